@@ -1,0 +1,1 @@
+-- Company database: tables, generators and stored functions.

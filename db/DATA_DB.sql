@@ -1,0 +1,1 @@
+-- Company database: initial rows.

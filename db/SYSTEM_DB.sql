@@ -1,0 +1,1 @@
+-- System database: the list of company databases and its settings.

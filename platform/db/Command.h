@@ -1,0 +1,64 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/db/Field.h"
+#include "platform/db/Param.h"
+
+namespace db {
+
+class Database;
+class Transaction;
+struct CommandImpl;
+
+// What queries and statements share: the SQL text, its named parameters, the
+// prepared statement (from the connection's cache) and the current row's
+// fields. Names are found without regard to case. Result columns with the same
+// name are renamed NAME, NAME1, NAME2... in order.
+class Command {
+public:
+  Command();
+  Command(Database& database, Transaction& transaction);
+  virtual ~Command();
+  Command(const Command&) = delete;
+  Command& operator=(const Command&) = delete;
+
+  void SetDatabase(Database* database);
+  void SetTransaction(Transaction* transaction);
+  Database* GetDatabase() const;
+  Transaction* GetTransaction() const;
+
+  // SQL text, as a list of lines joined with line feeds. Changing it closes
+  // and unprepares the command and clears the parameters.
+  void SetSQL(std::string text);
+  void AddSQL(std::string_view line);
+  void ClearSQL();
+  const std::string& SQL() const;
+
+  // Parameters are known once the text is set: a name may occur several times;
+  // a colon inside a string literal, a quoted identifier or a comment is no
+  // parameter.
+  Param& ParamByName(std::string_view name);  // raises DbError when unknown
+  Param* FindParam(std::string_view name);
+  int ParamCount() const;
+  Param& Params(int index);
+
+  void Prepare();
+  bool Prepared() const;
+  void Unprepare();
+
+  Field& FieldByName(std::string_view name);  // raises DbError when unknown
+  Field* FindField(std::string_view name);
+  Field& Fields(int index);
+  int FieldCount() const;
+
+  virtual void Close() = 0;
+
+protected:
+  CommandImpl& Impl() const { return *impl_; }
+  std::unique_ptr<CommandImpl> impl_;
+};
+
+}  // namespace db

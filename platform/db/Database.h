@@ -1,0 +1,59 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/db/Monitor.h"
+
+namespace db {
+
+class Transaction;
+struct DatabaseImpl;
+
+// One attachment to a Firebird database, always with the UTF8 connection
+// character set. A name without a host part ("/data/EMP.FDB") is opened by the
+// embedded engine; "host:path" and "host/port:path" go to a server.
+class Database {
+public:
+  Database();
+  ~Database();  // detaches; open transactions are rolled back
+  Database(const Database&) = delete;
+  Database& operator=(const Database&) = delete;
+
+  // "0.0.0.0" or an empty server means the embedded engine: the path alone.
+  static std::string BuildName(std::string_view server, std::string_view path);
+
+  void SetDatabaseName(std::string name);
+  const std::string& DatabaseName() const;
+  void SetUser(std::string user);
+  void SetPassword(std::string password);
+  void SetRole(std::string role);
+
+  void Open();   // raises DbError
+  void Close();  // rolls back every active transaction first
+  bool Connected() const;
+
+  // Creates the database file (and attaches to it). Extra clauses follow
+  // CREATE DATABASE, e.g. "PAGE_SIZE 8192 DEFAULT CHARACTER SET WIN1252".
+  void CreateDatabase(std::string_view clauses = "DEFAULT CHARACTER SET WIN1252");
+  void DropDatabase();
+
+  void SetTraceFlags(unsigned flags);
+  unsigned TraceFlags() const;
+  void SetMonitor(Monitor* monitor);  // not owned; null switches it off
+  // Sends one event to the monitor when its flag is set (used by the layer).
+  void Trace(TraceFlag kind, const std::string& text) const;
+
+  // How many statements were really prepared on this attachment (the cache
+  // hands out the same prepared statement for the same SQL text).
+  uint64_t PrepareCount() const;
+
+  DatabaseImpl& Impl() const { return *impl_; }
+
+private:
+  friend class Transaction;
+  std::unique_ptr<DatabaseImpl> impl_;
+};
+
+}  // namespace db

@@ -1,0 +1,33 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "platform/core/Exception.h"
+
+namespace db {
+
+// Every error of the database layer. Code is Firebird's error code (the first
+// gds code of the status vector, e.g. 335544344 for an I/O error); the message
+// is the server's text, UTF-8. Script errors also carry the failing statement's
+// line in the script (1-based; 0 otherwise).
+class DbError : public Exception {
+public:
+  DbError(int64_t code, const std::string& message, int sqlCode = 0, int line = 0)
+      : Exception(message), code_(code), sqlCode_(sqlCode), line_(line) {}
+  int64_t Code() const { return code_; }
+  int SqlCode() const { return sqlCode_; }
+  int Line() const { return line_; }
+
+private:
+  int64_t code_;
+  int sqlCode_;
+  int line_;
+};
+
+// Firebird error codes the program tests for.
+inline constexpr int64_t isc_io_error_code = 335544344;
+inline constexpr int64_t isc_lock_conflict_code = 335544345;
+inline constexpr int64_t isc_deadlock_code = 335544336;
+inline constexpr int64_t isc_update_conflict_code = 335544451;
+
+}  // namespace db

@@ -1,0 +1,37 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "platform/core/DateTime.h"
+#include "platform/core/Variant.h"
+
+namespace db {
+
+// A named parameter (":CODIGO"). The value is converted to the parameter's
+// declared type when the statement runs: text "12,5" goes into a NUMERIC,
+// "05/03/2024" into a DATE, 42 into a VARCHAR as "42".
+class Param {
+public:
+  explicit Param(std::string name) : name_(std::move(name)) {}
+  const std::string& Name() const { return name_; }
+
+  void SetString(std::string value) { value_ = Variant(std::move(value)); isBlobBytes_ = false; }
+  void SetInteger(int64_t value) { value_ = Variant(value); isBlobBytes_ = false; }
+  void SetDouble(double value) { value_ = Variant(value); isBlobBytes_ = false; }
+  void SetDateTime(TDateTime value) { value_ = Variant::FromDateTime(value); isBlobBytes_ = false; }
+  void SetNull() { value_ = Variant(); isBlobBytes_ = false; }
+  void SetVariant(Variant value) { value_ = std::move(value); isBlobBytes_ = false; }
+  // Bytes for a blob parameter (kept as they are, no character conversion).
+  void SetBytes(std::string value) { value_ = Variant(std::move(value)); isBlobBytes_ = true; }
+
+  bool IsNull() const { return value_.IsNull(); }
+  const Variant& Value() const { return value_; }
+  bool IsBlobBytes() const { return isBlobBytes_; }
+
+private:
+  std::string name_;
+  Variant value_;
+  bool isBlobBytes_ = false;
+};
+
+}  // namespace db

@@ -1,0 +1,44 @@
+#pragma once
+#include <functional>
+
+#include "platform/db/Command.h"
+
+namespace db {
+
+// A buffered, scrollable result set: rows are fetched on demand and kept, so
+// First, Prior and Locate work and RecordCount is "rows fetched so far" (1
+// right after opening a non-empty result). Eof becomes true on reading past
+// the last row; the last row stays current. Starts its transaction when it is
+// not active.
+class Query : public Command {
+public:
+  using Command::Command;
+  ~Query() override;
+
+  void Open();
+  void Close() override;
+  bool Active() const;
+
+  bool Eof() const;
+  bool Bof() const;
+  bool IsEmpty() const;
+  int RecordCount() const;
+  int RecNo() const;  // 1-based position of the current row, 0 when empty
+
+  // Each returns true when the current row changed.
+  bool First();
+  bool Next();
+  bool Prior();
+  bool Last();  // fetches every row
+
+  // Moves to the first row whose field equals the value (exact match, text
+  // compared as stored, numbers by value); false leaves the position as it was.
+  bool Locate(std::string_view fieldName, const Variant& value);
+
+  // An optional filter for FindFirst/FindNext; null means every row.
+  void SetFilter(std::function<bool(const Query&)> filter);
+  bool FindFirst();
+  bool FindNext();
+};
+
+}  // namespace db
