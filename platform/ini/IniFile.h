@@ -1,0 +1,48 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/core/DateTime.h"
+
+// An INI file as the ERP's programs read and write them. Sections and keys are
+// found without regard to case. Every write rewrites the file at once, keeping
+// every other section, key, comment and blank line as it was; a missing file
+// reads as empty and is created by the first write (its folder is not: a write
+// into a missing folder raises Exception). Files are UTF-8; a file that is not
+// valid UTF-8 is read as Windows-1252.
+class TIniFile {
+public:
+  explicit TIniFile(std::string fileName);
+  const std::string& FileName() const { return fileName_; }
+
+  // A value between double quotes is returned without them.
+  std::string ReadString(const std::string& section, const std::string& key,
+                         const std::string& defaultValue) const;
+  // A text that is no integer gives the default.
+  int ReadInteger(const std::string& section, const std::string& key, int defaultValue) const;
+  // An integer: 0 false, anything else true; a text that is no integer
+  // (such as "true") gives the default.
+  bool ReadBool(const std::string& section, const std::string& key, bool defaultValue) const;
+  double ReadFloat(const std::string& section, const std::string& key, double defaultValue) const;
+  TDateTime ReadDate(const std::string& section, const std::string& key, TDateTime defaultValue) const;
+  TDateTime ReadDateTime(const std::string& section, const std::string& key,
+                         TDateTime defaultValue) const;
+
+  void WriteString(const std::string& section, const std::string& key, const std::string& value);
+  void WriteInteger(const std::string& section, const std::string& key, int value);
+  void WriteBool(const std::string& section, const std::string& key, bool value);  // "1"/"0"
+  void WriteFloat(const std::string& section, const std::string& key, double value);
+  void WriteDate(const std::string& section, const std::string& key, TDateTime value);
+  void WriteDateTime(const std::string& section, const std::string& key, TDateTime value);
+
+  bool SectionExists(const std::string& section) const;
+  bool ValueExists(const std::string& section, const std::string& key) const;
+  std::vector<std::string> ReadSections() const;
+  std::vector<std::string> ReadSection(const std::string& section) const;        // key names
+  std::vector<std::string> ReadSectionValues(const std::string& section) const;  // "key=value"
+  void EraseSection(const std::string& section);
+  void DeleteKey(const std::string& section, const std::string& key);
+
+private:
+  std::string fileName_;
+};
