@@ -16,3 +16,37 @@ CREATE TABLE PERFIL_TERM (
   DESCPERFIL VARCHAR(100),
   CONSTRAINT PK_PERFIL_TERM PRIMARY KEY (PERFIL_)
 );
+
+-- ---------------------------------------------------------------------------
+-- Articles: VAT types, units, brands.
+
+-- VAT types: percentages as plain numbers (21 for 21 %). The program inserts
+-- rows naming no columns, so the column order is part of the contract.
+CREATE TABLE IVA (
+  IVA_ INTEGER NOT NULL,
+  IVA DOUBLE PRECISION,
+  REC DOUBLE PRECISION,
+  CONSTRAINT PK_IVA PRIMARY KEY (IVA_)
+);
+
+-- Units of measure; inserted naming no columns, in this order.
+CREATE TABLE MAGNITUD (
+  MAGNITUD_ VARCHAR(2) NOT NULL,
+  DESCRIPCION VARCHAR(40),
+  SEXAGESIMAL CHAR(1),
+  PORCAJAS CHAR(1),
+  CONSTRAINT PK_MAGNITUD PRIMARY KEY (MAGNITUD_)
+);
+
+CREATE TABLE MARCA (
+  MARCA_ VARCHAR(8) NOT NULL,
+  MARCA VARCHAR(40),
+  DESCRIPCION VARCHAR(100),
+  CONSTRAINT PK_MARCA PRIMARY KEY (MARCA_)
+);
+
+-- Articles. Packs, vouchers and set menus take their codes from here too.
+CREATE TABLE ARTICULO (
+  ARTICULO_ VARCHAR(14) NOT NULL,
+  CONSTRAINT PK_ARTICULO PRIMARY KEY (ARTICULO_)
+);
