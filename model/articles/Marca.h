@@ -1,0 +1,36 @@
+#pragma once
+#include <string>
+
+#include "model/core/ObjetoGestion.h"
+
+// The brand of an article (table MARCA): a code of up to eight characters,
+// stored as given, a brand name and a description. Select, Exists and Delete
+// are the base's generic lookups.
+class TMarca : public TObjetoGestion {
+public:
+  TMarca();
+
+  void Clear() override;
+  void SetDatos(db::Command& row) override;
+  int Insert(db::Statement& sql) override;
+  int Update(db::Statement& sql) override;
+  Variant GetCodigo() const override;
+  void SetCodigo(const Variant& codigo) override;
+  // The description, not the brand name.
+  std::string GetNombre() const override;
+  std::string GetNombreSecundario() const override;
+
+  void Assign(const TMarca& other);
+
+  void SetCodigoMarca(std::string codigo) { codigo_ = std::move(codigo); }
+  void SetMarca(std::string marca) { marca_ = std::move(marca); }
+  void SetDescripcion(std::string descripcion) { descripcion_ = std::move(descripcion); }
+  const std::string& GetCodigoMarca() const { return codigo_; }
+  const std::string& GetMarca() const { return marca_; }
+  const std::string& GetDescripcion() const { return descripcion_; }
+
+private:
+  std::string codigo_;
+  std::string marca_;
+  std::string descripcion_;
+};

@@ -1,0 +1,421 @@
+#include "model/core/ObjetoGestion.h"
+
+#include <cstdint>
+#include <limits>
+
+#include "platform/core/Exception.h"
+#include "platform/db/Query.h"
+#include "platform/db/Statement.h"
+#include "platform/ui/DialogService.h"
+#include "util/FormatSettings.h"
+#include "util/TextUtils.h"
+
+namespace {
+
+// A text key is compared through a cast to this width: Firebird refuses a
+// bound text longer than the column it is compared with ("string right
+// truncation"), and a key that no column can hold is simply not found.
+constexpr int kMaxKeyChars = 255;
+constexpr const char* kTextParam = "CAST(:CODIGO AS VARCHAR(255))";
+
+// Table and column names are the only words put into SQL text; they come from
+// the classes' constants, and this keeps a typo from turning into SQL.
+void CheckIdentifier(const std::string& name) {
+  bool ok = !name.empty();
+  for (size_t i = 0; ok && i < name.size(); ++i) {
+    const char c = name[i];
+    const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+    const bool digit = (c >= '0' && c <= '9') || c == '$';
+    ok = letter || (i > 0 && digit);
+  }
+  if (!ok) throw Exception("Nombre de tabla o columna no válido: '" + name + "'");
+}
+
+// Menus, packs and vouchers are articles too: their codes come from the
+// article code space, so a new pack never takes an existing article's code.
+bool SharesArticleCodes(const std::string& table) {
+  return table == "MENU" || table == "PACK" || table == "BONO";
+}
+
+// The next free code of a table, as the objects of the ERP always proposed
+// it. The query is the caller's; every statement closes it first.
+class CodeSearch {
+public:
+  CodeSearch(db::Query& query, std::string table, std::string key, int codeLength)
+      : q_(query), t_(std::move(table)), k_(std::move(key)), codeLength_(codeLength) {}
+
+  // Integer keys: the first gap in 1, 2, 3... Keys below 1 (and repeated
+  // ones) are stepped over, so they never make a taken number look free.
+  int64_t NextInteger() {
+    q_.Close();
+    q_.SetSQL("SELECT " + k_ + " FROM " + t_ + " ORDER BY 1 ASC;");
+    if (!q_.Prepared()) q_.Prepare();
+    q_.Open();
+    int64_t n = 1;
+    if (!q_.IsEmpty()) {
+      while (!q_.Eof()) {
+        const int64_t value = q_.FieldByName(k_).AsInt64();
+        if (value > n) break;
+        if (value == n) ++n;
+        q_.Next();
+      }
+    }
+    q_.Close();
+    if (n > std::numeric_limits<int32_t>::max())
+      throw Exception("No quedan códigos libres en " + t_ + ".");
+    return n;
+  }
+
+  // Text keys: up to four passes; each either settles the result or retries
+  // with the taken candidate as the current code.
+  std::string NextText(std::string code) {
+    int attempts = 0;
+    while (attempts < 4) {
+      q_.Close();
+      if (!UsesPrefixMode(code)) return DigitMode(code);
+      const size_t digits = TrailingDigits(code);
+      const std::string prefix = code.substr(0, code.size() - digits);
+      if (static_cast<int>(Utf8Length(prefix)) >= codeLength_) {
+        code.clear();  // no room for a counter: number the code as a whole
+        continue;
+      }
+      const std::string candidate = PrefixCandidate(prefix, static_cast<int>(digits));
+      if (!Taken(candidate)) return candidate;
+      code = candidate;
+      ++attempts;
+    }
+    return {};
+  }
+
+private:
+  // A code the integer reading accepts is numbered as a whole (digit mode),
+  // unless it is hexadecimal written with an "x" (0x1F): that one keeps its
+  // text and gets a counter after it, as does any other code.
+  static bool UsesPrefixMode(const std::string& code) {
+    if (code.empty()) return false;
+    int value = 0;
+    const bool integer = TryStrToInt(code, value) && value != -1;
+    if (!integer) return true;
+    return code.find_first_of("xX") != std::string::npos;
+  }
+
+  static size_t TrailingDigits(const std::string& code) {
+    size_t n = 0;
+    while (n < code.size() && IsDigit(code[code.size() - 1 - n])) ++n;
+    return n;
+  }
+
+  static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+  // The counter written with as many digits as the mask has zeros (more when
+  // it needs them); no mask gives the plain number.
+  static std::string Counter(int64_t value, size_t width) {
+    if (width == 0) return std::to_string(value);
+    return FormatFloat(std::string(width, '0'), static_cast<double>(value));
+  }
+
+  // Among the codes of the same length that start with the prefix and end in
+  // digits, the first counter after the prefix that none of them holds.
+  std::string PrefixCandidate(const std::string& prefix, int width) {
+    q_.SetSQL("SELECT TRIM(" + k_ + ") AS " + k_ + " FROM " + t_ + " WHERE TRIM(" + k_ +
+              ") LIKE CAST(:CODPREFIXLIKE AS VARCHAR(255)) ESCAPE '\\' AND STRLEN(TRIM(" + k_ +
+              "))=:LENCOD AND SUBSTR(TRIM(" + k_ + "),:START,:COUNT) SIMILAR TO '[0-9]*' AND TRIM(" +
+              k_ + ")>CAST(:CODPREFIX AS VARCHAR(255)) ORDER BY 1 ASC");
+    const int prefixChars = static_cast<int>(Utf8Length(prefix));
+    q_.ParamByName("LENCOD").SetInteger(prefixChars + width);
+    q_.ParamByName("CODPREFIXLIKE").SetString(LikeEscaped(prefix) + "%");
+    q_.ParamByName("CODPREFIX").SetString(prefix);
+    q_.ParamByName("START").SetInteger(prefixChars + 1);
+    q_.ParamByName("COUNT").SetInteger(width);
+    if (!q_.Prepared()) q_.Prepare();
+    q_.Open();
+
+    int64_t m = 1;
+    std::string candidate = prefix + Counter(m, width);
+    if (!q_.IsEmpty()) {
+      while (!q_.Eof() && q_.FieldByName(k_).AsString() <= candidate) {
+        ++m;
+        candidate = prefix + Counter(m, width);
+        q_.Next();
+      }
+    }
+    q_.Close();
+    return candidate;
+  }
+
+  // A prefix holding "%" or "_" must match itself only.
+  static std::string LikeEscaped(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+      if (c == '%' || c == '_' || c == '\\') out += '\\';
+      out += c;
+    }
+    return out;
+  }
+
+  bool Taken(const std::string& candidate) {
+    q_.Close();
+    q_.SetSQL("SELECT " + k_ + " FROM " + t_);
+    q_.AddSQL(std::string("WHERE ") + k_ + " = " + kTextParam);
+    q_.ParamByName("CODIGO").SetString(candidate);
+    q_.Open();
+    const bool taken = !q_.IsEmpty();
+    q_.Close();
+    return taken;
+  }
+
+  // The code is a number (or empty): the next number above it that no row
+  // holds, written with as many digits as the code has.
+  std::string DigitMode(const std::string& code) {
+    const std::string s = code.empty() ? "0" : code;
+    int start = 0;
+    TryStrToInt(s, start);  // digit mode is chosen only for integers and "0"
+    // CAST(... AS DECIMAL(L,0)) takes a precision from 1 to 18.
+    const int precision = codeLength_ < 1 ? 1 : (codeLength_ > 18 ? 18 : codeLength_);
+    const std::string l = std::to_string(precision);
+
+    q_.SetSQL("SELECT CAST(" + k_ + " AS DOUBLE PRECISION) AS CODNUM, TRIM(" + k_ + ") AS " + k_ +
+              ", STRLEN(TRIM(" + k_ + "))");
+    q_.AddSQL("FROM " + t_);
+    std::string order;
+    if (s.size() > 1 && s[0] == '0') {
+      // A zero-padded code is continued among the codes of its own length.
+      q_.AddSQL("WHERE TRIM(" + k_ + ") SIMILAR TO '[0-9]*' AND STRLEN(TRIM(" + k_ +
+                "))=:LENCOD AND TRIM(" + k_ + ")>" + kTextParam);
+      order = "ORDER BY 1 ASC";
+    } else if (s == "0") {
+      // No code yet: plain numbers only, zero-padded codes are left alone.
+      q_.AddSQL("WHERE TRIM(" + k_ + ") <> '' AND SUBSTRING(TRIM(" + k_ +
+                ") FROM 1 FOR 1)<>'0' AND TRIM(" + k_ + ") SIMILAR TO '[0-9]*' AND STRLEN(TRIM(" +
+                k_ + "))<=:LENCOD AND CAST(" + k_ + " AS DECIMAL(" + l + ",0))>:CODIGO");
+      order = "ORDER BY 1 ASC, 2 ASC";
+    } else {
+      q_.AddSQL("WHERE TRIM(" + k_ + ")<>'' AND TRIM(" + k_ +
+                ") SIMILAR TO '[0-9]*' AND STRLEN(TRIM(" + k_ + "))<=:LENCOD AND CAST(" + k_ +
+                " AS DECIMAL(" + l + ",0))>:CODIGO");
+      order = "ORDER BY 3 ASC, 1 ASC";
+    }
+    q_.AddSQL(order);
+    if (s.size() > 1 && s[0] == '0') {
+      q_.ParamByName("LENCOD").SetInteger(static_cast<int64_t>(Utf8Length(code)));
+      q_.ParamByName("CODIGO").SetString(code);
+    } else {
+      q_.ParamByName("LENCOD").SetInteger(codeLength_);
+      q_.ParamByName("CODIGO").SetDouble(static_cast<double>(start));
+    }
+    if (!q_.Prepared()) q_.Prepare();
+    q_.Open();
+
+    const size_t width = Utf8Length(s);
+    int64_t k = 1;
+    std::string candidate = Counter(start + k, width);
+    std::string result;
+    if (q_.IsEmpty()) {
+      result = candidate;
+    } else {
+      while (!q_.Eof()) {
+        if (q_.FieldByName(k_).AsString() != candidate) {
+          result = candidate;
+          break;
+        }
+        ++k;
+        candidate = Counter(start + k, width);
+        q_.Next();
+      }
+      if (result.empty() && q_.FieldByName(k_).AsString() != candidate) result = candidate;
+    }
+    q_.Close();
+    return result;
+  }
+
+  db::Query& q_;
+  std::string t_;
+  std::string k_;
+  int codeLength_;
+};
+
+}  // namespace
+
+bool TObjetoGestion::HasClaveCompuesta() const {
+  return campoClave_.find(';') != std::string::npos;
+}
+
+// ---------------------------------------------------------------------------
+// Navigation over the browse data set
+
+bool TObjetoGestion::MoveBrowse(BrowseStep step) {
+  if (!browse_) return false;
+  switch (step) {
+    case BrowseStep::First:
+      if (browse_->IsEmpty()) return false;
+      browse_->First();
+      return true;
+    case BrowseStep::Last:
+      if (browse_->IsEmpty()) return false;
+      browse_->Last();
+      return true;
+    case BrowseStep::Next:
+      Locate();
+      return browse_->Next();
+    case BrowseStep::Prior:
+      Locate();
+      return browse_->Prior();
+  }
+  return false;
+}
+
+bool TObjetoGestion::Locate() {
+  if (!browse_) return false;
+  return browse_->Locate(campoClave_, GetCodigo());
+}
+
+bool TObjetoGestion::FindFirst() {
+  if (!browse_ || !browse_->FindFirst()) return false;
+  SetDatos(*browse_);
+  return true;
+}
+
+bool TObjetoGestion::Next() {
+  if (!MoveBrowse(BrowseStep::Next)) return false;
+  SetCodigo(Variant(browse_->FieldByName(campoClave_).AsString()));
+  return true;
+}
+
+bool TObjetoGestion::Prior() {
+  if (!MoveBrowse(BrowseStep::Prior)) return false;
+  SetCodigo(Variant(browse_->FieldByName(campoClave_).AsString()));
+  return true;
+}
+
+bool TObjetoGestion::First() {
+  if (!MoveBrowse(BrowseStep::First)) return false;
+  SetCodigo(Variant(browse_->FieldByName(campoClave_).AsString()));
+  return true;
+}
+
+bool TObjetoGestion::Last() {
+  if (!MoveBrowse(BrowseStep::Last)) return false;
+  SetCodigo(Variant(browse_->FieldByName(campoClave_).AsString()));
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Next free code
+
+Variant TObjetoGestion::GetSiguienteCodigo(db::Query& query) {
+  if (HasClaveCompuesta()) return Variant();
+  std::string table = tabla_;
+  std::string key = campoClave_;
+  if (SharesArticleCodes(tabla_)) {
+    table = "ARTICULO";
+    key = "ARTICULO_";
+  }
+  CheckIdentifier(table);
+  CheckIdentifier(key);
+  CodeSearch search(query, table, key, longitudCodigo_);
+  if (claveNumerica_) return Variant(search.NextInteger());
+  return Variant(search.NextText(Trim(GetCodigo().AsString())));
+}
+
+// ---------------------------------------------------------------------------
+// Generic lookups by key
+
+bool TObjetoGestion::PrepareKeyLookup(db::Command& command, const std::string& head) {
+  CheckIdentifier(tabla_);
+  CheckIdentifier(campoClave_);
+  const Variant key = GetCodigo();
+  if (!claveNumerica_ && !key.IsNull() &&
+      static_cast<int>(Utf8Length(key.AsString())) > kMaxKeyChars)
+    return false;  // no key column holds it: not found
+  command.SetSQL(head + " WHERE " + campoClave_ + " = " + (claveNumerica_ ? ":CODIGO" : kTextParam));
+  db::Param& param = command.ParamByName("CODIGO");
+  if (key.IsNull())
+    param.SetNull();
+  else if (claveNumerica_)
+    param.SetInteger(key.AsInt64());
+  else
+    param.SetString(key.AsString());
+  return true;
+}
+
+void TObjetoGestion::ReportLookupError(std::string_view action, const std::string& message,
+                                       bool withMessage) {
+  ultimoError_ = message;
+  std::string text = std::string(action) + " - " + titulo_ + "\n\n";
+  if (withMessage) text += message;
+  ui::ShowMessage("Error", text, ui::MsgIcon::Stop, ui::mbOK);
+}
+
+bool TObjetoGestion::Exists(db::Query& query) {
+  ultimoError_.clear();
+  if (HasClaveCompuesta()) return false;
+  try {
+    query.Close();
+    if (!PrepareKeyLookup(query, "SELECT " + campoClave_ + " FROM " + tabla_)) return false;
+    query.Open();
+    const bool found = query.RecordCount() > 0;
+    // The object takes the key as the database spells it.
+    if (found) SetCodigo(query.FieldByName(campoClave_).AsVariant());
+    query.Close();
+    return found;
+  } catch (const Exception& e) {
+    ReportLookupError("Existe", e.Message(), false);
+    return false;
+  }
+}
+
+int TObjetoGestion::Select(db::Query& query) {
+  ultimoError_.clear();
+  if (HasClaveCompuesta()) return 0;
+  try {
+    query.Close();
+    if (!PrepareKeyLookup(query, "SELECT * FROM " + tabla_)) return 0;
+    if (!query.Prepared()) query.Prepare();
+    query.Open();
+    // Right after opening this counts the rows fetched so far: 1 when found.
+    const int count = query.RecordCount();
+    if (count > 0) {
+      query.First();
+      SetDatos(query);
+      nuevo_ = false;
+      modificado_ = false;
+    }
+    query.Close();
+    return count;
+  } catch (const Exception& e) {
+    ReportLookupError("Consulta", e.Message(), false);
+    return 0;
+  }
+}
+
+int TObjetoGestion::Delete(db::Statement& sql) {
+  ultimoError_.clear();
+  if (HasClaveCompuesta()) return 0;
+  try {
+    sql.Close();
+    int rows = 0;
+    if (PrepareKeyLookup(sql, "DELETE FROM " + tabla_)) {
+      if (!sql.Prepared()) sql.Prepare();
+      sql.ExecQuery();
+      rows = sql.RowsAffected();
+      sql.Close();
+    }
+    nuevo_ = false;
+    modificado_ = false;
+    cargado_ = false;
+    return rows;
+  } catch (const Exception& e) {
+    ReportLookupError("Eliminar", e.Message(), true);
+    return 0;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// What stored subclasses replace
+
+int TObjetoGestion::Insert(db::Statement&) { return 0; }
+int TObjetoGestion::Update(db::Statement&) { return 0; }
+Variant TObjetoGestion::GetCodigo() const { return Variant(); }
+void TObjetoGestion::SetCodigo(const Variant&) {}
+std::string TObjetoGestion::GetNombre() const { return {}; }
+std::string TObjetoGestion::GetNombreSecundario() const { return {}; }
