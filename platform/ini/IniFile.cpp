@@ -1,0 +1,365 @@
+#include "platform/ini/IniFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/Exception.h"
+#include "util/Encoding.h"
+#include "util/FormatSettings.h"
+#include "util/TextUtils.h"
+
+namespace {
+
+// The file as lines, each with its own line end, so that a write changes
+// nothing but the line it is about.
+struct Line {
+  std::string text;
+  std::string eol;
+};
+
+struct Document {
+  std::vector<Line> lines;
+  bool exists = false;
+  bool win1252 = false;  // read as Windows-1252: written back the same way when it can be
+  bool bom = false;
+  std::string newline = "\n";
+};
+
+struct Range {
+  size_t header = 0;  // the section's header line
+  size_t end = 0;     // first line after the section
+};
+
+bool ReadBytes(const std::string& path, std::string& bytes, bool& exists) {
+  std::ifstream in(path, std::ios::binary);
+  exists = access(path.c_str(), F_OK) == 0;
+  if (!in) return !exists;
+  std::ostringstream buffer;
+  buffer << in.rdbuf();
+  bytes = buffer.str();
+  return true;
+}
+
+Document Parse(std::string_view bytes) {
+  Document doc;
+  doc.exists = true;
+  doc.bom = HasUtf8Bom(bytes);
+  const std::string_view body = doc.bom ? bytes.substr(3) : bytes;
+  doc.win1252 = !IsValidUtf8(body);
+  const std::string text = doc.win1252 ? Win1252ToUtf8(body) : std::string(body);
+  bool newlineFound = false;
+  size_t start = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\r' && text[i] != '\n') continue;
+    const size_t eolLength = text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n' ? 2 : 1;
+    Line line{text.substr(start, i - start), text.substr(i, eolLength)};
+    if (!newlineFound) {
+      doc.newline = line.eol;
+      newlineFound = true;
+    }
+    doc.lines.push_back(std::move(line));
+    i += eolLength - 1;
+    start = i + 1;
+  }
+  if (start < text.size()) doc.lines.push_back({text.substr(start), ""});
+  return doc;
+}
+
+// For reading: a missing or unreadable file is simply empty.
+Document LoadForReading(const std::string& path) {
+  std::string bytes;
+  bool exists = false;
+  if (!ReadBytes(path, bytes, exists) || !exists) return {};
+  return Parse(bytes);
+}
+
+// For writing: a file that exists but cannot be read must not be replaced.
+Document LoadForWriting(const std::string& path) {
+  std::string bytes;
+  bool exists = false;
+  if (!ReadBytes(path, bytes, exists))
+    throw Exception("No se puede leer el fichero " + path + ": " + std::strerror(errno));
+  if (!exists) return {};
+  return Parse(bytes);
+}
+
+void WriteAll(int fd, const std::string& data, const std::string& path) {
+  size_t done = 0;
+  while (done < data.size()) {
+    const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw Exception("No se puede escribir el fichero " + path + ": " + std::strerror(errno));
+    }
+    done += static_cast<size_t>(n);
+  }
+}
+
+// Written beside the file and renamed over it, so a failure half way leaves
+// the old settings in place.
+void Save(const std::string& fileName, const Document& doc) {
+  std::string text;
+  for (const Line& line : doc.lines) text += line.text + line.eol;
+  std::string bytes;
+  if (!(doc.win1252 && TryUtf8ToWin1252(text, bytes))) bytes = text;
+  if (doc.bom) bytes.insert(0, "\xEF\xBB\xBF");
+
+  std::string path = fileName;
+  if (char* real = realpath(fileName.c_str(), nullptr)) {  // write through a link, not over it
+    path = real;
+    std::free(real);
+  }
+  mode_t mode;
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0) {
+    mode = st.st_mode & 07777;
+  } else {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666 & ~mask;
+  }
+  std::string temp = path + ".XXXXXX";
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) throw Exception("No se puede escribir el fichero " + fileName + ": " + std::strerror(errno));
+  try {
+    WriteAll(fd, bytes, fileName);
+    ::fchmod(fd, mode);
+    if (::close(fd) != 0)
+      throw Exception("No se puede escribir el fichero " + fileName + ": " + std::strerror(errno));
+  } catch (...) {
+    ::close(fd);
+    ::unlink(temp.c_str());
+    throw;
+  }
+  if (::rename(temp.c_str(), path.c_str()) != 0) {
+    const int error = errno;
+    ::unlink(temp.c_str());
+    throw Exception("No se puede escribir el fichero " + fileName + ": " + std::strerror(error));
+  }
+}
+
+bool SectionName(const std::string& line, std::string& name) {
+  const std::string text = Trim(line);
+  if (text.empty() || text[0] != '[') return false;
+  const size_t close = text.find(']');
+  if (close == std::string::npos) return false;
+  name = Trim(std::string_view(text).substr(1, close - 1));
+  return true;
+}
+
+bool KeyValue(const std::string& line, std::string& key, std::string& value) {
+  const std::string text = TrimLeft(line);
+  if (text.empty() || text[0] == ';' || text[0] == '[') return false;
+  const size_t eq = text.find('=');
+  if (eq == std::string::npos) return false;
+  key = Trim(std::string_view(text).substr(0, eq));
+  value = Trim(std::string_view(text).substr(eq + 1));
+  return !key.empty();
+}
+
+bool FindSection(const Document& doc, const std::string& section, Range& range) {
+  std::string name;
+  for (size_t i = 0; i < doc.lines.size(); ++i) {
+    if (!SectionName(doc.lines[i].text, name) || !SameText(name, section)) continue;
+    range.header = i;
+    range.end = i + 1;
+    while (range.end < doc.lines.size() && !SectionName(doc.lines[range.end].text, name)) ++range.end;
+    return true;
+  }
+  return false;
+}
+
+// Index of the key's line within the section, or npos.
+size_t FindKey(const Document& doc, const Range& range, const std::string& key, std::string* value = nullptr) {
+  std::string k, v;
+  for (size_t i = range.header + 1; i < range.end; ++i) {
+    if (KeyValue(doc.lines[i].text, k, v) && SameText(k, key)) {
+      if (value) *value = v;
+      return i;
+    }
+  }
+  return std::string::npos;
+}
+
+std::string Unquoted(const std::string& value) {
+  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+    return value.substr(1, value.size() - 2);
+  return value;
+}
+
+bool Lookup(const std::string& fileName, const std::string& section, const std::string& key, std::string& value) {
+  const Document doc = LoadForReading(fileName);
+  Range range;
+  if (!FindSection(doc, section, range)) return false;
+  std::string raw;
+  if (FindKey(doc, range, key, &raw) == std::string::npos) return false;
+  value = Unquoted(raw);
+  return true;
+}
+
+// A line break inside a value would start a new key of its own.
+std::string SingleLine(const std::string& value) {
+  std::string out = value;
+  for (char& c : out)
+    if (c == '\r' || c == '\n') c = ' ';
+  return out;
+}
+
+}  // namespace
+
+TIniFile::TIniFile(std::string fileName) : fileName_(std::move(fileName)) {}
+
+std::string TIniFile::ReadString(const std::string& section, const std::string& key,
+                                 const std::string& defaultValue) const {
+  std::string value;
+  return Lookup(fileName_, section, key, value) ? value : defaultValue;
+}
+
+int TIniFile::ReadInteger(const std::string& section, const std::string& key, int defaultValue) const {
+  std::string value;
+  if (!Lookup(fileName_, section, key, value)) return defaultValue;
+  return StrToIntDef(value, defaultValue);
+}
+
+bool TIniFile::ReadBool(const std::string& section, const std::string& key, bool defaultValue) const {
+  return ReadInteger(section, key, defaultValue ? 1 : 0) != 0;
+}
+
+double TIniFile::ReadFloat(const std::string& section, const std::string& key, double defaultValue) const {
+  std::string value;
+  if (!Lookup(fileName_, section, key, value)) return defaultValue;
+  return StrToFloatDef(value, defaultValue);
+}
+
+TDateTime TIniFile::ReadDate(const std::string& section, const std::string& key, TDateTime defaultValue) const {
+  std::string text;
+  TDateTime value = 0;
+  if (!Lookup(fileName_, section, key, text) || !TryStrToDate(text, value)) return defaultValue;
+  return value;
+}
+
+TDateTime TIniFile::ReadDateTime(const std::string& section, const std::string& key,
+                                 TDateTime defaultValue) const {
+  std::string text;
+  TDateTime value = 0;
+  if (!Lookup(fileName_, section, key, text) || !TryStrToDateTime(text, value)) return defaultValue;
+  return value;
+}
+
+void TIniFile::WriteString(const std::string& section, const std::string& key, const std::string& value) {
+  Document doc = LoadForWriting(fileName_);
+  const std::string text = SingleLine(value);
+  Range range;
+  if (FindSection(doc, section, range)) {
+    const size_t at = FindKey(doc, range, key);
+    if (at != std::string::npos) {
+      std::string& line = doc.lines[at].text;
+      line = line.substr(0, line.find('=') + 1) + text;
+    } else {
+      // After the section's last key, so blank lines and comments that lead
+      // into the next section stay with it.
+      size_t insertAt = range.header + 1;
+      std::string k, v;
+      for (size_t i = range.header + 1; i < range.end; ++i)
+        if (KeyValue(doc.lines[i].text, k, v)) insertAt = i + 1;
+      if (doc.lines[insertAt - 1].eol.empty()) doc.lines[insertAt - 1].eol = doc.newline;
+      doc.lines.insert(doc.lines.begin() + static_cast<std::ptrdiff_t>(insertAt),
+                       Line{key + "=" + text, doc.newline});
+    }
+  } else {
+    if (!doc.lines.empty() && doc.lines.back().eol.empty()) doc.lines.back().eol = doc.newline;
+    doc.lines.push_back({"[" + section + "]", doc.newline});
+    doc.lines.push_back({key + "=" + text, doc.newline});
+  }
+  Save(fileName_, doc);
+}
+
+void TIniFile::WriteInteger(const std::string& section, const std::string& key, int value) {
+  WriteString(section, key, IntToStr(value));
+}
+
+void TIniFile::WriteBool(const std::string& section, const std::string& key, bool value) {
+  WriteString(section, key, value ? "1" : "0");
+}
+
+void TIniFile::WriteFloat(const std::string& section, const std::string& key, double value) {
+  WriteString(section, key, FloatToStr(value));
+}
+
+void TIniFile::WriteDate(const std::string& section, const std::string& key, TDateTime value) {
+  WriteString(section, key, DateToStr(value));
+}
+
+void TIniFile::WriteDateTime(const std::string& section, const std::string& key, TDateTime value) {
+  WriteString(section, key, DateTimeToStr(value));
+}
+
+bool TIniFile::SectionExists(const std::string& section) const {
+  Range range;
+  return FindSection(LoadForReading(fileName_), section, range);
+}
+
+bool TIniFile::ValueExists(const std::string& section, const std::string& key) const {
+  std::string value;
+  return Lookup(fileName_, section, key, value);
+}
+
+std::vector<std::string> TIniFile::ReadSections() const {
+  const Document doc = LoadForReading(fileName_);
+  std::vector<std::string> sections;
+  std::string name;
+  for (const Line& line : doc.lines) {
+    if (!SectionName(line.text, name)) continue;
+    bool seen = false;
+    for (const std::string& s : sections) seen = seen || SameText(s, name);
+    if (!seen) sections.push_back(name);
+  }
+  return sections;
+}
+
+std::vector<std::string> TIniFile::ReadSection(const std::string& section) const {
+  std::vector<std::string> keys;
+  const Document doc = LoadForReading(fileName_);
+  Range range;
+  if (!FindSection(doc, section, range)) return keys;
+  std::string k, v;
+  for (size_t i = range.header + 1; i < range.end; ++i) {
+    if (!KeyValue(doc.lines[i].text, k, v)) continue;
+    bool seen = false;
+    for (const std::string& s : keys) seen = seen || SameText(s, k);
+    if (!seen) keys.push_back(k);
+  }
+  return keys;
+}
+
+std::vector<std::string> TIniFile::ReadSectionValues(const std::string& section) const {
+  std::vector<std::string> values;
+  for (const std::string& key : ReadSection(section)) values.push_back(key + "=" + ReadString(section, key, ""));
+  return values;
+}
+
+void TIniFile::EraseSection(const std::string& section) {
+  Document doc = LoadForWriting(fileName_);
+  Range range;
+  if (!FindSection(doc, section, range)) return;
+  doc.lines.erase(doc.lines.begin() + static_cast<std::ptrdiff_t>(range.header),
+                  doc.lines.begin() + static_cast<std::ptrdiff_t>(range.end));
+  Save(fileName_, doc);
+}
+
+void TIniFile::DeleteKey(const std::string& section, const std::string& key) {
+  Document doc = LoadForWriting(fileName_);
+  Range range;
+  if (!FindSection(doc, section, range)) return;
+  const size_t at = FindKey(doc, range, key);
+  if (at == std::string::npos) return;
+  doc.lines.erase(doc.lines.begin() + static_cast<std::ptrdiff_t>(at));
+  Save(fileName_, doc);
+}

@@ -1,0 +1,174 @@
+#include "util/Encoding.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "platform/core/Exception.h"
+
+namespace {
+
+// glibc's WINDOWS-1252 table refuses these five bytes; we carry them through
+// as the C1 control characters of the same number.
+bool IsUndefined1252(unsigned char byte) {
+  return byte == 0x81 || byte == 0x8D || byte == 0x8F || byte == 0x90 || byte == 0x9D;
+}
+
+// One converter per direction and thread, reset before each use.
+class Converter {
+public:
+  Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {
+    if (cd_ == reinterpret_cast<iconv_t>(-1))
+      throw Exception(std::string("No se puede convertir el texto de ") + from + " a " + to);
+  }
+  ~Converter() { iconv_close(cd_); }
+  Converter(const Converter&) = delete;
+  Converter& operator=(const Converter&) = delete;
+
+  // Converts as much as it can; returns the number of input bytes used.
+  // Stops at the first byte sequence the target cannot hold or that is invalid.
+  size_t Convert(std::string_view in, std::string& out) {
+    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+    char* inPtr = const_cast<char*>(in.data());
+    size_t inLeft = in.size();
+    char buffer[4096];
+    while (inLeft > 0) {
+      char* outPtr = buffer;
+      size_t outLeft = sizeof buffer;
+      const size_t rc = iconv(cd_, &inPtr, &inLeft, &outPtr, &outLeft);
+      out.append(buffer, static_cast<size_t>(outPtr - buffer));
+      if (rc != static_cast<size_t>(-1)) continue;
+      if (errno == E2BIG) continue;
+      break;  // EILSEQ or EINVAL: the caller looks at what is left
+    }
+    return in.size() - inLeft;
+  }
+
+private:
+  iconv_t cd_;
+};
+
+Converter& FromWin1252() {
+  thread_local Converter converter("UTF-8", "WINDOWS-1252");
+  return converter;
+}
+
+Converter& ToWin1252() {
+  thread_local Converter converter("WINDOWS-1252", "UTF-8");
+  return converter;
+}
+
+// Length of the UTF-8 sequence starting at `pos` when it is well formed, else 0.
+size_t Utf8SequenceLength(std::string_view text, size_t pos) {
+  const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(pos);
+  if (lead < 0x80) return 1;
+  size_t length;
+  char32_t value;
+  if ((lead & 0xE0) == 0xC0) {
+    length = 2;
+    value = lead & 0x1F;
+  } else if ((lead & 0xF0) == 0xE0) {
+    length = 3;
+    value = lead & 0x0F;
+  } else if ((lead & 0xF8) == 0xF0) {
+    length = 4;
+    value = lead & 0x07;
+  } else {
+    return 0;
+  }
+  if (pos + length > text.size()) return 0;
+  for (size_t i = 1; i < length; ++i) {
+    if ((byte(pos + i) & 0xC0) != 0x80) return 0;
+    value = (value << 6) | (byte(pos + i) & 0x3F);
+  }
+  static constexpr char32_t kMinimum[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (value < kMinimum[length] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+    return 0;
+  return length;
+}
+
+// Converts, or explains in `problem` why it cannot.
+bool ConvertToWin1252(std::string_view text, std::string& bytes, std::string& problem) {
+  bytes.clear();
+  bytes.reserve(text.size());
+  size_t pos = 0;
+  while (pos < text.size()) {
+    pos += ToWin1252().Convert(text.substr(pos), bytes);
+    if (pos >= text.size()) break;
+    const size_t length = Utf8SequenceLength(text, pos);
+    if (length == 0) {
+      problem = "El texto no es UTF-8 válido";
+      return false;
+    }
+    // U+0081 and its four companions go back to their own byte.
+    const auto b0 = static_cast<unsigned char>(text[pos]);
+    const auto b1 = length == 2 ? static_cast<unsigned char>(text[pos + 1]) : 0;
+    if (b0 == 0xC2 && IsUndefined1252(b1)) {
+      bytes += static_cast<char>(b1);
+      pos += 2;
+      continue;
+    }
+    problem = "El carácter «" + std::string(text.substr(pos, length)) +
+              "» no se puede escribir en Windows-1252";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string Win1252ToUtf8(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size() + bytes.size() / 4);
+  size_t pos = 0;
+  while (pos < bytes.size()) {
+    size_t end = pos;
+    while (end < bytes.size() && !IsUndefined1252(static_cast<unsigned char>(bytes[end]))) ++end;
+    if (end > pos) {
+      const size_t used = FromWin1252().Convert(bytes.substr(pos, end - pos), out);
+      if (used != end - pos) throw Exception("No se puede convertir el texto de Windows-1252");
+    }
+    if (end < bytes.size()) {
+      out += '\xC2';
+      out += bytes[end];
+      ++end;
+    }
+    pos = end;
+  }
+  return out;
+}
+
+std::string Utf8ToWin1252(std::string_view text) {
+  std::string bytes, problem;
+  if (!ConvertToWin1252(text, bytes, problem)) throw Exception(problem);
+  return bytes;
+}
+
+bool TryUtf8ToWin1252(std::string_view text, std::string& bytes) {
+  std::string problem;
+  return ConvertToWin1252(text, bytes, problem);
+}
+
+bool IsValidUtf8(std::string_view bytes) {
+  for (size_t pos = 0; pos < bytes.size();) {
+    const size_t length = Utf8SequenceLength(bytes, pos);
+    if (length == 0) return false;
+    pos += length;
+  }
+  return true;
+}
+
+bool HasUtf8Bom(std::string_view bytes) { return bytes.substr(0, 3) == "\xEF\xBB\xBF"; }
+
+std::string DecodeTextFile(std::string_view bytes) {
+  if (HasUtf8Bom(bytes)) return std::string(bytes.substr(3));
+  return Win1252ToUtf8(bytes);
+}
+
+std::string DecodeUtf8OrWin1252(std::string_view bytes) {
+  if (HasUtf8Bom(bytes)) bytes.remove_prefix(3);
+  if (IsValidUtf8(bytes)) return std::string(bytes);
+  return Win1252ToUtf8(bytes);
+}

@@ -1,0 +1,25 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+// The one conversion between the partners' Windows-1252 bytes and our UTF-8.
+// The five bytes Windows-1252 leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D)
+// map to the code points of the same number, so any byte string survives a
+// round trip.
+
+std::string Win1252ToUtf8(std::string_view bytes);
+// Raises Exception naming the first character Windows-1252 cannot hold, or
+// on text that is not UTF-8.
+std::string Utf8ToWin1252(std::string_view text);
+// As above, without raising: false when the text cannot be converted.
+bool TryUtf8ToWin1252(std::string_view text, std::string& bytes);
+
+bool IsValidUtf8(std::string_view bytes);
+bool HasUtf8Bom(std::string_view bytes);
+
+// A partner's text file: a UTF-8 byte-order mark is stripped and the rest
+// taken as UTF-8; without one the bytes are Windows-1252.
+std::string DecodeTextFile(std::string_view bytes);
+// Our own files (INI files): UTF-8 when the bytes are valid UTF-8 (a byte-order
+// mark is stripped), else Windows-1252.
+std::string DecodeUtf8OrWin1252(std::string_view bytes);
