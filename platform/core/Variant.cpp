@@ -1,6 +1,7 @@
 #include "platform/core/Variant.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -18,13 +19,19 @@ std::string Trimmed(const std::string& text) {
 }
 
 // Shortest text that reads back as the same double, with "," as decimal point.
+// to_chars/from_chars ignore the C locale, which Qt sets from the environment
+// (a Spanish desktop would otherwise write and expect "," already).
 std::string DoubleToText(double value) {
-  char buffer[40];
+  char buffer[64];
+  std::string text;
   for (int precision = 15; precision <= 17; ++precision) {
-    std::snprintf(buffer, sizeof buffer, "%.*g", precision, value);
-    if (std::strtod(buffer, nullptr) == value) break;
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, precision);
+    text.assign(buffer, result.ptr);
+    double back = 0;
+    std::from_chars(text.data(), text.data() + text.size(), back);
+    if (back == value) break;
   }
-  std::string text = buffer;
   for (char& c : text)
     if (c == '.') c = ',';
   return text;
@@ -40,10 +47,12 @@ double TextToDouble(const std::string& raw) {
     }
     text = plain;
   }
-  char* end = nullptr;
-  errno = 0;
-  const double value = std::strtod(text.c_str(), &end);
-  if (text.empty() || *end != '\0' || errno == ERANGE)
+  const char* first = text.data();
+  const char* last = text.data() + text.size();
+  if (first != last && *first == '+') ++first;
+  double value = 0;
+  const auto result = std::from_chars(first, last, value);
+  if (text.empty() || result.ec != std::errc() || result.ptr != last)
     throw Exception("'" + raw + "' no es un valor numérico válido");
   return value;
 }
