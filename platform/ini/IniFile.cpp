@@ -326,23 +326,26 @@ std::vector<std::string> TIniFile::ReadSections() const {
 
 std::vector<std::string> TIniFile::ReadSection(const std::string& section) const {
   std::vector<std::string> keys;
-  const Document doc = LoadForReading(fileName_);
-  Range range;
-  if (!FindSection(doc, section, range)) return keys;
-  std::string k, v;
-  for (size_t i = range.header + 1; i < range.end; ++i) {
-    if (!KeyValue(doc.lines[i].text, k, v)) continue;
-    bool seen = false;
-    for (const std::string& s : keys) seen = seen || SameText(s, k);
-    if (!seen) keys.push_back(k);
-  }
+  for (const std::string& entry : ReadSectionValues(section)) keys.push_back(entry.substr(0, entry.find('=')));
   return keys;
 }
 
 std::vector<std::string> TIniFile::ReadSectionValues(const std::string& section) const {
-  std::vector<std::string> values;
-  for (const std::string& key : ReadSection(section)) values.push_back(key + "=" + ReadString(section, key, ""));
-  return values;
+  std::vector<std::string> entries;
+  const Document doc = LoadForReading(fileName_);
+  Range range;
+  if (!FindSection(doc, section, range)) return entries;
+  std::vector<std::string> keys;
+  std::string k, v;
+  for (size_t i = range.header + 1; i < range.end; ++i) {
+    if (!KeyValue(doc.lines[i].text, k, v)) continue;
+    bool seen = false;  // a repeated key reads as its first line, as lookups do
+    for (const std::string& s : keys) seen = seen || SameText(s, k);
+    if (seen) continue;
+    keys.push_back(k);
+    entries.push_back(k + "=" + Unquoted(v));
+  }
+  return entries;
 }
 
 void TIniFile::EraseSection(const std::string& section) {
