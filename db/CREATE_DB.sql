@@ -1,4 +1,45 @@
 -- Company database: tables, generators and stored functions.
+-- Run on a database created with DEFAULT CHARACTER SET WIN1252. Every issue
+-- appends the tables, generators and triggers its business objects use below
+-- the stored functions.
+
+-- STRLEN and SUBSTR are the string functions the programs call in their SQL
+-- (next free codes among others). Firebird 3 has neither, so they are PSQL
+-- functions here. Both count characters, not bytes, and keep trailing blanks:
+-- STRLEN('ABC ') = 4. SUBSTR takes a start (from 1) and a length:
+-- SUBSTR('ABCDEF', 2, 3) = 'BCD'.
+SET TERM ^ ;
+
+CREATE FUNCTION STRLEN (TEXTO VARCHAR(8191) CHARACTER SET WIN1252)
+RETURNS INTEGER
+DETERMINISTIC
+AS
+BEGIN
+  RETURN CHAR_LENGTH(TEXTO);
+END^
+
+CREATE FUNCTION SUBSTR (
+  TEXTO VARCHAR(8191) CHARACTER SET WIN1252,
+  INICIO INTEGER,
+  LONGITUD INTEGER)
+RETURNS VARCHAR(8191) CHARACTER SET WIN1252
+DETERMINISTIC
+AS
+BEGIN
+  IF (TEXTO IS NULL OR INICIO IS NULL OR LONGITUD IS NULL) THEN
+    RETURN NULL;
+  -- A start before the first character only shortens what is taken.
+  IF (INICIO < 1) THEN
+  BEGIN
+    LONGITUD = LONGITUD + INICIO - 1;
+    INICIO = 1;
+  END
+  IF (LONGITUD <= 0) THEN
+    RETURN '';
+  RETURN SUBSTRING(TEXTO FROM INICIO FOR LONGITUD);
+END^
+
+SET TERM ; ^
 
 -- Settings of the company, one row per section and option name. The ERP's
 -- programs find a row without regard to case; the key keeps two workstations

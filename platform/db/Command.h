@@ -51,6 +51,9 @@ public:
 
   Field& FieldByName(std::string_view name);  // raises DbError when unknown
   Field* FindField(std::string_view name);
+  // For readers that hold the command as const (a query's filter).
+  const Field& FieldByName(std::string_view name) const;
+  const Field* FindField(std::string_view name) const;
   Field& Fields(int index);
   int FieldCount() const;
 

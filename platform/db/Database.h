@@ -44,6 +44,9 @@ public:
   void SetMonitor(Monitor* monitor);  // not owned; null switches it off
   // Sends one event to the monitor when its flag is set (used by the layer).
   void Trace(TraceFlag kind, const std::string& text) const;
+  // Whether an event of this kind would reach the monitor, so that callers
+  // build the text only when someone reads it.
+  bool Traces(TraceFlag kind) const;
 
   // How many statements were really prepared on this attachment (the cache
   // hands out the same prepared statement for the same SQL text).

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "platform/core/Exception.h"
 
@@ -18,10 +20,22 @@ public:
   int SqlCode() const { return sqlCode_; }
   int Line() const { return line_; }
 
+  // Every gds code of the status vector, in order (Code() is the first):
+  // Firebird often leads with a general code ("Dynamic SQL Error") and names
+  // the real cause further down.
+  const std::vector<int64_t>& Codes() const { return codes_; }
+  void SetCodes(std::vector<int64_t> codes) { codes_ = std::move(codes); }
+  bool HasCode(int64_t code) const {
+    return code == code_ || std::find(codes_.begin(), codes_.end(), code) != codes_.end();
+  }
+  // A row another transaction holds: what callers retry a few times.
+  bool IsLockConflict() const;
+
 private:
   int64_t code_;
   int sqlCode_;
   int line_;
+  std::vector<int64_t> codes_;
 };
 
 // Firebird error codes the program tests for.
@@ -29,5 +43,11 @@ inline constexpr int64_t isc_io_error_code = 335544344;
 inline constexpr int64_t isc_lock_conflict_code = 335544345;
 inline constexpr int64_t isc_deadlock_code = 335544336;
 inline constexpr int64_t isc_update_conflict_code = 335544451;
+inline constexpr int64_t isc_string_truncation_code = 335544321;
+
+inline bool DbError::IsLockConflict() const {
+  return HasCode(isc_lock_conflict_code) || HasCode(isc_deadlock_code) ||
+         HasCode(isc_update_conflict_code);
+}
 
 }  // namespace db

@@ -26,6 +26,9 @@ public:
   // Same, from comma text such as "read_committed,rec_version,nowait".
   void SetParamsText(std::string_view commaText);
   const std::vector<std::string>& Params() const;
+  // The transaction parameter block the lines map to (empty for no lines);
+  // raises DbError on a line it does not know.
+  static std::string BuildTpb(const std::vector<std::string>& params);
 
   void StartTransaction();  // raises DbError when already active
   void Commit();

@@ -1,0 +1,288 @@
+#include "platform/db/Command.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/Transaction.h"
+#include "platform/db/detail/Internals.h"
+#include "platform/db/detail/Values.h"
+
+namespace db {
+
+namespace {
+
+bool IsSecretName(const std::string& name) {
+  const std::string upper = detail::UpperAscii(name);
+  return upper.find("PASS") != std::string::npos || upper.find("CLAVE") != std::string::npos ||
+         upper.find("CONTRASENA") != std::string::npos;
+}
+
+std::string TraceValue(const Param& param) {
+  if (IsSecretName(param.Name())) return "****";
+  if (param.IsNull()) return "<NULL>";
+  const Variant& value = param.Value();
+  if (param.IsBlobBytes()) return "<BLOB " + std::to_string(value.AsString().size()) + " bytes>";
+  std::string text = value.AsString();
+  if (value.GetType() != Variant::Type::Text) return text;
+  if (text.size() > 200) text = text.substr(0, 200) + "...";
+  return "'" + text + "'";
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// CommandImpl
+
+CommandImpl::~CommandImpl() { ReleaseStatement(); }
+
+void CommandImpl::EnsureParsed() {
+  if (parsed) return;
+  parsedSql = detail::ParseNamedParams(sql);
+  params.clear();
+  paramIndex.clear();
+  params.reserve(parsedSql.names.size());
+  for (const std::string& name : parsedSql.names) {
+    paramIndex.emplace(name, static_cast<int>(params.size()));
+    params.emplace_back(name);
+  }
+  parsed = true;
+}
+
+void CommandImpl::ReleaseStatement() {
+  if (stmt && stmt->owner != nullptr) stmt->owner->Release(stmt);
+  stmt.reset();
+}
+
+void CommandImpl::ResetText() {
+  ReleaseStatement();
+  parsed = false;
+  params.clear();
+  paramIndex.clear();
+  fields.clear();
+  fieldIndex.clear();
+  rows.clear();
+  current = -1;
+  active = false;
+  eof = bof = true;
+  rowsAffectedKnown = false;
+  rowsAffected = 0;
+}
+
+Database& CommandImpl::RequireDatabase() {
+  if (db == nullptr && tr != nullptr) db = &tr->GetDatabase();
+  if (db == nullptr) throw DbError(0, "La orden SQL no tiene base de datos");
+  if (!db->Connected()) throw DbError(0, "La base de datos no está abierta");
+  return *db;
+}
+
+Transaction& CommandImpl::RequireTransaction() {
+  if (tr == nullptr) throw DbError(0, "La orden SQL no tiene transacción");
+  return *tr;
+}
+
+void CommandImpl::EnsurePrepared() {
+  EnsureParsed();
+  if (stmt && stmt->Valid()) return;
+  stmt.reset();  // its connection has gone
+  Database& database = RequireDatabase();
+  Transaction& transaction = RequireTransaction();
+  if (&transaction.GetDatabase() != &database)
+    throw DbError(0, "La transacción pertenece a otra base de datos");
+  transaction.EnsureStarted();
+  if (sql.empty()) throw DbError(0, "La orden SQL está vacía");
+  stmt = database.Impl().Acquire(sql, parsedSql.positional, &transaction.Impl().handle);
+  if (stmt->in.Count() != static_cast<int>(parsedSql.slotNames.size())) {
+    ReleaseStatement();
+    throw DbError(0, "La orden SQL tiene parámetros sin nombre:\n" + sql);
+  }
+  fields = stmt->fieldTemplate;
+  fieldIndex.clear();
+  for (size_t i = 0; i < fields.size(); ++i) fieldIndex.emplace(fields[i].Name(), static_cast<int>(i));
+}
+
+void CommandImpl::Fail(const DbError& error) {
+  if (db != nullptr) db->Trace(tfError, "[Error] " + std::string(error.what()) + "\n" + sql);
+  throw error;
+}
+
+std::string CommandImpl::ExecuteTraceText() const {
+  std::string text = "[Execute] " + sql;
+  for (const Param& param : params) text += "\n  " + param.Name() + " = " + TraceValue(param);
+  return text;
+}
+
+bool CommandImpl::Execute() {
+  Database& database = RequireDatabase();
+  Transaction& transaction = RequireTransaction();
+  transaction.EnsureStarted();
+  EnsurePrepared();
+  detail::PreparedStatement& ps = *stmt;
+  ps.CloseCursor();
+  rowsAffectedKnown = false;
+  DatabaseImpl& d = database.Impl();
+  isc_tr_handle* trHandle = &transaction.Impl().handle;
+  try {
+    for (size_t i = 0; i < ps.slots.size(); ++i)
+      detail::BindParam(ps.in.Var(static_cast<int>(i)), ps.declared[i], ps.slots[i],
+                        params[parsedSql.slotNames[i]], &d.handle, trHandle);
+  } catch (const DbError& error) {
+    Fail(error);
+  }
+  if (d.Traces(tfQExecute)) d.Trace(tfQExecute, ExecuteTraceText());
+  if (ps.type == isc_info_sql_stmt_ddl) d.FlushIdle();
+  XSQLDA* in = ps.in.Count() > 0 ? ps.in.Get() : nullptr;
+  ISC_STATUS_ARRAY status;
+  if (ps.IsSelect()) {
+    if (isc_dsql_execute(status, trHandle, &ps.handle, SQL_DIALECT_V6, in) != 0)
+      Fail(detail::StatusError(status));
+    ps.cursorOpen = true;
+    return true;
+  }
+  XSQLDA* out = ps.out.Count() > 0 ? ps.out.Get() : nullptr;
+  if (isc_dsql_execute2(status, trHandle, &ps.handle, SQL_DIALECT_V6, in, out) != 0)
+    Fail(detail::StatusError(status));
+  return false;
+}
+
+bool CommandImpl::FetchRow(std::vector<Variant>& row) {
+  if (!stmt || !stmt->cursorOpen) return false;
+  detail::PreparedStatement& ps = *stmt;
+  ISC_STATUS_ARRAY status;
+  const ISC_STATUS result = isc_dsql_fetch(status, &ps.handle, SQL_DIALECT_V6, ps.out.Get());
+  if (result == 100) {
+    ps.CloseCursor();
+    return false;
+  }
+  if (result != 0) Fail(detail::StatusError(status));
+  ReadOutputRow(row);
+  return true;
+}
+
+void CommandImpl::ReadOutputRow(std::vector<Variant>& row) {
+  detail::PreparedStatement& ps = *stmt;
+  const int count = ps.out.Count();
+  row.resize(static_cast<size_t>(count));
+  try {
+    for (int i = 0; i < count; ++i)
+      row[i] = detail::ReadColumn(ps.out.Var(i), &db->Impl().handle, &tr->Impl().handle);
+  } catch (const DbError& error) {
+    Fail(error);
+  }
+}
+
+void CommandImpl::LoadFields(const std::vector<Variant>& row) {
+  for (size_t i = 0; i < fields.size() && i < row.size(); ++i) fields[i].SetValue(row[i]);
+}
+
+void CommandImpl::ClearFieldValues() {
+  for (Field& field : fields) field.SetValue(Variant());
+}
+
+void CommandImpl::CloseCursor() {
+  if (stmt) stmt->CloseCursor();
+}
+
+// ---------------------------------------------------------------------------
+// Command
+
+Command::Command() : impl_(std::make_unique<CommandImpl>()) {}
+
+Command::Command(Database& database, Transaction& transaction) : Command() {
+  impl_->db = &database;
+  impl_->tr = &transaction;
+}
+
+Command::~Command() = default;
+
+void Command::SetDatabase(Database* database) {
+  if (database == impl_->db) return;
+  impl_->CloseCursor();
+  impl_->ReleaseStatement();
+  impl_->active = false;
+  impl_->db = database;
+}
+
+void Command::SetTransaction(Transaction* transaction) {
+  if (transaction == impl_->tr) return;
+  impl_->CloseCursor();
+  impl_->active = false;
+  impl_->tr = transaction;
+}
+
+Database* Command::GetDatabase() const { return impl_->db; }
+Transaction* Command::GetTransaction() const { return impl_->tr; }
+
+void Command::SetSQL(std::string text) {
+  Close();
+  impl_->ResetText();
+  impl_->sql = std::move(text);
+}
+
+void Command::AddSQL(std::string_view line) {
+  std::string text = impl_->sql;
+  if (!text.empty()) text += '\n';
+  text.append(line);
+  SetSQL(std::move(text));
+}
+
+void Command::ClearSQL() { SetSQL({}); }
+
+const std::string& Command::SQL() const { return impl_->sql; }
+
+Param& Command::ParamByName(std::string_view name) {
+  if (Param* param = FindParam(name)) return *param;
+  throw DbError(0, "Parámetro no encontrado: " + std::string(name));
+}
+
+Param* Command::FindParam(std::string_view name) {
+  impl_->EnsureParsed();
+  const auto it = impl_->paramIndex.find(name);
+  return it == impl_->paramIndex.end() ? nullptr : &impl_->params[it->second];
+}
+
+int Command::ParamCount() const {
+  impl_->EnsureParsed();
+  return static_cast<int>(impl_->params.size());
+}
+
+Param& Command::Params(int index) {
+  impl_->EnsureParsed();
+  if (index < 0 || index >= static_cast<int>(impl_->params.size()))
+    throw DbError(0, "Índice de parámetro fuera de rango: " + std::to_string(index));
+  return impl_->params[index];
+}
+
+void Command::Prepare() { impl_->EnsurePrepared(); }
+
+bool Command::Prepared() const { return impl_->stmt && impl_->stmt->Valid(); }
+
+void Command::Unprepare() {
+  Close();
+  impl_->ReleaseStatement();
+}
+
+Field& Command::FieldByName(std::string_view name) {
+  if (Field* field = FindField(name)) return *field;
+  throw DbError(0, "Campo no encontrado: " + std::string(name));
+}
+
+Field* Command::FindField(std::string_view name) {
+  const auto it = impl_->fieldIndex.find(name);
+  return it == impl_->fieldIndex.end() ? nullptr : &impl_->fields[it->second];
+}
+
+const Field& Command::FieldByName(std::string_view name) const {
+  return const_cast<Command*>(this)->FieldByName(name);
+}
+
+const Field* Command::FindField(std::string_view name) const {
+  return const_cast<Command*>(this)->FindField(name);
+}
+
+Field& Command::Fields(int index) {
+  if (index < 0 || index >= static_cast<int>(impl_->fields.size()))
+    throw DbError(0, "Índice de campo fuera de rango: " + std::to_string(index));
+  return impl_->fields[index];
+}
+
+int Command::FieldCount() const { return static_cast<int>(impl_->fields.size()); }
+
+}  // namespace db

@@ -1,0 +1,181 @@
+#pragma once
+// Private to platform/db: the client-library handles behind the public
+// classes. Nothing outside platform/db includes this header.
+#include <ibase.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Field.h"
+#include "platform/db/Param.h"
+#include "platform/db/detail/SqlText.h"
+
+namespace db {
+
+class Query;
+class Transaction;
+struct TransactionImpl;
+
+struct DatabaseImpl;
+
+namespace detail {
+
+// Raises the DbError that the status vector describes.
+[[noreturn]] void ThrowStatus(const ISC_STATUS* status);
+inline bool Failed(const ISC_STATUS* status) { return status[0] == 1 && status[1] > 0; }
+DbError StatusError(const ISC_STATUS* status);
+
+// Owns one XSQLDA of n variables.
+class SqlDa {
+public:
+  explicit SqlDa(int count = 1);
+  ~SqlDa();
+  SqlDa(const SqlDa&) = delete;
+  SqlDa& operator=(const SqlDa&) = delete;
+  void Resize(int count);
+  XSQLDA* Get() const { return da_; }
+  int Count() const { return da_->sqld; }
+  XSQLVAR& Var(int i) const { return da_->sqlvar[i]; }
+
+private:
+  XSQLDA* da_ = nullptr;
+};
+
+// Per parameter position: the storage its value is converted into before each
+// execution (kept between executions so a loop allocates nothing).
+struct InputSlot {
+  int64_t integer = 0;
+  double real = 0;
+  ISC_TIMESTAMP timestamp{};
+  ISC_DATE date = 0;
+  ISC_TIME time = 0;
+  ISC_QUAD blob{};
+  unsigned char boolean = 0;
+  short indicator = 0;
+  std::string text;
+};
+
+// One prepared statement of the connection's cache. Handed to one command at a
+// time; a second command with the same text gets a statement of its own.
+struct PreparedStatement {
+  DatabaseImpl* owner = nullptr;  // null once the connection has gone
+  isc_stmt_handle handle = 0;
+  std::string key;  // the SQL text as the command holds it
+  int type = 0;     // isc_info_sql_stmt_*
+  SqlDa in;
+  SqlDa out;
+  std::vector<XSQLVAR> declared;  // input variables as described by the server
+  std::vector<InputSlot> slots;
+  std::vector<char> outBuffer;
+  std::vector<short> outIndicators;
+  std::vector<Field> fieldTemplate;  // columns with their final (renamed) names
+  bool inUse = false;
+  bool cursorOpen = false;
+  bool disposable = false;  // DDL: freed when released, never reused
+  uint64_t lastUse = 0;
+
+  bool Valid() const { return owner != nullptr && handle != 0; }
+  bool IsSelect() const {
+    return type == isc_info_sql_stmt_select || type == isc_info_sql_stmt_select_for_upd;
+  }
+  void CloseCursor();
+};
+
+using StatementPtr = std::shared_ptr<PreparedStatement>;
+
+}  // namespace detail
+
+struct DatabaseImpl {
+  Database* self = nullptr;
+  isc_db_handle handle = 0;
+  std::string name;
+  std::string user;
+  std::string password;
+  std::string role;
+  unsigned traceFlags = 0;
+  Monitor* monitor = nullptr;
+  uint64_t prepareCount = 0;
+  uint64_t useClock = 0;
+  std::vector<TransactionImpl*> transactions;
+  // Every live statement of the attachment, in use or idle, by SQL text.
+  std::unordered_multimap<std::string, detail::StatementPtr> cache;
+
+  bool Traces(TraceFlag kind) const { return monitor != nullptr && (traceFlags & kind) != 0; }
+  void Trace(TraceFlag kind, const std::string& text) const;
+
+  detail::StatementPtr Acquire(const std::string& key, const std::string& sql, isc_tr_handle* tr);
+  void Release(detail::StatementPtr& statement);
+  // Frees the idle statements: a DDL statement may change what they refer to,
+  // and Firebird refuses to drop an object that a prepared statement uses.
+  void FlushIdle();
+  void DropAll();  // the attachment is going away
+
+private:
+  detail::StatementPtr PrepareNew(const std::string& sql, isc_tr_handle* tr);
+  void TrimCache();
+};
+
+struct TransactionImpl {
+  Database* db = nullptr;  // null once the database object is destroyed
+  isc_tr_handle handle = 0;
+  std::vector<std::string> params;
+  std::string tpb;
+
+  void RollbackForDetach();
+};
+
+// State shared by queries and statements.
+struct CommandImpl {
+  Database* db = nullptr;
+  Transaction* tr = nullptr;
+  std::string sql;
+  bool parsed = false;
+  detail::ParsedSql parsedSql;
+  std::vector<Param> params;
+  std::unordered_map<std::string, int, detail::NoCaseHash, detail::NoCaseEqual> paramIndex;
+
+  detail::StatementPtr stmt;
+  std::vector<Field> fields;
+  std::unordered_map<std::string, int, detail::NoCaseHash, detail::NoCaseEqual> fieldIndex;
+
+  // Buffered rows of a query; the current output row of a statement.
+  std::vector<std::vector<Variant>> rows;
+  int current = -1;
+  bool active = false;
+  bool eof = true;
+  bool bof = true;
+  std::function<bool(const Query&)> filter;
+
+  bool rowsAffectedKnown = false;
+  int rowsAffected = 0;
+
+  ~CommandImpl();
+
+  void EnsureParsed();
+  void ResetText();  // the text changed: release the statement, forget params and fields
+  Database& RequireDatabase();
+  Transaction& RequireTransaction();
+  void EnsurePrepared();
+  void ReleaseStatement();
+  // Binds the parameters and runs the statement; returns true when a cursor
+  // is open (SELECT) and false when the output row, if any, is in the buffers.
+  bool Execute();
+  // Reads the next row of the open cursor into `row`; false at the end (the
+  // cursor is then closed).
+  bool FetchRow(std::vector<Variant>& row);
+  void ReadOutputRow(std::vector<Variant>& row);
+  void LoadFields(const std::vector<Variant>& row);
+  void ClearFieldValues();
+  void CloseCursor();
+  [[noreturn]] void Fail(const DbError& error);
+  std::string ExecuteTraceText() const;
+};
+
+}  // namespace db

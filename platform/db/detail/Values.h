@@ -1,0 +1,20 @@
+#pragma once
+// Private to platform/db: moving values between Variants and the client
+// library's buffers.
+#include <ibase.h>
+
+#include "platform/core/Variant.h"
+#include "platform/db/Param.h"
+#include "platform/db/detail/Internals.h"
+
+namespace db::detail {
+
+// Points `var` at the value of `param`, converted to what the server declared
+// for that position (`declared`). Blobs are written first, in `tr`.
+void BindParam(XSQLVAR& var, const XSQLVAR& declared, InputSlot& slot, const Param& param,
+               isc_db_handle* db, isc_tr_handle* tr);
+
+// The value of one output column of the current row; blobs are read whole.
+Variant ReadColumn(const XSQLVAR& var, isc_db_handle* db, isc_tr_handle* tr);
+
+}  // namespace db::detail

@@ -1,0 +1,166 @@
+#include "platform/db/Statement.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+#include "tests/support/TestDatabase.h"
+
+namespace {
+
+using testing_support::TestDatabase;
+
+class StatementTest : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() {
+    TestDatabase::RunScript(TestDatabase::Get().Company(), R"(
+      RECREATE TABLE ST_ROWS (ID INTEGER NOT NULL PRIMARY KEY, CODE VARCHAR(10), QTY INTEGER);
+      RECREATE TABLE ST_USERS (NAME VARCHAR(20), PASSWORD VARCHAR(20), CLAVE_FTP VARCHAR(20));
+      RECREATE SEQUENCE ST_GEN;
+      INSERT INTO ST_ROWS VALUES (1, 'A', 10);
+      INSERT INTO ST_ROWS VALUES (2, 'B', 20);
+      INSERT INTO ST_ROWS VALUES (3, 'C', 30);
+    )");
+  }
+
+  db::Database& database = TestDatabase::Get().Company();
+  db::Transaction tr{database};
+  db::Statement st{database, tr};
+};
+
+TEST_F(StatementTest, ExecQueryStartsTheTransactionAndCountsRows) {
+  ASSERT_FALSE(tr.InTransaction());
+  st.SetSQL("UPDATE ST_ROWS SET QTY = QTY + 1 WHERE ID >= :FROM_ID");
+  st.ParamByName("FROM_ID").SetInteger(2);
+  st.ExecQuery();
+  EXPECT_TRUE(tr.InTransaction());
+  EXPECT_EQ(st.RowsAffected(), 2);
+  st.SetSQL("DELETE FROM ST_ROWS WHERE ID = 99");
+  st.ExecQuery();
+  EXPECT_EQ(st.RowsAffected(), 0);
+  tr.Rollback();
+}
+
+TEST_F(StatementTest, SelectIsReadForward) {
+  st.SetSQL("SELECT ID FROM ST_ROWS ORDER BY ID");
+  st.ExecQuery();
+  EXPECT_TRUE(st.Open());
+  std::vector<int> ids;
+  for (; !st.Eof(); st.Next()) ids.push_back(st.FieldByName("ID").AsInteger());
+  EXPECT_EQ(ids, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(st.FieldByName("ID").AsInteger(), 3);
+
+  st.SetSQL("SELECT ID FROM ST_ROWS WHERE ID = 99");
+  st.ExecQuery();
+  EXPECT_TRUE(st.Eof());
+}
+
+TEST_F(StatementTest, ReturningRowIsReadable) {
+  st.SetSQL(
+      "INSERT INTO ST_ROWS (ID, CODE) VALUES (NEXT VALUE FOR ST_GEN + 100, :CODE) "
+      "RETURNING ID, CODE");
+  st.ParamByName("CODE").SetString("R");
+  st.ExecQuery();
+  EXPECT_GT(st.FieldByName("ID").AsInteger(), 100);
+  EXPECT_EQ(st.FieldByName("CODE").AsString(), "R");
+  EXPECT_EQ(st.RowsAffected(), 1);
+  tr.Rollback();
+}
+
+TEST_F(StatementTest, StatementRunTenThousandTimesIsPreparedOnce) {
+  const std::string sql = "UPDATE ST_ROWS SET QTY = :QTY WHERE ID = :ID";
+  const uint64_t before = database.PrepareCount();
+  for (int i = 0; i < 10000; ++i) {
+    st.SetSQL(sql);  // as a business object does on every call
+    st.ParamByName("ID").SetInteger(1 + i % 3);
+    st.ParamByName("QTY").SetInteger(i);
+    st.ExecQuery();
+    ASSERT_EQ(st.RowsAffected(), 1);
+  }
+  EXPECT_EQ(database.PrepareCount() - before, 1u);
+  tr.Rollback();
+}
+
+TEST_F(StatementTest, TwoCommandsWithTheSameTextUseTheirOwnStatements) {
+  const std::string sql = "SELECT ID FROM ST_ROWS WHERE ID >= :ID ORDER BY ID";
+  db::Query first(database, tr);
+  db::Query second(database, tr);
+  first.SetSQL(sql);
+  second.SetSQL(sql);
+  first.ParamByName("ID").SetInteger(1);
+  second.ParamByName("ID").SetInteger(2);
+  first.Open();
+  second.Open();
+  std::vector<int> seen;
+  for (; !first.Eof(); first.Next()) seen.push_back(first.FieldByName("ID").AsInteger());
+  for (; !second.Eof(); second.Next()) seen.push_back(second.FieldByName("ID").AsInteger());
+  EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 2, 3}));
+
+  // Released statements go back to the cache and are used again.
+  const uint64_t before = database.PrepareCount();
+  first.Unprepare();
+  second.Unprepare();
+  first.Open();
+  second.Open();
+  EXPECT_EQ(database.PrepareCount(), before);
+}
+
+class RecordingMonitor : public db::Monitor {
+public:
+  void OnEvent(db::TraceFlag kind, const std::string& text, TDateTime) override {
+    events.push_back({kind, text});
+  }
+  std::string All() const {
+    std::string all;
+    for (const auto& [kind, text] : events) all += text + "\n";
+    return all;
+  }
+  std::vector<std::pair<db::TraceFlag, std::string>> events;
+};
+
+TEST_F(StatementTest, MonitorSeesStatementsAndMasksPasswords) {
+  RecordingMonitor monitor;
+  database.SetMonitor(&monitor);
+  database.SetTraceFlags(db::tfQExecute | db::tfError | db::tfTransact);
+  st.SetSQL("INSERT INTO ST_USERS (NAME, PASSWORD, CLAVE_FTP) VALUES (:NAME, :PASS, :clave_ftp)");
+  st.ParamByName("NAME").SetString("ana");
+  st.ParamByName("PASS").SetString("secreto1");
+  st.ParamByName("CLAVE_FTP").SetString("secreto2");
+  st.ExecQuery();
+  tr.Rollback();
+  st.SetSQL("SELECT NOPE FROM ST_USERS");
+  EXPECT_THROW(st.ExecQuery(), db::DbError);
+  tr.Rollback();
+  database.SetMonitor(nullptr);
+  database.SetTraceFlags(0);
+
+  const std::string all = monitor.All();
+  EXPECT_NE(all.find("INSERT INTO ST_USERS (NAME, PASSWORD, CLAVE_FTP) VALUES"), std::string::npos);
+  EXPECT_NE(all.find("NAME = 'ana'"), std::string::npos) << all;
+  EXPECT_NE(all.find("PASS = ****"), std::string::npos) << all;
+  EXPECT_NE(all.find("clave_ftp = ****"), std::string::npos) << all;
+  EXPECT_EQ(all.find("secreto"), std::string::npos) << all;
+  EXPECT_NE(all.find("[Start transaction]"), std::string::npos);
+  EXPECT_NE(all.find("[Rollback]"), std::string::npos);
+  EXPECT_NE(all.find("NOPE"), std::string::npos);  // the error with its statement
+  for (const auto& [kind, text] : monitor.events)
+    EXPECT_NE(kind, db::tfQPrepare) << "prepare was not asked for: " << text;
+}
+
+TEST_F(StatementTest, ErrorCarriesFirebirdCodeAndText) {
+  st.SetSQL("INSERT INTO ST_ROWS (ID) VALUES (1)");
+  try {
+    st.ExecQuery();
+    FAIL() << "no error";
+  } catch (const db::DbError& e) {
+    EXPECT_EQ(e.Code(), 335544665);  // unique key violation
+    EXPECT_NE(std::string(e.what()).find("ST_ROWS"), std::string::npos) << e.what();
+  }
+  tr.Rollback();
+}
+
+}  // namespace

@@ -1,0 +1,131 @@
+#include "platform/db/Transaction.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "platform/db/Statement.h"
+#include "tests/support/TestDatabase.h"
+
+namespace {
+
+using testing_support::TestDatabase;
+
+TEST(TransactionParams, MapToTheTransactionParameterBlock) {
+  struct Case {
+    std::vector<std::string> params;
+    std::string tpb;
+  };
+  const Case cases[] = {
+      {{}, ""},
+      {{"read_committed", "rec_version", "nowait"}, "\x03\x0f\x11\x07"},
+      {{" READ_COMMITTED ", "isc_tpb_no_rec_version", "wait"}, "\x03\x0f\x12\x06"},
+      {{"concurrency", "write"}, "\x03\x02\x09"},
+      {{"consistency", "read"}, "\x03\x01\x08"},
+      {{"read_committed", "lock_timeout=5"}, std::string("\x03\x0f\x15\x04\x05\x00\x00\x00", 8)},
+  };
+  for (const Case& c : cases) EXPECT_EQ(db::Transaction::BuildTpb(c.params), c.tpb);
+  EXPECT_THROW(db::Transaction::BuildTpb({"read_commited"}), db::DbError);
+}
+
+TEST(TransactionParams, CommaTextGivesOneLinePerItem) {
+  db::Database& database = TestDatabase::Get().Company();
+  db::Transaction tr(database);
+  tr.SetParamsText("read_committed,nowait");
+  EXPECT_EQ(tr.Params(), (std::vector<std::string>{"read_committed", "nowait"}));
+}
+
+class TransactionTest : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() {
+    TestDatabase::RunScript(TestDatabase::Get().Company(), R"(
+      RECREATE TABLE TT_ROWS (ID INTEGER NOT NULL PRIMARY KEY, QTY INTEGER);
+      INSERT INTO TT_ROWS VALUES (1, 0);
+    )");
+  }
+  db::Database& database = TestDatabase::Get().Company();
+};
+
+TEST_F(TransactionTest, LockConflictUnderNowaitRaisesAtOnce) {
+  const std::vector<std::string> params = {"read_committed", "rec_version", "nowait"};
+  db::Transaction first(database, params);
+  db::Transaction second(database, params);
+  db::Statement a(database, first);
+  db::Statement b(database, second);
+  a.SetSQL("UPDATE TT_ROWS SET QTY = 1 WHERE ID = 1");
+  a.ExecQuery();
+  b.SetSQL("UPDATE TT_ROWS SET QTY = 2 WHERE ID = 1");
+  const auto start = std::chrono::steady_clock::now();
+  try {
+    b.ExecQuery();
+    FAIL() << "no lock conflict";
+  } catch (const db::DbError& e) {
+    EXPECT_TRUE(e.IsLockConflict()) << e.what();
+    EXPECT_EQ(e.Code(), db::isc_deadlock_code) << e.what();  // what Firebird 3 puts first
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  first.Rollback();
+  second.Rollback();
+}
+
+TEST_F(TransactionTest, CommitAndRollbackEndTheTransaction) {
+  db::Transaction tr(database);
+  db::Statement st(database, tr);
+  st.SetSQL("UPDATE TT_ROWS SET QTY = 5 WHERE ID = 1");
+  st.ExecQuery();
+  tr.CommitRetaining();
+  EXPECT_TRUE(tr.InTransaction());
+  st.SetSQL("UPDATE TT_ROWS SET QTY = 6 WHERE ID = 1");
+  st.ExecQuery();
+  tr.Rollback();
+  EXPECT_FALSE(tr.InTransaction());
+  EXPECT_THROW(tr.Commit(), db::DbError);
+
+  db::Query q(database, tr);
+  q.SetSQL("SELECT QTY FROM TT_ROWS WHERE ID = 1");
+  q.Open();
+  EXPECT_EQ(q.FieldByName("QTY").AsInteger(), 5);
+  {
+    db::TransactionScope scope(tr);  // left without Commit: rolled back
+    st.SetSQL("UPDATE TT_ROWS SET QTY = 0 WHERE ID = 1");
+    st.ExecQuery();
+  }
+  EXPECT_FALSE(tr.InTransaction());
+  db::TransactionScope scope(tr);
+  st.ExecQuery();
+  scope.Commit();
+}
+
+// Work still open when the database detaches is rolled back, whether the
+// program closes the database or just destroys it.
+TEST(TransactionDetach, ActiveTransactionIsRolledBackNotCommitted) {
+  const std::string path = TestDatabase::Get().NewCompanyDatabase();
+  for (const bool closeExplicitly : {true, false}) {
+    SCOPED_TRACE(closeExplicitly ? "Close" : "destructor");
+    {
+      db::Database database;
+      TestDatabase::OpenEmbedded(database, path);
+      db::Transaction tr(database);
+      db::Statement st(database, tr);
+      st.SetSQL("INSERT INTO CONFIG (SECTION, OPTIONNAME, OPTIONVALUE) VALUES ('T', 'N', 'V')");
+      st.ExecQuery();
+      if (closeExplicitly) {
+        database.Close();
+        EXPECT_FALSE(tr.InTransaction());
+      }
+    }
+    db::Database database;
+    TestDatabase::OpenEmbedded(database, path);
+    db::Transaction tr(database);
+    db::Query q(database, tr);
+    q.SetSQL("SELECT COUNT(*) AS N FROM CONFIG WHERE SECTION = 'T'");
+    q.Open();
+    EXPECT_EQ(q.FieldByName("N").AsInteger(), 0);
+  }
+}
+
+}  // namespace
