@@ -1,0 +1,77 @@
+#include "config/ConfigFile.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+
+#include "model/pos/PerfilTerminal.h"
+#include "platform/ini/IniFile.h"
+
+namespace {
+
+constexpr const char* kSistema = "Sistema";
+constexpr const char* kGeneral = "General";
+
+// The workstation's name, the terminal identifier when the file has none;
+// empty when the system does not give it.
+std::string NombreEquipo() {
+  char name[HOST_NAME_MAX + 1] = {};
+  if (::gethostname(name, sizeof name) != 0) return {};
+  name[HOST_NAME_MAX] = '\0';
+  return name;
+}
+
+// Blank for the ERP means nothing but spaces and control characters.
+bool EnBlanco(const std::string& text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) <= ' '; });
+}
+
+}  // namespace
+
+TConfigFile::TConfigFile(const std::string& rutaIniCompartido)
+    : IniCompartido(std::make_unique<TIniFile>(rutaIniCompartido)),
+      IniLocal(std::make_unique<TIniFile>(rutaIniCompartido)),
+      PerfilTerminal(std::make_unique<TPerfilTerminal>()) {
+  Load();
+}
+
+TConfigFile::~TConfigFile() = default;
+
+void TConfigFile::SetRutaIniLocal(const std::string& ruta) {
+  RutaIniLocal = ruta;
+  if (!ruta.empty()) IniLocal = std::make_unique<TIniFile>(ruta);
+}
+
+void TConfigFile::Reload() { Load(); }
+
+void TConfigFile::Load() {
+  IPServidor = IniCompartido->ReadString(kSistema, "IPServidor", "127.0.0.1");
+  PortServidor = IniCompartido->ReadInteger(kSistema, "PortServidor", 3050);
+  RutaBD = IniCompartido->ReadString(kSistema, "RutaBD", "");
+  ConexionDefecto = IniLocal->ReadInteger(kSistema, "ConexionDefecto", 0);
+
+  IDTerminal = IniCompartido->ReadString(kGeneral, "IDTerminal", NombreEquipo());
+  // A blank identifier, or one starting with "?", is no usable terminal name:
+  // such a terminal is "X", as for the ERP's own programs.
+  // (assign rather than = "X": GCC 12 gives a false -Wrestrict on the latter.)
+  if (EnBlanco(IDTerminal) || IDTerminal.front() == '?') IDTerminal.assign(1, 'X');
+
+  PerfilTerminal->SetPerfil(IniCompartido->ReadString(kGeneral, "IDPerfilTerminal", IDTerminal));
+  ImpresorasImportadas = IniCompartido->ReadBool(kGeneral, "ImpresorasImportadas", false);
+  MantenSearchFirstPage = IniLocal->ReadBool(kGeneral, "MantenSearchFirstPage", false);
+  MantenFirstRegBlank = IniLocal->ReadBool(kGeneral, "MantenFirstRegBlank", false);
+}
+
+void TConfigFile::Save() {
+  IniCompartido->WriteString(kSistema, "IPServidor", IPServidor);
+  IniCompartido->WriteInteger(kSistema, "PortServidor", PortServidor);
+  IniCompartido->WriteString(kSistema, "RutaBD", RutaBD);
+  IniLocal->WriteInteger(kSistema, "ConexionDefecto", ConexionDefecto);
+  IniCompartido->WriteBool(kGeneral, "ImpresorasImportadas", ImpresorasImportadas);
+  IniCompartido->WriteString(kGeneral, "IDTerminal", IDTerminal);
+  IniCompartido->WriteString(kGeneral, "IDPerfilTerminal", PerfilTerminal->GetPerfil());
+  IniLocal->WriteBool(kGeneral, "MantenSearchFirstPage", MantenSearchFirstPage);
+  IniLocal->WriteBool(kGeneral, "MantenFirstRegBlank", MantenFirstRegBlank);
+}
