@@ -15,6 +15,7 @@ public:
   using Command::Command;
   ~Query() override;
 
+  // Opening an open query runs it again with the current parameter values.
   void Open();
   void Close() override;
   bool Active() const;
@@ -25,7 +26,9 @@ public:
   int RecordCount() const;
   int RecNo() const;  // 1-based position of the current row, 0 when empty
 
-  // Each returns true when the current row changed.
+  // Next and Prior return true when they moved to another row; First and
+  // Last return true when there is a row to stand on. As the data sets did,
+  // First sets Bof and Last sets Eof.
   bool First();
   bool Next();
   bool Prior();

@@ -16,7 +16,7 @@ void Statement::ExecQuery() {
   Close();
   const bool cursor = c.Execute();
   c.active = true;
-  c.rows.assign(1, {});
+  if (c.rows.size() != 1) c.rows.assign(1, {});
   if (cursor) {
     c.eof = !c.FetchRow(c.rows[0]);
   } else if (c.stmt->out.Count() > 0) {

@@ -63,6 +63,11 @@ TEST_F(ParamTest, ColonsInLiteralsIdentifiersAndCommentsAreNoParameters) {
       {"SELECT /* :NO */ 'b' AS T FROM RDB$DATABASE WHERE :X = 1", {"X"}, "b"},
       {"SELECT 'c' AS \"T\", 1 AS \"A:NO\" FROM RDB$DATABASE WHERE :X = 1", {"X"}, "c"},
       {"SELECT q'{:NO}' AS T FROM RDB$DATABASE", {}, ":NO"},
+      // Inside the block's body ":V" is a PSQL variable, not a parameter.
+      {"EXECUTE BLOCK (X INTEGER = :X) RETURNS (T VARCHAR(10)) AS DECLARE V INTEGER; "
+       "BEGIN V = :X; T = 'v' || :V; SUSPEND; END",
+       {"X"},
+       "v1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.sql);
