@@ -1,0 +1,66 @@
+#include "config/SecretStore.h"
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/core/Exception.h"
+#include "tests/config/ConfigTestFolders.h"
+
+namespace {
+
+using config_test::Folders;
+
+unsigned Mode(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return 0;
+  return st.st_mode & 0777;
+}
+
+TEST(SecretStore, DatabaseAccountDefaultsAndOwnerOnlyFile) {
+  Folders f;
+  const std::string file = f.UserFile(TSecretStore::NombreFichero);
+  TSecretStore store(file);
+  EXPECT_EQ(store.GetUsuarioBD(), "SYSDBA");
+  EXPECT_EQ(store.GetContrasenaBD(), "brunevoqt");
+  EXPECT_FALSE(std::filesystem::exists(file));
+
+  store.SetContrasenaBD("otra");
+  EXPECT_EQ(Mode(file), 0600u);
+  EXPECT_EQ(TSecretStore(file).GetContrasenaBD(), "otra");
+  EXPECT_EQ(store.GetUsuarioBD(), "SYSDBA");
+
+  // A file that was widened by hand is narrowed again on the next write.
+  std::filesystem::permissions(file, std::filesystem::perms::owner_read |
+                                         std::filesystem::perms::owner_write |
+                                         std::filesystem::perms::group_read |
+                                         std::filesystem::perms::others_read);
+  store.Write("Archivo", "Clave", "x");
+  EXPECT_EQ(Mode(file), 0600u);
+
+  store.Delete("Archivo", "Clave");
+  EXPECT_FALSE(store.Exists("Archivo", "Clave"));
+  EXPECT_EQ(store.GetContrasenaBD(), "otra");
+}
+
+TEST(SecretStore, TakeOverMovesAClearValueOnce) {
+  Folders f;
+  TSecretStore store(f.UserFile(TSecretStore::NombreFichero));
+  int blanked = 0;
+  EXPECT_EQ(store.TakeOver("S", "K", "clara", [&] { ++blanked; }), "clara");
+  EXPECT_EQ(blanked, 1);
+  EXPECT_EQ(store.TakeOver("S", "K", "", [&] { ++blanked; }, "def"), "clara");
+  EXPECT_EQ(blanked, 1);
+  EXPECT_EQ(store.TakeOver("S", "Otra", "", nullptr, "def"), "def");
+}
+
+TEST(SecretStore, AMissingFolderIsReported) {
+  Folders f;
+  TSecretStore store(f.User() + "/no-existe/" + TSecretStore::NombreFichero);
+  EXPECT_THROW(store.Write("S", "K", "v"), Exception);
+}
+
+}  // namespace
