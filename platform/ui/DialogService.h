@@ -25,6 +25,21 @@ inline constexpr unsigned mbOKCancel = mbOK | mbCancel;
 
 enum class ModalResult { None, OK, Cancel, Yes, No, Abort, Retry, Ignore, Close };
 
+// The integer results the forms and the custom box hand back: 1 OK, 2 Cancel,
+// 3 Abort, 4 Retry, 5 Ignore, 6 Yes, 7 No (Close counts as Cancel, None is 0).
+int ModalResultCode(ModalResult result);
+ModalResult ModalResultFromCode(int code);
+
+// Windows message-box style flags, as the custom box takes them: the icon
+// (0x10 stop, 0x20 question, 0x30 warning, 0x40 information), the button set
+// (0 OK, 1 OK/Cancel, 3 Yes/No/Cancel, 4 Yes/No) and the default button
+// (0x100 the second, 0x200 the third, 0x300 the fourth).
+MsgIcon IconFromFlags(unsigned flags);
+unsigned ButtonsFromFlags(unsigned flags);
+int DefaultIndexFromFlags(unsigned flags);  // 0 to 3
+// The beep type of an icon (0x10 … 0x40; 0 for none).
+unsigned BeepTypeOf(MsgIcon icon);
+
 struct MessageRequest {
   std::string caption;
   std::string text;
@@ -69,6 +84,14 @@ public:
   virtual bool PickFile(const FileRequest& request, std::string& path) = 0;
   virtual bool PickFolder(const std::string& caption, const std::string& start, std::string& path) = 0;
   virtual ModalResult RunModal(ModalForm& form) = 0;
+  // The program's own message box with the style flags above and an optional
+  // auto-close after some seconds; kept apart from the plain box so callers
+  // (and tests) can tell which one was used. Returns 1, 2, 6 or 7. A service
+  // without a box of its own shows the plain one.
+  virtual int CustomMessageBox(const std::string& text, const std::string& caption,
+                               unsigned flags, int seconds, bool beep);
+  // The system sound of a message type (0x10, 0x20, 0x30, 0x40).
+  virtual void MessageBeep(unsigned type) { (void)type; }
 };
 
 // The process-wide service. Until one is installed, a service that refuses

@@ -26,6 +26,25 @@ ScriptedDialogs& ScriptedDialogs::ExpectForm(std::function<ui::ModalResult(ui::M
   return *this;
 }
 
+ScriptedDialogs& ScriptedDialogs::ExpectCustom(int code) {
+  Answer answer;
+  answer.code = code;
+  answer.result = ui::ModalResultFromCode(code);
+  answers_.push_back(std::move(answer));
+  return *this;
+}
+
+int ScriptedDialogs::Beeps(unsigned type) const {
+  auto found = beeps_.find(type);
+  return found == beeps_.end() ? 0 : found->second;
+}
+
+int ScriptedDialogs::Beeps() const {
+  int total = 0;
+  for (const auto& [type, count] : beeps_) total += count;
+  return total;
+}
+
 ScriptedDialogs::Answer ScriptedDialogs::Next(const Call& call) {
   calls_.push_back(call);
   if (answers_.empty()) {
@@ -51,7 +70,10 @@ bool ScriptedDialogs::InputBox(const ui::InputRequest& request, std::string& val
 }
 
 bool ScriptedDialogs::PickFile(const ui::FileRequest& request, std::string& path) {
-  Answer answer = Next(Call{Call::Kind::File, request.caption, request.file});
+  Call call{Call::Kind::File, request.caption, request.file};
+  call.filter = request.filter;
+  call.save = request.save;
+  Answer answer = Next(call);
   if (answer.accepted) path = answer.text;
   return answer.accepted;
 }
@@ -67,6 +89,17 @@ ui::ModalResult ScriptedDialogs::RunModal(ui::ModalForm& form) {
   Answer answer = Next(Call{Call::Kind::Modal, form.FormName(), form.FormName()});
   if (answer.onForm) return answer.onForm(form);
   return answer.result;
+}
+
+int ScriptedDialogs::CustomMessageBox(const std::string& text, const std::string& caption,
+                                      unsigned flags, int seconds, bool beep) {
+  Call call{Call::Kind::Custom, caption, text, ui::IconFromFlags(flags),
+            ui::ButtonsFromFlags(flags), 0, seconds};
+  call.defaultButton = static_cast<unsigned>(ui::DefaultIndexFromFlags(flags));
+  call.flags = flags;
+  call.beep = beep;
+  Answer answer = Next(call);
+  return answer.code != 0 ? answer.code : ui::ModalResultCode(answer.result);
 }
 
 }  // namespace testing_support

@@ -1,0 +1,3 @@
+#include "util/Excepciones.h"
+
+EPermisos::EPermisos(const std::string& message) : Exception(message) {}
