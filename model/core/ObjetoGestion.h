@@ -69,7 +69,9 @@ public:
   // Database errors reach the caller.
   virtual Variant GetSiguienteCodigo(db::Query& query);
 
-  // Copies the subclass's columns from the current row of a data set.
+  // Copies the subclass's columns from the current row of a data set (a
+  // query, or a statement's current row). Columns a row may lack are read
+  // with the helpers of model/core/RowFields.h, which leave the field alone.
   virtual void SetDatos(db::Command& row) = 0;
 
   // Generic lookups by key. A database error does not reach the caller: it is
