@@ -199,3 +199,53 @@ BEGIN
 END^
 
 SET TERM ; ^
+
+-- Users of the ERP. This program accepts only the administrator account
+-- ("kelpo") from here. PASS keeps the form the ERP's own programs read.
+CREATE TABLE USR (
+  LOGIN VARCHAR(30) NOT NULL,
+  PASS VARCHAR(30),
+  USRTAGID VARCHAR(50),
+  CONSTRAINT PK_USR PRIMARY KEY (LOGIN)
+);
+
+-- Salespeople, who log in with a login and password of their own and carry a
+-- profile of rights. Only the columns the login needs so far.
+CREATE TABLE VENDEDOR (
+  VENDEDOR_ VARCHAR(10) NOT NULL,
+  NOMBRE VARCHAR(60),
+  LOGIN VARCHAR(30),
+  PASS VARCHAR(30),
+  USRTAGID VARCHAR(50),
+  PERFIL_ VARCHAR(8),
+  FECHABAJA TIMESTAMP,
+  CONSTRAINT PK_VENDEDOR PRIMARY KEY (VENDEDOR_)
+);
+
+-- Profiles of rights, the catalogue of rights and each profile's values.
+CREATE TABLE PERFIL (
+  PERFIL_ VARCHAR(8) NOT NULL,
+  NOMBRE VARCHAR(60),
+  CONSTRAINT PK_PERFIL PRIMARY KEY (PERFIL_)
+);
+
+CREATE TABLE PERMISO (
+  PERMISO_ VARCHAR(30) NOT NULL,
+  NOMBRE VARCHAR(60),
+  DESCRIPCION VARCHAR(255),
+  CATEGORIA VARCHAR(30),
+  VALORACTIVO INTEGER,
+  CONSTRAINT PK_PERMISO PRIMARY KEY (PERMISO_)
+);
+
+-- The programs add a right missing from the catalogue when they see this
+-- constraint's name in the error, so the name is part of the contract.
+-- PERFIL_ has no foreign key: a salesperson without profile has values under
+-- the empty code.
+CREATE TABLE PERF_PERM (
+  PERFIL_ VARCHAR(8) NOT NULL,
+  PERMISO_ VARCHAR(30) NOT NULL,
+  VALOR INTEGER,
+  CONSTRAINT PK_PERF_PERM PRIMARY KEY (PERFIL_, PERMISO_),
+  CONSTRAINT PERF_PERM_PERMISO FOREIGN KEY (PERMISO_) REFERENCES PERMISO (PERMISO_)
+);
