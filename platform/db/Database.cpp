@@ -34,6 +34,8 @@ std::string ConnectDpb(const DatabaseImpl& d) {
   if (!d.password.empty()) AddDpbText(dpb, isc_dpb_password, d.password);
   if (!d.role.empty()) AddDpbText(dpb, isc_dpb_sql_role_name, d.role);
   AddDpbText(dpb, isc_dpb_lc_ctype, "UTF8");
+  if (d.sweepInterval >= 0)
+    AddDpbInt(dpb, isc_dpb_sweep_interval, static_cast<uint32_t>(d.sweepInterval));
   return dpb;
 }
 
@@ -96,6 +98,7 @@ const std::string& Database::DatabaseName() const { return impl_->name; }
 void Database::SetUser(std::string user) { impl_->user = std::move(user); }
 void Database::SetPassword(std::string password) { impl_->password = std::move(password); }
 void Database::SetRole(std::string role) { impl_->role = std::move(role); }
+void Database::SetSweepInterval(int interval) { impl_->sweepInterval = interval; }
 
 void Database::Open() {
   if (Connected()) return;

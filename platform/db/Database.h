@@ -29,6 +29,9 @@ public:
   void SetUser(std::string user);
   void SetPassword(std::string password);
   void SetRole(std::string role);
+  // Sets the database's automatic sweep interval on the next attach or
+  // creation (only the owner or SYSDBA may); negative leaves it alone.
+  void SetSweepInterval(int interval);
 
   void Open();   // raises DbError
   void Close();  // rolls back every active transaction first

@@ -39,7 +39,7 @@ std::vector<std::string> FirstWords(const std::string& text, size_t count) {
 }
 
 // Runs one statement outside the statement cache: scripts run each text once.
-void ExecuteOnce(Database& db, Transaction& tr, const std::string& sql) {
+void ExecuteOnce(Database& db, Transaction& tr, const std::string& sql, bool commitDdl) {
   DatabaseImpl& d = db.Impl();
   isc_tr_handle* trHandle = &tr.Impl().handle;
   ISC_STATUS_ARRAY status;
@@ -66,7 +66,7 @@ void ExecuteOnce(Database& db, Transaction& tr, const std::string& sql) {
   d.Trace(tfQExecute, "[Execute] " + sql);
   if (isc_dsql_execute(status, trHandle, &handle, SQL_DIALECT_V6, nullptr) != 0)
     detail::ThrowStatus(status);
-  if (type == isc_info_sql_stmt_ddl) tr.Commit();
+  if (type == isc_info_sql_stmt_ddl && commitDdl) tr.Commit();
 }
 
 }  // namespace
@@ -78,12 +78,18 @@ void ScriptRunner::SetOnStatement(std::function<void(int line, const std::string
   onStatement_ = std::move(callback);
 }
 
+void ScriptRunner::SetTerminator(std::string terminator) {
+  if (terminator.empty()) throw DbError(0, "El terminador del script no puede estar vacío");
+  terminator_ = std::move(terminator);
+}
+
 void ScriptRunner::Run(std::string_view script) {
   if (script.substr(0, 3) == "\xEF\xBB\xBF") script.remove_prefix(3);
-  for (const detail::ScriptStatement& statement : detail::SplitScript(script)) {
+  for (const detail::ScriptStatement& statement : detail::SplitScript(script, terminator_)) {
     const std::vector<std::string> words = FirstWords(statement.text, 3);
     if (IsIgnoredSetCommand(words)) continue;
     if (onStatement_) onStatement_(statement.line, statement.text);
+    if (parseOnly_) continue;
     try {
       if (words[0] == "COMMIT") {
         if (tr_.InTransaction()) tr_.Commit();
@@ -91,7 +97,7 @@ void ScriptRunner::Run(std::string_view script) {
         if (tr_.InTransaction()) tr_.Rollback();
       } else {
         tr_.EnsureStarted();
-        ExecuteOnce(db_, tr_, statement.text);
+        ExecuteOnce(db_, tr_, statement.text, autoDDL_);
       }
     } catch (const DbError& error) {
       db_.Trace(tfError, "[Error] " + std::string(error.what()) + "\n" + statement.text);
@@ -110,7 +116,7 @@ void ScriptRunner::Run(std::string_view script) {
       throw located;
     }
   }
-  if (tr_.InTransaction()) tr_.Commit();
+  if (!parseOnly_ && tr_.InTransaction()) tr_.Commit();
 }
 
 void ScriptRunner::RunFile(const std::string& path) {

@@ -32,6 +32,11 @@ namespace detail {
 inline bool Failed(const ISC_STATUS* status) { return status[0] == 1 && status[1] > 0; }
 DbError StatusError(const ISC_STATUS* status);
 
+// Items of a service start request: texts with a two-byte length, numbers as
+// four bytes, both little-endian.
+void AddSpbText(std::string& spb, char item, const std::string& value);
+void AddSpbInt(std::string& spb, char item, uint32_t value);
+
 // Owns one XSQLDA of n variables.
 class SqlDa {
 public:
@@ -99,6 +104,7 @@ struct DatabaseImpl {
   std::string user;
   std::string password;
   std::string role;
+  int sweepInterval = -1;
   unsigned traceFlags = 0;
   Monitor* monitor = nullptr;
   uint64_t prepareCount = 0;

@@ -180,9 +180,9 @@ ParsedSql ParseNamedParams(std::string_view sql) {
   return result;
 }
 
-std::vector<ScriptStatement> SplitScript(std::string_view script) {
+std::vector<ScriptStatement> SplitScript(std::string_view script, std::string_view initial) {
   std::vector<ScriptStatement> statements;
-  std::string terminator = ";";
+  std::string terminator(initial.empty() ? std::string_view(";") : initial);
   std::string current;
   int currentLine = 0;
   int line = 1;

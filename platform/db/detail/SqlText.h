@@ -44,6 +44,8 @@ struct ScriptStatement {
 // terminator, "SET TERM x" (itself ended by the current terminator) changes
 // it, comments are dropped, and a terminator inside a string literal or a
 // quoted identifier does not end a statement. SET TERM lines are consumed.
-std::vector<ScriptStatement> SplitScript(std::string_view script);
+// The script starts with the given terminator.
+std::vector<ScriptStatement> SplitScript(std::string_view script,
+                                         std::string_view terminator = ";");
 
 }  // namespace db::detail

@@ -1,0 +1,54 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace db {
+
+// One run of a Firebird service (backup, restore) through the service
+// manager: the local one of the embedded engine for an empty or "0.0.0.0"
+// server, otherwise "server[/port]:service_mgr". Paths are paths of the
+// machine the service runs on. The user and password are those of the
+// database account; the embedded engine ignores the password.
+class Service {
+public:
+  virtual ~Service() = default;
+  Service(const Service&) = delete;
+  Service& operator=(const Service&) = delete;
+
+  void SetServer(std::string server) { server_ = std::move(server); }
+  const std::string& Server() const { return server_; }
+  // Empty for the default port.
+  void SetPort(std::string port) { port_ = std::move(port); }
+  const std::string& Port() const { return port_; }
+  void SetUser(std::string user) { user_ = std::move(user); }
+  void SetPassword(std::string password) { password_ = std::move(password); }
+  void SetVerbose(bool on) { verbose_ = on; }
+  bool Verbose() const { return verbose_; }
+
+  // "service_mgr", "srv:service_mgr" or "srv/3050:service_mgr".
+  static std::string ServiceManagerName(std::string_view server, std::string_view port);
+
+  // True while Run is working (the callback may ask).
+  bool Active() const { return active_; }
+
+  // Starts the service and waits for its end, handing over each line of its
+  // output as it comes (verbose lines, one per call). Raises DbError with the
+  // server's text when the service cannot start or ends with an error.
+  void Run(const std::function<void(const std::string& line)>& onLine = {});
+
+protected:
+  Service() = default;
+  // The start request: the action and its parameters.
+  virtual std::string StartRequest() const = 0;
+
+private:
+  std::string server_;
+  std::string port_;
+  std::string user_ = "SYSDBA";
+  std::string password_;
+  bool verbose_ = true;
+  bool active_ = false;
+};
+
+}  // namespace db

@@ -1,0 +1,111 @@
+#include "platform/db/BackupService.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "platform/db/RestoreService.h"
+#include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
+#include "tests/support/TestDatabase.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::TestDatabase;
+
+TEST(ServiceManagerNameTest, LocalOrServerWithPort) {
+  struct Case {
+    const char* server;
+    const char* port;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"", "", "service_mgr"},
+      {"0.0.0.0", "3050", "service_mgr"},
+      {"srv", "", "srv:service_mgr"},
+      {"srv", "3051", "srv/3051:service_mgr"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(db::Service::ServiceManagerName(c.server, c.port), c.expected) << c.server;
+}
+
+int CountRows(const std::string& path, const std::string& sql) {
+  db::Database database;
+  TestDatabase::OpenEmbedded(database, path);
+  db::Transaction tr(database);
+  db::Query q(database, tr);
+  q.SetSQL(sql);
+  q.Open();
+  return q.Fields(0).AsInteger();
+}
+
+TEST(BackupServiceTest, BacksUpAndRestoresThroughTheLocalServiceManagerLineByLine) {
+  TestDatabase& fixture = TestDatabase::Get();
+  const std::string source = fixture.NewCompanyDatabase();
+  {
+    db::Database database;
+    TestDatabase::OpenEmbedded(database, source);
+    TestDatabase::RunScript(database,
+                            "CREATE TABLE BK_ROWS (ID INTEGER);\n"
+                            "INSERT INTO BK_ROWS VALUES (1);\nINSERT INTO BK_ROWS VALUES (2);\n");
+  }
+  const std::string backupFile = fixture.Folder() + "/copia.fbk";
+
+  db::BackupService backup;
+  backup.SetServer("0.0.0.0");
+  backup.SetUser("SYSDBA");
+  backup.SetDatabaseName(source);
+  backup.SetBackupFile(backupFile);
+  std::vector<std::string> lines;
+  bool activeDuringRun = false;
+  backup.Run([&](const std::string& line) {
+    activeDuringRun = activeDuringRun || backup.Active();
+    lines.push_back(line);
+  });
+  EXPECT_FALSE(backup.Active());
+  EXPECT_TRUE(activeDuringRun);
+  ASSERT_GT(lines.size(), 5u);
+  for (const std::string& line : lines) EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+  EXPECT_GT(fs::file_size(backupFile), 0u);
+
+  // Restore onto a new file (create new) and then over it again (replace).
+  const std::string target = fixture.Folder() + "/restaurada.fdb";
+  for (int run = 0; run < 2; ++run) {
+    db::RestoreService restore;
+    restore.SetUser("SYSDBA");
+    restore.SetBackupFile(backupFile);
+    restore.SetDatabaseName(target);
+    int restoreLines = 0;
+    restore.Run([&](const std::string&) { ++restoreLines; });
+    EXPECT_GT(restoreLines, 5);
+    EXPECT_EQ(CountRows(target, "SELECT COUNT(*) FROM BK_ROWS"), 2);
+  }
+}
+
+TEST(BackupServiceTest, ServiceErrorsAreRaisedWithTheServerText) {
+  const std::string folder = TestDatabase::Get().Folder();
+  db::BackupService backup;
+  backup.SetDatabaseName(folder + "/no-existe.fdb");
+  backup.SetBackupFile(folder + "/no-existe.fbk");
+  try {
+    backup.Run();
+    FAIL() << "no error";
+  } catch (const db::DbError& e) {
+    EXPECT_NE(std::string(e.what()).find("no-existe.fdb"), std::string::npos) << e.what();
+  }
+  EXPECT_FALSE(backup.Active());
+
+  // Without replace an existing database is not overwritten.
+  db::RestoreService restore;
+  restore.SetReplace(false);
+  restore.SetBackupFile(folder + "/no-existe.fbk");
+  restore.SetDatabaseName(TestDatabase::Get().CompanyPath());
+  EXPECT_THROW(restore.Run(), db::DbError);
+}
+
+}  // namespace
