@@ -17,8 +17,10 @@ inline QApplication& QtApp() {
   static char name[] = "tarvex-test";
   static char* argv[] = {name, nullptr};
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication app(argc, argv);
-  return app;
+  // Never destroyed: a QApplication torn down among the exit handlers
+  // outlives Qt's own globals and crashes the binary at exit.
+  static QApplication* app = new QApplication(argc, argv);
+  return *app;
 }
 
 // A key pressed and released on a widget, through the application as a

@@ -1,0 +1,293 @@
+#include "ui/GridExporter.h"
+
+#include <xlsxwriter.h>
+
+#include <QAbstractItemModel>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
+#include <QXmlStreamWriter>
+
+#include "platform/core/Exception.h"
+#include "platform/ui/DialogService.h"
+#include "ui/DBGrid.h"
+#include "util/FormatSettings.h"
+
+const char* const kExportFilter =
+    "MS Excel (*.xlsx *.xls);;MS Word (*.doc *.rtf);;HTML (*.htm *.html);;"
+    "CSV (*.csv *.txt);;XML files (*.xml)";
+
+namespace {
+
+struct Cell {
+  bool isNumber = false;
+  double number = 0;
+  QString text;
+};
+
+// The grid as rows of cells, read once so every writer sees the same values.
+struct Grid {
+  QStringList titles;
+  std::vector<bool> numericColumn;
+  std::vector<std::vector<Cell>> rows;
+};
+
+bool IsNumericKind(const QVariant& kind) {
+  if (!kind.isValid()) return false;
+  auto value = static_cast<TFieldKind>(kind.toInt());
+  return value == TFieldKind::Float || value == TFieldKind::Currency || value == TFieldKind::Integer;
+}
+
+Grid ReadGrid(const QAbstractItemModel& model) {
+  Grid grid;
+  const int columns = model.columnCount();
+  for (int c = 0; c < columns; ++c) {
+    grid.titles << model.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+    grid.numericColumn.push_back(IsNumericKind(model.headerData(c, Qt::Horizontal, TDBGrid::kFieldKindRole)));
+  }
+  for (int r = 0; r < model.rowCount(); ++r) {
+    std::vector<Cell> row;
+    for (int c = 0; c < columns; ++c) {
+      QModelIndex index = model.index(r, c);
+      QVariant value = model.data(index, Qt::EditRole);
+      Cell cell;
+      switch (value.typeId()) {
+        case QMetaType::Double:
+        case QMetaType::Float:
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::UInt:
+        case QMetaType::ULongLong:
+          cell.isNumber = true;
+          cell.number = value.toDouble();
+          break;
+        default:
+          break;
+      }
+      cell.text = model.data(index, Qt::DisplayRole).toString();
+      row.push_back(cell);
+    }
+    grid.rows.push_back(std::move(row));
+  }
+  return grid;
+}
+
+QString NumberText(double value) { return QString::fromStdString(FloatToStr(value)); }
+
+void OpenForWriting(QFile& file) {
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    throw Exception("No se puede escribir el fichero " + file.fileName().toStdString() + ": " +
+                    file.errorString().toStdString());
+}
+
+void Finish(QFile& file) {
+  if (file.error() != QFileDevice::NoError)
+    throw Exception("Error al escribir el fichero " + file.fileName().toStdString() + ": " +
+                    file.errorString().toStdString());
+}
+
+QString CsvField(const QString& text) {
+  if (!text.contains(';') && !text.contains('"') && !text.contains('\n') && !text.contains('\r'))
+    return text;
+  QString quoted = text;
+  quoted.replace("\"", "\"\"");
+  return "\"" + quoted + "\"";
+}
+
+void WriteCsv(const Grid& grid, const QString& path) {
+  QFile file(path);
+  OpenForWriting(file);
+  QTextStream out(&file);
+  out.setEncoding(QStringConverter::Utf8);
+  out.setGenerateByteOrderMark(true);  // spreadsheets then read the accents right
+  QStringList line;
+  for (const QString& title : grid.titles) line << CsvField(title);
+  out << line.join(';') << "\r\n";
+  for (const auto& row : grid.rows) {
+    line.clear();
+    for (const Cell& cell : row) line << CsvField(cell.isNumber ? NumberText(cell.number) : cell.text);
+    out << line.join(';') << "\r\n";
+  }
+  out.flush();
+  Finish(file);
+}
+
+void WriteHtml(const Grid& grid, const QString& path) {
+  QFile file(path);
+  OpenForWriting(file);
+  QTextStream out(&file);
+  out.setEncoding(QStringConverter::Utf8);
+  out << "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n"
+      << "<title>Grid to HTML Export</title>\n</head>\n<body>\n<table border=\"1\">\n<tr>";
+  for (const QString& title : grid.titles) out << "<th>" << title.toHtmlEscaped() << "</th>";
+  out << "</tr>\n";
+  for (const auto& row : grid.rows) {
+    out << "<tr>";
+    for (const Cell& cell : row) {
+      if (cell.isNumber)
+        out << "<td align=\"right\">" << NumberText(cell.number) << "</td>";
+      else
+        out << "<td>" << cell.text.toHtmlEscaped() << "</td>";
+    }
+    out << "</tr>\n";
+  }
+  out << "</table>\n</body>\n</html>\n";
+  out.flush();
+  Finish(file);
+}
+
+QString RtfText(const QString& text) {
+  QString result;
+  for (QChar ch : text) {
+    ushort code = ch.unicode();
+    if (ch == '\\' || ch == '{' || ch == '}') {
+      result += '\\';
+      result += ch;
+    } else if (ch == '\n') {
+      result += "\\line ";
+    } else if (ch == '\r') {
+      continue;
+    } else if (code < 128) {
+      result += ch;
+    } else {
+      result += QString("\\u%1?").arg(static_cast<short>(code));
+    }
+  }
+  return result;
+}
+
+void WriteRtf(const Grid& grid, const QString& path, const QString& title) {
+  QFile file(path);
+  OpenForWriting(file);
+  QTextStream out(&file);
+  out.setEncoding(QStringConverter::Latin1);  // RTF is 7-bit: everything else is escaped
+  out << "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\fs20\n";
+  if (!title.isEmpty()) out << "{\\b " << RtfText(title) << "}\\par\n";
+  auto writeRow = [&](const QStringList& cells, const std::vector<bool>& right, bool bold) {
+    out << "\\trowd\\trgaph70";
+    for (int c = 0; c < cells.size(); ++c) out << "\\cellx" << (c + 1) * 2000;
+    out << "\n";
+    for (int c = 0; c < cells.size(); ++c) {
+      out << "\\pard\\intbl" << (right[static_cast<size_t>(c)] ? "\\qr " : " ");
+      out << (bold ? "{\\b " + RtfText(cells[c]) + "}" : RtfText(cells[c])) << "\\cell\n";
+    }
+    out << "\\row\n";
+  };
+  writeRow(grid.titles, std::vector<bool>(static_cast<size_t>(grid.titles.size()), false), true);
+  for (const auto& row : grid.rows) {
+    QStringList cells;
+    std::vector<bool> right;
+    for (const Cell& cell : row) {
+      cells << (cell.isNumber ? NumberText(cell.number) : cell.text);
+      right.push_back(cell.isNumber);
+    }
+    writeRow(cells, right, false);
+  }
+  out << "}\n";
+  out.flush();
+  Finish(file);
+}
+
+// Numbers in the XML file are written with "." as decimal point, so other
+// programs read them without knowing our format settings.
+void WriteXml(const Grid& grid, const QString& path, const QString& title) {
+  QFile file(path);
+  OpenForWriting(file);
+  QXmlStreamWriter xml(&file);
+  xml.setAutoFormatting(true);
+  xml.writeStartDocument();
+  xml.writeStartElement("Exportacion");
+  xml.writeAttribute("titulo", title);
+  xml.writeStartElement("Campos");
+  for (int c = 0; c < grid.titles.size(); ++c) {
+    bool numeric = grid.numericColumn[static_cast<size_t>(c)];
+    if (!numeric && !grid.rows.empty()) {
+      numeric = true;
+      for (const auto& row : grid.rows) numeric = numeric && row[static_cast<size_t>(c)].isNumber;
+    }
+    xml.writeStartElement("Campo");
+    xml.writeAttribute("nombre", grid.titles[c]);
+    xml.writeAttribute("tipo", numeric ? "numero" : "texto");
+    xml.writeEndElement();
+  }
+  xml.writeEndElement();
+  for (const auto& row : grid.rows) {
+    xml.writeStartElement("Registro");
+    for (size_t c = 0; c < row.size(); ++c) {
+      xml.writeStartElement("Valor");
+      xml.writeAttribute("campo", grid.titles[static_cast<int>(c)]);
+      xml.writeCharacters(row[c].isNumber ? QString::number(row[c].number, 'g', 15) : row[c].text);
+      xml.writeEndElement();
+    }
+    xml.writeEndElement();
+  }
+  xml.writeEndElement();
+  xml.writeEndDocument();
+  Finish(file);
+}
+
+void WriteXlsx(const Grid& grid, const std::string& path) {
+  lxw_workbook* workbook = workbook_new(path.c_str());
+  if (!workbook) throw Exception("No se puede escribir el fichero " + path);
+  lxw_worksheet* sheet = workbook_add_worksheet(workbook, nullptr);
+  lxw_format* bold = workbook_add_format(workbook);
+  format_set_bold(bold);
+  for (int c = 0; c < grid.titles.size(); ++c)
+    worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(c), grid.titles[c].toStdString().c_str(), bold);
+  for (size_t r = 0; r < grid.rows.size(); ++r) {
+    const auto row = static_cast<lxw_row_t>(r + 1);
+    for (size_t c = 0; c < grid.rows[r].size(); ++c) {
+      const Cell& cell = grid.rows[r][c];
+      const auto col = static_cast<lxw_col_t>(c);
+      if (cell.isNumber)
+        worksheet_write_number(sheet, row, col, cell.number, nullptr);
+      else if (!cell.text.isEmpty())
+        worksheet_write_string(sheet, row, col, cell.text.toStdString().c_str(), nullptr);
+    }
+  }
+  lxw_error error = workbook_close(workbook);
+  if (error != LXW_NO_ERROR)
+    throw Exception("Error al escribir el fichero " + path + ": " + lxw_strerror(error));
+}
+
+}  // namespace
+
+TExportFormat ExportFormatFromPath(const std::string& path) {
+  QString suffix = QFileInfo(QString::fromStdString(path)).suffix().toLower();
+  if (suffix == "xls" || suffix == "xlsx") return TExportFormat::Excel;
+  if (suffix == "doc" || suffix == "rtf") return TExportFormat::Word;
+  if (suffix == "htm" || suffix == "html") return TExportFormat::Html;
+  if (suffix == "xml") return TExportFormat::Xml;
+  return TExportFormat::Csv;
+}
+
+void ExportModel(const QAbstractItemModel& model, const std::string& path, TExportFormat format,
+                 const std::string& title) {
+  Grid grid = ReadGrid(model);
+  QString file = QString::fromStdString(path);
+  switch (format) {
+    case TExportFormat::Excel: WriteXlsx(grid, path); break;
+    case TExportFormat::Word: WriteRtf(grid, file, QString::fromStdString(title)); break;
+    case TExportFormat::Html: WriteHtml(grid, file); break;
+    case TExportFormat::Csv: WriteCsv(grid, file); break;
+    case TExportFormat::Xml: WriteXml(grid, file, QString::fromStdString(title)); break;
+  }
+}
+
+bool ExportGridWithDialog(const QAbstractItemModel& model, const std::string& title) {
+  ui::FileRequest request;
+  request.caption = "Exportar";
+  request.file = title;
+  request.filter = kExportFilter;
+  request.save = true;
+  std::string path;
+  if (!ui::Dialogs().PickFile(request, path)) return false;
+  try {
+    ExportModel(model, path, ExportFormatFromPath(path), title);
+  } catch (const std::exception&) {
+    ui::ShowMessage("Exportación", "Ha ocurrido un error al exportar la tabla", ui::MsgIcon::None);
+    return false;
+  }
+  ui::ShowMessage("Exportación", "La tabla se ha exportado correctamente", ui::MsgIcon::None);
+  return true;
+}
