@@ -237,8 +237,10 @@ TFBaseForm::~TFBaseForm() {
   if (isVisible()) StorePlacement();
   Leave(this);
   if (FBaseForm == this) FBaseForm = nullptr;
-  // The dialog that opened this one gets its keyboard rules back.
-  if (auto* owner = dynamic_cast<TFBaseForm*>(parentWidget())) owner->FormActivate();
+  // The dialog that opened this one gets its keyboard rules back (a hidden
+  // owner has none to take back).
+  if (auto* owner = dynamic_cast<TFBaseForm*>(parentWidget()); owner && owner->isVisible())
+    owner->FormActivate();
 }
 
 void TFBaseForm::FormCreate() {
