@@ -6,4 +6,24 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 scripts/build.sh -DTARVEX_BUILD_TESTS=OFF -DTARVEX_BUILD_BENCH=OFF
+
+# The database generator reads the packed creation scripts from "utils" under
+# the common application-data folder; the folder is chosen as the program
+# chooses it.
+user_data="${TARVEX_USER_APPDATA:-}"
+data_home="${XDG_DATA_HOME:-}"
+[ "${data_home#/}" != "$data_home" ] || data_home="$HOME/.local/share"
+[ -n "$user_data" ] || user_data="$data_home"
+common="${TARVEX_COMMON_APPDATA:-}"
+if [ -z "$common" ]; then
+  if [ -d /var/lib/tarvex ] && [ -w /var/lib/tarvex ]; then
+    common=/var/lib/tarvex
+  else
+    common="$data_home/tarvex-common"
+  fi
+fi
+[ "${common%/}" != "${user_data%/}" ] || common="${common%/}/tarvex-common"
+mkdir -p "$common/utils"
+cp build/app/utils/database.zip "$common/utils/database.zip"
+
 exec build/app/tarvex-distribucion "$@"
