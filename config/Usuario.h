@@ -1,8 +1,10 @@
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "model/core/ObjetoGestion.h"
 
@@ -29,6 +31,34 @@ public:
   void SetDatos(db::Command& row) override;
   int Insert(db::Statement& sql) override;  // writes nothing: 0
   int Delete(db::Statement& sql) override;  // writes nothing: 0
+  // The administrator's row of USR: its password and tag. The row count.
+  int Select(db::Query& query) override;
+  // Writes password and tag (null when empty) to the administrator's row.
+  // A value longer than its column is an error naming the column.
+  int Update(db::Statement& sql) override;
+
+  // Checks NombreLogin and Pass (or the tag, when one is given) against the
+  // company database: first USR, where only the administrator account
+  // "kelpo" is accepted and any other row refuses; when USR has no match,
+  // VENDEDOR, whose row then fills the user. Above 0 accepted, 0 refused.
+  // An empty login name or password (without tag), or one longer than its
+  // column, is refused before any statement runs. Database errors reach the
+  // caller.
+  int Login(db::Query& query, const std::string& tagId);
+  // Whether the last Login accepted the administrator account of USR, and
+  // not a salesperson who happens to use the same login name.
+  bool GetEsAdministrador() const { return esAdministrador_; }
+
+  // The user's value of a right (bits 8, 4, 2, 1): 15 for the profile "ADM"
+  // without reading the database, else the profile's stored value (0 when
+  // none).
+  int GetPermiso(db::Query& query, std::string_view permiso);
+  // GetPermiso of the right "COSTE" on the general query of the company
+  // database (SetQueryGeneral); a caller that shows cost prices requires the
+  // bit MascaraPermiso1. Raises when no query was set.
+  int GetPermisoCoste();
+  // The data module's general query on the company database; not owned.
+  void SetQueryGeneral(db::Query* query) { queryGeneral_ = query; }
 
   // Copies login, password, salesperson, tag and the profile itself (shared).
   virtual void Assign(const TUsuario& other);
@@ -57,4 +87,13 @@ public:
   // Shared by the users that Assign copies it to, so it lives as long as the
   // last of them.
   std::shared_ptr<TPerfil> Perfil;
+
+  // Widths of the columns a login is compared with (USR and VENDEDOR alike).
+  static constexpr size_t kAnchoLogin = 30;
+  static constexpr size_t kAnchoPass = 30;
+  static constexpr size_t kAnchoUsrTagId = 50;
+
+private:
+  bool esAdministrador_ = false;
+  db::Query* queryGeneral_ = nullptr;
 };
