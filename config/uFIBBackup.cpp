@@ -1,0 +1,309 @@
+#include "config/uFIBBackup.h"
+
+#include <filesystem>
+
+#include <QAction>
+#include <QApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "config/SecretStore.h"
+#include "platform/db/BackupService.h"
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+#include "platform/db/RestoreService.h"
+#include "ui/FormControls.h"
+#include "ui/ListView.h"
+#include "util/AppFolders.h"
+#include "util/VistaPaths.h"
+
+TFIBBackup* FIBBackup = nullptr;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kFiltro =
+    "Copias de seguridad Firebird (*.FBK);;Copias de seguridad Interbase (*.GBK);;Todos los archivos (*)";
+const char* const kTituloFichero = "Seleccionar copia de seguridad ...";
+const char* const kDestino =
+    "Ruta y Nombre de la Base de Datos Destino (la ruta debe existir en el servidor donde estén los datos):";
+
+// The service account is the database account of the secret file.
+void SetCredenciales(db::Service& service) {
+  const TVistaPaths& paths = TVistaPaths::GetInstance();
+  const TSecretStore secretos(paths.GetAppData() + AppFolders::SubFolderERP() + "/" +
+                              TSecretStore::NombreFichero);
+  service.SetUser(secretos.GetUsuarioBD());
+  service.SetPassword(secretos.GetContrasenaBD());
+}
+
+QString Dos(int value) { return QString::number(value).rightJustified(2, '0'); }
+
+// A restore must never be waited on behind a wait cursor that stays.
+struct WaitCursor {
+  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+}  // namespace
+
+TFIBBackup::TFIBBackup(QWidget* owner, const QString& database, QChar modo, db::Database* baseDatos,
+                       const QString& prefijo, const QString& nombreIni)
+    : TFBaseForm(owner),
+      NombreIni(nombreIni),
+      PrefijoCfg(prefijo),
+      BaseDatos(baseDatos),
+      Backup(std::make_unique<db::BackupService>()),
+      Restore(std::make_unique<db::RestoreService>()) {
+  setObjectName("FIBBackup");
+  setWindowTitle("Copias de Seguridad");
+  lbBaseCaption->setText("IB/FB Backup/Restore Service");
+  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  acOk->setVisible(false);
+  btnOk->setVisible(false);
+
+  const TVistaPaths& paths = TVistaPaths::GetInstance();
+  RutaCommonAppData = paths.GetCommonAppData() + AppFolders::SubFolderERP();
+  RutaAppData = paths.GetAppData() + AppFolders::SubFolderERP();
+
+  imgBackup = new QLabel(pnBaseTop);
+  imgBackup->setObjectName("imgBackup");
+  imgBackup->setFixedSize(48, 48);
+  imgBackup->setVisible(false);
+  if (auto* row = pnBaseTop->layout()->itemAt(0)->layout()) static_cast<QHBoxLayout*>(row)->insertWidget(1, imgBackup);
+
+  auto* grid = new QGridLayout(pnBaseMain);
+  lbSourceDB = new QLabel(pnBaseMain);
+  lbSourceDB->setObjectName("lbSourceDB");
+  edSourceDB = new QLineEdit(pnBaseMain);
+  edSourceDB->setObjectName("edSourceDB");
+  edSourceDB->setReadOnly(true);
+  lbTargetDB = new QLabel(pnBaseMain);
+  lbTargetDB->setObjectName("lbTargetDB");
+  edTargetDB = new QLineEdit(pnBaseMain);
+  edTargetDB->setObjectName("edTargetDB");
+  edTargetDB->setReadOnly(true);
+  lvStatus = new TListView(pnBaseMain);
+  lvStatus->setObjectName("lvStatus");
+  lvStatus->AddColumn("", 640);
+  lvStatus->setHeaderHidden(true);
+  grid->addWidget(lbSourceDB, 0, 0);
+  grid->addWidget(edSourceDB, 1, 0);
+  grid->addWidget(lbTargetDB, 2, 0);
+  grid->addWidget(edTargetDB, 3, 0);
+  grid->addWidget(lvStatus, 4, 0);
+  grid->setRowStretch(4, 1);
+
+  acBackup = new QAction("Realizar Copia", this);
+  acBackup->setObjectName("acBackup");
+  connect(acBackup, &QAction::triggered, this, [this] { acBackupExecute(); });
+  acRestore = new QAction("Restaurar Copia", this);
+  acRestore->setObjectName("acRestore");
+  connect(acRestore, &QAction::triggered, this, [this] { acRestoreExecute(); });
+  Button2 = new QPushButton(pnBottomBtns);
+  Button2->setObjectName("Button2");
+  Button2->setAutoDefault(false);
+  BindAction(Button2, acBackup);
+  Button1 = new QPushButton(pnBottomBtns);
+  Button1->setObjectName("Button1");
+  Button1->setAutoDefault(false);
+  BindAction(Button1, acRestore);
+  auto* buttons = static_cast<QHBoxLayout*>(pnBottomBtns->layout());
+  buttons->insertWidget(0, Button1);
+  buttons->insertWidget(0, Button2);
+
+  for (db::Service* service : {static_cast<db::Service*>(Backup.get()), static_cast<db::Service*>(Restore.get())}) {
+    SetCredenciales(*service);
+    service->SetVerbose(true);
+  }
+  Restore->SetReplace(true);
+  Restore->SetCreateNew(true);
+  Restore->SetPageBuffers(0);
+  Restore->SetReadOnly(false);
+
+  SeparaNombreBD(database, Servidor, Puerto, RutaBD);
+  if (modo == 'B') {
+    acRestore->setVisible(false);
+    Button1->setVisible(false);
+    imgBaseMain->setVisible(false);
+    imgBackup->setVisible(true);
+    edSourceDB->setText(RutaBD);
+    lbSourceDB->setText(
+        "Ruta de la Base de Datos a Copiar (la ruta debe existir en el servidor donde estén los datos):");
+    lbTargetDB->setText(kDestino);
+    lbBaseCaption->setText("Realizar Copia de Seguridad");
+  } else if (modo == 'R') {
+    acBackup->setVisible(false);
+    Button2->setVisible(false);
+    edTargetDB->setText(RutaBD);
+    lbSourceDB->setText(
+        "Ruta de la Copia a Restaurar (la ruta debe existir en el servidor donde estén los datos):");
+    lbTargetDB->setText(kDestino);
+    lbBaseCaption->setText("Restaurar Copia de Seguridad");
+  }
+  acBackupUpdate();
+  acRestoreUpdate();
+}
+
+TFIBBackup::~TFIBBackup() {
+  if (FIBBackup == this) FIBBackup = nullptr;
+}
+
+void TFIBBackup::SeparaNombreBD(const QString& database, QString& servidor, QString& puerto, QString& ruta) {
+  servidor.clear();
+  puerto.clear();
+  ruta = database;
+  const qsizetype colon = database.indexOf(':');
+  // "D:\DATOS\E.FDB" is a local path: a single letter before the colon is a drive.
+  if (colon < 0 || colon == 1) return;
+  const QString serverPart = database.left(colon);
+  const qsizetype slash = serverPart.indexOf('/');
+  QString server = slash < 0 ? serverPart : serverPart.left(slash);
+  QString port = slash < 0 ? QString() : serverPart.mid(slash + 1);
+  ruta = database.mid(colon + 1);
+  if (server.trimmed().isEmpty() || server.trimmed() == "0.0.0.0") return;
+  servidor = server;
+  puerto = port;
+}
+
+QString TFIBBackup::NombreCopia(const QString& rutaBD, TDateTime ahora) {
+  const qsizetype separator = std::max({rutaBD.lastIndexOf('\\'), rutaBD.lastIndexOf('/'), rutaBD.lastIndexOf(':')});
+  const qsizetype dot = rutaBD.lastIndexOf('.');
+  QString base = rutaBD;
+  if (dot > separator) base.remove(rutaBD.mid(dot));
+  const DateParts t = DecodeDateTime(ahora);
+  return base + "." + QString::number(t.year) + Dos(t.month) + Dos(t.day) + "." + Dos(t.hour) + Dos(t.minute) +
+         Dos(t.second) + ".FBK";
+}
+
+void TFIBBackup::SetActivo(bool activo) {
+  activo_ = activo;
+  acBackupUpdate();
+  acRestoreUpdate();
+}
+
+void TFIBBackup::acBackupUpdate() { acBackup->setEnabled(!activo_); }
+void TFIBBackup::acRestoreUpdate() { acRestore->setEnabled(!activo_); }
+bool TFIBBackup::FormCloseQuery() const { return !activo_; }
+
+void TFIBBackup::done(int result) {
+  if (!FormCloseQuery()) return;
+  TFBaseForm::done(result);
+}
+
+void TFIBBackup::AddLine(const QString& line) {
+  const int row = lvStatus->AddItem(line);
+  lvStatus->scrollTo(lvStatus->model()->index(row, 0));
+  QApplication::processEvents();
+}
+
+std::string TFIBBackup::IniComun() const {
+  return RutaCommonAppData + "/" + (PrefijoCfg + NombreIni).toStdString();
+}
+
+std::string TFIBBackup::IniUsuario() const { return RutaAppData + "/" + (PrefijoCfg + NombreIni).toStdString(); }
+
+std::string TFIBBackup::CopiaJunto(const QString& copia, const char* tipo, const QString& nombreIni) {
+  return (copia + "." + tipo + "." + nombreIni).toStdString();
+}
+
+void TFIBBackup::CopiaIni(const std::string& origen, const std::string& destino) {
+  std::error_code ec;
+  fs::copy_file(origen, destino, fs::copy_options::overwrite_existing, ec);
+  // The run goes on, but the user learns that the company's settings did
+  // not travel with the database.
+  if (ec)
+    AddLine(QString::fromStdString("No se ha podido copiar " + origen + " a " + destino + ": " + ec.message()));
+}
+
+void TFIBBackup::acBackupExecute() {
+  ui::ShowMessage("Copia de seguridad",
+                  "Durante la copia, se recomienda no usar la aplicación en los puestos que trabajan con esta "
+                  "Base de Datos.",
+                  ui::MsgIcon::Information);
+  lvStatus->ClearItems();
+  ui::FileRequest request;
+  request.caption = kTituloFichero;
+  request.file = NombreCopia(RutaBD, Now()).toStdString();
+  request.filter = kFiltro;
+  request.save = true;
+  std::string fichero;
+  if (!ui::Dialogs().PickFile(request, fichero)) return;
+  const QString copia = QString::fromStdString(fichero);
+
+  edTargetDB->setText(copia);
+  Backup->SetServer(Servidor.toStdString());
+  Backup->SetPort(Puerto.toStdString());
+  Backup->SetDatabaseName(RutaBD.toStdString());
+  Backup->SetBackupFile(fichero);
+  try {
+    WaitCursor cursor;
+    SetActivo(true);
+    struct Inactive {
+      TFIBBackup& form;
+      ~Inactive() { form.SetActivo(false); }
+    } inactive{*this};
+    Backup->Run([this](const std::string& line) { AddLine(QString::fromStdString(line)); });
+    CopiaIni(IniComun(), CopiaJunto(copia, "general", NombreIni));
+    CopiaIni(IniUsuario(), CopiaJunto(copia, "user", NombreIni));
+  } catch (const db::DbError& error) {
+    ui::ShowMessage("Backup", std::string("Excepción haciendo backup: ") + error.what(), ui::MsgIcon::Stop);
+    return;
+  }
+  ui::ShowMessage("Backup", "Backup acabado con éxito!", ui::MsgIcon::Information);
+}
+
+void TFIBBackup::acRestoreExecute() {
+  Restaurado = false;
+  if (FicheroRestaurar.isEmpty() &&
+      ui::ShowMessage("Restaurar copia",
+                      "Antes de continuar, asegúrese de que todos los puestos que trabajan con esta Base de Datos "
+                      "están cerrados.\n\nEste proceso reemplazará los datos existentes por los seleccionados. "
+                      "¿Está seguro de continuar?",
+                      ui::MsgIcon::Question, ui::mbYesNo, ui::mbNo) != ui::ModalResult::Yes)
+    return;
+  lvStatus->ClearItems();
+  QString copia = FicheroRestaurar;
+  if (copia.isEmpty()) {
+    ui::FileRequest request;
+    request.caption = kTituloFichero;
+    request.filter = kFiltro;
+    std::string fichero;
+    if (!ui::Dialogs().PickFile(request, fichero)) return;
+    copia = QString::fromStdString(fichero);
+  }
+
+  edSourceDB->setText(copia);
+  Restore->SetServer(Servidor.toStdString());
+  Restore->SetPort(Puerto.toStdString());
+  try {
+    WaitCursor cursor;
+    if (BaseDatos) BaseDatos->Close();
+    Restore->SetBackupFile(copia.toStdString());
+    Restore->SetDatabaseName(edTargetDB->text().toStdString());
+    SetActivo(true);
+    struct Inactive {
+      TFIBBackup& form;
+      ~Inactive() { form.SetActivo(false); }
+    } inactive{*this};
+    Restore->Run([this](const std::string& line) { AddLine(QString::fromStdString(line)); });
+    CopiaIni(CopiaJunto(copia, "general", NombreIni), IniComun());
+    CopiaIni(CopiaJunto(copia, "user", NombreIni), IniUsuario());
+  } catch (const db::DbError& error) {
+    ui::ShowMessage("Backup", std::string("Excepción haciendo restauración: ") + error.what(), ui::MsgIcon::Stop);
+    return;
+  }
+  ui::ShowMessage("Restore", "Restauración acabada con éxito!", ui::MsgIcon::Information);
+  Restaurado = true;
+}
+
+bool TFIBBackup::RestoreCopia(const QString& fichero) {
+  FicheroRestaurar = fichero;
+  show();
+  acRestoreExecute();
+  return Restaurado;
+}

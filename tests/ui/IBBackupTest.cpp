@@ -1,0 +1,181 @@
+#include "config/uFIBBackup.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+
+#include "tests/support/FixedClock.h"
+#include "tests/ui/DatabaseAdminFixture.h"
+#include "ui/ListView.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using admin_test::DatabaseAdminTest;
+using testing_support::TestDatabase;
+using ui::ModalResult;
+
+TEST(IBBackupNamesTest, DatabaseTextAsFirebirdReadsIt) {
+  struct Case {
+    const char* text;
+    const char* servidor;
+    const char* puerto;
+    const char* ruta;
+  };
+  const Case cases[] = {
+      {"srv/3050:D:\\DATOS\\EMPRESA.FDB", "srv", "3050", "D:\\DATOS\\EMPRESA.FDB"},
+      {"srv:D:\\DATOS\\EMPRESA.FDB", "srv", "", "D:\\DATOS\\EMPRESA.FDB"},
+      {"D:\\DATOS\\EMPRESA.FDB", "", "", "D:\\DATOS\\EMPRESA.FDB"},
+      {"srv:/datos/e.fdb", "srv", "", "/datos/e.fdb"},
+      {"0.0.0.0/3050:/datos/e.fdb", "", "", "/datos/e.fdb"},
+      {"/datos/e.fdb", "", "", "/datos/e.fdb"},
+  };
+  for (const Case& c : cases) {
+    QString servidor = "x", puerto = "x", ruta;
+    TFIBBackup::SeparaNombreBD(c.text, servidor, puerto, ruta);
+    EXPECT_EQ(servidor, c.servidor) << c.text;
+    EXPECT_EQ(puerto, c.puerto) << c.text;
+    EXPECT_EQ(ruta, c.ruta) << c.text;
+  }
+}
+
+TEST(IBBackupNamesTest, ProposedBackupName) {
+  const TDateTime when = EncodeDateTime({2025, 3, 9, 14, 5, 7});
+  EXPECT_EQ(TFIBBackup::NombreCopia("D:\\DATOS\\EMPRESA.FDB", when), "D:\\DATOS\\EMPRESA.20250309.140507.FBK");
+  // Every occurrence of the extension goes, as the user then sees.
+  EXPECT_EQ(TFIBBackup::NombreCopia("/datos.FDB/EMPRESA.FDB", when), "/datos/EMPRESA.20250309.140507.FBK");
+  EXPECT_EQ(TFIBBackup::NombreCopia("/datos.v2/empresa", when), "/datos.v2/empresa.20250309.140507.FBK");
+}
+
+class IBBackupTest : public DatabaseAdminTest {
+protected:
+  IBBackupTest() {
+    fs::copy_file(TestDatabase::Get().NewCompanyDatabase(), Source());
+    db::Database database;
+    TestDatabase::OpenEmbedded(database, Source());
+    TestDatabase::RunScript(database, "CREATE TABLE BK_FILAS (ID INTEGER);\n"
+                                      "INSERT INTO BK_FILAS VALUES (1);\nINSERT INTO BK_FILAS VALUES (2);\n"
+                                      "INSERT INTO BK_FILAS VALUES (3);\n");
+  }
+  std::string Source() const { return Work("EMPRESA.FDB"); }
+  std::string Copy() const { return Work("EMPRESA.20250309.140507.FBK"); }
+  std::string CommonIni() const { return folders.Common() + "/Vorteq sistemas/Tarvex ERP/7KWOB.ini"; }
+  std::string UserIni() const { return folders.User() + "/Vorteq sistemas/Tarvex ERP/7KWOB.ini"; }
+
+  void WritePair(const std::string& tag) {
+    fs::create_directories(fs::path(CommonIni()).parent_path());
+    fs::create_directories(fs::path(UserIni()).parent_path());
+    config_test::WriteText(CommonIni(), "[Sistema]\nRutaBD=" + tag + "-comun\n");
+    config_test::WriteText(UserIni(), "[General]\nUsuario=" + tag + "-usuario\n");
+  }
+
+  // Backs the source up as the user would, at the fixed time.
+  void MakeBackup() {
+    testing_support::FixedClock clock(EncodeDateTime({2025, 3, 9, 14, 5, 7}));
+    TFIBBackup form(nullptr, QString::fromStdString(Source()), 'B', nullptr, "7", "KWOB.ini");
+    dialogs.Expect(ModalResult::OK).ExpectPath(Copy()).Expect(ModalResult::OK);
+    form.acBackupExecute();
+    lines = form.lvStatus->ItemCount();
+  }
+
+  int lines = 0;
+};
+
+TEST_F(IBBackupTest, BackupThenRestoreOntoANewPathWithTheIniPair) {
+  WritePair("original");
+  MakeBackup();
+  const auto& calls = dialogs.Calls();
+  ASSERT_EQ(calls.size(), 3u);
+  EXPECT_EQ(calls[0].caption, "Copia de seguridad");
+  EXPECT_EQ(calls[0].text, "Durante la copia, se recomienda no usar la aplicación en los puestos que trabajan "
+                           "con esta Base de Datos.");
+  EXPECT_EQ(calls[1].text, Copy());  // the proposed name
+  EXPECT_TRUE(calls[1].save);
+  EXPECT_EQ(calls[2].caption, "Backup");
+  EXPECT_EQ(calls[2].text, "Backup acabado con éxito!");
+  EXPECT_EQ(calls[2].icon, ui::MsgIcon::Information);
+  EXPECT_GT(lines, 5);
+  EXPECT_GT(fs::file_size(Copy()), 0u);
+  EXPECT_EQ(config_test::ReadText(Copy() + ".general.KWOB.ini"), config_test::ReadText(CommonIni()));
+  EXPECT_EQ(config_test::ReadText(Copy() + ".user.KWOB.ini"), config_test::ReadText(UserIni()));
+
+  WritePair("cambiado");
+  const std::string target = Work("RESTAURADA.FDB");
+  db::Database program;
+  TestDatabase::OpenEmbedded(program, Source());
+  TFIBBackup form(nullptr, QString::fromStdString(target), 'R', &program, "7", "KWOB.ini");
+  EXPECT_EQ(form.lbBaseCaption->text(), "Restaurar Copia de Seguridad");
+  EXPECT_EQ(form.edTargetDB->text().toStdString(), target);
+  dialogs.Clear();
+  dialogs.Expect(ModalResult::OK);
+  EXPECT_TRUE(form.RestoreCopia(QString::fromStdString(Copy())));
+  ASSERT_EQ(dialogs.Calls().size(), 1u);
+  EXPECT_EQ(dialogs.Calls()[0].caption, "Restore");
+  EXPECT_EQ(dialogs.Calls()[0].text, "Restauración acabada con éxito!");
+  EXPECT_FALSE(program.Connected());
+  EXPECT_EQ(Count(target, "SELECT COUNT(*) FROM BK_FILAS"), 3);
+  EXPECT_EQ(config_test::ReadText(CommonIni()), "[Sistema]\nRutaBD=original-comun\n");
+  EXPECT_EQ(config_test::ReadText(UserIni()), "[General]\nUsuario=original-usuario\n");
+}
+
+TEST_F(IBBackupTest, WhileAServiceRunsBothActionsAreOffAndTheDialogStaysOpen) {
+  WritePair("x");
+  TFIBBackup form(nullptr, QString::fromStdString(Source()), 'B', nullptr, "7", "KWOB.ini");
+  EXPECT_EQ(form.lbBaseCaption->text(), "Realizar Copia de Seguridad");
+  EXPECT_FALSE(form.acRestore->isVisible());
+  form.show();
+  bool seen = false, backupOn = true, restoreOn = true, visible = false;
+  QTimer::singleShot(0, &form, [&] {
+    seen = true;
+    backupOn = form.acBackup->isEnabled();
+    restoreOn = form.acRestore->isEnabled();
+    form.close();
+    visible = form.isVisible();
+  });
+  testing_support::FixedClock clock(EncodeDateTime({2025, 3, 9, 14, 5, 7}));
+  dialogs.Expect(ModalResult::OK).ExpectPath(Copy()).Expect(ModalResult::OK);
+  form.acBackupExecute();
+  ASSERT_TRUE(seen);
+  EXPECT_FALSE(backupOn);
+  EXPECT_FALSE(restoreOn);
+  EXPECT_TRUE(visible);
+  EXPECT_TRUE(form.acBackup->isEnabled());
+  EXPECT_TRUE(form.FormCloseQuery());
+  form.close();
+  EXPECT_FALSE(form.isVisible());
+}
+
+TEST_F(IBBackupTest, CancelledDialogsAndAFailedRestore) {
+  {
+    TFIBBackup form(nullptr, QString::fromStdString(Source()), 'B', nullptr, "7", "KWOB.ini");
+    dialogs.Expect(ModalResult::OK).ExpectPath("", false);
+    form.acBackupExecute();
+    EXPECT_EQ(dialogs.Calls().size(), 2u);
+    EXPECT_EQ(form.lvStatus->ItemCount(), 0);
+  }
+  TFIBBackup form(nullptr, QString::fromStdString(Work("OTRA.FDB")), 'R', nullptr, "7", "KWOB.ini");
+  dialogs.Clear();
+  dialogs.Expect(ModalResult::No);
+  form.acRestoreExecute();
+  ASSERT_EQ(dialogs.Calls().size(), 1u);
+  EXPECT_EQ(dialogs.Calls()[0].caption, "Restaurar copia");
+  EXPECT_EQ(dialogs.Calls()[0].defaultButton, ui::mbNo);
+  dialogs.Clear();
+  dialogs.Expect(ModalResult::Yes).ExpectPath("", false);
+  form.acRestoreExecute();
+  EXPECT_EQ(dialogs.Calls().size(), 2u);
+  EXPECT_FALSE(fs::exists(Work("OTRA.FDB")));
+
+  // A backup file that is not there: the service's error, no success.
+  dialogs.Clear();
+  dialogs.Expect(ModalResult::OK);
+  EXPECT_FALSE(form.RestoreCopia(QString::fromStdString(Work("no-existe.FBK"))));
+  ASSERT_EQ(dialogs.Calls().size(), 1u);
+  EXPECT_EQ(dialogs.Calls()[0].caption, "Backup");
+  EXPECT_EQ(dialogs.Calls()[0].icon, ui::MsgIcon::Stop);
+  EXPECT_EQ(dialogs.Calls()[0].text.rfind("Excepción haciendo restauración: ", 0), 0u);
+  EXPECT_TRUE(form.acRestore->isEnabled());
+}
+
+}  // namespace
