@@ -1,0 +1,31 @@
+#pragma once
+#include <string>
+
+#include "model/core/ObjetoGestion.h"
+
+// A supplier (table PROVEEDOR). Articles borrow one as their usual supplier
+// and purchase documents hold one; so far it carries its code and name.
+// Exists and Delete are the base's generic lookups.
+class TProveedor : public TObjetoGestion {
+public:
+  TProveedor();
+
+  void Clear() override;
+  // PROVEEDOR_ is required; NOMBRE is read when the row has it.
+  void SetDatos(db::Command& row) override;
+  Variant GetCodigo() const override;
+  void SetCodigo(const Variant& codigo) override;
+  std::string GetNombre() const override;
+  std::string GetNombreSecundario() const override;  // empty
+
+  // Copies the supplier's fields; not the state flags.
+  void Assign(const TProveedor& other);
+
+  void SetProveedor(std::string codigo) { proveedor_ = std::move(codigo); }
+  void SetNombre(std::string nombre) { nombre_ = std::move(nombre); }
+  const std::string& GetProveedor() const { return proveedor_; }
+
+private:
+  std::string nombre_;
+  std::string proveedor_;
+};
