@@ -16,7 +16,7 @@
 // One entry of a version block: a key, its value (binary, or UTF-16LE text)
 // and the entries nested in it.
 struct TAppVersionInfo::Node {
-  std::string key;  // UTF-8
+  std::string key;    // UTF-8
   uint16_t type = 0;  // 0 binary, 1 text
   std::string value;
   std::vector<Node> children;
@@ -97,9 +97,16 @@ std::string Utf8ToUtf16(const std::string& text) {
     const auto c = static_cast<unsigned char>(text[i]);
     uint32_t cp = c;
     size_t extra = 0;
-    if (c >= 0xF0) { cp = c & 0x07; extra = 3; }
-    else if (c >= 0xE0) { cp = c & 0x0F; extra = 2; }
-    else if (c >= 0xC0) { cp = c & 0x1F; extra = 1; }
+    if (c >= 0xF0) {
+      cp = c & 0x07;
+      extra = 3;
+    } else if (c >= 0xE0) {
+      cp = c & 0x0F;
+      extra = 2;
+    } else if (c >= 0xC0) {
+      cp = c & 0x1F;
+      extra = 1;
+    }
     ++i;
     for (size_t k = 0; k < extra && i < text.size(); ++k, ++i) {
       cp = cp << 6 | (static_cast<unsigned char>(text[i]) & 0x3F);
@@ -264,9 +271,14 @@ bool ReadPeVersionBlock(const std::string& path, std::string& block) {
   if (optional.size() < 2) file.Damaged();
   size_t countAt = 0;
   switch (U16(optional, 0)) {
-    case 0x10B: countAt = 92; break;   // PE32
-    case 0x20B: countAt = 108; break;  // PE32+
-    default: file.Damaged();
+    case 0x10B:  // PE32
+      countAt = 92;
+      break;
+    case 0x20B:  // PE32+
+      countAt = 108;
+      break;
+    default:
+      file.Damaged();
   }
   if (optional.size() < countAt + 4) file.Damaged();
   const uint32_t directoryCount = U32(optional, countAt);
@@ -279,7 +291,8 @@ bool ReadPeVersionBlock(const std::string& path, std::string& block) {
   const std::string table = file.Read(optionalAt + optionalSize, size_t{sectionCount} * 40);
   for (size_t i = 0; i < sectionCount; ++i) {
     const size_t s = i * 40;
-    sections.push_back({U32(table, s + 12), U32(table, s + 8), U32(table, s + 16), U32(table, s + 20)});
+    sections.push_back(
+        {U32(table, s + 12), U32(table, s + 8), U32(table, s + 16), U32(table, s + 20)});
   }
   auto offsetOf = [&](uint32_t rva) -> uint64_t {
     for (const Section& s : sections) {
@@ -405,10 +418,10 @@ void TAppVersionInfo::ReadVersionInfoFromFile() {
       root->value.size() < kFixedSize || U32(root->value, 0) != kFixedSignature) {
     throw Exception("El recurso de versión de \"" + fileName_ + "\" está dañado.");
   }
-  uint32_t* fields[] = {&fixed_.Signature,        &fixed_.StrucVersion,     &fixed_.FileVersionMS,
-                        &fixed_.FileVersionLS,    &fixed_.ProductVersionMS, &fixed_.ProductVersionLS,
-                        &fixed_.FileFlagsMask,    &fixed_.FileFlags,        &fixed_.FileOS,
-                        &fixed_.FileType,         &fixed_.FileSubtype,      &fixed_.FileDateMS,
+  uint32_t* fields[] = {&fixed_.Signature,     &fixed_.StrucVersion,     &fixed_.FileVersionMS,
+                        &fixed_.FileVersionLS, &fixed_.ProductVersionMS, &fixed_.ProductVersionLS,
+                        &fixed_.FileFlagsMask, &fixed_.FileFlags,        &fixed_.FileOS,
+                        &fixed_.FileType,      &fixed_.FileSubtype,      &fixed_.FileDateMS,
                         &fixed_.FileDateLS};
   for (size_t i = 0; i < std::size(fields); ++i) *fields[i] = U32(root->value, i * 4);
   block_ = std::move(block);
@@ -463,7 +476,8 @@ std::string TAppVersionInfo::QueryStringValue(const std::string& name) const {
     return {};
   }
   std::string value;
-  if (!QueryValue("\\StringFileInfo\\" + translations_[languageCharsetIndex_] + "\\" + name, value)) {
+  if (!QueryValue("\\StringFileInfo\\" + translations_[languageCharsetIndex_] + "\\" + name,
+                  value)) {
     return {};
   }
   return Utf16ToUtf8(value);

@@ -141,8 +141,8 @@ private:
   bool enabled_ = false;
   int languageCharsetIndex_ = -1;
   bool hasVersionInfo_ = false;
-  std::string block_;             // the raw version block
-  std::unique_ptr<Node> root_;    // parsed over block_
+  std::string block_;           // the raw version block
+  std::unique_ptr<Node> root_;  // parsed over block_
   TFixedFileInfo fixed_;
   std::vector<std::string> translations_;
   std::vector<IVersionInfoObserver*> observers_;

@@ -11,6 +11,11 @@
 // (VS_VERSIONINFO) a resource compiler would write. Header-only.
 namespace testing_support {
 
+// A translation entry: the language in the low half, the code page in the high.
+constexpr uint32_t Translation(uint16_t language, uint16_t codePage) {
+  return static_cast<uint32_t>(codePage) << 16 | language;
+}
+
 struct VersionResource {
   uint16_t fileVersion[4] = {1, 0, 0, 0};
   uint16_t productVersion[4] = {1, 0, 0, 0};
@@ -19,7 +24,7 @@ struct VersionResource {
   uint32_t dateMS = 0;
   uint32_t dateLS = 0;
   // The translation table; none writes no VarFileInfo at all.
-  std::vector<std::pair<uint16_t, uint16_t>> translations = {{0x0C0A, 1252}};
+  std::vector<uint32_t> translations = {Translation(0x0C0A, 1252)};
   std::string stringTable = "0C0A04E4";
   std::vector<std::pair<std::string, std::string>> strings;
 };
@@ -50,7 +55,8 @@ inline std::string Wide(const std::string& text) {
   for (size_t i = 0; i < text.size(); ++i) {
     const auto c = static_cast<unsigned char>(text[i]);
     if (c >= 0xC0 && i + 1 < text.size()) {
-      U16(out, static_cast<uint16_t>((c & 0x1F) << 6 | (static_cast<unsigned char>(text[++i]) & 0x3F)));
+      U16(out,
+          static_cast<uint16_t>((c & 0x1F) << 6 | (static_cast<unsigned char>(text[++i]) & 0x3F)));
     } else {
       U16(out, c);
     }
@@ -104,12 +110,10 @@ inline std::string VersionBlock(const VersionResource& r) {
       Entry("StringFileInfo", 1, {}, 0, {Entry(r.stringTable, 1, {}, 0, strings)})};
   if (!r.translations.empty()) {
     std::string table;
-    for (const auto& [language, codePage] : r.translations) {
-      U16(table, language);
-      U16(table, codePage);
-    }
-    children.push_back(Entry("VarFileInfo", 1, {}, 0,
-                             {Entry("Translation", 0, table, static_cast<uint16_t>(table.size()), {})}));
+    for (const uint32_t entry : r.translations) U32(table, entry);
+    children.push_back(
+        Entry("VarFileInfo", 1, {}, 0,
+              {Entry("Translation", 0, table, static_cast<uint16_t>(table.size()), {})}));
   }
   return Entry("VS_VERSION_INFO", 0, fixed, static_cast<uint16_t>(fixed.size()), children);
 }

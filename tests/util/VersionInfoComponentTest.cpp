@@ -52,12 +52,9 @@ protected:
     const uint64_t ticks = (uint64_t{45356 + 109205} * 86400 + 9 * 3600 + 7 * 60 + 3) * 10000000;
     r.dateMS = static_cast<uint32_t>(ticks >> 32);
     r.dateLS = static_cast<uint32_t>(ticks);
-    r.strings = {{"CompanyName", "Vorteq Sistemas"},
-                 {"ProductName", "Tarvex ERP Gestión"},
-                 {"FileVersion", "4.6.1.5"},
-                 {"LegalCopyright", "© Vorteq"},
-                 {"Telefono", "981 000 000"},
-                 {"WWW", "https://soporte.example"}};
+    r.strings = {{"CompanyName", "Vorteq Sistemas"}, {"ProductName", "Tarvex ERP Gestión"},
+                 {"FileVersion", "4.6.1.5"},         {"LegalCopyright", "© Vorteq"},
+                 {"Telefono", "981 000 000"},        {"WWW", "https://soporte.example"}};
     return r;
   }
 
@@ -107,7 +104,8 @@ TEST_F(VersionInfoTest, WithoutTranslationTableTheStringsAreTakenFromLanguageNeu
 
 TEST_F(VersionInfoTest, TheTranslationIndexChoosesTheStringTable) {
   VersionResource r;
-  r.translations = {{0x0409, 1200}, {0x0C0A, 1252}};
+  r.translations = {testing_support::Translation(0x0409, 1200),
+                    testing_support::Translation(0x0C0A, 1252)};
   r.stringTable = "0C0A04E4";
   r.strings = {{"ProductName", "Español"}};
   TAppVersionInfo info(Write("dos.exe", PeImage(VersionBlock(r))));
@@ -143,7 +141,8 @@ TEST_F(VersionInfoTest, FilesWithoutVersionInformationLeaveTheComponentEmpty) {
     EXPECT_EQ(info.LanguageCharsetIndex(), -1);
     EXPECT_EQ(info.ProductName(), "");
     EXPECT_EQ(info.CompanyName(), "");
-    EXPECT_EQ(info.ProductVersionMajor() + info.ProductVersionBuild() + info.FileVersionMajor(), 0u);
+    EXPECT_EQ(info.ProductVersionMajor() + info.ProductVersionBuild() + info.FileVersionMajor(),
+              0u);
     EXPECT_EQ(info.FileDate(), 0);
   }
 }
@@ -219,7 +218,7 @@ TEST_F(VersionInfoTest, AttachedDisplaysHearOfEveryChangeInAttachOrderBeforeOnCh
   info.OnChange = [&log](TAppVersionInfo&) { log.push_back("OnChange"); };
 
   info.SetFileName("  " + path + " ");  // blanks around the name are dropped
-  info.SetEnabled(false);                 // no change, no notice
+  info.SetEnabled(false);               // no change, no notice
   info.SetEnabled(true);
   EXPECT_EQ(info.FileName(), path);
   EXPECT_EQ(log, std::vector<std::string>({"a:", "b:", "OnChange", "a:Tarvex ERP Gestión",

@@ -1,0 +1,98 @@
+#include "app/AppRuntime.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QGuiApplication>
+
+namespace {
+
+QGuiApplication* GuiApplication() {
+  return qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+}
+
+}  // namespace
+
+TApplication& Application() {
+  static TApplication application;
+  return application;
+}
+
+void TApplication::SetTitle(const std::string& title) {
+  title_ = title;
+  if (QCoreApplication::instance())
+    QCoreApplication::setApplicationName(QString::fromStdString(title));
+}
+
+void TApplication::Terminate() {
+  terminated_ = true;
+  if (QCoreApplication::instance()) QCoreApplication::quit();
+}
+
+void TApplication::ProcessMessages() {
+  if (QCoreApplication::instance()) QCoreApplication::processEvents();
+}
+
+void TApplication::ShowException(const std::exception& error) {
+  ui::ShowMessage(title_, error.what(), ui::MsgIcon::Stop, ui::mbOK);
+}
+
+void TApplication::ShowException() { ui::ShowMessage(title_, "", ui::MsgIcon::Stop, ui::mbOK); }
+
+ui::ModalResult TApplication::RunModal(ui::ModalForm& form) {
+  if (terminated_) return ui::ModalResult::Cancel;
+  return ui::Dialogs().RunModal(form);
+}
+
+int TApplication::Run() {
+  if (terminated_ || !QCoreApplication::instance()) return 0;
+  return QCoreApplication::exec();
+}
+
+void TApplication::Reset() {
+  title_ = kTituloAplicacion;
+  Tag = 0;
+  terminated_ = false;
+}
+
+// ---------------------------------------------------------------------------
+
+ui::ModalResult TTerminatingDialogs::MessageBox(const ui::MessageRequest& request) {
+  return inner_.MessageBox(request);
+}
+
+bool TTerminatingDialogs::InputBox(const ui::InputRequest& request, std::string& value) {
+  return inner_.InputBox(request, value);
+}
+
+bool TTerminatingDialogs::PickFile(const ui::FileRequest& request, std::string& path) {
+  return inner_.PickFile(request, path);
+}
+
+bool TTerminatingDialogs::PickFolder(const std::string& caption, const std::string& start,
+                                     std::string& path) {
+  return inner_.PickFolder(caption, start, path);
+}
+
+ui::ModalResult TTerminatingDialogs::RunModal(ui::ModalForm& form) {
+  if (Application().Terminated()) return ui::ModalResult::Cancel;
+  return inner_.RunModal(form);
+}
+
+int TTerminatingDialogs::CustomMessageBox(const std::string& text, const std::string& caption,
+                                          unsigned flags, int seconds, bool beep) {
+  return inner_.CustomMessageBox(text, caption, flags, seconds, beep);
+}
+
+void TTerminatingDialogs::MessageBeep(unsigned type) { inner_.MessageBeep(type); }
+
+// ---------------------------------------------------------------------------
+
+TCursorEspera::TCursorEspera() {
+  if (!GuiApplication()) return;
+  QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+  active_ = true;
+}
+
+TCursorEspera::~TCursorEspera() {
+  if (active_ && GuiApplication()) QGuiApplication::restoreOverrideCursor();
+}
