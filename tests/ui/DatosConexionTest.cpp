@@ -1,0 +1,240 @@
+#include "config/uFDatosConexion.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QToolButton>
+
+#include "config/uFGeneraBD.h"
+#include "platform/db/BackupService.h"
+#include "tests/ui/DatabaseAdminFixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using admin_test::DatabaseAdminTest;
+using testing_support::TestDatabase;
+using ui::ModalResult;
+
+const char* const kCaption = "Edición de Datos de Conexión";
+
+class DatosConexionTest : public DatabaseAdminTest {
+protected:
+  DatosConexionTest() {
+    conexion.SetId(4);
+    conexion.SetDescripcion("Empresa");
+    conexion.SetIp("0.0.0.0");
+    conexion.SetPort(3050);
+    conexion.SetPath("/datos/EMPRESA.FDB");
+  }
+
+  // Runs the editor on the connection; `user` acts on the shown editor and
+  // answers with the result it ended with.
+  int Edit(const std::function<void(TFDatosConexion&)>& user) {
+    dialogs.ExpectForm([&](ui::ModalForm& modal) {
+      auto& form = static_cast<TFDatosConexion&>(modal);
+      EXPECT_TRUE(testing_support::ShowActive(&form));
+      user(form);
+      return ui::ModalResultFromCode(form.ResultCode());
+    });
+    TFDatosConexion editor(nullptr, sistema, tranSis);
+    return editor.Execute(conexion);
+  }
+
+  std::string Picture(const std::string& name) {
+    QImage image(20, 10, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    const std::string path = Work(name);
+    image.save(QString::fromStdString(path), "PNG");
+    return path;
+  }
+
+
+  db::Database& sistema = TestDatabase::Get().System();
+  db::Transaction tranSis{sistema};
+  TConexionBD conexion;
+};
+
+TEST_F(DatosConexionTest, OkChecksDescriptionThenPathAndStoresThePathWithoutQuotes) {
+  const int result = Edit([&](TFDatosConexion& form) {
+    EXPECT_EQ(form.EDescripcion->text(), "Empresa");
+    EXPECT_EQ(form.EDescripcion->maxLength(), 35);
+    form.EDescripcion->clear();
+    form.ERutaBD->clear();
+    dialogs.Expect(ModalResult::OK);
+    form.acOkExecute();
+    ASSERT_EQ(dialogs.Calls().size(), 2u);  // the form, then one box only
+    EXPECT_EQ(dialogs.Calls()[1].text, "¡Escriba una descripción!");
+    EXPECT_EQ(dialogs.Calls()[1].caption, kCaption);
+    EXPECT_EQ(dialogs.Calls()[1].icon, ui::MsgIcon::Warning);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), form.EDescripcion);
+
+    form.EDescripcion->setText("Nueva");
+    dialogs.Expect(ModalResult::OK);
+    form.acOkExecute();
+    ASSERT_EQ(dialogs.Calls().size(), 3u);
+    EXPECT_EQ(dialogs.Calls()[2].text, "¡Escriba una ruta de acceso!");
+    EXPECT_EQ(QApplication::focusWidget(), form.ERutaBD);
+
+    form.ERutaBD->setText("\"/otros/E2.FDB\"");
+    form.EPort->setValue(3051);
+    form.acOkExecute();
+    EXPECT_FALSE(form.isVisible());
+  });
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(conexion.GetDescripcion(), "Nueva");
+  EXPECT_EQ(conexion.GetPath(), "/otros/E2.FDB");
+  EXPECT_EQ(conexion.GetPort(), 3051);
+  EXPECT_EQ(conexion.GetId(), 4);
+}
+
+TEST_F(DatosConexionTest, EscapeInTheDescriptionCancelsAndLeavesTheConnection) {
+  const int result = Edit([&](TFDatosConexion& form) {
+    form.EDescripcion->setFocus();
+    form.EDescripcion->setText("Cambiada");
+    testing_support::SendKey(form.EDescripcion, Qt::Key_Escape);
+  });
+  EXPECT_EQ(result, 2);
+  EXPECT_EQ(conexion.GetDescripcion(), "Empresa");
+}
+
+TEST_F(DatosConexionTest, PrefixLabelAndLogo) {
+  for (int prefijo : {0, 12}) {
+    conexion.SetPrefijoCfg(prefijo);
+    Edit([&](TFDatosConexion& form) {
+      EXPECT_EQ(form.lbPrefijo->text(), prefijo == 0 ? "" : "(12)");
+      EXPECT_TRUE(form.imgLogo->isHidden());
+      EXPECT_EQ(form.pnLogo->text(), "SIN LOGO");
+      EXPECT_FALSE(form.acCancelImg->isEnabled());
+    });
+  }
+
+  // A dropped picture (only the first of several), confirmed.
+  const std::string logo = Picture("logo.png");
+  config_test::WriteText(Work("roto.png"), "no es una imagen");
+  int result = Edit([&](TFDatosConexion& form) {
+    form.WMDropFiles({QString::fromStdString(logo), QString::fromStdString(Work("roto.png"))});
+    EXPECT_TRUE(form.imgLogo->isVisible());
+    EXPECT_EQ(form.pnLogo->text(), "");
+    // An unreadable picture changes nothing.
+    dialogs.Expect(ModalResult::OK);
+    form.LoadLogo(QString::fromStdString(Work("roto.png")));
+    EXPECT_EQ(dialogs.Calls().back().text, "¡Tipo de imagen no válido!");
+    EXPECT_EQ(dialogs.Calls().back().icon, ui::MsgIcon::Warning);
+    EXPECT_TRUE(form.TieneLogo());
+    form.acOkExecute();
+  });
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(conexion.GetLogoEmpresa(), config_test::ReadText(logo));
+
+  // Removed and confirmed: no logo at all.
+  result = Edit([&](TFDatosConexion& form) {
+    EXPECT_TRUE(form.imgLogo->isVisible());
+    EXPECT_TRUE(form.acCancelImg->isEnabled());
+    form.acCancelImgExecute();
+    EXPECT_EQ(form.pnLogo->text(), "SIN LOGO");
+    form.acOkExecute();
+  });
+  EXPECT_EQ(result, 1);
+  EXPECT_FALSE(conexion.TieneLogo());
+}
+
+TEST_F(DatosConexionTest, ChosenFileNamesAnEmptyDescription) {
+  EXPECT_EQ(TFDatosConexion::NombreSinExtension("D:\\DATOS\\EMPRESA.FDB"), "EMPRESA");
+  EXPECT_EQ(TFDatosConexion::NombreSinExtension("/datos/a.b.fdb"), "a.b");
+  conexion.SetDescripcion("");
+  conexion.SetPath("");
+  Edit([&](TFDatosConexion& form) {
+    std::string carpeta;
+    form.ERutaBDBeforeDialog(carpeta);
+    EXPECT_EQ(carpeta, folders.Common() + "/Vorteq sistemas/Tarvex ERP/Data");
+    dialogs.ExpectPath("D:\\DATOS\\EMPRESA.FDB");
+    form.btnRutaBD->click();
+    EXPECT_EQ(form.ERutaBD->text(), "D:\\DATOS\\EMPRESA.FDB");
+    EXPECT_EQ(form.EDescripcion->text(), "EMPRESA");
+  });
+}
+
+TEST_F(DatosConexionTest, RestoreProposesAPathUnderTheCommonDataFolderAndNamesTheConnection) {
+  // EMPRESA.COPIA.FBK, a backup of a company database.
+  const std::string copia = Work("EMPRESA.COPIA.FBK");
+  {
+    db::BackupService backup;
+    backup.SetDatabaseName(TestDatabase::Get().NewCompanyDatabase());
+    backup.SetBackupFile(copia);
+    backup.Run();
+  }
+  const std::string propuesta = folders.Common() + "/Data/EMPRESA.fdb";
+  fs::create_directories(folders.Common() + "/Data");
+  TConexionBD nueva;
+  nueva.SetIp("0.0.0.0");
+  conexion.Assign(nueva);
+  conexion.SetId(0);
+
+  Edit([&](TFDatosConexion& form) {
+    dialogs.ExpectPath(copia).Expect(ModalResult::No);
+    form.acRestoreExecute();
+    EXPECT_EQ(form.ERutaBD->text().toStdString(), propuesta);  // stays after "No"
+    const auto& ask = dialogs.Calls().back();
+    EXPECT_EQ(ask.caption, "Restaurando backup");
+    EXPECT_EQ(ask.text, "El backup se restaurará sobre 0.0.0.0/3050:" + propuesta + ".\n¿Quiere continuar?\n\n");
+    EXPECT_EQ(ask.buttons, ui::mbYesNoCancel);
+
+    dialogs.ExpectPath(copia).Expect(ModalResult::Yes).Expect(ModalResult::OK);
+    form.acRestoreExecute();
+    EXPECT_EQ(dialogs.Calls().back().text, "Restauración acabada con éxito!");
+    EXPECT_EQ(form.EDescripcion->text(), "EMPRESA");
+    EXPECT_GT(form.Conexion().GetId(), 0);
+    EXPECT_GT(form.Conexion().GetPrefijoCfg(), 0);
+    EXPECT_EQ(form.lbPrefijo->text(), "(" + QString::number(form.Conexion().GetPrefijoCfg()) + ")");
+  });
+  EXPECT_GT(Count(propuesta, "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'CONFIG'"), 0);
+}
+
+TEST_F(DatosConexionTest, AnEditedConnectionKeepsItsNumberOnRestore) {
+  const std::string copia = Work("OTRA.FBK");
+  {
+    db::BackupService backup;
+    backup.SetDatabaseName(TestDatabase::Get().NewCompanyDatabase());
+    backup.SetBackupFile(copia);
+    backup.Run();
+  }
+  conexion.SetPath(Work("OTRA.FDB"));
+  Edit([&](TFDatosConexion& form) {
+    dialogs.ExpectPath(copia).Expect(ModalResult::Yes).Expect(ModalResult::OK);
+    form.acRestoreExecute();
+    EXPECT_EQ(form.Conexion().GetId(), 4);
+    EXPECT_EQ(form.EDescripcion->text(), "Empresa");
+  });
+  EXPECT_TRUE(fs::exists(Work("OTRA.FDB")));
+}
+
+TEST_F(DatosConexionTest, GeneratedDatabaseGoesToThePathAndNamesAnEmptyDescription) {
+  InstallDatabaseZip();
+  conexion.SetDescripcion("");
+  conexion.SetPath("");
+  const std::string bin = Work("bin");
+  fs::create_directories(bin);
+  Edit([&](TFDatosConexion& form) {
+    dialogs.ExpectForm([&](ui::ModalForm& modal) {
+      auto& generador = static_cast<TFGeneraBD&>(modal);
+      EXPECT_EQ(generador.Servidor, "0.0.0.0");
+      EXPECT_EQ(generador.Puerto, 3050);
+      EXPECT_EQ(FGeneraBD, &generador);
+      generador.SetCarpetaEjecutable(bin);
+      generador.EditDirectorio->setText(QString::fromStdString(Work()));
+      generador.EditAlias->setText("GENERADA");
+      dialogs.Expect(ModalResult::OK);
+      generador.acGenerarDBExecute();
+      return ModalResult::Cancel;
+    });
+    form.acGenerarDBExecute();
+    EXPECT_EQ(form.ERutaBD->text().toStdString(), Work("GENERADA.FDB"));
+    EXPECT_EQ(form.EDescripcion->text(), "GENERADA");
+  });
+}
+
+}  // namespace
