@@ -2,12 +2,17 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QAction>
 #include <QLabel>
+#include <QListWidget>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QToolButton>
 
+#include "config/ConfigAlmacen.h"
 #include "config/uFGeneraBD.h"
+#include "config/uFSeleccionaBD2.h"
+#include "platform/db/Statement.h"
 #include "platform/db/BackupService.h"
 #include "tests/ui/DatabaseAdminFixture.h"
 
@@ -235,6 +240,52 @@ TEST_F(DatosConexionTest, GeneratedDatabaseGoesToThePathAndNamesAnEmptyDescripti
     EXPECT_EQ(form.ERutaBD->text().toStdString(), Work("GENERADA.FDB"));
     EXPECT_EQ(form.EDescripcion->text(), "GENERADA");
   });
+}
+
+// The chooser with this editor: a confirmed edit updates the row it came from.
+TEST_F(DatosConexionTest, ConfirmedFromTheChooserItUpdatesThatRow) {
+  auto exec = [&](const std::string& text, const std::string& logo = {}) {
+    db::Transaction tr(sistema);
+    db::Statement s(sistema, tr);
+    s.SetSQL(text);
+    if (s.FindParam("LOGO")) s.ParamByName("LOGO").SetBytes(logo);
+    s.ExecQuery();
+    tr.Commit();
+  };
+  exec("DELETE FROM CONEXIONBD");
+  exec("INSERT INTO CONEXIONBD (ID, DESCRIPCION, IP, PORT, PATH, PREFIJOCFG, LOGOEMPRESA, ORDEN) "
+       "VALUES (7, 'Antes', '0.0.0.0', 3050, '/datos/E.FDB', 3, :LOGO, 1)",
+       config_test::ReadText(Picture("logo.png")));
+  {
+    db::Transaction tranChooser(sistema, {"read_committed", "rec_version", "nowait"});
+    TConfigAlmacen config(folders.CommonFile("KWOB.ini"));
+    config.SetRutaIniUsuario(folders.UserFile("KWOB.ini"));
+    TFSeleccionaBD2 chooser(nullptr, sistema, tranChooser, config);
+    chooser.SetEditorConexion(TFDatosConexion::Editor(sistema, tranChooser, nullptr));
+    chooser.show();
+    QApplication::processEvents();
+    chooser.lvBD->item(0)->setSelected(true);
+    dialogs.ExpectForm([&](ui::ModalForm& modal) {
+      auto& editor = static_cast<TFDatosConexion&>(modal);
+      EXPECT_TRUE(testing_support::ShowActive(&editor));
+      EXPECT_EQ(editor.lbPrefijo->text(), "(3)");
+      EXPECT_TRUE(editor.TieneLogo());
+      editor.EDescripcion->setText("Después");
+      editor.acCancelImgExecute();
+      editor.acOkExecute();
+      return ui::ModalResultFromCode(editor.ResultCode());
+    });
+    chooser.acEditConn->trigger();
+    EXPECT_EQ(chooser.lvBD->item(0)->text(), "Después");
+  }
+  db::Transaction tr(sistema);
+  db::Query q(sistema, tr);
+  q.SetSQL("SELECT DESCRIPCION, LOGOEMPRESA FROM CONEXIONBD WHERE ID = 7");
+  q.Open();
+  EXPECT_EQ(q.FieldByName("DESCRIPCION").AsString(), "Después");
+  EXPECT_TRUE(q.FieldByName("LOGOEMPRESA").IsNull());
+  tr.Rollback();
+  exec("DELETE FROM CONEXIONBD");
 }
 
 }  // namespace
