@@ -694,3 +694,19 @@ BEGIN
 END^
 
 SET TERM ; ^
+
+-- ---------------------------------------------------------------------------
+-- Shipping methods and delivery routes: code and description, as far as the
+-- search dialogs read them (the customers complete them).
+
+CREATE TABLE FORMAENVIO (
+  FORMAENVIO_ VARCHAR(3) NOT NULL,
+  DESCRIPCION VARCHAR(40),
+  CONSTRAINT PK_FORMAENVIO PRIMARY KEY (FORMAENVIO_)
+);
+
+CREATE TABLE RUTA (
+  RUTA_ VARCHAR(5) NOT NULL,
+  DESCRIPCION_RUTA VARCHAR(40),
+  CONSTRAINT PK_RUTA PRIMARY KEY (RUTA_)
+);
