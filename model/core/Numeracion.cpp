@@ -1,0 +1,247 @@
+#include "model/core/Numeracion.h"
+
+#include <algorithm>
+#include <limits>
+#include <thread>
+
+#include "model/core/ObjetoGestion.h"
+#include "model/core/TableColumns.h"
+#include "platform/core/Exception.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "platform/db/Statement.h"
+
+namespace {
+
+using C = TSerie::Contador;
+
+// The start table: which counter, start number and setter each kind uses.
+struct Entrada {
+  TClaseDocumento clase;
+  int tipo;  // goods-out and goods-in types; 0 for invoices
+  TContadorDocumento contador;
+};
+
+const Entrada kContadores[] = {
+    {TClaseDocumento::SalidaAlmacen,
+     10,
+     {C::SIGALBARANVENTA, C::INIALBARANVENTA, &TSerie::SetSigAlbaranVenta}},
+    {TClaseDocumento::SalidaAlmacen,
+     9,
+     {C::SIGPEDIDOVENTA, std::nullopt, &TSerie::SetSigPedidoVenta}},
+    {TClaseDocumento::SalidaAlmacen,
+     8,
+     {C::SIGPRESUPUESTOVENTA, std::nullopt, &TSerie::SetSigPresupuestoVenta}},
+    {TClaseDocumento::SalidaAlmacen, 20, {C::SIGPARTETRANSFERENCIA, std::nullopt, nullptr}},
+    {TClaseDocumento::SalidaAlmacen, 21, {C::SIGPARTEINVENTARIO, std::nullopt, nullptr}},
+    {TClaseDocumento::SalidaAlmacen, 22, {C::SIGPARTEFABRICACION, std::nullopt, nullptr}},
+    {TClaseDocumento::EntradaAlmacen,
+     10,
+     {C::SIGALBARANCOMPRA, C::INIALBARANCOMPRA, &TSerie::SetSigAlbaranCompra}},
+    {TClaseDocumento::EntradaAlmacen,
+     9,
+     {C::SIGPEDIDOCOMPRA, std::nullopt, &TSerie::SetSigPedidoCompra}},
+    {TClaseDocumento::EntradaAlmacen,
+     8,
+     {C::SIGPRESUPUESTOCOMPRA, std::nullopt, &TSerie::SetSigPresupuestoCompra}},
+    {TClaseDocumento::EntradaAlmacen, 20, {C::SIGPARTETRANSFERENCIA, std::nullopt, nullptr}},
+    {TClaseDocumento::EntradaAlmacen, 21, {C::SIGPARTEINVENTARIO, std::nullopt, nullptr}},
+    {TClaseDocumento::EntradaAlmacen, 22, {C::SIGPARTEFABRICACION, std::nullopt, nullptr}},
+    {TClaseDocumento::FacturaVenta,
+     0,
+     {C::SIGUIENTEFACTURA, C::INIFACTURAVENTA, &TSerie::SetSiguienteFactura}},
+    {TClaseDocumento::FacturaCompra,
+     0,
+     {C::SIGFACTURACOMPRA, C::INIFACTURACOMPRA, &TSerie::SetSigFacturaCompra}},
+};
+
+// The counter is moved to the number plus one, so the largest number handed
+// out is one below the largest value a counter holds.
+constexpr int64_t kMayorNumero = std::numeric_limits<int32_t>::max() - 1;
+
+// Firebird's "violation of PRIMARY or UNIQUE KEY constraint" and "attempt to
+// store duplicate value": another transaction took the proposed code first.
+constexpr int64_t kClaveRepetida = 335544665;
+constexpr int64_t kValorRepetido = 335544349;
+
+bool EsConflicto(const db::DbError& e) { return e.IsLockConflict(); }
+
+bool EsConflictoOClaveTomada(const db::DbError& e) {
+  return e.IsLockConflict() || e.HasCode(kClaveRepetida) || e.HasCode(kValorRepetido);
+}
+
+TNumeracion::Reintentos& PorDefecto() {
+  static TNumeracion::Reintentos reintentos;
+  return reintentos;
+}
+
+TNumerosUsados Usados(std::string sql, std::string inicio,
+                      std::function<void(db::Command&)> parametros) {
+  return TNumerosUsados{std::move(sql), std::move(inicio), std::move(parametros)};
+}
+
+}  // namespace
+
+TNumeracion::Reintentos TNumeracion::ReintentosPorDefecto() { return PorDefecto(); }
+
+void TNumeracion::SetReintentosPorDefecto(Reintentos reintentos) {
+  PorDefecto() = std::move(reintentos);
+}
+
+TNumeracion::TNumeracion() : reintentos_(PorDefecto()) {}
+
+TNumeracion::TNumeracion(Reintentos reintentos) : reintentos_(std::move(reintentos)) {}
+
+// ---------------------------------------------------------------------------
+// The start table
+
+const TContadorDocumento* TNumeracion::ContadorDocumento(TClaseDocumento clase, int tipo) {
+  // Invoices have no type: one counter each.
+  const bool factura =
+      clase == TClaseDocumento::FacturaVenta || clase == TClaseDocumento::FacturaCompra;
+  for (const Entrada& entrada : kContadores)
+    if (entrada.clase == clase && (factura || entrada.tipo == tipo)) return &entrada.contador;
+  return nullptr;
+}
+
+int32_t TNumeracion::Inicio(const TSerie& serie, const TContadorDocumento* contador) {
+  if (contador == nullptr) return 1;
+  int32_t inicio = serie.GetContador(contador->siguiente);
+  if (contador->inicio) inicio = std::max(inicio, serie.GetContador(*contador->inicio));
+  return inicio;
+}
+
+TNumerosUsados TNumeracion::UsadosSalida(int tipo, int32_t serie) {
+  return Usados(
+      "SELECT numerosalida_ FROM salidaalmacen WHERE tipo_=:tipo_ AND serie_=:serie_ AND "
+      "numerosalida_ >= :salidaIni ORDER BY numerosalida_ ASC;",
+      "salidaIni", [tipo, serie](db::Command& q) {
+        q.ParamByName("tipo_").SetInteger(tipo);
+        q.ParamByName("serie_").SetInteger(serie);
+      });
+}
+
+TNumerosUsados TNumeracion::UsadosEntrada(int tipo, int32_t serie) {
+  return Usados(
+      "SELECT numeroentrada_ FROM entradaalmacen WHERE tipo_=:tipo_ and serie_=:serie_ AND "
+      "numeroentrada_ >= :entradaIni ORDER BY numeroentrada_ ASC;",
+      "entradaIni", [tipo, serie](db::Command& q) {
+        q.ParamByName("tipo_").SetInteger(tipo);
+        q.ParamByName("serie_").SetInteger(serie);
+      });
+}
+
+TNumerosUsados TNumeracion::UsadosFacturaVenta(int32_t serie) {
+  return Usados(
+      "select FACTURA_ from FACTURA where SERIE_=:SERIE_ AND FACTURA_ >= :NUMEROFACINI order by "
+      "FACTURA_ ASC;",
+      "NUMEROFACINI", [serie](db::Command& q) { q.ParamByName("SERIE_").SetInteger(serie); });
+}
+
+TNumerosUsados TNumeracion::UsadosFacturaCompra(int32_t serie) {
+  return Usados(
+      "select FACTURA_ from FACTURACOMPRA where SERIEFAC_=:SERIEFAC_ AND FACTURA_ >= "
+      ":NUMEROFACINI order by FACTURA_ ASC;",
+      "NUMEROFACINI", [serie](db::Command& q) { q.ParamByName("SERIEFAC_").SetInteger(serie); });
+}
+
+// ---------------------------------------------------------------------------
+// Numbering
+
+void TNumeracion::Esperar() const {
+  if (reintentos_.esperar)
+    reintentos_.esperar(reintentos_.espera);
+  else
+    std::this_thread::sleep_for(reintentos_.espera);
+}
+
+void TNumeracion::BloquearSerie(TSerie& serie, db::Query& query) const {
+  // Only the counters this table has: an older SERIE lacks some of them.
+  const auto& columnas = tablecolumns::Of(query, "SERIE");
+  std::string lista = "SERIE_";
+  for (size_t i = 0; i < TSerie::kNumContadores; ++i) {
+    const char* columna = TSerie::ColumnaContador(static_cast<TSerie::Contador>(i));
+    if (tablecolumns::Has(columnas, columna)) lista += std::string(", ") + columna;
+  }
+  query.Close();
+  query.SetSQL("SELECT " + lista + " FROM SERIE WHERE SERIE_ = :SERIE_ WITH LOCK");
+  query.ParamByName("SERIE_").SetInteger(serie.GetSerie());
+
+  const int intentos = std::max(1, reintentos_.intentos);
+  for (int intento = 1;; ++intento) {
+    try {
+      query.Open();
+      break;
+    } catch (const db::DbError& e) {
+      query.Close();
+      if (!EsConflicto(e)) throw;
+      if (intento >= intentos)
+        throw Exception("No se ha podido numerar: la serie " + std::to_string(serie.GetSerie()) +
+                        " está bloqueada por otro usuario. Inténtelo de nuevo.");
+      Esperar();
+    }
+  }
+  if (query.IsEmpty()) {
+    query.Close();
+    throw Exception("¡La serie indicada no existe!");
+  }
+  serie.CargarContadores(query);
+  query.Close();
+}
+
+int32_t TNumeracion::PrimerNumeroLibre(db::Query& query, const TNumerosUsados& usados,
+                                       int32_t inicio) {
+  // 0 stands for "not numbered yet": no document is ever given it.
+  int64_t candidato = std::max<int32_t>(inicio, 1);
+  query.Close();
+  query.SetSQL(usados.sql);
+  if (usados.parametros) usados.parametros(query);
+  query.ParamByName(usados.parametroInicio).SetInteger(candidato);
+  if (!query.Prepared()) query.Prepare();
+  query.Open();
+  // Numbers below the candidate cannot make a taken number look free.
+  while (!query.Eof() && candidato <= kMayorNumero) {
+    const int64_t usado = query.Fields(0).AsInt64();
+    if (usado > candidato) break;
+    if (usado == candidato) ++candidato;
+    query.Next();
+  }
+  query.Close();
+  if (candidato > kMayorNumero)
+    throw Exception("No quedan números libres en la serie: se ha llegado al mayor número posible.");
+  return static_cast<int32_t>(candidato);
+}
+
+int32_t TNumeracion::Numerar(TSerie& serie, const TContadorDocumento* contador, db::Query& query,
+                             db::Statement& sql, const TNumerosUsados& usados) const {
+  BloquearSerie(serie, query);
+  const int32_t numero = PrimerNumeroLibre(query, usados, Inicio(serie, contador));
+  if (contador != nullptr && contador->mover != nullptr)
+    (serie.*(contador->mover))(sql, numero + 1);
+  return numero;
+}
+
+// ---------------------------------------------------------------------------
+// Proposals without a counter row
+
+void TNumeracion::ConReintentos(const TObjetoGestion& objeto,
+                                const std::function<void()>& paso) const {
+  ConReintentos(objeto.GetTitulo(), paso);
+}
+
+void TNumeracion::ConReintentos(const std::string& titulo,
+                                const std::function<void()>& paso) const {
+  const int intentos = std::max(1, reintentos_.intentos);
+  for (int intento = 1;; ++intento) {
+    try {
+      paso();
+      return;
+    } catch (const db::DbError& e) {
+      if (!EsConflictoOClaveTomada(e)) throw;
+      if (intento >= intentos)
+        throw Exception("No se ha podido obtener un código libre para " + titulo +
+                        ". Inténtelo de nuevo.");
+      Esperar();
+    }
+  }
+}

@@ -1,0 +1,117 @@
+#pragma once
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "model/core/Serie.h"
+
+namespace db {
+class Command;
+class Query;
+class Statement;
+}  // namespace db
+
+class TObjetoGestion;
+
+// Where a kind of document takes its numbers: its counter in the series, the
+// start number that bounds that counter from below (invoices and delivery
+// notes), and the setter that moves it on. Transfer, inventory and
+// manufacturing sheets have no setter: their counter is only a start.
+struct TContadorDocumento {
+  TSerie::Contador siguiente;
+  std::optional<TSerie::Contador> inicio;
+  int (TSerie::*mover)(db::Statement&, int32_t);
+};
+
+// The documents that number themselves from a series.
+enum class TClaseDocumento { SalidaAlmacen, EntradaAlmacen, FacturaVenta, FacturaCompra };
+
+// The numbers already used in a series, ascending: a SELECT whose first column
+// is the number, with a parameter for the lowest number wanted and whatever
+// parameters of its own `parametros` binds (series, type).
+struct TNumerosUsados {
+  std::string sql;
+  std::string parametroInicio;
+  std::function<void(db::Command&)> parametros;
+};
+
+// The one way numbers are handed out from a counter: document series, next
+// free codes, ids.
+//
+// A document is numbered inside the caller's transaction:
+//   1. BloquearSerie: the series' row is read WITH LOCK, which refreshes its
+//      counters; a second transaction numbering in the same series now waits
+//      for this one to end instead of taking the same number.
+//   2. The start: the kind's counter, or its start number when that is larger.
+//   3. PrimerNumeroLibre: the first number from the start that no document of
+//      the series holds.
+//   4. The counter is moved past it with the kind's setter, in the same
+//      transaction; the caller inserts the document and commits or rolls back
+//      the whole.
+// Numerar does all four.
+//
+// A row another transaction holds is tried again a few times, then reported
+// in Spanish. That needs transactions that do not wait ("nowait", the
+// program's default); a waiting transaction simply waits for the holder.
+class TNumeracion {
+public:
+  struct Reintentos {
+    int intentos = 5;                       // tries in all
+    std::chrono::milliseconds espera{200};  // between two tries
+    // Null: the thread sleeps. Tests pass their own to stay quick or to let
+    // the holder finish between two tries.
+    std::function<void(std::chrono::milliseconds)> esperar;
+  };
+  // What a TNumeracion made with the default constructor uses.
+  static Reintentos ReintentosPorDefecto();
+  static void SetReintentosPorDefecto(Reintentos reintentos);
+
+  TNumeracion();
+  explicit TNumeracion(Reintentos reintentos);
+
+  // The counter of a kind: goods-out and goods-in documents by their type
+  // (8 quote or proposal, 9 order, 10 delivery note, 20 transfer,
+  // 21 inventory, 22 manufacturing). Null for a type without one: such a
+  // document starts from 1.
+  static const TContadorDocumento* ContadorDocumento(TClaseDocumento clase, int tipo = 0);
+  // The start of a kind in a series: its counter, or the larger of counter and
+  // start number; 1 without a counter.
+  static int32_t Inicio(const TSerie& serie, const TContadorDocumento* contador);
+
+  // The used-number statements of the document tables.
+  static TNumerosUsados UsadosSalida(int tipo, int32_t serie);
+  static TNumerosUsados UsadosEntrada(int tipo, int32_t serie);
+  static TNumerosUsados UsadosFacturaVenta(int32_t serie);
+  static TNumerosUsados UsadosFacturaCompra(int32_t serie);
+
+  // Locks the series' row in the query's transaction and refreshes the
+  // counters the table has. The lock holds until the caller commits or rolls
+  // back. Raises "¡La serie indicada no existe!" when there is no row, and
+  // the lock message after the last try.
+  void BloquearSerie(TSerie& serie, db::Query& query) const;
+
+  // The first number from the start (at least 1) that the used numbers do not
+  // hold. Runs the statement on the query. Raises when no number is left
+  // below the largest counter value.
+  static int32_t PrimerNumeroLibre(db::Query& query, const TNumerosUsados& usados, int32_t inicio);
+
+  // The whole rule; returns the document's number. With a null counter the
+  // series is still locked and the walk starts from 1.
+  int32_t Numerar(TSerie& serie, const TContadorDocumento* contador, db::Query& query,
+                  db::Statement& sql, const TNumerosUsados& usados) const;
+
+  // For codes proposed without a counter row (next free codes, ids): runs the
+  // step, which proposes a code and inserts with it, again when another
+  // transaction holds the row or took the code first; after the last try
+  // raises "No se ha podido obtener un código libre para <caption>.
+  // Inténtelo de nuevo.". The step must leave nothing behind when it fails.
+  void ConReintentos(const TObjetoGestion& objeto, const std::function<void()>& paso) const;
+  void ConReintentos(const std::string& titulo, const std::function<void()>& paso) const;
+
+private:
+  void Esperar() const;
+
+  Reintentos reintentos_;
+};
