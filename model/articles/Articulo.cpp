@@ -4,9 +4,11 @@
 #include <iterator>
 
 #include "model/articles/Almacen.h"
+#include "model/articles/CodigoBarras.h"
 #include "model/articles/ConjuntoDesgloses.h"
 #include "model/articles/ConjuntoPropiedades.h"
 #include "model/articles/Familia.h"
+#include "model/articles/GrupoExtraArticulo.h"
 #include "model/articles/Iva.h"
 #include "model/articles/Magnitud.h"
 #include "model/articles/Marca.h"
@@ -17,6 +19,8 @@
 #include "model/core/RowFields.h"
 #include "model/parties/Proveedor.h"
 #include "model/parties/RefProveedor.h"
+#include "model/pos/Impresora.h"
+#include "model/pos/MonitorCocina.h"
 #include "platform/core/Exception.h"
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
@@ -237,6 +241,7 @@ void TArticulo::Clear() {
   ivaCompra_->Clear();
   marca_->Clear();
   ClearAlmacenes();
+  ClearCodigosBarras();
   ClearRefsProveedor();
   propiedades_->ClearLista();
   propiedadesCargadas_.Olvidar();
@@ -268,6 +273,9 @@ void TArticulo::Clear() {
   margenTS_.fill(0);
   margenComT_.fill(0);
   margenComTS_.fill(0);
+  ClearGruposExtra();
+  ClearImpresoras();
+  ClearMonitores();
   nuevo_ = true;
   modificado_ = false;
   cargado_ = false;
@@ -603,16 +611,27 @@ int TArticulo::Insert(db::Statement& sql) {
     almacen->SetOwner(this);
     almacen->InsertArtAlmacen(sql);
   }
+  for (auto& codigoBarras : codigosBarras_) {
+    codigoBarras->SetOwner(this);
+    codigoBarras->Insert(sql);
+  }
   for (auto& ref : refsProveedor_) {
     ref->SetOwner(this);
     ref->Insert(sql);
   }
+  InsertGruposExtra(sql);
+  InsertImpresoras(sql);
+  InsertMonitores(sql);
   InsertPropiedades(sql);
   desgloses_->Insert(sql);
 
   // What the lists hold is now what is stored under the code.
   almacenesCargados_.Marcar(codigo_);
+  codigosCargados_.Marcar(codigo_);
   refsCargadas_.Marcar(codigo_);
+  gruposCargados_.Marcar(codigo_);
+  impresorasCargadas_.Marcar(codigo_);
+  monitoresCargados_.Marcar(codigo_);
   propiedadesCargadas_.Marcar(codigo_);
   nuevo_ = false;
   modificado_ = false;
@@ -637,7 +656,11 @@ int TArticulo::UpdateArticulo(db::Statement& sql, db::Query& query, bool conStoc
   SavePerfil(sql);
 
   SyncAlmacenes(sql, query, conStock);
+  SyncCodigosBarras(sql, query);
   SyncRefsProveedor(sql, query);
+  SyncGruposExtra(sql);
+  SyncImpresoras(sql);
+  SyncMonitores(sql);
   SyncPropiedades(sql);
   desgloses_->Save(sql);
 
@@ -824,6 +847,94 @@ void TArticulo::SyncAlmacenes(db::Statement& sql, db::Query& query, bool conStoc
 }
 
 // ---------------------------------------------------------------------------
+// Bar codes
+
+int TArticulo::LoadCodigosBarras(db::Query& query) {
+  ClearCodigosBarras();
+  query.Close();
+  int count = 0;
+  if (CabeCodigo()) {
+    query.SetSQL("SELECT * FROM CODIGOBARRAS WHERE ARTICULO_ = :articulo_ and DESGLOSE_=0");
+    query.ParamByName("articulo_").SetString(codigo_);
+    if (!query.Prepared()) query.Prepare();
+    query.Open();
+    for (query.First(); !query.Eof(); query.Next()) {
+      TCodigoBarras* codigoBarras = AddCodigoBarras();
+      codigoBarras->SetCodigo(query.FieldByName("codigo_").AsString());
+      codigoBarras->SetTipo(query.FieldByName("tipo").AsString());
+      ++count;
+    }
+    query.Close();
+  }
+  codigosCargados_.Marcar(codigo_);
+  return count;
+}
+
+int TArticulo::ClearCodigosBarras() {
+  const int count = GetCodigosBarrasCount();
+  codigosBarras_.clear();
+  codigosCargados_.Olvidar();
+  return count;
+}
+
+TCodigoBarras* TArticulo::AddCodigoBarras() {
+  auto codigoBarras = std::make_unique<TCodigoBarras>();
+  codigoBarras->SetOwner(this);
+  codigosBarras_.push_back(std::move(codigoBarras));
+  return codigosBarras_.back().get();
+}
+
+void TArticulo::DeleteCodigoBarras(int index) {
+  GetCodigoBarras(index);  // raises outside the list
+  codigosBarras_.erase(codigosBarras_.begin() + index);
+}
+
+TCodigoBarras* TArticulo::GetCodigoBarras(int index) const {
+  if (index < 0 || index >= GetCodigosBarrasCount())
+    throw Exception("Índice de lista fuera de límites (" + std::to_string(index) + ")");
+  return codigosBarras_[static_cast<size_t>(index)].get();
+}
+
+void TArticulo::SyncCodigosBarras(db::Statement& sql, db::Query& query) {
+  if (GetCodigosBarrasCargados()) {
+    // The article's own stored codes that the list no longer has; its
+    // variants' codes are left alone.
+    query.Close();
+    query.SetSQL("SELECT codigo_ FROM CODIGOBARRAS WHERE articulo_ = :articulo_ AND desglose_ = 0");
+    query.ParamByName("articulo_").SetString(codigo_);
+    if (!query.Prepared()) query.Prepare();
+    query.Open();
+    std::vector<std::string> sobran;
+    for (query.First(); !query.Eof(); query.Next()) {
+      const std::string codigo = query.FieldByName("codigo_").AsString();
+      const bool listado =
+          std::any_of(codigosBarras_.begin(), codigosBarras_.end(), [&](const auto& item) {
+            return IgualEnSql(item->GetCodigo(), codigo);
+          });
+      if (!listado) sobran.push_back(codigo);
+    }
+    query.Close();
+    for (const std::string& codigo : sobran) {
+      sql.Close();
+      sql.SetSQL(
+          "DELETE FROM CODIGOBARRAS WHERE codigo_ = :codigo_ AND articulo_ = :articulo_ AND "
+          "desglose_ = 0");
+      sql.ParamByName("codigo_").SetString(codigo);
+      sql.ParamByName("articulo_").SetString(codigo_);
+      Ejecutar(sql);
+    }
+  }
+  for (auto& codigoBarras : codigosBarras_) {
+    codigoBarras->SetOwner(this);
+    if (codigoBarras->Exists(query))
+      codigoBarras->Update(sql);
+    else
+      codigoBarras->Insert(sql);
+  }
+  sql.Close();
+}
+
+// ---------------------------------------------------------------------------
 // Supplier references
 
 int TArticulo::LoadRefsProveedor(db::Query& query) {
@@ -915,6 +1026,305 @@ void TArticulo::SyncRefsProveedor(db::Statement& sql, db::Query& query) {
     ref->SetOwner(this);
     if (!ref->Exists(query)) ref->Insert(sql);
   }
+}
+
+// ---------------------------------------------------------------------------
+// Extras groups
+
+int TArticulo::LoadGruposExtra(db::Query& query) {
+  ClearGruposExtra();
+  query.Close();
+  int count = 0;
+  if (CabeCodigo()) {
+    query.SetSQL(
+        "SELECT AG.GRUPOEXTRA_, AG.ARTICULO_, AG.ORDENEXTRA, COALESCE (AG.MINEXTRAS, G.MINIMO) "
+        "AS MINEXTRAS, COALESCE (AG.MAXEXTRAS, G.MAXIMO) AS MAXEXTRAS, G.DESCGRUPOEXTRA");
+    query.AddSQL("FROM ARTGRUPOEXTRA AG JOIN GRUPOEXTRA G ON AG.GRUPOEXTRA_=G.GRUPOEXTRA_");
+    query.AddSQL("WHERE AG.ARTICULO_ = :ARTICULO_");
+    query.AddSQL("ORDER BY AG.ORDENEXTRA ASC;");
+    query.ParamByName("ARTICULO_").SetString(codigo_);
+    if (!query.Prepared()) query.Prepare();
+    query.Open();
+    for (query.First(); !query.Eof(); query.Next()) {
+      AddGrupoExtra()->SetDatos(query);
+      ++count;
+    }
+    query.Close();
+  }
+  gruposCargados_.Marcar(codigo_);
+  return count;
+}
+
+int TArticulo::EscribirGruposExtra(db::Statement& sql, bool soloQueFalten) {
+  sql.Close();
+  if (soloQueFalten)
+    sql.SetSQL(
+        "UPDATE OR INSERT INTO ARTGRUPOEXTRA (GRUPOEXTRA_, ARTICULO_, ORDENEXTRA, MINEXTRAS, "
+        "MAXEXTRAS) VALUES (:GRUPOEXTRA_, :ARTICULO_, :ORDENEXTRA, :MINEXTRAS, :MAXEXTRAS) "
+        "MATCHING (GRUPOEXTRA_, ARTICULO_)");
+  else
+    sql.SetSQL(
+        "INSERT INTO ARTGRUPOEXTRA (GRUPOEXTRA_, ARTICULO_, ORDENEXTRA, MINEXTRAS, MAXEXTRAS) "
+        "VALUES (:GRUPOEXTRA_, :ARTICULO_, :ORDENEXTRA, :MINEXTRAS, :MAXEXTRAS)");
+  for (const auto& grupo : gruposExtra_) {
+    columnwidth::Check(grupo->GetGrupoExtra(), TGrupoExtraArticulo::kLongitudCodigo,
+                       "GRUPOEXTRA_");
+    sql.ParamByName("GRUPOEXTRA_").SetString(grupo->GetGrupoExtra());
+    sql.ParamByName("ARTICULO_").SetString(codigo_);
+    sql.ParamByName("ORDENEXTRA").SetString(std::to_string(grupo->GetOrdenExtra()));
+    // A limit of 0 is none: the link then follows the group's.
+    db::Param& minimo = sql.ParamByName("MINEXTRAS");
+    db::Param& maximo = sql.ParamByName("MAXEXTRAS");
+    minimo.SetNull();
+    maximo.SetNull();
+    if (grupo->GetMinimo() != 0) minimo.SetInteger(grupo->GetMinimo());
+    if (grupo->GetMaximo() != 0) maximo.SetInteger(grupo->GetMaximo());
+    Ejecutar(sql);
+  }
+  return GetGruposExtraCount();
+}
+
+int TArticulo::InsertGruposExtra(db::Statement& sql) {
+  CheckLongitudCodigo();
+  return EscribirGruposExtra(sql, false);
+}
+
+int TArticulo::DeleteGruposExtra(db::Statement& sql) {
+  sql.Close();
+  if (!CabeCodigo()) return 0;
+  sql.SetSQL("DELETE FROM ARTGRUPOEXTRA WHERE ARTICULO_ = :ARTICULO_");
+  sql.ParamByName("ARTICULO_").SetString(codigo_);
+  return Ejecutar(sql);
+}
+
+int TArticulo::ClearGruposExtra() {
+  const int count = GetGruposExtraCount();
+  gruposExtra_.clear();
+  gruposCargados_.Olvidar();
+  return count;
+}
+
+TGrupoExtraArticulo* TArticulo::AddGrupoExtra() {
+  gruposExtra_.push_back(std::make_unique<TGrupoExtraArticulo>());
+  return gruposExtra_.back().get();
+}
+
+void TArticulo::DeleteGrupoExtra(int index) {
+  GetGrupoExtra(index);  // raises outside the list
+  gruposExtra_.erase(gruposExtra_.begin() + index);
+}
+
+TGrupoExtraArticulo* TArticulo::GetGrupoExtra(int index) const {
+  if (index < 0 || index >= GetGruposExtraCount())
+    throw Exception("Índice de lista fuera de límites (" + std::to_string(index) + ")");
+  return gruposExtra_[static_cast<size_t>(index)].get();
+}
+
+void TArticulo::SyncGruposExtra(db::Statement& sql) {
+  if (GetGruposExtraCargados()) {
+    DeleteGruposExtra(sql);
+    EscribirGruposExtra(sql, false);
+    return;
+  }
+  // Links of a list never loaded are added where missing; none is taken
+  // away.
+  EscribirGruposExtra(sql, true);
+}
+
+// ---------------------------------------------------------------------------
+// Printers and kitchen monitors
+
+namespace {
+
+// A link table between articles and one kind of device, keyed on both codes.
+struct EnlaceDispositivo {
+  const char* load;  // the lines of the load, joined by line feeds
+  const char* insert;
+  const char* upsert;  // the insert of what is missing
+  const char* del;
+  const char* columna;  // the device's code column
+};
+
+constexpr EnlaceDispositivo kEnlaceImpresora = {
+    "SELECT I.*\nFROM ARTIMPRE AI JOIN IMPRESORA I ON AI.CODIMPRE_=I.CODIMPRE_\n"
+    "WHERE AI.ARTICULO_ = :ARTICULO_\nORDER BY I.CODIMPRE_ ASC;",
+    "INSERT INTO ARTIMPRE (ARTICULO_, CODIMPRE_) VALUES (:ARTICULO_, :CODIMPRE_)",
+    "UPDATE OR INSERT INTO ARTIMPRE (ARTICULO_, CODIMPRE_) VALUES (:ARTICULO_, :CODIMPRE_) "
+    "MATCHING (ARTICULO_, CODIMPRE_)",
+    "DELETE FROM ARTIMPRE WHERE ARTICULO_ = :ARTICULO_",
+    "CODIMPRE_"};
+
+constexpr EnlaceDispositivo kEnlaceMonitor = {
+    "SELECT M.*\nFROM ARTMONITOR AM JOIN MONITORCOCINA M ON AM.CODMON_=M.CODMON_\n"
+    "WHERE AM.ARTICULO_ = :ARTICULO_\nORDER BY M.CODMON_ ASC;",
+    "INSERT INTO ARTMONITOR(ARTICULO_, CODMON_) VALUES (:ARTICULO_, :CODMON_)",
+    "UPDATE OR INSERT INTO ARTMONITOR(ARTICULO_, CODMON_) VALUES (:ARTICULO_, :CODMON_) "
+    "MATCHING (ARTICULO_, CODMON_)",
+    "DELETE FROM ARTMONITOR WHERE ARTICULO_ = :ARTICULO_",
+    "CODMON_"};
+
+// Replaces the list by the devices linked to the article.
+template <typename Dispositivo>
+int CargarDispositivos(db::Query& query, const EnlaceDispositivo& enlace,
+                       const std::string& articulo,
+                       std::vector<std::unique_ptr<Dispositivo>>& lista) {
+  query.Close();
+  query.SetSQL(enlace.load);
+  query.ParamByName("ARTICULO_").SetString(articulo);
+  if (!query.Prepared()) query.Prepare();
+  query.Open();
+  int count = 0;
+  for (query.First(); !query.Eof(); query.Next()) {
+    auto dispositivo = std::make_unique<Dispositivo>();
+    dispositivo->SetDatos(query);
+    lista.push_back(std::move(dispositivo));
+    ++count;
+  }
+  query.Close();
+  return count;
+}
+
+template <typename Dispositivo>
+int EscribirDispositivos(db::Statement& sql, const EnlaceDispositivo& enlace,
+                         const std::string& articulo,
+                         const std::vector<std::unique_ptr<Dispositivo>>& lista,
+                         bool soloQueFalten) {
+  sql.Close();
+  sql.SetSQL(soloQueFalten ? enlace.upsert : enlace.insert);
+  for (const auto& dispositivo : lista) {
+    const std::string& codigo = dispositivo->GetCodigoDispositivo();
+    columnwidth::Check(codigo, TDispositivoSalida::kLongitudCodigo, enlace.columna);
+    sql.ParamByName("ARTICULO_").SetString(articulo);
+    sql.ParamByName(enlace.columna).SetString(codigo);
+    Ejecutar(sql);
+  }
+  return static_cast<int>(lista.size());
+}
+
+int BorrarEnlaces(db::Statement& sql, const EnlaceDispositivo& enlace,
+                  const std::string& articulo) {
+  sql.Close();
+  sql.SetSQL(enlace.del);
+  sql.ParamByName("ARTICULO_").SetString(articulo);
+  return Ejecutar(sql);
+}
+
+}  // namespace
+
+int TArticulo::LoadImpresoras(db::Query& query) {
+  ClearImpresoras();
+  query.Close();
+  const int count =
+      CabeCodigo() ? CargarDispositivos(query, kEnlaceImpresora, codigo_, impresoras_) : 0;
+  impresorasCargadas_.Marcar(codigo_);
+  return count;
+}
+
+int TArticulo::LoadMonitores(db::Query& query) {
+  ClearMonitores();
+  query.Close();
+  const int count =
+      CabeCodigo() ? CargarDispositivos(query, kEnlaceMonitor, codigo_, monitores_) : 0;
+  monitoresCargados_.Marcar(codigo_);
+  return count;
+}
+
+int TArticulo::EscribirImpresoras(db::Statement& sql, bool soloQueFalten) {
+  return EscribirDispositivos(sql, kEnlaceImpresora, codigo_, impresoras_, soloQueFalten);
+}
+
+int TArticulo::EscribirMonitores(db::Statement& sql, bool soloQueFalten) {
+  return EscribirDispositivos(sql, kEnlaceMonitor, codigo_, monitores_, soloQueFalten);
+}
+
+int TArticulo::InsertImpresoras(db::Statement& sql) {
+  CheckLongitudCodigo();
+  return EscribirImpresoras(sql, false);
+}
+
+int TArticulo::InsertMonitores(db::Statement& sql) {
+  CheckLongitudCodigo();
+  return EscribirMonitores(sql, false);
+}
+
+int TArticulo::DeleteImpresoras(db::Statement& sql) {
+  sql.Close();
+  return CabeCodigo() ? BorrarEnlaces(sql, kEnlaceImpresora, codigo_) : 0;
+}
+
+int TArticulo::DeleteMonitores(db::Statement& sql) {
+  sql.Close();
+  return CabeCodigo() ? BorrarEnlaces(sql, kEnlaceMonitor, codigo_) : 0;
+}
+
+int TArticulo::ClearImpresoras() {
+  const int count = GetImpresorasCount();
+  impresoras_.clear();
+  impresorasCargadas_.Olvidar();
+  return count;
+}
+
+int TArticulo::ClearMonitores() {
+  const int count = GetMonitoresCount();
+  monitores_.clear();
+  monitoresCargados_.Olvidar();
+  return count;
+}
+
+TImpresora* TArticulo::AddImpresora() {
+  impresoras_.push_back(std::make_unique<TImpresora>());
+  return impresoras_.back().get();
+}
+
+TMonitorCocina* TArticulo::AddMonitor() {
+  monitores_.push_back(std::make_unique<TMonitorCocina>());
+  return monitores_.back().get();
+}
+
+void TArticulo::DeleteImpresora(int index) {
+  GetImpresora(index);  // raises outside the list
+  impresoras_.erase(impresoras_.begin() + index);
+}
+
+void TArticulo::DeleteMonitor(int index) {
+  GetMonitor(index);  // raises outside the list
+  monitores_.erase(monitores_.begin() + index);
+}
+
+TImpresora* TArticulo::GetImpresora(int index) const {
+  if (index < 0 || index >= GetImpresorasCount())
+    throw Exception("Índice de lista fuera de límites (" + std::to_string(index) + ")");
+  return impresoras_[static_cast<size_t>(index)].get();
+}
+
+TMonitorCocina* TArticulo::GetMonitor(int index) const {
+  if (index < 0 || index >= GetMonitoresCount())
+    throw Exception("Índice de lista fuera de límites (" + std::to_string(index) + ")");
+  return monitores_[static_cast<size_t>(index)].get();
+}
+
+bool TArticulo::HasMonitor(const std::string& codigo) const {
+  return std::any_of(monitores_.begin(), monitores_.end(), [&](const auto& monitor) {
+    return monitor->GetCodigo().AsString() == codigo;
+  });
+}
+
+void TArticulo::SyncImpresoras(db::Statement& sql) {
+  if (GetImpresorasCargadas()) {
+    DeleteImpresoras(sql);
+    EscribirImpresoras(sql, false);
+    return;
+  }
+  EscribirImpresoras(sql, true);  // a list never loaded takes nothing away
+}
+
+void TArticulo::SyncMonitores(db::Statement& sql) {
+  if (GetMonitoresCargados()) {
+    DeleteMonitores(sql);
+    EscribirMonitores(sql, false);
+    return;
+  }
+  EscribirMonitores(sql, true);  // a list never loaded takes nothing away
 }
 
 // ---------------------------------------------------------------------------

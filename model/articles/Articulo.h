@@ -10,12 +10,16 @@
 #include "platform/core/DateTime.h"
 
 class TAlmacen;
+class TCodigoBarras;
 class TConjuntoDesgloses;
 class TConjuntoPropiedades;
 class TFamilia;
+class TGrupoExtraArticulo;
+class TImpresora;
 class TIva;
 class TMagnitud;
 class TMarca;
+class TMonitorCocina;
 class TProveedor;
 class TRefProveedor;
 class TSubFamilia;
@@ -36,15 +40,18 @@ class Param;
 // article's own family object's.
 //
 // Owned: the purchase VAT type, the brand, the button font, the property set,
-// the variant set, the stock rows (one TAlmacen per warehouse) and the
-// supplier references; the levy only when the article has one.
+// the variant set, the stock rows (one TAlmacen per warehouse), the own bar
+// codes, the supplier references, the extras groups, printers and kitchen
+// monitors it is linked to; the levy only when the article has one.
 //
 // Satellite lists. Insert writes every item of the lists. Update brings the
 // satellite tables in line with a list only when that list holds the stored
 // rows of the article's current code (its loader ran, or Insert wrote it):
 // then rows missing from the list are deleted. A list never loaded only has
 // its items written, and nothing is deleted: an article selected and updated
-// without loading its stock rows keeps them all.
+// without loading its stock rows keeps them all. Update runs the steps in
+// this order: stock rows, bar codes, supplier references, extras groups,
+// printers, kitchen monitors, properties.
 //
 // Nothing here commits or catches a database error: every statement runs on
 // the caller's query or statement and transaction, and the caller rolls back
@@ -80,9 +87,9 @@ public:
   // with the display group and position of its profile, its properties and
   // its variants. 1 when found; 0 leaves the article as it was.
   int Select(db::Query& query, bool soloDesgloses);
-  // Deletes the stock rows, bar codes and supplier references, then the row
-  // (the base's delete and its error box); the database removes the other
-  // links with the row.
+  // Deletes the stock rows, bar codes (its variants' too) and supplier
+  // references, then the row (the base's delete and its error box); the
+  // database removes the other links with the row.
   int Delete(db::Statement& sql) override;
   // UpdateArticulo on a query of the statement's own, without stock.
   int Update(db::Statement& sql) override;
@@ -116,6 +123,18 @@ public:
   TAlmacen* GetAlmacen(int index) const;
   bool GetAlmacenesCargados() const { return almacenesCargados_.Vale(codigo_); }
 
+  // --- Bar codes ------------------------------------------------------------
+  // Replaces the list by the article's own stored codes (DESGLOSE_ 0); its
+  // variants' codes are not the article's to rewrite.
+  int LoadCodigosBarras(db::Query& query);
+  int ClearCodigosBarras();
+  // Appends an empty code owned by the list, with this article as owner.
+  TCodigoBarras* AddCodigoBarras();
+  void DeleteCodigoBarras(int index);
+  int GetCodigosBarrasCount() const { return static_cast<int>(codigosBarras_.size()); }
+  TCodigoBarras* GetCodigoBarras(int index) const;
+  bool GetCodigosBarrasCargados() const { return codigosCargados_.Vale(codigo_); }
+
   // --- Supplier references --------------------------------------------------
   int LoadRefsProveedor(db::Query& query);
   int ClearRefsProveedor();
@@ -125,6 +144,47 @@ public:
   int GetRefsProveedorCount() const { return static_cast<int>(refsProveedor_.size()); }
   TRefProveedor* GetRefProveedor(int index) const;
   bool GetRefsProveedorCargadas() const { return refsCargadas_.Vale(codigo_); }
+
+  // --- Extras groups --------------------------------------------------------
+  // Replaces the list by the groups linked to the article, by the link's
+  // order, each with the link's limits or, where it has none, the group's.
+  // The groups carry no extras.
+  int LoadGruposExtra(db::Query& query);
+  // One ARTGRUPOEXTRA row per group (limits of 0 as NULL); returns how many.
+  int InsertGruposExtra(db::Statement& sql);
+  int DeleteGruposExtra(db::Statement& sql);
+  int ClearGruposExtra();
+  // Appends an empty group owned by the list.
+  TGrupoExtraArticulo* AddGrupoExtra();
+  void DeleteGrupoExtra(int index);
+  int GetGruposExtraCount() const { return static_cast<int>(gruposExtra_.size()); }
+  TGrupoExtraArticulo* GetGrupoExtra(int index) const;
+  bool GetGruposExtraCargados() const { return gruposCargados_.Vale(codigo_); }
+
+  // --- Printers and kitchen monitors ------------------------------------------
+  // Replace the lists by the linked devices, by code.
+  int LoadImpresoras(db::Query& query);
+  int LoadMonitores(db::Query& query);
+  // One link row per device; return how many.
+  int InsertImpresoras(db::Statement& sql);
+  int InsertMonitores(db::Statement& sql);
+  int DeleteImpresoras(db::Statement& sql);
+  int DeleteMonitores(db::Statement& sql);
+  int ClearImpresoras();
+  int ClearMonitores();
+  // Append an empty device owned by the list.
+  TImpresora* AddImpresora();
+  TMonitorCocina* AddMonitor();
+  void DeleteImpresora(int index);
+  void DeleteMonitor(int index);
+  int GetImpresorasCount() const { return static_cast<int>(impresoras_.size()); }
+  int GetMonitoresCount() const { return static_cast<int>(monitores_.size()); }
+  TImpresora* GetImpresora(int index) const;
+  TMonitorCocina* GetMonitor(int index) const;
+  bool GetImpresorasCargadas() const { return impresorasCargadas_.Vale(codigo_); }
+  bool GetMonitoresCargados() const { return monitoresCargados_.Vale(codigo_); }
+  // True when one of the article's kitchen monitors has exactly that code.
+  bool HasMonitor(const std::string& codigo) const;
 
   // --- Properties -----------------------------------------------------------
   // Replaces the property set by the article's linked properties, by code.
@@ -318,8 +378,16 @@ private:
   void BindTasa(db::Statement& sql) const;
 
   void SyncAlmacenes(db::Statement& sql, db::Query& query, bool conStock);
+  void SyncCodigosBarras(db::Statement& sql, db::Query& query);
   void SyncRefsProveedor(db::Statement& sql, db::Query& query);
+  void SyncGruposExtra(db::Statement& sql);
+  void SyncImpresoras(db::Statement& sql);
+  void SyncMonitores(db::Statement& sql);
   void SyncPropiedades(db::Statement& sql);
+  // The link writes, as a plain insert or as an insert of what is missing.
+  int EscribirGruposExtra(db::Statement& sql, bool soloQueFalten);
+  int EscribirImpresoras(db::Statement& sql, bool soloQueFalten);
+  int EscribirMonitores(db::Statement& sql, bool soloQueFalten);
 
   // Borrowed.
   TMagnitud* magnitud_ = nullptr;
@@ -335,9 +403,17 @@ private:
   std::unique_ptr<TConjuntoDesgloses> desgloses_;
   std::unique_ptr<TTasa> tasa_;
   std::vector<std::unique_ptr<TAlmacen>> almacenes_;
+  std::vector<std::unique_ptr<TCodigoBarras>> codigosBarras_;
   std::vector<std::unique_ptr<TRefProveedor>> refsProveedor_;
+  std::vector<std::unique_ptr<TGrupoExtraArticulo>> gruposExtra_;
+  std::vector<std::unique_ptr<TImpresora>> impresoras_;
+  std::vector<std::unique_ptr<TMonitorCocina>> monitores_;
   MarcaCarga almacenesCargados_;
+  MarcaCarga codigosCargados_;
   MarcaCarga refsCargadas_;
+  MarcaCarga gruposCargados_;
+  MarcaCarga impresorasCargadas_;
+  MarcaCarga monitoresCargados_;
   MarcaCarga propiedadesCargadas_;
 
   std::string codigo_;
