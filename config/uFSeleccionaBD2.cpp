@@ -25,6 +25,7 @@
 
 #include "config/ConfigAlmacen.h"
 #include "config/ConjuntoConexiones.h"
+#include "config/uFDatosConexion.h"
 #include "platform/core/Exception.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
@@ -199,16 +200,6 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 }  // namespace
 
 // ---------------------------------------------------------------------------
-// The stand-in editor
-
-int TDatosConexionPendiente::Execute(QWidget*, TConexionBD& conexion) {
-  TDatosConexionPendiente editor(conexion);
-  const int result = ui::ModalResultCode(ui::Dialogs().RunModal(editor));
-  if (result == 1) conexion.Assign(editor.Conexion());
-  return result;
-}
-
-// ---------------------------------------------------------------------------
 // The list
 
 TListaConexiones::TListaConexiones(TFSeleccionaBD2& form, QWidget* parent)
@@ -268,7 +259,7 @@ TFSeleccionaBD2::TFSeleccionaBD2(QWidget* owner, db::Database& bdSistema,
       query_(std::make_unique<db::Query>(bdSistema, tranSis)),
       sql_(std::make_unique<db::Statement>(bdSistema, tranSis)),
       conexiones_(std::make_unique<TConjuntoConexiones>()),
-      editor_(&TDatosConexionPendiente::Execute) {
+      editor_(TFDatosConexion::Editor(bdSistema, tranSis, nullptr)) {
   setObjectName("FSeleccionaBD2");
   setWindowTitle(kCaption);
   lbBaseCaption->setText(kCaption);

@@ -32,24 +32,6 @@ class Transaction;
 // the connection is as it was).
 using TEditorConexion = std::function<int(QWidget* owner, TConexionBD& conexion)>;
 
-// The editor the chooser opens unless told otherwise: a working copy of the
-// connection, run through the dialog service under the editor form's name
-// ("FDatosConexion"); the answer may change the copy, which goes back to the
-// connection on OK. It has no window of its own: the real service gets Cancel.
-class TDatosConexionPendiente : public ui::ModalForm {
-public:
-  explicit TDatosConexionPendiente(const TConexionBD& conexion) { conexion_.Assign(conexion); }
-  std::string FormName() const override { return "FDatosConexion"; }
-  ui::ModalResult ExecModal() override { return ui::ModalResult::Cancel; }
-  TConexionBD& Conexion() { return conexion_; }
-
-  // The editor function over it.
-  static int Execute(QWidget* owner, TConexionBD& conexion);
-
-private:
-  TConexionBD conexion_;
-};
-
 // The list of the chooser: hands double click, Enter and the internal move
 // to the chooser's handlers. Qt never moves an item itself: the chooser
 // writes the new order and reloads.
@@ -98,7 +80,8 @@ public:
   int Execute(std::string& ip, int& port, std::string& path, std::string& descripcion,
               std::string& prefijoCfg);
 
-  // Replaces the connection editor (tests; the real editor until it is the default).
+  // The editor is TFDatosConexion over the same system database; the
+  // start-up gives it the company database too, which a restore closes.
   void SetEditorConexion(TEditorConexion editor) { editor_ = std::move(editor); }
 
   // Handlers.

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QBuffer>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
 #include <QRadioButton>
@@ -15,6 +16,7 @@
 
 #include "config/ConfigAlmacen.h"
 #include "config/ConjuntoConexiones.h"
+#include "config/uFDatosConexion.h"
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
@@ -116,10 +118,12 @@ protected:
   // The editor answers OK after setting the description and path.
   void EditorAnswersOk(const std::string& descripcion) {
     dialogs_.ExpectForm([descripcion](ui::ModalForm& form) {
-      auto& editor = dynamic_cast<TDatosConexionPendiente&>(form);
-      editor.Conexion().SetDescripcion(descripcion);
-      editor.Conexion().SetPath("/datos/nueva.fdb");
-      return ui::ModalResult::OK;
+      auto& editor = dynamic_cast<TFDatosConexion&>(form);
+      EXPECT_TRUE(testing_support::ShowActive(&editor));
+      editor.EDescripcion->setText(QString::fromStdString(descripcion));
+      editor.ERutaBD->setText("/datos/nueva.fdb");
+      editor.acOkExecute();
+      return ui::ModalResultFromCode(editor.ResultCode());
     });
   }
 
