@@ -222,6 +222,8 @@ void TPondaviaData::Arranque() {
   if (ActualizarAlArrancar()) StartActualizacion();
 
   Usuario = std::make_unique<TUsuario>();
+  // The cost right is read through the company database's general query.
+  Usuario->SetQueryGeneral(&Query);
   PreparaRutaBDAlmacen();
 
   std::string servidor, ruta, descripcion, prefijo;
