@@ -1,0 +1,187 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/core/Documento.h"
+#include "platform/core/Variant.h"
+
+class TAlmacen;
+class TFacturaEntradaAlmacen;
+class TFormaPago;
+class TIva;
+class TLineaAlmacen;
+class TVendedor;
+class TProveedor;
+class TVtoAnticipoPago;
+
+// A document that brings goods into a warehouse from a supplier, table
+// ENTRADAALMACEN (key TIPO_, SERIE_, NUMEROENTRADA_): the base of the
+// purchase delivery note (TIPO_ 10), the supplier order (9) and the purchase
+// proposal (8). Its lines are in LINEAENTRADA, their Intrastat rows in
+// INTST_DECLARACION with ES 'E'.
+//
+// The type is read and written only through the virtual GetTipo and SetTipo:
+// the purchase delivery note fixes its kind by overriding SetTipo.
+//
+// Nothing here catches: a database error reaches the caller, with the
+// statements already run left in its transaction until it rolls back.
+class TEntradaAlmacen : public TDocumento {
+public:
+  using TListaLineas = std::vector<std::unique_ptr<TLineaAlmacen>>;
+  using TListaAnticipos = std::vector<std::unique_ptr<TVtoAnticipoPago>>;
+
+  TEntradaAlmacen();
+  ~TEntradaAlmacen() override;
+
+  // ---- document operations: nothing in the base
+  int Delete(db::Statement& sql) override;
+  int Update(db::Statement& sql) override;
+  int Insert(db::Statement& sql) override;
+  int Select(db::Query& query) override;
+  void CalculateTotales(db::Query& query) override;
+  int ApplyStock(db::Statement& sql) override;
+  int RevertStock(db::Statement& sql) override;
+  void EmptyHook13() override;
+  void ClearLineas() override;
+  // "Albarán de Compra : 0003/0000012"
+  std::string GetDescripcion() const override;
+
+  // ---- header operations of the subclasses: nothing in the base
+  virtual void SetDatos(db::Command& row);
+  virtual int ReloadCabecera(db::Query& query);
+  virtual int UpdateServido(db::Statement& sql, TListaDocumentos& documentos);
+  virtual int GetReferencias(db::Statement& sql, TListaDocumentos& documentos);
+  virtual int GetTipo() const;
+  virtual void SetTipo(int32_t value);
+  // Numbers the lines 0, 1, 2 ..., gives each a copy of the warehouse and
+  // inserts it; the number of lines.
+  virtual int InsertLineas(db::Statement& sql);
+  // Renumbers the lines 0 ... n-1, deletes the stored lines numbered from n
+  // up with their Intrastat rows, then updates each stored line and inserts
+  // the others; the number of lines.
+  virtual int SaveLineas(db::Statement& sql);
+
+  // The first number of the document's type in its series from the kind's
+  // start, with the series' row locked first in the query's transaction (the
+  // lock holds until the caller ends it). Stored as the document's number
+  // and returned as an integer. The counter is the caller's to move.
+  Variant GetSiguienteNumero(db::Query& query);
+  // Intrastat rows, then every stored line; the line rows deleted.
+  int DeleteAllLineas(db::Statement& sql);
+
+  // States from the lines: 0 every line 0 (also none), 1 every line 1, else 2.
+  int ComputeServido() const;
+  int ComputePedido() const;
+
+  // Makes this document a copy of the other; the lines are copies that point
+  // to this document. OBSERVACIONES, PORIMPESPECIAL, the advance amounts and
+  // lists, the invoice's date, series and number and the invoice reference
+  // stay as they were.
+  void Assign(const TEntradaAlmacen& other);
+
+  int ClearAnticipos();
+  int ClearReferenciasVto();
+
+  // Advance dues and the references that use them.
+  int LoadAnticipos(db::Query& query);
+  int SaveAnticipos(db::Statement& sql);
+  int DeleteAnticipos(db::Statement& sql);
+  int InsertReferenciasVto(db::Statement& sql);
+  int DeleteReferenciasVto(db::Statement& sql);
+
+  // ---- owned objects and lists
+  TAlmacen& GetAlmacen() { return *almacen_; }
+  TProveedor& GetProveedor() { return *proveedor_; }
+  TVendedor& GetVendedor() { return *vendedor_; }
+  TIva& GetIvaPortes() { return *ivaPortes_; }
+  TIva& GetIvaImpEspecial() { return *ivaImpEspecial_; }
+  TFormaPago& GetFormaPago() { return *formaPago_; }
+  const TAlmacen& GetAlmacen() const { return *almacen_; }
+  const TProveedor& GetProveedor() const { return *proveedor_; }
+  const TVendedor& GetVendedor() const { return *vendedor_; }
+  const TIva& GetIvaPortes() const { return *ivaPortes_; }
+  const TIva& GetIvaImpEspecial() const { return *ivaImpEspecial_; }
+  const TFormaPago& GetFormaPago() const { return *formaPago_; }
+
+  TListaLineas& GetLineas() { return lineas_; }
+  const TListaLineas& GetLineas() const { return lineas_; }
+  // Appends a line owned by this document and pointing to it.
+  TLineaAlmacen& AddLinea(std::unique_ptr<TLineaAlmacen> linea);
+  TLineaAlmacen& AddLinea();
+  TListaAnticipos& GetAnticipos() { return anticipos_; }
+  TListaAnticipos& GetReferenciasVto() { return referenciasVto_; }
+
+  // The invoice that holds this note or its copy; not owned.
+  TFacturaEntradaAlmacen* Factura = nullptr;
+
+  // ---- setters, memory only
+  void SetFecha(TDateTime value) { FECHA = value; }
+  void SetNomProveedor(std::string value) { NOMPROVEEDOR = std::move(value); }
+  void SetNumBultos(int32_t value) { NUMBULTOS = value; }
+  void SetPorDto(double value) { PORDTO = value; }
+  void SetPortes(double value) { PORTES = value; }
+  void SetReferencia(std::string value) { REFERENCIA = std::move(value); }
+  void SetSerieFac(int32_t value) { SERIEFAC_ = value; }
+  void SetFactura(int32_t value) { FACTURA_ = value; }
+  void SetFechaFac(TDateTime value) { FECHAFAC = value; }
+  void SetObservaciones(std::string value) { OBSERVACIONES = std::move(value); }
+  void SetAnticipo(double value) { ANTICIPO = value; }
+  void SetAnticipoTotal(double value) { ANTICIPOTOTAL = value; }
+  void SetFinalizado(bool value) { FINALIZADO = value; }
+
+  // ---- header fields, read and written directly by the subclasses, the
+  // purchase invoice and the treasury
+  double TOTALIVA = 0;
+  double TOTALRECARGO = 0;
+  TDateTime FECHA = 0;
+  double IMPORTEDTO = 0;
+  std::string NOMPROVEEDOR;
+  int32_t NUMBULTOS = 1;
+  double PORDTO = 0;
+  double PORTES = 0;
+  std::string REFERENCIA;
+  double SUBTOTAL = 0;
+  double TOTALBASE = 0;
+  double IVAPORTES = 0;
+  double RECPORTES = 0;
+  TDateTime FECHAFAC = 0;
+  std::string OBSERVACIONES;
+  double IMPRETENCION = 0;
+  double TOTALTASAS = 0;
+  double PORIMPESPECIAL = 0;
+  double TOTALIMPESPECIAL = 0;
+  double IMPIVAIMPESPECIAL = 0;
+  double RECIMPESPECIAL = 0;
+  double ANTICIPO = 0;
+  double ANTICIPOTOTAL = 0;
+  bool FINALIZADO = false;
+  double TOTALIVA_TASAS = 0;
+  double TOTALRECARGO_TASAS = 0;
+  double BASE1 = 0;
+  double BASE2 = 0;
+  double BASE3 = 0;
+  double BASEEXENTA = 0;
+  double IVA1 = 0;
+  double IVA2 = 0;
+  double IVA3 = 0;
+  int32_t NUMLINEAS = 0;
+  double RECARGO1 = 0;
+  double RECARGO2 = 0;
+  double RECARGO3 = 0;
+  int32_t SERIEFAC_ = 0;
+  int32_t FACTURA_ = 0;
+
+private:
+  std::unique_ptr<TAlmacen> almacen_;
+  std::unique_ptr<TProveedor> proveedor_;
+  std::unique_ptr<TVendedor> vendedor_;
+  std::unique_ptr<TIva> ivaPortes_;
+  std::unique_ptr<TIva> ivaImpEspecial_;
+  TListaAnticipos referenciasVto_;
+  TListaLineas lineas_;
+  std::unique_ptr<TFormaPago> formaPago_;
+  TListaAnticipos anticipos_;
+  int32_t TIPO_ = 0;
+};

@@ -1,0 +1,197 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/core/Documento.h"
+#include "platform/core/Variant.h"
+
+class TAlmacen;
+class TCliente;
+class TFacturaSalidaAlmacen;
+class TFormaPago;
+class TIva;
+class TLineaAlmacen;
+class TVencimiento;
+class TVendedor;
+class TVtoAnticipoCobro;
+
+// A document that takes goods out of a warehouse towards a customer, table
+// SALIDAALMACEN (key TIPO_, SERIE_, NUMEROSALIDA_): the base of the sales
+// delivery note (TIPO_ 10), the customer order (9) and the quote (8), and of
+// the transfer, inventory and manufacturing sheets (20, 21, 22). Its lines
+// are in LINEASALIDA, their Intrastat rows in INTST_DECLARACION with ES 'S'.
+//
+// The base numbers, stores and copies what every kind shares; the header's
+// own statements, the stock movement and the loading of the lines belong to
+// the subclasses and do nothing here, so that a plain goods-out document can
+// stand for the document of a due or an invoice's copy of its note.
+//
+// Nothing here catches: a database error reaches the caller, with the
+// statements already run left in its transaction until it rolls back.
+class TSalidaAlmacen : public TDocumento {
+public:
+  using TListaLineas = std::vector<std::unique_ptr<TLineaAlmacen>>;
+  using TListaAnticipos = std::vector<std::unique_ptr<TVtoAnticipoCobro>>;
+
+  TSalidaAlmacen();
+  ~TSalidaAlmacen() override;
+
+  // ---- document operations: nothing in the base
+  int Delete(db::Statement& sql) override;
+  int Update(db::Statement& sql) override;
+  int Insert(db::Statement& sql) override;
+  int Select(db::Query& query) override;
+  void CalculateTotales(db::Query& query) override;
+  int ApplyStock(db::Statement& sql) override;
+  int RevertStock(db::Statement& sql) override;
+  void EmptyHook13() override;
+  void ClearLineas() override;
+  // "Albarán de Venta : 0003/0000012"
+  std::string GetDescripcion() const override;
+
+  // ---- header operations of the subclasses: nothing in the base
+  virtual void SetDatos(db::Command& row);
+  virtual int ReloadCabecera(db::Query& query);
+  virtual int UpdateServido(db::Statement& sql, TListaDocumentos& documentos);
+  virtual int GetReferencias(db::Statement& sql, TListaDocumentos& documentos);
+  // Writes the e-mail-sent flag ("S"/"N") to the stored row; rows affected.
+  virtual int UpdateEnviadoEmail(db::Statement& sql);
+  virtual int LoadLineas(db::Query& query);
+  // Numbers the lines 0, 1, 2 ..., gives each a copy of the warehouse and
+  // inserts it; the number of lines.
+  virtual int InsertLineas(db::Statement& sql);
+  // Renumbers the lines 0 ... n-1, deletes the stored lines numbered from n
+  // up with their Intrastat rows, then updates each stored line and inserts
+  // the others; the number of lines.
+  virtual int SaveLineas(db::Statement& sql);
+
+  // The first number of the document's type in its series from the kind's
+  // start, with the series' row locked first in the query's transaction (the
+  // lock holds until the caller ends it). Stored as the document's number
+  // and returned as an integer. The counter is the caller's to move.
+  Variant GetSiguienteNumero(db::Query& query);
+  // Intrastat rows, then every stored line; the line rows deleted.
+  int DeleteAllLineas(db::Statement& sql);
+
+  // States from the lines: 0 every line 0 (also none), 1 every line 1, else 2.
+  int ComputeServido() const;
+  int ComputePedido() const;
+  // 2 every line 2 (also none), else 1 when a line is 1, else 0.
+  int ComputeComprado() const;
+
+  // Makes this document a copy of the other; the lines are copies that point
+  // to this document. The advance amounts and lists, the invoice's date,
+  // series and number and the invoice reference stay as they were.
+  void Assign(const TSalidaAlmacen& other);
+
+  int ClearAnticipos();
+  int ClearReferenciasVto();
+  // The per-note step of the sales invoice's due builder: adds no due.
+  int EmptyHook(std::vector<std::unique_ptr<TVencimiento>>& vencimientos, db::Query& query,
+                double importe);
+
+  // Advance dues and the references that use them.
+  int LoadAnticipos(db::Query& query);
+  int SaveAnticipos(db::Statement& sql);
+  int DeleteAnticipos(db::Statement& sql);
+  int InsertReferenciasVto(db::Statement& sql);
+  int DeleteReferenciasVto(db::Statement& sql);
+
+  // ---- owned objects and lists
+  TAlmacen& GetAlmacen() { return *almacen_; }
+  TCliente& GetCliente() { return *cliente_; }
+  TVendedor& GetVendedor() { return *vendedor_; }
+  TIva& GetIvaPortes() { return *ivaPortes_; }
+  TFormaPago& GetFormaPago() { return *formaPago_; }
+  const TAlmacen& GetAlmacen() const { return *almacen_; }
+  const TCliente& GetCliente() const { return *cliente_; }
+  const TVendedor& GetVendedor() const { return *vendedor_; }
+  const TIva& GetIvaPortes() const { return *ivaPortes_; }
+  const TFormaPago& GetFormaPago() const { return *formaPago_; }
+
+  TListaLineas& GetLineas() { return lineas_; }
+  const TListaLineas& GetLineas() const { return lineas_; }
+  // Appends a line owned by this document and pointing to it.
+  TLineaAlmacen& AddLinea(std::unique_ptr<TLineaAlmacen> linea);
+  TLineaAlmacen& AddLinea();
+  TListaAnticipos& GetAnticipos() { return anticipos_; }
+  TListaAnticipos& GetReferenciasVto() { return referenciasVto_; }
+
+  // The invoice that holds this note or its copy; not owned.
+  TFacturaSalidaAlmacen* Factura = nullptr;
+
+  // ---- setters, memory only
+  void SetTipo(int32_t value) { TIPO_ = value; }
+  int32_t GetTipo() const { return TIPO_; }
+  void SetTotalIva(double value) { TOTALIVA = value; }
+  void SetFecha(TDateTime value) { FECHA = value; }
+  void SetImporteDto(double value) { IMPORTEDTO = value; }
+  void SetNomCli(std::string value) { NOMCLI = std::move(value); }
+  void SetNumBultos(int32_t value) { NUMBULTOS = value; }
+  void SetPorDto(double value) { PORDTO = value; }
+  void SetPortes(double value) { PORTES = value; }
+  void SetReferencia(std::string value) { REFERENCIA = std::move(value); }
+  void SetTotalBase(double value) { TOTALBASE = value; }
+  void SetSerieFac(int32_t value) { SERIEFAC_ = value; }
+  void SetNumeroFac(int32_t value) { NUMEROFAC_ = value; }
+  void SetFechaFac(TDateTime value) { FECHAFAC = value; }
+  void SetObservaciones(std::string value) { OBSERVACIONES = std::move(value); }
+  void SetImpRetencion(double value) { IMPRETENCION = value; }
+  void SetTotalTasas(double value) { TOTALTASAS = value; }
+  void SetAnticipo(double value) { ANTICIPO = value; }
+  void SetAnticipoTotal(double value) { ANTICIPOTOTAL = value; }
+  void SetFinalizado(bool value) { FINALIZADO = value; }
+  void SetTotalIvaTasas(double value) { TOTALIVA_TASAS = value; }
+  void SetTotalRecargoTasas(double value) { TOTALRECARGO_TASAS = value; }
+
+  // ---- header fields, read and written directly by the subclasses, the
+  // sales invoice and the treasury
+  double TOTALIVA = 0;
+  double TOTALRECARGO = 0;
+  TDateTime FECHA = 0;
+  double IMPORTEDTO = 0;
+  std::string NOMCLI;
+  int32_t NUMBULTOS = 1;
+  double PORDTO = 0;
+  double PORTES = 0;
+  std::string REFERENCIA;
+  double SUBTOTAL = 0;
+  double TOTALBASE = 0;
+  double IVAPORTES = 0;
+  double RECPORTES = 0;
+  TDateTime FECHAFAC = 0;
+  std::string OBSERVACIONES;
+  double IMPRETENCION = 0;
+  double TOTALTASAS = 0;
+  double ANTICIPO = 0;
+  double ANTICIPOTOTAL = 0;
+  bool FINALIZADO = false;
+  double TOTALIVA_TASAS = 0;
+  double TOTALRECARGO_TASAS = 0;
+  int32_t TIPO_ = 0;
+  double BASE1 = 0;
+  double BASE2 = 0;
+  double BASE3 = 0;
+  double BASEEXENTA = 0;
+  double IVA1 = 0;
+  double IVA2 = 0;
+  double IVA3 = 0;
+  int32_t NUMLINEAS = 0;
+  double RECARGO1 = 0;
+  double RECARGO2 = 0;
+  double RECARGO3 = 0;
+  int32_t SERIEFAC_ = 0;
+  int32_t NUMEROFAC_ = 0;
+
+private:
+  std::unique_ptr<TAlmacen> almacen_;
+  std::unique_ptr<TCliente> cliente_;
+  std::unique_ptr<TVendedor> vendedor_;
+  std::unique_ptr<TIva> ivaPortes_;
+  TListaAnticipos referenciasVto_;
+  std::unique_ptr<TFormaPago> formaPago_;
+  TListaAnticipos anticipos_;
+  TListaLineas lineas_;
+};

@@ -1,0 +1,32 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "model/core/ObjetoGestion.h"
+
+// A payment method (table FORMAPAGO). Customers, suppliers and stock
+// documents each own one; so far it carries its code and description.
+class TFormaPago : public TObjetoGestion {
+public:
+  TFormaPago();
+
+  void Clear() override;
+  // FORMAPAGO_ is required; DESCRIPCION is read when the row has it.
+  void SetDatos(db::Command& row) override;
+  Variant GetCodigo() const override;
+  void SetCodigo(const Variant& codigo) override;
+  std::string GetNombre() const override;            // the description
+  std::string GetNombreSecundario() const override;  // empty
+
+  // Copies the method's fields; not the state flags.
+  void Assign(const TFormaPago& other);
+
+  void SetFormaPago(int16_t codigo) { formaPago_ = codigo; }
+  int16_t GetFormaPago() const { return formaPago_; }
+  void SetDescripcion(std::string value) { descripcion_ = std::move(value); }
+  const std::string& GetDescripcion() const { return descripcion_; }
+
+private:
+  int16_t formaPago_ = 0;
+  std::string descripcion_;
+};
