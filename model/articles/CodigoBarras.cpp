@@ -1,6 +1,7 @@
 #include "model/articles/CodigoBarras.h"
 
 #include "model/articles/Articulo.h"
+#include "model/articles/Desglose.h"
 #include "model/core/ColumnWidth.h"
 #include "platform/core/Exception.h"
 #include "platform/db/Query.h"
@@ -17,6 +18,12 @@ int Ejecutar(db::Statement& sql) {
 }
 
 }  // namespace
+
+TArticulo* TCodigoBarras::ArticuloEfectivo() const {
+  return desglose_ ? desglose_->GetOwner() : owner_;
+}
+
+int32_t TCodigoBarras::NumeroDesglose() const { return desglose_ ? desglose_->GetDesglose() : 0; }
 
 TArticulo& TCodigoBarras::Articulo(const char* operacion) const {
   TArticulo* articulo = ArticuloEfectivo();

@@ -3,6 +3,7 @@
 #include <string>
 
 class TArticulo;
+class TDesglose;
 
 namespace db {
 class Command;
@@ -12,6 +13,10 @@ class Statement;
 
 // One bar code of an article (table CODIGOBARRAS), and the lookup with which
 // every partner import finds the article behind a code it received.
+//
+// A variant's code has the variant as owner too: the row then carries the
+// variant's number and the code and classification of the variant's article,
+// whatever the owner article is.
 //
 // The row repeats the owner article's code and classification (subfamily,
 // the subfamily's family, sale VAT type, unit), each NULL when empty. An
@@ -53,6 +58,9 @@ public:
 
   void SetOwner(TArticulo* articulo) { owner_ = articulo; }
   TArticulo* GetOwner() const { return owner_; }
+  // The variant the code belongs to; none for an article's own code.
+  void SetDesglose(TDesglose* desglose) { desglose_ = desglose; }
+  TDesglose* GetDesglose() const { return desglose_; }
 
   // The result of the last FindArticulo.
   const std::string& GetArticuloEncontrado() const { return articuloEncontrado_; }
@@ -61,10 +69,11 @@ public:
   void SetDesgloseEncontrado(int32_t desglose) { desgloseEncontrado_ = desglose; }
 
 private:
-  // The article whose code and classification the row carries.
-  TArticulo* ArticuloEfectivo() const { return owner_; }
-  // The variant number the row is stored under.
-  int32_t NumeroDesglose() const { return 0; }
+  // The article whose code and classification the row carries: the owner
+  // variant's, else the owner article.
+  TArticulo* ArticuloEfectivo() const;
+  // The variant number the row is stored under: 0 for an article's own code.
+  int32_t NumeroDesglose() const;
   // The owner article, or a programming error naming the operation.
   TArticulo& Articulo(const char* operacion) const;
   // Binds :codigo_, :articulo_ and :desglose_; false when the code or the
@@ -75,5 +84,6 @@ private:
   std::string articuloEncontrado_;
   int32_t desgloseEncontrado_ = 0;
   TArticulo* owner_ = nullptr;
+  TDesglose* desglose_ = nullptr;
   std::string codigo_;
 };
