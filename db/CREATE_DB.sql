@@ -1017,3 +1017,58 @@ BEGIN
 END^
 
 SET TERM ; ^
+
+-- ---------------------------------------------------------------------------
+-- Loyalty cards: the card types and their earning rules; the minimal sales
+-- invoice row that a TicketBAI id is written to.
+
+-- Points and amounts of 0 or below are stored as NULL by the type's own
+-- statements, texts of only blanks as NULL. Yes/no columns hold "S"/"N".
+CREATE TABLE FIDE_TIPO_TARJETA (
+  FIDE_TT_TIPO_ INTEGER NOT NULL,
+  FIDE_TT_DESCRIPCION VARCHAR(60),
+  FIDE_TT_CTA_CONTABLE VARCHAR(20),
+  FIDE_TT_PUNTOS_ACUM INTEGER,
+  FIDE_TT_IMPORTE_ACUM DOUBLE PRECISION,
+  FIDE_TT_TODOS_ART CHAR(1),
+  FIDE_TT_PUNTOS_META INTEGER,
+  FIDE_TT_CANJE_DTO CHAR(1),
+  FIDE_TT_IMP_DTO DOUBLE PRECISION,
+  FIDE_TT_PUNTOS_DTO INTEGER,
+  FIDE_TT_CANJE_ART CHAR(1),
+  FIDE_TT_EQUIV_PUNTOS INTEGER,
+  FIDE_TT_EQUIV_IMPORTE DOUBLE PRECISION,
+  FIDE_TT_OBSERVACIONES VARCHAR(255),
+  FIDE_TT_SINCRONIZADO CHAR(1),
+  FIDE_TT_TODOS_ART_CANJ CHAR(1),
+  FIDE_TT_APLI_COSTE_ART CHAR(1),
+  FIDE_TT_EQUIV_COSTE_PTOS INTEGER,
+  FIDE_TT_EQUIV_COSTE_IMP DOUBLE PRECISION,
+  FIDE_TT_SUP_SALDO_CANJE CHAR(1),
+  FIDE_TT_IMP_MIN_VENTA DOUBLE PRECISION,
+  CONSTRAINT PK_FIDE_TIPO_TARJETA PRIMARY KEY (FIDE_TT_TIPO_)
+);
+
+-- One rule names an article, a subfamily or a brand (NULL for the others).
+-- The window is a range of dates, both ends included; a rule without window
+-- has both ends NULL. Rules have no key: a type's rules are rewritten whole.
+CREATE TABLE FIDE_DETALLE_TIPO_TARJETA (
+  FIDE_TT_TIPO_ INTEGER NOT NULL,
+  FIDE_TT_ARTICULO_ VARCHAR(14),
+  FIDE_TT_SUBFAMILIA_ VARCHAR(4),
+  FIDE_TT_MARCA_ VARCHAR(8),
+  FIDE_TT_INICIO DATE,
+  FIDE_TT_FIN DATE,
+  FIDE_TT_PTOS_ACUM INTEGER,
+  FIDE_TT_IMP_ACUM DOUBLE PRECISION
+);
+
+CREATE INDEX IX_FIDE_DETALLE_TIPO ON FIDE_DETALLE_TIPO_TARJETA (FIDE_TT_TIPO_);
+
+-- The sales invoice header, so far its key and its TicketBAI record's id.
+CREATE TABLE FACTURA (
+  SERIE_ INTEGER NOT NULL,
+  FACTURA_ INTEGER NOT NULL,
+  TICKETBAI_ID INTEGER,
+  CONSTRAINT PK_FACTURA PRIMARY KEY (SERIE_, FACTURA_)
+);
