@@ -1072,3 +1072,46 @@ CREATE TABLE FACTURA (
   TICKETBAI_ID INTEGER,
   CONSTRAINT PK_FACTURA PRIMARY KEY (SERIE_, FACTURA_)
 );
+
+-- ---------------------------------------------------------------------------
+-- Packs: a fixed set of articles sold as one under the pack's code, which is
+-- also the code of the pack's own ARTICULO row. Set menus' dishes, as far as
+-- the menu groups read them.
+
+CREATE TABLE PACK (
+  PACK_ VARCHAR(14) NOT NULL,
+  NOMBRE VARCHAR(60),
+  CONSTRAINT PK_PACK PRIMARY KEY (PACK_)
+);
+
+-- One row per component: FACTOR units of the article in one pack. The
+-- classification columns are kept by the ERP's other programs; the pack reads
+-- them and never writes them.
+CREATE TABLE ARTPACK (
+  PACK_ VARCHAR(14) NOT NULL,
+  ARTICULO_ VARCHAR(14) NOT NULL,
+  FACTOR DOUBLE PRECISION,
+  MAGNITUD_ VARCHAR(2),
+  IVA_ INTEGER,
+  SUBFAMILIA_ VARCHAR(4),
+  FAMILIA_ VARCHAR(3),
+  PROVEEDOR_ VARCHAR(10)
+);
+
+CREATE INDEX IX_ARTPACK_PACK ON ARTPACK (PACK_);
+
+-- One row per dish of a set menu, carrying its group's number, title and
+-- limits.
+CREATE TABLE ARTMENU (
+  MENU_ VARCHAR(14) NOT NULL,
+  ORDGRUPO INTEGER NOT NULL,
+  ARTICULO_ VARCHAR(14) NOT NULL,
+  CANTIDAD DOUBLE PRECISION,
+  DESCRIPCION VARCHAR(60),
+  INCPRECIO DOUBLE PRECISION,
+  MINPLATOS INTEGER,
+  MAXPLATOS INTEGER,
+  MORDART SMALLINT
+);
+
+CREATE INDEX IX_ARTMENU_MENU ON ARTMENU (MENU_, ORDGRUPO);
