@@ -79,6 +79,14 @@ void TAlmacen::Assign(const TAlmacen& other) {
   pais_.Assign(other.pais_);
   idDispositivo_ = other.idDispositivo_;
   erpMobile_ = other.erpMobile_;
+  if (owner_ && other.owner_ && owner_ != other.owner_ && !EsFilaDeSuArticulo())
+    owner_->Assign(*other.owner_);
+}
+
+bool TAlmacen::EsFilaDeSuArticulo() const {
+  for (int i = 0; i < owner_->GetAlmacenesCount(); ++i)
+    if (owner_->GetAlmacen(i) == this) return true;
+  return false;
 }
 
 // ---------------------------------------------------------------------------

@@ -60,8 +60,11 @@ public:
   int UpdateStock(db::Statement& sql, double cantidad);
 
   // Copies the warehouse's fields and the stock row's figures, the province
-  // and the country (each by its own Assign); not the owner article nor the
-  // state flags.
+  // and the country (each by its own Assign); when both have an owner
+  // article, the other's article into this one's (TArticulo::Assign), unless
+  // this object is one of its owner's own stock rows: copying the article
+  // would free the list that holds it. The owner pointers and the state flags
+  // stay.
   void Assign(const TAlmacen& other);
 
   void SetOwner(TArticulo* articulo) { owner_ = articulo; }
@@ -113,6 +116,8 @@ public:
 
 private:
   void CheckAnchos() const;
+  // True when the owner article's stock list holds this object.
+  bool EsFilaDeSuArticulo() const;
   void BindAlmacen(db::Statement& sql) const;
   // The owner article, or a programming error naming the operation.
   TArticulo& Owner(const char* operacion) const;

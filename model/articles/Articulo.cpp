@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 #include "model/articles/Almacen.h"
 #include "model/articles/CodigoBarras.h"
 #include "model/articles/ConjuntoDesgloses.h"
 #include "model/articles/ConjuntoPropiedades.h"
+#include "model/articles/Desglose.h"
+#include "model/articles/ExtraArticulo.h"
 #include "model/articles/Familia.h"
 #include "model/articles/GrupoExtraArticulo.h"
 #include "model/articles/Iva.h"
@@ -157,7 +160,17 @@ TArticulo::TArticulo()
   fechaAlta_ = Now();
 }
 
-TArticulo::~TArticulo() = default;
+TArticulo::~TArticulo() {
+  // The subfamily is its creator's and outlives the article: it must not be
+  // left holding the family freed here.
+  if (familiaDeSubFamilia_ && subFamilia_ &&
+      subFamilia_->GetFamilia() == familiaDeSubFamilia_.get())
+    subFamilia_->SetFamilia(nullptr);
+}
+
+bool TArticulo::EsFamiliaPropia(const TFamilia* familia) const {
+  return familia && familia == familiaDeSubFamilia_.get();
+}
 
 // ---------------------------------------------------------------------------
 // Companions
@@ -273,6 +286,10 @@ void TArticulo::Clear() {
   margenTS_.fill(0);
   margenComT_.fill(0);
   margenComTS_.fill(0);
+  ClearExtras();
+  incExtras_ = 0;
+  ordEnviado_ = false;
+  comandaImpresa_ = false;
   ClearGruposExtra();
   ClearImpresoras();
   ClearMonitores();
@@ -1401,3 +1418,238 @@ void TArticulo::SyncPropiedades(db::Statement& sql) {
     Ejecutar(sql);
   }
 }
+
+// ---------------------------------------------------------------------------
+// Deep copy
+
+void TArticulo::CheckCompaniasPara(const TArticulo& other) const {
+  if (other.subFamilia_ && !subFamilia_) ErrorDeProgramacion("subfamilia (TSubFamilia)");
+  if (other.familia_ && !familia_) ErrorDeProgramacion("familia (TFamilia)");
+  if (other.iva_ && !iva_) ErrorDeProgramacion("IVA de venta (TIva)");
+  if (other.magnitud_ && !magnitud_) ErrorDeProgramacion("unidad (TMagnitud)");
+  if (other.proveedor_ && !proveedor_) ErrorDeProgramacion("proveedor (TProveedor)");
+}
+
+TArticulo& TArticulo::Assign(const TArticulo& other) {
+  if (&other == this) return *this;
+  CheckCompaniasPara(other);
+  CopiarCampos(other);
+  CopiarTextos(other);
+  CopiarCompanias(other);
+  formulaStock_ = other.formulaStock_;
+  propiedades_->Assign(*other.propiedades_);
+  propiedadesCargadas_.Olvidar();
+  CopiarListas(other);
+  return *this;
+}
+
+void TArticulo::CopiarCampos(const TArticulo& other) {
+  codigo_ = other.codigo_;
+  nombre_ = other.nombre_;
+  artAlias_ = other.artAlias_;
+  fechaAlta_ = other.fechaAlta_;
+  fechaBaja_ = other.fechaBaja_;
+  tarifa1_ = other.tarifa1_;
+  tarifa1S_ = other.tarifa1S_;
+  tarifa2_ = other.tarifa2_;
+  tarifa2S_ = other.tarifa2S_;
+  tarifa3_ = other.tarifa3_;
+  tarifa3S_ = other.tarifa3S_;
+  margenFijo_ = other.margenFijo_;
+  margenT_ = other.margenT_;
+  margenTS_ = other.margenTS_;
+  margenComT_ = other.margenComT_;
+  margenComTS_ = other.margenComTS_;
+  ptp_ = other.ptp_;
+  precioCoste_ = other.precioCoste_;
+  puntoVerde_ = other.puntoVerde_;
+  factor_ = other.factor_;
+  factorCompra_ = other.factorCompra_;
+}
+
+void TArticulo::CopiarTextos(const TArticulo& other) {
+  texto_ = other.texto_;
+  ctaConVen_ = other.ctaConVen_;
+  ctaConCom_ = other.ctaConCom_;
+  refProveedor_ = other.refProveedor_;
+  comentario_ = other.comentario_;
+  imagen_ = other.imagen_;
+  grupo_ = other.grupo_;
+  posicion_ = other.posicion_;
+  colorBoton_ = other.colorBoton_;
+  porTasa_ = other.porTasa_;
+  impTasa_ = other.impTasa_;
+  ctaConTasaVen_ = other.ctaConTasaVen_;
+  ctaConTasaCom_ = other.ctaConTasaCom_;
+  dtoMaterialRep_ = other.dtoMaterialRep_;
+  textoAmpliado_ = other.textoAmpliado_;
+  peso_ = other.peso_;
+  fianza_ = other.fianza_;
+  portes_ = other.portes_;
+  artAsociado_ = other.artAsociado_;
+  porDtoMaximo_ = other.porDtoMaximo_;
+  litros_ = other.litros_;
+  ordArt_ = other.ordArt_;
+  ordEnviado_ = other.ordEnviado_;
+  comandaImpresa_ = other.comandaImpresa_;
+  sincronizado_ = other.sincronizado_;
+  timeUpdate_ = other.timeUpdate_;
+}
+
+void TArticulo::CopiarCompanias(const TArticulo& other) {
+  if (other.subFamilia_)
+    subFamilia_->Assign(*other.subFamilia_);
+  else
+    SoltarSubFamilia();
+  if (other.familia_)
+    familia_->Assign(*other.familia_);
+  else
+    SoltarFamilia();
+  // A subfamily without a family object would make the copy unusable for
+  // storing; it gets one of the article's own, like the other's family.
+  if (familia_ && subFamilia_ && !subFamilia_->GetFamilia()) {
+    familiaDeSubFamilia_ = std::make_unique<TFamilia>();
+    familiaDeSubFamilia_->Assign(*other.familia_);
+    subFamilia_->SetFamilia(familiaDeSubFamilia_.get());
+  }
+  if (other.iva_)
+    iva_->Assign(*other.iva_);
+  else
+    SoltarIva();
+  ivaCompra_->Assign(*other.ivaCompra_);
+  if (other.magnitud_)
+    magnitud_->Assign(*other.magnitud_);
+  else
+    SoltarMagnitud();
+  if (other.proveedor_)
+    proveedor_->Assign(*other.proveedor_);
+  else
+    SoltarProveedor();
+}
+
+void TArticulo::CopiarListas(const TArticulo& other) {
+  ClearAlmacenes();
+  for (const auto& origen : other.almacenes_) {
+    // The owner is set after the copy: with an owner on both sides the stock
+    // row's copy would copy the articles themselves.
+    auto almacen = std::make_unique<TAlmacen>();
+    almacen->Assign(*origen);
+    almacen->SetOwner(this);
+    almacenes_.push_back(std::move(almacen));
+  }
+
+  desgloses_->Assign(*other.desgloses_);
+  desgloses_->SetOwner(this);
+  for (int i = 0; i < desgloses_->Count(); ++i) desgloses_->GetDesglose(i)->SetOwner(this);
+
+  intstCN8_ = other.intstCN8_;
+  dtoCompra_ = other.dtoCompra_;
+  costeBruto_ = other.costeBruto_;
+
+  tasa_.reset();
+  if (other.tasa_) {
+    tasa_ = std::make_unique<TTasa>();
+    tasa_->Assign(*other.tasa_);
+  }
+
+  ClearExtras();
+  for (const auto& origen : other.extras_) {
+    auto extra = std::make_unique<TExtraArticulo>();
+    extra->Assign(*origen);
+    extras_.push_back(std::move(extra));
+  }
+
+  ClearGruposExtra();
+  for (const auto& origen : other.gruposExtra_) AddGrupoExtra()->Assign(*origen);
+
+  extrasAuto_ = other.extrasAuto_;
+  incExtras_ = other.incExtras_;
+
+  ClearImpresoras();
+  for (const auto& origen : other.impresoras_) AddImpresora()->Assign(*origen);
+  ClearMonitores();
+  for (const auto& origen : other.monitores_) AddMonitor()->Assign(*origen);
+
+  marca_->Assign(*other.marca_);
+
+  afectaStock_ = other.afectaStock_;
+  canjeable_ = other.canjeable_;
+  puntosCanje_ = other.puntosCanje_;
+  artWeb_ = other.artWeb_;
+}
+
+void TArticulo::SoltarSubFamilia() {
+  TSubFamilia* subFamilia = std::exchange(subFamilia_, nullptr);
+  if (!subFamilia) return;
+  TFamilia* familia = subFamilia->GetFamilia();
+  if (EsFamiliaPropia(familia)) {
+    subFamilia->SetFamilia(nullptr);
+    familia = nullptr;
+  }
+  if (!companiasPropias_) return;
+  subFamilia->SetFamilia(nullptr);
+  // A family shared with the article goes with the article's family.
+  if (familia != familia_) delete familia;
+  delete subFamilia;
+}
+
+void TArticulo::SoltarFamilia() {
+  TFamilia* familia = std::exchange(familia_, nullptr);
+  if (!familia || !companiasPropias_) return;
+  if (subFamilia_ && subFamilia_->GetFamilia() == familia) return;  // still the subfamily's
+  delete familia;
+}
+
+void TArticulo::SoltarMagnitud() {
+  TMagnitud* magnitud = std::exchange(magnitud_, nullptr);
+  if (companiasPropias_) delete magnitud;
+}
+
+void TArticulo::SoltarIva() {
+  TIva* iva = std::exchange(iva_, nullptr);
+  if (companiasPropias_) delete iva;
+}
+
+void TArticulo::SoltarProveedor() {
+  TProveedor* proveedor = std::exchange(proveedor_, nullptr);
+  if (companiasPropias_) delete proveedor;
+}
+
+// ---------------------------------------------------------------------------
+// Extras and variants
+
+TExtraArticulo* TArticulo::GetExtra(int index) const {
+  if (index < 0 || index >= GetExtrasCount())
+    throw Exception("Índice de lista fuera de límites (" + std::to_string(index) + ")");
+  return extras_[static_cast<size_t>(index)].get();
+}
+
+int TArticulo::ClearExtras() {
+  const int count = GetExtrasCount();
+  extras_.clear();
+  return count;
+}
+
+TExtraArticulo* TArticulo::NewExtraArticulo() {
+  auto extra = std::make_unique<TExtraArticulo>();
+  extra->CrearArticulo();
+  extras_.push_back(std::move(extra));
+  extras_.back()->SetOrdenExtra(GetExtrasCount());
+  return extras_.back().get();
+}
+
+TExtraArticulo* TArticulo::NewExtraComentario() {
+  auto extra = std::make_unique<TExtraArticulo>();
+  extra->CrearComentario();
+  extras_.push_back(std::move(extra));
+  extras_.back()->SetOrdenExtra(GetExtrasCount());
+  return extras_.back().get();
+}
+
+double TArticulo::GetTotalIncExtras() const {
+  double total = 0;
+  for (const auto& extra : extras_) total += extra->GetIncremento();
+  return total;
+}
+
+TDesglose* TArticulo::GetDesglose(int index) const { return desgloses_->GetDesglose(index); }

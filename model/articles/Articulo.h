@@ -13,7 +13,10 @@ class TAlmacen;
 class TCodigoBarras;
 class TConjuntoDesgloses;
 class TConjuntoPropiedades;
+class TDesglose;
+class TExtraArticulo;
 class TFamilia;
+class TGrupo;
 class TGrupoExtraArticulo;
 class TImpresora;
 class TIva;
@@ -41,8 +44,15 @@ class Param;
 //
 // Owned: the purchase VAT type, the brand, the button font, the property set,
 // the variant set, the stock rows (one TAlmacen per warehouse), the own bar
-// codes, the supplier references, the extras groups, printers and kitchen
-// monitors it is linked to; the levy only when the article has one.
+// codes, the supplier references, the extras offered with it on a sales
+// line, the extras groups, printers and kitchen monitors it is linked to; the
+// levy only when the article has one; and the family object that Assign gives
+// a subfamily that had none (it is taken off that subfamily again when the
+// article goes).
+//
+// An article whose companions were made for it alone (TArticuloConCompanias)
+// frees a companion that Assign drops; any other article only lets go of it,
+// since its creator frees it.
 //
 // Satellite lists. Insert writes every item of the lists. Update brings the
 // satellite tables in line with a list only when that list holds the stored
@@ -71,6 +81,15 @@ public:
   // Back to a new article; keeps the button colour and font, ConTasa and the
   // profile code. Resets the companions with their own Clear.
   void Clear() override;
+  // Makes this article an independent copy of the other: fields, companions'
+  // contents, property and variant sets, stock rows, levy, extras, extras
+  // groups, printers, monitors and brand. The bar codes, supplier references,
+  // button font, profile code, ConTasa and the state flags stay this
+  // article's. Where the other lacks a companion this article lets go of its
+  // own; where the other has one this article must have one too (a
+  // programming error is raised before anything is copied otherwise). The
+  // copied lists do not count as holding this article's stored rows.
+  TArticulo& Assign(const TArticulo& other);
   // Loads the article from the current row. ARTALIAS, DTO_MATERIALREP,
   // ORDART, EXTRASAUTO, AFECTA_STOCK, CANJEABLE, PUNTOS_CANJE and FORMULASTOCK
   // are read only when the row has them; every other column must be there.
@@ -161,6 +180,20 @@ public:
   TGrupoExtraArticulo* GetGrupoExtra(int index) const;
   bool GetGruposExtraCargados() const { return gruposCargados_.Vale(codigo_); }
 
+  // --- Extras chosen on a sales line -----------------------------------------
+  TExtraArticulo* GetExtra(int index) const;
+  int GetExtrasCount() const { return static_cast<int>(extras_.size()); }
+  // Frees the extras; returns how many.
+  int ClearExtras();
+  // Append an extra holding a new article (with five companions of its own)
+  // or a new comment, at the position after the last.
+  TExtraArticulo* NewExtraArticulo();
+  TExtraArticulo* NewExtraComentario();
+  double GetTotalIncExtras() const;
+
+  // The variant at the position of the variant set (raises outside it).
+  TDesglose* GetDesglose(int index) const;
+
   // --- Printers and kitchen monitors ------------------------------------------
   // Replace the lists by the linked devices, by code.
   int LoadImpresoras(db::Query& query);
@@ -217,6 +250,11 @@ public:
   void SetSubFamilia(TSubFamilia* subFamilia) { subFamilia_ = subFamilia; }
   void SetFamilia(TFamilia* familia) { familia_ = familia; }
   void SetProveedor(TProveedor* proveedor) { proveedor_ = proveedor; }
+  // Set by whoever made the five companions for this article alone.
+  void SetCompaniasPropias(bool value) { companiasPropias_ = value; }
+  bool GetCompaniasPropias() const { return companiasPropias_; }
+  // True for the family object the article gave its subfamily in Assign.
+  bool EsFamiliaPropia(const TFamilia* familia) const;
   TMagnitud* GetMagnitud() const { return magnitud_; }
   TIva* GetIva() const { return iva_; }
   TSubFamilia* GetSubFamilia() const { return subFamilia_; }
@@ -297,6 +335,14 @@ public:
   // The comment that travels with the article on a sales line.
   void SetComentario(std::string value) { comentario_ = std::move(value); }
   void SetConTasa(bool value) { conTasa_ = value; }
+  // Kitchen order sent / printed, for the line that sells the article.
+  void SetOrdEnviado(bool value) { ordEnviado_ = value; }
+  void SetComandaImpresa(bool value) { comandaImpresa_ = value; }
+  // The price increment of the extras chosen for the line.
+  void SetIncExtras(double value) { incExtras_ = value; }
+  // A set menu's dish: its price increment and the group that holds it.
+  void SetIncPrecio(double value) { incPrecio_ = value; }
+  void SetGrupoMenu(TGrupo* grupo) { grupoMenu_ = grupo; }
 
   const std::string& GetArticulo() const { return codigo_; }
   const std::string& GetArtAlias() const { return artAlias_; }
@@ -353,6 +399,11 @@ public:
   const std::string& GetPerfil() const { return perfil_; }
   const std::string& GetComentario() const { return comentario_; }
   bool GetConTasa() const { return conTasa_; }
+  bool GetOrdEnviado() const { return ordEnviado_; }
+  bool GetComandaImpresa() const { return comandaImpresa_; }
+  double GetIncExtras() const { return incExtras_; }
+  double GetIncPrecio() const { return incPrecio_; }
+  TGrupo* GetGrupoMenu() const { return grupoMenu_; }
 
 private:
   // Whether a satellite list holds the stored rows of a given code.
@@ -371,6 +422,18 @@ private:
 
   // The five companions, checked before anything is read or written.
   void CheckCompanias() const;
+  // Assign's steps.
+  void CheckCompaniasPara(const TArticulo& other) const;
+  void CopiarCampos(const TArticulo& other);
+  void CopiarTextos(const TArticulo& other);
+  void CopiarCompanias(const TArticulo& other);
+  void CopiarListas(const TArticulo& other);
+  // Let go of a companion (and free it when it was made for this article).
+  void SoltarSubFamilia();
+  void SoltarFamilia();
+  void SoltarMagnitud();
+  void SoltarIva();
+  void SoltarProveedor();
   TFamilia& FamiliaDeSubFamilia() const;
   void CheckAnchos() const;
   void BindColumnas(db::Statement& sql) const;
@@ -395,8 +458,10 @@ private:
   TSubFamilia* subFamilia_ = nullptr;
   TFamilia* familia_ = nullptr;
   TProveedor* proveedor_ = nullptr;
+  bool companiasPropias_ = false;
 
   // Owned.
+  std::unique_ptr<TFamilia> familiaDeSubFamilia_;
   std::unique_ptr<TIva> ivaCompra_;
   std::unique_ptr<TMarca> marca_;
   std::unique_ptr<TConjuntoPropiedades> propiedades_;
@@ -405,6 +470,7 @@ private:
   std::vector<std::unique_ptr<TAlmacen>> almacenes_;
   std::vector<std::unique_ptr<TCodigoBarras>> codigosBarras_;
   std::vector<std::unique_ptr<TRefProveedor>> refsProveedor_;
+  std::vector<std::unique_ptr<TExtraArticulo>> extras_;
   std::vector<std::unique_ptr<TGrupoExtraArticulo>> gruposExtra_;
   std::vector<std::unique_ptr<TImpresora>> impresoras_;
   std::vector<std::unique_ptr<TMonitorCocina>> monitores_;
@@ -474,4 +540,9 @@ private:
   std::string perfil_;
   std::string comentario_;
   bool conTasa_ = true;
+  bool ordEnviado_ = false;
+  bool comandaImpresa_ = false;
+  double incExtras_ = 0;
+  double incPrecio_ = 0;
+  TGrupo* grupoMenu_ = nullptr;
 };

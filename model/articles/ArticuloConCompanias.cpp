@@ -11,16 +11,19 @@ TArticuloConCompanias::TArticuloConCompanias() : articulo_(Crear()) {}
 
 TArticuloConCompanias::~TArticuloConCompanias() = default;
 
-TArticuloConCompanias::Ptr TArticuloConCompanias::Crear() {
+TArticuloConCompanias::Ptr TArticuloConCompanias::Crear(FamiliaDeSubFamilia modo) {
   auto articulo = std::make_unique<TArticulo>();
   auto subFamilia = std::make_unique<TSubFamilia>();
-  auto familiaDeSubFamilia = std::make_unique<TFamilia>();
+  auto familiaDeSubFamilia =
+      modo == FamiliaDeSubFamilia::Propia ? std::make_unique<TFamilia>() : nullptr;
   auto familia = std::make_unique<TFamilia>();
+  if (modo == FamiliaDeSubFamilia::LaDelArticulo) subFamilia->SetFamilia(familia.get());
   auto magnitud = std::make_unique<TMagnitud>();
   auto iva = std::make_unique<TIva>();
   auto proveedor = std::make_unique<TProveedor>();
   // From here on the article answers for them.
-  subFamilia->SetFamilia(familiaDeSubFamilia.release());
+  articulo->SetCompaniasPropias(true);
+  if (familiaDeSubFamilia) subFamilia->SetFamilia(familiaDeSubFamilia.release());
   articulo->SetSubFamilia(subFamilia.release());
   articulo->SetFamilia(familia.release());
   articulo->SetMagnitud(magnitud.release());
@@ -35,7 +38,11 @@ void TArticuloConCompanias::Liberar(TArticulo* articulo) {
   if (TSubFamilia* subFamilia = articulo->GetSubFamilia()) {
     familiaDeSubFamilia = subFamilia->GetFamilia();
     subFamilia->SetFamilia(nullptr);
-    delete familiaDeSubFamilia;
+    // The article frees the one it made itself.
+    if (articulo->EsFamiliaPropia(familiaDeSubFamilia))
+      familiaDeSubFamilia = nullptr;
+    else
+      delete familiaDeSubFamilia;
     delete subFamilia;
     articulo->SetSubFamilia(nullptr);
   }

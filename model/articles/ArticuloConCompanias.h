@@ -29,10 +29,20 @@ public:
   // Hands the article over with its companions; the holder is empty after.
   Ptr Release() { return std::move(articulo_); }
 
+  // What the new subfamily holds as its family.
+  enum class FamiliaDeSubFamilia {
+    Propia,         // a new family of its own
+    LaDelArticulo,  // the article's family object (kits store their
+                    // family's code through the subfamily)
+    Ninguna,        // none: an article about to copy another (Assign) then
+                    // gives it one of its own, a copy of the other's family
+  };
+
   // A new article with five new companions attached.
-  static Ptr Crear();
-  // Frees the companions attached to the article (those present), then the
-  // article. Null does nothing.
+  static Ptr Crear(FamiliaDeSubFamilia familia = FamiliaDeSubFamilia::Propia);
+  // Frees the companions attached to the article (those present; not the
+  // family object the article itself gave its subfamily), then the article.
+  // Null does nothing.
   static void Liberar(TArticulo* articulo);
 
 private:

@@ -8,5 +8,7 @@ public:
   TComentario() = default;
   explicit TComentario(std::string texto) : texto(std::move(texto)) {}
 
+  void Assign(const TComentario& other) { texto = other.texto; }
+
   std::string texto;
 };

@@ -11,6 +11,18 @@ TExtraArticulo::~TExtraArticulo() {
   comentario_.reset();
 }
 
+void TExtraArticulo::Assign(const TExtraArticulo& other) {
+  if (&other == this) return;
+  factor_ = other.factor_;
+  incremento_ = other.incremento_;
+  ordenExtra_ = other.ordenExtra_;
+  grupoExtra_ = other.grupoExtra_;
+  articulo_.reset();
+  comentario_.reset();
+  if (other.articulo_) CrearArticulo()->Assign(*other.articulo_);
+  if (other.comentario_) CrearComentario()->Assign(*other.comentario_);
+}
+
 std::string TExtraArticulo::GetDescripcion() const {
   if (articulo_) return articulo_->GetNombre();
   if (comentario_) return comentario_->texto;

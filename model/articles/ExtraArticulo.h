@@ -21,6 +21,11 @@ public:
   TExtraArticulo(const TExtraArticulo&) = delete;
   TExtraArticulo& operator=(const TExtraArticulo&) = delete;
 
+  // Copies factor, increment, position and group code, and replaces the own
+  // article and comment by copies of the other's (the article with five new
+  // companions of its own).
+  void Assign(const TExtraArticulo& other);
+
   // The article's name with an article, else the comment, else empty.
   std::string GetDescripcion() const;
 

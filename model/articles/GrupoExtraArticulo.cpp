@@ -50,6 +50,16 @@ TGrupoExtraArticulo::TGrupoExtraArticulo() {
 
 TGrupoExtraArticulo::~TGrupoExtraArticulo() = default;
 
+void TGrupoExtraArticulo::Assign(const TGrupoExtraArticulo& other) {
+  if (&other == this) return;
+  ClearExtras();
+  codigo_ = other.codigo_;
+  descripcion_ = other.descripcion_;
+  minimo_ = other.minimo_;
+  maximo_ = other.maximo_;
+  for (const auto& extra : other.extras_) AddExtra()->Assign(*extra);
+}
+
 Variant TGrupoExtraArticulo::GetCodigo() const { return Variant(codigo_); }
 std::string TGrupoExtraArticulo::GetNombre() const { return descripcion_; }
 

@@ -71,6 +71,10 @@ public:
   TExtraArticulo* AddExtra();
   void DeleteExtra(int index);
 
+  // Copies code, description, limits and the extras (each a copy of its
+  // own); the position and the state flags stay.
+  void Assign(const TGrupoExtraArticulo& other);
+
   void SetGrupoExtra(std::string codigo) { codigo_ = std::move(codigo); }
   const std::string& GetGrupoExtra() const { return codigo_; }
   void SetDescripcion(std::string value) { descripcion_ = std::move(value); }
