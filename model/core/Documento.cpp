@@ -1,13 +1,73 @@
 #include "model/core/Documento.h"
 
 #include <array>
+#include <cmath>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "model/core/PuntoGuardado.h"
+#include "model/core/DocumentoVenta.h"
 #include "model/core/RowFields.h"
 #include "model/core/Serie.h"
+#include "model/documents/AlbaranVenta.h"
+#include "model/invoices/LineaAlmacen.h"
+#include "model/invoices/LineaVenta.h"
+#include "model/pos/DetalleTjtaFidelizacion.h"
+#include "model/pos/TarjetaFidelizacion.h"
+#include "model/pos/TipoTarjetaFidelizacion.h"
+#include "model/pos/Turno.h"
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
+#include "util/uStringsUtils.h"
+
+namespace {
+
+// The line that redeems points never earns any.
+constexpr const char* kArticuloCanjePuntos = "^FIDE";
+
+// A line as the loyalty points see it.
+struct LineaPuntos {
+  const std::string& articulo;
+  const std::string& subFamilia;
+  const std::string& marca;
+  double importe;
+};
+
+// Whole blocks of the amount (truncated toward zero, also for returns) times
+// the points of a block. Both amounts are taken in whole cents: in binary
+// floating point 0.60 / 0.20 is 2.999..., which would lose a block that the
+// customer plainly earned. A block of no amount earns nothing.
+int64_t PuntosPorBloques(double importe, double importeBloque, int32_t puntosBloque) {
+  const long long centimos = std::llround(RoundDecimales(importe, 2) * 100);
+  const long long bloque = std::llround(RoundDecimales(importeBloque, 2) * 100);
+  if (bloque == 0) return 0;
+  return (centimos / bloque) * puntosBloque;
+}
+
+int64_t PuntosDocumento(db::Query& query, TTipoTarjetaFidelizacion& tipo, double total,
+                        TDateTime fecha, const std::vector<LineaPuntos>& lineas) {
+  if (RoundDecimales(total, 2) < tipo.GetImpMinVenta()) return 0;
+
+  if (tipo.GetTodosArt()) {
+    double suma = 0;
+    for (const LineaPuntos& linea : lineas) suma += linea.importe;
+    return PuntosPorBloques(suma, tipo.GetImporteAcum(), tipo.GetPuntosAcum());
+  }
+
+  int64_t puntos = 0;
+  for (const LineaPuntos& linea : lineas) {
+    const auto regla = tipo.GetDetalle(query, linea.articulo, linea.subFamilia, linea.marca, fecha);
+    if (!regla) continue;
+    if (regla->GetPtosAcum() != 0 && regla->GetImpAcum() != 0)
+      puntos += PuntosPorBloques(linea.importe, regla->GetImpAcum(), regla->GetPtosAcum());
+    else
+      puntos += PuntosPorBloques(linea.importe, tipo.GetImporteAcum(), tipo.GetPuntosAcum());
+  }
+  return puntos;
+}
+
+}  // namespace
 
 TDocumento::TDocumento() : serie_(std::make_unique<TSerie>()) {}
 
@@ -55,6 +115,42 @@ int TDocumento::Save(db::Statement& sql) {
     devolver();
   }
   return resultado;
+}
+
+int32_t TDocumento::CalculatePuntosFidelizacion(db::Query& query, TTarjetaFidelizacion& tarjeta) {
+  std::vector<LineaPuntos> lineas;
+  double total = 0;
+  TDateTime fecha = 0;
+
+  if (const auto* albaran = dynamic_cast<const TAlbaranVenta*>(this)) {
+    total = albaran->GetTotal();
+    fecha = albaran->FECHA;
+    for (const auto& linea : albaran->GetLineas()) {
+      if (!linea || linea->GetArticulo() == kArticuloCanjePuntos) continue;
+      lineas.push_back({linea->GetArticulo(), linea->GetSubFamilia(), linea->GetMarca(),
+                        linea->GetImporteTotal() + linea->GetImporteIva() +
+                            linea->GetImporteRecargo() + linea->GetImpIvaTasas() +
+                            linea->GetImpRecargoTasas()});
+    }
+  } else if (const auto* venta = dynamic_cast<const TDocumentoVenta*>(this);
+             venta != nullptr && venta->GetEsDocumentoTPV()) {
+    total = venta->GetTotal();
+    fecha = venta->GetTurno().GetFechaApertura();
+    if (const TDocumentoVenta::TListaLineas* lista = venta->GetLineas()) {
+      for (const auto& linea : *lista) {
+        if (!linea || linea->GetArticulo() == kArticuloCanjePuntos) continue;
+        lineas.push_back({linea->GetArticulo(), linea->GetSubFamilia(), linea->GetMarca(),
+                          venta->GetImporteFidelizacion(*linea)});
+      }
+    }
+  } else {
+    return 0;
+  }
+
+  const int64_t puntos =
+      PuntosDocumento(query, tarjeta.GetTipoTarjeta(), total, fecha, lineas);
+  tfideMovPuntos_ += static_cast<int32_t>(puntos);
+  return 0;
 }
 
 void TDocumento::ClearFirma() {

@@ -15,6 +15,7 @@ class Statement;
 
 class TSerie;
 class TContacto;
+class TTarjetaFidelizacion;
 
 class TDocumento;
 
@@ -70,6 +71,12 @@ public:
   // Drops the signature picture together with its date; a date without a
   // picture stays.
   virtual void ClearFirma();
+  // Adds the points the document earns on the card to its loyalty points
+  // moved, never replacing them: a caller that wants a fresh figure resets
+  // them first. Sales delivery notes and point-of-sale documents earn; any
+  // other document earns nothing. Always 0. Database errors of the rule
+  // lookup reach the caller.
+  virtual int32_t CalculatePuntosFidelizacion(db::Query& query, TTarjetaFidelizacion& tarjeta);
   // The kind's name followed by series and number, "0003/0000012".
   virtual std::string GetDescripcion() const = 0;
   // The signature and its date from the document's row, so that an update

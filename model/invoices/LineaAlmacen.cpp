@@ -54,6 +54,8 @@ TLineaAlmacen::~TLineaAlmacen() {
 void TLineaAlmacen::Assign(const TLineaAlmacen& other) {
   if (&other == this) return;
   articulo_ = other.articulo_;
+  subFamilia_ = other.subFamilia_;
+  marca_ = other.marca_;
   numLin_ = other.numLin_;
   importeTotal_ = other.importeTotal_;
   importeIva_ = other.importeIva_;

@@ -70,6 +70,12 @@ public:
   int32_t GetNumLin() const { return numLin_; }
   void SetArticulo(std::string value) { articulo_ = std::move(value); }
   const std::string& GetArticulo() const { return articulo_; }
+  // The codes of the article's subfamily and brand, as the loyalty rules
+  // match them.
+  void SetSubFamilia(std::string value) { subFamilia_ = std::move(value); }
+  const std::string& GetSubFamilia() const { return subFamilia_; }
+  void SetMarca(std::string value) { marca_ = std::move(value); }
+  const std::string& GetMarca() const { return marca_; }
   void SetServido(int32_t value) { servido_ = value; }
   int32_t GetServido() const { return servido_; }
   void SetPedido(int32_t value) { pedido_ = value; }
@@ -93,6 +99,8 @@ private:
   void BindFila(db::Statement& sql, const TClaveLinea& clave) const;
 
   std::string articulo_;
+  std::string subFamilia_;
+  std::string marca_;
   int32_t numLin_ = -1;
   double importeTotal_ = 0;
   double importeIva_ = 0;

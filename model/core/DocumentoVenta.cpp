@@ -1,0 +1,52 @@
+#include "model/core/DocumentoVenta.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "model/invoices/LineaVenta.h"
+#include "model/parties/Cliente.h"
+#include "model/parties/Vendedor.h"
+#include "model/pos/Localizador.h"
+#include "model/pos/Turno.h"
+#include "model/treasury/ConjuntoImportesFP.h"
+#include "platform/db/Statement.h"
+
+TDocumentoVenta::TDocumentoVenta()
+    : turno_(std::make_unique<TTurno>()),
+      vendedor_(std::make_unique<TVendedor>()),
+      localizador_(std::make_unique<TLocalizador>()),
+      cliente_(std::make_unique<TCliente>()) {
+  SetEsFacturaOTicket(true);
+  SetNombreClase("TDocumentoVenta");
+}
+
+TDocumentoVenta::~TDocumentoVenta() = default;
+
+void TDocumentoVenta::Clear() {}
+
+bool TDocumentoVenta::GetEsDocumentoTPV() const { return false; }
+
+double TDocumentoVenta::GetImporteFidelizacion(const TLineaVenta& linea) const {
+  return linea.GetImporteTotal() + linea.GetImporteIva() + linea.GetImporteRecargo();
+}
+
+void TDocumentoVenta::SetOtrasFP(double value) {
+  if (importesFP_ == nullptr)
+    throw std::logic_error(
+        "TDocumentoVenta::SetOtrasFP: el documento no tiene reparto de formas de pago.");
+  importesFP_->SetTotal(value);
+}
+
+int TDocumentoVenta::UpdateTicketBaiId(db::Statement& sql) {
+  sql.Close();
+  sql.SetSQL(
+      "UPDATE FACTURA SET TICKETBAI_ID = :TICKETBAI_ID WHERE FACTURA_ = :FACTURA_ AND SERIE_ = "
+      ":SERIE_");
+  sql.ParamByName("FACTURA_").SetInteger(GetNumero());
+  sql.ParamByName("SERIE_").SetInteger(GetSerieCodigo());
+  sql.ParamByName("TICKETBAI_ID").SetString(std::to_string(TICKETBAI_ID));
+  sql.ExecQuery();
+  const int filas = sql.RowsAffected();
+  sql.Close();
+  return filas;
+}
