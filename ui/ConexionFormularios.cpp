@@ -1,0 +1,6 @@
+#include "ui/ConexionFormularios.h"
+
+TConexionFormularios& ConexionFormularios() {
+  static TConexionFormularios conexion;
+  return conexion;
+}

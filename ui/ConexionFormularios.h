@@ -1,0 +1,25 @@
+#pragma once
+
+namespace db {
+class Database;
+class Transaction;
+}  // namespace db
+class TConfigAlmacen;
+class TUsuario;
+
+// What the search dialogs and the new-article-code prompt work on: the
+// company database with its main transaction, the module settings and the
+// logged user. The data module hands them over once the company is open
+// (they live as long as it does); tests point them at their own. A missing
+// database makes a search fail with its error box; a missing user counts as
+// one without the cost right; missing settings give their defaults and are
+// not stored.
+struct TConexionFormularios {
+  db::Database* AlmacenDB = nullptr;
+  db::Transaction* IBTransaction = nullptr;
+  TConfigAlmacen* ConfigAlmacen = nullptr;
+  TUsuario* Usuario = nullptr;
+};
+
+// The process-wide one.
+TConexionFormularios& ConexionFormularios();
