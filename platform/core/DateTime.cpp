@@ -11,7 +11,7 @@ namespace {
 TDateTime fixedNow = 0;
 
 // Days from 0001-01-01 (proleptic Gregorian) to the given date, 1-based.
-int64_t DaysFromCivil(int y, int m, int d) {
+constexpr int64_t DaysFromCivil(int y, int m, int d) {
   y -= m <= 2;
   const int64_t era = (y >= 0 ? y : y - 399) / 400;
   const unsigned yoe = static_cast<unsigned>(y - era * 400);
@@ -33,7 +33,7 @@ void CivilFromDays(int64_t z, int& y, int& m, int& d) {
   y = static_cast<int>(yy + (m <= 2));
 }
 
-const int64_t kEpochOffset = DaysFromCivil(1899, 12, 30);  // TDateTime 0 in Unix days
+constexpr int64_t kEpochOffset = DaysFromCivil(1899, 12, 30);  // TDateTime 0 in Unix days
 
 }  // namespace
 
