@@ -1,0 +1,315 @@
+#include "model/articles/Kit.h"
+
+#include "model/articles/Articulo.h"
+#include "model/core/ColumnWidth.h"
+#include "model/core/RowFields.h"
+#include "platform/core/Exception.h"
+#include "platform/db/Query.h"
+#include "platform/db/Statement.h"
+
+namespace {
+
+int Ejecutar(db::Statement& sql) {
+  if (!sql.Prepared()) sql.Prepare();
+  sql.ExecQuery();
+  const int rows = sql.RowsAffected();
+  sql.Close();
+  return rows;
+}
+
+void Abrir(db::Query& query) {
+  if (!query.Prepared()) query.Prepare();
+  query.Open();
+}
+
+}  // namespace
+
+TKit::TKit() : articulo_(TArticuloConCompanias::Crear(
+                   TArticuloConCompanias::FamiliaDeSubFamilia::LaDelArticulo)) {
+  longitudCodigo_ = kLongitudCodigo;
+  articulo_->SetArticulo(codigo_);
+  articulo_->SetNombre(nombre_);
+  articulo_->SetPtp(0);
+  articulo_->SetTarifa1(0);
+  articulo_->SetTarifa2(0);
+  articulo_->SetTarifa3(0);
+  articulo_->SetPuntoVerde(0);
+}
+
+TKit::~TKit() = default;
+
+// ---------------------------------------------------------------------------
+// Fields
+
+void TKit::Clear() {
+  codigo_.clear();
+  nombre_.clear();
+  precio_ = 0;
+  nuevo_ = true;
+  modificado_ = false;
+  cargado_ = false;
+}
+
+Variant TKit::GetCodigo() const { return Variant(codigo_); }
+void TKit::SetCodigo(const Variant& codigo) { codigo_ = codigo.AsString(); }
+std::string TKit::GetNombre() const { return nombre_; }
+
+int TKit::LoadArticulos(db::Query&) { return 0; }
+void TKit::SetDatosCabecera(db::Command&) {}
+void TKit::BindCabecera(db::Statement&) const {}
+
+void TKit::SetCodigoKit(std::string codigo) {
+  GetArticuloKit().SetArticulo(codigo);
+  codigo_ = std::move(codigo);
+}
+
+void TKit::SetNombre(std::string nombre) {
+  GetArticuloKit().SetNombre(nombre);
+  nombre_ = std::move(nombre);
+}
+
+double TKit::GetPrecio() const { return GetArticuloKit().GetTarifa1(); }
+
+void TKit::SetPrecio(double precio) {
+  GetArticuloKit().SetTarifa1(precio);
+  precio_ = precio;
+}
+
+TArticulo& TKit::GetArticuloKit() const {
+  if (!articulo_) throw Exception("Error de programación: el kit " + codigo_ + " no tiene artículo.");
+  return *articulo_;
+}
+
+void TKit::FreeArticulo() { articulo_.reset(); }
+
+bool TKit::CabeCodigo() const { return columnwidth::Fits(codigo_, kLongitudCodigo); }
+
+// ---------------------------------------------------------------------------
+// Components
+
+TArticulo* TKit::GetArticulo(int index) const {
+  if (index < 0 || index >= GetArticulosCount())
+    throw Exception("Índice de lista fuera de límites (" + std::to_string(index) + ")");
+  return articulos_[static_cast<size_t>(index)].get();
+}
+
+TArticulo* TKit::NewArticulo(TArticuloConCompanias::FamiliaDeSubFamilia familia) {
+  articulos_.push_back(TArticuloConCompanias::Crear(familia));
+  return articulos_.back().get();
+}
+
+void TKit::AddArticulo(TArticuloConCompanias::Ptr articulo) {
+  articulos_.push_back(std::move(articulo));
+}
+
+void TKit::ClearArticulos() { articulos_.clear(); }
+
+double TKit::CalculaCoste() {
+  double coste = 0;
+  for (const auto& articulo : articulos_)
+    if (articulo) coste = coste + articulo->GetPrecioCoste() * articulo->GetFactor();
+  GetArticuloKit().SetPrecioCoste(coste);
+  return coste;
+}
+
+// ---------------------------------------------------------------------------
+// The stored kinds' shared steps
+
+const char* TKit::ColumnasArticulo() {
+  return "A.ARTICULO_, A.MAGNITUD_, A.IVA_, A.IVACOMPRA_, A.SUBFAMILIA_, A.FAMILIA_, A.NOMBRE, "
+         "A.TARIFA1, A.TARIFA1S, A.TARIFA2, A.TARIFA2S, A.TARIFA3, A.TARIFA3S, A.PTP, "
+         "A.PRECIOCOSTE, A.PUNTOVERDE, A.FACTOR, A.FACTORCOMPRA, A.IMPTASA, "
+         "A.portasa,A.desc_tasa,A.tasa_inc,A.ctacontasaven,A.ctacontasacom,A.DESCRIPCION2N, "
+         "A.TIPO2N, A.TEXTO, A.CTACONVEN, A.CTACONCOM, A.ULTPROVEEDOR, A.REFPROVEEDOR, A.IMAGEN, "
+         "A.PROVEEDOR_, A.GRUPO_, A.POSICION, I.IVA, I.REC, A.COLORBOTON, A.FONTNAME, "
+         "A.FONTCOLOR, A.FONTSIZE, A.FONTSTYLE, A.FECHAALTA, "
+         "A.FECHABAJA,A.textoampliado,A.peso,A.portes,A.fianza,A.art_asociado_,A.sincronizado,"
+         "A.timeupdate,A.intst_cn8,A.dto_compra,A.coste_bruto,A.pordto_maximo,A.litros,A.ordart,"
+         "A.extrasauto,A.tasa_,A.marca_,A.AFECTA_STOCK,A.CANJEABLE,A.PUNTOS_CANJE,A.ARTWEB,"
+         "A.MARGENT1, A.MARGENT2, A.MARGENT3, A.MARGENT1S, A.MARGENT2S, A.MARGENT3S, "
+         "A.MARGENCOMT1, A.MARGENCOMT2, A.MARGENCOMT3, A.MARGENCOMT1S, A.MARGENCOMT2S, "
+         "A.MARGENCOMT3S, A.MARGENFIJO";
+}
+
+void TKit::GuardarArticuloKit(db::Statement& sql, bool conUpdate) {
+  if (!sql.GetDatabase() || !sql.GetTransaction())
+    throw Exception("Error de programación: sentencia sin base de datos o transacción.");
+  // Both live only for the call, also when a statement fails.
+  db::Query query(*sql.GetDatabase(), *sql.GetTransaction());
+  CalculaCoste();
+  TArticulo& articulo = GetArticuloKit();
+  TArticulo existente;
+  existente.SetArticulo(articulo.GetArticulo());
+  if (!existente.Exists(query))
+    articulo.Insert(sql);
+  else if (conUpdate)
+    articulo.UpdateArticulo(sql, query, false);
+}
+
+void TKit::InsertComponentes(db::Statement& sql, const Sentencias& s) {
+  for (const auto& articulo : articulos_) {
+    if (!articulo) continue;
+    sql.Close();
+    sql.SetSQL(s.insertComponente);
+    sql.ParamByName(s.parametro).SetString(codigo_);
+    sql.ParamByName("articulo_").SetString(articulo->GetArticulo());
+    sql.ParamByName("factor").SetDouble(articulo->GetFactor());
+    Ejecutar(sql);
+  }
+}
+
+int TKit::InsertKit(db::Statement& sql, const Sentencias& s) {
+  GuardarArticuloKit(sql, false);
+  sql.Close();
+  sql.SetSQL(s.insertCabecera);
+  sql.ParamByName(s.parametro).SetString(codigo_);
+  sql.ParamByName("nombre").SetString(nombre_);
+  BindCabecera(sql);
+  const int rows = Ejecutar(sql);
+  InsertComponentes(sql, s);
+  nuevo_ = false;
+  modificado_ = false;
+  cargado_ = false;
+  return rows;
+}
+
+int TKit::UpdateKit(db::Statement& sql, const Sentencias& s) {
+  GuardarArticuloKit(sql, true);
+  sql.Close();
+  sql.SetSQL(s.updateCabecera);
+  sql.ParamByName(s.parametro).SetString(codigo_);
+  sql.ParamByName("nombre").SetString(nombre_);
+  BindCabecera(sql);
+  const int rows = Ejecutar(sql);
+  // The stored components become the list, whether or not the header was
+  // there.
+  sql.Close();
+  sql.SetSQL(s.deleteComponentes);
+  sql.ParamByName(s.parametro).SetString(codigo_);
+  Ejecutar(sql);
+  InsertComponentes(sql, s);
+  cargado_ = true;
+  nuevo_ = false;
+  modificado_ = false;
+  return rows;
+}
+
+int TKit::DeleteKit(db::Statement& sql, const Sentencias& s) {
+  int rows = 0;
+  // No row is stored under a code longer than the column.
+  if (CabeCodigo()) {
+    if (s.deleteComponentes) {
+      sql.Close();
+      sql.SetSQL(s.deleteComponentes);
+      sql.ParamByName(s.parametro).SetString(codigo_);
+      Ejecutar(sql);
+    }
+    sql.Close();
+    sql.SetSQL(s.deleteCabecera);
+    sql.ParamByName(s.parametro).SetString(codigo_);
+    rows = Ejecutar(sql);
+  }
+  ClearArticulos();
+  nuevo_ = false;
+  modificado_ = false;
+  cargado_ = true;
+  return rows;
+}
+
+int TKit::SelectKit(db::Query& query, const Sentencias& s) {
+  query.Close();
+  query.ClearSQL();
+  ClearArticulos();
+  if (!CabeCodigo()) return 0;
+
+  TArticulo& articulo = GetArticuloKit();
+  articulo.Select(query);
+  articulo.LoadAlmacenes(query);
+
+  query.Close();
+  query.ClearSQL();
+  for (const char* linea : s.selectLineas) query.AddSQL(linea);
+  query.ParamByName(s.parametro).SetString(codigo_);
+  Abrir(query);
+  const int count = query.RecordCount();
+  if (count > 0) {
+    query.First();
+    SetDatos(query);
+    for (; !query.Eof(); query.Next()) {
+      if (query.FieldByName(s.aliasArticulo).IsNull()) continue;
+      TArticulo* componente = NewArticulo();
+      componente->SetDatos(query);
+      componente->SetFactor(query.FieldByName(s.aliasFactor).AsDouble());
+    }
+  }
+  query.Close();
+  return count;
+}
+
+int TKit::LoadArticulosKit(db::Query& query, const Sentencias& s) {
+  query.Close();
+  query.ClearSQL();
+  ClearArticulos();
+  if (!CabeCodigo()) return 0;
+  query.SetSQL(s.loadArticulos);
+  query.ParamByName(s.parametro).SetString(codigo_);
+  Abrir(query);
+  if (query.RecordCount() > 0) {
+    for (query.First(); !query.Eof(); query.Next()) {
+      TArticulo* componente = NewArticulo();
+      componente->SetArticulo(query.FieldByName("articulo_").AsString());
+      componente->SetFactor(query.FieldByName("factor").AsDouble());
+      componente->SetAfectaStock(query.FieldByName("AFECTA_STOCK").AsString() == "S");
+    }
+  }
+  query.Close();
+  return 0;
+}
+
+bool TKit::ExistsKit(db::Query& query) {
+  query.Close();
+  if (!CabeCodigo()) return false;
+  // Table and key column are constants of each kind, never data.
+  query.SetSQL("SELECT " + campoClave_ + " FROM " + tabla_ + " WHERE " + campoClave_ +
+               " = :codigo_");
+  query.ParamByName("codigo_").SetString(codigo_);
+  Abrir(query);
+  const bool found = query.RecordCount() > 0;
+  query.Close();
+  return found;
+}
+
+void TKit::SetDatosKit(db::Command& row, const char* aliasCodigo, const char* aliasNombre) {
+  const std::string plainCodigo = campoClave_;
+  db::Field* codigo = rowfields::FindAliased(row, aliasCodigo, plainCodigo);
+  if (!codigo) codigo = &row.FieldByName(plainCodigo);  // raises naming the column
+  db::Field* nombre = rowfields::FindAliased(row, aliasNombre, "nombre");
+  if (!nombre) nombre = &row.FieldByName("nombre");
+  SetCodigoKit(codigo->AsString());
+  SetNombre(nombre->AsString());
+  cargado_ = true;
+  nuevo_ = false;
+  modificado_ = false;
+}
+
+void TKit::SetDatosCabeceraKit(db::Command& row) {
+  codigo_ = row.FieldByName(campoClave_).AsString();
+  nombre_ = row.FieldByName("nombre").AsString();
+}
+
+void TKit::AssignKit(const TKit& other) {
+  if (&other == this) return;
+  SetCodigoKit(other.codigo_);
+  SetNombre(other.nombre_);
+  SetPrecio(other.GetPrecio());
+  GetArticuloKit().Assign(other.GetArticuloKit());
+  ClearArticulos();
+  for (const auto& origen : other.articulos_) {
+    if (!origen) {
+      AddArticulo(TArticuloConCompanias::Ptr(nullptr, &TArticuloConCompanias::Liberar));
+      continue;
+    }
+    // The copy gives the bare subfamily a family of its own.
+    NewArticulo(TArticuloConCompanias::FamiliaDeSubFamilia::Ninguna)->Assign(*origen);
+  }
+}
