@@ -1115,3 +1115,129 @@ CREATE TABLE ARTMENU (
 );
 
 CREATE INDEX IX_ARTMENU_MENU ON ARTMENU (MENU_, ORDGRUPO);
+
+-- ---------------------------------------------------------------------------
+-- Prepaid vouchers: the voucher itself (a pack with a validity in days) and
+-- each sale of it to a customer with the units bought and the units taken
+-- visit by visit. Combinations: an article sold as a set of components,
+-- optionally tied to one value of one property.
+
+-- The voucher's code is also the code of its own ARTICULO row. DIASCADUCIDAD
+-- 0 means a sold voucher never expires.
+CREATE TABLE BONO (
+  BONO_ VARCHAR(14) NOT NULL,
+  NOMBRE VARCHAR(60),
+  DIASCADUCIDAD INTEGER DEFAULT 0,
+  CONSTRAINT PK_BONO PRIMARY KEY (BONO_)
+);
+
+CREATE TABLE ARTBONO (
+  BONO_ VARCHAR(14) NOT NULL,
+  ARTICULO_ VARCHAR(14) NOT NULL,
+  FACTOR DOUBLE PRECISION
+);
+
+CREATE INDEX IX_ARTBONO_BONO ON ARTBONO (BONO_);
+
+-- A voucher sold to a customer. The source document's number goes into
+-- TICKET_ or FACTURA_, the other one stays NULL. CONSUMIDO is kept by the
+-- database: not 0 once every article's units have been taken.
+CREATE TABLE CLIBONO (
+  IDCLIBONO_ INTEGER NOT NULL,
+  CLIENTE_ INTEGER,
+  BONO_ VARCHAR(14),
+  NOMBRE VARCHAR(60),
+  FECHA TIMESTAMP,
+  FECHACADUCIDAD DATE,
+  SERIE_ INTEGER,
+  TICKET_ INTEGER,
+  FACTURA_ INTEGER,
+  DELEGACION INTEGER,
+  OBSERVACIONES VARCHAR(255),
+  CONSUMIDO INTEGER DEFAULT 0,
+  CONSTRAINT PK_CLIBONO PRIMARY KEY (IDCLIBONO_)
+);
+
+-- Units bought of each article; UDS_CONSUMIDAS is the sum of the units taken,
+-- kept by the database from the consumption rows.
+CREATE TABLE ARTCLIBONO (
+  IDCLIBONO_ INTEGER NOT NULL,
+  ARTICULO_ VARCHAR(14),
+  UDS DOUBLE PRECISION,
+  UDS_CONSUMIDAS DOUBLE PRECISION DEFAULT 0
+);
+
+CREATE INDEX IX_ARTCLIBONO_ID ON ARTCLIBONO (IDCLIBONO_);
+
+-- One row per article and visit: the units taken and who served them.
+CREATE TABLE CONSUMO_ARTCLIBONO (
+  IDCLIBONO_ INTEGER NOT NULL,
+  VENDEDOR_ VARCHAR(10),
+  ARTICULO_ VARCHAR(14),
+  UDS DOUBLE PRECISION
+);
+
+CREATE INDEX IX_CONSUMO_ARTCLIBONO_ID ON CONSUMO_ARTCLIBONO (IDCLIBONO_);
+
+-- A combination's own article is its base article (NULL for none);
+-- PROPIEDAD_ and VALOR_PROP are both set or both NULL.
+CREATE TABLE COMBINADO (
+  COMBINADO_ VARCHAR(14) NOT NULL,
+  ARTICULO_ VARCHAR(14),
+  NOMBRE VARCHAR(60),
+  PROPIEDAD_ VARCHAR(8),
+  VALOR_PROP VARCHAR(40),
+  CONSTRAINT PK_COMBINADO PRIMARY KEY (COMBINADO_)
+);
+
+-- The classification columns are kept by the ERP's other programs; the
+-- combination reads them and never writes them.
+CREATE TABLE ARTCOMBINADO (
+  COMBINADO_ VARCHAR(14) NOT NULL,
+  ARTICULO_ VARCHAR(14) NOT NULL,
+  FACTOR DOUBLE PRECISION,
+  MAGNITUD_ VARCHAR(2),
+  IVA_ INTEGER,
+  SUBFAMILIA_ VARCHAR(4),
+  FAMILIA_ VARCHAR(3),
+  PROVEEDOR_ VARCHAR(10)
+);
+
+CREATE INDEX IX_ARTCOMBINADO_COMBINADO ON ARTCOMBINADO (COMBINADO_);
+
+-- The programs delete only a voucher's own row and a sold voucher's CLIBONO
+-- row. Their article and consumption rows go with them here: voucher codes
+-- and sold-voucher ids are handed out again, and a voucher stored under a
+-- reused one must not inherit the old units or consumption.
+SET TERM ^ ;
+
+CREATE TRIGGER BONO_AD FOR BONO
+ACTIVE AFTER DELETE POSITION 0
+AS
+BEGIN
+  DELETE FROM ARTBONO WHERE BONO_ = OLD.BONO_;
+END^
+
+CREATE TRIGGER CLIBONO_AD FOR CLIBONO
+ACTIVE AFTER DELETE POSITION 0
+AS
+BEGIN
+  DELETE FROM CONSUMO_ARTCLIBONO WHERE IDCLIBONO_ = OLD.IDCLIBONO_;
+  DELETE FROM ARTCLIBONO WHERE IDCLIBONO_ = OLD.IDCLIBONO_;
+END^
+
+-- Each visit adds its units to the article's consumed units; the voucher is
+-- used up once no article has units left.
+CREATE TRIGGER CONSUMO_ARTCLIBONO_AI FOR CONSUMO_ARTCLIBONO
+ACTIVE AFTER INSERT POSITION 0
+AS
+BEGIN
+  UPDATE ARTCLIBONO SET UDS_CONSUMIDAS = COALESCE(UDS_CONSUMIDAS, 0) + COALESCE(NEW.UDS, 0)
+  WHERE IDCLIBONO_ = NEW.IDCLIBONO_ AND ARTICULO_ = NEW.ARTICULO_;
+  IF (EXISTS (SELECT 1 FROM ARTCLIBONO WHERE IDCLIBONO_ = NEW.IDCLIBONO_) AND
+      NOT EXISTS (SELECT 1 FROM ARTCLIBONO WHERE IDCLIBONO_ = NEW.IDCLIBONO_ AND
+                  COALESCE(UDS_CONSUMIDAS, 0) < COALESCE(UDS, 0))) THEN
+    UPDATE CLIBONO SET CONSUMIDO = 1 WHERE IDCLIBONO_ = NEW.IDCLIBONO_;
+END^
+
+SET TERM ; ^
