@@ -1,18 +1,44 @@
 #include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
+#include <QString>
 
-// Start-up (single instance, data module, login, main form) is built on top of
-// this entry point; for now it only opens the main window and closes with it.
+#include "app/AppRuntime.h"
+#include "app/Arranque.h"
+#include "app/FPrincipal.h"
+#include "app/InstanciaUnica.h"
+#include "app/SeleccionaBDArranque.h"
+#include "platform/ui/qt/QtDialogService.h"
+#include "ui/FCustomMessageBox.h"
+
+// tarvex-distribucion: one copy per desktop; the first shows the splash,
+// builds the data module (the whole start-up), the main form with the login
+// and the forms it keeps, and runs until the main form closes. Always ends
+// with 0.
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("Módulo Distribución - Tarvex ERP"));
+  QApplication qt(argc, argv);
   QApplication::setApplicationVersion(QStringLiteral(TARVEX_VERSION));
-  QMainWindow window;
-  window.setObjectName(QStringLiteral("FPrincipal"));
-  window.setWindowTitle(QApplication::applicationName());
-  window.setCentralWidget(new QLabel(QStringLiteral("Módulo Distribución"), &window));
-  window.resize(640, 400);
-  window.show();
-  return app.exec();
+  const QString titulo = QString::fromUtf8(kTituloAplicacion);
+
+  // Before any window: a second copy builds nothing and shows nothing.
+  TInstanciaUnica guardia(titulo);
+  if (!guardia.Adquiere()) {
+    Application().SetTitle(kTituloAplicacion);
+    guardia.PideActivacion();
+    return 0;
+  }
+  guardia.OnActivar = [titulo] { ActivaVentanaPrincipal(FPrincipal, titulo); };
+
+  ui::QtDialogService ventanas;
+  ventanas.SetCustomBoxRunner(&RunCustomMessageBox);
+  // Once the program is ending every modal form ends at once with Cancel.
+  TTerminatingDialogs dialogos(ventanas);
+  ui::SetDialogs(&dialogos);
+
+  TArranque::TEntorno entorno;
+  entorno.Pondavia.CrearSeleccionaBD = CrearSeleccionaBDArranque();
+  {
+    TArranque arranque(std::move(entorno));
+    arranque.Ejecuta();
+  }
+  ui::SetDialogs(nullptr);
+  return 0;
 }

@@ -1,0 +1,9 @@
+#include "partners/begano/FormulariosBegano.h"
+
+#include "partners/FSocioPendiente.h"
+
+TFormularioSocio* FImportarBegano = nullptr;
+
+std::unique_ptr<TFormularioSocio> CreaImportarBegano(QWidget* owner) {
+  return std::make_unique<TFSocioPendiente>(owner, "FImportarBegano", QStringLiteral("Begano"));
+}

@@ -1,0 +1,9 @@
+#include "partners/cacaolat/FormulariosCacaolat.h"
+
+#include "partners/FSocioPendiente.h"
+
+TFormularioSocio* FExpCacaolat = nullptr;
+
+std::unique_ptr<TFormularioSocio> CreaExpCacaolat(QWidget* owner) {
+  return std::make_unique<TFSocioPendiente>(owner, "FExpCacaolat", QStringLiteral("Cacaolat"));
+}

@@ -1,0 +1,12 @@
+#pragma once
+#include "partners/FormularioSocio.h"
+
+// The Estrella Galicia forms as the shell builds them. Until the partner's interface
+// is part of the program each factory builds the placeholder window under
+// the form's own name.
+
+// TFImpExpEstrellaGalicia: the import and export form, built at start-up and by its button.
+std::unique_ptr<TFormularioSocio> CreaImpExpEstrellaGalicia(QWidget* owner);
+
+// The instance the shell last built of each (null when none lives).
+extern TFormularioSocio* FImpExpEstrellaGalicia;

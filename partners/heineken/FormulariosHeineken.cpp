@@ -1,0 +1,21 @@
+#include "partners/heineken/FormulariosHeineken.h"
+
+#include "partners/FSocioPendiente.h"
+
+TFormularioSocio* FImpExpHeineken = nullptr;
+TFormularioSocio* FFiltroAlbaranesHeineken = nullptr;
+TFormularioSocio* FFiltroVentasHeineken = nullptr;
+
+std::unique_ptr<TFormularioSocio> CreaImpExpHeineken(QWidget* owner) {
+  return std::make_unique<TFSocioPendiente>(owner, "FImpExpHeineken", QStringLiteral("Heineken"));
+}
+
+std::unique_ptr<TFormularioSocio> CreaFiltroAlbaranesHeineken(QWidget* owner) {
+  return std::make_unique<TFSocioPendiente>(owner, "FFiltroAlbaranesHeineken",
+                                            QStringLiteral("Filtro de albaranes Heineken"));
+}
+
+std::unique_ptr<TFormularioSocio> CreaFiltroVentasHeineken(QWidget* owner) {
+  return std::make_unique<TFSocioPendiente>(owner, "FFiltroVentasHeineken",
+                                            QStringLiteral("Filtro de ventas Heineken"));
+}

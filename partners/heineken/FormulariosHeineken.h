@@ -1,0 +1,18 @@
+#pragma once
+#include "partners/FormularioSocio.h"
+
+// The Heineken forms as the shell builds them. Until the partner's interface
+// is part of the program each factory builds the placeholder window under
+// the form's own name.
+
+// TFImpExpHeineken: the import and export form.
+std::unique_ptr<TFormularioSocio> CreaImpExpHeineken(QWidget* owner);
+// TFFiltroAlbaranesHeineken: the delivery-note filter, built at start-up.
+std::unique_ptr<TFormularioSocio> CreaFiltroAlbaranesHeineken(QWidget* owner);
+// TFFiltroVentasHeineken: the sales filter, built at start-up.
+std::unique_ptr<TFormularioSocio> CreaFiltroVentasHeineken(QWidget* owner);
+
+// The instance the shell last built of each (null when none lives).
+extern TFormularioSocio* FImpExpHeineken;
+extern TFormularioSocio* FFiltroAlbaranesHeineken;
+extern TFormularioSocio* FFiltroVentasHeineken;

@@ -1,0 +1,10 @@
+#include "partners/spar/FormulariosSpar.h"
+
+#include "partners/FSocioPendiente.h"
+
+TFormularioSocio* FImportacionSpar = nullptr;
+
+std::unique_ptr<TFormularioSocio> CreaImportacionSpar(QWidget* owner) {
+  return std::make_unique<TFSocioPendiente>(owner, "FImportacionSpar",
+                                            QStringLiteral("SparExpress"));
+}

@@ -1,0 +1,9 @@
+#include "partners/tien21/FormulariosTien21.h"
+
+#include "partners/FSocioPendiente.h"
+
+TFormularioSocio* FImportacionTien21 = nullptr;
+
+std::unique_ptr<TFormularioSocio> CreaImportacionTien21(QWidget* owner) {
+  return std::make_unique<TFSocioPendiente>(owner, "FImportacionTien21", QStringLiteral("Tien21"));
+}
