@@ -65,30 +65,22 @@ Lista Unir(std::initializer_list<Lista> partes) {
 }
 
 // ---------------------------------------------------------------------------
+// Column groups
+
+// The series' own texts, which every layout of SERIE has.
+const Lista kDatosGenerales = {
+    "DESCRIPCION",   "NIF",       "NOMBRE_FISCAL", "NOMBRE_COMERCIAL", "DIRECCION",
+    "POBLACION",     "PROVINCIA", "CPOSTAL",       "TELEFONO1",        "TELEFONO2",
+    "FAX",           "EMAIL",     "WWW",           "CTACON_VENTAS",    "CTACON_IVA_REP",
+    "CTACON_RETENCIONES",
+};
+
+// ---------------------------------------------------------------------------
 // Loading
 
 // Read in this order; a missing one is the caller's error.
-const Lista kCargaObligatoria = {
-    "RECTIFICATIVA",
-    "DESCRIPCION",
-    "NIF",
-    "NOMBRE_FISCAL",
-    "NOMBRE_COMERCIAL",
-    "DIRECCION",
-    "POBLACION",
-    "PROVINCIA",
-    "CPOSTAL",
-    "TELEFONO1",
-    "TELEFONO2",
-    "FAX",
-    "EMAIL",
-    "WWW",
-    "CTACON_VENTAS",
-    "CTACON_IVA_REP",
-    "CTACON_RETENCIONES",
-    "SIGUIENTETICKET",
-    "SIGUIENTEFACTURA",
-};
+const Lista kCargaObligatoria =
+    Unir({{"RECTIFICATIVA"}, kDatosGenerales, {"SIGUIENTETICKET", "SIGUIENTEFACTURA"}});
 
 // Columns later versions of the ERP added, in the order they came: a row of
 // an older table stops at the first one it lacks. PROVINCIA_ brings the
@@ -154,29 +146,28 @@ const Lista kColumnasSondeadas = {
     "SIGORDENREPARACION",
 };
 
-// SIGMOVIMIENTOCAJA is in neither list: only its setter writes it.
+// The columns of the older layout, bound on every save; the newer layout has
+// them all. The older update leaves the cash criterion alone, and the older
+// insert writes it last.
+const Lista kColumnasAntiguas = Unir({
+    {"SERIE_", "PREFIJO", "SUFIJO"},
+    kDatosGenerales,
+    {"SIGUIENTETICKET", "SIGUIENTEFACTURA", "RECTIFICATIVA", "RETENCIONES", "TASAS",
+     "IMPESPECIALES", "EAN13", "PROVINCIA_", "PAIS_", "ERPMOBILE", "IDDISPOSITIVO",
+     "RetSobreTotal"},
+});
+
+// Bound when the statement has the first of them, that is, on the newer
+// layout. SIGNUMCOMANDA came with the probed columns but is not probed.
+const Lista kColumnasNuevas = Unir({kColumnasSondeadas, {"SIGNUMCOMANDA"}});
+
+// The newer layout's statements name their columns in this order of their
+// own. SIGMOVIMIENTOCAJA is in neither layout: only its setter writes it.
 const Lista& ColumnasCompletas() {
   static const Lista lista = Unir({
-      {"SERIE_",
-       "PREFIJO",
-       "SUFIJO",
-       "DESCRIPCION",
-       "NIF",
-       "NOMBRE_FISCAL",
-       "NOMBRE_COMERCIAL",
-       "DIRECCION",
-       "POBLACION",
-       "PROVINCIA",
-       "CPOSTAL",
-       "TELEFONO1",
-       "TELEFONO2",
-       "FAX",
-       "EMAIL",
-       "WWW",
-       "CTACON_VENTAS",
-       "CTACON_IVA_REP",
-       "CTACON_RETENCIONES",
-       "CTACON_COMPRAS",
+      {"SERIE_", "PREFIJO", "SUFIJO"},
+      kDatosGenerales,
+      {"CTACON_COMPRAS",
        "CTACON_IVA_SOP",
        "CTACON_RETEN_COMPRAS",
        "SIGUIENTETICKET",
@@ -213,85 +204,6 @@ const Lista& ColumnasCompletas() {
   return lista;
 }
 
-const Lista kColumnasAntiguas = {
-    "SERIE_",
-    "PREFIJO",
-    "SUFIJO",
-    "DESCRIPCION",
-    "NIF",
-    "NOMBRE_FISCAL",
-    "NOMBRE_COMERCIAL",
-    "DIRECCION",
-    "POBLACION",
-    "PROVINCIA",
-    "CPOSTAL",
-    "TELEFONO1",
-    "TELEFONO2",
-    "FAX",
-    "EMAIL",
-    "WWW",
-    "CTACON_VENTAS",
-    "CTACON_IVA_REP",
-    "CTACON_RETENCIONES",
-    "SIGUIENTETICKET",
-    "SIGUIENTEFACTURA",
-    "RECTIFICATIVA",
-    "RETENCIONES",
-    "TASAS",
-    "IMPESPECIALES",
-    "EAN13",
-    "PROVINCIA_",
-    "PAIS_",
-    "ERPMOBILE",
-    "IDDISPOSITIVO",
-    "RetSobreTotal",
-    "CRITERIOCAJA",
-};
-
-const Lista kParametrosSiempre = {
-    "SERIE_",
-    "PREFIJO",
-    "SUFIJO",
-    "DESCRIPCION",
-    "NIF",
-    "NOMBRE_FISCAL",
-    "NOMBRE_COMERCIAL",
-    "DIRECCION",
-    "POBLACION",
-    "PROVINCIA",
-    "CPOSTAL",
-    "TELEFONO1",
-    "TELEFONO2",
-    "FAX",
-    "EMAIL",
-    "WWW",
-    "CTACON_VENTAS",
-    "CTACON_IVA_REP",
-    "CTACON_RETENCIONES",
-    "SIGUIENTETICKET",
-    "SIGUIENTEFACTURA",
-    "RECTIFICATIVA",
-    "RETENCIONES",
-    "RetSobreTotal",
-    "TASAS",
-    "IMPESPECIALES",
-    "EAN13",
-    "ERPMOBILE",
-    "IDDISPOSITIVO",
-    "PROVINCIA_",
-    "PAIS_",
-};
-
-const Lista kParametrosGrupoNuevo = {
-    "CTACON_COMPRAS",        "CTACON_IVA_SOP",       "CTACON_RETEN_COMPRAS", "SIGFACTURACOMPRA",
-    "SIGALBARANVENTA",       "SIGALBARANCOMPRA",     "SIGPEDIDOVENTA",       "SIGPEDIDOCOMPRA",
-    "SIGPRESUPUESTOVENTA",   "SIGPRESUPUESTOCOMPRA", "SIGPARTEENTRADA",      "SIGPARTESALIDA",
-    "SIGPARTETRANSFERENCIA", "SIGPARTEINVENTARIO",   "SIGPARTEFABRICACION",  "SIGORDENREPARACION",
-    "SIGNUMCOMANDA",         "INIFACTURAVENTA",      "INIFACTURACOMPRA",     "INIALBARANVENTA",
-    "INIALBARANCOMPRA",      "INIPEDIDOCLI",         "INIPEDIDOCOM",         "INIOFERTACLI",
-    "INIOFERTACOM",          "REG_MERCANTIL",
-};
-
 std::string TextoInsert(const Lista& columnas) {
   std::string nombres;
   std::string valores;
@@ -314,12 +226,6 @@ std::string TextoUpdate(const Lista& columnas) {
     asignaciones += columna + " = :" + columna;
   }
   return "UPDATE SERIE SET " + asignaciones + "\nWHERE SERIE_ = :SERIE_";
-}
-
-// The older update leaves the cash criterion alone.
-Lista SinCriterioCaja(Lista columnas) {
-  columnas.erase(std::remove(columnas.begin(), columnas.end(), "CRITERIOCAJA"), columnas.end());
-  return columnas;
 }
 
 bool TablaCompleta(db::Command& sql) {
@@ -598,19 +504,18 @@ int TSerie::Guardar(db::Statement& sql, bool insertar) {
     sql.ClearSQL();
     // The older layout lacks some of the newer columns: write what it has.
     const bool completa = TablaCompleta(sql);
-    if (insertar)
-      sql.SetSQL(TextoInsert(completa ? ColumnasCompletas() : kColumnasAntiguas));
+    if (!completa)
+      sql.SetSQL(insertar ? TextoInsert(Unir({kColumnasAntiguas, {"CRITERIOCAJA"}}))
+                          : TextoUpdate(kColumnasAntiguas));
     else
-      sql.SetSQL(TextoUpdate(completa ? ColumnasCompletas() : SinCriterioCaja(kColumnasAntiguas)));
+      sql.SetSQL(insertar ? TextoInsert(ColumnasCompletas()) : TextoUpdate(ColumnasCompletas()));
 
-    for (const std::string& columna : kParametrosSiempre) AsignarParametro(sql, columna);
-    for (const std::string& columna : kParametrosGrupoNuevo) {
-      if (!sql.FindParam(columna)) break;
-      AsignarParametro(sql, columna);
-    }
-    for (const std::string& columna : CargaGrupoFormatos()) {
-      if (!sql.FindParam(columna)) break;
-      AsignarParametro(sql, columna);
+    for (const std::string& columna : kColumnasAntiguas) AsignarParametro(sql, columna);
+    for (const Lista* grupo : {&kColumnasNuevas, &CargaGrupoFormatos()}) {
+      for (const std::string& columna : *grupo) {
+        if (!sql.FindParam(columna)) break;
+        AsignarParametro(sql, columna);
+      }
     }
     for (const char* columna : {"CRITERIOCAJA", "TEXTORGPD"})
       if (sql.FindParam(columna)) AsignarParametro(sql, columna);
