@@ -1,5 +1,6 @@
 #include "app/SeleccionaBDArranque.h"
 
+#include "app/FSplash.h"
 #include "app/PondaviaData.h"
 #include "config/ConfigAlmacen.h"
 #include "config/uFDatosConexion.h"
@@ -7,7 +8,10 @@
 
 TSeleccionaBDArranque::TSeleccionaBDArranque(db::Database& bdSistema, db::Transaction& tranSis,
                                              TConfigAlmacen& config, db::Database* almacenDB)
-    : form_(std::make_unique<TFSeleccionaBD2>(nullptr, bdSistema, tranSis, config)) {
+    // Owned by the splash while it shows: the splash stays on top and would
+    // otherwise hide the chooser on a real desktop, as it would the login.
+    : form_(std::make_unique<TFSeleccionaBD2>(FSplash && FSplash->isVisible() ? FSplash : nullptr,
+                                              bdSistema, tranSis, config)) {
   form_->SetEditorConexion(TFDatosConexion::Editor(bdSistema, tranSis, almacenDB));
 }
 
