@@ -12,49 +12,14 @@
 #include "model/articles/GrupoExtraArticulo.h"
 #include "model/pos/Impresora.h"
 #include "model/pos/MonitorCocina.h"
-#include "platform/db/Query.h"
-#include "platform/db/Statement.h"
-#include "platform/db/Transaction.h"
-#include "tests/support/TestDatabase.h"
+#include "tests/model/CompanyDbFixture.h"
 
 namespace {
 
-using Fila = std::map<std::string, Variant>;
+using company_db_fixture::Fila;
 
-// Works on the shared company database in a transaction that is rolled back.
-class ArticuloSatelitesTest : public testing::Test {
+class ArticuloSatelitesTest : public company_db_fixture::CompanyDbFixture {
 protected:
-  db::Database& db_ = testing_support::TestDatabase::Get().Company();
-  db::Transaction tr_{db_};
-  db::Query query_{db_, tr_};
-  db::Statement sql_{db_, tr_};
-
-  void Run(const std::string& text) {
-    sql_.Close();
-    sql_.SetSQL(text);
-    sql_.ExecQuery();
-    sql_.Close();
-  }
-
-  std::vector<Fila> Rows(const std::string& text) {
-    db::Query q(db_, tr_);
-    q.SetSQL(text);
-    q.Open();
-    std::vector<Fila> filas;
-    for (q.First(); !q.Eof(); q.Next()) {
-      Fila fila;
-      for (int i = 0; i < q.FieldCount(); ++i) fila[q.Fields(i).Name()] = q.Fields(i).AsVariant();
-      filas.push_back(std::move(fila));
-    }
-    q.Close();
-    return filas;
-  }
-
-  int Count(const std::string& table, const std::string& where) {
-    return static_cast<int>(
-        Rows("SELECT COUNT(*) AS N FROM " + table + " WHERE " + where)[0]["N"].AsInt64());
-  }
-
   // The codes of a link column, in order.
   std::string Codigos(const std::string& table, const std::string& column,
                       const std::string& articulo) {
