@@ -8,6 +8,7 @@
 #include "partners/estrellagalicia/FormulariosEstrellaGalicia.h"
 #include "partners/heineken/FormulariosHeineken.h"
 #include "partners/tien21/FormulariosTien21.h"
+#include "ui/ConexionFormularios.h"
 #include "ui/FBaseForm.h"
 #include "ui/FBuscarFamilia.h"
 #include "ui/FBusquedaBaseForm.h"
@@ -44,6 +45,7 @@ TArranque::~TArranque() {
   Libera(seleccionaBD2_, FSeleccionaBD2);
   Libera(baseForm_, FBaseForm);
   Libera(principal_, FPrincipal);
+  ConexionFormularios() = TConexionFormularios{};
   pondaviaData_.reset();
   Libera(resources_, FResources);
   Libera(splash_, FSplash);
@@ -95,6 +97,10 @@ void TArranque::MuestraSplash() {
 void TArranque::CreaFormularios() {
   CreaEn(resources_, FResources, std::make_unique<TFResources>());
   pondaviaData_ = std::make_unique<TPondaviaData>(entorno_.Pondavia);
+  // The search dialogs and the article-code prompt work on the data module's.
+  ConexionFormularios() =
+      TConexionFormularios{&pondaviaData_->AlmacenDB, &pondaviaData_->IBTransaction,
+                           pondaviaData_->ConfigAlmacen.get(), pondaviaData_->Usuario.get()};
   CreaEn(principal_, FPrincipal, std::make_unique<TFPrincipal>());
   CreaEn(baseForm_, FBaseForm, std::make_unique<TFBaseForm>());
   if (pondaviaData_->ConfigAlmacen) {
