@@ -343,6 +343,9 @@ public:
   // A set menu's dish: its price increment and the group that holds it.
   void SetIncPrecio(double value) { incPrecio_ = value; }
   void SetGrupoMenu(TGrupo* grupo) { grupoMenu_ = grupo; }
+  // A sold voucher's article: the units taken (as loaded), or those taken in
+  // this visit (as the consumption writes them). Not an ARTICULO column.
+  void SetUdsConsumidas(double value) { udsConsumidas_ = value; }
 
   const std::string& GetArticulo() const { return codigo_; }
   const std::string& GetArtAlias() const { return artAlias_; }
@@ -404,6 +407,7 @@ public:
   double GetIncExtras() const { return incExtras_; }
   double GetIncPrecio() const { return incPrecio_; }
   TGrupo* GetGrupoMenu() const { return grupoMenu_; }
+  double GetUdsConsumidas() const { return udsConsumidas_; }
 
 private:
   // Whether a satellite list holds the stored rows of a given code.
@@ -545,4 +549,5 @@ private:
   double incExtras_ = 0;
   double incPrecio_ = 0;
   TGrupo* grupoMenu_ = nullptr;
+  double udsConsumidas_ = 0;
 };

@@ -57,6 +57,7 @@ std::string TKit::GetNombre() const { return nombre_; }
 int TKit::LoadArticulos(db::Query&) { return 0; }
 void TKit::SetDatosCabecera(db::Command&) {}
 void TKit::BindCabecera(db::Statement&) const {}
+void TKit::LeerFilaArticulos(db::Command&, bool) {}
 
 void TKit::SetCodigoKit(std::string codigo) {
   GetArticuloKit().SetArticulo(codigo);
@@ -255,7 +256,10 @@ int TKit::LoadArticulosKit(db::Query& query, const Sentencias& s) {
   query.ParamByName(s.parametro).SetString(codigo_);
   Abrir(query);
   if (query.RecordCount() > 0) {
+    bool primera = true;
     for (query.First(); !query.Eof(); query.Next()) {
+      LeerFilaArticulos(query, primera);
+      primera = false;
       TArticulo* componente = NewArticulo();
       componente->SetArticulo(query.FieldByName("articulo_").AsString());
       componente->SetFactor(query.FieldByName("factor").AsDouble());

@@ -111,11 +111,15 @@ protected:
   // Binds the header's own columns besides the key and the name; the pack
   // has none.
   virtual void BindCabecera(db::Statement& sql) const;
+  // Cost, then the kit article inserted when missing, else (conUpdate)
+  // updated without stock. A kind whose article may be another's decides
+  // for itself.
+  virtual void GuardarArticuloKit(db::Statement& sql, bool conUpdate);
+  // LoadArticulosKit calls it on each row before building the row's
+  // component, for a kind whose rows also carry header columns.
+  virtual void LeerFilaArticulos(db::Command& row, bool primera);
 
 private:
-  // Cost, then the kit article inserted when missing, else (conUpdate)
-  // updated without stock.
-  void GuardarArticuloKit(db::Statement& sql, bool conUpdate);
   void InsertComponentes(db::Statement& sql, const Sentencias& s);
   bool CabeCodigo() const;
 

@@ -1,0 +1,191 @@
+#include "model/articles/Combinado.h"
+
+#include <string>
+
+#include "model/articles/Articulo.h"
+#include "model/articles/Familia.h"
+#include "model/articles/Iva.h"
+#include "model/articles/Magnitud.h"
+#include "model/articles/Propiedad.h"
+#include "model/articles/SubFamilia.h"
+#include "model/core/ColumnWidth.h"
+#include "model/core/RowFields.h"
+#include "platform/core/Exception.h"
+#include "platform/db/Query.h"
+#include "platform/db/Statement.h"
+#include "util/TextUtils.h"
+
+namespace {
+
+bool EnBlanco(const std::string& text) { return Trim(text).empty(); }
+
+}  // namespace
+
+const TKit::Sentencias& TCombinado::SentenciasCombinado() {
+  static const std::string kSeleccion =
+      std::string(
+          "SELECT C.ARTICULO_ AS CODARTBASE, C.COMBINADO_ AS CCOMBINADO_, C.NOMBRE AS CNOMBRE, "
+          "c.propiedad_, C.valor_prop, AC.ARTICULO_ AS ACARTICULO_, AC.MAGNITUD_ AS ACMAGNITUD_, "
+          "AC.IVA_ AS ACIVA_, AC.SUBFAMILIA_ AS ACSUBFAMILIA_, AC.FAMILIA_ AS ACFAMILIA_, "
+          "AC.PROVEEDOR_ AS ACPROVEEDOR_, AC.FACTOR AS ACFACTOR,") +
+      " " + ColumnasArticulo();
+  static const Sentencias kSentencias{
+      "combinado_",
+      "INSERT INTO COMBINADO (combinado_, articulo_, nombre, propiedad_, valor_prop) VALUES "
+      "(:combinado_, :articulo_, :nombre, :propiedad_, :valor_prop)",
+      "UPDATE COMBINADO SET nombre = :nombre, articulo_=:articulo_, propiedad_=:propiedad_, "
+      "valor_prop=:valor_prop WHERE combinado_ = :combinado_",
+      "DELETE FROM COMBINADO WHERE combinado_ = :combinado_",
+      "INSERT INTO ARTCOMBINADO (combinado_, articulo_, factor) VALUES (:combinado_, "
+      ":articulo_, :factor)",
+      "DELETE FROM ARTCOMBINADO WHERE combinado_ = :combinado_",
+      {kSeleccion.c_str(),
+       "FROM COMBINADO C LEFT OUTER JOIN ARTCOMBINADO AC ON C.COMBINADO_=AC.COMBINADO_ LEFT "
+       "OUTER JOIN ARTICULO A ON A.ARTICULO_=AC.ARTICULO_ LEFT OUTER JOIN IVA I ON "
+       "A.IVA_=I.IVA_",
+       "WHERE C.COMBINADO_ = :combinado_"},
+      "ACARTICULO_",
+      "ACFACTOR",
+      "SELECT C.ARTICULO_ AS CODARTBASE, C.NOMBRE, AC.*, A.AFECTA_STOCK FROM ARTCOMBINADO AC "
+      "JOIN COMBINADO C ON C.COMBINADO_=AC.COMBINADO_ JOIN ARTICULO A ON "
+      "AC.ARTICULO_=A.ARTICULO_ WHERE AC.COMBINADO_ = :combinado_ ORDER BY AC.combinado_, "
+      "AC.articulo_",
+  };
+  return kSentencias;
+}
+
+TCombinado::TCombinado()
+    : propiedad_(std::make_unique<TPropiedad>()), valor_(std::make_unique<TValorPropiedad>()) {
+  titulo_ = "Combinado";
+  codigoObjeto_ = "COMBI";
+  tabla_ = "COMBINADO";
+  campoClave_ = "COMBINADO_";
+  longitudCodigo_ = kLongitudCodigo;
+  valor_->SetPropiedad(propiedad_.get());
+  PonerArticuloPorDefecto();
+}
+
+TCombinado::~TCombinado() {
+  FreeArticulo();
+  ClearArticulos();
+}
+
+void TCombinado::PonerArticuloPorDefecto() {
+  TArticulo& articulo = GetArticuloKit();
+  articulo.SetArticulo("");
+  articulo.SetNombre("");
+  articulo.GetFamilia()->SetFamilia("COM");
+  articulo.GetSubFamilia()->SetSubFamilia("COMB");
+  articulo.GetIva()->SetCodigoIva(10);
+  articulo.GetIvaCompra().SetCodigoIva(10);
+  articulo.GetMagnitud()->SetMagnitud("U");
+}
+
+void TCombinado::Clear() {
+  GetArticuloKit().Clear();
+  PonerArticuloPorDefecto();
+  propiedad_->Clear();
+  valor_->SetValor("");
+  ClearArticulos();
+  TKit::Clear();
+}
+
+// ---------------------------------------------------------------------------
+// Storing
+
+void TCombinado::GuardarArticuloKit(db::Statement& sql, bool conUpdate) {
+  if (!sql.GetDatabase() || !sql.GetTransaction())
+    throw Exception("Error de programación: sentencia sin base de datos o transacción.");
+  db::Query query(*sql.GetDatabase(), *sql.GetTransaction());
+  CalculaCoste();
+  TArticulo& articulo = GetArticuloKit();
+  bool falta = false;
+  if (!EnBlanco(articulo.GetArticulo())) {
+    TArticulo existente;
+    existente.SetArticulo(articulo.GetArticulo());
+    falta = !existente.Exists(query);
+  }
+  if (falta) {
+    articulo.SetSincronizado(false);
+    // A new combination's article is registered now; one stored by an
+    // update keeps the date it was given.
+    if (!conUpdate) articulo.SetFechaAlta(Now());
+    articulo.Insert(sql);
+  } else if (conUpdate && GetCodigoKit() == articulo.GetArticulo()) {
+    // Only the combination's own article; a base article under another code
+    // belongs to itself.
+    articulo.SetSincronizado(false);
+    articulo.UpdateArticulo(sql, query, false);
+  }
+}
+
+void TCombinado::BindCabecera(db::Statement& sql) const {
+  const std::string& articulo = GetArticuloKit().GetArticulo();
+  if (EnBlanco(articulo))
+    sql.ParamByName("articulo_").SetNull();
+  else
+    sql.ParamByName("articulo_").SetString(articulo);
+  // A property without a value, or a value without a property, is none.
+  if (EnBlanco(propiedad_->GetPropiedad()) || EnBlanco(valor_->GetValor())) {
+    sql.ParamByName("propiedad_").SetNull();
+    sql.ParamByName("valor_prop").SetNull();
+  } else {
+    sql.ParamByName("propiedad_").SetString(propiedad_->GetPropiedad());
+    sql.ParamByName("valor_prop").SetString(valor_->GetValor());
+  }
+}
+
+int TCombinado::Insert(db::Statement& sql) { return InsertKit(sql, SentenciasCombinado()); }
+int TCombinado::Update(db::Statement& sql) { return UpdateKit(sql, SentenciasCombinado()); }
+int TCombinado::Delete(db::Statement& sql) { return DeleteKit(sql, SentenciasCombinado()); }
+
+// ---------------------------------------------------------------------------
+// Loading
+
+int TCombinado::Select(db::Query& query) { return SelectKit(query, SentenciasCombinado()); }
+
+int TCombinado::LoadArticulos(db::Query& query) {
+  return LoadArticulosKit(query, SentenciasCombinado());
+}
+
+void TCombinado::LeerFilaArticulos(db::Command& row, bool primera) {
+  if (!primera) return;
+  GetArticuloKit().SetArticulo(row.FieldByName("CODARTBASE").AsString());
+  SetNombre(row.FieldByName("nombre").AsString());
+}
+
+void TCombinado::SetDatos(db::Command& row) {
+  SetDatosKit(row, "ccombinado_", "cnombre");
+  if (db::Field* base = rowfields::Find(row, "CODARTBASE"))
+    GetArticuloKit().SetArticulo(base->AsString());
+  if (db::Field* propiedad = rowfields::Find(row, "propiedad_"))
+    propiedad_->SetPropiedad(propiedad->AsString());
+  if (db::Field* valor = rowfields::Find(row, "valor_prop")) valor_->SetValor(valor->AsString());
+}
+
+void TCombinado::SetDatosCabecera(db::Command& row) {
+  SetDatosCabeceraKit(row);
+  cargado_ = true;
+  nuevo_ = false;
+  modificado_ = false;
+}
+
+bool TCombinado::Exists(db::Query& query) {
+  query.Close();
+  // No row is stored under a code longer than the column.
+  if (!columnwidth::Fits(GetCodigoKit(), kLongitudCodigo)) return false;
+  query.SetSQL("SELECT * FROM COMBINADO WHERE COMBINADO_ = :combinado_");
+  query.ParamByName("combinado_").SetString(GetCodigoKit());
+  if (!query.Prepared()) query.Prepare();
+  query.Open();
+  const bool found = query.RecordCount() > 0;
+  query.Close();
+  return found;
+}
+
+void TCombinado::Assign(const TCombinado& other) {
+  if (&other == this) return;
+  AssignKit(other);
+  valor_->Assign(*other.valor_);
+  propiedad_->Assign(*other.propiedad_);
+}
