@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "model/core/CabeceraDocumento.h"
 #include "model/core/Documento.h"
 
 class TLocalizador;
@@ -13,7 +14,7 @@ class TVendedor;
 // The base of the purchase invoice: the document that bills a supplier. It
 // adds the shift, salesperson and locator every document carries, the
 // supplier it owns and the header amounts the invoice stores.
-class TDocumentoCompra : public TDocumento {
+class TDocumentoCompra : public TDocumento, public TImportesIva {
 public:
   TDocumentoCompra();
   ~TDocumentoCompra() override;
@@ -34,43 +35,13 @@ public:
   TProveedor& GetProveedor() { return *proveedor_; }
   const TProveedor& GetProveedor() const { return *proveedor_; }
 
-  // ---- setters, memory only
+  // ---- setters, memory only; the amounts' are TImportesIva's
   void SetCodigoProveedor(std::string value) { CODIGOPROVEEDOR = std::move(value); }
-  void SetPorDto(double value) { PORDTO = value; }
-  void SetImporteDto(double value) { IMPORTEDTO = value; }
-  void SetSubtotal(double value) { SUBTOTAL = value; }
-  void SetTotalIva(double value) { TOTALIVA = value; }
-  void SetTotalRecargo(double value) { TOTALRECARGO = value; }
-  void SetBase1(double value) { BASE1 = value; }
-  void SetBase2(double value) { BASE2 = value; }
-  void SetBase3(double value) { BASE3 = value; }
-  void SetBaseExenta(double value) { BASEEXENTA = value; }
-  void SetIva1(double value) { IVA1 = value; }
-  void SetIva2(double value) { IVA2 = value; }
-  void SetIva3(double value) { IVA3 = value; }
-  void SetRecargo1(double value) { RECARGO1 = value; }
-  void SetRecargo2(double value) { RECARGO2 = value; }
-  void SetRecargo3(double value) { RECARGO3 = value; }
 
   // ---- header fields, read and written directly by the purchase invoice
   // The supplier code kept with the invoice, taken from its first delivery
   // note's supplier.
   std::string CODIGOPROVEEDOR;
-  double PORDTO = 0;
-  double IMPORTEDTO = 0;
-  double SUBTOTAL = 0;
-  double TOTALIVA = 0;
-  double TOTALRECARGO = 0;
-  double BASE1 = 0;
-  double BASE2 = 0;
-  double BASE3 = 0;
-  double BASEEXENTA = 0;
-  double IVA1 = 0;
-  double IVA2 = 0;
-  double IVA3 = 0;
-  double RECARGO1 = 0;
-  double RECARGO2 = 0;
-  double RECARGO3 = 0;
 
 private:
   std::unique_ptr<TTurno> turno_;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "model/core/CabeceraDocumento.h"
 #include "model/core/Documento.h"
 #include "platform/core/Variant.h"
 
@@ -27,7 +28,7 @@ class TVtoAnticipoPago;
 //
 // Nothing here catches: a database error reaches the caller, with the
 // statements already run left in its transaction until it rolls back.
-class TEntradaAlmacen : public TDocumento {
+class TEntradaAlmacen : public TDocumento, public TCabeceraAlmacen {
 public:
   using TListaLineas = std::vector<std::unique_ptr<TLineaAlmacen>>;
   using TListaAnticipos = std::vector<std::unique_ptr<TVtoAnticipoPago>>;
@@ -116,61 +117,18 @@ public:
   // The invoice that holds this note or its copy; not owned.
   TFacturaEntradaAlmacen* Factura = nullptr;
 
-  // ---- setters, memory only
-  void SetFecha(TDateTime value) { FECHA = value; }
+  // ---- setters, memory only; those of the header it shares with the
+  // goods-out document are TCabeceraAlmacen's
   void SetNomProveedor(std::string value) { NOMPROVEEDOR = std::move(value); }
-  void SetNumBultos(int32_t value) { NUMBULTOS = value; }
-  void SetPorDto(double value) { PORDTO = value; }
-  void SetPortes(double value) { PORTES = value; }
-  void SetReferencia(std::string value) { REFERENCIA = std::move(value); }
-  void SetSerieFac(int32_t value) { SERIEFAC_ = value; }
   void SetFactura(int32_t value) { FACTURA_ = value; }
-  void SetFechaFac(TDateTime value) { FECHAFAC = value; }
-  void SetObservaciones(std::string value) { OBSERVACIONES = std::move(value); }
-  void SetAnticipo(double value) { ANTICIPO = value; }
-  void SetAnticipoTotal(double value) { ANTICIPOTOTAL = value; }
-  void SetFinalizado(bool value) { FINALIZADO = value; }
 
   // ---- header fields, read and written directly by the subclasses, the
   // purchase invoice and the treasury
-  double TOTALIVA = 0;
-  double TOTALRECARGO = 0;
-  TDateTime FECHA = 0;
-  double IMPORTEDTO = 0;
   std::string NOMPROVEEDOR;
-  int32_t NUMBULTOS = 1;
-  double PORDTO = 0;
-  double PORTES = 0;
-  std::string REFERENCIA;
-  double SUBTOTAL = 0;
-  double TOTALBASE = 0;
-  double IVAPORTES = 0;
-  double RECPORTES = 0;
-  TDateTime FECHAFAC = 0;
-  std::string OBSERVACIONES;
-  double IMPRETENCION = 0;
-  double TOTALTASAS = 0;
   double PORIMPESPECIAL = 0;
   double TOTALIMPESPECIAL = 0;
   double IMPIVAIMPESPECIAL = 0;
   double RECIMPESPECIAL = 0;
-  double ANTICIPO = 0;
-  double ANTICIPOTOTAL = 0;
-  bool FINALIZADO = false;
-  double TOTALIVA_TASAS = 0;
-  double TOTALRECARGO_TASAS = 0;
-  double BASE1 = 0;
-  double BASE2 = 0;
-  double BASE3 = 0;
-  double BASEEXENTA = 0;
-  double IVA1 = 0;
-  double IVA2 = 0;
-  double IVA3 = 0;
-  int32_t NUMLINEAS = 0;
-  double RECARGO1 = 0;
-  double RECARGO2 = 0;
-  double RECARGO3 = 0;
-  int32_t SERIEFAC_ = 0;
   int32_t FACTURA_ = 0;
 
 private:

@@ -145,37 +145,14 @@ void TSalidaAlmacen::Assign(const TSalidaAlmacen& other) {
   GetSerie().Assign(other.GetSerie());
   ivaPortes_->Assign(*other.ivaPortes_);
   vendedor_->Assign(*other.vendedor_);
-  BASE1 = other.BASE1;
-  BASE2 = other.BASE2;
-  BASE3 = other.BASE3;
-  BASEEXENTA = other.BASEEXENTA;
-  TOTALBASE = other.TOTALBASE;
-  TOTALIVA = other.TOTALIVA;
-  TOTALRECARGO = other.TOTALRECARGO;
-  FECHA = other.FECHA;
-  IMPORTEDTO = other.IMPORTEDTO;
+  AssignCabecera(other);
   SetImporteRecFinanciero(other.GetImporteRecFinanciero());
-  IVA1 = other.IVA1;
-  IVA2 = other.IVA2;
-  IVA3 = other.IVA3;
   SetTotal(other.GetTotal());
   NOMCLI = other.NOMCLI;
-  NUMBULTOS = other.NUMBULTOS;
   TIPO_ = other.TIPO_;
   SetNumero(other.GetNumero());
-  NUMLINEAS = other.NUMLINEAS;
-  PORDTO = other.PORDTO;
   SetPorRecFinanciero(other.GetPorRecFinanciero());
-  PORTES = other.PORTES;
-  IVAPORTES = other.IVAPORTES;
-  RECPORTES = other.RECPORTES;
-  RECARGO1 = other.RECARGO1;
-  RECARGO2 = other.RECARGO2;
-  RECARGO3 = other.RECARGO3;
-  REFERENCIA = other.REFERENCIA;
-  SUBTOTAL = other.SUBTOTAL;
   SetFacturado(other.GetFacturado());
-  FINALIZADO = other.FINALIZADO;
   SetStock(other.GetStock());
   SetCobrado(other.GetCobrado());
 
@@ -188,10 +165,6 @@ void TSalidaAlmacen::Assign(const TSalidaAlmacen& other) {
 
   formaPago_->Assign(*other.formaPago_);
   OBSERVACIONES = other.OBSERVACIONES;
-  IMPRETENCION = other.IMPRETENCION;
-  TOTALTASAS = other.TOTALTASAS;
-  TOTALIVA_TASAS = other.TOTALIVA_TASAS;
-  TOTALRECARGO_TASAS = other.TOTALRECARGO_TASAS;
 }
 
 int TSalidaAlmacen::ClearAnticipos() {

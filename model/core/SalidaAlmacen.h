@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "model/core/CabeceraDocumento.h"
 #include "model/core/Documento.h"
 #include "platform/core/Variant.h"
 
@@ -30,7 +31,7 @@ class TVtoAnticipoCobro;
 //
 // Nothing here catches: a database error reaches the caller, with the
 // statements already run left in its transaction until it rolls back.
-class TSalidaAlmacen : public TDocumento {
+class TSalidaAlmacen : public TDocumento, public TCabeceraAlmacen {
 public:
   using TListaLineas = std::vector<std::unique_ptr<TLineaAlmacen>>;
   using TListaAnticipos = std::vector<std::unique_ptr<TVtoAnticipoCobro>>;
@@ -122,67 +123,17 @@ public:
   // The invoice that holds this note or its copy; not owned.
   TFacturaSalidaAlmacen* Factura = nullptr;
 
-  // ---- setters, memory only
+  // ---- setters, memory only; those of the header it shares with the
+  // goods-in document are TCabeceraAlmacen's
   void SetTipo(int32_t value) { TIPO_ = value; }
   int32_t GetTipo() const { return TIPO_; }
-  void SetTotalIva(double value) { TOTALIVA = value; }
-  void SetFecha(TDateTime value) { FECHA = value; }
-  void SetImporteDto(double value) { IMPORTEDTO = value; }
   void SetNomCli(std::string value) { NOMCLI = std::move(value); }
-  void SetNumBultos(int32_t value) { NUMBULTOS = value; }
-  void SetPorDto(double value) { PORDTO = value; }
-  void SetPortes(double value) { PORTES = value; }
-  void SetReferencia(std::string value) { REFERENCIA = std::move(value); }
-  void SetTotalBase(double value) { TOTALBASE = value; }
-  void SetSerieFac(int32_t value) { SERIEFAC_ = value; }
   void SetNumeroFac(int32_t value) { NUMEROFAC_ = value; }
-  void SetFechaFac(TDateTime value) { FECHAFAC = value; }
-  void SetObservaciones(std::string value) { OBSERVACIONES = std::move(value); }
-  void SetImpRetencion(double value) { IMPRETENCION = value; }
-  void SetTotalTasas(double value) { TOTALTASAS = value; }
-  void SetAnticipo(double value) { ANTICIPO = value; }
-  void SetAnticipoTotal(double value) { ANTICIPOTOTAL = value; }
-  void SetFinalizado(bool value) { FINALIZADO = value; }
-  void SetTotalIvaTasas(double value) { TOTALIVA_TASAS = value; }
-  void SetTotalRecargoTasas(double value) { TOTALRECARGO_TASAS = value; }
 
   // ---- header fields, read and written directly by the subclasses, the
   // sales invoice and the treasury
-  double TOTALIVA = 0;
-  double TOTALRECARGO = 0;
-  TDateTime FECHA = 0;
-  double IMPORTEDTO = 0;
   std::string NOMCLI;
-  int32_t NUMBULTOS = 1;
-  double PORDTO = 0;
-  double PORTES = 0;
-  std::string REFERENCIA;
-  double SUBTOTAL = 0;
-  double TOTALBASE = 0;
-  double IVAPORTES = 0;
-  double RECPORTES = 0;
-  TDateTime FECHAFAC = 0;
-  std::string OBSERVACIONES;
-  double IMPRETENCION = 0;
-  double TOTALTASAS = 0;
-  double ANTICIPO = 0;
-  double ANTICIPOTOTAL = 0;
-  bool FINALIZADO = false;
-  double TOTALIVA_TASAS = 0;
-  double TOTALRECARGO_TASAS = 0;
   int32_t TIPO_ = 0;
-  double BASE1 = 0;
-  double BASE2 = 0;
-  double BASE3 = 0;
-  double BASEEXENTA = 0;
-  double IVA1 = 0;
-  double IVA2 = 0;
-  double IVA3 = 0;
-  int32_t NUMLINEAS = 0;
-  double RECARGO1 = 0;
-  double RECARGO2 = 0;
-  double RECARGO3 = 0;
-  int32_t SERIEFAC_ = 0;
   int32_t NUMEROFAC_ = 0;
 
 private:
