@@ -88,9 +88,7 @@ void TConexionBD::SetDatos(db::Command& row) {
   } catch (const std::exception&) {
   }
   orden_ = row.FieldByName("ORDEN").AsInteger();
-  cargado_ = true;
-  nuevo_ = false;
-  modificado_ = false;
+  SetFlags(false, false, true);
 }
 
 void TConexionBD::BindColumns(db::Statement& sql) const {
@@ -121,9 +119,7 @@ int TConexionBD::Insert(db::Statement& sql) {
   sql.ExecQuery();
   const int rows = sql.RowsAffected();
   sql.Close();
-  nuevo_ = false;
-  modificado_ = false;
-  cargado_ = false;
+  SetFlags(false, false, false);
   return rows;
 }
 
@@ -136,9 +132,7 @@ int TConexionBD::Update(db::Statement& sql) {
   sql.ExecQuery();
   const int rows = sql.RowsAffected();
   sql.Close();
-  cargado_ = true;
-  nuevo_ = false;
-  modificado_ = false;
+  SetFlags(false, false, true);
   return rows;
 }
 
@@ -179,12 +173,7 @@ int TConexionBD::UpdateOrden(db::Statement& sql, int orden) {
   sql.SetSQL("UPDATE CONEXIONBD SET ORDEN=:ORDEN WHERE ID = :ID");
   sql.ParamByName("ID").SetInteger(id_);
   sql.ParamByName("ORDEN").SetInteger(orden);
-  if (!sql.Prepared()) sql.Prepare();
-  sql.ExecQuery();
-  const int rows = sql.RowsAffected();
-  sql.Close();
-  cargado_ = true;
-  nuevo_ = false;
-  modificado_ = false;
+  const int rows = ExecuteAndClose(sql);
+  SetFlags(false, false, true);
   return rows;
 }

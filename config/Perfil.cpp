@@ -29,17 +29,13 @@ void TPerfil::Clear() {
   codigoPerfil_.clear();
   nombre_.clear();
   permisos_->ClearLista();
-  nuevo_ = true;
-  modificado_ = false;
-  cargado_ = false;
+  SetFlags(true, false, false);
 }
 
 void TPerfil::SetDatos(db::Command& row) {
   codigoPerfil_ = row.FieldByName("PERFIL_").AsString();
   nombre_ = row.FieldByName("NOMBRE").AsString();
-  cargado_ = true;
-  nuevo_ = false;
-  modificado_ = false;
+  SetFlags(false, false, true);
 }
 
 Variant TPerfil::GetCodigo() const { return Variant(codigoPerfil_); }
@@ -76,14 +72,9 @@ int TPerfil::Insert(db::Statement& sql) {
   sql.SetSQL("INSERT INTO PERFIL (PERFIL_, NOMBRE) VALUES (:PERFIL_, :NOMBRE)");
   sql.ParamByName("PERFIL_").SetString(codigoPerfil_);
   sql.ParamByName("NOMBRE").SetString(nombre_);
-  if (!sql.Prepared()) sql.Prepare();
-  sql.ExecQuery();
-  const int rows = sql.RowsAffected();
-  sql.Close();
+  const int rows = ExecuteAndClose(sql);
   SavePermisos(sql);
-  nuevo_ = false;
-  modificado_ = false;
-  cargado_ = false;
+  SetFlags(false, false, false);
   return rows;
 }
 
@@ -95,17 +86,7 @@ int TPerfil::Select(db::Query& query) {
   query.AddSQL("FROM PERFIL PF");
   query.AddSQL("WHERE PF.PERFIL_ = :PERFIL_");
   query.ParamByName("PERFIL_").SetString(codigoPerfil_);
-  if (!query.Prepared()) query.Prepare();
-  query.Open();
-  const int count = query.RecordCount();
-  if (count > 0) {
-    query.First();
-    SetDatos(query);
-    nuevo_ = false;
-    modificado_ = false;
-  }
-  query.Close();
-  return count;
+  return OpenAndLoad(query);
 }
 
 int TPerfil::Delete(db::Statement& sql) {
@@ -114,14 +95,9 @@ int TPerfil::Delete(db::Statement& sql) {
   if (columnwidth::Fits(codigoPerfil_, kAnchoPerfil)) {
     sql.SetSQL("DELETE FROM PERFIL WHERE PERFIL_ = :PERFIL_");
     sql.ParamByName("PERFIL_").SetString(codigoPerfil_);
-    if (!sql.Prepared()) sql.Prepare();
-    sql.ExecQuery();
-    rows = sql.RowsAffected();
-    sql.Close();
+    rows = ExecuteAndClose(sql);
   }
-  nuevo_ = false;
-  modificado_ = false;
-  cargado_ = false;
+  SetFlags(false, false, false);
   return rows;
 }
 
@@ -134,14 +110,9 @@ int TPerfil::Update(db::Statement& sql) {
   sql.AddSQL("WHERE PERFIL_=:PERFIL_");
   sql.ParamByName("PERFIL_").SetString(codigoPerfil_);
   sql.ParamByName("NOMBRE_").SetString(nombre_);
-  if (!sql.Prepared()) sql.Prepare();
-  sql.ExecQuery();
-  const int rows = sql.RowsAffected();
-  sql.Close();
+  const int rows = ExecuteAndClose(sql);
   SavePermisos(sql);
-  cargado_ = true;
-  nuevo_ = false;
-  modificado_ = false;
+  SetFlags(false, false, true);
   return rows;
 }
 

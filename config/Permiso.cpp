@@ -26,9 +26,7 @@ void TPermiso::SetDatos(db::Command& row) {
   categoria_ = row.FieldByName("PERM_CATEGORIA").AsString();
   valorActivo_ = row.FieldByName("PERM_VALORACTIVO").AsInteger();
   rowfields::ReadInteger(row, "PERM_VALOR", valor_);
-  cargado_ = true;
-  nuevo_ = false;
-  modificado_ = false;
+  SetFlags(false, false, true);
 }
 
 int TPermiso::Insert(db::Statement& sql) {
@@ -42,13 +40,8 @@ int TPermiso::Insert(db::Statement& sql) {
   sql.ParamByName("PERMISO_").SetString(permiso_);
   sql.ParamByName("NOMBRE").SetString(nombre_);
   sql.ParamByName("DESCRIPCION").SetString(descripcion_);
-  if (!sql.Prepared()) sql.Prepare();
-  sql.ExecQuery();
-  const int rows = sql.RowsAffected();
-  sql.Close();
-  nuevo_ = false;
-  modificado_ = false;
-  cargado_ = false;
+  const int rows = ExecuteAndClose(sql);
+  SetFlags(false, false, false);
   return rows;
 }
 
@@ -63,15 +56,5 @@ int TPermiso::Select(db::Query& query) {
   query.AddSQL("FROM PERMISO");
   query.AddSQL("WHERE PERMISO_ = :PERMISO_");
   query.ParamByName("PERMISO_").SetString(permiso_);
-  if (!query.Prepared()) query.Prepare();
-  query.Open();
-  const int count = query.RecordCount();
-  if (count > 0) {
-    query.First();
-    SetDatos(query);
-    nuevo_ = false;
-    modificado_ = false;
-  }
-  query.Close();
-  return count;
+  return OpenAndLoad(query);
 }

@@ -136,11 +136,7 @@ int TUsuario::Update(db::Statement& sql) {
     sql.ParamByName("USRTAGID").SetNull();
   else
     sql.ParamByName("USRTAGID").SetString(UsrTagId);
-  if (!sql.Prepared()) sql.Prepare();
-  sql.ExecQuery();
-  const int rows = sql.RowsAffected();
-  sql.Close();
-  return rows;
+  return ExecuteAndClose(sql);
 }
 
 int TUsuario::GetPermiso(db::Query& query, std::string_view permiso) {

@@ -49,9 +49,7 @@ void TAlmacen::Clear() {
   pais_.Clear();
   erpMobile_ = false;
   idDispositivo_.clear();
-  nuevo_ = true;
-  modificado_ = false;
-  cargado_ = false;
+  SetFlags(true, false, false);
 }
 
 Variant TAlmacen::GetCodigo() const { return Variant(codigo_); }
@@ -116,9 +114,7 @@ void TAlmacen::SetDatos(db::Command& row) {
   email_ = row.FieldByName("email").AsString();
   erpMobile_ = row.FieldByName("ERPMOBILE").AsString() == "S";
   idDispositivo_ = row.FieldByName("IDDISPOSITIVO").AsString();
-  nuevo_ = false;
-  modificado_ = false;
-  cargado_ = true;
+  SetFlags(false, false, true);
 }
 
 int TAlmacen::Select(db::Query& query) {
@@ -193,13 +189,8 @@ int TAlmacen::Insert(db::Statement& sql) {
       "VALUES (:almacen_, :nombre, :direccion, :poblacion, :cpostal, :provincia, :pais, "
       ":telefono1, :telefono2, :fax, :email, :provincia_, :pais_, :ERPMOBILE, :IDDISPOSITIVO)");
   BindAlmacen(sql);
-  if (!sql.Prepared()) sql.Prepare();
-  sql.ExecQuery();
-  const int rows = sql.RowsAffected();
-  sql.Close();
-  cargado_ = false;
-  nuevo_ = false;
-  modificado_ = false;
+  const int rows = ExecuteAndClose(sql);
+  SetFlags(false, false, false);
   return rows;
 }
 
@@ -213,13 +204,8 @@ int TAlmacen::Update(db::Statement& sql) {
       "pais_=:pais_, erpmobile=:erpmobile, iddispositivo=:iddispositivo WHERE almacen_ = "
       ":almacen_");
   BindAlmacen(sql);
-  if (!sql.Prepared()) sql.Prepare();
-  sql.ExecQuery();
-  const int rows = sql.RowsAffected();
-  sql.Close();
-  cargado_ = true;
-  nuevo_ = false;
-  modificado_ = false;
+  const int rows = ExecuteAndClose(sql);
+  SetFlags(false, false, true);
   return rows;
 }
 
@@ -270,11 +256,7 @@ int TAlmacen::InsertArtAlmacen(db::Statement& sql) {
       ":familia_, :iva_, :stock, :exmax, :exmin, :magnitud_, :sincronizado)");
   BindArtAlmacen(sql, articulo);
   sql.ParamByName("stock").SetDouble(stock_);
-  if (!sql.Prepared()) sql.Prepare();
-  sql.ExecQuery();
-  const int rows = sql.RowsAffected();
-  sql.Close();
-  return rows;
+  return ExecuteAndClose(sql);
 }
 
 int TAlmacen::UpdateArtAlmacen(db::Statement& sql, bool conStock) {
@@ -295,11 +277,7 @@ int TAlmacen::UpdateArtAlmacen(db::Statement& sql, bool conStock) {
         ":articulo_);");
   BindArtAlmacen(sql, articulo);
   if (conStock) sql.ParamByName("stock").SetDouble(stock_);
-  if (!sql.Prepared()) sql.Prepare();
-  sql.ExecQuery();
-  const int rows = sql.RowsAffected();
-  sql.Close();
-  return rows;
+  return ExecuteAndClose(sql);
 }
 
 bool TAlmacen::SelectArtAlmacen(db::Query& query) {
@@ -329,9 +307,5 @@ int TAlmacen::UpdateStock(db::Statement& sql, double cantidad) {
   sql.ParamByName("almacen_").SetString(codigo_);
   sql.ParamByName("cantidad").SetDouble(cantidad);
   sql.ParamByName("sincronizado").SetString(SiNo(sincronizado_));
-  if (!sql.Prepared()) sql.Prepare();
-  sql.ExecQuery();
-  const int rows = sql.RowsAffected();
-  sql.Close();
-  return rows;
+  return ExecuteAndClose(sql);
 }

@@ -126,14 +126,6 @@ bool IgualEnSql(std::string_view a, std::string_view b) {
 std::string CodigoPerfil(const std::string& perfil) { return Utf8Copy(perfil, 0, kAnchoPerfil); }
 
 // Runs the statement as it stands and returns the rows affected.
-int Ejecutar(db::Statement& sql) {
-  if (!sql.Prepared()) sql.Prepare();
-  sql.ExecQuery();
-  const int rows = sql.RowsAffected();
-  sql.Close();
-  return rows;
-}
-
 void ErrorDeProgramacion(const std::string& falta) {
   throw Exception("Error de programación: el artículo no tiene " + falta + ".");
 }
@@ -293,9 +285,7 @@ void TArticulo::Clear() {
   ClearGruposExtra();
   ClearImpresoras();
   ClearMonitores();
-  nuevo_ = true;
-  modificado_ = false;
-  cargado_ = false;
+  SetFlags(true, false, false);
 }
 
 void TArticulo::SetDatos(db::Command& row) {
@@ -407,9 +397,7 @@ void TArticulo::SetDatos(db::Command& row) {
   rowfields::ReadText(row, "FORMULASTOCK", formulaStock_);
   artWeb_ = row.FieldByName("ARTWEB").AsInteger() != 0;
 
-  cargado_ = true;
-  nuevo_ = false;
-  modificado_ = false;
+  SetFlags(false, false, true);
 }
 
 // ---------------------------------------------------------------------------
@@ -469,9 +457,7 @@ int TArticulo::Select(db::Query& query, bool soloDesgloses) {
     SetDatos(query);
     LoadPropiedades(query);
     desgloses_->Load(query, soloDesgloses);
-    cargado_ = true;
-    nuevo_ = false;
-    modificado_ = false;
+    SetFlags(false, false, true);
   }
   query.Close();
   return count;
@@ -621,7 +607,7 @@ int TArticulo::Insert(db::Statement& sql) {
   sql.Close();
   sql.SetSQL(InsertSql());
   BindColumnas(sql);
-  const int rows = Ejecutar(sql);
+  const int rows = ExecuteAndClose(sql);
 
   SavePerfil(sql);
   for (auto& almacen : almacenes_) {
@@ -650,9 +636,7 @@ int TArticulo::Insert(db::Statement& sql) {
   impresorasCargadas_.Marcar(codigo_);
   monitoresCargados_.Marcar(codigo_);
   propiedadesCargadas_.Marcar(codigo_);
-  nuevo_ = false;
-  modificado_ = false;
-  cargado_ = false;
+  SetFlags(false, false, false);
   return rows;
 }
 
@@ -669,7 +653,7 @@ int TArticulo::UpdateArticulo(db::Statement& sql, db::Query& query, bool conStoc
   sql.Close();
   sql.SetSQL(UpdateSql());
   BindColumnas(sql);
-  const int rows = Ejecutar(sql);
+  const int rows = ExecuteAndClose(sql);
   SavePerfil(sql);
 
   SyncAlmacenes(sql, query, conStock);
@@ -681,9 +665,7 @@ int TArticulo::UpdateArticulo(db::Statement& sql, db::Query& query, bool conStoc
   SyncPropiedades(sql);
   desgloses_->Save(sql);
 
-  cargado_ = true;
-  nuevo_ = false;
-  modificado_ = false;
+  SetFlags(false, false, true);
   return rows;
 }
 
@@ -700,10 +682,8 @@ int TArticulo::UpdateTarifas(db::Statement& sql) {
   sql.ParamByName("tarifa3").SetDouble(tarifa3_);
   sql.ParamByName("tarifa3s").SetDouble(tarifa3S_);
   sql.ParamByName("articulo_").SetString(codigo_);
-  const int rows = Ejecutar(sql);
-  cargado_ = true;
-  nuevo_ = false;
-  modificado_ = false;
+  const int rows = ExecuteAndClose(sql);
+  SetFlags(false, false, true);
   return rows;
 }
 
@@ -718,7 +698,7 @@ int TArticulo::Delete(db::Statement& sql) {
     sql.Close();
     sql.SetSQL(text);
     sql.ParamByName("articulo_").SetString(codigo_);
-    Ejecutar(sql);
+    ExecuteAndClose(sql);
   }
   return TObjetoGestion::Delete(sql);
 }
@@ -753,7 +733,7 @@ int TArticulo::SavePerfil(db::Statement& sql) {
     SetTextoONull(sql.ParamByName("GRUPO_"), grupo_);
   }
   sql.ParamByName("ARTICULO_").SetString(codigo_);
-  return Ejecutar(sql);
+  return ExecuteAndClose(sql);
 }
 
 // ---------------------------------------------------------------------------
@@ -850,7 +830,7 @@ void TArticulo::SyncAlmacenes(db::Statement& sql, db::Query& query, bool conStoc
       sql.SetSQL("DELETE FROM ARTALMACEN WHERE articulo_ = :articulo_ AND almacen_ = :almacen_");
       sql.ParamByName("articulo_").SetString(codigo_);
       sql.ParamByName("almacen_").SetString(almacen);
-      Ejecutar(sql);
+      ExecuteAndClose(sql);
     }
   }
   for (auto& almacen : almacenes_) {
@@ -938,7 +918,7 @@ void TArticulo::SyncCodigosBarras(db::Statement& sql, db::Query& query) {
           "desglose_ = 0");
       sql.ParamByName("codigo_").SetString(codigo);
       sql.ParamByName("articulo_").SetString(codigo_);
-      Ejecutar(sql);
+      ExecuteAndClose(sql);
     }
   }
   for (auto& codigoBarras : codigosBarras_) {
@@ -1036,7 +1016,7 @@ void TArticulo::SyncRefsProveedor(db::Statement& sql, db::Query& query) {
       sql.ParamByName("articulo_").SetString(fila.articulo);
       sql.ParamByName("proveedor_").SetString(fila.proveedor);
       sql.ParamByName("refarticulo_").SetString(fila.referencia);
-      Ejecutar(sql);
+      ExecuteAndClose(sql);
     }
   }
   for (auto& ref : refsProveedor_) {
@@ -1096,7 +1076,7 @@ int TArticulo::EscribirGruposExtra(db::Statement& sql, bool soloQueFalten) {
     maximo.SetNull();
     if (grupo->GetMinimo() != 0) minimo.SetInteger(grupo->GetMinimo());
     if (grupo->GetMaximo() != 0) maximo.SetInteger(grupo->GetMaximo());
-    Ejecutar(sql);
+    ExecuteAndClose(sql);
   }
   return GetGruposExtraCount();
 }
@@ -1111,7 +1091,7 @@ int TArticulo::DeleteGruposExtra(db::Statement& sql) {
   if (!CabeCodigo()) return 0;
   sql.SetSQL("DELETE FROM ARTGRUPOEXTRA WHERE ARTICULO_ = :ARTICULO_");
   sql.ParamByName("ARTICULO_").SetString(codigo_);
-  return Ejecutar(sql);
+  return ExecuteAndClose(sql);
 }
 
 int TArticulo::ClearGruposExtra() {
@@ -1213,7 +1193,7 @@ int EscribirDispositivos(db::Statement& sql, const EnlaceDispositivo& enlace,
     columnwidth::Check(codigo, TDispositivoSalida::kLongitudCodigo, enlace.columna);
     sql.ParamByName("ARTICULO_").SetString(articulo);
     sql.ParamByName(enlace.columna).SetString(codigo);
-    Ejecutar(sql);
+    TObjetoGestion::ExecuteAndClose(sql);
   }
   return static_cast<int>(lista.size());
 }
@@ -1223,7 +1203,7 @@ int BorrarEnlaces(db::Statement& sql, const EnlaceDispositivo& enlace,
   sql.Close();
   sql.SetSQL(enlace.del);
   sql.ParamByName("ARTICULO_").SetString(articulo);
-  return Ejecutar(sql);
+  return TObjetoGestion::ExecuteAndClose(sql);
 }
 
 }  // namespace
@@ -1384,7 +1364,7 @@ int TArticulo::InsertPropiedades(db::Statement& sql) {
     columnwidth::Check(propiedad, kAnchoPropiedad, "PROPIEDAD_");
     sql.ParamByName("articulo_").SetString(codigo_);
     sql.ParamByName("propiedad_").SetString(propiedad);
-    Ejecutar(sql);
+    ExecuteAndClose(sql);
   }
   return count;
 }
@@ -1393,7 +1373,7 @@ int TArticulo::DeletePropiedades(db::Statement& sql) {
   sql.Close();
   sql.SetSQL("DELETE FROM ART_PROP WHERE ARTICULO_ = :ARTICULO_");
   sql.ParamByName("ARTICULO_").SetString(codigo_);
-  return Ejecutar(sql);
+  return ExecuteAndClose(sql);
 }
 
 bool TArticulo::HasValoresDinamicos() const { return propiedades_->HasValoresDinamicos(); }
@@ -1415,7 +1395,7 @@ void TArticulo::SyncPropiedades(db::Statement& sql) {
     columnwidth::Check(propiedad, kAnchoPropiedad, "PROPIEDAD_");
     sql.ParamByName("articulo_").SetString(codigo_);
     sql.ParamByName("propiedad_").SetString(propiedad);
-    Ejecutar(sql);
+    ExecuteAndClose(sql);
   }
 }
 

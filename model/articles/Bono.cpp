@@ -17,14 +17,6 @@
 
 namespace {
 
-int Ejecutar(db::Statement& sql) {
-  if (!sql.Prepared()) sql.Prepare();
-  sql.ExecQuery();
-  const int rows = sql.RowsAffected();
-  sql.Close();
-  return rows;
-}
-
 constexpr int64_t kIdsPorRango = 1000000;
 
 // The document's number goes into one of two fixed columns; the field names
@@ -236,7 +228,7 @@ int TBono::DeleteCliBono(db::Statement& sql, int id) {
   sql.Close();
   sql.SetSQL("DELETE FROM CLIBONO WHERE IDCLIBONO_ = :bono_");
   sql.ParamByName("bono_").SetInteger(id);
-  const int rows = Ejecutar(sql);
+  const int rows = ExecuteAndClose(sql);
   Clear();
   return rows;
 }
@@ -254,7 +246,7 @@ void TBono::InsertConsumo(db::Statement& sql, const std::string& vendedor, int i
     sql.ParamByName("VENDEDOR_").SetString(vendedor);
     sql.ParamByName("ARTICULO_").SetString(componente->GetArticulo());
     sql.ParamByName("UDS").SetDouble(componente->GetUdsConsumidas());
-    Ejecutar(sql);
+    ExecuteAndClose(sql);
   }
 }
 
@@ -283,7 +275,7 @@ int TBono::InsertCliBono(db::Statement& sql, int cliente) {
   sql.ParamByName("ndoc_").SetInteger(nDoc_);
   sql.ParamByName("delegacion").SetInteger(delegacion_);
   sql.ParamByName("observaciones").SetString(observaciones_);
-  Ejecutar(sql);
+  ExecuteAndClose(sql);
 
   for (int i = 0; i < GetArticulosCount(); ++i) {
     const TArticulo* componente = GetArticulo(i);
@@ -295,7 +287,7 @@ int TBono::InsertCliBono(db::Statement& sql, int cliente) {
     sql.ParamByName("idclibono_").SetString(std::to_string(idCliBono_));
     sql.ParamByName("articulo_").SetString(componente->GetArticulo());
     sql.ParamByName("uds").SetDouble(componente->GetFactor());
-    Ejecutar(sql);
+    ExecuteAndClose(sql);
   }
   return GetArticulosCount();
 }

@@ -3,21 +3,10 @@
 #include "model/articles/Articulo.h"
 #include "model/articles/Desglose.h"
 #include "model/core/ColumnWidth.h"
+#include "model/core/ObjetoGestion.h"
 #include "platform/core/Exception.h"
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
-
-namespace {
-
-int Ejecutar(db::Statement& sql) {
-  if (!sql.Prepared()) sql.Prepare();
-  sql.ExecQuery();
-  const int rows = sql.RowsAffected();
-  sql.Close();
-  return rows;
-}
-
-}  // namespace
 
 TArticulo* TCodigoBarras::ArticuloEfectivo() const {
   return desglose_ ? desglose_->GetOwner() : owner_;
@@ -54,7 +43,7 @@ int TCodigoBarras::Insert(db::Statement& sql) {
   BindClave(sql, *articulo);
   sql.ParamByName("tipo").SetString(tipo_);
   articulo->BindClasificacion(sql);
-  return Ejecutar(sql);
+  return TObjetoGestion::ExecuteAndClose(sql);
 }
 
 int TCodigoBarras::Update(db::Statement& sql) {
@@ -68,7 +57,7 @@ int TCodigoBarras::Update(db::Statement& sql) {
   if (!BindClave(sql, articulo)) return 0;
   sql.ParamByName("tipo").SetString(tipo_);
   articulo.BindClasificacion(sql);
-  return Ejecutar(sql);
+  return TObjetoGestion::ExecuteAndClose(sql);
 }
 
 int TCodigoBarras::Delete(db::Statement& sql) {
@@ -78,7 +67,7 @@ int TCodigoBarras::Delete(db::Statement& sql) {
       "DELETE FROM CODIGOBARRAS WHERE codigo_ = :codigo_ AND articulo_ = :articulo_ AND "
       "desglose_ = :desglose_");
   if (!BindClave(sql, articulo)) return 0;
-  return Ejecutar(sql);
+  return TObjetoGestion::ExecuteAndClose(sql);
 }
 
 bool TCodigoBarras::Exists(db::Query& query) {

@@ -165,9 +165,7 @@ void TCombinado::SetDatos(db::Command& row) {
 
 void TCombinado::SetDatosCabecera(db::Command& row) {
   SetDatosCabeceraKit(row);
-  cargado_ = true;
-  nuevo_ = false;
-  modificado_ = false;
+  SetFlags(false, false, true);
 }
 
 bool TCombinado::Exists(db::Query& query) {

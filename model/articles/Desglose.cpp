@@ -19,14 +19,6 @@ namespace {
 
 constexpr size_t kAnchoImagen = 255;
 
-int Ejecutar(db::Statement& sql) {
-  if (!sql.Prepared()) sql.Prepare();
-  sql.ExecQuery();
-  const int rows = sql.RowsAffected();
-  sql.Close();
-  return rows;
-}
-
 // The operations that read as they write need a query of their own on the
 // statement's database and transaction.
 void CheckConexion(const db::Statement& sql) {
@@ -97,9 +89,7 @@ void TDesglose::Clear() {
   margenComT_ = {};
   margenComTS_ = {};
   fechaCad_ = 0;
-  nuevo_ = true;
-  modificado_ = false;
-  cargado_ = false;
+  SetFlags(true, false, false);
 }
 
 void TDesglose::SetDatos(db::Command& row) {
@@ -149,9 +139,7 @@ void TDesglose::SetDatos(db::Command& row) {
     }
     if (!Avanzar(row)) break;
   }
-  cargado_ = true;
-  nuevo_ = false;
-  modificado_ = false;
+  SetFlags(false, false, true);
 }
 
 bool TDesglose::Exists(db::Query& query) {
@@ -230,14 +218,12 @@ int TDesglose::Insert(db::Statement& sql) {
         ",:MARGENT1,:MARGENT2,:MARGENT3,:MARGENT1S,:MARGENT2S,:MARGENT3S,:MARGENCOMT1,"
         ":MARGENCOMT2,:MARGENCOMT3,:MARGENCOMT1S,:MARGENCOMT2S,:MARGENCOMT3S,:FECHACAD)");
     BindColumnas(sql);
-    rows = Ejecutar(sql);
+    rows = ExecuteAndClose(sql);
     InsertValores(sql);
     InsertStock(sql);
     InsertCodigosBarras(sql);
   }
-  cargado_ = false;
-  nuevo_ = false;
-  modificado_ = false;
+  SetFlags(false, false, false);
   return rows;
 }
 
@@ -257,12 +243,10 @@ int TDesglose::Update(db::Statement& sql, bool purgarStock, bool purgarCodigos) 
       "MARGENCOMT2S=:MARGENCOMT2S,MARGENCOMT3S=:MARGENCOMT3S,FECHACAD=:FECHACAD");
   sql.AddSQL("WHERE (desglose_=:desglose_ AND articulo_=:articulo_)");
   BindColumnas(sql);
-  const int rows = Ejecutar(sql);
+  const int rows = ExecuteAndClose(sql);
   SaveStock(sql, purgarStock);
   SaveCodigosBarras(sql, purgarCodigos);
-  cargado_ = true;
-  nuevo_ = false;
-  modificado_ = false;
+  SetFlags(false, false, true);
   return rows;
 }
 
@@ -278,10 +262,8 @@ int TDesglose::UpdateTarifas(db::Statement& sql) {
     sql.ParamByName("tarifa" + std::to_string(t)).SetDouble(tarifa_[Idx(t)]);
     sql.ParamByName("tarifa" + std::to_string(t) + "s").SetDouble(tarifaS_[Idx(t)]);
   }
-  const int rows = Ejecutar(sql);
-  cargado_ = true;
-  nuevo_ = false;
-  modificado_ = false;
+  const int rows = ExecuteAndClose(sql);
+  SetFlags(false, false, true);
   return rows;
 }
 
@@ -365,7 +347,7 @@ int TDesglose::InsertValores(db::Statement& sql) {
     BindClave(sql);
     sql.ParamByName("propiedad_").SetString(valor.GetPropiedad()->GetPropiedad());
     sql.ParamByName("valor_").SetString(valor.GetValor());
-    rows += Ejecutar(sql);
+    rows += ExecuteAndClose(sql);
   }
   return rows;
 }
@@ -427,7 +409,7 @@ int TDesglose::InsertStock(db::Statement& sql) {
     sql.ParamByName("stock").SetDouble(stock->GetStock());
     sql.ParamByName("exmin").SetDouble(stock->GetExMin());
     sql.ParamByName("exmax").SetDouble(stock->GetExMax());
-    rows += Ejecutar(sql);
+    rows += ExecuteAndClose(sql);
   }
   return rows;
 }
@@ -455,7 +437,7 @@ int TDesglose::PurgeStock(db::Statement& sql) {
     sql.SetSQL(
         "DELETE FROM DESG_ALMACEN WHERE (articulo_ = :articulo_ AND desglose_=:desglose_)");
     BindClave(sql);
-    return Ejecutar(sql);
+    return ExecuteAndClose(sql);
   }
   // Each stored warehouse missing from the list goes by its own key: a code
   // is never put into the statement's text.
@@ -482,7 +464,7 @@ int TDesglose::PurgeStock(db::Statement& sql) {
         "almacen_ = :almacen_");
     BindClave(sql);
     sql.ParamByName("almacen_").SetString(almacen);
-    rows += Ejecutar(sql);
+    rows += ExecuteAndClose(sql);
   }
   return rows;
 }
@@ -579,7 +561,7 @@ int TDesglose::PurgeCodigosBarras(db::Statement& sql) {
     sql.SetSQL(
         "DELETE FROM CODIGOBARRAS WHERE (articulo_ = :articulo_ AND desglose_=:desglose_)");
     BindClave(sql);
-    return Ejecutar(sql);
+    return ExecuteAndClose(sql);
   }
   std::set<std::string> listados;
   for (const auto& codigo : codigosBarras_) listados.insert(SinBlancosFinales(codigo->GetCodigo()));
@@ -603,7 +585,7 @@ int TDesglose::PurgeCodigosBarras(db::Statement& sql) {
         "codigo_ = :codigo_");
     BindClave(sql);
     sql.ParamByName("codigo_").SetString(codigo);
-    rows += Ejecutar(sql);
+    rows += ExecuteAndClose(sql);
   }
   return rows;
 }

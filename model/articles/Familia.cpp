@@ -35,9 +35,7 @@ void TFamilia::Clear() {
   nombre_.clear();
   ctaConVentas_.clear();
   ctaConCompras_.clear();
-  nuevo_ = true;
-  modificado_ = false;
-  cargado_ = false;
+  SetFlags(true, false, false);
 }
 
 void TFamilia::Assign(const TFamilia& other) {
@@ -57,9 +55,7 @@ void TFamilia::SetDatos(db::Command& row) {
   nombre_ = AliasOPlano(row, "NOMFAM", "NOMBRE").AsString();
   ctaConVentas_ = AliasOPlano(row, "CTACONF_VENTAS", "CTACON").AsString();
   ctaConCompras_ = AliasOPlano(row, "CTACONF_COMPRAS", "CTACON_COMPRAS").AsString();
-  nuevo_ = false;
-  modificado_ = false;
-  cargado_ = true;
+  SetFlags(false, false, true);
 }
 
 int TFamilia::Select(db::Query& query) {
@@ -69,17 +65,7 @@ int TFamilia::Select(db::Query& query) {
       "SELECT FAMILIA_, NOMBRE AS NOMFAM, CTACON AS CTACONF_VENTAS, CTACON_COMPRAS AS "
       "CTACONF_COMPRAS FROM FAMILIA WHERE familia_ = :familia_");
   query.ParamByName("familia_").SetString(familia_);
-  if (!query.Prepared()) query.Prepare();
-  query.Open();
-  const int count = query.RecordCount();
-  if (count > 0) {
-    query.First();
-    SetDatos(query);
-    nuevo_ = false;
-    modificado_ = false;
-  }
-  query.Close();
-  return count;
+  return OpenAndLoad(query);
 }
 
 int TFamilia::Insert(db::Statement& sql) {
@@ -118,10 +104,7 @@ int TFamilia::Update(db::Statement& sql) {
   sql.ParamByName("nombre").SetString(nombre_);
   sql.ParamByName("ctacon_ventas").SetString(ctaConVentas_);
   sql.ParamByName("ctacon_compras").SetString(ctaConCompras_);
-  if (!sql.Prepared()) sql.Prepare();
-  sql.ExecQuery();
-  const int rows = sql.RowsAffected();
-  sql.Close();
+  const int rows = ExecuteAndClose(sql);
   nuevo_ = false;
   modificado_ = false;
   return rows;

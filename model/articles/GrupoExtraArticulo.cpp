@@ -12,14 +12,6 @@
 
 namespace {
 
-int Ejecutar(db::Statement& sql) {
-  if (!sql.Prepared()) sql.Prepare();
-  sql.ExecQuery();
-  const int rows = sql.RowsAffected();
-  sql.Close();
-  return rows;
-}
-
 // Limits of 0 mean none and are stored as NULL.
 void SetLimite(db::Param& param, int32_t value) {
   if (value == 0)
@@ -87,9 +79,7 @@ void TGrupoExtraArticulo::Clear() {
   minimo_ = 0;
   maximo_ = 0;
   ClearExtras();
-  nuevo_ = true;
-  modificado_ = false;
-  cargado_ = false;
+  SetFlags(true, false, false);
 }
 
 void TGrupoExtraArticulo::SetDatos(db::Command& row) {
@@ -100,9 +90,7 @@ void TGrupoExtraArticulo::SetDatos(db::Command& row) {
   rowfields::ReadInteger(row, "MAXIMO", maximo_);
   rowfields::ReadInteger(row, "MINEXTRAS", minimo_);
   rowfields::ReadInteger(row, "MAXEXTRAS", maximo_);
-  cargado_ = true;
-  nuevo_ = false;
-  modificado_ = false;
+  SetFlags(false, false, true);
 }
 
 int TGrupoExtraArticulo::Select(db::Query& query) {
@@ -146,11 +134,9 @@ int TGrupoExtraArticulo::Insert(db::Statement& sql) {
       "INSERT INTO GRUPOEXTRA (GRUPOEXTRA_, DESCGRUPOEXTRA, MINIMO, MAXIMO) VALUES "
       "(:GRUPOEXTRA_, :DESCGRUPOEXTRA, :MINIMO, :MAXIMO)");
   BindGrupo(sql);
-  const int rows = Ejecutar(sql);
+  const int rows = ExecuteAndClose(sql);
   InsertExtras(sql);
-  nuevo_ = false;
-  modificado_ = false;
-  cargado_ = false;
+  SetFlags(false, false, false);
   return rows;
 }
 
@@ -161,12 +147,10 @@ int TGrupoExtraArticulo::Update(db::Statement& sql) {
       "UPDATE GRUPOEXTRA SET DESCGRUPOEXTRA=:DESCGRUPOEXTRA, MINIMO=:MINIMO, MAXIMO=:MAXIMO "
       "WHERE GRUPOEXTRA_=:GRUPOEXTRA_");
   BindGrupo(sql);
-  const int rows = Ejecutar(sql);
+  const int rows = ExecuteAndClose(sql);
   DeleteExtras(sql);
   InsertExtras(sql);
-  cargado_ = true;
-  nuevo_ = false;
-  modificado_ = false;
+  SetFlags(false, false, true);
   return rows;
 }
 
@@ -176,11 +160,9 @@ int TGrupoExtraArticulo::Delete(db::Statement& sql) {
   if (columnwidth::Fits(codigo_, kLongitudCodigo)) {
     sql.SetSQL("DELETE FROM GRUPOEXTRA WHERE GRUPOEXTRA_ = :GRUPOEXTRA_");
     sql.ParamByName("GRUPOEXTRA_").SetString(codigo_);
-    rows = Ejecutar(sql);
+    rows = ExecuteAndClose(sql);
   }
-  nuevo_ = false;
-  modificado_ = false;
-  cargado_ = false;
+  SetFlags(false, false, false);
   return rows;
 }
 
@@ -251,7 +233,7 @@ int TGrupoExtraArticulo::InsertExtras(db::Statement& sql) {
       columnwidth::Check(descripcion, kAnchoComentario, "COMENTARIO");
       SetTextoSiNoBlanco(comentario, descripcion);
     }
-    Ejecutar(sql);
+    ExecuteAndClose(sql);
   }
   return GetExtrasCount();
 }
@@ -262,11 +244,9 @@ int TGrupoExtraArticulo::DeleteExtras(db::Statement& sql) {
   if (columnwidth::Fits(codigo_, kLongitudCodigo)) {
     sql.SetSQL("DELETE FROM EXTRAART WHERE GRUPOEXTRA_ = :GRUPOEXTRA_");
     sql.ParamByName("GRUPOEXTRA_").SetString(codigo_);
-    rows = Ejecutar(sql);
+    rows = ExecuteAndClose(sql);
   }
-  nuevo_ = false;
-  modificado_ = false;
-  cargado_ = false;
+  SetFlags(false, false, false);
   return rows;
 }
 

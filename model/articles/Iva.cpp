@@ -25,9 +25,7 @@ void TIva::Clear() {
   codigo_ = 0;
   iva_ = 0;
   rec_ = 0;
-  nuevo_ = true;
-  modificado_ = false;
-  cargado_ = false;
+  SetFlags(true, false, false);
 }
 
 void TIva::Assign(const TIva& other) {
@@ -116,10 +114,7 @@ int TIva::Insert(db::Statement& sql) {
   sql.ParamByName("iva_").SetInteger(codigo_);
   sql.ParamByName("iva").SetDouble(iva_);
   sql.ParamByName("rec").SetDouble(rec_);
-  if (!sql.Prepared()) sql.Prepare();
-  sql.ExecQuery();
-  const int rows = sql.RowsAffected();
-  sql.Close();
+  const int rows = ExecuteAndClose(sql);
   nuevo_ = false;
   modificado_ = false;
   return rows;
@@ -131,10 +126,7 @@ int TIva::Update(db::Statement& sql) {
   sql.ParamByName("iva_").SetInteger(codigo_);
   sql.ParamByName("iva").SetDouble(iva_);
   sql.ParamByName("rec").SetDouble(rec_);
-  if (!sql.Prepared()) sql.Prepare();
-  sql.ExecQuery();
-  const int rows = sql.RowsAffected();
-  sql.Close();
+  const int rows = ExecuteAndClose(sql);
   nuevo_ = false;
   modificado_ = false;
   return rows;
@@ -144,10 +136,7 @@ int TIva::Delete(db::Statement& sql) {
   sql.Close();
   sql.SetSQL("DELETE FROM iva WHERE iva_ = :iva_");
   sql.ParamByName("iva_").SetString(std::to_string(codigo_));
-  if (!sql.Prepared()) sql.Prepare();
-  sql.ExecQuery();
-  const int rows = sql.RowsAffected();
-  sql.Close();
+  const int rows = ExecuteAndClose(sql);
   nuevo_ = false;
   modificado_ = false;
   return rows;
@@ -164,9 +153,7 @@ void TIva::Fill(db::Command& row, const char* numero, bool numeroRequired, const
     rowfields::ReadInteger(row, numero, codigo_);
   rowfields::ReadDouble(row, iva, iva_);
   rowfields::ReadDouble(row, rec, rec_);
-  nuevo_ = false;
-  modificado_ = false;
-  cargado_ = true;
+  SetFlags(false, false, true);
 }
 
 void TIva::SetDatos(db::Command& row) { Fill(row, "iva_", true, "iva", "rec"); }

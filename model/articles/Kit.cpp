@@ -9,14 +9,6 @@
 
 namespace {
 
-int Ejecutar(db::Statement& sql) {
-  if (!sql.Prepared()) sql.Prepare();
-  sql.ExecQuery();
-  const int rows = sql.RowsAffected();
-  sql.Close();
-  return rows;
-}
-
 void Abrir(db::Query& query) {
   if (!query.Prepared()) query.Prepare();
   query.Open();
@@ -45,9 +37,7 @@ void TKit::Clear() {
   codigo_.clear();
   nombre_.clear();
   precio_ = 0;
-  nuevo_ = true;
-  modificado_ = false;
-  cargado_ = false;
+  SetFlags(true, false, false);
 }
 
 Variant TKit::GetCodigo() const { return Variant(codigo_); }
@@ -155,7 +145,7 @@ void TKit::InsertComponentes(db::Statement& sql, const Sentencias& s) {
     sql.ParamByName(s.parametro).SetString(codigo_);
     sql.ParamByName("articulo_").SetString(articulo->GetArticulo());
     sql.ParamByName("factor").SetDouble(articulo->GetFactor());
-    Ejecutar(sql);
+    ExecuteAndClose(sql);
   }
 }
 
@@ -166,11 +156,9 @@ int TKit::InsertKit(db::Statement& sql, const Sentencias& s) {
   sql.ParamByName(s.parametro).SetString(codigo_);
   sql.ParamByName("nombre").SetString(nombre_);
   BindCabecera(sql);
-  const int rows = Ejecutar(sql);
+  const int rows = ExecuteAndClose(sql);
   InsertComponentes(sql, s);
-  nuevo_ = false;
-  modificado_ = false;
-  cargado_ = false;
+  SetFlags(false, false, false);
   return rows;
 }
 
@@ -181,17 +169,15 @@ int TKit::UpdateKit(db::Statement& sql, const Sentencias& s) {
   sql.ParamByName(s.parametro).SetString(codigo_);
   sql.ParamByName("nombre").SetString(nombre_);
   BindCabecera(sql);
-  const int rows = Ejecutar(sql);
+  const int rows = ExecuteAndClose(sql);
   // The stored components become the list, whether or not the header was
   // there.
   sql.Close();
   sql.SetSQL(s.deleteComponentes);
   sql.ParamByName(s.parametro).SetString(codigo_);
-  Ejecutar(sql);
+  ExecuteAndClose(sql);
   InsertComponentes(sql, s);
-  cargado_ = true;
-  nuevo_ = false;
-  modificado_ = false;
+  SetFlags(false, false, true);
   return rows;
 }
 
@@ -203,17 +189,15 @@ int TKit::DeleteKit(db::Statement& sql, const Sentencias& s) {
       sql.Close();
       sql.SetSQL(s.deleteComponentes);
       sql.ParamByName(s.parametro).SetString(codigo_);
-      Ejecutar(sql);
+      ExecuteAndClose(sql);
     }
     sql.Close();
     sql.SetSQL(s.deleteCabecera);
     sql.ParamByName(s.parametro).SetString(codigo_);
-    rows = Ejecutar(sql);
+    rows = ExecuteAndClose(sql);
   }
   ClearArticulos();
-  nuevo_ = false;
-  modificado_ = false;
-  cargado_ = true;
+  SetFlags(false, false, true);
   return rows;
 }
 
@@ -291,9 +275,7 @@ void TKit::SetDatosKit(db::Command& row, const char* aliasCodigo, const char* al
   if (!nombre) nombre = &row.FieldByName("nombre");
   SetCodigoKit(codigo->AsString());
   SetNombre(nombre->AsString());
-  cargado_ = true;
-  nuevo_ = false;
-  modificado_ = false;
+  SetFlags(false, false, true);
 }
 
 void TKit::SetDatosCabeceraKit(db::Command& row) {

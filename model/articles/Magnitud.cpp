@@ -32,9 +32,7 @@ void TMagnitud::Clear() {
   descripcion_.clear();
   sexagesimal_ = false;
   porCajas_ = false;
-  nuevo_ = true;
-  modificado_ = false;
-  cargado_ = false;
+  SetFlags(true, false, false);
 }
 
 void TMagnitud::Assign(const TMagnitud& other) {
@@ -54,9 +52,7 @@ void TMagnitud::SetDatos(db::Command& row) {
   rowfields::ReadText(row, "descripcion", descripcion_);
   rowfields::ReadFlagS(row, "sexagesimal", sexagesimal_);
   rowfields::ReadFlagS(row, "porcajas", porCajas_);
-  nuevo_ = false;
-  modificado_ = false;
-  cargado_ = true;
+  SetFlags(false, false, true);
 }
 
 int TMagnitud::Select(db::Query& query) {
@@ -64,17 +60,7 @@ int TMagnitud::Select(db::Query& query) {
   if (!CabeEnColumna(magnitud_)) return 0;
   query.SetSQL("SELECT * FROM magnitud WHERE magnitud_ = :magnitud_");
   query.ParamByName("magnitud_").SetString(magnitud_);
-  if (!query.Prepared()) query.Prepare();
-  query.Open();
-  const int count = query.RecordCount();
-  if (count > 0) {
-    query.First();
-    SetDatos(query);
-    nuevo_ = false;
-    modificado_ = false;
-  }
-  query.Close();
-  return count;
+  return OpenAndLoad(query);
 }
 
 int TMagnitud::Insert(db::Statement& sql) {
@@ -106,10 +92,7 @@ int TMagnitud::Update(db::Statement& sql) {
   sql.ParamByName("descripcion").SetString(descripcion_);
   sql.ParamByName("sexagesimal").SetString(SiNo(sexagesimal_));
   sql.ParamByName("porcajas").SetString(SiNo(porCajas_));
-  if (!sql.Prepared()) sql.Prepare();
-  sql.ExecQuery();
-  const int rows = sql.RowsAffected();
-  sql.Close();
+  const int rows = ExecuteAndClose(sql);
   nuevo_ = false;
   modificado_ = false;
   return rows;

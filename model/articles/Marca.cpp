@@ -21,9 +21,7 @@ void TMarca::Clear() {
   codigo_.clear();
   marca_.clear();
   descripcion_.clear();
-  nuevo_ = true;
-  modificado_ = false;
-  cargado_ = false;
+  SetFlags(true, false, false);
 }
 
 void TMarca::Assign(const TMarca& other) {
@@ -41,9 +39,7 @@ void TMarca::SetDatos(db::Command& row) {
   codigo_ = row.FieldByName("marca_").AsString();
   marca_ = row.FieldByName("marca").AsString();
   descripcion_ = row.FieldByName("descripcion").AsString();
-  nuevo_ = false;
-  modificado_ = false;
-  cargado_ = true;
+  SetFlags(false, false, true);
 }
 
 int TMarca::Insert(db::Statement& sql) {
@@ -55,10 +51,7 @@ int TMarca::Insert(db::Statement& sql) {
   sql.ParamByName("MARCA_").SetString(codigo_);
   sql.ParamByName("MARCA").SetString(marca_);
   sql.ParamByName("DESCRIPCION").SetString(descripcion_);
-  if (!sql.Prepared()) sql.Prepare();
-  sql.ExecQuery();
-  const int rows = sql.RowsAffected();
-  sql.Close();
+  const int rows = ExecuteAndClose(sql);
   nuevo_ = false;
   modificado_ = false;
   return rows;
@@ -72,10 +65,7 @@ int TMarca::Update(db::Statement& sql) {
   sql.ParamByName("MARCA_").SetString(codigo_);
   sql.ParamByName("MARCA").SetString(marca_);
   sql.ParamByName("DESCRIPCION").SetString(descripcion_);
-  if (!sql.Prepared()) sql.Prepare();
-  sql.ExecQuery();
-  const int rows = sql.RowsAffected();
-  sql.Close();
+  const int rows = ExecuteAndClose(sql);
   nuevo_ = false;
   modificado_ = false;
   return rows;

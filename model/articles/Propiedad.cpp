@@ -52,11 +52,7 @@ int TValorPropiedad::Insert(db::Statement& sql) {
   sql.ParamByName("descripcion").SetString(descripcion_);
   sql.ParamByName("orden").SetInteger(orden_);
   sql.ParamByName("valcombinable").SetInteger(Flag(valCombinable_));
-  if (!sql.Prepared()) sql.Prepare();
-  sql.ExecQuery();
-  const int rows = sql.RowsAffected();
-  sql.Close();
-  return rows;
+  return TObjetoGestion::ExecuteAndClose(sql);
 }
 
 void TValorPropiedad::Assign(const TValorPropiedad& other) {
@@ -97,9 +93,7 @@ void TPropiedad::Clear() {
   valoresFechaCad_ = false;
   contadorGA_ = 1;
   numDigitContador_ = 4;
-  nuevo_ = true;
-  modificado_ = false;
-  cargado_ = false;
+  SetFlags(true, false, false);
 }
 
 void TPropiedad::ClearValores() { valores_.clear(); }
@@ -134,9 +128,7 @@ void TPropiedad::SetDatos(db::Command& row) {
   mascaraGA_ = row.FieldByName("MASCARA_GA").AsString();
   contadorGA_ = row.FieldByName("CONTADOR_GA").AsInteger();
   numDigitContador_ = static_cast<int16_t>(row.FieldByName("NUMDIGITCONTADOR").AsInteger());
-  cargado_ = true;
-  nuevo_ = false;
-  modificado_ = false;
+  SetFlags(false, false, true);
 }
 
 bool TPropiedad::Exists(db::Query& query) {
@@ -243,14 +235,9 @@ int TPropiedad::Insert(db::Statement& sql) {
       ":valoresvariables, :valoresnumericos, :VALORESDINAMICOS, :VALORESFECHA, :VALORESFECHACAD, "
       ":imagen, :CONTADOR_GA, :MASCARA_GA, :NUMDIGITCONTADOR)");
   BindColumnas(sql);
-  if (!sql.Prepared()) sql.Prepare();
-  sql.ExecQuery();
-  const int rows = sql.RowsAffected();
-  sql.Close();
+  const int rows = ExecuteAndClose(sql);
   InsertValores(sql);
-  cargado_ = false;
-  nuevo_ = false;
-  modificado_ = false;
+  SetFlags(false, false, false);
   return rows;
 }
 
@@ -263,15 +250,10 @@ int TPropiedad::Update(db::Statement& sql) {
       "VALORESFECHACAD=:VALORESFECHACAD, imagen=:imagen, CONTADOR_GA=:CONTADOR_GA, "
       "MASCARA_GA=:MASCARA_GA, NUMDIGITCONTADOR=:NUMDIGITCONTADOR WHERE propiedad_ = :propiedad_");
   BindColumnas(sql);
-  if (!sql.Prepared()) sql.Prepare();
-  sql.ExecQuery();
-  const int rows = sql.RowsAffected();
-  sql.Close();
+  const int rows = ExecuteAndClose(sql);
   DeleteValores(sql);
   InsertValores(sql);
-  cargado_ = true;
-  nuevo_ = false;
-  modificado_ = false;
+  SetFlags(false, false, true);
   return rows;
 }
 
@@ -281,14 +263,9 @@ int TPropiedad::Delete(db::Statement& sql) {
   if (columnwidth::Fits(propiedad_, kAnchoPropiedad)) {
     sql.SetSQL("DELETE FROM PROPIEDAD WHERE propiedad_ = :propiedad_");
     sql.ParamByName("propiedad_").SetString(propiedad_);
-    if (!sql.Prepared()) sql.Prepare();
-    sql.ExecQuery();
-    rows = sql.RowsAffected();
-    sql.Close();
+    rows = ExecuteAndClose(sql);
   }
-  nuevo_ = false;
-  modificado_ = false;
-  cargado_ = false;
+  SetFlags(false, false, false);
   return rows;
 }
 
@@ -305,11 +282,7 @@ int TPropiedad::DeleteValores(db::Statement& sql) {
   if (!columnwidth::Fits(codigo, kAnchoPropiedad)) return 0;
   sql.SetSQL("DELETE FROM VALOR_PROP WHERE TRIM(propiedad_) = :propiedad_");
   sql.ParamByName("propiedad_").SetString(codigo);
-  if (!sql.Prepared()) sql.Prepare();
-  sql.ExecQuery();
-  const int rows = sql.RowsAffected();
-  sql.Close();
-  return rows;
+  return ExecuteAndClose(sql);
 }
 
 void TPropiedad::Assign(const TPropiedad& other) {

@@ -4,20 +4,9 @@
 #include "model/articles/Articulo.h"
 #include "model/articles/Desglose.h"
 #include "model/core/ColumnWidth.h"
+#include "model/core/ObjetoGestion.h"
 #include "platform/core/Exception.h"
 #include "platform/db/Statement.h"
-
-namespace {
-
-int Ejecutar(db::Statement& sql) {
-  if (!sql.Prepared()) sql.Prepare();
-  sql.ExecQuery();
-  const int rows = sql.RowsAffected();
-  sql.Close();
-  return rows;
-}
-
-}  // namespace
 
 TStock::TStock() : almacen_(std::make_unique<TAlmacen>()) {}
 
@@ -63,7 +52,7 @@ int TStock::Insert(db::Statement& sql) {
   sql.ParamByName("exmin").SetDouble(exMin_);
   sql.ParamByName("exmax").SetDouble(exMax_);
   sql.ParamByName("desgfechaalta").SetDateTime(fechaAlta_ != 0 ? fechaAlta_ : Now());
-  return Ejecutar(sql);
+  return TObjetoGestion::ExecuteAndClose(sql);
 }
 
 int TStock::UpdateExMinMax(db::Statement& sql) {
@@ -75,7 +64,7 @@ int TStock::UpdateExMinMax(db::Statement& sql) {
   if (!BindClave(sql)) return 0;
   sql.ParamByName("exmin").SetDouble(exMin_);
   sql.ParamByName("exmax").SetDouble(exMax_);
-  return Ejecutar(sql);
+  return TObjetoGestion::ExecuteAndClose(sql);
 }
 
 int TStock::DecrementStock(db::Statement& sql, double cantidad) {
@@ -86,5 +75,5 @@ int TStock::DecrementStock(db::Statement& sql, double cantidad) {
       "articulo_ = :articulo_ AND desglose_ = :desglose_);");
   if (!BindClave(sql)) return 0;
   sql.ParamByName("cantidad").SetDouble(cantidad);
-  return Ejecutar(sql);
+  return TObjetoGestion::ExecuteAndClose(sql);
 }

@@ -42,9 +42,7 @@ void TSubFamilia::Clear() {
   ctaConVentas_.clear();
   ctaConCompras_.clear();
   formulaStock_.clear();
-  nuevo_ = true;
-  modificado_ = false;
-  cargado_ = false;
+  SetFlags(true, false, false);
   if (familia_) familia_->Clear();
   propiedades_.ClearLista();
   propiedadesCargadas_ = false;
@@ -109,9 +107,7 @@ void TSubFamilia::SetDatos(db::Command& row) {
     }
   }
   rowfields::ReadText(row, "FORMULASTOCK", formulaStock_);
-  nuevo_ = false;
-  modificado_ = false;
-  cargado_ = true;
+  SetFlags(false, false, true);
 }
 
 int TSubFamilia::Select(db::Query& query) {
@@ -127,17 +123,7 @@ int TSubFamilia::Select(db::Query& query) {
   query.AddSQL("FROM SUBFAMILIA SF LEFT OUTER JOIN FAMILIA F ON SF.FAMILIA_=F.FAMILIA_");
   query.AddSQL("WHERE SF.subfamilia_ = :subfamilia_");
   query.ParamByName("subfamilia_").SetString(subFamilia_);
-  if (!query.Prepared()) query.Prepare();
-  query.Open();
-  const int count = query.RecordCount();
-  if (count > 0) {
-    query.First();
-    SetDatos(query);
-    nuevo_ = false;
-    modificado_ = false;
-  }
-  query.Close();
-  return count;
+  return OpenAndLoad(query);
 }
 
 int TSubFamilia::LoadPropiedades(db::Query& query) {
@@ -214,10 +200,7 @@ int TSubFamilia::Insert(db::Statement& sql) {
       "ctacon_compras) VALUES (:subfamilia_, :familia_, :nombre, :ctacon_ventas, :formulastock, "
       ":ctacon_compras)");
   BindColumnas(sql, familia);
-  if (!sql.Prepared()) sql.Prepare();
-  sql.ExecQuery();
-  const int rows = sql.RowsAffected();
-  sql.Close();
+  const int rows = ExecuteAndClose(sql);
   InsertPropiedades(sql);
   // A new subfamily's links are exactly its set.
   MarcarPropiedadesCargadas();
@@ -235,10 +218,7 @@ int TSubFamilia::Update(db::Statement& sql) {
       ":ctacon_compras, familia_ = :familia_, formulastock = :formulastock WHERE subfamilia_ = "
       ":subfamilia_");
   BindColumnas(sql, familia);
-  if (!sql.Prepared()) sql.Prepare();
-  sql.ExecQuery();
-  const int rows = sql.RowsAffected();
-  sql.Close();
+  const int rows = ExecuteAndClose(sql);
   if (GetPropiedadesCargadas()) {
     DeletePropiedades(sql);
     InsertPropiedades(sql);
@@ -286,9 +266,5 @@ int TSubFamilia::DeletePropiedades(db::Statement& sql) {
   if (!columnwidth::Fits(subFamilia_, kAnchoCodigo)) return 0;
   sql.SetSQL("DELETE FROM SUBF_PROP WHERE SUBFAMILIA_ = :SUBFAMILIA_");
   sql.ParamByName("SUBFAMILIA_").SetString(subFamilia_);
-  if (!sql.Prepared()) sql.Prepare();
-  sql.ExecQuery();
-  const int rows = sql.RowsAffected();
-  sql.Close();
-  return rows;
+  return ExecuteAndClose(sql);
 }

@@ -40,9 +40,7 @@ void TTasa::Clear() {
   incluida_ = false;
   ctaConVentas_.clear();
   ctaConCompras_.clear();
-  nuevo_ = true;
-  modificado_ = false;
-  cargado_ = false;
+  SetFlags(true, false, false);
 }
 
 void TTasa::Assign(const TTasa& other) {
@@ -72,9 +70,7 @@ void TTasa::SetDatos(db::Command& row) {
   rowfields::ReadFlagS(row, "TASA_INCLUIDA", incluida_);
   rowfields::ReadText(row, "CCVENTA_TASA", ctaConVentas_);
   rowfields::ReadText(row, "CCCOMPRA_TASA", ctaConCompras_);
-  nuevo_ = false;
-  modificado_ = false;
-  cargado_ = true;
+  SetFlags(false, false, true);
 }
 
 int TTasa::Select(db::Query& query) {
@@ -125,10 +121,7 @@ int TTasa::Insert(db::Statement& sql) {
       "VALUES (:TASA_, :NOMBRE_TASA, :IVAVENTA_TASA_, :IVACOMPRA_TASA_, :PORCENTAJE_TASA, "
       ":IMPORTE_TASA, :TASA_INCLUIDA, :CCVENTA_TASA, :CCCOMPRA_TASA)");
   BindColumnas(sql);
-  if (!sql.Prepared()) sql.Prepare();
-  sql.ExecQuery();
-  const int rows = sql.RowsAffected();
-  sql.Close();
+  const int rows = ExecuteAndClose(sql);
   nuevo_ = false;
   modificado_ = false;
   return rows;
@@ -144,10 +137,7 @@ int TTasa::Update(db::Statement& sql) {
       "CCVENTA_TASA=:CCVENTA_TASA, CCCOMPRA_TASA=:CCCOMPRA_TASA");
   sql.AddSQL("WHERE TASA_=:TASA_");
   BindColumnas(sql);
-  if (!sql.Prepared()) sql.Prepare();
-  sql.ExecQuery();
-  const int rows = sql.RowsAffected();
-  sql.Close();
+  const int rows = ExecuteAndClose(sql);
   nuevo_ = false;
   modificado_ = false;
   return rows;
@@ -157,10 +147,7 @@ int TTasa::Delete(db::Statement& sql) {
   sql.Close();
   sql.SetSQL("DELETE FROM TASAS WHERE TASA_ = :TASA_");
   sql.ParamByName("TASA_").SetInteger(tasa_);
-  if (!sql.Prepared()) sql.Prepare();
-  sql.ExecQuery();
-  const int rows = sql.RowsAffected();
-  sql.Close();
+  const int rows = ExecuteAndClose(sql);
   nuevo_ = false;
   modificado_ = false;
   return rows;

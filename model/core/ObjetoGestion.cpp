@@ -370,18 +370,7 @@ int TObjetoGestion::Select(db::Query& query) {
   try {
     query.Close();
     if (!PrepareKeyLookup(query, "SELECT * FROM " + tabla_)) return 0;
-    if (!query.Prepared()) query.Prepare();
-    query.Open();
-    // Right after opening this counts the rows fetched so far: 1 when found.
-    const int count = query.RecordCount();
-    if (count > 0) {
-      query.First();
-      SetDatos(query);
-      nuevo_ = false;
-      modificado_ = false;
-    }
-    query.Close();
-    return count;
+    return OpenAndLoad(query);
   } catch (const Exception& e) {
     ReportLookupError("Consulta", e.Message(), false);
     return 0;
@@ -394,20 +383,39 @@ int TObjetoGestion::Delete(db::Statement& sql) {
   try {
     sql.Close();
     int rows = 0;
-    if (PrepareKeyLookup(sql, "DELETE FROM " + tabla_)) {
-      if (!sql.Prepared()) sql.Prepare();
-      sql.ExecQuery();
-      rows = sql.RowsAffected();
-      sql.Close();
-    }
-    nuevo_ = false;
-    modificado_ = false;
-    cargado_ = false;
+    if (PrepareKeyLookup(sql, "DELETE FROM " + tabla_)) rows = ExecuteAndClose(sql);
+    SetFlags(false, false, false);
     return rows;
   } catch (const Exception& e) {
     ReportLookupError("Eliminar", e.Message(), true);
     return 0;
   }
+}
+
+// ---------------------------------------------------------------------------
+// Steps the stored subclasses share
+
+int TObjetoGestion::ExecuteAndClose(db::Statement& sql) {
+  if (!sql.Prepared()) sql.Prepare();
+  sql.ExecQuery();
+  const int rows = sql.RowsAffected();
+  sql.Close();
+  return rows;
+}
+
+int TObjetoGestion::OpenAndLoad(db::Query& query) {
+  if (!query.Prepared()) query.Prepare();
+  query.Open();
+  // Right after opening this counts the rows fetched so far: 1 when found.
+  const int count = query.RecordCount();
+  if (count > 0) {
+    query.First();
+    SetDatos(query);
+    nuevo_ = false;
+    modificado_ = false;
+  }
+  query.Close();
+  return count;
 }
 
 // ---------------------------------------------------------------------------

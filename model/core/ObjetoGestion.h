@@ -126,7 +126,29 @@ public:
   // a successful one. Lets a caller tell a failed lookup from a missing row.
   const std::string& GetUltimoError() const { return ultimoError_; }
 
+  // Runs a statement whose text and parameters the caller has set (preparing
+  // it first when it is not prepared yet), closes it and returns the rows it
+  // touched. Errors reach the caller with the statement left open. Static so
+  // that the article's companion rows, which are no business objects of their
+  // own, write through the same step.
+  static int ExecuteAndClose(db::Statement& sql);
+
 protected:
+  // Sets the three state flags at once, in the meaning the table above gives
+  // them.
+  void SetFlags(bool nuevo, bool modificado, bool cargado) {
+    nuevo_ = nuevo;
+    modificado_ = modificado;
+    cargado_ = cargado;
+  }
+
+  // The loading half of a Select: opens the query the caller has set up with
+  // its key bound (preparing it first when needed); on a row, SetDatos from
+  // the first one and the object is neither new nor modified, its loaded flag
+  // as SetDatos left it. Closes the query and returns the row count right
+  // after opening (1 when found, 0 otherwise). Errors reach the caller.
+  int OpenAndLoad(db::Query& query);
+
   db::Query* browse_ = nullptr;
   bool nuevo_ = true;
   bool modificado_ = false;

@@ -361,9 +361,7 @@ void TSerie::Clear() {
   ResetContadores();
   provincia_.Clear();
   pais_.Clear();
-  nuevo_ = true;
-  modificado_ = false;
-  cargado_ = false;
+  SetFlags(true, false, false);
 }
 
 void TSerie::ResetContadores() { d_.contadores = ContadoresIniciales(); }
@@ -433,9 +431,7 @@ void TSerie::SetDatos(db::Command& row) {
 
   if (row.FindField("TEXTORGPD")) LeerColumna(row, "TEXTORGPD");
   LeerColumna(row, "CRITERIOCAJA");
-  cargado_ = true;
-  nuevo_ = false;
-  modificado_ = false;
+  SetFlags(false, false, true);
 }
 
 int TSerie::Select(db::Query& query) {
@@ -520,10 +516,7 @@ int TSerie::Guardar(db::Statement& sql, bool insertar) {
     for (const char* columna : {"CRITERIOCAJA", "TEXTORGPD"})
       if (sql.FindParam(columna)) AsignarParametro(sql, columna);
 
-    if (!sql.Prepared()) sql.Prepare();
-    sql.ExecQuery();
-    const int filas = sql.RowsAffected();
-    sql.Close();
+    const int filas = ExecuteAndClose(sql);
     cargado_ = !insertar;
     nuevo_ = false;
     modificado_ = false;
@@ -554,10 +547,7 @@ int TSerie::EscribirContador(db::Statement& sql, Contador contador, int32_t valo
   sql.SetSQL("UPDATE SERIE SET " + columna + " = :" + columna + " WHERE SERIE_ = :SERIE_");
   sql.ParamByName("SERIE_").SetInteger(d_.serie);
   sql.ParamByName(columna).SetInteger(valor);
-  if (!sql.Prepared()) sql.Prepare();
-  sql.ExecQuery();
-  const int filas = sql.RowsAffected();
-  sql.Close();
+  const int filas = ExecuteAndClose(sql);
   if (filas > 0) d_.contadores[Idx(contador)] = valor;
   return filas;
 }

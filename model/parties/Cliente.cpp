@@ -14,17 +14,13 @@ TCliente::TCliente() {
 void TCliente::Clear() {
   cliente_ = 0;
   nombre_.clear();
-  nuevo_ = true;
-  modificado_ = false;
-  cargado_ = false;
+  SetFlags(true, false, false);
 }
 
 void TCliente::SetDatos(db::Command& row) {
   cliente_ = row.FieldByName("CLIENTE_").AsInteger();
   rowfields::ReadText(row, "NOMBRE", nombre_);
-  nuevo_ = false;
-  modificado_ = false;
-  cargado_ = true;
+  SetFlags(false, false, true);
 }
 
 void TCliente::Assign(const TCliente& other) {

@@ -14,17 +14,13 @@ TProveedor::TProveedor() {
 void TProveedor::Clear() {
   proveedor_.clear();
   nombre_.clear();
-  nuevo_ = true;
-  modificado_ = false;
-  cargado_ = false;
+  SetFlags(true, false, false);
 }
 
 void TProveedor::SetDatos(db::Command& row) {
   proveedor_ = row.FieldByName("PROVEEDOR_").AsString();
   rowfields::ReadText(row, "NOMBRE", nombre_);
-  nuevo_ = false;
-  modificado_ = false;
-  cargado_ = true;
+  SetFlags(false, false, true);
 }
 
 void TProveedor::Assign(const TProveedor& other) {

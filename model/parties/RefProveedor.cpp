@@ -2,6 +2,7 @@
 
 #include "model/articles/Articulo.h"
 #include "model/core/ColumnWidth.h"
+#include "model/core/ObjetoGestion.h"
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
 
@@ -19,11 +20,7 @@ int TRefProveedor::Insert(db::Statement& sql) {
   sql.ParamByName("refarticulo_").SetString(refArticulo_);
   owner_->BindClasificacion(sql);
   sql.ParamByName("proveedorhabitual_").SetString(owner_->GetCodigoProveedor());
-  if (!sql.Prepared()) sql.Prepare();
-  sql.ExecQuery();
-  const int rows = sql.RowsAffected();
-  sql.Close();
-  return rows;
+  return TObjetoGestion::ExecuteAndClose(sql);
 }
 
 bool TRefProveedor::Exists(db::Query& query) {

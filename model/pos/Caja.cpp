@@ -19,9 +19,7 @@ void TCaja::Clear() {
   caja_ = 0;
   almacen_->Clear();
   serie_->Clear();
-  nuevo_ = true;
-  modificado_ = false;
-  cargado_ = false;
+  SetFlags(true, false, false);
 }
 
 void TCaja::SetDatos(db::Command& row) {
@@ -30,9 +28,7 @@ void TCaja::SetDatos(db::Command& row) {
   if (rowfields::ReadText(row, "ALMACEN_", almacen)) almacen_->SetAlmacen(almacen);
   int serie = 0;
   if (rowfields::ReadInteger(row, "SERIE_", serie)) serie_->SetSerie(serie);
-  nuevo_ = false;
-  modificado_ = false;
-  cargado_ = true;
+  SetFlags(false, false, true);
 }
 
 Variant TCaja::GetCodigo() const { return Variant(caja_); }

@@ -10,9 +10,7 @@ TDispositivoSalida::~TDispositivoSalida() = default;
 void TDispositivoSalida::Clear() {
   codigo_.clear();
   descripcion_.clear();
-  nuevo_ = true;
-  modificado_ = false;
-  cargado_ = false;
+  SetFlags(true, false, false);
 }
 
 Variant TDispositivoSalida::GetCodigo() const { return Variant(codigo_); }

@@ -47,9 +47,7 @@ void TImpresora::SetDatos(db::Command& row) {
   cortarPapelFinTicket_ = row.FieldByName("CORTARPAPELFINTICKET").AsInteger() != 0;
   salon_ = row.FieldByName("SALON_").AsInteger();
   fmtCecabank_ = row.FieldByName("FMTCECABANK").AsString();
-  cargado_ = true;
-  nuevo_ = false;
-  modificado_ = false;
+  SetFlags(false, false, true);
 }
 
 void TImpresora::Assign(const TImpresora& other) {

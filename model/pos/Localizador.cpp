@@ -19,9 +19,7 @@ void TLocalizador::Clear() {
   nComensales_ = 0;
   descLoc_.clear();
   documentos_->Clear();
-  nuevo_ = true;
-  modificado_ = false;
-  cargado_ = false;
+  SetFlags(true, false, false);
 }
 
 void TLocalizador::SetDatos(db::Command& row) {
@@ -30,9 +28,7 @@ void TLocalizador::SetDatos(db::Command& row) {
   rowfields::ReadText(row, "DESCLOC", descLoc_);
   rowfields::ReadText(row, "TARIFA", tarifa_);
   rowfields::ReadInteger(row, "NCOMENSALES", nComensales_);
-  nuevo_ = false;
-  modificado_ = false;
-  cargado_ = true;
+  SetFlags(false, false, true);
 }
 
 Variant TLocalizador::GetCodigo() const { return Variant(localizador_); }

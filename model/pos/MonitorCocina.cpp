@@ -58,9 +58,7 @@ void TMonitorCocina::SetDatos(db::Command& row) {
   if (ultHoraFinal_ < 1) ultHoraFinal_ = kUltHoraFinalPorDefecto;
   LeerFuente(row, "HEADER", headerFont_);
   LeerFuente(row, "CONTENT", contentFont_);
-  cargado_ = true;
-  nuevo_ = false;
-  modificado_ = false;
+  SetFlags(false, false, true);
 }
 
 void TMonitorCocina::Assign(const TMonitorCocina& other) {

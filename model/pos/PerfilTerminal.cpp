@@ -27,14 +27,6 @@ void CompruebaAnchos(const std::string& perfil, const std::string& descripcion) 
   }
 }
 
-int Ejecuta(db::Statement& sql) {
-  if (!sql.Prepared()) sql.Prepare();
-  sql.ExecQuery();
-  const int rows = sql.RowsAffected();
-  sql.Close();
-  return rows;
-}
-
 }  // namespace
 
 TPerfilTerminal::TPerfilTerminal() {
@@ -48,17 +40,13 @@ TPerfilTerminal::TPerfilTerminal() {
 void TPerfilTerminal::Clear() {
   perfil_.clear();
   descPerfil_.clear();
-  nuevo_ = true;
-  modificado_ = false;
-  cargado_ = false;
+  SetFlags(true, false, false);
 }
 
 void TPerfilTerminal::SetDatos(db::Command& row) {
   perfil_ = row.FieldByName("PERFIL_").AsString();
   descPerfil_ = row.FieldByName("DESCPERFIL").AsString();
-  cargado_ = true;
-  nuevo_ = false;
-  modificado_ = false;
+  SetFlags(false, false, true);
 }
 
 int TPerfilTerminal::Insert(db::Statement& sql) {
@@ -67,10 +55,8 @@ int TPerfilTerminal::Insert(db::Statement& sql) {
   sql.SetSQL("INSERT INTO PERFIL_TERM (PERFIL_, DESCPERFIL) VALUES (:PERFIL_, :DESCPERFIL)");
   sql.ParamByName("PERFIL_").SetString(perfil_);
   sql.ParamByName("DESCPERFIL").SetString(descPerfil_);
-  const int rows = Ejecuta(sql);
-  cargado_ = false;
-  nuevo_ = false;
-  modificado_ = false;
+  const int rows = ExecuteAndClose(sql);
+  SetFlags(false, false, false);
   return rows;
 }
 
@@ -79,17 +65,7 @@ int TPerfilTerminal::Select(db::Query& query) {
   if (!CabeEnClave(perfil_)) return 0;
   query.SetSQL("SELECT PERFIL_, DESCPERFIL\nFROM PERFIL_TERM\nWHERE PERFIL_ = :PERFIL_");
   query.ParamByName("PERFIL_").SetString(perfil_);
-  if (!query.Prepared()) query.Prepare();
-  query.Open();
-  const int count = query.RecordCount();
-  if (count > 0) {
-    query.First();
-    SetDatos(query);
-    nuevo_ = false;
-    modificado_ = false;
-  }
-  query.Close();
-  return count;
+  return OpenAndLoad(query);
 }
 
 int TPerfilTerminal::Delete(db::Statement& sql) {
@@ -98,11 +74,9 @@ int TPerfilTerminal::Delete(db::Statement& sql) {
   if (CabeEnClave(perfil_)) {
     sql.SetSQL("DELETE FROM PERFIL_TERM WHERE PERFIL_ = :PERFIL_");
     sql.ParamByName("PERFIL_").SetString(perfil_);
-    rows = Ejecuta(sql);
+    rows = ExecuteAndClose(sql);
   }
-  nuevo_ = false;
-  modificado_ = false;
-  cargado_ = false;
+  SetFlags(false, false, false);
   return rows;
 }
 
@@ -113,10 +87,8 @@ int TPerfilTerminal::Update(db::Statement& sql) {
   sql.SetSQL("UPDATE PERFIL_TERM SET PERFIL_=:PERFIL_, DESCPERFIL=:DESCPERFIL\nWHERE PERFIL_=:PERFIL_");
   sql.ParamByName("PERFIL_").SetString(perfil_);
   sql.ParamByName("DESCPERFIL").SetString(descPerfil_);
-  const int rows = Ejecuta(sql);
-  cargado_ = true;
-  nuevo_ = false;
-  modificado_ = false;
+  const int rows = ExecuteAndClose(sql);
+  SetFlags(false, false, true);
   return rows;
 }
 

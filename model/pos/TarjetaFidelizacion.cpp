@@ -18,9 +18,7 @@ TTarjetaFidelizacion::~TTarjetaFidelizacion() = default;
 void TTarjetaFidelizacion::Clear() {
   numero_.clear();
   tipo_->Clear();
-  nuevo_ = true;
-  modificado_ = false;
-  cargado_ = false;
+  SetFlags(true, false, false);
 }
 
 void TTarjetaFidelizacion::SetDatos(db::Command& row) {
@@ -30,9 +28,7 @@ void TTarjetaFidelizacion::SetDatos(db::Command& row) {
     tipo_->SetTipo(tipo);
     tipo_->SetDatos(row);
   }
-  nuevo_ = false;
-  modificado_ = false;
-  cargado_ = true;
+  SetFlags(false, false, true);
 }
 
 Variant TTarjetaFidelizacion::GetCodigo() const { return Variant(numero_); }

@@ -12,16 +12,12 @@ TTicketBai::TTicketBai() {
 
 void TTicketBai::Clear() {
   id_ = 0;
-  nuevo_ = true;
-  modificado_ = false;
-  cargado_ = false;
+  SetFlags(true, false, false);
 }
 
 void TTicketBai::SetDatos(db::Command& row) {
   id_ = row.FieldByName("TICKETBAI_ID").AsInteger();
-  nuevo_ = false;
-  modificado_ = false;
-  cargado_ = true;
+  SetFlags(false, false, true);
 }
 
 Variant TTicketBai::GetCodigo() const { return Variant(id_); }

@@ -90,9 +90,7 @@ void TTipoTarjetaFidelizacion::Clear() {
   FIDE_TT_IMPORTE_ACUM = 0;
   FIDE_TT_TODOS_ART = true;
   FIDE_TT_IMP_MIN_VENTA = 0;
-  nuevo_ = true;
-  modificado_ = false;
-  cargado_ = false;
+  SetFlags(true, false, false);
 }
 
 void TTipoTarjetaFidelizacion::SetDatos(db::Command& row) {
@@ -102,9 +100,7 @@ void TTipoTarjetaFidelizacion::SetDatos(db::Command& row) {
   rowfields::ReadDouble(row, "FIDE_TT_IMPORTE_ACUM", FIDE_TT_IMPORTE_ACUM);
   rowfields::ReadFlagS(row, "FIDE_TT_TODOS_ART", FIDE_TT_TODOS_ART);
   rowfields::ReadDouble(row, "FIDE_TT_IMP_MIN_VENTA", FIDE_TT_IMP_MIN_VENTA);
-  nuevo_ = false;
-  modificado_ = false;
-  cargado_ = true;
+  SetFlags(false, false, true);
 }
 
 Variant TTipoTarjetaFidelizacion::GetCodigo() const { return Variant(FIDE_TT_TIPO_); }

@@ -14,17 +14,13 @@ TFormaPago::TFormaPago() {
 void TFormaPago::Clear() {
   formaPago_ = 0;
   descripcion_.clear();
-  nuevo_ = true;
-  modificado_ = false;
-  cargado_ = false;
+  SetFlags(true, false, false);
 }
 
 void TFormaPago::SetDatos(db::Command& row) {
   formaPago_ = static_cast<int16_t>(row.FieldByName("FORMAPAGO_").AsInteger());
   rowfields::ReadText(row, "DESCRIPCION", descripcion_);
-  nuevo_ = false;
-  modificado_ = false;
-  cargado_ = true;
+  SetFlags(false, false, true);
 }
 
 void TFormaPago::Assign(const TFormaPago& other) {
