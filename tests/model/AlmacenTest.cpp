@@ -14,25 +14,14 @@
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
+#include "tests/model/CompanyDbFixture.h"
 #include "tests/support/TestDatabase.h"
 
 namespace {
 
 // Works on the shared company database in a transaction that is rolled back.
-class AlmacenTest : public testing::Test {
+class AlmacenTest : public company_db_fixture::CompanyDbFixture {
 protected:
-  db::Database& db_ = testing_support::TestDatabase::Get().Company();
-  db::Transaction tr_{db_};
-  db::Query query_{db_, tr_};
-  db::Statement sql_{db_, tr_};
-
-  void Run(const std::string& text) {
-    sql_.Close();
-    sql_.SetSQL(text);
-    sql_.ExecQuery();
-    sql_.Close();
-  }
-
   // The one value the statement selects.
   Variant Value(const std::string& text) {
     db::Query q(db_, tr_);

@@ -25,6 +25,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
+#include "tests/model/ArticuloFixture.h"
 #include "tests/support/FixedClock.h"
 #include "tests/support/TestDatabase.h"
 
@@ -35,47 +36,12 @@ using Fila = std::map<std::string, Variant>;
 const TDateTime kAhora = EncodeDateTime({2024, 3, 5, 10, 20, 30, 0});
 
 // Works on the shared company database in a transaction that is rolled back.
-class ArticuloTest : public testing::Test {
+class ArticuloTest : public articulo_fixture::ArticuloFixture {
 protected:
-  db::Database& db_ = testing_support::TestDatabase::Get().Company();
-  db::Transaction tr_{db_};
-  db::Query query_{db_, tr_};
-  db::Statement sql_{db_, tr_};
   testing_support::FixedClock clock_{kAhora};
-
-  void Run(const std::string& text) {
-    sql_.Close();
-    sql_.SetSQL(text);
-    sql_.ExecQuery();
-    sql_.Close();
-  }
-
-  // Every column of the first row the statement selects; empty without one.
-  Fila Row(const std::string& text) {
-    db::Query q(db_, tr_);
-    q.SetSQL(text);
-    q.Open();
-    Fila fila;
-    if (!q.IsEmpty())
-      for (int i = 0; i < q.FieldCount(); ++i) fila[q.Fields(i).Name()] = q.Fields(i).AsVariant();
-    q.Close();
-    return fila;
-  }
 
   Fila Articulo(const std::string& codigo) {
     return Row("SELECT * FROM ARTICULO WHERE ARTICULO_='" + codigo + "'");
-  }
-
-  int Count(const std::string& table, const std::string& where) {
-    return static_cast<int>(
-        Row("SELECT COUNT(*) AS N FROM " + table + " WHERE " + where)["N"].AsInt64());
-  }
-
-  // A new article with empty companions, inserted under the code.
-  void InsertNuevo(const std::string& codigo) {
-    TArticuloConCompanias articulo;
-    articulo->SetArticulo(codigo);
-    ASSERT_EQ(articulo->Insert(sql_), 1);
   }
 };
 
@@ -151,7 +117,7 @@ TEST_F(ArticuloTest, LoadRules) {
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.set);
     const std::string codigo = "LR" + std::to_string(++n);
-    InsertNuevo(codigo);
+    GuardarArticulo(codigo);
     Run(std::string("UPDATE ARTICULO SET ") + caso.set + " WHERE ARTICULO_='" + codigo + "'");
 
     TArticuloConCompanias articulo;
@@ -195,7 +161,7 @@ TEST_F(ArticuloTest, FontStyleStoresTheLastStylePresent) {
 }
 
 TEST_F(ArticuloTest, OptionalColumnsAreKeptWhenTheRowLacksThemButArtWebIsRequired) {
-  InsertNuevo("OP1");
+  GuardarArticulo("OP1");
   const char* opcionales[] = {"ARTALIAS",     "DTO_MATERIALREP", "ORDART",       "EXTRASAUTO",
                               "AFECTA_STOCK", "CANJEABLE",       "PUNTOS_CANJE", "FORMULASTOCK"};
   auto select = [&](const std::vector<std::string>& sin) {
@@ -297,7 +263,7 @@ TEST_F(ArticuloTest, SelectReadsTheJoinedVatTypesAndTheProfilesGroup) {
 }
 
 TEST_F(ArticuloTest, AMissingOrOverlongCodeIsNeverCut) {
-  InsertNuevo("ABCDEFGHIJKLMN");
+  GuardarArticulo("ABCDEFGHIJKLMN");
   Run("UPDATE ARTICULO SET NOMBRE='Otro' WHERE ARTICULO_='ABCDEFGHIJKLMN'");
   for (const char* codigo : {"NOEXISTE", "ABCDEFGHIJKLMNO"}) {
     SCOPED_TRACE(codigo);
@@ -324,7 +290,7 @@ TEST_F(ArticuloTest, AMissingOrOverlongCodeIsNeverCut) {
 }
 
 TEST_F(ArticuloTest, ExistsRefreshesCodeAndNameOnly) {
-  InsertNuevo("EX1");
+  GuardarArticulo("EX1");
   Run("UPDATE ARTICULO SET NOMBRE='Agua' WHERE ARTICULO_='EX1'");
   TArticuloConCompanias articulo;
   articulo->SetArticulo("EX1");
@@ -352,7 +318,7 @@ TEST_F(ArticuloTest, AMissingCompanionIsNamed) {
 // Every field changed, written and read back: a second load and update
 // writes the same row again.
 TEST_F(ArticuloTest, EveryColumnSurvivesAnUpdateAndAReload) {
-  InsertNuevo("RT1");
+  GuardarArticulo("RT1");
   {
     TArticuloConCompanias a;
     a->SetArticulo("RT1");
@@ -469,7 +435,7 @@ TEST_F(ArticuloTest, EveryColumnSurvivesAnUpdateAndAReload) {
 }
 
 TEST_F(ArticuloTest, ASubfamilyWithoutFamilyTakesTheArticlesFamily) {
-  InsertNuevo("SF1");
+  GuardarArticulo("SF1");
   Run("UPDATE ARTICULO SET SUBFAMILIA_='S1', FAMILIA_='F9' WHERE ARTICULO_='SF1'");
   TArticuloConCompanias::Ptr articulo = TArticuloConCompanias::Crear();
   delete articulo->GetSubFamilia()->GetFamilia();

@@ -16,6 +16,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
+#include "tests/model/ArticuloFixture.h"
 #include "tests/support/FixedClock.h"
 #include "tests/support/TestDatabase.h"
 
@@ -27,37 +28,14 @@ const TDateTime kAhora = EncodeDate(2024, 3, 15) + EncodeTime(17, 45, 30);
 
 // The shared company database in a transaction rolled back after each test,
 // with two articles to build vouchers from.
-class BonoTest : public testing::Test {
+class BonoTest : public articulo_fixture::ArticuloFixture {
 protected:
   void SetUp() override {
     Articulo("LAVADO");
     Articulo("ENCERADO");
   }
 
-  void Articulo(const std::string& codigo) {
-    TArticuloConCompanias articulo;
-    articulo->SetArticulo(codigo);
-    articulo->SetNombre("Art " + codigo);
-    ASSERT_EQ(articulo->Insert(sql_), 1);
-  }
-
-  void Run(const std::string& text) {
-    sql_.Close();
-    sql_.SetSQL(text);
-    sql_.ExecQuery();
-    sql_.Close();
-  }
-
-  Fila Row(const std::string& text) {
-    db::Query q(db_, tr_);
-    q.SetSQL(text);
-    q.Open();
-    Fila fila;
-    if (!q.IsEmpty())
-      for (int i = 0; i < q.FieldCount(); ++i) fila[q.Fields(i).Name()] = q.Fields(i).AsVariant();
-    q.Close();
-    return fila;
-  }
+  void Articulo(const std::string& codigo) { GuardarArticulo(codigo, "Art " + codigo); }
 
   int Count(const std::string& text) { return Row("SELECT COUNT(*) AS N FROM " + text)["N"].AsInteger(); }
 
@@ -81,10 +59,6 @@ protected:
     bono.SetObservaciones("Ticket 1/77");
   }
 
-  db::Database& db_ = testing_support::TestDatabase::Get().Company();
-  db::Transaction tr_{db_};
-  db::Query query_{db_, tr_};
-  db::Statement sql_{db_, tr_};
   testing_support::FixedClock clock_{kAhora};
 };
 

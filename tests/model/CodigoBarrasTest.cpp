@@ -16,6 +16,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
+#include "tests/model/CompanyDbFixture.h"
 #include "tests/support/TestDatabase.h"
 
 namespace {
@@ -29,36 +30,13 @@ public:
 };
 
 // Works on the shared company database in a transaction that is rolled back.
-class CodigoBarrasTest : public testing::Test {
+class CodigoBarrasTest : public company_db_fixture::CompanyDbFixture {
 protected:
-  db::Database& db_ = testing_support::TestDatabase::Get().Company();
-  db::Transaction tr_{db_};
-  db::Query query_{db_, tr_};
-  db::Statement sql_{db_, tr_};
-
-  void Run(const std::string& text) {
-    sql_.Close();
-    sql_.SetSQL(text);
-    sql_.ExecQuery();
-    sql_.Close();
-  }
-
   // A stored row, naming no columns as the program does.
   void Guardar(const std::string& codigo, const std::string& articulo, int desglose,
                const std::string& tipo = "EAN13") {
     Run("INSERT INTO CODIGOBARRAS VALUES ('" + codigo + "', '" + tipo + "', '" + articulo +
         "', NULL, NULL, NULL, NULL, " + std::to_string(desglose) + ")");
-  }
-
-  Fila Row(const std::string& text) {
-    db::Query q(db_, tr_);
-    q.SetSQL(text);
-    q.Open();
-    Fila fila;
-    if (!q.IsEmpty())
-      for (int i = 0; i < q.FieldCount(); ++i) fila[q.Fields(i).Name()] = q.Fields(i).AsVariant();
-    q.Close();
-    return fila;
   }
 
   int Count(const std::string& where) {

@@ -16,6 +16,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
+#include "tests/model/ArticuloFixture.h"
 #include "tests/support/FixedClock.h"
 #include "tests/support/TestDatabase.h"
 
@@ -27,7 +28,7 @@ const TDateTime kAhora = EncodeDate(2024, 5, 20) + EncodeTime(9, 15, 0);
 
 // The shared company database in a transaction rolled back after each test,
 // with a base article and two components.
-class CombinadoTest : public testing::Test {
+class CombinadoTest : public articulo_fixture::ArticuloFixture {
 protected:
   void SetUp() override {
     Articulo("CAMISETA", "Camiseta", 3);
@@ -44,24 +45,6 @@ protected:
     ASSERT_EQ(articulo->Insert(sql_), 1);
   }
 
-  void Run(const std::string& text) {
-    sql_.Close();
-    sql_.SetSQL(text);
-    sql_.ExecQuery();
-    sql_.Close();
-  }
-
-  Fila Row(const std::string& text) {
-    db::Query q(db_, tr_);
-    q.SetSQL(text);
-    q.Open();
-    Fila fila;
-    if (!q.IsEmpty())
-      for (int i = 0; i < q.FieldCount(); ++i) fila[q.Fields(i).Name()] = q.Fields(i).AsVariant();
-    q.Close();
-    return fila;
-  }
-
   std::vector<std::string> Componentes(const std::string& combinado) {
     db::Query q(db_, tr_);
     q.SetSQL("SELECT ARTICULO_, FACTOR FROM ARTCOMBINADO WHERE COMBINADO_ = '" + combinado +
@@ -75,13 +58,6 @@ protected:
     return result;
   }
 
-  static void Componente(TKit& kit, const std::string& codigo, double factor, double coste = 0) {
-    TArticulo* articulo = kit.NewArticulo();
-    articulo->SetArticulo(codigo);
-    articulo->SetFactor(factor);
-    articulo->SetPrecioCoste(coste);
-  }
-
   // A combination of the base article dyed red, stored straight into the
   // tables.
   void Guardado(const std::string& combinado, const std::string& base) {
@@ -93,10 +69,6 @@ protected:
         "', 'ETIQUETA', 1)");
   }
 
-  db::Database& db_ = testing_support::TestDatabase::Get().Company();
-  db::Transaction tr_{db_};
-  db::Query query_{db_, tr_};
-  db::Statement sql_{db_, tr_};
   testing_support::FixedClock clock_{kAhora};
 };
 

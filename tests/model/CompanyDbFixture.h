@@ -44,6 +44,18 @@ protected:
     return filas;
   }
 
+  // Every column of the first row the statement selects; empty without one.
+  Fila Row(const std::string& text) {
+    db::Query q(db_, tr_);
+    q.SetSQL(text);
+    q.Open();
+    Fila fila;
+    if (!q.IsEmpty())
+      for (int i = 0; i < q.FieldCount(); ++i) fila[q.Fields(i).Name()] = q.Fields(i).AsVariant();
+    q.Close();
+    return fila;
+  }
+
   int Count(const std::string& table, const std::string& where) {
     return static_cast<int>(
         Rows("SELECT COUNT(*) AS N FROM " + table + " WHERE " + where)[0]["N"].AsInt64());

@@ -14,6 +14,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
+#include "tests/model/CompanyDbFixture.h"
 #include "tests/support/FixedClock.h"
 #include "tests/support/TestDatabase.h"
 
@@ -29,35 +30,12 @@ inline const TDateTime kAhora = EncodeDateTime({2024, 3, 5, 10, 20, 30, 0});
 // The shared company database in a transaction rolled back after each test,
 // with an article "ART" stored under subfamily "SF1" and helpers that store
 // properties and variants the way the ERP's own programs leave them.
-class DesgloseFixture : public testing::Test {
+class DesgloseFixture : public company_db_fixture::CompanyDbFixture {
 protected:
   void SetUp() override {
     articulo_->SetArticulo("ART");
     articulo_->GetSubFamilia()->SetSubFamilia("SF1");
     ASSERT_EQ(articulo_->Insert(sql_), 1);
-  }
-
-  void Run(const std::string& text) {
-    sql_.Close();
-    sql_.SetSQL(text);
-    sql_.ExecQuery();
-    sql_.Close();
-  }
-
-  Fila Row(const std::string& text) {
-    db::Query q(db_, tr_);
-    q.SetSQL(text);
-    q.Open();
-    Fila fila;
-    if (!q.IsEmpty())
-      for (int i = 0; i < q.FieldCount(); ++i) fila[q.Fields(i).Name()] = q.Fields(i).AsVariant();
-    q.Close();
-    return fila;
-  }
-
-  int Count(const std::string& table, const std::string& where) {
-    return static_cast<int>(
-        Row("SELECT COUNT(*) AS N FROM " + table + " WHERE " + where)["N"].AsInt64());
   }
 
   // A stored property whose values are described as "Desc <value>", in
@@ -92,10 +70,6 @@ protected:
           "('" + almacen + "', " + n + ", 'ART', " + std::to_string(cantidad) + ", 1, 2)");
   }
 
-  db::Database& db_ = testing_support::TestDatabase::Get().Company();
-  db::Transaction tr_{db_};
-  db::Query query_{db_, tr_};
-  db::Statement sql_{db_, tr_};
   testing_support::FixedClock clock_{kAhora};
   TArticuloConCompanias articulo_;
 };

@@ -13,30 +13,15 @@
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
+#include "tests/model/ArticuloFixture.h"
 #include "tests/support/TestDatabase.h"
 
 namespace {
 
-class GrupoTest : public testing::Test {
+class GrupoTest : public articulo_fixture::ArticuloFixture {
 protected:
-  void Run(const std::string& text) {
-    sql_.Close();
-    sql_.SetSQL(text);
-    sql_.ExecQuery();
-    sql_.Close();
-  }
+  void Plato(const std::string& codigo) { GuardarArticulo(codigo, "Plato " + codigo); }
 
-  void Plato(const std::string& codigo) {
-    TArticuloConCompanias articulo;
-    articulo->SetArticulo(codigo);
-    articulo->SetNombre("Plato " + codigo);
-    ASSERT_EQ(articulo->Insert(sql_), 1);
-  }
-
-  db::Database& db_ = testing_support::TestDatabase::Get().Company();
-  db::Transaction tr_{db_};
-  db::Query query_{db_, tr_};
-  db::Statement sql_{db_, tr_};
   // Any kit stands for the set menu the group reads its code from.
   TPack menu_;
 };

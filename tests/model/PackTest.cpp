@@ -17,6 +17,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
+#include "tests/model/ArticuloFixture.h"
 #include "tests/support/TestDatabase.h"
 
 namespace {
@@ -25,7 +26,7 @@ using Fila = std::map<std::string, Variant>;
 
 // The shared company database in a transaction rolled back after each test,
 // with three articles to build packs from.
-class PackTest : public testing::Test {
+class PackTest : public articulo_fixture::ArticuloFixture {
 protected:
   void SetUp() override {
     Articulo("CERVEZA", 1.1, "S");
@@ -34,30 +35,8 @@ protected:
   }
 
   void Articulo(const std::string& codigo, double coste, const std::string& afecta) {
-    TArticuloConCompanias articulo;
-    articulo->SetArticulo(codigo);
-    articulo->SetNombre("Art " + codigo);
-    articulo->SetPrecioCoste(coste);
-    ASSERT_EQ(articulo->Insert(sql_), 1);
+    GuardarArticulo(codigo, "Art " + codigo, coste);
     Run("UPDATE ARTICULO SET AFECTA_STOCK = '" + afecta + "' WHERE ARTICULO_ = '" + codigo + "'");
-  }
-
-  void Run(const std::string& text) {
-    sql_.Close();
-    sql_.SetSQL(text);
-    sql_.ExecQuery();
-    sql_.Close();
-  }
-
-  Fila Row(const std::string& text) {
-    db::Query q(db_, tr_);
-    q.SetSQL(text);
-    q.Open();
-    Fila fila;
-    if (!q.IsEmpty())
-      for (int i = 0; i < q.FieldCount(); ++i) fila[q.Fields(i).Name()] = q.Fields(i).AsVariant();
-    q.Close();
-    return fila;
   }
 
   // The pack's components as "code×factor", in stored order of ARTICULO_.
@@ -82,13 +61,6 @@ protected:
     return result;
   }
 
-  static void Componente(TKit& kit, const std::string& codigo, double factor, double coste = 0) {
-    TArticulo* articulo = kit.NewArticulo();
-    articulo->SetArticulo(codigo);
-    articulo->SetFactor(factor);
-    articulo->SetPrecioCoste(coste);
-  }
-
   // A pack stored with its components straight into the tables.
   void Guardado(const std::string& pack, const std::vector<std::pair<std::string, double>>& comps) {
     Run("INSERT INTO PACK (PACK_, NOMBRE) VALUES ('" + pack + "', 'Pack " + pack + "')");
@@ -96,11 +68,6 @@ protected:
       Run("INSERT INTO ARTPACK (PACK_, ARTICULO_, FACTOR) VALUES ('" + pack + "', '" + articulo +
           "', " + std::to_string(factor) + ")");
   }
-
-  db::Database& db_ = testing_support::TestDatabase::Get().Company();
-  db::Transaction tr_{db_};
-  db::Query query_{db_, tr_};
-  db::Statement sql_{db_, tr_};
 };
 
 TEST_F(PackTest, ANewPackHasItsSettingsAndArticleDefaults) {

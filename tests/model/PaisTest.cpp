@@ -8,12 +8,13 @@
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
+#include "tests/model/CompanyDbFixture.h"
 #include "tests/support/TestDatabase.h"
 
 namespace {
 
 // Works on the shared company database in a transaction that is rolled back.
-class PaisTest : public testing::Test {
+class PaisTest : public company_db_fixture::CompanyDbFixture {
 protected:
   void SetUp() override {
     Run("INSERT INTO PAIS VALUES (724, 'España', 'ES', 'ESP')");
@@ -21,18 +22,6 @@ protected:
     Run("INSERT INTO PROVINCIA VALUES (27, 724, 'Lugo', 12, 'ES112')");
     Run("INSERT INTO PROVINCIA VALUES (15, 724, 'A Coruña', 12, 'ES111')");
   }
-
-  void Run(const std::string& text) {
-    sql_.Close();
-    sql_.SetSQL(text);
-    sql_.ExecQuery();
-    sql_.Close();
-  }
-
-  db::Database& db_ = testing_support::TestDatabase::Get().Company();
-  db::Transaction tr_{db_};
-  db::Query query_{db_, tr_};
-  db::Statement sql_{db_, tr_};
 };
 
 void ExpectDefaultCountry(const TPais& pais) {

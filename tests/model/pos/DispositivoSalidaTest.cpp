@@ -8,24 +8,14 @@
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
+#include "tests/model/CompanyDbFixture.h"
 #include "tests/support/TestDatabase.h"
 
 namespace {
 
 // Works on the shared company database in a transaction that is rolled back.
-class DispositivoSalidaTest : public testing::Test {
+class DispositivoSalidaTest : public company_db_fixture::CompanyDbFixture {
 protected:
-  db::Database& db_ = testing_support::TestDatabase::Get().Company();
-  db::Transaction tr_{db_};
-  db::Query query_{db_, tr_};
-
-  void Run(const std::string& text) {
-    db::Statement sql(db_, tr_);
-    sql.SetSQL(text);
-    sql.ExecQuery();
-    sql.Close();
-  }
-
   template <typename Dispositivo>
   void Cargar(Dispositivo& dispositivo, const std::string& select) {
     query_.SetSQL(select);
