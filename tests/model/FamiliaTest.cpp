@@ -9,6 +9,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
+#include "tests/model/CompanyDbFixture.h"
 #include "tests/support/TestDatabase.h"
 
 namespace {
@@ -16,32 +17,22 @@ namespace {
 using testing_support::TestDatabase;
 using Textos = std::vector<std::string>;
 
-class FamiliaTest : public ::testing::Test {
+class FamiliaTest : public company_db_fixture::CompanyDbFixture {
 protected:
-  void Run(const std::string& text) {
-    db::Statement s(database, tr);
-    s.SetSQL(text);
-    s.ExecQuery();
-  }
-
   // The first row of a select, columns joined with "|"; NULL shows as "<null>".
   std::string Row(const std::string& select) {
-    q.Close();
-    q.SetSQL(select);
-    q.Open();
+    query_.Close();
+    query_.SetSQL(select);
+    query_.Open();
     std::string out;
-    for (int i = 0; !q.Eof() && i < q.FieldCount(); ++i) {
+    for (int i = 0; !query_.Eof() && i < query_.FieldCount(); ++i) {
       if (i > 0) out += "|";
-      out += q.Fields(i).IsNull() ? "<null>" : q.Fields(i).AsString();
+      out += query_.Fields(i).IsNull() ? "<null>" : query_.Fields(i).AsString();
     }
-    q.Close();
+    query_.Close();
     return out;
   }
 
-  db::Database& database = TestDatabase::Get().Company();
-  db::Transaction tr{database};  // rolled back at the end of each test
-  db::Query q{database, tr};
-  db::Statement sql{database, tr};
 };
 
 TEST_F(FamiliaTest, InsertedCodeIsUpperCasedAndSelectReadsTheAliases) {
@@ -49,7 +40,7 @@ TEST_F(FamiliaTest, InsertedCodeIsUpperCasedAndSelectReadsTheAliases) {
   bebidas.SetFamilia("abc");
   bebidas.SetNombre("Bebidas");
   bebidas.SetCtaConVentas("7000000001");
-  EXPECT_EQ(bebidas.Insert(sql), 1);
+  EXPECT_EQ(bebidas.Insert(sql_), 1);
   EXPECT_EQ(bebidas.GetFamilia(), "ABC");
   EXPECT_FALSE(bebidas.GetNuevo());
   // Empty accounts are stored as empty texts.
@@ -59,7 +50,7 @@ TEST_F(FamiliaTest, InsertedCodeIsUpperCasedAndSelectReadsTheAliases) {
   TFamilia leida;
   leida.SetCtaConCompras("previa");
   leida.SetCodigo(Variant("ABC"));
-  ASSERT_EQ(leida.Select(q), 1);
+  ASSERT_EQ(leida.Select(query_), 1);
   EXPECT_EQ(leida.GetNombre(), "Bebidas");
   EXPECT_EQ(leida.GetCtaConVentas(), "7000000001");
   EXPECT_EQ(leida.GetCtaConCompras(), "");
@@ -67,19 +58,19 @@ TEST_F(FamiliaTest, InsertedCodeIsUpperCasedAndSelectReadsTheAliases) {
   EXPECT_FALSE(leida.GetNuevo());
 
   leida.SetCtaConCompras("6000000001");
-  EXPECT_EQ(leida.Update(sql), 1);
+  EXPECT_EQ(leida.Update(sql_), 1);
   EXPECT_EQ(Row("SELECT CTACON_COMPRAS FROM FAMILIA WHERE FAMILIA_ = 'ABC'"), "6000000001");
 
   TFamilia otra;
   for (const char* codigo : {"abc", "ABCD", ""}) {
     otra.SetFamilia(codigo);
-    EXPECT_EQ(otra.Select(q), 0) << codigo;
+    EXPECT_EQ(otra.Select(query_), 0) << codigo;
   }
   EXPECT_TRUE(otra.GetNuevo());
   otra.SetFamilia("ABC");
-  EXPECT_THROW(otra.Insert(sql), Exception);  // the key is taken
+  EXPECT_THROW(otra.Insert(sql_), Exception);  // the key is taken
   otra.SetFamilia("WXYZ");
-  EXPECT_THROW(otra.Insert(sql), Exception);  // longer than the column
+  EXPECT_THROW(otra.Insert(sql_), Exception);  // longer than the column
 }
 
 TEST_F(FamiliaTest, LoadListaAppendsEverySubfamilyOfTheTableByCode) {
@@ -88,8 +79,8 @@ TEST_F(FamiliaTest, LoadListaAppendsEverySubfamilyOfTheTableByCode) {
   Run("INSERT INTO SUBFAMILIA VALUES ('S3', 'A', 'Tres', 'v3', 'c3', 'f')");
   TFamilia familia;
   familia.SetFamilia("A");
-  EXPECT_EQ(familia.LoadLista(q), 3);
-  EXPECT_EQ(familia.LoadLista(q), 3);
+  EXPECT_EQ(familia.LoadLista(query_), 3);
+  EXPECT_EQ(familia.LoadLista(query_), 3);
   Textos codigos;
   for (int i = 0; i < familia.GetCount(); ++i) codigos.push_back(familia.GetItem(i)->GetSubFamilia());
   EXPECT_EQ(codigos, (Textos{"S1", "S2", "S3", "S1", "S2", "S3"}));
@@ -108,7 +99,7 @@ TEST_F(FamiliaTest, LoadListaAppendsEverySubfamilyOfTheTableByCode) {
   conjunto.ClearLista();
   EXPECT_EQ(familia.GetCount(), 0);
 
-  familia.LoadLista(q);
+  familia.LoadLista(query_);
   familia.Clear();
   EXPECT_EQ(familia.GetCount(), 0);
   EXPECT_EQ(familia.GetFamilia(), "");
@@ -130,11 +121,11 @@ TEST_F(FamiliaTest, SetDatosReadsTheAliasOrThePlainColumn) {
       {"'n' AS NOMFAM, 'v' AS CTACONF_VENTAS, 'c' AS CTACONF_COMPRAS", nullptr},
   };
   for (const Caso& c : casos) {
-    q.SetSQL(std::string("SELECT ") + c.columnas + " FROM RDB$DATABASE");
-    q.Open();
+    query_.SetSQL(std::string("SELECT ") + c.columnas + " FROM RDB$DATABASE");
+    query_.Open();
     TFamilia familia;
     if (c.esperado) {
-      familia.SetDatos(q);
+      familia.SetDatos(query_);
       EXPECT_EQ(familia.GetFamilia(), "F");
       EXPECT_EQ(familia.GetNombre() + "|" + familia.GetCtaConVentas() + "|" +
                     familia.GetCtaConCompras(),
@@ -142,9 +133,9 @@ TEST_F(FamiliaTest, SetDatosReadsTheAliasOrThePlainColumn) {
           << c.columnas;
       EXPECT_FALSE(familia.GetNuevo());
     } else {
-      EXPECT_THROW(familia.SetDatos(q), Exception) << c.columnas;
+      EXPECT_THROW(familia.SetDatos(query_), Exception) << c.columnas;
     }
-    q.Close();
+    query_.Close();
   }
 }
 

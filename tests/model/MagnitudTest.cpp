@@ -8,6 +8,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
+#include "tests/model/CompanyDbFixture.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDatabase.h"
 
@@ -16,19 +17,9 @@ namespace {
 using testing_support::ScriptedDialogs;
 using testing_support::TestDatabase;
 
-class MagnitudTest : public ::testing::Test {
+class MagnitudTest : public company_db_fixture::CompanyDbFixture {
 protected:
-  void Run(const std::string& text) {
-    db::Statement s(database, tr);
-    s.SetSQL(text);
-    s.ExecQuery();
-  }
-
   ScriptedDialogs dialogs;
-  db::Database& database = TestDatabase::Get().Company();
-  db::Transaction tr{database};  // rolled back at the end of each test
-  db::Query q{database, tr};
-  db::Statement sql{database, tr};
 };
 
 TEST_F(MagnitudTest, InsertedCodeIsUpperCasedAndTheObjectFollowsIt) {
@@ -36,36 +27,37 @@ TEST_F(MagnitudTest, InsertedCodeIsUpperCasedAndTheObjectFollowsIt) {
   kilos.SetMagnitud("kg");
   kilos.SetDescripcion("Kilogramos");
   kilos.SetPorCajas(true);
-  EXPECT_EQ(kilos.Insert(sql), 1);
+  EXPECT_EQ(kilos.Insert(sql_), 1);
   EXPECT_EQ(kilos.GetMagnitud(), "KG");
   EXPECT_FALSE(kilos.GetNuevo());
 
-  q.SetSQL("SELECT MAGNITUD_, SEXAGESIMAL, PORCAJAS FROM MAGNITUD WHERE DESCRIPCION = 'Kilogramos'");
-  q.Open();
-  EXPECT_EQ(q.FieldByName("MAGNITUD_").AsString(), "KG");
-  EXPECT_EQ(q.FieldByName("SEXAGESIMAL").AsString(), "N");
-  EXPECT_EQ(q.FieldByName("PORCAJAS").AsString(), "S");
-  q.Close();
+  query_.SetSQL(
+      "SELECT MAGNITUD_, SEXAGESIMAL, PORCAJAS FROM MAGNITUD WHERE DESCRIPCION = 'Kilogramos'");
+  query_.Open();
+  EXPECT_EQ(query_.FieldByName("MAGNITUD_").AsString(), "KG");
+  EXPECT_EQ(query_.FieldByName("SEXAGESIMAL").AsString(), "N");
+  EXPECT_EQ(query_.FieldByName("PORCAJAS").AsString(), "S");
+  query_.Close();
 
   // Its own operations find the stored row.
-  EXPECT_EQ(kilos.Select(q), 1);
+  EXPECT_EQ(kilos.Select(query_), 1);
   kilos.SetDescripcion("Kilos");
-  EXPECT_EQ(kilos.Update(sql), 1);
+  EXPECT_EQ(kilos.Update(sql_), 1);
   TMagnitud leida;
   leida.SetCodigo(Variant("KG"));
-  ASSERT_EQ(leida.Select(q), 1);
+  ASSERT_EQ(leida.Select(query_), 1);
   EXPECT_EQ(leida.GetNombre(), "Kilos");
   EXPECT_TRUE(leida.GetPorCajas());
-  EXPECT_TRUE(leida.Exists(q));
-  EXPECT_EQ(leida.Delete(sql), 1);
-  EXPECT_EQ(leida.Select(q), 0);
+  EXPECT_TRUE(leida.Exists(query_));
+  EXPECT_EQ(leida.Delete(sql_), 1);
+  EXPECT_EQ(leida.Select(query_), 0);
 }
 
 TEST_F(MagnitudTest, CodeLongerThanTheColumnIsNotFound) {
   TMagnitud unidad;
   unidad.SetMagnitud("KGS");
-  EXPECT_EQ(unidad.Select(q), 0);
-  EXPECT_EQ(unidad.Update(sql), 0);
+  EXPECT_EQ(unidad.Select(query_), 0);
+  EXPECT_EQ(unidad.Update(sql_), 0);
   EXPECT_TRUE(unidad.GetNuevo());
 }
 
@@ -78,11 +70,11 @@ TEST_F(MagnitudTest, FlagsReadTrueOnlyForS) {
     TMagnitud unidad;
     unidad.SetPorCajas(!c.expected);
     unidad.SetSexagesimal(!c.expected);
-    q.SetSQL(std::string("SELECT 'UD' AS MAGNITUD_, CAST(") + c.value +
+    query_.SetSQL(std::string("SELECT 'UD' AS MAGNITUD_, CAST(") + c.value +
              " AS CHAR(1)) AS PORCAJAS, CAST(" + c.value +
              " AS CHAR(1)) AS SEXAGESIMAL FROM RDB$DATABASE");
-    q.Open();
-    unidad.SetDatos(q);
+    query_.Open();
+    unidad.SetDatos(query_);
     EXPECT_EQ(unidad.GetPorCajas(), c.expected) << c.value;
     EXPECT_EQ(unidad.GetSexagesimal(), c.expected) << c.value;
   }
@@ -92,26 +84,26 @@ TEST_F(MagnitudTest, RowWithoutOptionalColumnsKeepsThem) {
   TMagnitud unidad;
   unidad.SetDescripcion("Unidades");
   unidad.SetPorCajas(true);
-  q.SetSQL("SELECT 'UD' AS MAGNITUD_ FROM RDB$DATABASE");
-  q.Open();
-  unidad.SetDatos(q);
+  query_.SetSQL("SELECT 'UD' AS MAGNITUD_ FROM RDB$DATABASE");
+  query_.Open();
+  unidad.SetDatos(query_);
   EXPECT_EQ(unidad.GetMagnitud(), "UD");
   EXPECT_EQ(unidad.GetDescripcion(), "Unidades");
   EXPECT_TRUE(unidad.GetPorCajas());
   EXPECT_FALSE(unidad.GetNuevo());
   EXPECT_TRUE(unidad.GetCargado());
-  q.Close();
+  query_.Close();
 
-  q.SetSQL("SELECT 'x' AS DESCRIPCION FROM RDB$DATABASE");
-  q.Open();
-  EXPECT_THROW(unidad.SetDatos(q), Exception);
+  query_.SetSQL("SELECT 'x' AS DESCRIPCION FROM RDB$DATABASE");
+  query_.Open();
+  EXPECT_THROW(unidad.SetDatos(query_), Exception);
 }
 
 TEST_F(MagnitudTest, BrowseOverTheUnitsTable) {
   Run("INSERT INTO MAGNITUD VALUES ('CJ', 'Cajas', 'N', 'S')");
   Run("INSERT INTO MAGNITUD VALUES ('KG', 'Kilos', 'N', 'N')");
   Run("INSERT INTO MAGNITUD VALUES ('UD', 'Unidades', 'N', 'N')");
-  db::Query browse(database, tr);
+  db::Query browse(db_, tr_);
   browse.SetSQL("SELECT * FROM MAGNITUD ORDER BY MAGNITUD_");
   browse.Open();
   TMagnitud unidad;
@@ -135,7 +127,7 @@ TEST_F(MagnitudTest, BrowseOverTheUnitsTable) {
   for (bool more = unidad.First(); more; more = unidad.Next()) ++steps;
   EXPECT_EQ(steps, 3);
 
-  db::Query empty(database, tr);
+  db::Query empty(db_, tr_);
   empty.SetSQL("SELECT * FROM MAGNITUD WHERE 1 = 0");
   empty.Open();
   unidad.SetBrowse(&empty);
@@ -148,7 +140,7 @@ TEST_F(MagnitudTest, NextFreeCodeOfTwoCharacters) {
   Run("INSERT INTO MAGNITUD VALUES ('1', 'Uno', 'N', 'N')");
   Run("INSERT INTO MAGNITUD VALUES ('2', 'Dos', 'N', 'N')");
   TMagnitud unidad;
-  EXPECT_EQ(unidad.GetSiguienteCodigo(q).AsString(), "3");
+  EXPECT_EQ(unidad.GetSiguienteCodigo(query_).AsString(), "3");
 }
 
 }  // namespace

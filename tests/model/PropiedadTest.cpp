@@ -10,6 +10,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
+#include "tests/model/CompanyDbFixture.h"
 #include "tests/support/TestDatabase.h"
 
 namespace {
@@ -17,24 +18,18 @@ namespace {
 using testing_support::TestDatabase;
 using Textos = std::vector<std::string>;
 
-class PropiedadTest : public ::testing::Test {
+class PropiedadTest : public company_db_fixture::CompanyDbFixture {
 protected:
-  void Run(const std::string& text) {
-    db::Statement s(database, tr);
-    s.SetSQL(text);
-    s.ExecQuery();
-  }
-
   Textos Column(const std::string& select) {
     Textos out;
-    q.Close();
-    q.SetSQL(select);
-    q.Open();
-    while (!q.Eof()) {
-      out.push_back(q.Fields(0).AsString());
-      q.Next();
+    query_.Close();
+    query_.SetSQL(select);
+    query_.Open();
+    while (!query_.Eof()) {
+      out.push_back(query_.Fields(0).AsString());
+      query_.Next();
     }
-    q.Close();
+    query_.Close();
     return out;
   }
 
@@ -51,10 +46,6 @@ protected:
     v->SetOrden(orden);
   }
 
-  db::Database& database = TestDatabase::Get().Company();
-  db::Transaction tr{database};  // rolled back at the end of each test
-  db::Query q{database, tr};
-  db::Statement sql{database, tr};
 };
 
 TEST_F(PropiedadTest, InsertSelectAndUpdateKeepTheValueList) {
@@ -72,13 +63,13 @@ TEST_F(PropiedadTest, InsertSelectAndUpdateKeepTheValueList) {
   AddValor(talla, "S", 1);
   AddValor(talla, "M", 2);
   talla.GetValor(1)->SetValCombinable(true);
-  EXPECT_EQ(talla.Insert(sql), 1);
+  EXPECT_EQ(talla.Insert(sql_), 1);
   EXPECT_FALSE(talla.GetNuevo());
   EXPECT_FALSE(talla.GetCargado());
 
   TPropiedad leida;
   leida.SetPropiedad("TALLA");
-  ASSERT_EQ(leida.Select(q), 1);
+  ASSERT_EQ(leida.Select(query_), 1);
   EXPECT_EQ(Valores(leida), (Textos{"S", "M", "L"}));
   for (const auto& v : leida.GetValores()) EXPECT_EQ(v->GetPropiedad(), &leida);
   EXPECT_TRUE(leida.GetValor(0)->GetValCombinable());
@@ -100,24 +91,24 @@ TEST_F(PropiedadTest, InsertSelectAndUpdateKeepTheValueList) {
   leida.ClearValores();
   AddValor(leida, "XL", 1);
   AddValor(leida, "S", 2);
-  EXPECT_EQ(leida.Update(sql), 1);
+  EXPECT_EQ(leida.Update(sql_), 1);
   EXPECT_EQ(Column("SELECT VALOR FROM VALOR_PROP WHERE PROPIEDAD_ = 'TALLA' ORDER BY ORDEN"),
             (Textos{"XL", "S"}));
   leida.ClearValores();
-  EXPECT_EQ(leida.Update(sql), 1);
+  EXPECT_EQ(leida.Update(sql_), 1);
   EXPECT_TRUE(Column("SELECT VALOR FROM VALOR_PROP WHERE PROPIEDAD_ = 'TALLA'").empty());
 
   // Exists loads the row but not the values.
   TPropiedad existe;
   existe.SetPropiedad("TALLA");
-  EXPECT_TRUE(existe.Exists(q));
+  EXPECT_TRUE(existe.Exists(query_));
   EXPECT_EQ(existe.GetNombre(), "Talla de la prenda");
   EXPECT_TRUE(existe.GetCargado());
   TPropiedad falta;
   falta.SetPropiedad("NOEXISTE");
   falta.SetNombre("sin tocar");
-  EXPECT_FALSE(falta.Exists(q));
-  EXPECT_EQ(falta.Select(q), 0);
+  EXPECT_FALSE(falta.Exists(query_));
+  EXPECT_EQ(falta.Select(query_), 0);
   EXPECT_EQ(falta.GetNombrePropiedad(), "sin tocar");
   EXPECT_TRUE(falta.GetNuevo());
 }
@@ -131,7 +122,7 @@ TEST_F(PropiedadTest, FlagColumnsReadTrueOnlyForOne) {
   p.SetValoresDinamicos(true);
   p.SetValoresFechaCad(true);
   p.SetPropiedad("FLAGS");
-  ASSERT_EQ(p.Select(q), 1);
+  ASSERT_EQ(p.Select(query_), 1);
   EXPECT_FALSE(p.GetValoresVariables());  // 2
   EXPECT_TRUE(p.GetValoresNumericos());   // 1
   EXPECT_FALSE(p.GetValoresDinamicos());  // NULL
@@ -151,7 +142,7 @@ TEST_F(PropiedadTest, DynamicValuesForAnArticleAreTheOnesItsVariantsUse) {
   AddValor(lote, "y", 2);
   AddValor(lote, "x", 1);
   AddValor(lote, "z", 3);
-  lote.Insert(sql);
+  lote.Insert(sql_);
   Run("INSERT INTO DESG_PROP_VAL VALUES ('LOTE', 'x', 1, 'A')");
   Run("INSERT INTO DESG_PROP_VAL VALUES ('LOTE', 'x', 2, 'A')");
   Run("INSERT INTO DESG_PROP_VAL VALUES ('LOTE', 'y', 3, 'A')");
@@ -159,17 +150,17 @@ TEST_F(PropiedadTest, DynamicValuesForAnArticleAreTheOnesItsVariantsUse) {
 
   TPropiedad p;
   p.SetPropiedad("LOTE");
-  ASSERT_EQ(p.Select(q), 1);
+  ASSERT_EQ(p.Select(query_), 1);
   EXPECT_EQ(Valores(p), (Textos{"x", "y", "z"}));
-  ASSERT_EQ(p.SelectForArticulo(q, "A"), 1);
+  ASSERT_EQ(p.SelectForArticulo(query_, "A"), 1);
   EXPECT_EQ(Valores(p), (Textos{"x", "y"}));
   for (const auto& v : p.GetValores()) EXPECT_EQ(v->GetPropiedad(), &p);
-  EXPECT_EQ(p.LoadValores(q, "SINVARIANTES"), 0);
-  EXPECT_EQ(p.LoadValores(q, "UN CODIGO DEMASIADO LARGO"), 0);
+  EXPECT_EQ(p.LoadValores(query_, "SINVARIANTES"), 0);
+  EXPECT_EQ(p.LoadValores(query_, "UN CODIGO DEMASIADO LARGO"), 0);
 
   // Without the dynamic flag the article plays no part.
   Run("UPDATE PROPIEDAD SET VALORESDINAMICOS = 0 WHERE PROPIEDAD_ = 'LOTE'");
-  ASSERT_EQ(p.SelectForArticulo(q, "A"), 1);
+  ASSERT_EQ(p.SelectForArticulo(query_, "A"), 1);
   EXPECT_EQ(Valores(p), (Textos{"x", "y", "z"}));
 }
 
@@ -187,10 +178,10 @@ TEST_F(PropiedadTest, ValueTakesTheColumnsTheRowHas) {
   for (const Caso& c : casos) {
     TValorPropiedad v;
     v.SetDescripcion("previa");
-    q.SetSQL(c.select);
-    q.Open();
-    v.SetDatos(q);
-    q.Close();
+    query_.SetSQL(c.select);
+    query_.Open();
+    v.SetDatos(query_);
+    query_.Close();
     EXPECT_EQ(v.GetValor(), c.valor) << c.select;
     EXPECT_EQ(v.GetOrden(), c.orden) << c.select;
     EXPECT_EQ(v.GetValCombinable(), c.combinable) << c.select;
@@ -200,7 +191,7 @@ TEST_F(PropiedadTest, ValueTakesTheColumnsTheRowHas) {
   // A value without a property is not stored.
   TValorPropiedad suelto;
   suelto.SetValor("v");
-  EXPECT_EQ(suelto.Insert(sql), 0);
+  EXPECT_EQ(suelto.Insert(sql_), 0);
 }
 
 TEST_F(PropiedadTest, SetFindsTrimmedCodesListsByCodeAndCopies) {
@@ -216,7 +207,7 @@ TEST_F(PropiedadTest, SetFindsTrimmedCodesListsByCodeAndCopies) {
   EXPECT_FALSE(vacio.HasValoresDinamicos());
 
   TConjuntoPropiedades todas;
-  const int cargadas = todas.LoadLista(q);
+  const int cargadas = todas.LoadLista(query_);
   ASSERT_GE(cargadas, 2);
   EXPECT_EQ(todas.GetCount(), cargadas);
   for (int i = 1; i < todas.GetCount(); ++i)
@@ -235,7 +226,7 @@ TEST_F(PropiedadTest, SetFindsTrimmedCodesListsByCodeAndCopies) {
   // Copies carry their values, each pointing to the copy.
   TPropiedad original;
   original.SetPropiedad("P2");
-  ASSERT_EQ(original.Select(q), 1);
+  ASSERT_EQ(original.Select(query_), 1);
   AddValor(original, "w", 7);
   TConjuntoPropiedades uno;
   uno.Add()->Assign(original);
@@ -264,14 +255,14 @@ TEST_F(PropiedadTest, DeletedPropertyTakesItsValuesAlong) {
   color.SetPropiedad("COLOR");
   AddValor(color, "ROJO", 1);
   AddValor(color, "AZUL", 2);
-  color.Insert(sql);
-  EXPECT_EQ(color.Delete(sql), 1);
+  color.Insert(sql_);
+  EXPECT_EQ(color.Delete(sql_), 1);
   EXPECT_TRUE(Column("SELECT VALOR FROM VALOR_PROP WHERE PROPIEDAD_ = 'COLOR'").empty());
 
   TPropiedad nueva;
   nueva.SetPropiedad("COLOR");
-  nueva.Insert(sql);
-  ASSERT_EQ(nueva.Select(q), 1);
+  nueva.Insert(sql_);
+  ASSERT_EQ(nueva.Select(query_), 1);
   EXPECT_EQ(nueva.GetValoresCount(), 0);
 }
 
@@ -283,10 +274,10 @@ TEST_F(PropiedadTest, UpdateReplacesValuesStoredUnderTheTrimmedCode) {
   Run("INSERT INTO VALOR_PROP (PROPIEDAD_, VALOR) VALUES ('P9', 'dos')");
   TPropiedad p;
   p.SetPropiedad(" P9");
-  ASSERT_EQ(p.Select(q), 1);
+  ASSERT_EQ(p.Select(query_), 1);
   ASSERT_EQ(p.GetValoresCount(), 1);
-  EXPECT_EQ(p.DeleteValores(sql), 2);
-  EXPECT_EQ(p.Update(sql), 1);
+  EXPECT_EQ(p.DeleteValores(sql_), 2);
+  EXPECT_EQ(p.Update(sql_), 1);
   EXPECT_EQ(Column("SELECT VALOR FROM VALOR_PROP WHERE TRIM(PROPIEDAD_) = 'P9'"), (Textos{"uno"}));
 }
 

@@ -8,38 +8,30 @@
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
+#include "tests/model/CompanyDbFixture.h"
 #include "tests/support/TestDatabase.h"
 
 namespace {
 
 using testing_support::TestDatabase;
 
-class TasaTest : public ::testing::Test {
+class TasaTest : public company_db_fixture::CompanyDbFixture {
 protected:
-  void Run(const std::string& text) {
-    db::Statement s(database, tr);
-    s.SetSQL(text);
-    s.ExecQuery();
-  }
-
   // The row's VAT columns as "sale|purchase", NULL shown as "<null>".
   std::string IvasGuardados(int tasa) {
-    q.Close();
-    q.SetSQL("SELECT IVAVENTA_TASA_, IVACOMPRA_TASA_, TASA_INCLUIDA FROM TASAS WHERE TASA_ = " +
-             std::to_string(tasa));
-    q.Open();
+    query_.Close();
+    query_.SetSQL(
+        "SELECT IVAVENTA_TASA_, IVACOMPRA_TASA_, TASA_INCLUIDA FROM TASAS WHERE TASA_ = " +
+        std::to_string(tasa));
+    query_.Open();
     auto text = [this](int i) {
-      return q.Fields(i).IsNull() ? std::string("<null>") : q.Fields(i).AsString();
+      return query_.Fields(i).IsNull() ? std::string("<null>") : query_.Fields(i).AsString();
     };
     const std::string out = text(0) + "|" + text(1) + "|" + text(2);
-    q.Close();
+    query_.Close();
     return out;
   }
 
-  db::Database& database = TestDatabase::Get().Company();
-  db::Transaction tr{database};  // rolled back at the end of each test
-  db::Query q{database, tr};
-  db::Statement sql{database, tr};
 };
 
 TEST_F(TasaTest, StoredAndReadBack) {
@@ -54,7 +46,7 @@ TEST_F(TasaTest, StoredAndReadBack) {
   tasa.SetCtaConCompras("6050000000");
   tasa.GetIvaVenta().SetCodigoIva(3);
   tasa.GetIvaVenta().SetIva(21);
-  EXPECT_EQ(tasa.Insert(sql), 1);
+  EXPECT_EQ(tasa.Insert(sql_), 1);
   EXPECT_FALSE(tasa.GetNuevo());
   EXPECT_EQ(IvasGuardados(1), "3|<null>|S");
 
@@ -62,7 +54,7 @@ TEST_F(TasaTest, StoredAndReadBack) {
   leida.GetIvaVenta().SetIva(10);
   leida.GetIvaVenta().SetRec(1.4);
   leida.SetCodigo(Variant(1));
-  ASSERT_EQ(leida.Select(q), 1);
+  ASSERT_EQ(leida.Select(query_), 1);
   EXPECT_EQ(leida.GetNombre(), "Envase retornable");
   EXPECT_DOUBLE_EQ(leida.GetPorcentaje(), 2.5);
   EXPECT_DOUBLE_EQ(leida.GetImporte(), 0.10);
@@ -80,7 +72,7 @@ TEST_F(TasaTest, StoredAndReadBack) {
   // Cleared VAT types (number 0) are stored as NULL too.
   leida.GetIvaVenta().Clear();
   leida.SetIncluida(false);
-  EXPECT_EQ(leida.Update(sql), 1);
+  EXPECT_EQ(leida.Update(sql_), 1);
   EXPECT_EQ(IvasGuardados(1), "<null>|<null>|N");
 
   TTasa copia;
@@ -91,8 +83,8 @@ TEST_F(TasaTest, StoredAndReadBack) {
   EXPECT_DOUBLE_EQ(copia.GetIvaVenta().GetIva(), 21);
   EXPECT_NE(&copia.GetIvaVenta(), &tasa.GetIvaVenta());
 
-  EXPECT_EQ(tasa.Delete(sql), 1);
-  EXPECT_EQ(leida.Select(q), 0);
+  EXPECT_EQ(tasa.Delete(sql_), 1);
+  EXPECT_EQ(leida.Select(query_), 0);
   EXPECT_EQ(leida.GetNombre(), "Envase retornable");
 
   leida.Clear();
@@ -113,7 +105,7 @@ TEST_F(TasaTest, IncludedOnlyForCapitalS) {
     TTasa tasa;
     tasa.SetIncluida(!c.incluida);
     tasa.SetTasa(7);
-    ASSERT_EQ(tasa.Select(q), 1) << c.valor;
+    ASSERT_EQ(tasa.Select(query_), 1) << c.valor;
     EXPECT_EQ(tasa.GetIncluida(), c.incluida) << c.valor;
     Run("DELETE FROM TASAS WHERE TASA_ = 7");
   }
@@ -127,12 +119,12 @@ TEST_F(TasaTest, SetDatosTakesWhatTheRowCarries) {
   tasa.SetCtaConVentas("cv");
   tasa.SetCtaConCompras("cc");
   tasa.SetPorcentaje(4);
-  q.SetSQL(
+  query_.SetSQL(
       "SELECT 5 AS TASA_, 2 AS ivaventa_tasa_, 21 AS IVA3, 5.2 AS REC3, 4 AS ivacompra_tasa_, "
       "10 AS IVA2, 1.4 AS REC2 FROM RDB$DATABASE");
-  q.Open();
-  tasa.SetDatos(q);
-  q.Close();
+  query_.Open();
+  tasa.SetDatos(query_);
+  query_.Close();
   EXPECT_EQ(tasa.GetTasa(), 5);
   EXPECT_EQ(tasa.GetNombre(), "previo");
   EXPECT_EQ(tasa.GetCtaConVentas(), "cv");
@@ -146,10 +138,10 @@ TEST_F(TasaTest, SetDatosTakesWhatTheRowCarries) {
   EXPECT_DOUBLE_EQ(tasa.GetIvaCompra().GetRec(), 1.4);
   EXPECT_FALSE(tasa.GetNuevo());
 
-  q.SetSQL("SELECT 'x' AS NOMBRE_TASA FROM RDB$DATABASE");
-  q.Open();
-  EXPECT_THROW(tasa.SetDatos(q), Exception);
-  q.Close();
+  query_.SetSQL("SELECT 'x' AS NOMBRE_TASA FROM RDB$DATABASE");
+  query_.Open();
+  EXPECT_THROW(tasa.SetDatos(query_), Exception);
+  query_.Close();
 }
 
 // The browse operations hand the key column's text to SetCodigo.
@@ -162,7 +154,7 @@ TEST_F(TasaTest, CodeFromTheKeyColumnsText) {
 
   Run("INSERT INTO TASAS (TASA_, NOMBRE_TASA) VALUES (40, 'Cuarenta')");
   Run("INSERT INTO TASAS (TASA_, NOMBRE_TASA) VALUES (41, 'Cuarenta y una')");
-  db::Query browse(database, tr);
+  db::Query browse(db_, tr_);
   browse.SetSQL("SELECT TASA_ FROM TASAS WHERE TASA_ IN (40, 41) ORDER BY TASA_");
   browse.Open();
   tasa.SetBrowse(&browse);
@@ -170,7 +162,7 @@ TEST_F(TasaTest, CodeFromTheKeyColumnsText) {
   EXPECT_EQ(tasa.GetTasa(), 41);
   ASSERT_TRUE(tasa.First());
   EXPECT_EQ(tasa.GetTasa(), 40);
-  ASSERT_EQ(tasa.Select(q), 1);
+  ASSERT_EQ(tasa.Select(query_), 1);
   EXPECT_EQ(tasa.GetNombre(), "Cuarenta");
 }
 
