@@ -235,7 +235,9 @@ TEST_F(StockRowTest, EmptyClassificationIsWrittenAsNullButABlankUnitStays) {
     EXPECT_TRUE(Value("SELECT SUBFAMILIA_" + where).IsNull());
     EXPECT_TRUE(Value("SELECT FAMILIA_" + where).IsNull());
     EXPECT_EQ(Value("SELECT MAGNITUD_" + where).IsNull(), caso.magnitudNula);
-    if (!caso.magnitudNula) EXPECT_EQ(Value("SELECT MAGNITUD_" + where).AsString(), " ");
+    if (!caso.magnitudNula) {
+      EXPECT_EQ(Value("SELECT MAGNITUD_" + where).AsString(), " ");
+    }
     EXPECT_EQ(Value("SELECT SINCRONIZADO_ARTALM" + where).AsString(), "N");
   }
 
