@@ -80,7 +80,9 @@ TEST(BusquedaFiltroTest, StatementsOfTheGenericFilter) {
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.texto);
     s = TFBusquedaBaseForm::BuildFiltro(caso.base, "A", caso.texto, "A", true);
-    if (caso.sql) EXPECT_EQ(s.SQL, caso.sql);
+    if (caso.sql) {
+      EXPECT_EQ(s.SQL, caso.sql);
+    }
     EXPECT_EQ(s.Parametros, caso.parametros);
   }
   EXPECT_TRUE(TFBusquedaBaseForm::BuildFiltro(base, campos, "", "NOMBRE", false)
