@@ -90,6 +90,36 @@ TEST_F(VersionInfoTest, ReadsNumbersFlagsAndStringsOfAPeImage) {
   }
 }
 
+// Programs made by the MinGW resource compiler and linker (make_fixtures.sh
+// beside them): the reader must agree with a real tool, not only with our
+// own image builder.
+TEST(VersionInfoFixtures, ProgramsMadeByTheResourceCompiler) {
+  const std::string carpeta = std::string(TARVEX_SOURCE_DIR) + "/tests/util/fixtures/versioninfo/";
+
+  TAppVersionInfo erp(carpeta + "ConTraduccion.exe");
+  ASSERT_TRUE(erp.HasVersionInfo());
+  EXPECT_EQ(erp.Translations(), std::vector<std::string>({"0C0A04E4"}));
+  EXPECT_EQ(erp.ProductName(), "Tarvex ERP Gestión");
+  EXPECT_EQ(erp.CompanyName(), "Vorteq Sistemas");
+  EXPECT_EQ(erp.QueryStringValue("Telefono"), "981 000 000");
+  EXPECT_EQ(erp.QueryStringValue("WWW"), "https://soporte.example");
+  EXPECT_EQ(std::vector<unsigned>({erp.ProductVersionMajor(), erp.ProductVersionMinor(),
+                                   erp.ProductVersionRelease(), erp.ProductVersionBuild()}),
+            std::vector<unsigned>({4, 6, 2, 10}));
+  EXPECT_EQ(std::vector<unsigned>({erp.FileVersionMajor(), erp.FileVersionMinor(),
+                                   erp.FileVersionRelease(), erp.FileVersionBuild()}),
+            std::vector<unsigned>({4, 6, 1, 5}));
+  EXPECT_TRUE(erp.IsSpecialBuild());
+  EXPECT_FALSE(erp.IsDebugBuild());
+
+  TAppVersionInfo neutral(carpeta + "SinTraduccion.exe");
+  ASSERT_TRUE(neutral.HasVersionInfo());
+  EXPECT_EQ(neutral.Translations(), std::vector<std::string>({"000004B0"}));
+  EXPECT_EQ(neutral.ProductName(), "Sin traducción");
+  EXPECT_EQ(neutral.QueryStringValue("WWW"), "https://neutral.example");
+  EXPECT_EQ(neutral.ProductVersionBuild(), 4u);
+}
+
 TEST_F(VersionInfoTest, WithoutTranslationTableTheStringsAreTakenFromLanguageNeutralUnicode) {
   VersionResource r;
   r.translations.clear();
