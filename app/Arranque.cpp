@@ -95,13 +95,13 @@ void TArranque::MuestraSplash() {
 }
 
 void TArranque::CreaFormularios() {
-  CreaEn(resources_, FResources, std::make_unique<TFResources>());
   pondaviaData_ = std::make_unique<TPondaviaData>(entorno_.Pondavia);
   // The search dialogs and the article-code prompt work on the data module's.
   ConexionFormularios() =
       TConexionFormularios{&pondaviaData_->AlmacenDB, &pondaviaData_->IBTransaction,
                            pondaviaData_->ConfigAlmacen.get(), pondaviaData_->Usuario.get()};
   CreaEn(principal_, FPrincipal, std::make_unique<TFPrincipal>());
+  CreaEn(resources_, FResources, std::make_unique<TFResources>());
   CreaEn(baseForm_, FBaseForm, std::make_unique<TFBaseForm>());
   if (pondaviaData_->ConfigAlmacen) {
     CreaEn(

@@ -13,6 +13,8 @@
 #include "partners/tien21/FormulariosTien21.h"
 #include "tests/app/ShellFixture.h"
 #include "ui/FBaseForm.h"
+#include "ui/FBuscarFamilia.h"
+#include "ui/FBusquedaBaseForm.h"
 
 namespace {
 
@@ -94,6 +96,9 @@ TEST_F(ArranqueTest, WhenTheStartUpGivesUpTheRestIsBuiltAndTheLoopIsNotEntered) 
   EXPECT_NE(FFiltroAlbaranesHeineken, nullptr);
   EXPECT_NE(FFiltroVentasHeineken, nullptr);
   EXPECT_NE(FImportacionTien21, nullptr);
+  EXPECT_NE(FResources, nullptr);
+  EXPECT_NE(FBusquedaBaseForm, nullptr);
+  EXPECT_NE(FBuscarFamilia, nullptr);
 }
 
 TEST_F(ArranqueTest, ANeverMigratedCompanyShowsTwoBoxesAndNoMainForm) {
@@ -114,6 +119,7 @@ TEST_F(ArranqueTest, ANeverMigratedCompanyShowsTwoBoxesAndNoMainForm) {
   EXPECT_EQ(abort.text, "Operation aborted");
   EXPECT_EQ(abort.icon, ui::MsgIcon::Stop);
   EXPECT_EQ(FPrincipal, nullptr);
+  EXPECT_EQ(FResources, nullptr);  // created after the main form
   EXPECT_EQ(PondaviaData, nullptr);
   EXPECT_FALSE(enBucle_);
 }
