@@ -119,6 +119,26 @@ TEST_F(IBBackupTest, BackupThenRestoreOntoANewPathWithTheIniPair) {
   EXPECT_EQ(config_test::ReadText(UserIni()), "[General]\nUsuario=original-usuario\n");
 }
 
+TEST_F(IBBackupTest, AnIniCopyThatFailsIsListedInTheStatus) {
+  // No company INI pair to copy: the backup itself still succeeds.
+  testing_support::FixedClock clock(EncodeDateTime({2025, 3, 9, 14, 5, 7}));
+  TFIBBackup form(nullptr, QString::fromStdString(Source()), 'B', nullptr, "7", "KWOB.ini");
+  dialogs.Expect(ModalResult::OK).ExpectPath(Copy()).Expect(ModalResult::OK);
+  form.acBackupExecute();
+  ASSERT_EQ(dialogs.Calls().size(), 3u);
+  EXPECT_EQ(dialogs.Calls()[2].text, "Backup acabado con éxito!");
+  EXPECT_GT(fs::file_size(Copy()), 0u);
+  const int rows = form.lvStatus->ItemCount();
+  ASSERT_GE(rows, 2);
+  for (int row : {rows - 2, rows - 1}) {
+    const std::string line = form.lvStatus->Cell(row, 0).toStdString();
+    EXPECT_EQ(line.rfind("No se ha podido copiar ", 0), 0u) << line;
+  }
+  EXPECT_NE(form.lvStatus->Cell(rows - 2, 0).toStdString().find(CommonIni()), std::string::npos);
+  EXPECT_NE(form.lvStatus->Cell(rows - 1, 0).toStdString().find(UserIni()), std::string::npos);
+  EXPECT_FALSE(fs::exists(Copy() + ".general.KWOB.ini"));
+}
+
 TEST_F(IBBackupTest, WhileAServiceRunsBothActionsAreOffAndTheDialogStaysOpen) {
   WritePair("x");
   TFIBBackup form(nullptr, QString::fromStdString(Source()), 'B', nullptr, "7", "KWOB.ini");
