@@ -9,14 +9,8 @@ namespace db {
 
 namespace {
 
-bool IsSecretName(const std::string& name) {
-  const std::string upper = detail::UpperAscii(name);
-  return upper.find("PASS") != std::string::npos || upper.find("CLAVE") != std::string::npos ||
-         upper.find("CONTRASENA") != std::string::npos;
-}
-
 std::string TraceValue(const Param& param) {
-  if (IsSecretName(param.Name())) return "****";
+  if (detail::IsSecretName(param.Name())) return "****";
   if (param.IsNull()) return "<NULL>";
   const Variant& value = param.Value();
   if (param.IsBlobBytes()) return "<BLOB " + std::to_string(value.AsString().size()) + " bytes>";

@@ -135,6 +135,18 @@ TEST_F(StatementTest, MonitorSeesStatementsAndMasksPasswords) {
   st.SetSQL("SELECT NOPE FROM ST_USERS");
   EXPECT_THROW(st.ExecQuery(), db::DbError);
   tr.Rollback();
+  // A password that does not convert to its parameter's type: the error names
+  // the parameter, never the value, in the exception and in the log.
+  st.SetSQL("SELECT ID FROM ST_ROWS WHERE ID = :CONTRASENA");
+  st.ParamByName("CONTRASENA").SetString("secreto3");
+  try {
+    st.ExecQuery();
+    ADD_FAILURE() << "no error";
+  } catch (const db::DbError& e) {
+    EXPECT_NE(std::string(e.what()).find("CONTRASENA"), std::string::npos) << e.what();
+    EXPECT_EQ(std::string(e.what()).find("secreto"), std::string::npos) << e.what();
+  }
+  tr.Rollback();
   database.SetMonitor(nullptr);
   database.SetTraceFlags(0);
 

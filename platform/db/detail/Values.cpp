@@ -166,6 +166,13 @@ std::string ReadBlob(isc_db_handle* db, isc_tr_handle* tr, ISC_QUAD id) {
   return bytes;
 }
 
+// A conversion error quotes the value it could not convert; a password's
+// value would reach the error box and the SQL log that way.
+std::string ErrorText(const Param& param, const std::exception& error) {
+  if (IsSecretName(param.Name())) return "valor no válido para su tipo";
+  return error.what();
+}
+
 void SetText(XSQLVAR& var, InputSlot& slot, const std::string& text) {
   if (text.size() > 32765)
     throw DbError(335544321,
@@ -263,13 +270,19 @@ void BindParam(XSQLVAR& var, const XSQLVAR& declared, InputSlot& slot, const Par
         throw DbError(0, "Tipo de parámetro no admitido");
     }
   } catch (const DbError& error) {
-    DbError named(error.Code(), "Parámetro " + param.Name() + ": " + error.what(),
+    DbError named(error.Code(), "Parámetro " + param.Name() + ": " + ErrorText(param, error),
                   error.SqlCode());
     named.SetCodes(error.Codes());
     throw named;
   } catch (const Exception& error) {
-    throw DbError(0, "Parámetro " + param.Name() + ": " + error.what());
+    throw DbError(0, "Parámetro " + param.Name() + ": " + ErrorText(param, error));
   }
+}
+
+bool IsSecretName(const std::string& name) {
+  const std::string upper = UpperAscii(name);
+  return upper.find("PASS") != std::string::npos || upper.find("CLAVE") != std::string::npos ||
+         upper.find("CONTRASENA") != std::string::npos;
 }
 
 Variant ReadColumn(const XSQLVAR& var, isc_db_handle* db, isc_tr_handle* tr) {

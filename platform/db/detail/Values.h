@@ -14,6 +14,10 @@ namespace db::detail {
 void BindParam(XSQLVAR& var, const XSQLVAR& declared, InputSlot& slot, const Param& param,
                isc_db_handle* db, isc_tr_handle* tr);
 
+// Parameters whose name holds PASS, CLAVE or CONTRASENA carry passwords:
+// their values never reach the SQL log or an error text.
+bool IsSecretName(const std::string& name);
+
 // The value of one output column of the current row; blobs are read whole.
 Variant ReadColumn(const XSQLVAR& var, isc_db_handle* db, isc_tr_handle* tr);
 
