@@ -1,5 +1,6 @@
 #include "app/InstanciaUnica.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -62,6 +63,22 @@ TEST_F(InstanciaUnicaTest, OnlyTheShownWindowWithTheExactTitleIsBroughtForward) 
   EXPECT_TRUE(principal.isMinimized());
   EXPECT_TRUE(ActivaVentanaPrincipal(&principal, kTitulo));
   EXPECT_FALSE(principal.isMinimized());
+}
+
+TEST_F(InstanciaUnicaTest, TheModalDialogOverTheMainWindowIsTheOneActivated) {
+  QWidget principal;
+  principal.setWindowTitle(kTitulo);
+  principal.show();
+  QWidget dialogo(&principal, Qt::Dialog);
+  dialogo.setWindowModality(Qt::ApplicationModal);
+  dialogo.show();
+  QWidget otra;  // the user went to another window meanwhile
+  otra.show();
+  otra.activateWindow();
+  ASSERT_TRUE(testing_support::WaitFor([&] { return QApplication::activeWindow() == &otra; }));
+
+  EXPECT_TRUE(ActivaVentanaPrincipal(&principal, kTitulo));
+  EXPECT_TRUE(testing_support::WaitFor([&] { return QApplication::activeWindow() == &dialogo; }));
 }
 
 #ifdef TARVEX_PROGRAM
