@@ -289,6 +289,18 @@ TEST_F(ArticuloTest, AMissingOrOverlongCodeIsNeverCut) {
   EXPECT_EQ(Articulo("ABCDEFGHIJKLMN")["NOMBRE"].AsString(), "Otro");
 }
 
+// A withdrawal "date" holding only a time is no date at all.
+TEST_F(ArticuloTest, AWithdrawalTimeWithoutADateIsStoredAsNull) {
+  TArticuloConCompanias articulo;
+  articulo->SetArticulo("FB1");
+  articulo->SetFechaBaja(0.75);
+  ASSERT_EQ(articulo->Insert(sql_), 1);
+  EXPECT_TRUE(Articulo("FB1")["FECHABAJA"].IsNull());
+  articulo->SetFechaBaja(EncodeDate(2024, 6, 1) + 0.75);
+  ASSERT_EQ(articulo->Update(sql_), 1);
+  EXPECT_DOUBLE_EQ(Articulo("FB1")["FECHABAJA"].AsDateTime(), EncodeDate(2024, 6, 1));  // a date
+}
+
 TEST_F(ArticuloTest, ExistsRefreshesCodeAndNameOnly) {
   GuardarArticulo("EX1");
   Run("UPDATE ARTICULO SET NOMBRE='Agua' WHERE ARTICULO_='EX1'");
@@ -643,6 +655,11 @@ TEST_F(ArticuloTest, PropertyLinksAreRewrittenOnlyFromALoadedSet) {
   ASSERT_EQ(articulo->Update(sql_), 1);
   EXPECT_EQ(Count("ART_PROP", "ARTICULO_='PR1'"), 2);
   EXPECT_EQ(Count("ART_PROP", "ARTICULO_='PR1' AND PROPIEDAD_='TALLA'"), 0);
+
+  // A link that cannot be written is the update's error, never a saved
+  // article with fewer links: the caller rolls back.
+  articulo->GetPropiedades().Add()->SetPropiedad("COLOR");  // listed twice
+  EXPECT_THROW(articulo->Update(sql_), Exception);
 }
 
 TEST_F(ArticuloTest, DeleteTakesEverySatelliteWithTheRow) {
