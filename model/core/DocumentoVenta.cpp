@@ -1,6 +1,5 @@
 #include "model/core/DocumentoVenta.h"
 
-#include <stdexcept>
 #include <string>
 
 #include "model/invoices/LineaVenta.h"
@@ -9,6 +8,7 @@
 #include "model/pos/Localizador.h"
 #include "model/pos/Turno.h"
 #include "model/treasury/ConjuntoImportesFP.h"
+#include "platform/core/Exception.h"
 #include "platform/db/Statement.h"
 
 TDocumentoVenta::TDocumentoVenta()
@@ -32,8 +32,9 @@ double TDocumentoVenta::GetImporteFidelizacion(const TLineaVenta& linea) const {
 
 void TDocumentoVenta::SetOtrasFP(double value) {
   if (importesFP_ == nullptr)
-    throw std::logic_error(
-        "TDocumentoVenta::SetOtrasFP: el documento no tiene reparto de formas de pago.");
+    throw Exception(
+        "Error de programación: el documento no tiene reparto de formas de pago "
+        "(TDocumentoVenta::SetOtrasFP).");
   importesFP_->SetTotal(value);
 }
 

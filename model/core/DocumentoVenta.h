@@ -88,8 +88,8 @@ public:
   void SetAPagar(double value) { APAGAR = value; }
   void SetObservaciones(std::string value) { OBSERVACIONES = std::move(value); }
   // The payment split's total (OTRASFP). Only the point-of-sale documents
-  // have a split: without one this is a programming error and raises
-  // std::logic_error.
+  // have a split: without one this is a programming error, raised as the
+  // program's Exception so that the forms' handlers report it.
   void SetOtrasFP(double value);
 
   // ---- header fields, read and written directly by the subclasses

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
 #include <string>
 
 #include "model/core/ConjuntoDocsVenta.h"
@@ -15,6 +14,7 @@
 #include "model/pos/Localizador.h"
 #include "model/pos/Turno.h"
 #include "model/treasury/ConjuntoImportesFP.h"
+#include "platform/core/Exception.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
@@ -132,7 +132,14 @@ TEST(DocumentoVentaTest, SetOtrasFPNeedsAPaymentSplit) {
   EXPECT_EQ(tpv.GetImportesFP()->GetTotal(), 12.5);
 
   TVentaPrueba factura;
-  EXPECT_THROW(factura.SetOtrasFP(12.5), std::logic_error);
+  try {
+    factura.SetOtrasFP(12.5);
+    FAIL() << "no error";
+  } catch (const Exception& e) {
+    EXPECT_STREQ(e.what(),
+                 "Error de programación: el documento no tiene reparto de formas de pago "
+                 "(TDocumentoVenta::SetOtrasFP).");
+  }
 }
 
 TEST(ConjuntoDocsVentaTest, ClearDestroysEveryDocumentAndCountsTheEntries) {
