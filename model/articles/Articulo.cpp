@@ -28,6 +28,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
 #include "util/TextUtils.h"
+#include "model/core/ItemLista.h"
 
 namespace {
 
@@ -803,9 +804,7 @@ void TArticulo::DeleteAlmacen(int index) {
 }
 
 TAlmacen* TArticulo::GetAlmacen(int index) const {
-  if (index < 0 || index >= GetAlmacenesCount())
-    throw Exception("Índice de lista fuera de límites (" + std::to_string(index) + ")");
-  return almacenes_[static_cast<size_t>(index)].get();
+  return ItemDeLista(almacenes_, index);
 }
 
 void TArticulo::SyncAlmacenes(db::Statement& sql, db::Query& query, bool conStock) {
@@ -887,9 +886,7 @@ void TArticulo::DeleteCodigoBarras(int index) {
 }
 
 TCodigoBarras* TArticulo::GetCodigoBarras(int index) const {
-  if (index < 0 || index >= GetCodigosBarrasCount())
-    throw Exception("Índice de lista fuera de límites (" + std::to_string(index) + ")");
-  return codigosBarras_[static_cast<size_t>(index)].get();
+  return ItemDeLista(codigosBarras_, index);
 }
 
 void TArticulo::SyncCodigosBarras(db::Statement& sql, db::Query& query) {
@@ -976,9 +973,7 @@ void TArticulo::DeleteRefProveedor(int index) {
 }
 
 TRefProveedor* TArticulo::GetRefProveedor(int index) const {
-  if (index < 0 || index >= GetRefsProveedorCount())
-    throw Exception("Índice de lista fuera de límites (" + std::to_string(index) + ")");
-  return refsProveedor_[static_cast<size_t>(index)].get();
+  return ItemDeLista(refsProveedor_, index);
 }
 
 void TArticulo::SyncRefsProveedor(db::Statement& sql, db::Query& query) {
@@ -1112,9 +1107,7 @@ void TArticulo::DeleteGrupoExtra(int index) {
 }
 
 TGrupoExtraArticulo* TArticulo::GetGrupoExtra(int index) const {
-  if (index < 0 || index >= GetGruposExtraCount())
-    throw Exception("Índice de lista fuera de límites (" + std::to_string(index) + ")");
-  return gruposExtra_[static_cast<size_t>(index)].get();
+  return ItemDeLista(gruposExtra_, index);
 }
 
 void TArticulo::SyncGruposExtra(db::Statement& sql) {
@@ -1289,15 +1282,11 @@ void TArticulo::DeleteMonitor(int index) {
 }
 
 TImpresora* TArticulo::GetImpresora(int index) const {
-  if (index < 0 || index >= GetImpresorasCount())
-    throw Exception("Índice de lista fuera de límites (" + std::to_string(index) + ")");
-  return impresoras_[static_cast<size_t>(index)].get();
+  return ItemDeLista(impresoras_, index);
 }
 
 TMonitorCocina* TArticulo::GetMonitor(int index) const {
-  if (index < 0 || index >= GetMonitoresCount())
-    throw Exception("Índice de lista fuera de límites (" + std::to_string(index) + ")");
-  return monitores_[static_cast<size_t>(index)].get();
+  return ItemDeLista(monitores_, index);
 }
 
 bool TArticulo::HasMonitor(const std::string& codigo) const {
@@ -1599,9 +1588,7 @@ void TArticulo::SoltarProveedor() {
 // Extras and variants
 
 TExtraArticulo* TArticulo::GetExtra(int index) const {
-  if (index < 0 || index >= GetExtrasCount())
-    throw Exception("Índice de lista fuera de límites (" + std::to_string(index) + ")");
-  return extras_[static_cast<size_t>(index)].get();
+  return ItemDeLista(extras_, index);
 }
 
 int TArticulo::ClearExtras() {

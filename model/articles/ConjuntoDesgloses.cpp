@@ -13,6 +13,7 @@
 #include "platform/core/Exception.h"
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
+#include "model/core/ItemLista.h"
 
 namespace {
 
@@ -113,9 +114,7 @@ int TConjuntoDesgloses::Clear() {
 }
 
 TDesglose* TConjuntoDesgloses::GetDesglose(int index) const {
-  if (index < 0 || static_cast<size_t>(index) >= desgloses_.size())
-    throw Exception("Índice de lista fuera de límites (" + std::to_string(index) + ")");
-  return desgloses_[static_cast<size_t>(index)].get();
+  return ItemDeLista(desgloses_, index);
 }
 
 TDesglose* TConjuntoDesgloses::Add(std::unique_ptr<TDesglose> desglose) {

@@ -14,6 +14,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
 #include "util/FormatSettings.h"
+#include "model/core/ItemLista.h"
 
 namespace {
 
@@ -321,9 +322,7 @@ TPropiedad* TDesglose::NuevaPropiedadCopia(int index) {
 }
 
 TValorPropiedad* TDesglose::GetValor(int index) const {
-  if (index < 0 || static_cast<size_t>(index) >= valores_.size())
-    throw Exception("Índice de lista fuera de límites (" + std::to_string(index) + ")");
-  return valores_[static_cast<size_t>(index)].get();
+  return ItemDeLista(valores_, index);
 }
 
 void TDesglose::ClearValores() {
@@ -364,9 +363,7 @@ TStock* TDesglose::AddStock(std::unique_ptr<TStock> stock) {
 }
 
 TStock* TDesglose::GetStock(int index) const {
-  if (index < 0 || static_cast<size_t>(index) >= stock_.size())
-    throw Exception("Índice de lista fuera de límites (" + std::to_string(index) + ")");
-  return stock_[static_cast<size_t>(index)].get();
+  return ItemDeLista(stock_, index);
 }
 
 void TDesglose::ClearStock() { stock_.clear(); }
@@ -527,9 +524,7 @@ TCodigoBarras* TDesglose::AddCodigoBarras() {
 }
 
 TCodigoBarras* TDesglose::GetCodigoBarras(int index) const {
-  if (index < 0 || static_cast<size_t>(index) >= codigosBarras_.size())
-    throw Exception("Índice de lista fuera de límites (" + std::to_string(index) + ")");
-  return codigosBarras_[static_cast<size_t>(index)].get();
+  return ItemDeLista(codigosBarras_, index);
 }
 
 void TDesglose::ClearCodigosBarras() { codigosBarras_.clear(); }

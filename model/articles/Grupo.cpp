@@ -5,6 +5,7 @@
 #include "model/core/ColumnWidth.h"
 #include "platform/core/Exception.h"
 #include "platform/db/Query.h"
+#include "model/core/ItemLista.h"
 
 TGrupo::TGrupo() = default;
 
@@ -16,9 +17,7 @@ TGrupo::~TGrupo() {
 void TGrupo::ClearArticulos() { articulos_.clear(); }
 
 TArticulo* TGrupo::GetArticulo(int index) const {
-  if (index < 0 || index >= GetArticulosCount())
-    throw Exception("Índice de lista fuera de límites (" + std::to_string(index) + ")");
-  return articulos_[static_cast<size_t>(index)].get();
+  return ItemDeLista(articulos_, index);
 }
 
 TArticulo* TGrupo::NewArticulo() {

@@ -9,6 +9,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
 #include "util/TextUtils.h"
+#include "model/core/ItemLista.h"
 
 namespace {
 
@@ -257,9 +258,7 @@ int TGrupoExtraArticulo::ClearExtras() {
 }
 
 TExtraArticulo* TGrupoExtraArticulo::GetExtra(int index) const {
-  if (index < 0 || index >= GetExtrasCount())
-    throw Exception("Índice de lista fuera de límites (" + std::to_string(index) + ")");
-  return extras_[static_cast<size_t>(index)].get();
+  return ItemDeLista(extras_, index);
 }
 
 TExtraArticulo* TGrupoExtraArticulo::AddExtra() {

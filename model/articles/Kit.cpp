@@ -6,6 +6,7 @@
 #include "platform/core/Exception.h"
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
+#include "model/core/ItemLista.h"
 
 namespace {
 
@@ -79,9 +80,7 @@ bool TKit::CabeCodigo() const { return columnwidth::Fits(codigo_, kLongitudCodig
 // Components
 
 TArticulo* TKit::GetArticulo(int index) const {
-  if (index < 0 || index >= GetArticulosCount())
-    throw Exception("Índice de lista fuera de límites (" + std::to_string(index) + ")");
-  return articulos_[static_cast<size_t>(index)].get();
+  return ItemDeLista(articulos_, index);
 }
 
 TArticulo* TKit::NewArticulo(TArticuloConCompanias::FamiliaDeSubFamilia familia) {

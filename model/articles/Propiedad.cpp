@@ -6,6 +6,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
 #include "util/TextUtils.h"
+#include "model/core/ItemLista.h"
 
 namespace {
 
@@ -105,9 +106,7 @@ TValorPropiedad* TPropiedad::AddValor() {
 }
 
 TValorPropiedad* TPropiedad::GetValor(int index) const {
-  if (index < 0 || static_cast<size_t>(index) >= valores_.size())
-    throw Exception("Índice de lista fuera de límites (" + std::to_string(index) + ")");
-  return valores_[static_cast<size_t>(index)].get();
+  return ItemDeLista(valores_, index);
 }
 
 Variant TPropiedad::GetCodigo() const { return Variant(propiedad_); }

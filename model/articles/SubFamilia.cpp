@@ -6,6 +6,7 @@
 #include "platform/core/Exception.h"
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
+#include "model/core/ItemLista.h"
 
 namespace {
 
@@ -58,9 +59,7 @@ void TSubFamilia::ClearArticulos() {
 void TSubFamilia::AddArticulo(ArticuloPtr articulo) { articulos_.push_back(std::move(articulo)); }
 
 TArticulo* TSubFamilia::GetArticulo(int index) const {
-  if (index < 0 || static_cast<size_t>(index) >= articulos_.size())
-    throw Exception("Índice de lista fuera de límites (" + std::to_string(index) + ")");
-  return articulos_[static_cast<size_t>(index)].get();
+  return ItemDeLista(articulos_, index);
 }
 
 void TSubFamilia::Assign(const TSubFamilia& other) {

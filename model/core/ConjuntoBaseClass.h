@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Exception.h"
+#include "model/core/ItemLista.h"
 
 namespace db {
 class Query;
@@ -37,8 +37,6 @@ protected:
   // For GetItem: the item at the position, or the list's index error.
   template <typename T>
   static T* ItemAt(const std::vector<std::unique_ptr<T>>& items, int index) {
-    if (index < 0 || static_cast<size_t>(index) >= items.size())
-      throw Exception("Índice de lista fuera de límites (" + std::to_string(index) + ")");
-    return items[static_cast<size_t>(index)].get();
+    return ItemDeLista(items, index);
   }
 };

@@ -3,6 +3,7 @@
 #include "model/parties/Provincia.h"
 #include "platform/core/Exception.h"
 #include "platform/db/Query.h"
+#include "model/core/ItemLista.h"
 
 TPais::TPais() { Clear(); }
 
@@ -24,9 +25,7 @@ void TPais::Assign(const TPais& other) {
 }
 
 TProvincia* TPais::GetProvincia(int index) const {
-  if (index < 0 || static_cast<size_t>(index) >= provincias_.size())
-    throw Exception("Índice de lista fuera de límites (" + std::to_string(index) + ")");
-  return provincias_[static_cast<size_t>(index)].get();
+  return ItemDeLista(provincias_, index);
 }
 
 void TPais::SetDatos(db::Command& row) {
