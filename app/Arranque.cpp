@@ -4,7 +4,7 @@
 #include "app/FPrincipal.h"
 #include "app/FResources.h"
 #include "app/FSplash.h"
-#include "config/uFSeleccionaBD2.h"
+#include "config/forms/uFSeleccionaBD2.h"
 #include "partners/estrellagalicia/FormulariosEstrellaGalicia.h"
 #include "partners/heineken/FormulariosHeineken.h"
 #include "partners/tien21/FormulariosTien21.h"

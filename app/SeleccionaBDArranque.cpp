@@ -3,8 +3,8 @@
 #include "app/FSplash.h"
 #include "app/PondaviaData.h"
 #include "config/ConfigAlmacen.h"
-#include "config/uFDatosConexion.h"
-#include "config/uFSeleccionaBD2.h"
+#include "config/forms/uFDatosConexion.h"
+#include "config/forms/uFSeleccionaBD2.h"
 
 TSeleccionaBDArranque::TSeleccionaBDArranque(db::Database& bdSistema, db::Transaction& tranSis,
                                              TConfigAlmacen& config, db::Database* almacenDB)

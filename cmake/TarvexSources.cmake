@@ -1,11 +1,24 @@
 # Every library takes the sources of its folders by pattern, so adding a
-# class means adding its .h/.cpp pair and nothing else.
+# class means adding its .h/.cpp pair and nothing else. A library is chosen by
+# folder: EXCLUDE names subfolders that belong to another library (the forms
+# of config/, the widget helpers of util/, the Qt half of platform/).
 function(tarvex_collect out)
+  cmake_parse_arguments(ARG "" "" "EXCLUDE" ${ARGN})
   set(files)
-  foreach(dir IN LISTS ARGN)
+  foreach(dir IN LISTS ARG_UNPARSED_ARGUMENTS)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS
       "${PROJECT_SOURCE_DIR}/${dir}/*.cpp" "${PROJECT_SOURCE_DIR}/${dir}/*.h")
     list(APPEND files ${found})
+  endforeach()
+  foreach(skip IN LISTS ARG_EXCLUDE)
+    set(kept)
+    foreach(file IN LISTS files)
+      string(FIND "${file}" "${PROJECT_SOURCE_DIR}/${skip}/" at)
+      if(NOT at EQUAL 0)
+        list(APPEND kept "${file}")
+      endif()
+    endforeach()
+    set(files ${kept})
   endforeach()
   set(${out} ${files} PARENT_SCOPE)
 endfunction()

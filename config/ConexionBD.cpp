@@ -5,7 +5,7 @@
 #include "model/core/ColumnWidth.h"
 #include "platform/core/Exception.h"
 #include "platform/db/Statement.h"
-#include "util/TextUtils.h"
+#include "platform/core/TextUtils.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "config/SecretStore.h"
 #include "platform/core/Exception.h"
 #include "platform/ini/IniFile.h"
-#include "util/TextUtils.h"
+#include "platform/core/TextUtils.h"
 #include "util/VistaPaths.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include "config/uEncryptedZipFile.h"
 #include "platform/core/Exception.h"
 #include "platform/ui/DialogService.h"
-#include "util/Encoding.h"
-#include "util/TextUtils.h"
+#include "platform/core/Encoding.h"
+#include "platform/core/TextUtils.h"
 #include "util/VistaPaths.h"
 
 namespace fs = std::filesystem;

@@ -10,7 +10,7 @@
 #include <random>
 #include <sstream>
 
-#include "util/Encoding.h"
+#include "platform/core/Encoding.h"
 
 namespace fs = std::filesystem;
 

@@ -33,7 +33,7 @@
 #include "ui/ListView.h"
 #include "ui/MemoryTable.h"
 #include "ui/ValidateEdit.h"
-#include "util/FormatSettings.h"
+#include "platform/core/FormatSettings.h"
 #include "util/VistaPaths.h"
 #include "util/uVorteqAppColors.h"
 #include "util/widgets/VclColor.h"

@@ -16,7 +16,7 @@
 #include "ui/ConexionFormularios.h"
 #include "ui/FormControls.h"
 #include "ui/QueryModel.h"
-#include "util/TextUtils.h"
+#include "platform/core/TextUtils.h"
 #include "util/uStringsUtils.h"
 
 TFBuscarArticulo* FBuscarArticulo = nullptr;

@@ -21,7 +21,7 @@
 #include "ui/GridExporter.h"
 #include "ui/MemoryTable.h"
 #include "ui/QueryModel.h"
-#include "util/TextUtils.h"
+#include "platform/core/TextUtils.h"
 
 TFBusquedaBaseForm* FBusquedaBaseForm = nullptr;
 

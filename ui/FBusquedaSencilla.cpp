@@ -21,7 +21,7 @@
 #include "ui/DBGrid.h"
 #include "ui/FormControls.h"
 #include "ui/QueryModel.h"
-#include "util/TextUtils.h"
+#include "platform/core/TextUtils.h"
 
 namespace {
 

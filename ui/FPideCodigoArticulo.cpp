@@ -15,7 +15,7 @@
 #include "platform/core/Exception.h"
 #include "ui/ConexionFormularios.h"
 #include "ui/FBusquedaBaseForm.h"
-#include "util/TextUtils.h"
+#include "platform/core/TextUtils.h"
 
 TFPideCodigoArticulo::TFPideCodigoArticulo(QWidget* owner) : QDialog(owner) {
   setObjectName("FPideCodigoArticulo");

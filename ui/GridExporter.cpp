@@ -11,7 +11,7 @@
 #include "platform/core/Exception.h"
 #include "platform/ui/DialogService.h"
 #include "ui/DBGrid.h"
-#include "util/FormatSettings.h"
+#include "platform/core/FormatSettings.h"
 
 const char* const kExportFilter =
     "MS Excel (*.xlsx *.xls);;MS Word (*.doc *.rtf);;HTML (*.htm *.html);;"

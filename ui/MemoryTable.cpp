@@ -2,8 +2,8 @@
 
 #include "platform/core/Exception.h"
 #include "ui/DBGrid.h"
-#include "util/FormatSettings.h"
-#include "util/TextUtils.h"
+#include "platform/core/FormatSettings.h"
+#include "platform/core/TextUtils.h"
 
 int TMemoryTable::AddField(std::string name, TFieldType type, int size) {
   fields_.push_back({std::move(name), type, size});

@@ -4,7 +4,7 @@
 
 #include "platform/db/Query.h"
 #include "ui/DBGrid.h"
-#include "util/FormatSettings.h"
+#include "platform/core/FormatSettings.h"
 
 TQueryModel::TQueryModel(db::Query& query, QObject* parent)
     : QAbstractTableModel(parent), query_(query) {}

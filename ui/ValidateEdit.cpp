@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "util/FormatSettings.h"
+#include "platform/core/FormatSettings.h"
 
 TValidateEdit::TValidateEdit(QWidget* parent, int decimalPlaces)
     : QLineEdit(parent), decimalPlaces_(decimalPlaces) {

@@ -11,7 +11,7 @@
 #include "platform/core/Exception.h"
 #include "platform/ui/DialogService.h"
 #include "util/AppVersionConstants.h"
-#include "util/TextUtils.h"
+#include "platform/core/TextUtils.h"
 
 // One entry of a version block: a key, its value (binary, or UTF-16LE text)
 // and the entries nested in it.

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "util/FormatSettings.h"
-#include "util/TextUtils.h"
+#include "platform/core/FormatSettings.h"
+#include "platform/core/TextUtils.h"
 
 std::string PadCodigo(std::string_view text, int n) {
   const std::string code = TrimLeftChar(RemoveBlancos(text), '0');

@@ -24,7 +24,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/ini/IniFile.h"
 #include "util/AppFolders.h"
-#include "util/TextUtils.h"
+#include "platform/core/TextUtils.h"
 #include "util/VistaPaths.h"
 
 namespace fs = std::filesystem;

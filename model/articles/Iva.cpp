@@ -4,7 +4,7 @@
 #include "platform/core/Exception.h"
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
-#include "util/FormatSettings.h"
+#include "platform/core/FormatSettings.h"
 
 namespace {
 

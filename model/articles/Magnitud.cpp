@@ -3,7 +3,7 @@
 #include "model/core/RowFields.h"
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
-#include "util/TextUtils.h"
+#include "platform/core/TextUtils.h"
 
 namespace {
 

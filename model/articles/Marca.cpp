@@ -1,7 +1,7 @@
 #include "model/articles/Marca.h"
 
 #include "platform/db/Statement.h"
-#include "util/TextUtils.h"
+#include "platform/core/TextUtils.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "model/core/ColumnWidth.h"
 
 #include "platform/core/Exception.h"
-#include "util/TextUtils.h"
+#include "platform/core/TextUtils.h"
 
 namespace columnwidth {
 

@@ -7,8 +7,8 @@
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
 #include "platform/ui/DialogService.h"
-#include "util/FormatSettings.h"
-#include "util/TextUtils.h"
+#include "platform/core/FormatSettings.h"
+#include "platform/core/TextUtils.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
 #include "platform/ui/DialogService.h"
-#include "util/TextUtils.h"
+#include "platform/core/TextUtils.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "platform/core/Exception.h"
 #include "platform/db/Command.h"
 #include "platform/db/Query.h"
-#include "util/TextUtils.h"
+#include "platform/core/TextUtils.h"
 
 namespace tablecolumns {
 

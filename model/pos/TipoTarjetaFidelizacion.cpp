@@ -7,7 +7,7 @@
 #include "model/core/RowFields.h"
 #include "model/pos/DetalleTjtaFidelizacion.h"
 #include "platform/db/Query.h"
-#include "util/TextUtils.h"
+#include "platform/core/TextUtils.h"
 
 namespace {
 

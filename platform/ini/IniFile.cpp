@@ -11,9 +11,9 @@
 #include <sstream>
 
 #include "platform/core/Exception.h"
-#include "util/Encoding.h"
-#include "util/FormatSettings.h"
-#include "util/TextUtils.h"
+#include "platform/core/Encoding.h"
+#include "platform/core/FormatSettings.h"
+#include "platform/core/TextUtils.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include "app/PondaviaData.h"
 #include "config/ConfigAlmacen.h"
-#include "config/uFDatosConexion.h"
-#include "config/uFSeleccionaBD2.h"
+#include "config/forms/uFDatosConexion.h"
+#include "config/forms/uFSeleccionaBD2.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "tests/config/ConfigTestFolders.h"

@@ -1,4 +1,4 @@
-#include "config/uFDatosConexion.h"
+#include "config/forms/uFDatosConexion.h"
 
 #include <QApplication>
 #include <QImage>
@@ -10,8 +10,8 @@
 #include <QToolButton>
 
 #include "config/ConfigAlmacen.h"
-#include "config/uFGeneraBD.h"
-#include "config/uFSeleccionaBD2.h"
+#include "config/forms/uFGeneraBD.h"
+#include "config/forms/uFSeleccionaBD2.h"
 #include "platform/db/Statement.h"
 #include "platform/db/BackupService.h"
 #include "tests/ui/DatabaseAdminFixture.h"

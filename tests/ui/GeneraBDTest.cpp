@@ -1,4 +1,4 @@
-#include "config/uFGeneraBD.h"
+#include "config/forms/uFGeneraBD.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "config/uFSeleccionaBD2.h"
+#include "config/forms/uFSeleccionaBD2.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@
 
 #include "config/ConfigAlmacen.h"
 #include "config/ConjuntoConexiones.h"
-#include "config/uFDatosConexion.h"
+#include "config/forms/uFDatosConexion.h"
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"

@@ -10,7 +10,7 @@
 
 #include "platform/core/Exception.h"
 #include "tests/support/PeFixture.h"
-#include "util/TextUtils.h"
+#include "platform/core/TextUtils.h"
 
 namespace {
 

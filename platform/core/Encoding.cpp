@@ -1,4 +1,4 @@
-#include "util/Encoding.h"
+#include "platform/core/Encoding.h"
 
 #include <iconv.h>
 

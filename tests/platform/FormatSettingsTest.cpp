@@ -4,7 +4,7 @@
 
 #include "platform/core/Exception.h"
 #include "tests/support/FixedClock.h"
-#include "util/FormatSettings.h"
+#include "platform/core/FormatSettings.h"
 
 namespace {
 

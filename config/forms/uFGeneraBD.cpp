@@ -1,4 +1,4 @@
-#include "config/uFGeneraBD.h"
+#include "config/forms/uFGeneraBD.h"
 
 #include <filesystem>
 
@@ -21,7 +21,7 @@
 #include "platform/ini/IniFile.h"
 #include "ui/FormControls.h"
 #include "util/AppFolders.h"
-#include "util/TextUtils.h"
+#include "platform/core/TextUtils.h"
 #include "util/VistaPaths.h"
 
 TFGeneraBD* FGeneraBD = nullptr;

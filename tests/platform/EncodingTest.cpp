@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Exception.h"
-#include "util/Encoding.h"
-#include "util/TextUtils.h"
+#include "platform/core/Encoding.h"
+#include "platform/core/TextUtils.h"
 
 namespace {
 

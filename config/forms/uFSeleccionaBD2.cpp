@@ -1,4 +1,4 @@
-#include "config/uFSeleccionaBD2.h"
+#include "config/forms/uFSeleccionaBD2.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,7 +25,7 @@
 
 #include "config/ConfigAlmacen.h"
 #include "config/ConjuntoConexiones.h"
-#include "config/uFDatosConexion.h"
+#include "config/forms/uFDatosConexion.h"
 #include "platform/core/Exception.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"

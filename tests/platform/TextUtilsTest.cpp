@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "util/TextUtils.h"
+#include "platform/core/TextUtils.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "util/TextUtils.h"
+#include "platform/core/TextUtils.h"
 
 #include <cstdint>
 

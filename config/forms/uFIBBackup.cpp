@@ -1,4 +1,4 @@
-#include "config/uFIBBackup.h"
+#include "config/forms/uFIBBackup.h"
 
 #include <filesystem>
 

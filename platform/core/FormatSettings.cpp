@@ -1,4 +1,4 @@
-#include "util/FormatSettings.h"
+#include "platform/core/FormatSettings.h"
 
 #include <algorithm>
 #include <charconv>

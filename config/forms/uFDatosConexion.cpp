@@ -1,4 +1,4 @@
-#include "config/uFDatosConexion.h"
+#include "config/forms/uFDatosConexion.h"
 
 #include <algorithm>
 #include <fstream>
@@ -21,8 +21,8 @@
 #include <QToolButton>
 #include <QUrl>
 
-#include "config/uFGeneraBD.h"
-#include "config/uFIBBackup.h"
+#include "config/forms/uFGeneraBD.h"
+#include "config/forms/uFIBBackup.h"
 #include "platform/core/Exception.h"
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
