@@ -1,72 +1,66 @@
 #include "model/articles/Marca.h"
 
+#include "model/core/ColumnWidth.h"
+#include "model/core/Columnas.h"
 #include "platform/db/Statement.h"
-#include "platform/core/TextUtils.h"
 
-namespace {
-
-constexpr int kAnchoCodigo = 8;  // MARCA.MARCA_
-
-}  // namespace
+struct TMarca::Columnas {
+  using T = columnas::Tabla<TMarca, &TMarca::d_>;
+  static constexpr size_t kAnchoCodigo = 8;
+  static constexpr columnas::Columna<TMarca> kTabla[] = {
+      T::De<&Datos::codigo>("MARCA_", kAnchoCodigo),
+      T::De<&Datos::marca>("MARCA", 40),
+      T::De<&Datos::descripcion>("DESCRIPCION", 100),
+  };
+  static constexpr const char* kInsert[] = {"MARCA_", "MARCA", "DESCRIPCION"};
+  static constexpr const char* kUpdate[] = {"MARCA", "DESCRIPCION", "MARCA_"};
+  static inline const columnas::Registro kRegistroInsert{"MARCA", "insert", kInsert};
+  static inline const columnas::Registro kRegistroUpdate{"MARCA", "update", kUpdate};
+};
 
 TMarca::TMarca() {
   tabla_ = "MARCA";
   campoClave_ = "MARCA_";
-  longitudCodigo_ = kAnchoCodigo;
+  longitudCodigo_ = Columnas::kAnchoCodigo;
   titulo_ = "Marca";
   codigoObjeto_ = "MARCA";
 }
 
 void TMarca::Clear() {
-  codigo_.clear();
-  marca_.clear();
-  descripcion_.clear();
+  d_ = Datos{};
   SetFlags(true, false, false);
 }
 
-void TMarca::Assign(const TMarca& other) {
-  codigo_ = other.codigo_;
-  marca_ = other.marca_;
-  descripcion_ = other.descripcion_;
-}
+void TMarca::Assign(const TMarca& other) { d_ = other.d_; }
 
-Variant TMarca::GetCodigo() const { return Variant(codigo_); }
-void TMarca::SetCodigo(const Variant& codigo) { codigo_ = codigo.AsString(); }
-std::string TMarca::GetNombre() const { return descripcion_; }
+Variant TMarca::GetCodigo() const { return Variant(d_.codigo); }
+void TMarca::SetCodigo(const Variant& codigo) { d_.codigo = codigo.AsString(); }
+std::string TMarca::GetNombre() const { return d_.descripcion; }
 std::string TMarca::GetNombreSecundario() const { return {}; }
 
 void TMarca::SetDatos(db::Command& row) {
-  codigo_ = row.FieldByName("marca_").AsString();
-  marca_ = row.FieldByName("marca").AsString();
-  descripcion_ = row.FieldByName("descripcion").AsString();
+  columnas::Cargar<TMarca>(Columnas::kTabla, *this, row);
   SetFlags(false, false, true);
 }
 
-int TMarca::Insert(db::Statement& sql) {
-  sql.Close();
-  sql.ClearSQL();
-  sql.AddSQL("INSERT INTO MARCA ");
-  sql.AddSQL(" (MARCA_,MARCA, DESCRIPCION)");
-  sql.AddSQL(" VALUES (:MARCA_,:MARCA,:DESCRIPCION)");
-  sql.ParamByName("MARCA_").SetString(codigo_);
-  sql.ParamByName("MARCA").SetString(marca_);
-  sql.ParamByName("DESCRIPCION").SetString(descripcion_);
+int TMarca::Guardar(db::Statement& sql, const std::string& texto) {
+  sql.SetSQL(texto);
+  columnas::Asignar<TMarca>(Columnas::kTabla, *this, sql, Columnas::kUpdate);
   const int rows = ExecuteAndClose(sql);
   nuevo_ = false;
   modificado_ = false;
   return rows;
 }
 
+int TMarca::Insert(db::Statement& sql) {
+  static const std::string texto = columnas::TextoInsert("MARCA", Columnas::kInsert);
+  return Guardar(sql, texto);
+}
+
 int TMarca::Update(db::Statement& sql) {
-  sql.Close();
   // A code longer than the column names no stored brand.
-  if (static_cast<int>(Utf8Length(codigo_)) > kAnchoCodigo) return 0;
-  sql.SetSQL("UPDATE MARCA SET MARCA=:MARCA,DESCRIPCION = :DESCRIPCION WHERE MARCA_ = :MARCA_");
-  sql.ParamByName("MARCA_").SetString(codigo_);
-  sql.ParamByName("MARCA").SetString(marca_);
-  sql.ParamByName("DESCRIPCION").SetString(descripcion_);
-  const int rows = ExecuteAndClose(sql);
-  nuevo_ = false;
-  modificado_ = false;
-  return rows;
+  if (!columnwidth::Fits(d_.codigo, Columnas::kAnchoCodigo)) return 0;
+  static const std::string texto =
+      columnas::TextoUpdate("MARCA", Columnas::kUpdate, {"MARCA_"});
+  return Guardar(sql, texto);
 }

@@ -22,15 +22,22 @@ public:
 
   void Assign(const TMarca& other);
 
-  void SetCodigoMarca(std::string codigo) { codigo_ = std::move(codigo); }
-  void SetMarca(std::string marca) { marca_ = std::move(marca); }
-  void SetDescripcion(std::string descripcion) { descripcion_ = std::move(descripcion); }
-  const std::string& GetCodigoMarca() const { return codigo_; }
-  const std::string& GetMarca() const { return marca_; }
-  const std::string& GetDescripcion() const { return descripcion_; }
+  void SetCodigoMarca(std::string codigo) { d_.codigo = std::move(codigo); }
+  void SetMarca(std::string marca) { d_.marca = std::move(marca); }
+  void SetDescripcion(std::string descripcion) { d_.descripcion = std::move(descripcion); }
+  const std::string& GetCodigoMarca() const { return d_.codigo; }
+  const std::string& GetMarca() const { return d_.marca; }
+  const std::string& GetDescripcion() const { return d_.descripcion; }
 
 private:
-  std::string codigo_;
-  std::string marca_;
-  std::string descripcion_;
+  struct Columnas;  // the column table, in the source
+
+  struct Datos {
+    std::string codigo;
+    std::string marca;
+    std::string descripcion;
+  };
+  int Guardar(db::Statement& sql, const std::string& texto);
+
+  Datos d_;
 };

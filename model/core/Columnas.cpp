@@ -1,0 +1,175 @@
+#include "model/core/Columnas.h"
+
+#include "model/core/ColumnWidth.h"
+#include "model/core/RowFields.h"
+#include "platform/core/Exception.h"
+#include "platform/core/TextUtils.h"
+#include "platform/db/Command.h"
+#include "platform/db/Field.h"
+#include "platform/db/Param.h"
+
+namespace columnas {
+namespace detail {
+
+bool MismoNombre(std::string_view a, std::string_view b) { return SameText(a, b); }
+
+[[noreturn]] void ErrorColumnaDesconocida(std::string_view tabla, std::string_view columna) {
+  std::string texto = "Error de programación: columna desconocida " + std::string(columna);
+  if (!tabla.empty()) texto += " en " + std::string(tabla);
+  throw Exception(texto + ".");
+}
+
+Variant AParametro(Tipo tipo, Regla regla, size_t ancho, double centinela, const char* nombre,
+                   const Variant& valor) {
+  switch (regla) {
+    case Regla::SiempreNulo:
+      return Variant();
+    case Regla::NuloSiVacio:
+      if (valor.IsNull() || valor.AsString().empty()) return Variant();
+      break;
+    case Regla::NuloSiCero:
+      if (valor.IsNull() || valor.AsDouble() == 0) return Variant();
+      break;
+    case Regla::NuloSiCentinela:
+      if (valor.IsNull() || valor.AsDouble() == centinela) return Variant();
+      break;
+    case Regla::NuloSinDia:
+      if (valor.IsNull() || DateOf(valor.AsDouble()) == 0) return Variant();
+      break;
+    case Regla::SiNo:
+      return Variant(valor.AsInt64() != 0 ? "S" : "N");
+    case Regla::UnoCero:
+      return Variant(valor.AsInt64() != 0 ? 1 : 0);
+    case Regla::Normal:
+      break;
+  }
+  switch (tipo) {
+    case Tipo::Texto: {
+      std::string texto = valor.IsNull() ? std::string() : valor.AsString();
+      if (ancho > 0) columnwidth::Check(texto, ancho, nombre);
+      return Variant(std::move(texto));
+    }
+    case Tipo::Fecha:
+      return Variant::FromDateTime(valor.AsDouble());
+    default:
+      return valor;
+  }
+}
+
+bool LeerCampo(db::Command& row, Tipo tipo, Regla regla, double centinela, const char* nombre,
+               const char* nombreCarga, bool opcional, Variant& valor) {
+  const char* columna = nombreCarga ? nombreCarga : nombre;
+  db::Field* field = opcional ? rowfields::Find(row, columna) : &row.FieldByName(columna);
+  if (!field) return false;
+  switch (regla) {
+    case Regla::SiNo:
+      valor = Variant(rowfields::IsFlagS(*field) ? 1 : 0);
+      return true;
+    case Regla::UnoCero:
+      valor = Variant(!field->IsNull() && field->AsInteger() != 0 ? 1 : 0);
+      return true;
+    case Regla::NuloSiCentinela:
+      if (field->IsNull()) {
+        valor = Variant(centinela);
+        return true;
+      }
+      break;
+    default:
+      break;
+  }
+  switch (tipo) {
+    case Tipo::Texto:
+      valor = Variant(field->AsString());
+      break;
+    case Tipo::Entero:
+      valor = Variant(field->AsInt64());
+      break;
+    case Tipo::Doble:
+      valor = Variant(field->AsDouble());
+      break;
+    case Tipo::Fecha:
+      valor = Variant(field->AsDateTime());
+      break;
+    case Tipo::Logico:
+      valor = Variant(field->AsInteger() != 0 ? 1 : 0);
+      break;
+  }
+  return true;
+}
+
+Variant Inicial(Tipo tipo, double inicial, bool ahora) {
+  if (ahora) return Variant(Now());
+  switch (tipo) {
+    case Tipo::Texto:
+      return Variant(std::string());
+    case Tipo::Entero:
+    case Tipo::Logico:
+      return Variant(static_cast<int64_t>(inicial));
+    default:
+      return Variant(inicial);
+  }
+}
+
+void AsignarParametro(db::Command& sql, const char* nombre, const Variant& valor) {
+  db::Param& param = sql.ParamByName(nombre);
+  if (valor.IsNull())
+    param.SetNull();
+  else
+    param.SetVariant(valor);
+}
+
+}  // namespace detail
+
+std::string TextoInsert(std::string_view tabla, std::span<const char* const> nombres) {
+  std::string columnas;
+  std::string valores;
+  for (const char* nombre : nombres) {
+    if (!columnas.empty()) {
+      columnas += ", ";
+      valores += ", ";
+    }
+    columnas += nombre;
+    valores += std::string(":") + nombre;
+  }
+  return "INSERT INTO " + std::string(tabla) + " (" + columnas + ")\nVALUES (" + valores + ")";
+}
+
+std::string TextoUpdate(std::string_view tabla, std::span<const char* const> nombres,
+                        std::initializer_list<const char*> claves) {
+  auto esClave = [&](std::string_view nombre) {
+    for (const char* clave : claves)
+      if (SameText(clave, nombre)) return true;
+    return false;
+  };
+  std::string asignaciones;
+  for (const char* nombre : nombres) {
+    if (esClave(nombre)) continue;
+    if (!asignaciones.empty()) asignaciones += ", ";
+    asignaciones += std::string(nombre) + " = :" + nombre;
+  }
+  std::string donde;
+  for (const char* clave : claves) {
+    if (!donde.empty()) donde += " AND ";
+    donde += std::string(clave) + " = :" + clave;
+  }
+  return "UPDATE " + std::string(tabla) + " SET " + asignaciones + "\nWHERE " + donde;
+}
+
+namespace {
+std::vector<Sentencia>& Todas() {
+  static std::vector<Sentencia> todas;
+  return todas;
+}
+}  // namespace
+
+const std::vector<Sentencia>& Registradas() { return Todas(); }
+
+Registro::Registro(const char* tabla, const char* que, std::span<const char* const> columnas) {
+  Todas().push_back({tabla, que, std::vector<std::string>(columnas.begin(), columnas.end())});
+}
+
+Registro::Registro(const char* tabla, const char* que, const std::vector<std::string>& columnas) {
+  Todas().push_back({tabla, que, columnas});
+}
+
+}  // namespace columnas

@@ -1,0 +1,311 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "platform/core/DateTime.h"
+#include "platform/core/Variant.h"
+
+namespace db {
+class Command;
+class Field;
+class Param;
+}  // namespace db
+
+// A business object describes its row once, as a table of columns; its
+// statements, its loading, its binding, the width check that names the field,
+// Clear and Assign all follow from that table.
+//
+// Most columns are a member of the object's `Datos` struct. A few take their
+// value from a companion (the unit's code in MAGNITUD_, the supplier's in
+// ULTPROVEEDOR and PROVEEDOR_): those give a reader and a writer over the
+// object instead. The statements name their columns in lists of their own
+// (one per statement and table layout), because the ERP's other programs and
+// the older table layouts rely on the orders they have always had; a test
+// checks every such list against the columns the table really has.
+//
+// Columns whose rule no entry expresses (the button font, which spreads over
+// four columns; the levy, which binds five columns or none) stay by hand
+// beside the table.
+namespace columnas {
+
+// What a value is, in the row and in the object.
+enum class Tipo : uint8_t { Texto, Entero, Doble, Fecha, Logico };
+
+// How a value becomes a parameter, and a field a value.
+enum class Regla : uint8_t {
+  Normal,           // as it is; NULL reads as "" or 0
+  NuloSiVacio,      // an empty text is written as NULL
+  NuloSiCero,       // a number 0 is written as NULL
+  NuloSiCentinela,  // the sentinel is written as NULL, and NULL reads as the sentinel
+  SiempreNulo,      // written as NULL and never read (columns the ERP has retired)
+  NuloSinDia,       // a date without a day is written as NULL
+  SiNo,             // a yes/no written "S"/"N"; only "S" reads as yes
+  UnoCero,          // a yes/no written 1/0; anything but 0 reads as yes
+};
+
+// A column of the object O. Built with the factories of Tabla below.
+template <class O>
+struct Columna {
+  const char* nombre = "";
+  Tipo tipo = Tipo::Texto;
+  Regla regla = Regla::Normal;
+  size_t ancho = 0;  // texts: the column's width in characters; 0 for a blob
+  Variant (*leer)(const O&) = nullptr;
+  void (*escribir)(O&, const Variant&) = nullptr;
+  // What Clear gives, where it is not the type's zero (1 for a yes).
+  double inicial = 0;
+  bool inicialAhora = false;  // Clear gives the current date and time
+  double centinela = 0;
+  // The name the loading reads it under, where a select gives it an alias.
+  const char* nombreCarga = nullptr;
+  // Older tables lack it: it is read only when the row has it.
+  bool opcional = false;
+  // Loaded by the object itself (or not at all); Cargar passes it over.
+  bool sinCarga = false;
+
+  // Chainable tweaks for the table's entries.
+  constexpr Columna Inicial(double valor) const {
+    Columna c = *this;
+    c.inicial = valor;
+    return c;
+  }
+  constexpr Columna InicialAhora() const {
+    Columna c = *this;
+    c.inicialAhora = true;
+    return c;
+  }
+  constexpr Columna Centinela(double valor) const {
+    Columna c = *this;
+    c.regla = Regla::NuloSiCentinela;
+    c.centinela = valor;
+    return c;
+  }
+  constexpr Columna CargaComo(const char* alias) const {
+    Columna c = *this;
+    c.nombreCarga = alias;
+    return c;
+  }
+  constexpr Columna Opcional() const {
+    Columna c = *this;
+    c.opcional = true;
+    return c;
+  }
+  constexpr Columna SinCarga() const {
+    Columna c = *this;
+    c.sinCarga = true;
+    return c;
+  }
+};
+
+template <class O>
+using Lista = std::span<const Columna<O>>;
+
+// ---------------------------------------------------------------------------
+// The value of a column, whatever its type, as the parameter it binds.
+
+namespace detail {
+
+// The parameter value of a column before NULL rules, and the field read back.
+Variant AParametro(Tipo tipo, Regla regla, size_t ancho, double centinela, const char* nombre,
+                   const Variant& valor);
+bool LeerCampo(db::Command& row, Tipo tipo, Regla regla, double centinela, const char* nombre,
+               const char* nombreCarga, bool opcional, Variant& valor);
+Variant Inicial(Tipo tipo, double inicial, bool ahora);
+[[noreturn]] void ErrorColumnaDesconocida(std::string_view tabla, std::string_view columna);
+void AsignarParametro(db::Command& sql, const char* nombre, const Variant& valor);
+bool MismoNombre(std::string_view a, std::string_view b);
+
+template <class V>
+constexpr Tipo TipoDe() {
+  if constexpr (std::is_same_v<V, std::string>)
+    return Tipo::Texto;
+  else if constexpr (std::is_same_v<V, bool>)
+    return Tipo::Logico;
+  else if constexpr (std::is_floating_point_v<V>)
+    return Tipo::Doble;  // TDateTime is a double: dates say so with Fecha
+  else
+    return Tipo::Entero;
+}
+
+template <class V>
+Variant AVariant(const V& v) {
+  if constexpr (std::is_same_v<V, std::string>)
+    return Variant(v);
+  else if constexpr (std::is_same_v<V, bool>)
+    return Variant(v ? 1 : 0);
+  else if constexpr (std::is_floating_point_v<V>)
+    return Variant(static_cast<double>(v));
+  else
+    return Variant(static_cast<int64_t>(v));
+}
+
+template <class V>
+V DeVariant(const Variant& v) {
+  if constexpr (std::is_same_v<V, std::string>)
+    return v.IsNull() ? std::string() : v.AsString();
+  else if constexpr (std::is_same_v<V, bool>)
+    return !v.IsNull() && v.AsInt64() != 0;
+  else if constexpr (std::is_floating_point_v<V>)
+    return v.IsNull() ? V(0) : static_cast<V>(v.AsDouble());
+  else
+    return v.IsNull() ? V(0) : static_cast<V>(v.AsInt64());
+}
+
+}  // namespace detail
+
+// The factories of an object's table. O is the object, kDatos the member of O
+// that holds its Datos struct:
+//
+//   using T = columnas::Tabla<TMarca, &TMarca::d_>;
+//   static constexpr columnas::Columna<TMarca> kColumnas[] = {
+//       T::De<&Datos::marca>("MARCA_", 8),
+//       T::De<&Datos::descripcion>("DESCRIPCION", 100, Regla::NuloSiVacio),
+//   };
+template <class O, auto kDatos>
+struct Tabla {
+  using Datos = std::remove_reference_t<decltype(std::declval<O&>().*kDatos)>;
+
+  // A member of Datos; its type says how it is read and bound.
+  template <auto kMiembro>
+  static constexpr Columna<O> De(const char* nombre, size_t ancho = 0,
+                                 Regla regla = Regla::Normal) {
+    using V = std::remove_cvref_t<decltype(std::declval<Datos&>().*kMiembro)>;
+    return Hacer<kMiembro, V>(nombre, detail::TipoDe<V>(), regla, ancho);
+  }
+  template <auto kMiembro>
+  static constexpr Columna<O> De(const char* nombre, Regla regla) {
+    return De<kMiembro>(nombre, 0, regla);
+  }
+  // A TDateTime member (a double to the compiler).
+  template <auto kMiembro>
+  static constexpr Columna<O> Fecha(const char* nombre, Regla regla = Regla::Normal) {
+    return Hacer<kMiembro, TDateTime>(nombre, Tipo::Fecha, regla, 0);
+  }
+  // A value the object keeps elsewhere (a companion's key): its own reader
+  // and writer, in the column's type.
+  static constexpr Columna<O> Propia(const char* nombre, Tipo tipo, Variant (*leer)(const O&),
+                                     void (*escribir)(O&, const Variant&),
+                                     Regla regla = Regla::Normal, size_t ancho = 0) {
+    Columna<O> c;
+    c.nombre = nombre;
+    c.tipo = tipo;
+    c.regla = regla;
+    c.ancho = ancho;
+    c.leer = leer;
+    c.escribir = escribir;
+    return c;
+  }
+
+private:
+  template <auto kMiembro, class V>
+  static constexpr Columna<O> Hacer(const char* nombre, Tipo tipo, Regla regla, size_t ancho) {
+    Columna<O> c;
+    c.nombre = nombre;
+    c.tipo = tipo;
+    c.regla = regla;
+    c.ancho = ancho;
+    c.leer = [](const O& o) { return detail::AVariant<V>((o.*kDatos).*kMiembro); };
+    c.escribir = [](O& o, const Variant& v) { (o.*kDatos).*kMiembro = detail::DeVariant<V>(v); };
+    return c;
+  }
+};
+
+// ---------------------------------------------------------------------------
+// What follows from a table.
+
+// The entry of a column, found without regard to case; a name the table
+// lacks is a programming error.
+template <class O>
+const Columna<O>& Buscar(Lista<O> tabla, std::string_view nombre) {
+  for (const Columna<O>& c : tabla)
+    if (detail::MismoNombre(c.nombre, nombre)) return c;
+  detail::ErrorColumnaDesconocida("", nombre);
+}
+
+// Reads every column of the table from the row, but those the object loads
+// itself and the ones never read. A required column the row lacks raises;
+// an optional one keeps its value.
+template <class O>
+void Cargar(Lista<O> tabla, O& objeto, db::Command& row) {
+  for (const Columna<O>& c : tabla) {
+    if (c.sinCarga || c.regla == Regla::SiempreNulo) continue;
+    Variant valor;
+    if (detail::LeerCampo(row, c.tipo, c.regla, c.centinela, c.nombre, c.nombreCarga, c.opcional,
+                          valor))
+      c.escribir(objeto, valor);
+  }
+}
+
+// Every column back to what a new object holds.
+template <class O>
+void Limpiar(Lista<O> tabla, O& objeto) {
+  for (const Columna<O>& c : tabla)
+    if (c.escribir) c.escribir(objeto, detail::Inicial(c.tipo, c.inicial, c.inicialAhora));
+}
+
+// Copies every column's value from the other object.
+template <class O>
+void Copiar(Lista<O> tabla, O& objeto, const O& otro) {
+  for (const Columna<O>& c : tabla)
+    if (c.escribir && c.leer) c.escribir(objeto, c.leer(otro));
+}
+
+// The parameter the column binds, its rule applied; a text longer than the
+// column raises naming it.
+template <class O>
+Variant ValorParametro(const Columna<O>& c, const O& objeto) {
+  return detail::AParametro(c.tipo, c.regla, c.ancho, c.centinela, c.nombre,
+                            c.regla == Regla::SiempreNulo ? Variant() : c.leer(objeto));
+}
+
+// Raises naming the first text column of the list whose value is longer than
+// the column holds; nothing is bound. Lets a save check every width before
+// its first statement runs.
+template <class O>
+void CheckAnchos(Lista<O> tabla, const O& objeto, std::span<const char* const> nombres) {
+  for (const char* nombre : nombres) ValorParametro(Buscar(tabla, nombre), objeto);
+}
+
+// Binds each named column to the parameter of the same name.
+template <class O>
+void Asignar(Lista<O> tabla, const O& objeto, db::Command& sql,
+             std::span<const char* const> nombres) {
+  for (const char* nombre : nombres)
+    detail::AsignarParametro(sql, nombre, ValorParametro(Buscar(tabla, nombre), objeto));
+}
+
+// "INSERT INTO T (A, B)\nVALUES (:A, :B)".
+std::string TextoInsert(std::string_view tabla, std::span<const char* const> nombres);
+// "UPDATE T SET A = :A, B = :B\nWHERE K = :K"; a key named in the list is
+// not assigned. Several key columns are joined with AND.
+std::string TextoUpdate(std::string_view tabla, std::span<const char* const> nombres,
+                        std::initializer_list<const char*> claves);
+
+// ---------------------------------------------------------------------------
+// The statements' column lists, registered where they are defined so that one
+// test can check them all against the tables of a real database.
+
+struct Sentencia {
+  const char* tabla;
+  const char* que;  // "insert", "update", "insert (older layout)"…
+  std::vector<std::string> columnas;
+};
+
+// All the lists registered so far (by every object linked into the program).
+const std::vector<Sentencia>& Registradas();
+
+// Registers a list at static initialisation: a namespace-scope object beside
+// the list it names.
+class Registro {
+public:
+  Registro(const char* tabla, const char* que, std::span<const char* const> columnas);
+  Registro(const char* tabla, const char* que, const std::vector<std::string>& columnas);
+};
+
+}  // namespace columnas

@@ -1,0 +1,161 @@
+#pragma once
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "model/core/ItemLista.h"
+
+namespace db {
+class Query;
+class Statement;
+}  // namespace db
+
+// A list of child objects that its owner holds and frees: an article's stock
+// rows, bar codes and supplier references, a document's lines, a property's
+// values. Items are reached by position (outside the list, the list-index
+// error every collection of the program shows) or iterated.
+//
+// A satellite list also remembers whether it holds the rows stored under its
+// owner's code, and under which code: only then may a save delete the stored
+// rows the list no longer has. A list filled by hand, copied from another
+// owner, or loaded for a code the owner has since changed, never deletes.
+template <class T>
+class TListaPropia {
+public:
+  using Items = std::vector<std::unique_ptr<T>>;
+
+  // Appends an item the list now owns and returns it.
+  T* Add(std::unique_ptr<T> item) {
+    items_.push_back(std::move(item));
+    return items_.back().get();
+  }
+  T* Add() { return Add(std::make_unique<T>()); }
+  // Frees the item at the position; raises outside the list.
+  void Delete(int index) {
+    Get(index);
+    items_.erase(items_.begin() + index);
+  }
+  // The item at the position; raises outside the list.
+  T* Get(int index) const { return ItemDeLista(items_, index); }
+  int Count() const { return static_cast<int>(items_.size()); }
+  bool Empty() const { return items_.empty(); }
+  // Frees every item and forgets what was loaded; returns how many it freed.
+  int Clear() {
+    const int count = Count();
+    items_.clear();
+    Olvidar();
+    return count;
+  }
+
+  // ---- the loaded mark
+  void MarcarCargada(const std::string& codigo) {
+    cargada_ = true;
+    de_ = codigo;
+  }
+  void Olvidar() {
+    cargada_ = false;
+    de_.clear();
+  }
+  bool Cargada(const std::string& codigo) const { return cargada_ && de_ == codigo; }
+
+  // ---- iteration over the items themselves
+  class iterator {
+  public:
+    using Base = typename Items::const_iterator;
+    explicit iterator(Base it) : it_(it) {}
+    T& operator*() const { return **it_; }
+    T* operator->() const { return it_->get(); }
+    iterator& operator++() {
+      ++it_;
+      return *this;
+    }
+    bool operator==(const iterator& other) const { return it_ == other.it_; }
+    bool operator!=(const iterator& other) const { return it_ != other.it_; }
+
+  private:
+    Base it_;
+  };
+  iterator begin() const { return iterator(items_.begin()); }
+  iterator end() const { return iterator(items_.end()); }
+
+  const Items& Elementos() const { return items_; }
+
+private:
+  Items items_;
+  bool cargada_ = false;
+  std::string de_;
+};
+
+// How a satellite list is written back to its table when its owner is saved.
+// Each list keeps the statements and their order its owner has always run;
+// the rule only says which of them run.
+namespace satelite {
+
+// Texts compared the way Firebird compares them: trailing blanks do not
+// count, letter case does.
+bool IgualEnSql(std::string_view a, std::string_view b);
+
+// Delete what the list lost, then write every item. The stored keys are read
+// with a bound query and each missing one is deleted by its key; nothing is
+// deleted unless the list holds the stored rows of the owner's current code.
+template <class T>
+struct BorrarSobrantes {
+  // Sets the text and parameters of the query that lists the stored keys.
+  std::function<void(db::Query&)> consultar;
+  // The key of the query's current row, and of an item, compared by `iguales`.
+  std::function<std::string(db::Query&)> claveGuardada;
+  std::function<std::string(const T&)> claveDe;
+  // Deletes the stored row of that key.
+  std::function<void(db::Statement&, const std::string&)> borrar;
+  // Writes one item (an update when stored, an insert otherwise).
+  std::function<void(T&)> escribir;
+  std::function<bool(std::string_view, std::string_view)> iguales = IgualEnSql;
+};
+
+// The stored keys of the query that no item has.
+std::vector<std::string> ClavesSobrantes(db::Query& query,
+                                         const std::function<void(db::Query&)>& consultar,
+                                         const std::function<std::string(db::Query&)>& clave,
+                                         const std::function<bool(std::string_view)>& listada);
+
+template <class T>
+void Sincronizar(const TListaPropia<T>& lista, const std::string& codigo, db::Query& query,
+                 db::Statement& sql, const BorrarSobrantes<T>& regla) {
+  if (lista.Cargada(codigo)) {
+    const auto sobran = ClavesSobrantes(query, regla.consultar, regla.claveGuardada,
+                                        [&](std::string_view clave) {
+                                          for (const T& item : lista)
+                                            if (regla.iguales(regla.claveDe(item), clave))
+                                              return true;
+                                          return false;
+                                        });
+    for (const std::string& clave : sobran) regla.borrar(sql, clave);
+  }
+  for (T& item : lista) regla.escribir(item);
+}
+
+// Replace all: a list that holds the stored rows replaces them (every link
+// deleted, every item inserted); a list never loaded only adds the items the
+// table lacks, and deletes nothing.
+struct Reemplazar {
+  std::function<void(db::Statement&)> borrarTodas;
+  // Writes every item: with soloQueFalten, only those not yet stored.
+  std::function<void(db::Statement&, bool soloQueFalten)> escribir;
+};
+
+template <class T>
+void Sincronizar(const TListaPropia<T>& lista, const std::string& codigo, db::Statement& sql,
+                 const Reemplazar& regla) {
+  if (lista.Cargada(codigo)) {
+    regla.borrarTodas(sql);
+    regla.escribir(sql, false);
+  } else {
+    regla.escribir(sql, true);
+  }
+}
+
+}  // namespace satelite

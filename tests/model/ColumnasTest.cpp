@@ -1,0 +1,169 @@
+#include "model/core/Columnas.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "model/core/TableColumns.h"
+#include "platform/core/Exception.h"
+#include "tests/model/CompanyDbFixture.h"
+
+namespace {
+
+using columnas::Regla;
+using company_db_fixture::CompanyDbFixture;
+using company_db_fixture::Fila;
+
+// Every column list a business object's statements name exists in its table:
+// a misspelt or retired name would otherwise fail only when that statement
+// first runs on a customer's database.
+TEST_F(CompanyDbFixture, EveryRegisteredStatementNamesRealColumns) {
+  const auto& sentencias = columnas::Registradas();
+  ASSERT_FALSE(sentencias.empty());
+  for (const columnas::Sentencia& s : sentencias) {
+    SCOPED_TRACE(std::string(s.tabla) + " " + s.que);
+    const auto& reales = tablecolumns::Of(query_, s.tabla);
+    ASSERT_FALSE(reales.empty()) << "no such table";
+    for (const std::string& columna : s.columnas)
+      EXPECT_TRUE(tablecolumns::Has(reales, columna)) << columna;
+  }
+}
+
+// A small object with one column of each rule, on a table made for the test.
+class Prueba {
+public:
+  struct Datos {
+    std::string codigo;
+    std::string texto;
+    double importe = 0;
+    int32_t numero = 0;
+    TDateTime baja = 0;
+    double maximo = -1;
+    bool activo = false;
+    bool web = true;
+    std::string retirado;
+  };
+  Datos d_;
+};
+
+using T = columnas::Tabla<Prueba, &Prueba::d_>;
+using D = Prueba::Datos;
+constexpr columnas::Columna<Prueba> kTabla[] = {
+    T::De<&D::codigo>("CODIGO", 4),
+    T::De<&D::texto>("TEXTO", 10, Regla::NuloSiVacio),
+    T::De<&D::importe>("IMPORTE"),
+    T::De<&D::numero>("NUMERO", Regla::NuloSiCero),
+    T::Fecha<&D::baja>("BAJA", Regla::NuloSinDia),
+    T::De<&D::maximo>("MAXIMO").Centinela(-1).Inicial(-1),
+    T::De<&D::activo>("ACTIVO", Regla::SiNo),
+    T::De<&D::web>("WEB", Regla::UnoCero).Inicial(1).Opcional(),
+    T::De<&D::retirado>("RETIRADO", Regla::SiempreNulo),
+};
+constexpr const char* kInsert[] = {"CODIGO", "TEXTO", "IMPORTE", "NUMERO", "BAJA",
+                                   "MAXIMO", "ACTIVO", "WEB",     "RETIRADO"};
+
+class ColumnasTest : public CompanyDbFixture {
+protected:
+  void SetUp() override {
+    // DDL commits on its own transaction; the table stays for later tests.
+    db::Transaction ddl(db_);
+    db::Statement crear(db_, ddl);
+    try {
+      crear.SetSQL(
+          "CREATE TABLE PRUEBA_COLUMNAS (CODIGO VARCHAR(4) NOT NULL, TEXTO VARCHAR(10), "
+          "IMPORTE DOUBLE PRECISION, NUMERO INTEGER, BAJA TIMESTAMP, MAXIMO DOUBLE PRECISION, "
+          "ACTIVO CHAR(1), WEB SMALLINT, RETIRADO VARCHAR(10))");
+      crear.ExecQuery();
+      ddl.Commit();
+    } catch (const Exception&) {
+      // made by an earlier test of this run
+    }
+  }
+
+  Prueba Guardar(const Prueba& p) {
+    static const std::string texto = columnas::TextoInsert("PRUEBA_COLUMNAS", kInsert);
+    sql_.SetSQL(texto);
+    columnas::Asignar<Prueba>(kTabla, p, sql_, kInsert);
+    sql_.ExecQuery();
+    sql_.Close();
+    query_.SetSQL("SELECT * FROM PRUEBA_COLUMNAS WHERE CODIGO = :C");
+    query_.ParamByName("C").SetString(p.d_.codigo);
+    query_.Open();
+    Prueba leido;
+    columnas::Cargar<Prueba>(kTabla, leido, query_);
+    query_.Close();
+    return leido;
+  }
+};
+
+TEST_F(ColumnasTest, EachRuleWritesItsNullsAndReadsThemBack) {
+  Prueba vacio;
+  vacio.d_.codigo = "A";
+  vacio.d_.retirado = "X";
+  Guardar(vacio);
+  Fila fila = Row("SELECT * FROM PRUEBA_COLUMNAS WHERE CODIGO = 'A'");
+  EXPECT_TRUE(fila["TEXTO"].IsNull());
+  EXPECT_FALSE(fila["IMPORTE"].IsNull());
+  EXPECT_TRUE(fila["NUMERO"].IsNull());
+  EXPECT_TRUE(fila["BAJA"].IsNull());
+  EXPECT_TRUE(fila["MAXIMO"].IsNull());
+  EXPECT_EQ(fila["ACTIVO"].AsString(), "N");
+  EXPECT_EQ(fila["WEB"].AsInteger(), 1);
+  EXPECT_TRUE(fila["RETIRADO"].IsNull());
+
+  Prueba lleno;
+  lleno.d_ = {"B", "texto", 12.5, 7, EncodeDate(2026, 3, 1), 20, true, false, "X"};
+  const Prueba leido = Guardar(lleno);
+  EXPECT_EQ(leido.d_.texto, "texto");
+  EXPECT_EQ(leido.d_.importe, 12.5);
+  EXPECT_EQ(leido.d_.numero, 7);
+  EXPECT_EQ(leido.d_.baja, EncodeDate(2026, 3, 1));
+  EXPECT_EQ(leido.d_.maximo, 20);
+  EXPECT_TRUE(leido.d_.activo);
+  EXPECT_FALSE(leido.d_.web);
+  EXPECT_EQ(leido.d_.retirado, "");  // never read
+
+  vacio.d_.codigo = "C";
+  EXPECT_EQ(Guardar(vacio).d_.maximo, -1);  // NULL reads back as the sentinel
+}
+
+TEST_F(ColumnasTest, ATextLongerThanItsColumnIsRefusedNamingIt) {
+  Prueba p;
+  p.d_.codigo = "D";
+  p.d_.texto = "once letras";
+  try {
+    columnas::CheckAnchos<Prueba>(kTabla, p, kInsert);
+    FAIL() << "no error";
+  } catch (const Exception& e) {
+    EXPECT_NE(e.Message().find("TEXTO"), std::string::npos) << e.Message();
+  }
+}
+
+TEST(ColumnasReglas, ClearGivesEachColumnItsInitialValueAndAssignCopiesThemAll) {
+  Prueba p;
+  p.d_ = {"A", "t", 1, 2, 3, 4, true, false, "r"};
+  columnas::Limpiar<Prueba>(kTabla, p);
+  EXPECT_EQ(p.d_.codigo, "");
+  EXPECT_EQ(p.d_.importe, 0);
+  EXPECT_EQ(p.d_.maximo, -1);
+  EXPECT_FALSE(p.d_.activo);
+  EXPECT_TRUE(p.d_.web);
+
+  Prueba otro;
+  otro.d_ = {"B", "t", 1.25, 2, 3, 4, true, false, "r"};
+  columnas::Copiar<Prueba>(kTabla, p, otro);
+  EXPECT_EQ(p.d_.codigo, "B");
+  EXPECT_EQ(p.d_.importe, 1.25);
+  EXPECT_EQ(p.d_.baja, 3);
+  EXPECT_FALSE(p.d_.web);
+}
+
+TEST(ColumnasReglas, StatementTextsKeepTheListsOrder) {
+  constexpr const char* kLista[] = {"B", "A", "K"};
+  EXPECT_EQ(columnas::TextoInsert("T", kLista), "INSERT INTO T (B, A, K)\nVALUES (:B, :A, :K)");
+  EXPECT_EQ(columnas::TextoUpdate("T", kLista, {"K"}), "UPDATE T SET B = :B, A = :A\nWHERE K = :K");
+  EXPECT_EQ(columnas::TextoUpdate("T", kLista, {"A", "K"}),
+            "UPDATE T SET B = :B\nWHERE A = :A AND K = :K");
+}
+
+}  // namespace

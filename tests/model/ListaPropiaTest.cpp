@@ -1,0 +1,54 @@
+#include "model/core/ListaPropia.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/core/Exception.h"
+
+namespace {
+
+struct Item {
+  std::string codigo;
+};
+
+TEST(ListaPropia, PositionsOutsideTheListRaiseTheListIndexError) {
+  TListaPropia<Item> lista;
+  lista.Add()->codigo = "A";
+  lista.Add(std::make_unique<Item>(Item{"B"}));
+  EXPECT_EQ(lista.Get(1)->codigo, "B");
+  EXPECT_THROW(lista.Get(2), Exception);
+  EXPECT_THROW(lista.Delete(-1), Exception);
+  lista.Delete(0);
+  ASSERT_EQ(lista.Count(), 1);
+  EXPECT_EQ(lista.Get(0)->codigo, "B");
+}
+
+TEST(ListaPropia, TheLoadedMarkHoldsOnlyForItsCodeAndClearForgetsIt) {
+  TListaPropia<Item> lista;
+  EXPECT_FALSE(lista.Cargada(""));
+  lista.MarcarCargada("ART1");
+  EXPECT_TRUE(lista.Cargada("ART1"));
+  EXPECT_FALSE(lista.Cargada("ART2"));  // the owner's code changed since
+  lista.Add();
+  lista.Add();
+  EXPECT_EQ(lista.Clear(), 2);
+  EXPECT_FALSE(lista.Cargada("ART1"));
+  EXPECT_TRUE(lista.Empty());
+}
+
+TEST(ListaPropia, IteratesOverTheItemsInOrder) {
+  TListaPropia<Item> lista;
+  for (const char* c : {"A", "B", "C"}) lista.Add()->codigo = c;
+  std::string visto;
+  for (Item& item : lista) visto += item.codigo;
+  EXPECT_EQ(visto, "ABC");
+}
+
+TEST(SateliteIgualEnSql, TrailingBlanksDoNotCountLetterCaseDoes) {
+  EXPECT_TRUE(satelite::IgualEnSql("A1  ", "A1"));
+  EXPECT_FALSE(satelite::IgualEnSql(" A1", "A1"));
+  EXPECT_FALSE(satelite::IgualEnSql("a1", "A1"));
+}
+
+}  // namespace
