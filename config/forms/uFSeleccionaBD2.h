@@ -8,6 +8,7 @@
 #include <QSize>
 
 #include "config/ConexionBD.h"
+#include "platform/db/DestinoConexion.h"
 #include "ui/FBaseForm.h"
 
 class QAction;
@@ -136,9 +137,7 @@ public:
 
 private:
   struct Seleccion {
-    std::string ip;
-    int port = 0;
-    std::string path;
+    db::DestinoConexion destino;
     std::string descripcion;
     std::string prefijoCfg;
   };
