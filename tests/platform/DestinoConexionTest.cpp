@@ -71,6 +71,7 @@ TEST(DestinoConexion, ParseReadsEveryFormTheProgramWritesOrStores) {
       {"/datos/e.fdb", "", 0, "/datos/e.fdb", true},
       // A colon inside a Linux path does not make a server of its folders.
       {"/datos/a:b.fdb", "", 0, "/datos/a:b.fdb", true},
+      {"\\\\srv\\datos\\a:b.fdb", "", 0, "\\\\srv\\datos\\a:b.fdb", true},
       {"srv:/datos/e.fdb", "srv", 0, "/datos/e.fdb", false},
       {"srv:D:\\DATOS\\EMPRESA.FDB", "srv", 0, "D:\\DATOS\\EMPRESA.FDB", false},
       {"srv/3050:D:\\DATOS\\EMPRESA.FDB", "srv", 3050, "D:\\DATOS\\EMPRESA.FDB", false},
@@ -88,9 +89,9 @@ TEST(DestinoConexion, ParseReadsEveryFormTheProgramWritesOrStores) {
 
 TEST(DestinoConexion, EveryWrittenTextReadsBackAsTheSameTarget) {
   const DestinoConexion destinos[] = {
-      {"", 3050, kLinux},         {"0.0.0.0", 3050, kWindows}, {"0.0.0.0", 3051, kLinux},
-      {"srv", 3050, kWindows},    {"srv", 0, kLinux},          {"10.0.0.9", 3051, kWindows},
-      {"srv", 3051, "/datos/a:b.fdb"}, {"", 0, "/datos/a:b.fdb"},
+      {"", 3050, kLinux},       {"0.0.0.0", 3050, kWindows},       {"0.0.0.0", 3051, kLinux},
+      {"srv", 3050, kWindows},  {"srv", 0, kLinux},                {"10.0.0.9", 3051, kWindows},
+      {"", 0, "/datos/a:b.fdb"}, {"srv", 3051, "/datos/a:b.fdb"},
   };
   for (const DestinoConexion& destino : destinos) {
     SCOPED_TRACE(destino.TextoConPuerto());
