@@ -30,7 +30,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kTagAbandono = 666;
-constexpr int kPuertoFirebird = 3050;
 constexpr int kProgresoMaximo = 4;
 constexpr const char* kIniModulo = "KWOB.ini";
 constexpr const char* kFicheroSistema = "TARVEXERP.SISTEMA.FDB";
@@ -226,9 +225,9 @@ void TPondaviaData::Arranque() {
   Usuario->SetQueryGeneral(&Query);
   PreparaRutaBDAlmacen();
 
-  std::string servidor, ruta, descripcion, prefijo;
-  int puerto = 0;
-  if (EjecutaSelector(servidor, puerto, ruta, descripcion, prefijo) != 1) {
+  db::DestinoConexion destino;
+  std::string descripcion, prefijo;
+  if (EjecutaSelector(destino, descripcion, prefijo) != 1) {
     Application().Tag = kTagAbandono;
     Application().ProcessMessages();
     Application().Terminate();
@@ -241,7 +240,7 @@ void TPondaviaData::Arranque() {
   IBSQLMonitor.SetEnabled(true);
   Estado(kAbriendoBaseDatos);
   Application().ProcessMessages();
-  OpenDatabase(servidor, ruta, prefijo, puerto);
+  OpenDatabase(destino, prefijo);
   // Giving up on the company database leaves nothing to configure or check.
   if (Application().Tag == kTagAbandono) return;
   Paso();
@@ -359,22 +358,13 @@ void TPondaviaData::PreparaRutaBDAlmacen() {
   ConfigAlmacen->SetRutaBDAlmacen(Junta(carpeta, kBaseDatosDefecto));
 }
 
-int TPondaviaData::EjecutaSelector(std::string& servidor, int& puerto, std::string& ruta,
-                                   std::string& descripcion, std::string& prefijo) {
+int TPondaviaData::EjecutaSelector(db::DestinoConexion& destino, std::string& descripcion,
+                                   std::string& prefijo) {
   // Once the application is terminating, the chooser ends at once with Cancel.
   if (Application().Terminated() || !entorno_.CrearSeleccionaBD) return 2;
   std::unique_ptr<ISeleccionaBD> selector = entorno_.CrearSeleccionaBD();
   if (!selector) return 2;
-  return selector->Execute(servidor, puerto, ruta, descripcion, prefijo);
-}
-
-std::string TPondaviaData::NombreBaseDatos(const std::string& servidor, int puerto,
-                                           const std::string& ruta) {
-  const std::string host = Trim(servidor);
-  if (host.empty() || host == "0.0.0.0") return ruta;
-  if (puerto > 0 && puerto != kPuertoFirebird)
-    return host + "/" + std::to_string(puerto) + ":" + ruta;
-  return host + ":" + ruta;
+  return selector->Execute(destino, descripcion, prefijo);
 }
 
 void TPondaviaData::AsignaCredenciales(db::Database& database) {
@@ -400,8 +390,10 @@ void TPondaviaData::OpenSystemDatabase() {
   TCursorEspera espera;
   try {
     BDSISTEMA.Close();
+    // The address alone says the server, and may carry its port.
     BDSISTEMA.SetDatabaseName(
-        NombreBaseDatos(config.GetIPServidor(), 0, Junta(config.GetRutaBD(), kFicheroSistema)));
+        db::DestinoConexion(config.GetIPServidor(), 0, Junta(config.GetRutaBD(), kFicheroSistema))
+            .NombreApertura());
     AsignaCredenciales(BDSISTEMA);
     BDSISTEMA.Open();
     config.StorageSistema = &APPStorage;
@@ -423,16 +415,13 @@ void TPondaviaData::OpenSystemDatabase() {
   }
 }
 
-void TPondaviaData::OpenDatabase(const std::string& server, const std::string& path,
-                                 const std::string& prefix, int port) {
-  std::string servidor = server;
-  std::string ruta = path;
+void TPondaviaData::OpenDatabase(const db::DestinoConexion& destino, const std::string& prefix) {
+  db::DestinoConexion elegido = destino;
   std::string prefijo = prefix;
   std::string descripcion;
-  int puerto = port;
   for (;;) {
     try {
-      AbreEmpresa(servidor, puerto, ruta, prefijo);
+      AbreEmpresa(elegido, prefijo);
       return;
     } catch (const db::DbError& error) {
       switch (Pregunta(kNoConectaEmpresa)) {
@@ -446,7 +435,7 @@ void TPondaviaData::OpenDatabase(const std::string& server, const std::string& p
           return;
       }
     }
-    if (EjecutaSelector(servidor, puerto, ruta, descripcion, prefijo) != 1) {
+    if (EjecutaSelector(elegido, descripcion, prefijo) != 1) {
       Abandona();
       return;
     }
@@ -455,13 +444,12 @@ void TPondaviaData::OpenDatabase(const std::string& server, const std::string& p
   }
 }
 
-void TPondaviaData::AbreEmpresa(const std::string& servidor, int puerto, const std::string& ruta,
-                                const std::string& prefijo) {
+void TPondaviaData::AbreEmpresa(const db::DestinoConexion& destino, const std::string& prefijo) {
   CompruebaPrefijo(prefijo);
   // The settings are never read through the storage of a closed database.
   ConfigAlmacen->StorageEmpresa = nullptr;
   AlmacenDB.Close();
-  AlmacenDB.SetDatabaseName(NombreBaseDatos(servidor, puerto, ruta));
+  AlmacenDB.SetDatabaseName(destino.NombreApertura());
   AsignaCredenciales(AlmacenDB);
   AlmacenDB.Open();
 

@@ -8,6 +8,7 @@
 #include "config/ConfigStorage.h"
 #include "platform/core/DateTime.h"
 #include "platform/db/Database.h"
+#include "platform/db/DestinoConexion.h"
 #include "platform/db/Monitor.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
@@ -77,10 +78,8 @@ public:
   void OpenSystemDatabase();
   // Opens the chosen company database and the company's INI pair; when that
   // fails, asks whether to see the error and lets the user choose again, as
-  // often as needed. Cancel gives up (Tag 666). A port other than the
-  // default goes into the database's name.
-  void OpenDatabase(const std::string& server, const std::string& path, const std::string& prefix,
-                    int port = 0);
+  // often as needed. Cancel gives up (Tag 666).
+  void OpenDatabase(const db::DestinoConexion& destino, const std::string& prefix);
   // The main transaction's parameters and the trace flags, from section IB.
   void ApplyIBConfig();
   // One traced event: appended to the log while IBLogActive is set.
@@ -90,12 +89,6 @@ public:
   void StartActualizacion();
   // The path of the installer the update window downloaded, or empty.
   std::string RunActualizador();
-
-  // The name a database is opened by: the path alone for the embedded engine
-  // (server empty, blank or "0.0.0.0"), else "server:path", or
-  // "server/port:path" for a port other than 3050.
-  static std::string NombreBaseDatos(const std::string& servidor, int puerto,
-                                     const std::string& ruta);
 
   // <common data folder>/LOG/SQLEvents.log
   std::string RutaSQLEvents() const;
@@ -145,10 +138,9 @@ private:
   void AbreIniActualizaciones();
   bool ActualizarAlArrancar();
   void PreparaRutaBDAlmacen();
-  int EjecutaSelector(std::string& servidor, int& puerto, std::string& ruta,
-                      std::string& descripcion, std::string& prefijo);
-  void AbreEmpresa(const std::string& servidor, int puerto, const std::string& ruta,
-                   const std::string& prefijo);
+  int EjecutaSelector(db::DestinoConexion& destino, std::string& descripcion,
+                      std::string& prefijo);
+  void AbreEmpresa(const db::DestinoConexion& destino, const std::string& prefijo);
   void AsignaCredenciales(db::Database& database);
   void CompruebaMigrada();
   void CargaSQLEvents();

@@ -17,9 +17,16 @@ TSeleccionaBDArranque::TSeleccionaBDArranque(db::Database& bdSistema, db::Transa
 
 TSeleccionaBDArranque::~TSeleccionaBDArranque() = default;
 
-int TSeleccionaBDArranque::Execute(std::string& servidor, int& puerto, std::string& ruta,
-                                   std::string& descripcion, std::string& prefijo) {
-  return form_->Execute(servidor, puerto, ruta, descripcion, prefijo);
+int TSeleccionaBDArranque::Execute(db::DestinoConexion& destino, std::string& descripcion,
+                                   std::string& prefijo) {
+  // The chooser hands its choice over as loose values; a cancelled one
+  // leaves them, and so the target, as they were.
+  std::string servidor = destino.Servidor();
+  int puerto = destino.Puerto();
+  std::string ruta = destino.Ruta();
+  const int result = form_->Execute(servidor, puerto, ruta, descripcion, prefijo);
+  if (result == 1) destino = db::DestinoConexion(servidor, puerto, std::move(ruta));
+  return result;
 }
 
 TCrearSeleccionaBD CrearSeleccionaBDArranque() {

@@ -22,7 +22,7 @@ public:
                         db::Database* almacenDB);
   ~TSeleccionaBDArranque() override;
 
-  int Execute(std::string& servidor, int& puerto, std::string& ruta, std::string& descripcion,
+  int Execute(db::DestinoConexion& destino, std::string& descripcion,
               std::string& prefijo) override;
 
   TFSeleccionaBD2& Form() { return *form_; }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/db/DestinoConexion.h"
 #include "update/Version.h"
 
 class TIniFile;
@@ -14,12 +15,12 @@ class TIniFile;
 class ISeleccionaBD {
 public:
   virtual ~ISeleccionaBD() = default;
-  // The modal result: 1 (OK) fills the five values with the chosen
-  // connection (address, port, path, description and configuration number as
-  // decimal text); any other result (2 when closed or cancelled) leaves them
-  // untouched.
-  virtual int Execute(std::string& servidor, int& puerto, std::string& ruta,
-                      std::string& descripcion, std::string& prefijo) = 0;
+  // The modal result: 1 (OK) fills the three values with the chosen
+  // connection (where its database lives, its description and its
+  // configuration number as decimal text); any other result (2 when closed or
+  // cancelled) leaves them untouched.
+  virtual int Execute(db::DestinoConexion& destino, std::string& descripcion,
+                      std::string& prefijo) = 0;
 };
 
 // This program as the update check knows it: its application code and the

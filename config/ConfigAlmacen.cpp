@@ -9,6 +9,7 @@
 #include "platform/core/Exception.h"
 #include "platform/ini/IniFile.h"
 #include "platform/core/TextUtils.h"
+#include "platform/db/DestinoConexion.h"
 #include "util/VistaPaths.h"
 
 namespace {
@@ -148,7 +149,9 @@ void TConfigAlmacen::ReadConexionDefecto(std::string& servidor, std::string& car
   }
   if (conexiones.empty()) {
     servidor = GetIPServidorBD();
-    carpeta = Carpeta(GetRutaBDAlmacen());
+    // The database generator stores the name with its server
+    // ("srv/3050:D:\DATOS\EMP.FDB"): the folder is the path's.
+    carpeta = Carpeta(db::DestinoConexion::Parse(GetRutaBDAlmacen()).Ruta());
     return;
   }
   // A default connection that no longer exists falls back to the first one

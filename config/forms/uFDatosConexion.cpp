@@ -24,6 +24,7 @@
 #include "config/forms/uFGeneraBD.h"
 #include "config/forms/uFIBBackup.h"
 #include "platform/core/Exception.h"
+#include "platform/db/DestinoConexion.h"
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
 #include "ui/FormControls.h"
@@ -352,8 +353,9 @@ void TFDatosConexion::acRestoreExecute() {
     ERutaBD->setText(Q(paths.GetCommonAppData() + paths.GetSubFolder()) + "/" + Q(std::string(AppFolders::kData)) +
                      "/" + nombre + ".fdb");
   }
-  const QString baseDatos =
-      EIPServidorBD->text().trimmed() + "/" + QString::number(EPort->value()) + ":" + ERutaBD->text();
+  const QString baseDatos = Q(
+      db::DestinoConexion(EIPServidorBD->text().toStdString(), EPort->value(), ERutaBD->text().toStdString())
+          .TextoConPuerto());
   if (ui::ShowMessage("Restaurando backup",
                       ("El backup se restaurará sobre " + baseDatos + ".\n" + "¿Quiere continuar?\n\n").toStdString(),
                       ui::MsgIcon::Information, ui::mbYesNoCancel) != ui::ModalResult::Yes)

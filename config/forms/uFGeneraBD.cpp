@@ -18,6 +18,7 @@
 #include "config/uCreaBDData.h"
 #include "platform/core/Exception.h"
 #include "platform/db/DbError.h"
+#include "platform/db/DestinoConexion.h"
 #include "platform/ini/IniFile.h"
 #include "ui/FormControls.h"
 #include "util/AppFolders.h"
@@ -163,9 +164,8 @@ std::string TFGeneraBD::RutaLocal(const std::string& directorio, const std::stri
 }
 
 std::string TFGeneraBD::NombreBaseDatos(const QString& servidor, int puerto, const std::string& rutaLocal) {
-  const QString server = servidor.trimmed();
-  if (server.isEmpty() || server == "0.0.0.0") return rutaLocal;
-  return server.toStdString() + "/" + std::to_string(puerto) + ":" + rutaLocal;
+  // The sibling programs get the port written, as they always have.
+  return db::DestinoConexion(servidor.toStdString(), puerto, rutaLocal).NombreAperturaConPuerto();
 }
 
 std::string TFGeneraBD::FicheroConfiguracion(const std::string& carpetaEjecutable) {

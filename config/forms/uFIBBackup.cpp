@@ -125,6 +125,7 @@ TFIBBackup::TFIBBackup(QWidget* owner, const QString& database, QChar modo, db::
   Restore->SetPageBuffers(0);
   Restore->SetReadOnly(false);
 
+  Destino = db::DestinoConexion::Parse(database.toStdString());
   SeparaNombreBD(database, Servidor, Puerto, RutaBD);
   if (modo == 'B') {
     acRestore->setVisible(false);
@@ -154,20 +155,12 @@ TFIBBackup::~TFIBBackup() {
 }
 
 void TFIBBackup::SeparaNombreBD(const QString& database, QString& servidor, QString& puerto, QString& ruta) {
-  servidor.clear();
-  puerto.clear();
-  ruta = database;
-  const qsizetype colon = database.indexOf(':');
-  // "D:\DATOS\E.FDB" is a local path: a single letter before the colon is a drive.
-  if (colon < 0 || colon == 1) return;
-  const QString serverPart = database.left(colon);
-  const qsizetype slash = serverPart.indexOf('/');
-  QString server = slash < 0 ? serverPart : serverPart.left(slash);
-  QString port = slash < 0 ? QString() : serverPart.mid(slash + 1);
-  ruta = database.mid(colon + 1);
-  if (server.trimmed().isEmpty() || server.trimmed() == "0.0.0.0") return;
-  servidor = server;
-  puerto = port;
+  const db::DestinoConexion destino = db::DestinoConexion::Parse(database.toStdString());
+  ruta = QString::fromStdString(destino.Ruta());
+  // The local engine has neither a server nor a port to show.
+  const bool local = destino.Embebido();
+  servidor = local ? QString() : QString::fromStdString(destino.Servidor());
+  puerto = local || destino.Puerto() == 0 ? QString() : QString::number(destino.Puerto());
 }
 
 QString TFIBBackup::NombreCopia(const QString& rutaBD, TDateTime ahora) {
@@ -236,8 +229,7 @@ void TFIBBackup::acBackupExecute() {
   const QString copia = QString::fromStdString(fichero);
 
   edTargetDB->setText(copia);
-  Backup->SetServer(Servidor.toStdString());
-  Backup->SetPort(Puerto.toStdString());
+  Backup->SetDestino(Destino);
   Backup->SetDatabaseName(RutaBD.toStdString());
   Backup->SetBackupFile(fichero);
   try {
@@ -278,8 +270,7 @@ void TFIBBackup::acRestoreExecute() {
   }
 
   edSourceDB->setText(copia);
-  Restore->SetServer(Servidor.toStdString());
-  Restore->SetPort(Puerto.toStdString());
+  Restore->SetDestino(Destino);
   try {
     WaitCursor cursor;
     if (BaseDatos) BaseDatos->Close();

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "platform/core/DateTime.h"
+#include "platform/db/DestinoConexion.h"
 #include "ui/FBaseForm.h"
 
 class QLineEdit;
@@ -38,14 +39,19 @@ public:
   void acRestoreUpdate();
   bool FormCloseQuery() const;
 
-  // Read as Firebird reads a database name: "server[/port]:path", unless
-  // what stands before the first ":" is a drive letter. A server "0.0.0.0"
-  // is the local engine (server and port empty).
+  // Read as Firebird reads a database name (DestinoConexion::Parse):
+  // "server[/port]:path", unless what stands before the first ":" is a drive
+  // letter. A server "0.0.0.0" is the local engine (server and port empty);
+  // a port not written stays empty.
   static void SeparaNombreBD(const QString& database, QString& servidor, QString& puerto, QString& ruta);
   // The path without its extension (every occurrence of it), then
   // ".yyyymmdd.HHmmss" and ".FBK".
   static QString NombreCopia(const QString& rutaBD, TDateTime ahora);
 
+  // The database as given, whose server's service manager runs both
+  // services; RutaBD, Servidor and Puerto are its parts as SeparaNombreBD
+  // shows them.
+  db::DestinoConexion Destino;
   QString RutaBD;
   QString Servidor;
   QString Puerto;

@@ -369,10 +369,9 @@ int TFSeleccionaBD2::Execute(std::string& ip, int& port, std::string& path,
                              std::string& descripcion, std::string& prefijoCfg) {
   const int result = ShowModal();
   if (result == 1 && haySeleccion_) {
-    ip = seleccion_.ip;
-    port = seleccion_.port;
-    path = seleccion_.path;
-    std::erase(path, '"');
+    ip = seleccion_.destino.Servidor();
+    port = seleccion_.destino.Puerto();
+    path = seleccion_.destino.Ruta();
     descripcion = seleccion_.descripcion;
     prefijoCfg = seleccion_.prefijoCfg;
   }
@@ -553,9 +552,9 @@ void TFSeleccionaBD2::acOkUpdate() { acOk->setEnabled(SelectedCount() > 0); }
 void TFSeleccionaBD2::StoreSeleccion() {
   const TConexionBD* conexion = ConexionSeleccionada();
   if (!conexion) return;
-  seleccion_.ip = conexion->GetIp();
-  seleccion_.port = conexion->GetPort();
-  seleccion_.path = conexion->GetPath();
+  std::string ruta = conexion->GetPath();
+  std::erase(ruta, '"');
+  seleccion_.destino = db::DestinoConexion(conexion->GetIp(), conexion->GetPort(), std::move(ruta));
   seleccion_.descripcion = conexion->GetDescripcion();
   seleccion_.prefijoCfg = std::to_string(conexion->GetPrefijoCfg());
   haySeleccion_ = true;

@@ -8,6 +8,7 @@
 #include <QSize>
 
 #include "config/ConexionBD.h"
+#include "platform/db/DestinoConexion.h"
 #include "ui/FBaseForm.h"
 
 class QAction;
@@ -75,8 +76,10 @@ public:
 
   // Shows the dialog; on 1 (OK) the five values receive the chosen
   // connection's address, port, path (without double quotes), description
-  // and configuration number as decimal text. On any other result (2) they
-  // keep what they held.
+  // and configuration number as decimal text; the first three as
+  // db::DestinoConexion reads them (an address without blanks, a port
+  // written in it given apart). On any other result (2) they keep what they
+  // held.
   int Execute(std::string& ip, int& port, std::string& path, std::string& descripcion,
               std::string& prefijoCfg);
 
@@ -136,9 +139,7 @@ public:
 
 private:
   struct Seleccion {
-    std::string ip;
-    int port = 0;
-    std::string path;
+    db::DestinoConexion destino;
     std::string descripcion;
     std::string prefijoCfg;
   };

@@ -88,11 +88,6 @@ Database::~Database() {
   for (TransactionImpl* tr : impl_->transactions) tr->db = nullptr;
 }
 
-std::string Database::BuildName(std::string_view server, std::string_view path) {
-  if (server.empty() || server == "0.0.0.0") return std::string(path);
-  return std::string(server) + ":" + std::string(path);
-}
-
 void Database::SetDatabaseName(std::string name) { impl_->name = std::move(name); }
 const std::string& Database::DatabaseName() const { return impl_->name; }
 void Database::SetUser(std::string user) { impl_->user = std::move(user); }

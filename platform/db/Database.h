@@ -13,16 +13,14 @@ struct DatabaseImpl;
 
 // One attachment to a Firebird database, always with the UTF8 connection
 // character set. A name without a host part ("/data/EMP.FDB") is opened by the
-// embedded engine; "host:path" and "host/port:path" go to a server.
+// embedded engine; "host:path" and "host/port:path" go to a server
+// (DestinoConexion::NombreApertura makes the name).
 class Database {
 public:
   Database();
   ~Database();  // detaches; open transactions are rolled back
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;
-
-  // "0.0.0.0" or an empty server means the embedded engine: the path alone.
-  static std::string BuildName(std::string_view server, std::string_view path);
 
   void SetDatabaseName(std::string name);
   const std::string& DatabaseName() const;

@@ -64,13 +64,6 @@ bool ReadLine(const char* buffer, size_t size, std::string& line, bool& gotLine)
 
 }  // namespace
 
-std::string Service::ServiceManagerName(std::string_view server, std::string_view port) {
-  if (server.empty() || server == "0.0.0.0") return "service_mgr";
-  std::string name(server);
-  if (!port.empty()) name += "/" + std::string(port);
-  return name + ":service_mgr";
-}
-
 void Service::Run(const std::function<void(const std::string& line)>& onLine) {
   if (active_) throw DbError(0, "El servicio ya está en marcha");
   struct ActiveFlag {
@@ -79,7 +72,7 @@ void Service::Run(const std::function<void(const std::string& line)>& onLine) {
     ~ActiveFlag() { flag = false; }
   } activeFlag(active_);
 
-  const std::string name = ServiceManagerName(server_, port_);
+  const std::string name = destino_.NombreServicio();
   const std::string attach = AttachBlock(user_, password_);
   const std::string request = StartRequest();
   ISC_STATUS_ARRAY status;

@@ -1,33 +1,30 @@
 #pragma once
 #include <functional>
 #include <string>
-#include <string_view>
+
+#include "platform/db/DestinoConexion.h"
 
 namespace db {
 
 // One run of a Firebird service (backup, restore) through the service
-// manager: the local one of the embedded engine for an empty or "0.0.0.0"
-// server, otherwise "server[/port]:service_mgr". Paths are paths of the
-// machine the service runs on. The user and password are those of the
-// database account; the embedded engine ignores the password.
+// manager of the target's server (DestinoConexion::NombreServicio): the local
+// one of the embedded engine for an empty or "0.0.0.0" server. Paths are
+// paths of the machine the service runs on. The user and password are those
+// of the database account; the embedded engine ignores the password.
 class Service {
 public:
   virtual ~Service() = default;
   Service(const Service&) = delete;
   Service& operator=(const Service&) = delete;
 
-  void SetServer(std::string server) { server_ = std::move(server); }
-  const std::string& Server() const { return server_; }
-  // Empty for the default port.
-  void SetPort(std::string port) { port_ = std::move(port); }
-  const std::string& Port() const { return port_; }
+  // The server (and port) whose service manager runs the service; the
+  // database the service works on is set apart.
+  void SetDestino(DestinoConexion destino) { destino_ = std::move(destino); }
+  const DestinoConexion& Destino() const { return destino_; }
   void SetUser(std::string user) { user_ = std::move(user); }
   void SetPassword(std::string password) { password_ = std::move(password); }
   void SetVerbose(bool on) { verbose_ = on; }
   bool Verbose() const { return verbose_; }
-
-  // "service_mgr", "srv:service_mgr" or "srv/3050:service_mgr".
-  static std::string ServiceManagerName(std::string_view server, std::string_view port);
 
   // True while Run is working (the callback may ask).
   bool Active() const { return active_; }
@@ -43,8 +40,7 @@ protected:
   virtual std::string StartRequest() const = 0;
 
 private:
-  std::string server_;
-  std::string port_;
+  DestinoConexion destino_;
   std::string user_ = "SYSDBA";
   std::string password_;
   bool verbose_ = true;

@@ -94,7 +94,7 @@ public:
 private:
   struct Dialogo : ISeleccionaBD {
     explicit Dialogo(Selector& owner) : owner(owner) {}
-    int Execute(std::string& servidor, int& puerto, std::string& ruta, std::string& descripcion,
+    int Execute(db::DestinoConexion& destino, std::string& descripcion,
                 std::string& prefijo) override {
       ++owner.llamadas;
       owner.rutaBDAlmacen.push_back(PondaviaData->ConfigAlmacen->GetRutaBDAlmacen());
@@ -105,9 +105,7 @@ private:
       const Eleccion e = owner.respuestas.front();
       owner.respuestas.pop_front();
       if (e.result == 1) {
-        servidor = e.servidor;
-        puerto = e.puerto;
-        ruta = e.ruta;
+        destino = db::DestinoConexion(e.servidor, e.puerto, e.ruta);
         descripcion = e.descripcion;
         prefijo = e.prefijo;
       }
@@ -589,28 +587,6 @@ TEST_F(StartupTest, TheSystemDatabaseLocationIsFilledOnlyWhenItsKeyIsMissing) {
   EXPECT_TRUE(dialogs_.Calls().empty());
   EXPECT_EQ(TIniFile((Comun() / "KWOB.ini").string()).ReadString("Sistema", "IPServidor", "?"), "");
   EXPECT_TRUE(data_->BDSISTEMA.Connected());
-}
-
-TEST(NombreBaseDatos, TheServerAndPortRule) {
-  const std::string ruta = "C:\\Datos\\EMPRESA.FDB";
-  struct Case {
-    std::string servidor;
-    int puerto;
-    std::string nombre;
-  } cases[] = {
-      {"0.0.0.0", 3050, ruta},
-      {"192.168.1.10", 3050, "192.168.1.10:" + ruta},
-      {"", 3050, ruta},
-      {"   ", 0, ruta},
-      {"srv", 3051, "srv/3051:" + ruta},
-      {"srv", 3050, "srv:" + ruta},
-      {"srv", 0, "srv:" + ruta},
-      {"127.0.0.1/3055", 0, "127.0.0.1/3055:" + ruta},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(TPondaviaData::NombreBaseDatos(c.servidor, c.puerto, ruta), c.nombre)
-        << "'" << c.servidor << "' " << c.puerto;
-  }
 }
 
 }  // namespace

@@ -63,11 +63,11 @@ TEST_F(SeleccionaBDArranqueTest, TheStartUpGetsTheChooserWithTheConnectionEditor
     form.acOk->trigger();
     return ui::ModalResultFromCode(form.ResultCode());
   });
-  std::string servidor, ruta, descripcion, prefijo;
-  int puerto = 0;
-  EXPECT_EQ(selector.Execute(servidor, puerto, ruta, descripcion, prefijo), 1);
-  EXPECT_EQ(servidor, "0.0.0.0");
-  EXPECT_EQ(ruta, "/datos/demo.fdb");
+  db::DestinoConexion destino;
+  std::string descripcion, prefijo;
+  EXPECT_EQ(selector.Execute(destino, descripcion, prefijo), 1);
+  EXPECT_EQ(destino.Servidor(), "0.0.0.0");
+  EXPECT_EQ(destino.Ruta(), "/datos/demo.fdb");
   EXPECT_EQ(descripcion, "Demo");
   EXPECT_EQ(prefijo, "7");
   EXPECT_EQ(dialogs_.Pending(), 0u);

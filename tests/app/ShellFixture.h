@@ -68,7 +68,7 @@ class Selector {
  private:
   struct Dialogo : ISeleccionaBD {
     explicit Dialogo(Selector& owner) : owner(owner) {}
-    int Execute(std::string& servidor, int& puerto, std::string& ruta, std::string& descripcion,
+    int Execute(db::DestinoConexion& destino, std::string& descripcion,
                 std::string& prefijo) override {
       if (owner.respuestas.empty()) {
         ADD_FAILURE() << "chooser run once too often";
@@ -76,7 +76,11 @@ class Selector {
       }
       auto respuesta = std::move(owner.respuestas.front());
       owner.respuestas.pop_front();
-      return respuesta(servidor, puerto, ruta, descripcion, prefijo);
+      std::string servidor = destino.Servidor(), ruta = destino.Ruta();
+      int puerto = destino.Puerto();
+      const int result = respuesta(servidor, puerto, ruta, descripcion, prefijo);
+      if (result == 1) destino = db::DestinoConexion(servidor, puerto, ruta);
+      return result;
     }
     Selector& owner;
   };

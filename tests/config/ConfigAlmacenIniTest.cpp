@@ -123,6 +123,9 @@ TEST(ConfigAlmacenIni, ReadConexionDefecto) {
       {"quoted description", "[DATOS]\nC1=(\"Mi empresa\",srv,/datos/EMP.FDB)\n", "", "srv", "/datos/"},
       {"empty section", "[DATOS]\n" + fallback, "", "10.1.1.1", "/srv/bd/"},
       {"missing section", fallback, "", "10.1.1.1", "/srv/bd/"},
+      {"name stored with its server",
+       "[General]\nIPServidorBD=10.1.1.1\nRutaBDAlmacen=10.1.1.1/3050:D:\\DATOS\\ALM.FDB\n", "",
+       "10.1.1.1", "D:\\DATOS\\"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

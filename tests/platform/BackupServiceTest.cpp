@@ -18,22 +18,6 @@ namespace {
 namespace fs = std::filesystem;
 using testing_support::TestDatabase;
 
-TEST(ServiceManagerNameTest, LocalOrServerWithPort) {
-  struct Case {
-    const char* server;
-    const char* port;
-    const char* expected;
-  };
-  const Case cases[] = {
-      {"", "", "service_mgr"},
-      {"0.0.0.0", "3050", "service_mgr"},
-      {"srv", "", "srv:service_mgr"},
-      {"srv", "3051", "srv/3051:service_mgr"},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(db::Service::ServiceManagerName(c.server, c.port), c.expected) << c.server;
-}
-
 int CountRows(const std::string& path, const std::string& sql) {
   db::Database database;
   TestDatabase::OpenEmbedded(database, path);
@@ -57,7 +41,7 @@ TEST(BackupServiceTest, BacksUpAndRestoresThroughTheLocalServiceManagerLineByLin
   const std::string backupFile = fixture.Folder() + "/copia.fbk";
 
   db::BackupService backup;
-  backup.SetServer("0.0.0.0");
+  backup.SetDestino(db::DestinoConexion("0.0.0.0", 3050, source));
   backup.SetUser("SYSDBA");
   backup.SetDatabaseName(source);
   backup.SetBackupFile(backupFile);

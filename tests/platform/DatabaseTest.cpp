@@ -12,21 +12,6 @@ namespace {
 
 using testing_support::TestDatabase;
 
-TEST(Database, NameIsThePathForTheEmbeddedEngine) {
-  struct Case {
-    const char* server;
-    const char* path;
-    const char* name;
-  };
-  const Case cases[] = {
-      {"0.0.0.0", "/datos/EMPRESA.FDB", "/datos/EMPRESA.FDB"},
-      {"", "/datos/EMPRESA.FDB", "/datos/EMPRESA.FDB"},
-      {"192.168.1.10", "C:\\Datos\\EMPRESA.FDB", "192.168.1.10:C:\\Datos\\EMPRESA.FDB"},
-      {"servidor/3051", "/datos/EMPRESA.FDB", "servidor/3051:/datos/EMPRESA.FDB"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(db::Database::BuildName(c.server, c.path), c.name);
-}
-
 TEST(Database, MissingFileRaisesTheIoErrorCode) {
   db::Database database;
   database.SetDatabaseName(TestDatabase::Get().Folder() + "/NO-EXISTE.FDB");
