@@ -32,6 +32,7 @@
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "platform/ini/IniFile.h"
+#include "ui/CursorEspera.h"
 #include "ui/FormControls.h"
 #include "util/VistaPaths.h"
 #include "util/widgets/ImageList.h"
@@ -559,15 +560,15 @@ void TFSeleccionaBD2::acDelConnExecute() {
   bool defectoBorrado = false;
   try {
     db::TransactionScope transaccion(tranSis_);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    // A failed delete shows its own box and the others go on.
-    for (TConexionBD* conexion : borrar) {
-      if (conexion->Delete(*sql_) > 0 && conexion->GetId() == defecto) defectoBorrado = true;
+    {
+      ui::CursorEspera espera;
+      // A failed delete shows its own box and the others go on.
+      for (TConexionBD* conexion : borrar) {
+        if (conexion->Delete(*sql_) > 0 && conexion->GetId() == defecto) defectoBorrado = true;
+      }
     }
-    QApplication::restoreOverrideCursor();
     transaccion.Commit();
   } catch (const std::exception& e) {
-    QApplication::restoreOverrideCursor();
     defectoBorrado = false;
     ShowError(e);
   }
