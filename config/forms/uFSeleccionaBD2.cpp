@@ -32,6 +32,7 @@
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "platform/ini/IniFile.h"
+#include "ui/ConErrores.h"
 #include "ui/CursorEspera.h"
 #include "ui/FormControls.h"
 #include "util/VistaPaths.h"
@@ -247,10 +248,6 @@ bool TFSeleccionaBD2::SistemaAbierto() const { return bdSistema_.Connected(); }
 
 int TFSeleccionaBD2::ConexionDefecto() const { return config_.GetConexionDefecto(); }
 
-void TFSeleccionaBD2::ShowError(const std::exception& error) {
-  ui::ShowMessage("Error", error.what(), ui::MsgIcon::Stop, ui::mbOK);
-}
-
 int TFSeleccionaBD2::SelectedCount() const { return static_cast<int>(lvBD->selectedItems().size()); }
 
 TConexionBD* TFSeleccionaBD2::ConexionSeleccionada() const {
@@ -285,11 +282,7 @@ int TFSeleccionaBD2::Execute(std::string& ip, int& port, std::string& path,
 void TFSeleccionaBD2::FormShow() {
   TFBaseForm::FormShow();
   RestoreVista();
-  try {
-    LoadConexiones(0);
-  } catch (const std::exception& e) {
-    ShowError(e);
-  }
+  ui::ConErrores("Error", [&] { LoadConexiones(0); });
 }
 
 void TFSeleccionaBD2::FormClose() {
@@ -496,27 +489,21 @@ void TFSeleccionaBD2::acNewConnExecute() {
   if (!SistemaAbierto()) return;
   TConexionBD conexion;
   if (editor_(this, conexion) != 1) return;
-  try {
+  const bool insertada = ui::ConErrores("Error", [&] {
     db::TransactionScope transaccion(tranSis_);
     conexion.SetId(conexion.GetSiguienteCodigo(*query_).AsInteger());
     conexion.GetSiguientePrefijoCfg(*sql_);
     conexion.SetOrden(conexiones_->GetCount() + 1);
     conexion.Insert(*sql_);
     transaccion.Commit();
-  } catch (const std::exception& e) {
-    ShowError(e);
-    return;
-  }
+  });
+  if (!insertada) return;
   // The company's own folder for its formats; one already there is kept.
   const std::string carpeta = TVistaPaths::GetInstance().GetCommonDataFolder() + "/Formatos BD" +
                               std::to_string(conexion.GetPrefijoCfg());
   std::error_code error;
   std::filesystem::create_directories(carpeta, error);
-  try {
-    LoadConexiones(conexion.GetId());
-  } catch (const std::exception& e) {
-    ShowError(e);
-  }
+  ui::ConErrores("Error", [&] { LoadConexiones(conexion.GetId()); });
 }
 
 void TFSeleccionaBD2::acEditConnUpdate() { acEditConn->setEnabled(SelectedCount() == 1); }
@@ -525,20 +512,14 @@ void TFSeleccionaBD2::acEditConnExecute() {
   TConexionBD* conexion = ConexionSeleccionada();
   if (!conexion) return;
   const int numero = conexion->GetId();
-  try {
+  ui::ConErrores("Error", [&] {
     db::TransactionScope transaccion(tranSis_);
     if (editor_(this, *conexion) == 1) {
       conexion->Update(*sql_);
       transaccion.Commit();
     }
-  } catch (const std::exception& e) {
-    ShowError(e);
-  }
-  try {
-    LoadConexiones(numero);
-  } catch (const std::exception& e) {
-    ShowError(e);
-  }
+  });
+  ui::ConErrores("Error", [&] { LoadConexiones(numero); });
 }
 
 void TFSeleccionaBD2::acDelConnUpdate() { acDelConn->setEnabled(SelectedCount() > 0); }
@@ -558,7 +539,7 @@ void TFSeleccionaBD2::acDelConnExecute() {
 
   const int defecto = ConexionDefecto();
   bool defectoBorrado = false;
-  try {
+  const bool borradas = ui::ConErrores("Error", [&] {
     db::TransactionScope transaccion(tranSis_);
     {
       ui::CursorEspera espera;
@@ -568,16 +549,12 @@ void TFSeleccionaBD2::acDelConnExecute() {
       }
     }
     transaccion.Commit();
-  } catch (const std::exception& e) {
-    defectoBorrado = false;
-    ShowError(e);
-  }
-  try {
+  });
+  if (!borradas) defectoBorrado = false;
+  ui::ConErrores("Error", [&] {
     if (defectoBorrado) config_.SetConexionDefecto(-1);
     LoadConexiones(0);
-  } catch (const std::exception& e) {
-    ShowError(e);
-  }
+  });
 }
 
 void TFSeleccionaBD2::acSetDefaultUpdate() {
@@ -590,11 +567,9 @@ void TFSeleccionaBD2::acSetDefaultUpdate() {
 void TFSeleccionaBD2::acSetDefaultExecute() {
   const TConexionBD* conexion = SelectedCount() == 1 ? ConexionSeleccionada() : nullptr;
   if (conexion) {
-    try {
+    ui::ConErrores("Error", [&] {
       config_.SetConexionDefecto(conexion->GetId() == ConexionDefecto() ? -1 : conexion->GetId());
-    } catch (const std::exception& e) {
-      ShowError(e);
-    }
+    });
     RefreshDefecto();
   }
   acSetDefaultUpdate();
@@ -619,17 +594,11 @@ void TFSeleccionaBD2::lvBDDragDrop(const QPoint& pos) {
   if (origen < 0 || origen >= conexiones_->GetCount() || hasta < 0 ||
       hasta >= conexiones_->GetCount())
     return;
-  try {
+  ui::ConErrores("Error", [&] {
     conexiones_->Move(origen, hasta);
     db::TransactionScope transaccion(tranSis_);
     conexiones_->SaveOrden(*sql_);
     transaccion.Commit();
-  } catch (const std::exception& e) {
-    ShowError(e);
-  }
-  try {
-    LoadConexiones(0);
-  } catch (const std::exception& e) {
-    ShowError(e);
-  }
+  });
+  ui::ConErrores("Error", [&] { LoadConexiones(0); });
 }
