@@ -1,16 +1,6 @@
 #include "app/AppRuntime.h"
 
 #include <QCoreApplication>
-#include <QCursor>
-#include <QGuiApplication>
-
-namespace {
-
-QGuiApplication* GuiApplication() {
-  return qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-}
-
-}  // namespace
 
 TApplication& Application() {
   static TApplication application;
@@ -84,15 +74,3 @@ int TTerminatingDialogs::CustomMessageBox(const std::string& text, const std::st
 }
 
 void TTerminatingDialogs::MessageBeep(unsigned type) { inner_.MessageBeep(type); }
-
-// ---------------------------------------------------------------------------
-
-TCursorEspera::TCursorEspera() {
-  if (!GuiApplication()) return;
-  QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-  active_ = true;
-}
-
-TCursorEspera::~TCursorEspera() {
-  if (active_ && GuiApplication()) QGuiApplication::restoreOverrideCursor();
-}

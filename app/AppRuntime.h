@@ -4,6 +4,7 @@
 
 #include "platform/core/Exception.h"
 #include "platform/ui/DialogService.h"
+#include "ui/CursorEspera.h"
 
 // The program's title: caption of the main form and of its message boxes,
 // and the name of the single-instance guard.
@@ -81,14 +82,6 @@ private:
   ui::DialogService& inner_;
 };
 
-// The hourglass for the life of the object (nothing without a GUI application).
-class TCursorEspera {
-public:
-  TCursorEspera();
-  ~TCursorEspera();
-  TCursorEspera(const TCursorEspera&) = delete;
-  TCursorEspera& operator=(const TCursorEspera&) = delete;
-
-private:
-  bool active_ = false;
-};
+// The hourglass for the life of the object: the program's one busy cursor,
+// which no box is ever shown under.
+using TCursorEspera = ui::CursorEspera;

@@ -14,6 +14,7 @@
 #include "config/Usuario.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DialogService.h"
+#include "ui/ConErrores.h"
 
 TFLogin* FLogin = nullptr;
 
@@ -118,23 +119,16 @@ void TFLogin::FormCloseQuery(bool& CanClose) {
 
 void TFLogin::done(int result) {
   bool canClose = false;
-  try {
-    FormCloseQuery(canClose);
-  } catch (const std::exception& error) {
-    // A database error while checking: shown, and the dialog stays.
-    Application().ShowException(error);
-    canClose = false;
-  }
+  // A database error while checking: shown, and the dialog stays.
+  if (!ui::ConErrores(Application().Title(), [&] { FormCloseQuery(canClose); })) canClose = false;
   if (canClose) TFBaseForm::done(result);
 }
 
 void TFLogin::FormClose() {
   if (FResultCode == 1 && PondaviaData && PondaviaData->ConfigAlmacen) {
-    try {
+    ui::ConErrores(Application().Title(), [&] {
       PondaviaData->ConfigAlmacen->SetUltimoUsuario(EUsuario->text().toStdString());
-    } catch (const std::exception& error) {
-      Application().ShowException(error);
-    }
+    });
   }
   TFBaseForm::FormClose();
 }

@@ -13,6 +13,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "ui/CursorEspera.h"
 #include "util/uVorteqAppColors.h"
 #include "util/widgets/VclColor.h"
 
@@ -198,9 +199,8 @@ void TFSplash::LabelWWWMouseUp(const QPoint& pos) {
   // Released outside the label, the press is taken back. An empty address
   // (a version resource without "WWW") has nothing to open.
   if (LabelWWW->rect().contains(pos) && !DireccionSoporte.empty()) {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ui::CursorEspera espera;
     if (OpenAddress) OpenAddress(DireccionSoporte);
-    QApplication::restoreOverrideCursor();
   }
   SetColor(LabelWWW, 16711680);  // pure blue
 }

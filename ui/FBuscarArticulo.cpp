@@ -13,6 +13,7 @@
 
 #include "config/ConfigAlmacen.h"
 #include "config/Usuario.h"
+#include "ui/ConErrores.h"
 #include "ui/ConexionFormularios.h"
 #include "ui/FormControls.h"
 #include "ui/QueryModel.h"
@@ -388,13 +389,11 @@ void TFBuscarArticulo::FormShow() {
 void TFBuscarArticulo::FormClose() {
   if (FResultCode == 1) {
     if (TConfigAlmacen* config = ConexionFormularios().ConfigAlmacen) {
-      try {
+      ui::ConErrores(TituloAplicacion().toStdString(), [&] {
         config->SetBusqArtBajoPeticion(cbBusqArtBajoPeticion->isChecked());
         config->SetBusqArtProveedor(!cbSoloProveedor->isHidden() && cbSoloProveedor->isChecked());
         config->SetBusqAlmOrigen(!cbSoloCon->isHidden() && cbSoloCon->isChecked());
-      } catch (const std::exception& error) {
-        ui::ShowMessage(TituloAplicacion().toStdString(), error.what(), ui::MsgIcon::Stop, ui::mbOK);
-      }
+      });
     }
   }
   TFBusquedaBaseForm::FormClose();

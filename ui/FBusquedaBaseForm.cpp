@@ -232,30 +232,39 @@ void TFBusquedaBaseForm::ApplyFiltro(const QString& sortField) {
   RunSentencia(BuildSentencia(sortField));
 }
 
-bool TFBusquedaBaseForm::RunSentencia(const TSentenciaBusqueda& sentencia) {
-  QString error;
-  dsQueryLista->BeginCambio();
+bool RunSentenciaBusqueda(db::Query& query, TQueryModel& modelo,
+                          const TSentenciaBusqueda& sentencia, QString& error) {
+  bool abierta = true;
+  modelo.BeginCambio();
   try {
-    QueryLista.Close();
+    query.Close();
     TConexionFormularios& conexion = ConexionFormularios();
     if (!conexion.AlmacenDB || !conexion.IBTransaction)
       throw Exception("No hay ninguna base de datos de empresa abierta.");
-    QueryLista.SetDatabase(conexion.AlmacenDB);
-    QueryLista.SetTransaction(conexion.IBTransaction);
-    QueryLista.SetSQL(sentencia.SQL.toStdString());
+    query.SetDatabase(conexion.AlmacenDB);
+    query.SetTransaction(conexion.IBTransaction);
+    query.SetSQL(sentencia.SQL.toStdString());
     for (const auto& [nombre, valor] : sentencia.Parametros)
-      if (db::Param* param = QueryLista.FindParam(nombre.toStdString()))
+      if (db::Param* param = query.FindParam(nombre.toStdString()))
         param->SetString(valor.toStdString());
-    QueryLista.Prepare();
-    QueryLista.Open();
+    query.Prepare();
+    query.Open();
   } catch (const std::exception& e) {
+    abierta = false;
     error = QString::fromUtf8(e.what());
     try {
-      QueryLista.Close();
+      query.Close();
     } catch (const std::exception&) {
     }
   }
-  dsQueryLista->EndCambio();
+  modelo.EndCambio();
+  return abierta;
+}
+
+bool TFBusquedaBaseForm::RunSentencia(const TSentenciaBusqueda& sentencia) {
+  QString error;
+  RunSentenciaBusqueda(QueryLista, *dsQueryLista, sentencia, error);
+  // Rows the server refuses while the first block is read count as well.
   if (error.isEmpty()) error = dsQueryLista->Error();
   AplicarColumnas();
   if (dsQueryLista->rowCount() > 0)

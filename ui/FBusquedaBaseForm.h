@@ -19,6 +19,15 @@ struct TSentenciaBusqueda {
   std::vector<std::pair<QString, QString>> Parametros;  // name, value
 };
 
+// What both kinds of search dialog do to show a statement's rows: the list's
+// model lets go of the query while it is closed, pointed at the forms'
+// company database, given the text and the bound values, prepared and
+// opened, and follows it again however that ends. False, with the
+// database's text in `error`, when the statement was refused; the list is
+// left closed (empty) then. Each dialog decides what a refusal shows.
+bool RunSentenciaBusqueda(db::Query& query, TQueryModel& modelo,
+                          const TSentenciaBusqueda& sentencia, QString& error);
+
 // The base of the search dialogs that hand back one code of a master table:
 // one query of the company database in a grid, narrowed on every change of
 // the search text, sorted by clicking a column title. A derived dialog sets

@@ -166,30 +166,9 @@ TSentenciaBusqueda TFBusquedaSencilla::BuildSentencia() {
 }
 
 bool TFBusquedaSencilla::RunSentencia(const TSentenciaBusqueda& sentencia, QString* error) {
-  bool ok = true;
-  dsQueryLista->BeginCambio();
-  try {
-    QueryLista.Close();
-    TConexionFormularios& conexion = ConexionFormularios();
-    if (!conexion.AlmacenDB || !conexion.IBTransaction)
-      throw Exception("No hay ninguna base de datos de empresa abierta.");
-    QueryLista.SetDatabase(conexion.AlmacenDB);
-    QueryLista.SetTransaction(conexion.IBTransaction);
-    QueryLista.SetSQL(sentencia.SQL.toStdString());
-    for (const auto& [nombre, valor] : sentencia.Parametros)
-      if (db::Param* param = QueryLista.FindParam(nombre.toStdString()))
-        param->SetString(valor.toStdString());
-    QueryLista.Prepare();
-    QueryLista.Open();
-  } catch (const std::exception& e) {
-    ok = false;
-    if (error) *error = QString::fromUtf8(e.what());
-    try {
-      QueryLista.Close();
-    } catch (const std::exception&) {
-    }
-  }
-  dsQueryLista->EndCambio();
+  QString texto;
+  const bool ok = RunSentenciaBusqueda(QueryLista, *dsQueryLista, sentencia, texto);
+  if (!ok && error) *error = texto;
   AplicarColumnas();
   if (dsQueryLista->rowCount() > 0) LocateRow(QString(), QString());
   return ok;

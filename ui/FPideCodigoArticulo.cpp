@@ -13,6 +13,7 @@
 
 #include "model/articles/Articulo.h"
 #include "platform/core/Exception.h"
+#include "ui/ConErrores.h"
 #include "ui/ConexionFormularios.h"
 #include "ui/FBusquedaBaseForm.h"
 #include "platform/core/TextUtils.h"
@@ -119,18 +120,16 @@ bool TFPideCodigoArticulo::FormCloseQuery() {
   TArticulo articulo;
   articulo.SetArticulo(EdCodArticulo->text().toStdString());
   bool existe = false;
-  try {
+  const bool comprobado = ui::ConErrores("Error", [&] {
     TConexionFormularios& conexion = ConexionFormularios();
     if (!conexion.AlmacenDB || !conexion.IBTransaction)
       throw Exception("No hay ninguna base de datos de empresa abierta.");
     Query.SetDatabase(conexion.AlmacenDB);
     Query.SetTransaction(conexion.IBTransaction);
     existe = articulo.Exists(Query);
-  } catch (const std::exception& error) {
-    // The code could not be checked: the dialog stays for another try.
-    ui::ShowMessage("Error", error.what(), ui::MsgIcon::Stop, ui::mbOK);
-    return false;
-  }
+  });
+  // The code could not be checked: the dialog stays for another try.
+  if (!comprobado) return false;
   if (existe) {
     ui::ShowMessage(TituloAplicacion().toStdString(), "El código de artículo ya existe.",
                     ui::MsgIcon::Warning, ui::mbOK);

@@ -27,6 +27,7 @@
 #include "platform/db/DestinoConexion.h"
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
+#include "ui/ConErrores.h"
 #include "ui/FormControls.h"
 #include "util/AppFolders.h"
 #include "util/VistaPaths.h"
@@ -288,12 +289,7 @@ void TFDatosConexion::acBuscaImgExecute() {
 void TFDatosConexion::LoadLogo(const QString& fichero) {
   if (fichero.isEmpty()) return;
   std::string bytes;
-  try {
-    bytes = ReadBytes(fichero);
-  } catch (const std::exception& error) {
-    ui::ShowMessage(windowTitle().toStdString(), error.what(), ui::MsgIcon::Stop);
-    return;
-  }
+  if (!ui::ConErrores(windowTitle().toStdString(), [&] { bytes = ReadBytes(fichero); })) return;
   QImage image;
   if (!image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()))) {
     ui::ShowMessage(windowTitle().toStdString(), "¡Tipo de imagen no válido!", ui::MsgIcon::Warning);
@@ -364,13 +360,11 @@ void TFDatosConexion::acRestoreExecute() {
   // The restored database is a company of its own: a fresh configuration
   // number names its INI pair. An edited connection keeps its number, so the
   // chooser updates its row.
-  try {
+  const bool numerada = ui::ConErrores("Error", [&] {
     if (conexion_.GetId() <= 0) conexion_.SetId(conexion_.GetSiguienteCodigo(*Query).AsInteger());
     conexion_.GetSiguientePrefijoCfg(*SQL);
-  } catch (const std::exception& error) {
-    ui::ShowMessage("Error", error.what(), ui::MsgIcon::Stop);
-    return;
-  }
+  });
+  if (!numerada) return;
   lbPrefijo->setText("(" + QString::number(conexion_.GetPrefijoCfg()) + ")");
 
   TFIBBackup restaurar(this, baseDatos, 'R', almacenDB_, QString::number(conexion_.GetPrefijoCfg()), "KWOB.ini");

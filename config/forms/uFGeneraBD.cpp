@@ -20,6 +20,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/DestinoConexion.h"
 #include "platform/ini/IniFile.h"
+#include "ui/CursorEspera.h"
 #include "ui/FormControls.h"
 #include "util/AppFolders.h"
 #include "platform/core/TextUtils.h"
@@ -196,7 +197,7 @@ void TFGeneraBD::acGenerarDBExecute() {
   SetStatusText(0, {});
   pbProgreso->setMaximum(1);
   pbProgreso->setVisible(true);
-  QApplication::setOverrideCursor(Qt::WaitCursor);
+  ui::CursorEspera espera;
   QApplication::processEvents();
 
   bool creada = false;
@@ -221,7 +222,7 @@ void TFGeneraBD::acGenerarDBExecute() {
   }
 
   data.reset();
-  QApplication::restoreOverrideCursor();
+  espera.Termina();
   pbProgreso->setValue(0);
   pbProgreso->setVisible(false);
   SetStatusText(0, {});

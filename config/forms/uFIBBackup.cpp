@@ -15,6 +15,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/RestoreService.h"
+#include "ui/CursorEspera.h"
 #include "ui/FormControls.h"
 #include "ui/ListView.h"
 #include "util/AppFolders.h"
@@ -42,12 +43,6 @@ void SetCredenciales(db::Service& service) {
 }
 
 QString Dos(int value) { return QString::number(value).rightJustified(2, '0'); }
-
-// A restore must never be waited on behind a wait cursor that stays.
-struct WaitCursor {
-  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 }  // namespace
 
@@ -233,7 +228,7 @@ void TFIBBackup::acBackupExecute() {
   Backup->SetDatabaseName(RutaBD.toStdString());
   Backup->SetBackupFile(fichero);
   try {
-    WaitCursor cursor;
+    ui::CursorEspera espera;
     SetActivo(true);
     struct Inactive {
       TFIBBackup& form;
@@ -272,7 +267,7 @@ void TFIBBackup::acRestoreExecute() {
   edSourceDB->setText(copia);
   Restore->SetDestino(Destino);
   try {
-    WaitCursor cursor;
+    ui::CursorEspera espera;
     if (BaseDatos) BaseDatos->Close();
     Restore->SetBackupFile(copia.toStdString());
     Restore->SetDatabaseName(edTargetDB->text().toStdString());

@@ -32,9 +32,12 @@
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "platform/ini/IniFile.h"
+#include "ui/ConErrores.h"
+#include "ui/CursorEspera.h"
 #include "ui/FormControls.h"
 #include "util/VistaPaths.h"
 #include "util/widgets/ImageList.h"
+#include "util/widgets/Ucustomgraphutils.h"
 #include "util/widgets/uCustomGraphUtilsCpp.h"
 
 namespace {
@@ -44,107 +47,6 @@ constexpr const char* kPreguntaEliminar =
     "¿Está seguro de eliminar la(s) conexión(es) seleccionada(s)?";
 // The margin a logo keeps inside its picture, on each axis.
 constexpr int kMargenLogo = 5;
-
-// --- Resampling ------------------------------------------------------------
-
-// Mitchell–Netravali with B = C = 1/3.
-double Mitchell(double x) {
-  constexpr double B = 1.0 / 3.0;
-  constexpr double C = 1.0 / 3.0;
-  x = std::fabs(x);
-  if (x < 1.0)
-    return ((12 - 9 * B - 6 * C) * x * x * x + (-18 + 12 * B + 6 * C) * x * x + (6 - 2 * B)) / 6;
-  if (x < 2.0)
-    return ((-B - 6 * C) * x * x * x + (6 * B + 30 * C) * x * x + (-12 * B - 48 * C) * x +
-            (8 * B + 24 * C)) /
-           6;
-  return 0.0;
-}
-
-struct Contribucion {
-  int desde = 0;                // first source pixel
-  std::vector<double> pesos;  // normalised weights from `desde` on
-};
-
-// The weights of every target pixel along one axis, for the filter read
-// within `radio` (widened by the reduction, so that every source pixel counts
-// when shrinking).
-std::vector<Contribucion> Contribuciones(int origen, int destino, double radio) {
-  const double escala = static_cast<double>(destino) / origen;
-  const double ancho = escala < 1.0 ? radio / escala : radio;
-  const double factor = escala < 1.0 ? escala : 1.0;
-  std::vector<Contribucion> result(static_cast<size_t>(destino));
-  for (int i = 0; i < destino; ++i) {
-    const double centro = (i + 0.5) / escala - 0.5;
-    const int izquierda = static_cast<int>(std::floor(centro - ancho));
-    const int derecha = static_cast<int>(std::ceil(centro + ancho));
-    std::vector<double> pesos(static_cast<size_t>(origen), 0.0);
-    double total = 0.0;
-    for (int j = izquierda; j <= derecha; ++j) {
-      const double peso = Mitchell((centro - j) * factor);
-      if (peso == 0.0) continue;
-      pesos[static_cast<size_t>(std::clamp(j, 0, origen - 1))] += peso;
-      total += peso;
-    }
-    Contribucion& c = result[static_cast<size_t>(i)];
-    if (total <= 0.0) {
-      c.desde = std::clamp(static_cast<int>(std::lround(centro)), 0, origen - 1);
-      c.pesos = {1.0};
-      continue;
-    }
-    int primero = 0;
-    while (pesos[static_cast<size_t>(primero)] == 0.0) ++primero;
-    int ultimo = origen - 1;
-    while (pesos[static_cast<size_t>(ultimo)] == 0.0) --ultimo;
-    c.desde = primero;
-    for (int j = primero; j <= ultimo; ++j) c.pesos.push_back(pesos[static_cast<size_t>(j)] / total);
-  }
-  return result;
-}
-
-// Separable resampling of a premultiplied 32-bit image.
-QImage Resample(const QImage& source, int w, int h) {
-  const QImage src = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-  const int sw = src.width();
-  const int sh = src.height();
-  constexpr double kRadio = 1.0;
-
-  const auto horizontal = Contribuciones(sw, w, kRadio);
-  std::vector<double> intermedio(static_cast<size_t>(w) * sh * 4);
-  for (int y = 0; y < sh; ++y) {
-    const auto* fila = reinterpret_cast<const QRgb*>(src.constScanLine(y));
-    for (int x = 0; x < w; ++x) {
-      const Contribucion& c = horizontal[static_cast<size_t>(x)];
-      double acc[4] = {0, 0, 0, 0};
-      for (size_t k = 0; k < c.pesos.size(); ++k) {
-        const QRgb p = fila[c.desde + static_cast<int>(k)];
-        acc[0] += qAlpha(p) * c.pesos[k];
-        acc[1] += qRed(p) * c.pesos[k];
-        acc[2] += qGreen(p) * c.pesos[k];
-        acc[3] += qBlue(p) * c.pesos[k];
-      }
-      std::copy(acc, acc + 4, &intermedio[(static_cast<size_t>(y) * w + x) * 4]);
-    }
-  }
-
-  const auto vertical = Contribuciones(sh, h, kRadio);
-  QImage result(w, h, QImage::Format_ARGB32_Premultiplied);
-  auto canal = [](double v, int tope) { return std::clamp(static_cast<int>(std::lround(v)), 0, tope); };
-  for (int y = 0; y < h; ++y) {
-    const Contribucion& c = vertical[static_cast<size_t>(y)];
-    auto* fila = reinterpret_cast<QRgb*>(result.scanLine(y));
-    for (int x = 0; x < w; ++x) {
-      double acc[4] = {0, 0, 0, 0};
-      for (size_t k = 0; k < c.pesos.size(); ++k) {
-        const double* p = &intermedio[(static_cast<size_t>(c.desde + static_cast<int>(k)) * w + x) * 4];
-        for (int n = 0; n < 4; ++n) acc[n] += p[n] * c.pesos[k];
-      }
-      const int a = canal(acc[0], 255);
-      fila[x] = qRgba(canal(acc[1], a), canal(acc[2], a), canal(acc[3], a), a);
-    }
-  }
-  return result.convertToFormat(QImage::Format_ARGB32);
-}
 
 // --- Pictures of our own -------------------------------------------------------
 
@@ -346,10 +248,6 @@ bool TFSeleccionaBD2::SistemaAbierto() const { return bdSistema_.Connected(); }
 
 int TFSeleccionaBD2::ConexionDefecto() const { return config_.GetConexionDefecto(); }
 
-void TFSeleccionaBD2::ShowError(const std::exception& error) {
-  ui::ShowMessage("Error", error.what(), ui::MsgIcon::Stop, ui::mbOK);
-}
-
 int TFSeleccionaBD2::SelectedCount() const { return static_cast<int>(lvBD->selectedItems().size()); }
 
 TConexionBD* TFSeleccionaBD2::ConexionSeleccionada() const {
@@ -383,11 +281,7 @@ int TFSeleccionaBD2::Execute(std::string& ip, int& port, std::string& path,
 void TFSeleccionaBD2::FormShow() {
   TFBaseForm::FormShow();
   RestoreVista();
-  try {
-    LoadConexiones(0);
-  } catch (const std::exception& e) {
-    ShowError(e);
-  }
+  ui::ConErrores("Error", [&] { LoadConexiones(0); });
 }
 
 void TFSeleccionaBD2::FormClose() {
@@ -512,7 +406,7 @@ QSize TFSeleccionaBD2::AjusteLogo(QSize logo, int w, int h) {
 QImage TFSeleccionaBD2::ImagenLogo(const QImage& logo, int w, int h) {
   if (logo.isNull()) throw Exception("Logotipo no válido");
   const QSize size = AjusteLogo(logo.size(), w, h);
-  const QImage escalado = Resample(logo, size.width(), size.height());
+  const QImage escalado = ResampleMitchell(logo, size.width(), size.height());
   QImage result(w, h, QImage::Format_ARGB32);
   result.fill(escalado.pixelColor(0, 0));
   QPainter p(&result);
@@ -594,27 +488,21 @@ void TFSeleccionaBD2::acNewConnExecute() {
   if (!SistemaAbierto()) return;
   TConexionBD conexion;
   if (editor_(this, conexion) != 1) return;
-  try {
+  const bool insertada = ui::ConErrores("Error", [&] {
     db::TransactionScope transaccion(tranSis_);
     conexion.SetId(conexion.GetSiguienteCodigo(*query_).AsInteger());
     conexion.GetSiguientePrefijoCfg(*sql_);
     conexion.SetOrden(conexiones_->GetCount() + 1);
     conexion.Insert(*sql_);
     transaccion.Commit();
-  } catch (const std::exception& e) {
-    ShowError(e);
-    return;
-  }
+  });
+  if (!insertada) return;
   // The company's own folder for its formats; one already there is kept.
   const std::string carpeta = TVistaPaths::GetInstance().GetCommonDataFolder() + "/Formatos BD" +
                               std::to_string(conexion.GetPrefijoCfg());
   std::error_code error;
   std::filesystem::create_directories(carpeta, error);
-  try {
-    LoadConexiones(conexion.GetId());
-  } catch (const std::exception& e) {
-    ShowError(e);
-  }
+  ui::ConErrores("Error", [&] { LoadConexiones(conexion.GetId()); });
 }
 
 void TFSeleccionaBD2::acEditConnUpdate() { acEditConn->setEnabled(SelectedCount() == 1); }
@@ -623,20 +511,14 @@ void TFSeleccionaBD2::acEditConnExecute() {
   TConexionBD* conexion = ConexionSeleccionada();
   if (!conexion) return;
   const int numero = conexion->GetId();
-  try {
+  ui::ConErrores("Error", [&] {
     db::TransactionScope transaccion(tranSis_);
     if (editor_(this, *conexion) == 1) {
       conexion->Update(*sql_);
       transaccion.Commit();
     }
-  } catch (const std::exception& e) {
-    ShowError(e);
-  }
-  try {
-    LoadConexiones(numero);
-  } catch (const std::exception& e) {
-    ShowError(e);
-  }
+  });
+  ui::ConErrores("Error", [&] { LoadConexiones(numero); });
 }
 
 void TFSeleccionaBD2::acDelConnUpdate() { acDelConn->setEnabled(SelectedCount() > 0); }
@@ -656,26 +538,22 @@ void TFSeleccionaBD2::acDelConnExecute() {
 
   const int defecto = ConexionDefecto();
   bool defectoBorrado = false;
-  try {
+  const bool borradas = ui::ConErrores("Error", [&] {
     db::TransactionScope transaccion(tranSis_);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    // A failed delete shows its own box and the others go on.
-    for (TConexionBD* conexion : borrar) {
-      if (conexion->Delete(*sql_) > 0 && conexion->GetId() == defecto) defectoBorrado = true;
+    {
+      ui::CursorEspera espera;
+      // A failed delete shows its own box and the others go on.
+      for (TConexionBD* conexion : borrar) {
+        if (conexion->Delete(*sql_) > 0 && conexion->GetId() == defecto) defectoBorrado = true;
+      }
     }
-    QApplication::restoreOverrideCursor();
     transaccion.Commit();
-  } catch (const std::exception& e) {
-    QApplication::restoreOverrideCursor();
-    defectoBorrado = false;
-    ShowError(e);
-  }
-  try {
+  });
+  if (!borradas) defectoBorrado = false;
+  ui::ConErrores("Error", [&] {
     if (defectoBorrado) config_.SetConexionDefecto(-1);
     LoadConexiones(0);
-  } catch (const std::exception& e) {
-    ShowError(e);
-  }
+  });
 }
 
 void TFSeleccionaBD2::acSetDefaultUpdate() {
@@ -688,11 +566,9 @@ void TFSeleccionaBD2::acSetDefaultUpdate() {
 void TFSeleccionaBD2::acSetDefaultExecute() {
   const TConexionBD* conexion = SelectedCount() == 1 ? ConexionSeleccionada() : nullptr;
   if (conexion) {
-    try {
+    ui::ConErrores("Error", [&] {
       config_.SetConexionDefecto(conexion->GetId() == ConexionDefecto() ? -1 : conexion->GetId());
-    } catch (const std::exception& e) {
-      ShowError(e);
-    }
+    });
     RefreshDefecto();
   }
   acSetDefaultUpdate();
@@ -717,17 +593,11 @@ void TFSeleccionaBD2::lvBDDragDrop(const QPoint& pos) {
   if (origen < 0 || origen >= conexiones_->GetCount() || hasta < 0 ||
       hasta >= conexiones_->GetCount())
     return;
-  try {
+  ui::ConErrores("Error", [&] {
     conexiones_->Move(origen, hasta);
     db::TransactionScope transaccion(tranSis_);
     conexiones_->SaveOrden(*sql_);
     transaccion.Commit();
-  } catch (const std::exception& e) {
-    ShowError(e);
-  }
-  try {
-    LoadConexiones(0);
-  } catch (const std::exception& e) {
-    ShowError(e);
-  }
+  });
+  ui::ConErrores("Error", [&] { LoadConexiones(0); });
 }

@@ -151,8 +151,6 @@ private:
   int ConexionDefecto() const;
   void SaveVista();
   void RestoreVista();
-  // A failed change: rolled back already, shown as the server said it.
-  void ShowError(const std::exception& error);
 
   db::Database& bdSistema_;
   db::Transaction& tranSis_;

@@ -7,16 +7,11 @@
 #include <vector>
 
 #include "model/core/PuntoGuardado.h"
-#include "model/core/DocumentoVenta.h"
 #include "model/core/RowFields.h"
 #include "model/core/Serie.h"
-#include "model/documents/AlbaranVenta.h"
-#include "model/invoices/LineaAlmacen.h"
-#include "model/invoices/LineaVenta.h"
 #include "model/pos/DetalleTjtaFidelizacion.h"
 #include "model/pos/TarjetaFidelizacion.h"
 #include "model/pos/TipoTarjetaFidelizacion.h"
-#include "model/pos/Turno.h"
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
 #include "util/uStringsUtils.h"
@@ -26,13 +21,7 @@ namespace {
 // The line that redeems points never earns any.
 constexpr const char* kArticuloCanjePuntos = "^FIDE";
 
-// A line as the loyalty points see it.
-struct LineaPuntos {
-  const std::string& articulo;
-  const std::string& subFamilia;
-  const std::string& marca;
-  double importe;
-};
+using LineaPuntos = TDocumento::TLineaPuntos;
 
 // Whole blocks of the amount (truncated toward zero, also for returns) times
 // the points of a block. Both amounts are taken in whole cents: in binary
@@ -117,38 +106,15 @@ int TDocumento::Save(db::Statement& sql) {
   return resultado;
 }
 
+std::optional<TDocumento::TDatosPuntos> TDocumento::GetDatosPuntos() const { return std::nullopt; }
+
 int32_t TDocumento::CalculatePuntosFidelizacion(db::Query& query, TTarjetaFidelizacion& tarjeta) {
-  std::vector<LineaPuntos> lineas;
-  double total = 0;
-  TDateTime fecha = 0;
-
-  if (const auto* albaran = dynamic_cast<const TAlbaranVenta*>(this)) {
-    total = albaran->GetTotal();
-    fecha = albaran->FECHA;
-    for (const auto& linea : albaran->GetLineas()) {
-      if (!linea || linea->GetArticulo() == kArticuloCanjePuntos) continue;
-      lineas.push_back({linea->GetArticulo(), linea->GetSubFamilia(), linea->GetMarca(),
-                        linea->GetImporteTotal() + linea->GetImporteIva() +
-                            linea->GetImporteRecargo() + linea->GetImpIvaTasas() +
-                            linea->GetImpRecargoTasas()});
-    }
-  } else if (const auto* venta = dynamic_cast<const TDocumentoVenta*>(this);
-             venta != nullptr && venta->GetEsDocumentoTPV()) {
-    total = venta->GetTotal();
-    fecha = venta->GetTurno().GetFechaApertura();
-    if (const TDocumentoVenta::TListaLineas* lista = venta->GetLineas()) {
-      for (const auto& linea : *lista) {
-        if (!linea || linea->GetArticulo() == kArticuloCanjePuntos) continue;
-        lineas.push_back({linea->GetArticulo(), linea->GetSubFamilia(), linea->GetMarca(),
-                          venta->GetImporteFidelizacion(*linea)});
-      }
-    }
-  } else {
-    return 0;
-  }
-
+  std::optional<TDatosPuntos> datos = GetDatosPuntos();
+  if (!datos) return 0;
+  std::erase_if(datos->lineas,
+                [](const LineaPuntos& linea) { return linea.articulo == kArticuloCanjePuntos; });
   const int64_t puntos =
-      PuntosDocumento(query, tarjeta.GetTipoTarjeta(), total, fecha, lineas);
+      PuntosDocumento(query, tarjeta.GetTipoTarjeta(), datos->total, datos->fecha, datos->lineas);
   tfideMovPuntos_ += static_cast<int32_t>(puntos);
   return 0;
 }

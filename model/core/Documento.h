@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -77,6 +78,23 @@ public:
   // other document earns nothing. Always 0. Database errors of the rule
   // lookup reach the caller.
   virtual int32_t CalculatePuntosFidelizacion(db::Query& query, TTarjetaFidelizacion& tarjeta);
+
+  // A line as the loyalty points see it: what the card's rules match it by and
+  // the amount it counts.
+  struct TLineaPuntos {
+    std::string articulo;
+    std::string subFamilia;
+    std::string marca;
+    double importe = 0;
+  };
+  // What the loyalty points read of a document: its total (checked against
+  // the card's minimum sale), the moment the rules are looked up for, and
+  // the lines that count.
+  struct TDatosPuntos {
+    double total = 0;
+    TDateTime fecha = 0;
+    std::vector<TLineaPuntos> lineas;
+  };
   // The kind's name followed by series and number, "0003/0000012".
   virtual std::string GetDescripcion() const = 0;
   // The signature and its date from the document's row, so that an update
@@ -163,6 +181,11 @@ public:
   void SetTfideNumero(std::string value) { tfideNumero_ = std::move(value); }
 
 protected:
+  // The documents that earn loyalty points answer what the rule reads of
+  // them; the rule itself stays in CalculatePuntosFidelizacion. Nothing (the
+  // default) earns nothing.
+  virtual std::optional<TDatosPuntos> GetDatosPuntos() const;
+
   // "%.4d/%.7d" of the series key and the number after the kind's name.
   std::string FormatDescripcion(std::string_view nombre) const;
 

@@ -30,6 +30,21 @@ double TDocumentoVenta::GetImporteFidelizacion(const TLineaVenta& linea) const {
   return linea.GetImporteTotal() + linea.GetImporteIva() + linea.GetImporteRecargo();
 }
 
+std::optional<TDocumento::TDatosPuntos> TDocumentoVenta::GetDatosPuntos() const {
+  if (!GetEsDocumentoTPV()) return std::nullopt;
+  TDatosPuntos datos;
+  datos.total = GetTotal();
+  datos.fecha = GetTurno().GetFechaApertura();
+  if (lineas_ != nullptr) {
+    for (const auto& linea : *lineas_) {
+      if (!linea) continue;
+      datos.lineas.push_back({linea->GetArticulo(), linea->GetSubFamilia(), linea->GetMarca(),
+                              GetImporteFidelizacion(*linea)});
+    }
+  }
+  return datos;
+}
+
 void TDocumentoVenta::SetOtrasFP(double value) {
   if (importesFP_ == nullptr)
     throw Exception(

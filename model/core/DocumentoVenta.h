@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,10 @@ public:
   int32_t TICKETBAI_ID = 0;
 
 protected:
+  // A point-of-sale document earns over its own lines, dated by its shift's
+  // opening; any other sales document earns nothing.
+  std::optional<TDatosPuntos> GetDatosPuntos() const override;
+
   // Set and freed by the subclasses that have them.
   TListaLineas* lineas_ = nullptr;
   TTicketBai* ticketBai_ = nullptr;

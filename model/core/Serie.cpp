@@ -7,6 +7,8 @@
 #include "model/core/ColumnWidth.h"
 #include "model/core/RowFields.h"
 #include "model/core/TableColumns.h"
+#include "model/parties/Pais.h"
+#include "model/parties/Provincia.h"
 #include "platform/core/Exception.h"
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
@@ -345,7 +347,11 @@ std::array<int32_t, TSerie::kNumContadores> TSerie::ContadoresIniciales() {
   return unos;
 }
 
-TSerie::TSerie() {
+TSerie::TSerie()
+    : provinciaPropia_(std::make_unique<TProvincia>()),
+      paisPropio_(std::make_unique<TPais>()),
+      provincia_(*provinciaPropia_),
+      pais_(*paisPropio_) {
   tabla_ = "SERIE";
   campoClave_ = "SERIE_";
   claveNumerica_ = true;

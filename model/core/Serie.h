@@ -5,9 +5,14 @@
 #include <string>
 #include <string_view>
 
+#include <memory>
+
 #include "model/core/ObjetoGestion.h"
-#include "model/parties/Pais.h"
-#include "model/parties/Provincia.h"
+
+// The province and the country belong to the parties; the numbering, which
+// every document reads through this header, should not pull them in.
+class TPais;
+class TProvincia;
 
 // A document series (table SERIE): the issuer its documents are made out for,
 // the accounts and switches they use, the report format and printer of each
@@ -296,6 +301,10 @@ private:
   int EscribirContador(db::Statement& sql, Contador contador, int32_t valor);
 
   Datos d_;
-  TProvincia provincia_;
-  TPais pais_;
+  // Owned here, made in the constructor; the references keep the members'
+  // plain object syntax in the source.
+  std::unique_ptr<TProvincia> provinciaPropia_;
+  std::unique_ptr<TPais> paisPropio_;
+  TProvincia& provincia_;
+  TPais& pais_;
 };

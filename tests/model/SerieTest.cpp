@@ -6,6 +6,8 @@
 
 #include "model/core/Serie.h"
 #include "model/core/TableColumns.h"
+#include "model/parties/Pais.h"
+#include "model/parties/Provincia.h"
 #include "platform/core/Exception.h"
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"

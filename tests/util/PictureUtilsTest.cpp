@@ -166,6 +166,45 @@ TEST(SmoothResizePng, OnePixelWideOrHighSourceDoesNotDivideByZero) {
   EXPECT_EQ(dot.pixel(3, 3), qRgb(9, 8, 7));
 }
 
+TEST(ResampleMitchell, AnEvenColourStaysEvenAtAnySize) {
+  struct Caso {
+    QSize origen, destino;
+  };
+  const Caso casos[] = {{{64, 48}, {20, 15}}, {{10, 10}, {37, 23}}, {{1, 1}, {5, 3}}, {{7, 1}, {2, 6}}};
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(testing::Message() << caso.origen.width() << "x" << caso.origen.height() << " -> "
+                                    << caso.destino.width() << "x" << caso.destino.height());
+    QImage source(caso.origen, QImage::Format_ARGB32);
+    source.fill(qRgba(40, 120, 200, 180));
+    const QImage copia = source;
+    const QImage result = ResampleMitchell(source, caso.destino.width(), caso.destino.height());
+    ASSERT_EQ(result.size(), caso.destino);
+    EXPECT_EQ(result.format(), QImage::Format_ARGB32);
+    EXPECT_EQ(source, copia);
+    for (int y = 0; y < result.height(); ++y)
+      for (int x = 0; x < result.width(); ++x) {
+        const QRgb p = result.pixel(x, y);
+        ASSERT_EQ(qAlpha(p), 180);
+        ASSERT_NEAR(qRed(p), 40, 1);
+        ASSERT_NEAR(qGreen(p), 120, 1);
+        ASSERT_NEAR(qBlue(p), 200, 1);
+      }
+  }
+}
+
+TEST(ResampleMitchell, TransparentPixelsLendNoColour) {
+  // A red half beside a fully transparent blue one: shrunk to one pixel the
+  // red is half covered, and no blue may show through.
+  QImage source(8, 8, QImage::Format_ARGB32);
+  source.fill(qRgba(0, 0, 255, 0));
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 4; ++x) source.setPixel(x, y, qRgba(255, 0, 0, 255));
+  const QRgb p = ResampleMitchell(source, 1, 1).pixel(0, 0);
+  EXPECT_NEAR(qAlpha(p), 128, 2);
+  EXPECT_NEAR(qRed(p), 255, 2);
+  EXPECT_EQ(qBlue(p), 0);
+}
+
 TEST(MakePngGrayscale, LeavesGreyPicturesUnchanged) {
   QImage grey(4, 4, QImage::Format_Grayscale8);
   grey.fill(123);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <QPainter>
 
@@ -198,4 +199,109 @@ void MakePngGrayscale(QImage& png, uint8_t amount) {
     for (int x = 0; x < work.width(); ++x) row[x] = GreyPixel(row[x], amount);
   }
   TakeOver(png, work);
+}
+
+// ---------------------------------------------------------------------------
+// Resampling with a cubic filter.
+
+namespace {
+
+// Mitchell–Netravali with B = C = 1/3.
+double Mitchell(double x) {
+  constexpr double B = 1.0 / 3.0;
+  constexpr double C = 1.0 / 3.0;
+  x = std::fabs(x);
+  if (x < 1.0)
+    return ((12 - 9 * B - 6 * C) * x * x * x + (-18 + 12 * B + 6 * C) * x * x + (6 - 2 * B)) / 6;
+  if (x < 2.0)
+    return ((-B - 6 * C) * x * x * x + (6 * B + 30 * C) * x * x + (-12 * B - 48 * C) * x +
+            (8 * B + 24 * C)) /
+           6;
+  return 0.0;
+}
+
+struct Contribucion {
+  int desde = 0;                // first source pixel
+  std::vector<double> pesos;  // normalised weights from `desde` on
+};
+
+// The weights of every target pixel along one axis, for the filter read
+// within `radio` (widened by the reduction, so that every source pixel counts
+// when shrinking).
+std::vector<Contribucion> Contribuciones(int origen, int destino, double radio) {
+  const double escala = static_cast<double>(destino) / origen;
+  const double ancho = escala < 1.0 ? radio / escala : radio;
+  const double factor = escala < 1.0 ? escala : 1.0;
+  std::vector<Contribucion> result(static_cast<size_t>(destino));
+  for (int i = 0; i < destino; ++i) {
+    const double centro = (i + 0.5) / escala - 0.5;
+    const int izquierda = static_cast<int>(std::floor(centro - ancho));
+    const int derecha = static_cast<int>(std::ceil(centro + ancho));
+    std::vector<double> pesos(static_cast<size_t>(origen), 0.0);
+    double total = 0.0;
+    for (int j = izquierda; j <= derecha; ++j) {
+      const double peso = Mitchell((centro - j) * factor);
+      if (peso == 0.0) continue;
+      pesos[static_cast<size_t>(std::clamp(j, 0, origen - 1))] += peso;
+      total += peso;
+    }
+    Contribucion& c = result[static_cast<size_t>(i)];
+    if (total <= 0.0) {
+      c.desde = std::clamp(static_cast<int>(std::lround(centro)), 0, origen - 1);
+      c.pesos = {1.0};
+      continue;
+    }
+    int primero = 0;
+    while (pesos[static_cast<size_t>(primero)] == 0.0) ++primero;
+    int ultimo = origen - 1;
+    while (pesos[static_cast<size_t>(ultimo)] == 0.0) --ultimo;
+    c.desde = primero;
+    for (int j = primero; j <= ultimo; ++j) c.pesos.push_back(pesos[static_cast<size_t>(j)] / total);
+  }
+  return result;
+}
+
+}  // namespace
+
+QImage ResampleMitchell(const QImage& source, int w, int h) {
+  const QImage src = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  const int sw = src.width();
+  const int sh = src.height();
+  constexpr double kRadio = 1.0;
+
+  const auto horizontal = Contribuciones(sw, w, kRadio);
+  std::vector<double> intermedio(static_cast<size_t>(w) * sh * 4);
+  for (int y = 0; y < sh; ++y) {
+    const auto* fila = reinterpret_cast<const QRgb*>(src.constScanLine(y));
+    for (int x = 0; x < w; ++x) {
+      const Contribucion& c = horizontal[static_cast<size_t>(x)];
+      double acc[4] = {0, 0, 0, 0};
+      for (size_t k = 0; k < c.pesos.size(); ++k) {
+        const QRgb p = fila[c.desde + static_cast<int>(k)];
+        acc[0] += qAlpha(p) * c.pesos[k];
+        acc[1] += qRed(p) * c.pesos[k];
+        acc[2] += qGreen(p) * c.pesos[k];
+        acc[3] += qBlue(p) * c.pesos[k];
+      }
+      std::copy(acc, acc + 4, &intermedio[(static_cast<size_t>(y) * w + x) * 4]);
+    }
+  }
+
+  const auto vertical = Contribuciones(sh, h, kRadio);
+  QImage result(w, h, QImage::Format_ARGB32_Premultiplied);
+  auto canal = [](double v, int tope) { return std::clamp(static_cast<int>(std::lround(v)), 0, tope); };
+  for (int y = 0; y < h; ++y) {
+    const Contribucion& c = vertical[static_cast<size_t>(y)];
+    auto* fila = reinterpret_cast<QRgb*>(result.scanLine(y));
+    for (int x = 0; x < w; ++x) {
+      double acc[4] = {0, 0, 0, 0};
+      for (size_t k = 0; k < c.pesos.size(); ++k) {
+        const double* p = &intermedio[(static_cast<size_t>(c.desde + static_cast<int>(k)) * w + x) * 4];
+        for (int n = 0; n < 4; ++n) acc[n] += p[n] * c.pesos[k];
+      }
+      const int a = canal(acc[0], 255);
+      fila[x] = qRgba(canal(acc[1], a), canal(acc[2], a), canal(acc[3], a), a);
+    }
+  }
+  return result.convertToFormat(QImage::Format_ARGB32);
 }

@@ -24,6 +24,12 @@ void SmoothRotate(QImage& png, long double angle);
 // has its palette greyed.
 void MakePngGrayscale(QImage& png, uint8_t amount);
 
+// A picture of any kind scaled to width x height with the Mitchell–Netravali
+// filter (B = C = 1/3), which keeps a logo's edges crisp without ringing;
+// shrinking weighs every source pixel. The result is 32-bit with straight
+// alpha; the source is left as it was.
+QImage ResampleMitchell(const QImage& source, int width, int height);
+
 // The PNG colour type a picture stands for: 0 grey, 2 RGB, 3 palette,
 // 4 grey with alpha, 6 RGB with alpha.
 int PngColorType(const QImage& image);
