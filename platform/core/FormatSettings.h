@@ -42,6 +42,15 @@ bool TryStrToFloat(std::string_view text, double& value);
 double StrToFloat(std::string_view text);  // raises Exception
 double StrToFloatDef(std::string_view text, double defaultValue);
 
+// The fixed-point reader for amounts that partner files and XML documents
+// write with "." as the decimal point, whatever the program's settings:
+// blanks around, an optional sign, digits with at most one "." and an
+// optional exponent ("12.5", "-0.25", ".5", "1e3"). A "," or a thousands
+// group is refused, never guessed: "1,5" and "1.234.567" are no number here.
+bool TryStrToFloatPunto(std::string_view text, double& value);
+double StrToFloatPunto(std::string_view text);  // raises Exception
+double StrToFloatPuntoDef(std::string_view text, double defaultValue);
+
 // Integers as the platform's StrToInt: leading blanks, an optional sign, then
 // decimal digits, or hexadecimal after "$", "x" or "0x".
 bool TryStrToInt(std::string_view text, int& value);
