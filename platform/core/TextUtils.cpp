@@ -123,6 +123,11 @@ std::string TrimRight(std::string_view text) {
   return std::string(text.substr(0, e));
 }
 
+std::string_view WithoutTrailingSpaces(std::string_view text) {
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
 std::string UpperCase(std::string_view text) { return MapCase(text, ToUpper); }
 std::string LowerCase(std::string_view text) { return MapCase(text, ToLower); }
 

@@ -11,6 +11,9 @@
 std::string Trim(std::string_view text);
 std::string TrimLeft(std::string_view text);
 std::string TrimRight(std::string_view text);
+// Without its trailing spaces (code 32 only), as Firebird compares texts:
+// "A " equals "A", but a tab or a leading blank still counts.
+std::string_view WithoutTrailingSpaces(std::string_view text);
 // The part of `text` that Trim keeps, without a copy (for parsers that
 // only look at it).
 std::string_view TrimView(std::string_view text);

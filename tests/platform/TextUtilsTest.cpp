@@ -13,6 +13,14 @@ TEST(TextUtils, TrimTakesEveryControlCharacter) {
   EXPECT_EQ(Trim(" \t "), "");
 }
 
+// Firebird's comparison drops trailing spaces only; a key ending in a tab
+// is another key.
+TEST(TextUtils, WithoutTrailingSpacesLeavesOtherBlanks) {
+  EXPECT_EQ(WithoutTrailingSpaces(" A  "), " A");
+  EXPECT_EQ(WithoutTrailingSpaces("A\t "), "A\t");
+  EXPECT_EQ(WithoutTrailingSpaces("   "), "");
+}
+
 TEST(TextUtils, LetterCaseOfSpanishText) {
   EXPECT_EQ(UpperCase("año é ñandú çü"), "AÑO É ÑANDÚ ÇÜ");
   EXPECT_EQ(LowerCase("ÁRBOL ÑU Œ"), "árbol ñu œ");
