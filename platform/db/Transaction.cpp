@@ -1,8 +1,8 @@
 #include "platform/db/Transaction.h"
 
 #include <algorithm>
-#include <cstdlib>
 
+#include "platform/core/FormatSettings.h"
 #include "platform/core/TextUtils.h"
 #include "platform/db/Database.h"
 #include "platform/db/detail/Internals.h"
@@ -98,7 +98,10 @@ std::string Transaction::BuildTpb(const std::vector<std::string>& params) {
     }
     if (tpb.empty()) tpb += static_cast<char>(isc_tpb_version3);
     if (line == "lock_timeout" && !value.empty()) {
-      const uint32_t seconds = static_cast<uint32_t>(std::strtoul(value.c_str(), nullptr, 10));
+      // A timeout that is no number must not quietly become "no wait".
+      int64_t seconds = 0;
+      if (!TryStrToInt64(value, seconds) || seconds < 0 || seconds > 0xFFFFFFFF)
+        throw DbError(0, "Parámetro de transacción no válido: " + raw);
       tpb += static_cast<char>(isc_tpb_lock_timeout);
       tpb += static_cast<char>(4);
       for (int i = 0; i < 4; ++i) tpb += static_cast<char>((seconds >> (8 * i)) & 0xFF);
