@@ -2,10 +2,10 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <climits>
 
 #include "model/pos/PerfilTerminal.h"
+#include "platform/core/TextUtils.h"
 #include "platform/ini/IniFile.h"
 
 namespace {
@@ -20,12 +20,6 @@ std::string NombreEquipo() {
   if (::gethostname(name, sizeof name) != 0) return {};
   name[HOST_NAME_MAX] = '\0';
   return name;
-}
-
-// Blank for the ERP means nothing but spaces and control characters.
-bool EnBlanco(const std::string& text) {
-  return std::all_of(text.begin(), text.end(),
-                     [](char c) { return static_cast<unsigned char>(c) <= ' '; });
 }
 
 }  // namespace
@@ -56,7 +50,7 @@ void TConfigFile::Load() {
   // A blank identifier, or one starting with "?", is no usable terminal name:
   // such a terminal is "X", as for the ERP's own programs.
   // (assign rather than = "X": GCC 12 gives a false -Wrestrict on the latter.)
-  if (EnBlanco(IDTerminal) || IDTerminal.front() == '?') IDTerminal.assign(1, 'X');
+  if (Trim(IDTerminal).empty() || IDTerminal.front() == '?') IDTerminal.assign(1, 'X');
 
   PerfilTerminal->SetPerfil(IniCompartido->ReadString(kGeneral, "IDPerfilTerminal", IDTerminal));
   ImpresorasImportadas = IniCompartido->ReadBool(kGeneral, "ImpresorasImportadas", false);

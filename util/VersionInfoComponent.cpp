@@ -51,24 +51,6 @@ void PutU32(std::string& bytes, uint32_t value) {
 
 size_t Align4(size_t at) { return (at + 3) & ~static_cast<size_t>(3); }
 
-void AppendUtf8(std::string& out, uint32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | cp >> 6);
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | cp >> 12);
-    out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | cp >> 18);
-    out += static_cast<char>(0x80 | (cp >> 12 & 0x3F));
-    out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
 // UTF-16LE up to the first NUL (or the end) as UTF-8; a lone surrogate
 // becomes U+FFFD.
 std::string Utf16ToUtf8(const std::string& bytes, size_t from = 0, size_t to = std::string::npos) {
@@ -91,26 +73,13 @@ std::string Utf16ToUtf8(const std::string& bytes, size_t from = 0, size_t to = s
   return out;
 }
 
+// A byte that is no UTF-8 becomes U+FFFD, as a lone surrogate does above.
 std::string Utf8ToUtf16(const std::string& text) {
   std::string out;
   for (size_t i = 0; i < text.size();) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    uint32_t cp = c;
-    size_t extra = 0;
-    if (c >= 0xF0) {
-      cp = c & 0x07;
-      extra = 3;
-    } else if (c >= 0xE0) {
-      cp = c & 0x0F;
-      extra = 2;
-    } else if (c >= 0xC0) {
-      cp = c & 0x1F;
-      extra = 1;
-    }
-    ++i;
-    for (size_t k = 0; k < extra && i < text.size(); ++k, ++i) {
-      cp = cp << 6 | (static_cast<unsigned char>(text[i]) & 0x3F);
-    }
+    const Utf8Char c = DecodeUtf8At(text, i);
+    i += c.length;
+    uint32_t cp = c.valid ? c.value : 0xFFFD;
     if (cp >= 0x10000) {
       cp -= 0x10000;
       PutU16(out, static_cast<uint16_t>(0xD800 + (cp >> 10)));

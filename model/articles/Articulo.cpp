@@ -116,11 +116,7 @@ void SetDoubleONull(db::Param& param, double value, bool nulo) {
 // Texts compared the way Firebird compares them: trailing blanks do not
 // count, letter case does.
 bool IgualEnSql(std::string_view a, std::string_view b) {
-  auto sinBlancos = [](std::string_view s) {
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    return s;
-  };
-  return sinBlancos(a) == sinBlancos(b);
+  return WithoutTrailingSpaces(a) == WithoutTrailingSpaces(b);
 }
 
 // What the profile row is stored under.

@@ -14,6 +14,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
 #include "platform/core/FormatSettings.h"
+#include "platform/core/TextUtils.h"
 #include "model/core/ItemLista.h"
 
 namespace {
@@ -29,10 +30,7 @@ void CheckConexion(const db::Statement& sql) {
 
 // The database compares VARCHAR keys without their trailing blanks; the
 // purges decide what stays the same way.
-std::string SinBlancosFinales(const std::string& text) {
-  const size_t end = text.find_last_not_of(' ');
-  return end == std::string::npos ? std::string() : text.substr(0, end + 1);
-}
+std::string SinBlancosFinales(std::string_view text) { return std::string(WithoutTrailingSpaces(text)); }
 
 // Whether the data set can step on, and the step.
 bool EnFin(db::Command& row) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "platform/core/Exception.h"
+#include "platform/core/TextUtils.h"
 
 namespace {
 
@@ -59,36 +60,6 @@ Converter& ToWin1252() {
   return converter;
 }
 
-// Length of the UTF-8 sequence starting at `pos` when it is well formed, else 0.
-size_t Utf8SequenceLength(std::string_view text, size_t pos) {
-  const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned char lead = byte(pos);
-  if (lead < 0x80) return 1;
-  size_t length;
-  char32_t value;
-  if ((lead & 0xE0) == 0xC0) {
-    length = 2;
-    value = lead & 0x1F;
-  } else if ((lead & 0xF0) == 0xE0) {
-    length = 3;
-    value = lead & 0x0F;
-  } else if ((lead & 0xF8) == 0xF0) {
-    length = 4;
-    value = lead & 0x07;
-  } else {
-    return 0;
-  }
-  if (pos + length > text.size()) return 0;
-  for (size_t i = 1; i < length; ++i) {
-    if ((byte(pos + i) & 0xC0) != 0x80) return 0;
-    value = (value << 6) | (byte(pos + i) & 0x3F);
-  }
-  static constexpr char32_t kMinimum[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (value < kMinimum[length] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
-    return 0;
-  return length;
-}
-
 // Converts, or explains in `problem` why it cannot.
 bool ConvertToWin1252(std::string_view text, std::string& bytes, std::string& problem) {
   bytes.clear();
@@ -97,20 +68,18 @@ bool ConvertToWin1252(std::string_view text, std::string& bytes, std::string& pr
   while (pos < text.size()) {
     pos += ToWin1252().Convert(text.substr(pos), bytes);
     if (pos >= text.size()) break;
-    const size_t length = Utf8SequenceLength(text, pos);
-    if (length == 0) {
+    const Utf8Char c = DecodeUtf8At(text, pos);
+    if (!c.valid) {
       problem = "El texto no es UTF-8 válido";
       return false;
     }
     // U+0081 and its four companions go back to their own byte.
-    const auto b0 = static_cast<unsigned char>(text[pos]);
-    const auto b1 = length == 2 ? static_cast<unsigned char>(text[pos + 1]) : 0;
-    if (b0 == 0xC2 && IsUndefined1252(b1)) {
-      bytes += static_cast<char>(b1);
-      pos += 2;
+    if (c.value <= 0xFF && IsUndefined1252(static_cast<unsigned char>(c.value))) {
+      bytes += static_cast<char>(c.value);
+      pos += c.length;
       continue;
     }
-    problem = "El carácter «" + std::string(text.substr(pos, length)) +
+    problem = "El carácter «" + std::string(text.substr(pos, c.length)) +
               "» no se puede escribir en Windows-1252";
     return false;
   }
@@ -131,8 +100,7 @@ std::string Win1252ToUtf8(std::string_view bytes) {
       if (used != end - pos) throw Exception("No se puede convertir el texto de Windows-1252");
     }
     if (end < bytes.size()) {
-      out += '\xC2';
-      out += bytes[end];
+      AppendUtf8(out, static_cast<unsigned char>(bytes[end]));
       ++end;
     }
     pos = end;
@@ -153,9 +121,9 @@ bool TryUtf8ToWin1252(std::string_view text, std::string& bytes) {
 
 bool IsValidUtf8(std::string_view bytes) {
   for (size_t pos = 0; pos < bytes.size();) {
-    const size_t length = Utf8SequenceLength(bytes, pos);
-    if (length == 0) return false;
-    pos += length;
+    const Utf8Char c = DecodeUtf8At(bytes, pos);
+    if (!c.valid) return false;
+    pos += c.length;
   }
   return true;
 }

@@ -7,18 +7,12 @@
 #include <vector>
 
 #include "platform/core/Exception.h"
+#include "platform/core/TextUtils.h"
 
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
-
-std::string_view Trimmed(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
 
 std::string TwoDigits(int value) {
   std::string s = std::to_string(value);
@@ -225,7 +219,7 @@ std::string ApplySection(std::string_view section, const MaskLayout& m, const De
 
 // Rewrites a Spanish or plain number as the C form from_chars reads.
 bool NormaliseNumber(std::string_view text, std::string& plain) {
-  text = Trimmed(text);
+  text = TrimView(text);
   plain.clear();
   size_t i = 0;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
@@ -528,14 +522,14 @@ bool ParseDatePart(std::string_view text, TDateTime& value) {
 }
 
 bool ParseTimePart(std::string_view text, TDateTime& value) {
-  text = Trimmed(text);
+  text = TrimView(text);
   int pm = -1;  // -1 none, 0 am, 1 pm
   const auto endsWith = [&](std::string_view word) {
     return text.size() >= word.size() && StartsWithNoCase(text, text.size() - word.size(), word);
   };
   if (endsWith("am") || endsWith("pm")) {
     pm = endsWith("pm") ? 1 : 0;
-    text = Trimmed(text.substr(0, text.size() - 2));
+    text = TrimView(text.substr(0, text.size() - 2));
   }
   int millisecond = 0;
   const size_t dot = text.find('.');
@@ -648,6 +642,34 @@ double StrToFloatDef(std::string_view text, double defaultValue) {
   return TryStrToFloat(text, value) ? value : defaultValue;
 }
 
+bool TryStrToFloatPunto(std::string_view text, double& value) {
+  text = TrimView(text);
+  bool negative = false;
+  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+    negative = text.front() == '-';
+    text.remove_prefix(1);
+  }
+  // from_chars would also take "inf" and "nan", which no partner writes as an amount.
+  if (text.empty() || !(IsDigit(text.front()) || text.front() == '.')) return false;
+  double parsed = 0;
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), parsed,
+                                      std::chars_format::general);
+  if (result.ec != std::errc() || result.ptr != text.data() + text.size()) return false;
+  value = negative ? -parsed : parsed;
+  return true;
+}
+
+double StrToFloatPunto(std::string_view text) {
+  double value = 0;
+  if (!TryStrToFloatPunto(text, value)) ConvertError(text, "un valor numérico válido");
+  return value;
+}
+
+double StrToFloatPuntoDef(std::string_view text, double defaultValue) {
+  double value = 0;
+  return TryStrToFloatPunto(text, value) ? value : defaultValue;
+}
+
 bool TryStrToInt(std::string_view text, int& value) {
   int64_t wide = 0;
   if (!ParseInteger(text, wide, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(),
@@ -696,7 +718,7 @@ std::string DateToStr(TDateTime value) { return FormatDateTime(FormatSettings().
 std::string TimeToStr(TDateTime value) { return FormatDateTime(FormatSettings().LongTimeFormat, value); }
 std::string DateTimeToStr(TDateTime value) { return DateToStr(value) + " " + TimeToStr(value); }
 
-bool TryStrToDate(std::string_view text, TDateTime& value) { return ParseDatePart(Trimmed(text), value); }
+bool TryStrToDate(std::string_view text, TDateTime& value) { return ParseDatePart(TrimView(text), value); }
 
 TDateTime StrToDate(std::string_view text) {
   TDateTime value = 0;
@@ -718,7 +740,7 @@ TDateTime StrToTime(std::string_view text) {
 }
 
 bool TryStrToDateTime(std::string_view text, TDateTime& value) {
-  text = Trimmed(text);
+  text = TrimView(text);
   const size_t blank = text.find(' ');
   const std::string_view datePart = text.substr(0, blank);
   TDateTime date = 0;
@@ -741,7 +763,7 @@ TDateTime StrToDateTime(std::string_view text) {
 std::string DateToYYYYMMDD(TDateTime value) { return FormatDateTime("yyyymmdd", value); }
 
 bool TryYYYYMMDDToDate(std::string_view text, TDateTime& value) {
-  text = Trimmed(text);
+  text = TrimView(text);
   if (text.size() != 8) return false;
   for (char c : text)
     if (!IsDigit(c)) return false;

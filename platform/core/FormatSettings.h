@@ -31,16 +31,28 @@ const TFormatSettings& FormatSettings();
 // significant digits and rounded half away from zero to the mask's decimals.
 // FormatFloat("#,##0.00", 1234.5) == "1.234,50"; FormatFloat("0000", 7) == "0007".
 std::string FormatFloat(std::string_view mask, double value);
-// Up to 15 significant digits, no trailing zeros, "," decimal: 12.5 -> "12,5".
+// Up to 15 significant digits, no trailing zeros, "," decimal: 12.5 -> "12,5",
+// 0.1 + 0.2 -> "0,3", 1e15 -> "1E15". Variant writes doubles through it.
 std::string FloatToStr(double value);
 std::string IntToStr(int64_t value);
 
-// Text to number: blanks around are allowed; "," is the decimal separator
-// with "." grouping thousands ("1.234,5"); a text without "," takes a single
-// "." as the decimal point ("12.5"). An exponent ("1,5E3") is allowed.
+// Text to number, the one Spanish reader (Variant reads texts through it):
+// blanks around are allowed; "," is the decimal separator with "." grouping
+// thousands in threes ("1.234,5", "1.234.567"); a text without "," takes a
+// single "." as the decimal point ("12.5"). An exponent ("1,5E3", "1e3") is
+// allowed. An empty text is no number.
 bool TryStrToFloat(std::string_view text, double& value);
 double StrToFloat(std::string_view text);  // raises Exception
 double StrToFloatDef(std::string_view text, double defaultValue);
+
+// The fixed-point reader for amounts that partner files and XML documents
+// write with "." as the decimal point, whatever the program's settings:
+// blanks around, an optional sign, digits with at most one "." and an
+// optional exponent ("12.5", "-0.25", ".5", "1e3"). A "," or a thousands
+// group is refused, never guessed: "1,5" and "1.234.567" are no number here.
+bool TryStrToFloatPunto(std::string_view text, double& value);
+double StrToFloatPunto(std::string_view text);  // raises Exception
+double StrToFloatPuntoDef(std::string_view text, double defaultValue);
 
 // Integers as the platform's StrToInt: leading blanks, an optional sign, then
 // decimal digits, or hexadecimal after "$", "x" or "0x".

@@ -6,15 +6,57 @@ namespace {
 
 bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
 
-// One step through UTF-8. An invalid byte is returned alone, marked invalid,
-// so that case mapping leaves it untouched.
-struct CodePoint {
-  char32_t value;
-  size_t length;
-  bool valid;
+// The Latin letters Windows-1252 can hold outside Latin-1's own block.
+struct CasePair {
+  char32_t upper, lower;
 };
+constexpr CasePair kExtraPairs[] = {
+    {0x0160, 0x0161}, {0x0152, 0x0153}, {0x017D, 0x017E}, {0x0178, 0x00FF}};
 
-CodePoint DecodeAt(std::string_view text, size_t pos) {
+char32_t ToUpper(char32_t cp) {
+  if (cp >= 'a' && cp <= 'z') return cp - 32;
+  if (cp >= 0xE0 && cp <= 0xFE && cp != 0xF7) return cp - 0x20;
+  for (const CasePair& p : kExtraPairs)
+    if (cp == p.lower) return p.upper;
+  return cp;
+}
+
+char32_t ToLower(char32_t cp) {
+  if (cp >= 'A' && cp <= 'Z') return cp + 32;
+  if (cp >= 0xC0 && cp <= 0xDE && cp != 0xD7) return cp + 0x20;
+  for (const CasePair& p : kExtraPairs)
+    if (cp == p.upper) return p.lower;
+  return cp;
+}
+
+template <typename Map>
+std::string MapCase(std::string_view text, Map map) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t pos = 0; pos < text.size();) {
+    const Utf8Char cp = DecodeUtf8At(text, pos);
+    if (cp.valid)
+      AppendUtf8(out, map(cp.value));
+    else
+      out += text[pos];
+    pos += cp.length;
+  }
+  return out;
+}
+
+// Byte offset of character index `chars`, or text.size() past the end.
+size_t ByteOffset(std::string_view text, size_t chars) {
+  size_t pos = 0;
+  while (pos < text.size() && chars > 0) {
+    pos += DecodeUtf8At(text, pos).length;
+    --chars;
+  }
+  return pos;
+}
+
+}  // namespace
+
+Utf8Char DecodeUtf8At(std::string_view text, size_t pos) {
   const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
   const unsigned char lead = byte(pos);
   if (lead < 0x80) return {lead, 1, true};
@@ -61,57 +103,13 @@ void AppendUtf8(std::string& out, char32_t cp) {
   }
 }
 
-// The Latin letters Windows-1252 can hold outside Latin-1's own block.
-struct CasePair {
-  char32_t upper, lower;
-};
-constexpr CasePair kExtraPairs[] = {
-    {0x0160, 0x0161}, {0x0152, 0x0153}, {0x017D, 0x017E}, {0x0178, 0x00FF}};
+std::string Trim(std::string_view text) { return std::string(TrimView(text)); }
 
-char32_t ToUpper(char32_t cp) {
-  if (cp >= 'a' && cp <= 'z') return cp - 32;
-  if (cp >= 0xE0 && cp <= 0xFE && cp != 0xF7) return cp - 0x20;
-  for (const CasePair& p : kExtraPairs)
-    if (cp == p.lower) return p.upper;
-  return cp;
+std::string_view TrimView(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  return text;
 }
-
-char32_t ToLower(char32_t cp) {
-  if (cp >= 'A' && cp <= 'Z') return cp + 32;
-  if (cp >= 0xC0 && cp <= 0xDE && cp != 0xD7) return cp + 0x20;
-  for (const CasePair& p : kExtraPairs)
-    if (cp == p.upper) return p.lower;
-  return cp;
-}
-
-template <typename Map>
-std::string MapCase(std::string_view text, Map map) {
-  std::string out;
-  out.reserve(text.size());
-  for (size_t pos = 0; pos < text.size();) {
-    const CodePoint cp = DecodeAt(text, pos);
-    if (cp.valid)
-      AppendUtf8(out, map(cp.value));
-    else
-      out += text[pos];
-    pos += cp.length;
-  }
-  return out;
-}
-
-// Byte offset of character index `chars`, or text.size() past the end.
-size_t ByteOffset(std::string_view text, size_t chars) {
-  size_t pos = 0;
-  while (pos < text.size() && chars > 0) {
-    pos += DecodeAt(text, pos).length;
-    --chars;
-  }
-  return pos;
-}
-
-}  // namespace
-
-std::string Trim(std::string_view text) { return TrimLeft(TrimRight(text)); }
 
 std::string TrimLeft(std::string_view text) {
   size_t b = 0;
@@ -125,13 +123,18 @@ std::string TrimRight(std::string_view text) {
   return std::string(text.substr(0, e));
 }
 
+std::string_view WithoutTrailingSpaces(std::string_view text) {
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
 std::string UpperCase(std::string_view text) { return MapCase(text, ToUpper); }
 std::string LowerCase(std::string_view text) { return MapCase(text, ToLower); }
 
 bool SameText(std::string_view a, std::string_view b) {
   size_t i = 0, j = 0;
   while (i < a.size() && j < b.size()) {
-    const CodePoint ca = DecodeAt(a, i), cb = DecodeAt(b, j);
+    const Utf8Char ca = DecodeUtf8At(a, i), cb = DecodeUtf8At(b, j);
     if (ca.valid != cb.valid) return false;
     if (ca.valid ? ToLower(ca.value) != ToLower(cb.value) : a[i] != b[j]) return false;
     i += ca.length;
@@ -147,7 +150,7 @@ bool StartsText(std::string_view prefix, std::string_view text) {
 
 size_t Utf8Length(std::string_view text) {
   size_t count = 0;
-  for (size_t pos = 0; pos < text.size(); pos += DecodeAt(text, pos).length) ++count;
+  for (size_t pos = 0; pos < text.size(); pos += DecodeUtf8At(text, pos).length) ++count;
   return count;
 }
 

@@ -11,6 +11,12 @@
 std::string Trim(std::string_view text);
 std::string TrimLeft(std::string_view text);
 std::string TrimRight(std::string_view text);
+// Without its trailing spaces (code 32 only), as Firebird compares texts:
+// "A " equals "A", but a tab or a leading blank still counts.
+std::string_view WithoutTrailingSpaces(std::string_view text);
+// The part of `text` that Trim keeps, without a copy (for parsers that
+// only look at it).
+std::string_view TrimView(std::string_view text);
 
 // Letter case for ASCII and the Latin letters of Windows-1252 (ñ, á, ü, œ, š…);
 // other characters and invalid bytes are kept as they are.
@@ -19,6 +25,19 @@ std::string LowerCase(std::string_view text);
 // Equal without regard to letter case (by the rules above).
 bool SameText(std::string_view a, std::string_view b);
 bool StartsText(std::string_view prefix, std::string_view text);
+
+// The program's one UTF-8 decoder: the character that starts at byte `pos`
+// and how many bytes it takes. A byte that starts no well-formed sequence
+// (cut short, overlong, a surrogate, beyond U+10FFFF) comes back alone with
+// `valid` false and its own value, so callers can keep it or refuse it.
+struct Utf8Char {
+  char32_t value;
+  size_t length;
+  bool valid;
+};
+Utf8Char DecodeUtf8At(std::string_view text, size_t pos);
+// Appends the code point as UTF-8.
+void AppendUtf8(std::string& out, char32_t codePoint);
 
 size_t Utf8Length(std::string_view text);
 // Characters start0 (0-based) to start0 + count - 1; count may run past the end.

@@ -22,11 +22,15 @@ public:
   Type GetType() const;
   bool IsNull() const { return GetType() == Type::Null; }
 
-  // Null reads as "" and 0, as the platform's conversions did.
+  // Null reads as "" and 0, as the platform's conversions did. Numbers and
+  // texts convert through FormatSettings, so a value bound as text and the
+  // same text typed in a form agree: a double is written as FloatToStr
+  // writes it ("0,3", "1E15"), a text read as StrToFloat reads it ("1.234,5",
+  // "12.5"); an empty text is no number.
   std::string AsString() const;
   int64_t AsInt64() const;   // raises Exception on a text that is no number
   int AsInteger() const;
-  double AsDouble() const;   // text: "," or "." as decimal point
+  double AsDouble() const;   // raises Exception on a text that is no number
   TDateTime AsDateTime() const;
 
   bool operator==(const Variant& other) const;

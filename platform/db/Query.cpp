@@ -1,22 +1,18 @@
 #include "platform/db/Query.h"
 
+#include "platform/core/TextUtils.h"
 #include "platform/db/detail/Internals.h"
 
 namespace db {
 
 namespace {
 
-std::string WithoutTrailingBlanks(std::string text) {
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
-
 // Locate's comparison: texts as stored (trailing blanks aside, as the server
 // compares them), numbers and dates by value.
 bool SameValue(const Variant& stored, const Variant& wanted) {
   if (wanted.IsNull() || stored.IsNull()) return wanted.IsNull() && stored.IsNull();
   if (wanted.GetType() == Variant::Type::Text && stored.GetType() == Variant::Type::Text)
-    return WithoutTrailingBlanks(stored.AsString()) == WithoutTrailingBlanks(wanted.AsString());
+    return WithoutTrailingSpaces(stored.AsString()) == WithoutTrailingSpaces(wanted.AsString());
   try {
     return stored.AsDouble() == wanted.AsDouble();
   } catch (const Exception&) {

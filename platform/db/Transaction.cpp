@@ -1,8 +1,9 @@
 #include "platform/db/Transaction.h"
 
 #include <algorithm>
-#include <cstdlib>
 
+#include "platform/core/FormatSettings.h"
+#include "platform/core/TextUtils.h"
 #include "platform/db/Database.h"
 #include "platform/db/detail/Internals.h"
 
@@ -35,19 +36,6 @@ constexpr TpbOption kOptions[] = {
     {"restart_requests", isc_tpb_restart_requests},
     {"no_auto_undo", isc_tpb_no_auto_undo},
 };
-
-std::string Trimmed(std::string_view text) {
-  size_t b = 0, e = text.size();
-  while (b < e && static_cast<unsigned char>(text[b]) <= 32) ++b;
-  while (e > b && static_cast<unsigned char>(text[e - 1]) <= 32) --e;
-  return std::string(text.substr(b, e - b));
-}
-
-std::string Lower(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return text;
-}
 
 [[noreturn]] void NotActive() { throw DbError(0, "La transacción no está activa"); }
 
@@ -88,7 +76,7 @@ void Transaction::SetParamsText(std::string_view commaText) {
   while (start <= commaText.size()) {
     size_t end = commaText.find(',', start);
     if (end == std::string_view::npos) end = commaText.size();
-    std::string item = Trimmed(commaText.substr(start, end - start));
+    std::string item = Trim(commaText.substr(start, end - start));
     if (!item.empty()) params.push_back(std::move(item));
     start = end + 1;
   }
@@ -100,17 +88,20 @@ const std::vector<std::string>& Transaction::Params() const { return impl_->para
 std::string Transaction::BuildTpb(const std::vector<std::string>& params) {
   std::string tpb;
   for (const std::string& raw : params) {
-    std::string line = Lower(Trimmed(raw));
+    std::string line = LowerCase(Trim(raw));
     if (line.empty()) continue;
     if (line.rfind("isc_tpb_", 0) == 0) line.erase(0, 8);
     std::string value;
     if (const size_t eq = line.find('='); eq != std::string::npos) {
-      value = Trimmed(std::string_view(line).substr(eq + 1));
-      line = Trimmed(std::string_view(line).substr(0, eq));
+      value = Trim(std::string_view(line).substr(eq + 1));
+      line = Trim(std::string_view(line).substr(0, eq));
     }
     if (tpb.empty()) tpb += static_cast<char>(isc_tpb_version3);
     if (line == "lock_timeout" && !value.empty()) {
-      const uint32_t seconds = static_cast<uint32_t>(std::strtoul(value.c_str(), nullptr, 10));
+      // A timeout that is no number must not quietly become "no wait".
+      int64_t seconds = 0;
+      if (!TryStrToInt64(value, seconds) || seconds < 0 || seconds > 0xFFFFFFFF)
+        throw DbError(0, "Parámetro de transacción no válido: " + raw);
       tpb += static_cast<char>(isc_tpb_lock_timeout);
       tpb += static_cast<char>(4);
       for (int i = 0; i < 4; ++i) tpb += static_cast<char>((seconds >> (8 * i)) & 0xFF);
@@ -118,7 +109,7 @@ std::string Transaction::BuildTpb(const std::vector<std::string>& params) {
     }
     if ((line == "lock_read" || line == "lock_write") && !value.empty()) {
       // Table names are kept as written in the settings (upper case there).
-      const std::string table = Trimmed(std::string_view(raw).substr(raw.find('=') + 1));
+      const std::string table = Trim(std::string_view(raw).substr(raw.find('=') + 1));
       if (table.size() > 255) throw DbError(0, "Parámetro de transacción no válido: " + raw);
       tpb += static_cast<char>(line == "lock_read" ? isc_tpb_lock_read : isc_tpb_lock_write);
       tpb += static_cast<char>(table.size());
@@ -128,7 +119,7 @@ std::string Transaction::BuildTpb(const std::vector<std::string>& params) {
     const auto* option = std::find_if(std::begin(kOptions), std::end(kOptions),
                                       [&](const TpbOption& o) { return line == o.name; });
     if (option == std::end(kOptions) || !value.empty())
-      throw DbError(0, "Parámetro de transacción desconocido: " + Trimmed(raw));
+      throw DbError(0, "Parámetro de transacción desconocido: " + Trim(raw));
     tpb += option->code;
   }
   return tpb;

@@ -85,6 +85,42 @@ TEST(StrToFloat, CommaOrPointAsDecimal) {
   }
 }
 
+// Partner files and XML documents write "." as the decimal point; their
+// reader never takes a "," or a thousands group, whatever the settings say.
+TEST(StrToFloatPunto, PointAsDecimalOnly) {
+  struct Case {
+    const char* text;
+    bool ok;
+    double value;
+  };
+  const Case cases[] = {
+      {"12.5", true, 12.5},    {"-0.25", true, -0.25},   {" 7.10 ", true, 7.1},
+      {"+3", true, 3},         {".5", true, 0.5},        {"5.", true, 5},
+      {"1e3", true, 1000},     {"-1.5E-2", true, -0.015}, {"0012.50", true, 12.5},
+      {"1,5", false, 0},       {"1.234.567", false, 0},  {"1.234,5", false, 0},
+      {"", false, 0},          {"  ", false, 0},         {".", false, 0},
+      {"-", false, 0},         {"1e", false, 0},         {"--1", false, 0},
+      {"+-1", false, 0},       {"inf", false, 0},        {"nan", false, 0},
+      {"0x1A", false, 0},      {"12 5", false, 0},       {"1e999", false, 0},
+  };
+  for (const Case& c : cases) {
+    double value = -99;
+    EXPECT_EQ(TryStrToFloatPunto(c.text, value), c.ok) << c.text;
+    if (c.ok) {
+      EXPECT_DOUBLE_EQ(value, c.value) << c.text;
+    } else {
+      EXPECT_EQ(value, -99) << c.text;  // a refused text leaves the value alone
+    }
+  }
+  EXPECT_EQ(StrToFloatPuntoDef("1,5", 2.5), 2.5);
+  try {
+    StrToFloatPunto("1,5");
+    FAIL();
+  } catch (const Exception& e) {
+    EXPECT_STREQ(e.what(), "'1,5' no es un valor numérico válido");
+  }
+}
+
 TEST(StrToInt, DecimalAndHexadecimalAsThePlatform) {
   struct Case {
     const char* text;

@@ -13,6 +13,14 @@ TEST(TextUtils, TrimTakesEveryControlCharacter) {
   EXPECT_EQ(Trim(" \t "), "");
 }
 
+// Firebird's comparison drops trailing spaces only; a key ending in a tab
+// is another key.
+TEST(TextUtils, WithoutTrailingSpacesLeavesOtherBlanks) {
+  EXPECT_EQ(WithoutTrailingSpaces(" A  "), " A");
+  EXPECT_EQ(WithoutTrailingSpaces("A\t "), "A\t");
+  EXPECT_EQ(WithoutTrailingSpaces("   "), "");
+}
+
 TEST(TextUtils, LetterCaseOfSpanishText) {
   EXPECT_EQ(UpperCase("año é ñandú çü"), "AÑO É ÑANDÚ ÇÜ");
   EXPECT_EQ(LowerCase("ÁRBOL ÑU Œ"), "árbol ñu œ");
@@ -29,6 +37,38 @@ TEST(TextUtils, CharactersNotBytes) {
   EXPECT_EQ(Utf8Copy("Año ñandú", 4, 3), "ñan");
   EXPECT_EQ(Utf8Copy("Año", 1), "ño");
   EXPECT_EQ(Utf8Copy("Año", 5, 2), "");
+}
+
+// Every layer decodes UTF-8 through DecodeUtf8At: a malformed sequence
+// must come back as one invalid byte, never swallow the bytes after it.
+TEST(TextUtils, OneUtf8DecoderForEveryLayer) {
+  const struct {
+    const char* bytes;
+    char32_t value;
+    size_t length;
+    bool valid;
+  } cases[] = {
+      {"A", U'A', 1, true},
+      {"\xC3\xB1", U'\u00F1', 2, true},
+      {"\xE2\x82\xAC", U'\u20AC', 3, true},
+      {"\xF0\x9F\x8D\xBA", U'\U0001F37A', 4, true},
+      {"\xC0\xAF", 0xC0, 1, false},      // overlong
+      {"\xED\xA0\x80", 0xED, 1, false},  // surrogate
+      {"\xE2\x82", 0xE2, 1, false},      // cut short
+      {"\xC3" "A", 0xC3, 1, false},       // no continuation byte
+      {"\xFF", 0xFF, 1, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    const Utf8Char got = DecodeUtf8At(c.bytes, 0);
+    EXPECT_EQ(got.value, c.value);
+    EXPECT_EQ(got.length, c.length);
+    EXPECT_EQ(got.valid, c.valid);
+    if (!c.valid) continue;
+    std::string back;
+    AppendUtf8(back, got.value);
+    EXPECT_EQ(back, c.bytes);
+  }
 }
 
 TEST(TextUtils, CommaTextSplit) {

@@ -32,6 +32,14 @@ TEST(TransactionParams, MapToTheTransactionParameterBlock) {
   EXPECT_THROW(db::Transaction::BuildTpb({"read_commited"}), db::DbError);
 }
 
+// A timeout that is no number must not be taken as 0 seconds, which is no wait at all.
+TEST(TransactionParams, ALockTimeoutThatIsNoNumberIsRefused) {
+  for (const char* param : {"lock_timeout=cinco", "lock_timeout=5s", "lock_timeout=-1"}) {
+    SCOPED_TRACE(param);
+    EXPECT_THROW(db::Transaction::BuildTpb({param}), db::DbError);
+  }
+}
+
 TEST(TransactionParams, CommaTextGivesOneLinePerItem) {
   db::Database& database = TestDatabase::Get().Company();
   db::Transaction tr(database);

@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "platform/core/TextUtils.h"
+
 namespace db::detail {
 
 namespace {
@@ -82,13 +84,6 @@ bool IsDdlKeyword(const std::string& word) {
   for (const char* keyword : kDdl)
     if (word == keyword) return true;
   return false;
-}
-
-std::string Trim(std::string_view text) {
-  size_t b = 0, e = text.size();
-  while (b < e && IsSpace(text[b])) ++b;
-  while (e > b && IsSpace(text[e - 1])) --e;
-  return std::string(text.substr(b, e - b));
 }
 
 // "SET TERM x" / "SET TERMINATOR x": the new terminator, or empty.

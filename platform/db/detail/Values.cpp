@@ -1,10 +1,11 @@
 #include "platform/db/detail/Values.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+
+#include "platform/core/TextUtils.h"
 
 namespace db::detail {
 
@@ -46,10 +47,7 @@ int64_t PowerOf10(int scale) {
 }
 
 bool IsBlank(const Variant& value) {
-  if (value.GetType() != Variant::Type::Text) return false;
-  for (char c : value.AsString())
-    if (static_cast<unsigned char>(c) > 32) return false;
-  return true;
+  return value.GetType() == Variant::Type::Text && Trim(value.AsString()).empty();
 }
 
 int64_t ScaledInteger(const Variant& value, int scale) {
@@ -98,9 +96,7 @@ ISC_TIME TimeOf(const Variant& value) {
 
 unsigned char BooleanOf(const Variant& value) {
   if (value.GetType() != Variant::Type::Text) return value.AsDouble() != 0 ? 1 : 0;
-  std::string text;
-  for (char c : value.AsString())
-    if (static_cast<unsigned char>(c) > 32) text += static_cast<char>(std::tolower(c));
+  const std::string text = LowerCase(Trim(value.AsString()));
   if (text == "1" || text == "true" || text == "t" || text == "s" || text == "si" || text == "y" ||
       text == "yes")
     return 1;
@@ -295,8 +291,7 @@ Variant ReadColumn(const XSQLVAR& var, isc_db_handle* db, isc_tr_handle* tr) {
       const int charset = var.sqlsubtype & 0xFF;
       const int width = charset == 4 ? 4 : charset == 3 ? 3 : 1;
       if (width > 1) {
-        size_t chars = 0;
-        for (unsigned char c : text) chars += (c & 0xC0) != 0x80;
+        size_t chars = Utf8Length(text);
         const size_t limit = static_cast<size_t>(var.sqllen / width);
         while (chars > limit && !text.empty() && text.back() == ' ') {
           text.pop_back();
