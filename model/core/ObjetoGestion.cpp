@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "model/core/Numeracion.h"
 #include "platform/core/Exception.h"
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
@@ -47,23 +48,10 @@ public:
   // Integer keys: the first gap in 1, 2, 3... Keys below 1 (and repeated
   // ones) are stepped over, so they never make a taken number look free.
   int64_t NextInteger() {
-    q_.Close();
-    q_.SetSQL("SELECT " + k_ + " FROM " + t_ + " ORDER BY 1 ASC;");
-    if (!q_.Prepared()) q_.Prepare();
-    q_.Open();
-    int64_t n = 1;
-    if (!q_.IsEmpty()) {
-      while (!q_.Eof()) {
-        const int64_t value = q_.FieldByName(k_).AsInt64();
-        if (value > n) break;
-        if (value == n) ++n;
-        q_.Next();
-      }
-    }
-    q_.Close();
-    if (n > std::numeric_limits<int32_t>::max())
-      throw Exception("No quedan códigos libres en " + t_ + ".");
-    return n;
+    const TTramoLibre tramo{1, std::numeric_limits<int32_t>::max(),
+                            "No quedan códigos libres en " + t_ + "."};
+    return TNumeracion::PrimerNumeroLibre(
+        q_, TNumerosUsados{"SELECT " + k_ + " FROM " + t_ + " ORDER BY 1 ASC;", "", {}}, tramo);
   }
 
   // Text keys: up to four passes; each either settles the result or retries
@@ -71,7 +59,6 @@ public:
   std::string NextText(std::string code) {
     int attempts = 0;
     while (attempts < 4) {
-      q_.Close();
       if (!UsesPrefixMode(code)) return DigitMode(code);
       const size_t digits = TrailingDigits(code);
       const std::string prefix = code.substr(0, code.size() - digits);
@@ -127,7 +114,6 @@ private:
     q_.ParamByName("CODPREFIX").SetString(prefix);
     q_.ParamByName("START").SetInteger(prefixChars + 1);
     q_.ParamByName("COUNT").SetInteger(width);
-    if (!q_.Prepared()) q_.Prepare();
     q_.Open();
 
     int64_t m = 1;
@@ -154,12 +140,10 @@ private:
   }
 
   bool Taken(const std::string& candidate) {
-    q_.Close();
     q_.SetSQL("SELECT " + k_ + " FROM " + t_);
     q_.AddSQL(std::string("WHERE ") + k_ + " = " + kTextParam);
     q_.ParamByName("CODIGO").SetString(candidate);
-    q_.Open();
-    const bool taken = !q_.IsEmpty();
+    const bool taken = q_.OpenFirst();
     q_.Close();
     return taken;
   }
@@ -203,7 +187,6 @@ private:
       q_.ParamByName("LENCOD").SetInteger(codeLength_);
       q_.ParamByName("CODIGO").SetDouble(static_cast<double>(start));
     }
-    if (!q_.Prepared()) q_.Prepare();
     q_.Open();
 
     const size_t width = Utf8Length(s);
@@ -395,13 +378,7 @@ int TObjetoGestion::Delete(db::Statement& sql) {
 // ---------------------------------------------------------------------------
 // Steps the stored subclasses share
 
-int TObjetoGestion::ExecuteAndClose(db::Statement& sql) {
-  if (!sql.Prepared()) sql.Prepare();
-  sql.ExecQuery();
-  const int rows = sql.RowsAffected();
-  sql.Close();
-  return rows;
-}
+int TObjetoGestion::ExecuteAndClose(db::Statement& sql) { return sql.Execute(); }
 
 int TObjetoGestion::OpenAndLoad(db::Query& query) {
   if (!query.Prepared()) query.Prepare();
