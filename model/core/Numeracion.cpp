@@ -76,7 +76,7 @@ int64_t Recorrer(Orden& orden, const TNumerosUsados& usados, const TTramoLibre& 
   // shows it is free.
   orden.ForEachRow([&](Orden& fila) {
     if (candidato > tramo.techo) return false;
-    const int64_t usado = fila.Fields(0).AsInt64();
+    const int64_t usado = usados.numero ? usados.numero(fila) : fila.Fields(0).AsInt64();
     if (usado > candidato) return false;
     if (usado == candidato || (tramo.repetidosGastan && candidato < tramo.techo)) ++candidato;
     return true;

@@ -32,10 +32,12 @@ enum class TClaseDocumento { SalidaAlmacen, EntradaAlmacen, FacturaVenta, Factur
 // number, with a parameter for the lowest number wanted (none when
 // `parametroInicio` is empty: the statement lists from its own lowest) and
 // whatever parameters of its own `parametros` binds (series, type, range).
+// Codes kept as text give their number through `numero` instead.
 struct TNumerosUsados {
   std::string sql;
   std::string parametroInicio;
-  std::function<void(db::Command&)> parametros;
+  std::function<void(db::Command&)> parametros = {};
+  std::function<int64_t(db::Command&)> numero = {};
 };
 
 // Where a walk for a free number starts and stops, as each caller has always
