@@ -386,7 +386,6 @@ int TObjetoGestion::Delete(db::Statement& sql) {
 int TObjetoGestion::ExecuteAndClose(db::Statement& sql) { return sql.Execute(); }
 
 int TObjetoGestion::OpenAndLoad(db::Query& query) {
-  if (!query.Prepared()) query.Prepare();
   query.Open();
   // Right after opening this counts the rows fetched so far: 1 when found.
   const int count = query.RecordCount();
