@@ -155,6 +155,8 @@ int TBono::GetSiguienteIdCliBono(db::Statement& sql, int rango, int delegacion) 
                     "No quedan identificadores de bono libres en el rango " +
                         std::to_string(rango) + "."};
   if (delegacion != -1 && delegacion != 0) {
+    // A delegation hands out ids from its own range only, so the vouchers of
+    // two delegations never share one.
     tramo.inicio = static_cast<int64_t>(rango) * kIdsPorRango;
     tramo.techo = tramo.inicio + kIdsPorRango - 1;
     if (tramo.inicio < 0 || tramo.techo > std::numeric_limits<int32_t>::max())

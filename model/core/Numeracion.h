@@ -46,10 +46,11 @@ struct TTramoLibre {
   int64_t inicio = 1;
   int64_t techo = 0;    // the largest number that may be handed out
   std::string agotado;  // raised when every number up to the ceiling is taken
-  // Configuration numbers were always counted this way: every used number at
-  // or below the candidate moves it on, so a repeated one uses up one more
-  // number; the ceiling itself is still handed out while no row holds it.
-  // Otherwise a number below the candidate, or repeated, is stepped over.
+  // Configuration numbers and prefixed codes were always counted this way:
+  // every used number at or below the candidate moves it on, so a repeated
+  // one uses up one more number; the ceiling itself is still handed out while
+  // no row holds it. Otherwise a number below the candidate, or repeated, is
+  // stepped over.
   bool repetidosGastan = false;
 };
 
