@@ -1,8 +1,7 @@
 #include "config/ConexionBD.h"
 
-#include <vector>
-
 #include "model/core/ColumnWidth.h"
+#include "model/core/Numeracion.h"
 #include "platform/core/Exception.h"
 #include "platform/db/Statement.h"
 #include "platform/core/TextUtils.h"
@@ -109,71 +108,44 @@ void TConexionBD::BindColumns(db::Statement& sql) const {
 }
 
 int TConexionBD::Insert(db::Statement& sql) {
-  sql.Close();
-  sql.ClearSQL();
-  sql.AddSQL("INSERT INTO CONEXIONBD ");
-  sql.AddSQL(" (ID, DESCRIPCION, IP, PORT, PATH, PREFIJOCFG, LOGOEMPRESA, ORDEN)");
-  sql.AddSQL(" VALUES (:ID, :DESCRIPCION, :IP, :PORT, :PATH, :PREFIJOCFG, :LOGOEMPRESA, :ORDEN)");
+  sql.SetSQL(
+      "INSERT INTO CONEXIONBD (ID, DESCRIPCION, IP, PORT, PATH, PREFIJOCFG, LOGOEMPRESA, ORDEN) "
+      "VALUES (:ID, :DESCRIPCION, :IP, :PORT, :PATH, :PREFIJOCFG, :LOGOEMPRESA, :ORDEN)");
   BindColumns(sql);
   sql.ParamByName("ORDEN").SetInteger(orden_);
-  sql.ExecQuery();
-  const int rows = sql.RowsAffected();
-  sql.Close();
+  const int rows = sql.Execute();
   SetFlags(false, false, false);
   return rows;
 }
 
 int TConexionBD::Update(db::Statement& sql) {
-  sql.Close();
   sql.SetSQL(
       "UPDATE CONEXIONBD SET DESCRIPCION=:DESCRIPCION, IP=:IP, PORT=:PORT, PATH=:PATH, "
       "PREFIJOCFG=:PREFIJOCFG, LOGOEMPRESA=:LOGOEMPRESA WHERE ID = :ID");
   BindColumns(sql);
-  sql.ExecQuery();
-  const int rows = sql.RowsAffected();
-  sql.Close();
+  const int rows = sql.Execute();
   SetFlags(false, false, true);
   return rows;
 }
 
 int TConexionBD::GetSiguientePrefijoCfg(db::Statement& sql) {
-  sql.Close();
-  sql.SetSQL(
+  const TNumerosUsados usados{
       "SELECT PREFIJOCFG FROM CONEXIONBD where PREFIJOCFG>=:inicial and PREFIJOCFG<=:final "
-      "ORDER BY PREFIJOCFG ASC;");
-  sql.ParamByName("inicial").SetInteger(kPrimerPrefijo);
-  sql.ParamByName("final").SetInteger(kUltimoPrefijo);
-  if (!sql.Prepared()) sql.Prepare();
-  sql.ExecQuery();
-  std::vector<int> usados;
-  while (!sql.Eof()) {
-    usados.push_back(sql.FieldByName("PREFIJOCFG").AsInteger());
-    sql.Next();
-  }
-  sql.Close();
-
-  // The counter walks the numbers in order; each number, repeated or not,
-  // moves it on by one, so a repeat uses up one more value.
-  int contador = kPrimerPrefijo;
-  for (int actual : usados) {
-    if (contador >= kUltimoPrefijo || contador < actual) break;
-    ++contador;
-  }
-  // Below the top the counter has passed every number it met, so it is free.
-  // At the top it may not be: two companies would share one pair of INI files
-  // and one "Formatos BD" folder.
-  if (contador == kUltimoPrefijo && !usados.empty() && usados.back() == kUltimoPrefijo)
-    throw Exception("No quedan números de configuración libres.");
-  prefijoCfg_ = contador;
-  return contador;
+      "ORDER BY PREFIJOCFG ASC;",
+      "inicial", [](db::Command& c) { c.ParamByName("final").SetInteger(kUltimoPrefijo); }};
+  // The top number is handed out while no company has it; once one has, two
+  // companies would share one pair of INI files and one "Formatos BD" folder.
+  TTramoLibre tramo{kPrimerPrefijo, kUltimoPrefijo, "No quedan números de configuración libres."};
+  tramo.repetidosGastan = true;
+  prefijoCfg_ = static_cast<int>(TNumeracion::PrimerNumeroLibre(sql, usados, tramo));
+  return prefijoCfg_;
 }
 
 int TConexionBD::UpdateOrden(db::Statement& sql, int orden) {
-  sql.Close();
   sql.SetSQL("UPDATE CONEXIONBD SET ORDEN=:ORDEN WHERE ID = :ID");
   sql.ParamByName("ID").SetInteger(id_);
   sql.ParamByName("ORDEN").SetInteger(orden);
-  const int rows = ExecuteAndClose(sql);
+  const int rows = sql.Execute();
   SetFlags(false, false, true);
   return rows;
 }

@@ -26,6 +26,7 @@
 #include "config/ConfigAlmacen.h"
 #include "config/ConjuntoConexiones.h"
 #include "config/forms/uFDatosConexion.h"
+#include "model/core/Numeracion.h"
 #include "platform/core/Exception.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
@@ -488,13 +489,17 @@ void TFSeleccionaBD2::acNewConnExecute() {
   if (!SistemaAbierto()) return;
   TConexionBD conexion;
   if (editor_(this, conexion) != 1) return;
+  // Another workstation may store the same id meanwhile: each try proposes
+  // again in a transaction of its own, and a failed one leaves nothing.
   const bool insertada = ui::ConErrores("Error", [&] {
-    db::TransactionScope transaccion(tranSis_);
-    conexion.SetId(conexion.GetSiguienteCodigo(*query_).AsInteger());
-    conexion.GetSiguientePrefijoCfg(*sql_);
-    conexion.SetOrden(conexiones_->GetCount() + 1);
-    conexion.Insert(*sql_);
-    transaccion.Commit();
+    TNumeracion().ConReintentos(conexion, [&] {
+      db::TransactionScope transaccion(tranSis_);
+      conexion.SetId(conexion.GetSiguienteCodigo(*query_).AsInteger());
+      conexion.GetSiguientePrefijoCfg(*sql_);
+      conexion.SetOrden(conexiones_->GetCount() + 1);
+      conexion.Insert(*sql_);
+      transaccion.Commit();
+    });
   });
   if (!insertada) return;
   // The company's own folder for its formats; one already there is kept.

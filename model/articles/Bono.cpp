@@ -9,6 +9,7 @@
 #include "model/articles/Iva.h"
 #include "model/articles/Magnitud.h"
 #include "model/articles/SubFamilia.h"
+#include "model/core/Numeracion.h"
 #include "model/core/RowFields.h"
 #include "platform/core/Exception.h"
 #include "platform/db/Query.h"
@@ -148,36 +149,25 @@ void TBono::Assign(const TBono& other) {
 // Customer vouchers
 
 int TBono::GetSiguienteIdCliBono(db::Statement& sql, int rango, int delegacion) {
-  int64_t v = 1;
-  int64_t limite = std::numeric_limits<int32_t>::max();
-  sql.Close();
-  if (delegacion == -1 || delegacion == 0) {
-    sql.SetSQL("select IDCLIBONO_ from CLIBONO WHERE IDCLIBONO_>0 ORDER BY IDCLIBONO_ ASC");
-  } else {
-    const int64_t base = static_cast<int64_t>(rango) * kIdsPorRango;
-    v = base;
-    limite = base + kIdsPorRango - 1;
-    if (base < 0 || limite > std::numeric_limits<int32_t>::max())
+  TNumerosUsados usados{
+      "select IDCLIBONO_ from CLIBONO WHERE IDCLIBONO_>0 ORDER BY IDCLIBONO_ ASC", "", {}};
+  TTramoLibre tramo{1, std::numeric_limits<int32_t>::max(),
+                    "No quedan identificadores de bono libres en el rango " +
+                        std::to_string(rango) + "."};
+  if (delegacion != -1 && delegacion != 0) {
+    // A delegation hands out ids from its own range only, so the vouchers of
+    // two delegations never share one.
+    tramo.inicio = static_cast<int64_t>(rango) * kIdsPorRango;
+    tramo.techo = tramo.inicio + kIdsPorRango - 1;
+    if (tramo.inicio < 0 || tramo.techo > std::numeric_limits<int32_t>::max())
       throw Exception("Rango de identificadores de bono no válido: " + std::to_string(rango) +
                       ".");
-    sql.SetSQL("SELECT IDCLIBONO_ FROM CLIBONO WHERE IDCLIBONO_ >= :MINIMOBONO ORDER BY "
-               "IDCLIBONO_ ASC");
-    sql.ParamByName("MINIMOBONO").SetInteger(base);
+    usados = {"SELECT IDCLIBONO_ FROM CLIBONO WHERE IDCLIBONO_ >= :MINIMOBONO ORDER BY "
+              "IDCLIBONO_ ASC",
+              "MINIMOBONO",
+              {}};
   }
-  if (!sql.Prepared()) sql.Prepare();
-  sql.ExecQuery();
-  while (v < limite && !sql.Eof() && sql.FieldByName("IDCLIBONO_").AsInt64() == v) {
-    ++v;
-    sql.Next();
-  }
-  // The last candidate is handed out only when no voucher holds it.
-  const bool agotado =
-      v == limite && !sql.Eof() && sql.FieldByName("IDCLIBONO_").AsInt64() == v;
-  sql.Close();
-  if (agotado)
-    throw Exception("No quedan identificadores de bono libres en el rango " +
-                    std::to_string(rango) + ".");
-  idCliBono_ = static_cast<int>(v);
+  idCliBono_ = static_cast<int>(TNumeracion::PrimerNumeroLibre(sql, usados, tramo));
   return idCliBono_;
 }
 

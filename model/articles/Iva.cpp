@@ -1,5 +1,6 @@
 #include "model/articles/Iva.h"
 
+#include "model/core/Numeracion.h"
 #include "model/core/RowFields.h"
 #include "platform/core/Exception.h"
 #include "platform/db/Query.h"
@@ -76,21 +77,9 @@ bool TIva::Last() {
 // Storage
 
 Variant TIva::GetSiguienteCodigo(db::Query& query) {
-  query.Close();
-  query.SetSQL("SELECT iva_ FROM iva WHERE iva_>0 ORDER BY iva_ ASC;");
-  query.Open();
-  int candidate = 1;
-  if (!query.IsEmpty()) {
-    while (candidate <= kUltimoTipoIva && !query.Eof()) {
-      const int numero = query.FieldByName("iva_").AsInteger();
-      if (numero > candidate) break;
-      if (numero == candidate) ++candidate;
-      query.Next();
-    }
-  }
-  query.Close();
-  if (candidate > kUltimoTipoIva) throw Exception("No quedan tipos de IVA libres.");
-  return Variant(candidate);
+  const TNumerosUsados usados{"SELECT iva_ FROM iva WHERE iva_>0 ORDER BY iva_ ASC;", "", {}};
+  const TTramoLibre tramo{1, kUltimoTipoIva, "No quedan tipos de IVA libres."};
+  return Variant(static_cast<int>(TNumeracion::PrimerNumeroLibre(query, usados, tramo)));
 }
 
 int TIva::Select(db::Query& query) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "model/core/PuntoGuardado.h"
+#include "platform/db/Transaction.h"
 #include "model/core/RowFields.h"
 #include "model/core/Serie.h"
 #include "model/pos/DetalleTjtaFidelizacion.h"
@@ -88,7 +88,7 @@ int TDocumento::Save(db::Statement& sql) {
       serie_->SetContador(static_cast<TSerie::Contador>(i), contadores[i]);
   };
 
-  TPuntoGuardado punto(*sql.GetDatabase(), *sql.GetTransaction());
+  TPuntoGuardado punto(*sql.GetTransaction());
   int resultado = 0;
   try {
     resultado = nuevo_ ? Insert(sql) : Update(sql);

@@ -77,11 +77,9 @@ TLineaAlmacen& TEntradaAlmacen::AddLinea() { return AddLinea(std::make_unique<TL
 Variant TEntradaAlmacen::GetSiguienteNumero(db::Query& query) {
   TSerie& serie = GetSerie();
   const int tipo = GetTipo();
-  TNumeracion().BloquearSerie(serie, query);
-  const int32_t inicio = TNumeracion::Inicio(
-      serie, TNumeracion::ContadorDocumento(TClaseDocumento::EntradaAlmacen, tipo));
-  const int32_t numero = TNumeracion::PrimerNumeroLibre(
-      query, TNumeracion::UsadosEntrada(tipo, serie.GetSerie()), inicio);
+  const int32_t numero = TNumeracion().Proponer(
+      serie, TNumeracion::ContadorDocumento(TClaseDocumento::EntradaAlmacen, tipo), query,
+      TNumeracion::UsadosEntrada(tipo, serie.GetSerie()));
   SetNumero(numero);
   return Variant(numero);
 }

@@ -59,15 +59,30 @@ const Entrada kContadores[] = {
 // out is one below the largest value a counter holds.
 constexpr int64_t kMayorNumero = std::numeric_limits<int32_t>::max() - 1;
 
-// Firebird's "violation of PRIMARY or UNIQUE KEY constraint" and "attempt to
-// store duplicate value": another transaction took the proposed code first.
-constexpr int64_t kClaveRepetida = 335544665;
-constexpr int64_t kValorRepetido = 335544349;
-
 bool EsConflicto(const db::DbError& e) { return e.IsLockConflict(); }
 
-bool EsConflictoOClaveTomada(const db::DbError& e) {
-  return e.IsLockConflict() || e.HasCode(kClaveRepetida) || e.HasCode(kValorRepetido);
+// Another transaction holds the row, or took the proposed code first.
+bool EsConflictoOClaveTomada(const db::DbError& e) { return e.IsLockConflict() || e.IsKeyTaken(); }
+
+// The walk itself, on a query or a statement alike: both read forward here.
+template <class Orden>
+int64_t Recorrer(Orden& orden, const TNumerosUsados& usados, const TTramoLibre& tramo) {
+  int64_t candidato = tramo.inicio;
+  orden.SetSQL(usados.sql);
+  if (usados.parametros) usados.parametros(orden);
+  if (!usados.parametroInicio.empty())
+    orden.ParamByName(usados.parametroInicio).SetInteger(candidato);
+  // Rows come in ascending order, so the first one above the candidate
+  // shows it is free.
+  orden.ForEachRow([&](Orden& fila) {
+    if (candidato > tramo.techo) return false;
+    const int64_t usado = usados.numero ? usados.numero(fila) : fila.Fields(0).AsInt64();
+    if (usado > candidato) return false;
+    if (usado == candidato || (tramo.repetidosGastan && candidato < tramo.techo)) ++candidato;
+    return true;
+  });
+  if (candidato > tramo.techo) throw Exception(tramo.agotado);
+  return candidato;
 }
 
 TNumeracion::Reintentos& PorDefecto() {
@@ -163,14 +178,14 @@ void TNumeracion::BloquearSerie(TSerie& serie, db::Query& query) const {
     const char* columna = TSerie::ColumnaContador(static_cast<TSerie::Contador>(i));
     if (tablecolumns::Has(columnas, columna)) lista += std::string(", ") + columna;
   }
-  query.Close();
   query.SetSQL("SELECT " + lista + " FROM SERIE WHERE SERIE_ = :SERIE_ WITH LOCK");
   query.ParamByName("SERIE_").SetInteger(serie.GetSerie());
 
   const int intentos = std::max(1, reintentos_.intentos);
+  bool existe = false;
   for (int intento = 1;; ++intento) {
     try {
-      query.Open();
+      existe = query.OpenFirst();
       break;
     } catch (const db::DbError& e) {
       query.Close();
@@ -181,7 +196,7 @@ void TNumeracion::BloquearSerie(TSerie& serie, db::Query& query) const {
       Esperar();
     }
   }
-  if (query.IsEmpty()) {
+  if (!existe) {
     query.Close();
     throw Exception("¡La serie indicada no existe!");
   }
@@ -189,35 +204,42 @@ void TNumeracion::BloquearSerie(TSerie& serie, db::Query& query) const {
   query.Close();
 }
 
+int64_t TNumeracion::PrimerNumeroLibre(db::Query& query, const TNumerosUsados& usados,
+                                       const TTramoLibre& tramo) {
+  return Recorrer(query, usados, tramo);
+}
+
+int64_t TNumeracion::PrimerNumeroLibre(db::Statement& sql, const TNumerosUsados& usados,
+                                       const TTramoLibre& tramo) {
+  return Recorrer(sql, usados, tramo);
+}
+
 int32_t TNumeracion::PrimerNumeroLibre(db::Query& query, const TNumerosUsados& usados,
                                        int32_t inicio) {
   // 0 stands for "not numbered yet": no document is ever given it.
-  int64_t candidato = std::max<int32_t>(inicio, 1);
-  query.Close();
-  query.SetSQL(usados.sql);
-  if (usados.parametros) usados.parametros(query);
-  query.ParamByName(usados.parametroInicio).SetInteger(candidato);
-  if (!query.Prepared()) query.Prepare();
-  query.Open();
-  // Numbers below the candidate cannot make a taken number look free.
-  while (!query.Eof() && candidato <= kMayorNumero) {
-    const int64_t usado = query.Fields(0).AsInt64();
-    if (usado > candidato) break;
-    if (usado == candidato) ++candidato;
-    query.Next();
-  }
-  query.Close();
-  if (candidato > kMayorNumero)
-    throw Exception("No quedan números libres en la serie: se ha llegado al mayor número posible.");
-  return static_cast<int32_t>(candidato);
+  const TTramoLibre tramo{
+      std::max<int64_t>(inicio, 1), kMayorNumero,
+      "No quedan números libres en la serie: se ha llegado al mayor número posible."};
+  return static_cast<int32_t>(Recorrer(query, usados, tramo));
+}
+
+int32_t TNumeracion::Proponer(TSerie& serie, const TContadorDocumento* contador, db::Query& query,
+                              const TNumerosUsados& usados) const {
+  BloquearSerie(serie, query);
+  return PrimerNumeroLibre(query, usados, Inicio(serie, contador));
+}
+
+void TNumeracion::MoverContador(TSerie& serie, const TContadorDocumento* contador,
+                                db::Statement& sql, int32_t numero) {
+  if (contador == nullptr || contador->mover == nullptr) return;
+  if (numero < serie.GetContador(contador->siguiente)) return;
+  (serie.*(contador->mover))(sql, numero + 1);
 }
 
 int32_t TNumeracion::Numerar(TSerie& serie, const TContadorDocumento* contador, db::Query& query,
                              db::Statement& sql, const TNumerosUsados& usados) const {
-  BloquearSerie(serie, query);
-  const int32_t numero = PrimerNumeroLibre(query, usados, Inicio(serie, contador));
-  if (contador != nullptr && contador->mover != nullptr)
-    (serie.*(contador->mover))(sql, numero + 1);
+  const int32_t numero = Proponer(serie, contador, query, usados);
+  MoverContador(serie, contador, sql, numero);
   return numero;
 }
 

@@ -28,13 +28,30 @@ struct TContadorDocumento {
 // The documents that number themselves from a series.
 enum class TClaseDocumento { SalidaAlmacen, EntradaAlmacen, FacturaVenta, FacturaCompra };
 
-// The numbers already used in a series, ascending: a SELECT whose first column
-// is the number, with a parameter for the lowest number wanted and whatever
-// parameters of its own `parametros` binds (series, type).
+// The numbers already used, ascending: a SELECT whose first column is the
+// number, with a parameter for the lowest number wanted (none when
+// `parametroInicio` is empty: the statement lists from its own lowest) and
+// whatever parameters of its own `parametros` binds (series, type, range).
+// Codes kept as text give their number through `numero` instead.
 struct TNumerosUsados {
   std::string sql;
   std::string parametroInicio;
-  std::function<void(db::Command&)> parametros;
+  std::function<void(db::Command&)> parametros = {};
+  std::function<int64_t(db::Command&)> numero = {};
+};
+
+// Where a walk for a free number starts and stops, as each caller has always
+// had it.
+struct TTramoLibre {
+  int64_t inicio = 1;
+  int64_t techo = 0;    // the largest number that may be handed out
+  std::string agotado;  // raised when every number up to the ceiling is taken
+  // Configuration numbers and prefixed codes were always counted this way:
+  // every used number at or below the candidate moves it on, so a repeated
+  // one uses up one more number; the ceiling itself is still handed out while
+  // no row holds it. Otherwise a number below the candidate, or repeated, is
+  // stepped over.
+  bool repetidosGastan = false;
 };
 
 // The one way numbers are handed out from a counter: document series, next
@@ -47,10 +64,18 @@ struct TNumerosUsados {
 //   2. The start: the kind's counter, or its start number when that is larger.
 //   3. PrimerNumeroLibre: the first number from the start that no document of
 //      the series holds.
-//   4. The counter is moved past it with the kind's setter, in the same
-//      transaction; the caller inserts the document and commits or rolls back
-//      the whole.
-// Numerar does all four.
+//   4. MoverContador: the counter is moved past it with the kind's setter, in
+//      the same transaction; the caller commits or rolls back the whole.
+// Proponer does the first three and leaves the counter alone, so an insert
+// reads:
+//   const int32_t numero = numeracion.Proponer(serie, contador, query, usados);
+//   ... insert the document with that number ...
+//   TNumeracion::MoverContador(serie, contador, sql, numero);
+// Numerar does all four at once.
+//
+// Next free codes and ids have no counter row: their callers walk the used
+// numbers with PrimerNumeroLibre and a TTramoLibre of their own, and insert
+// through ConReintentos.
 //
 // A row another transaction holds is tried again a few times, then reported
 // in Spanish. That needs transactions that do not wait ("nowait", the
@@ -92,13 +117,28 @@ public:
   // the lock message after the last try.
   void BloquearSerie(TSerie& serie, db::Query& query) const;
 
-  // The first number from the start (at least 1) that the used numbers do not
-  // hold. Runs the statement on the query. Raises when no number is left
-  // below the largest counter value.
+  // The first number of the stretch that the used numbers do not hold. Runs
+  // the statement on the query or statement given; raises `tramo.agotado`
+  // when every number up to the ceiling is taken.
+  static int64_t PrimerNumeroLibre(db::Query& query, const TNumerosUsados& usados,
+                                   const TTramoLibre& tramo);
+  static int64_t PrimerNumeroLibre(db::Statement& sql, const TNumerosUsados& usados,
+                                   const TTramoLibre& tramo);
+  // The same for a series: from the start (at least 1) up to one below the
+  // largest counter value.
   static int32_t PrimerNumeroLibre(db::Query& query, const TNumerosUsados& usados, int32_t inicio);
 
-  // The whole rule; returns the document's number. With a null counter the
-  // series is still locked and the walk starts from 1.
+  // Steps 1 to 3; returns the document's number and leaves the counter where
+  // it was. With a null counter the series is still locked and the walk
+  // starts from 1.
+  int32_t Proponer(TSerie& serie, const TContadorDocumento* contador, db::Query& query,
+                   const TNumerosUsados& usados) const;
+  // Step 4: the kind's counter goes to the number plus one, in the series'
+  // row and in memory. Nothing for a kind without a setter, nor for a number
+  // that would put the counter back (one given by hand below it).
+  static void MoverContador(TSerie& serie, const TContadorDocumento* contador, db::Statement& sql,
+                            int32_t numero);
+  // The whole rule; returns the document's number.
   int32_t Numerar(TSerie& serie, const TContadorDocumento* contador, db::Query& query,
                   db::Statement& sql, const TNumerosUsados& usados) const;
 

@@ -1,8 +1,10 @@
 #include "model/core/ObjetoGestion.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 
+#include "model/core/Numeracion.h"
 #include "platform/core/Exception.h"
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
@@ -38,7 +40,7 @@ bool SharesArticleCodes(const std::string& table) {
 }
 
 // The next free code of a table, as the objects of the ERP always proposed
-// it. The query is the caller's; every statement closes it first.
+// it. The query is the caller's; it is left closed.
 class CodeSearch {
 public:
   CodeSearch(db::Query& query, std::string table, std::string key, int codeLength)
@@ -47,23 +49,10 @@ public:
   // Integer keys: the first gap in 1, 2, 3... Keys below 1 (and repeated
   // ones) are stepped over, so they never make a taken number look free.
   int64_t NextInteger() {
-    q_.Close();
-    q_.SetSQL("SELECT " + k_ + " FROM " + t_ + " ORDER BY 1 ASC;");
-    if (!q_.Prepared()) q_.Prepare();
-    q_.Open();
-    int64_t n = 1;
-    if (!q_.IsEmpty()) {
-      while (!q_.Eof()) {
-        const int64_t value = q_.FieldByName(k_).AsInt64();
-        if (value > n) break;
-        if (value == n) ++n;
-        q_.Next();
-      }
-    }
-    q_.Close();
-    if (n > std::numeric_limits<int32_t>::max())
-      throw Exception("No quedan códigos libres en " + t_ + ".");
-    return n;
+    const TTramoLibre tramo{1, std::numeric_limits<int32_t>::max(),
+                            "No quedan códigos libres en " + t_ + "."};
+    return TNumeracion::PrimerNumeroLibre(
+        q_, TNumerosUsados{"SELECT " + k_ + " FROM " + t_ + " ORDER BY 1 ASC;", "", {}}, tramo);
   }
 
   // Text keys: up to four passes; each either settles the result or retries
@@ -71,7 +60,6 @@ public:
   std::string NextText(std::string code) {
     int attempts = 0;
     while (attempts < 4) {
-      q_.Close();
       if (!UsesPrefixMode(code)) return DigitMode(code);
       const size_t digits = TrailingDigits(code);
       const std::string prefix = code.substr(0, code.size() - digits);
@@ -115,32 +103,31 @@ private:
   }
 
   // Among the codes of the same length that start with the prefix and end in
-  // digits, the first counter after the prefix that none of them holds.
+  // digits, the first counter after the prefix that none of them holds. As
+  // the ERP did, every such code at or below the candidate moves it on (a
+  // counter of zeros too).
   std::string PrefixCandidate(const std::string& prefix, int width) {
-    q_.SetSQL("SELECT TRIM(" + k_ + ") AS " + k_ + " FROM " + t_ + " WHERE TRIM(" + k_ +
-              ") LIKE CAST(:CODPREFIXLIKE AS VARCHAR(255)) ESCAPE '\\' AND STRLEN(TRIM(" + k_ +
-              "))=:LENCOD AND SUBSTR(TRIM(" + k_ + "),:START,:COUNT) SIMILAR TO '[0-9]*' AND TRIM(" +
-              k_ + ")>CAST(:CODPREFIX AS VARCHAR(255)) ORDER BY 1 ASC");
     const int prefixChars = static_cast<int>(Utf8Length(prefix));
-    q_.ParamByName("LENCOD").SetInteger(prefixChars + width);
-    q_.ParamByName("CODPREFIXLIKE").SetString(LikeEscaped(prefix) + "%");
-    q_.ParamByName("CODPREFIX").SetString(prefix);
-    q_.ParamByName("START").SetInteger(prefixChars + 1);
-    q_.ParamByName("COUNT").SetInteger(width);
-    if (!q_.Prepared()) q_.Prepare();
-    q_.Open();
-
-    int64_t m = 1;
-    std::string candidate = prefix + Counter(m, width);
-    if (!q_.IsEmpty()) {
-      while (!q_.Eof() && q_.FieldByName(k_).AsString() <= candidate) {
-        ++m;
-        candidate = prefix + Counter(m, width);
-        q_.Next();
-      }
-    }
-    q_.Close();
-    return candidate;
+    const std::string sql =
+        "SELECT TRIM(" + k_ + ") AS " + k_ + " FROM " + t_ + " WHERE TRIM(" + k_ +
+        ") LIKE CAST(:CODPREFIXLIKE AS VARCHAR(255)) ESCAPE '\\' AND STRLEN(TRIM(" + k_ +
+        "))=:LENCOD AND SUBSTR(TRIM(" + k_ + "),:START,:COUNT) SIMILAR TO '[0-9]*' AND TRIM(" +
+        k_ + ")>CAST(:CODPREFIX AS VARCHAR(255)) ORDER BY 1 ASC";
+    TNumerosUsados usados{sql, "", [&](db::Command& c) {
+                            c.ParamByName("LENCOD").SetInteger(prefixChars + width);
+                            c.ParamByName("CODPREFIXLIKE").SetString(LikeEscaped(prefix) + "%");
+                            c.ParamByName("CODPREFIX").SetString(prefix);
+                            c.ParamByName("START").SetInteger(prefixChars + 1);
+                            c.ParamByName("COUNT").SetInteger(width);
+                          }};
+    // The counter is the code's last `width` characters, all digits.
+    usados.numero = [width](db::Command& row) {
+      const std::string code = row.Fields(0).AsString();
+      return DigitsValue(code.substr(code.size() - std::min<size_t>(code.size(), width)));
+    };
+    TTramoLibre tramo{1, kLastCounter, "No quedan códigos libres en " + t_ + "."};
+    tramo.repetidosGastan = true;
+    return prefix + Counter(TNumeracion::PrimerNumeroLibre(q_, usados, tramo), width);
   }
 
   // A prefix holding "%" or "_" must match itself only.
@@ -154,12 +141,10 @@ private:
   }
 
   bool Taken(const std::string& candidate) {
-    q_.Close();
     q_.SetSQL("SELECT " + k_ + " FROM " + t_);
     q_.AddSQL(std::string("WHERE ") + k_ + " = " + kTextParam);
     q_.ParamByName("CODIGO").SetString(candidate);
-    q_.Open();
-    const bool taken = !q_.IsEmpty();
+    const bool taken = q_.OpenFirst();
     q_.Close();
     return taken;
   }
@@ -174,58 +159,61 @@ private:
     const int precision = codeLength_ < 1 ? 1 : (codeLength_ > 18 ? 18 : codeLength_);
     const std::string l = std::to_string(precision);
 
-    q_.SetSQL("SELECT CAST(" + k_ + " AS DOUBLE PRECISION) AS CODNUM, TRIM(" + k_ + ") AS " + k_ +
-              ", STRLEN(TRIM(" + k_ + "))");
-    q_.AddSQL("FROM " + t_);
-    std::string order;
-    if (s.size() > 1 && s[0] == '0') {
+    const bool zeroPadded = s.size() > 1 && s[0] == '0';
+    std::string sql = "SELECT CAST(" + k_ + " AS DOUBLE PRECISION) AS CODNUM, TRIM(" + k_ +
+                      ") AS " + k_ + ", STRLEN(TRIM(" + k_ + "))\nFROM " + t_ + "\n";
+    if (zeroPadded) {
       // A zero-padded code is continued among the codes of its own length.
-      q_.AddSQL("WHERE TRIM(" + k_ + ") SIMILAR TO '[0-9]*' AND STRLEN(TRIM(" + k_ +
-                "))=:LENCOD AND TRIM(" + k_ + ")>" + kTextParam);
-      order = "ORDER BY 1 ASC";
+      sql += "WHERE TRIM(" + k_ + ") SIMILAR TO '[0-9]*' AND STRLEN(TRIM(" + k_ +
+             "))=:LENCOD AND TRIM(" + k_ + ")>" + kTextParam + "\nORDER BY 1 ASC";
     } else if (s == "0") {
       // No code yet: plain numbers only, zero-padded codes are left alone.
-      q_.AddSQL("WHERE TRIM(" + k_ + ") <> '' AND SUBSTRING(TRIM(" + k_ +
-                ") FROM 1 FOR 1)<>'0' AND TRIM(" + k_ + ") SIMILAR TO '[0-9]*' AND STRLEN(TRIM(" +
-                k_ + "))<=:LENCOD AND CAST(" + k_ + " AS DECIMAL(" + l + ",0))>:CODIGO");
-      order = "ORDER BY 1 ASC, 2 ASC";
+      sql += "WHERE TRIM(" + k_ + ") <> '' AND SUBSTRING(TRIM(" + k_ +
+             ") FROM 1 FOR 1)<>'0' AND TRIM(" + k_ + ") SIMILAR TO '[0-9]*' AND STRLEN(TRIM(" +
+             k_ + "))<=:LENCOD AND CAST(" + k_ + " AS DECIMAL(" + l + ",0))>:CODIGO\nORDER BY 1 ASC, 2 ASC";
     } else {
-      q_.AddSQL("WHERE TRIM(" + k_ + ")<>'' AND TRIM(" + k_ +
-                ") SIMILAR TO '[0-9]*' AND STRLEN(TRIM(" + k_ + "))<=:LENCOD AND CAST(" + k_ +
-                " AS DECIMAL(" + l + ",0))>:CODIGO");
-      order = "ORDER BY 3 ASC, 1 ASC";
+      sql += "WHERE TRIM(" + k_ + ")<>'' AND TRIM(" + k_ +
+             ") SIMILAR TO '[0-9]*' AND STRLEN(TRIM(" + k_ + "))<=:LENCOD AND CAST(" + k_ +
+             " AS DECIMAL(" + l + ",0))>:CODIGO\nORDER BY 3 ASC, 1 ASC";
     }
-    q_.AddSQL(order);
-    if (s.size() > 1 && s[0] == '0') {
-      q_.ParamByName("LENCOD").SetInteger(static_cast<int64_t>(Utf8Length(code)));
-      q_.ParamByName("CODIGO").SetString(code);
-    } else {
-      q_.ParamByName("LENCOD").SetInteger(codeLength_);
-      q_.ParamByName("CODIGO").SetDouble(static_cast<double>(start));
-    }
-    if (!q_.Prepared()) q_.Prepare();
-    q_.Open();
-
+    TNumerosUsados usados{sql, "", [&](db::Command& c) {
+                            if (zeroPadded) {
+                              c.ParamByName("LENCOD").SetInteger(
+                                  static_cast<int64_t>(Utf8Length(code)));
+                              c.ParamByName("CODIGO").SetString(code);
+                            } else {
+                              c.ParamByName("LENCOD").SetInteger(codeLength_);
+                              c.ParamByName("CODIGO").SetDouble(static_cast<double>(start));
+                            }
+                          }};
+    // A code holds the candidate only when it is written the way the
+    // candidate would be: "07" leaves 7 free for a code of one digit, and the
+    // walk stops there as it always did.
     const size_t width = Utf8Length(s);
-    int64_t k = 1;
-    std::string candidate = Counter(start + k, width);
-    std::string result;
-    if (q_.IsEmpty()) {
-      result = candidate;
-    } else {
-      while (!q_.Eof()) {
-        if (q_.FieldByName(k_).AsString() != candidate) {
-          result = candidate;
-          break;
-        }
-        ++k;
-        candidate = Counter(start + k, width);
-        q_.Next();
-      }
-      if (result.empty() && q_.FieldByName(k_).AsString() != candidate) result = candidate;
+    usados.numero = [this, width](db::Command& row) {
+      const std::string stored = row.FieldByName(k_).AsString();
+      const int64_t value = DigitsValue(stored);
+      return Counter(value, width) == stored ? value : std::numeric_limits<int64_t>::max();
+    };
+    const TTramoLibre tramo{static_cast<int64_t>(start) + 1, kLastCounter,
+                            "No quedan códigos libres en " + t_ + "."};
+    return Counter(TNumeracion::PrimerNumeroLibre(q_, usados, tramo), width);
+  }
+
+  // Text codes have no ceiling: the counter just takes more digits.
+  static constexpr int64_t kLastCounter = std::numeric_limits<int64_t>::max() - 1;
+
+  // The value of a run of digits; one too long for a number reads as the
+  // largest, which no candidate ever reaches.
+  static int64_t DigitsValue(const std::string& digits) {
+    int64_t value = 0;
+    for (char c : digits) {
+      if (!IsDigit(c)) continue;
+      if (value > (std::numeric_limits<int64_t>::max() - 9) / 10)
+        return std::numeric_limits<int64_t>::max();
+      value = value * 10 + (c - '0');
     }
-    q_.Close();
-    return result;
+    return value;
   }
 
   db::Query& q_;
@@ -395,16 +383,9 @@ int TObjetoGestion::Delete(db::Statement& sql) {
 // ---------------------------------------------------------------------------
 // Steps the stored subclasses share
 
-int TObjetoGestion::ExecuteAndClose(db::Statement& sql) {
-  if (!sql.Prepared()) sql.Prepare();
-  sql.ExecQuery();
-  const int rows = sql.RowsAffected();
-  sql.Close();
-  return rows;
-}
+int TObjetoGestion::ExecuteAndClose(db::Statement& sql) { return sql.Execute(); }
 
 int TObjetoGestion::OpenAndLoad(db::Query& query) {
-  if (!query.Prepared()) query.Prepare();
   query.Open();
   // Right after opening this counts the rows fetched so far: 1 when found.
   const int count = query.RecordCount();

@@ -72,11 +72,9 @@ TLineaAlmacen& TSalidaAlmacen::AddLinea() { return AddLinea(std::make_unique<TLi
 
 Variant TSalidaAlmacen::GetSiguienteNumero(db::Query& query) {
   TSerie& serie = GetSerie();
-  TNumeracion().BloquearSerie(serie, query);
-  const int32_t inicio = TNumeracion::Inicio(
-      serie, TNumeracion::ContadorDocumento(TClaseDocumento::SalidaAlmacen, TIPO_));
-  const int32_t numero = TNumeracion::PrimerNumeroLibre(
-      query, TNumeracion::UsadosSalida(TIPO_, serie.GetSerie()), inicio);
+  const int32_t numero = TNumeracion().Proponer(
+      serie, TNumeracion::ContadorDocumento(TClaseDocumento::SalidaAlmacen, TIPO_), query,
+      TNumeracion::UsadosSalida(TIPO_, serie.GetSerie()));
   SetNumero(numero);
   return Variant(numero);
 }

@@ -30,8 +30,9 @@ public:
   Database* GetDatabase() const;
   Transaction* GetTransaction() const;
 
-  // SQL text, as a list of lines joined with line feeds. Changing it closes
-  // and unprepares the command and clears the parameters.
+  // SQL text, as a list of lines joined with line feeds. Changing it (SetSQL,
+  // AddSQL, ClearSQL alike) closes and unprepares the command and clears the
+  // parameters, so a caller never closes a command before giving it new text.
   void SetSQL(std::string text);
   void AddSQL(std::string_view line);
   void ClearSQL();
@@ -45,6 +46,9 @@ public:
   int ParamCount() const;
   Param& Params(int index);
 
+  // Opening a query or executing a statement prepares it when needed (from
+  // the connection's cache): Prepare() only serves to learn the parameters'
+  // and fields' types before running.
   void Prepare();
   bool Prepared() const;
   void Unprepare();

@@ -30,6 +30,10 @@ public:
   }
   // A row another transaction holds: what callers retry a few times.
   bool IsLockConflict() const;
+  // The key is stored already ("violation of PRIMARY or UNIQUE KEY
+  // constraint", "attempt to store duplicate value"): a code proposed from
+  // the free ones was taken meanwhile, by another workstation most often.
+  bool IsKeyTaken() const;
 
 private:
   int64_t code_;
@@ -44,10 +48,16 @@ inline constexpr int64_t isc_lock_conflict_code = 335544345;
 inline constexpr int64_t isc_deadlock_code = 335544336;
 inline constexpr int64_t isc_update_conflict_code = 335544451;
 inline constexpr int64_t isc_string_truncation_code = 335544321;
+inline constexpr int64_t isc_unique_key_violation_code = 335544665;
+inline constexpr int64_t isc_no_dup_code = 335544349;
 
 inline bool DbError::IsLockConflict() const {
   return HasCode(isc_lock_conflict_code) || HasCode(isc_deadlock_code) ||
          HasCode(isc_update_conflict_code);
+}
+
+inline bool DbError::IsKeyTaken() const {
+  return HasCode(isc_unique_key_violation_code) || HasCode(isc_no_dup_code);
 }
 
 }  // namespace db

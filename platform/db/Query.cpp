@@ -56,6 +56,11 @@ void Query::Open() {
   }
 }
 
+bool Query::OpenFirst() {
+  Open();
+  return !IsEmpty();
+}
+
 void Query::Close() {
   CommandImpl& c = Impl();
   c.CloseCursor();

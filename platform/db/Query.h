@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <type_traits>
 
 #include "platform/db/Command.h"
 
@@ -15,8 +16,17 @@ public:
   using Command::Command;
   ~Query() override;
 
-  // Opening an open query runs it again with the current parameter values.
+  // Opening an open query runs it again with the current parameter values;
+  // it is prepared first when it is not.
   void Open();
+  // Opens it and answers whether a row came; that row is current. What a
+  // lookup by key reads as: `if (!q.OpenFirst()) return 0;`.
+  bool OpenFirst();
+  // Opens it and calls `f(*this)` on each row in turn, the row current; `f`
+  // may answer false to stop early. Closes the query after and answers how
+  // many rows `f` saw.
+  template <class F>
+  int ForEachRow(F&& f);
   void Close() override;
   bool Active() const;
 
@@ -43,5 +53,21 @@ public:
   bool FindFirst();
   bool FindNext();
 };
+
+template <class F>
+int Query::ForEachRow(F&& f) {
+  Open();
+  int seen = 0;
+  for (bool more = !IsEmpty(); more; more = Next()) {
+    ++seen;
+    if constexpr (std::is_same_v<std::invoke_result_t<F&, Query&>, bool>) {
+      if (!f(*this)) break;
+    } else {
+      f(*this);
+    }
+  }
+  Close();
+  return seen;
+}
 
 }  // namespace db

@@ -31,6 +31,13 @@ void Statement::ExecQuery() {
     c.LoadFields(c.rows[0]);
 }
 
+int Statement::Execute() {
+  ExecQuery();
+  const int rows = RowsAffected();
+  Close();
+  return rows;
+}
+
 int Statement::RowsAffected() const {
   CommandImpl& c = Impl();
   if (c.rowsAffectedKnown || !c.stmt || !c.stmt->Valid()) return c.rowsAffected;

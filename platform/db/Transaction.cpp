@@ -1,10 +1,13 @@
 #include "platform/db/Transaction.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
 
 #include "platform/core/FormatSettings.h"
 #include "platform/core/TextUtils.h"
 #include "platform/db/Database.h"
+#include "platform/db/Statement.h"
 #include "platform/db/detail/Internals.h"
 
 namespace db {
@@ -182,6 +185,57 @@ void Transaction::EnsureStarted() {
 Database& Transaction::GetDatabase() const {
   if (impl_->db == nullptr) throw DbError(0, "La base de datos ya no existe");
   return *impl_->db;
+}
+
+// ---------------------------------------------------------------------------
+// PuntoGuardado
+
+namespace {
+
+// Savepoint names are constants of the code plus a counter: nothing from
+// outside ever reaches this SQL text. Nested savepoints need distinct names.
+std::string NuevoNombre() {
+  static std::atomic<unsigned> contador{0};
+  return "TVX_PUNTO_" + std::to_string(++contador);
+}
+
+}  // namespace
+
+PuntoGuardado::PuntoGuardado(Transaction& transaction)
+    : transaction_(transaction), nombre_(NuevoNombre()) {
+  transaction_.EnsureStarted();
+  Ejecutar("SAVEPOINT " + nombre_);
+  activo_ = true;
+}
+
+PuntoGuardado::~PuntoGuardado() {
+  if (!activo_) return;
+  try {
+    Rollback();
+  } catch (...) {
+    // The transaction is gone already (lost connection): nothing to undo.
+  }
+}
+
+void PuntoGuardado::Rollback() {
+  if (!activo_) return;
+  activo_ = false;
+  if (!transaction_.InTransaction()) return;
+  Ejecutar("ROLLBACK TO SAVEPOINT " + nombre_);
+  Ejecutar("RELEASE SAVEPOINT " + nombre_);
+}
+
+void PuntoGuardado::Release() {
+  if (!activo_) return;
+  activo_ = false;
+  if (!transaction_.InTransaction()) return;
+  Ejecutar("RELEASE SAVEPOINT " + nombre_);
+}
+
+void PuntoGuardado::Ejecutar(const std::string& texto) {
+  Statement st(transaction_.GetDatabase(), transaction_);
+  st.SetSQL(texto);
+  st.ExecQuery();
 }
 
 }  // namespace db

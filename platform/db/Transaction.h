@@ -65,4 +65,41 @@ private:
   bool done_ = false;
 };
 
+// A savepoint in the caller's transaction, so that one call can leave nothing
+// behind when it fails while the rest of the caller's work stays (a document
+// save, one record of a partner file). The transaction is started when it is
+// not active. Leaving the scope without Release() rolls back to the savepoint;
+// when the transaction has ended meanwhile (committed, rolled back, lost
+// connection) there is nothing left to undo and nothing is done. Nested
+// savepoints get names of their own, so an inner one never ends an outer one.
+//
+//   db::PuntoGuardado punto(*sql.GetTransaction());
+//   ... statements ...
+//   if (ok) punto.Release(); else punto.Rollback();
+class PuntoGuardado {
+public:
+  explicit PuntoGuardado(Transaction& transaction);
+  ~PuntoGuardado();
+  PuntoGuardado(const PuntoGuardado&) = delete;
+  PuntoGuardado& operator=(const PuntoGuardado&) = delete;
+
+  // Undoes everything since the savepoint and ends it (ROLLBACK TO, then
+  // RELEASE: Firebird keeps a savepoint it rolled back to).
+  void Rollback();
+  // Keeps everything since the savepoint and ends it.
+  void Release();
+  bool Activo() const { return activo_; }
+  const std::string& Nombre() const { return nombre_; }
+
+private:
+  void Ejecutar(const std::string& texto);
+
+  Transaction& transaction_;
+  std::string nombre_;
+  bool activo_ = false;
+};
+
 }  // namespace db
+
+// The name the business objects have always used.
+using TPuntoGuardado = db::PuntoGuardado;

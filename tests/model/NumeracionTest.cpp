@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -171,6 +172,83 @@ TEST_F(NumeracionTest, NumbersTheFirstFreeFromTheStartAndMovesTheCounter) {
     EXPECT_EQ(numero, caso.numero);
     EXPECT_EQ(serie.GetContador(propio), caso.contadorDespues);
     EXPECT_EQ(a.Columna(TSerie::ColumnaContador(propio), 1), caso.contadorDespues);
+  }
+}
+
+TEST_F(NumeracionTest, ProponerLeavesTheCounterAndMoverContadorOnlyMovesItForward) {
+  db::TransactionScope scope(a.tr);
+  Serie(1, {{Contador::SIGALBARANVENTA, 5}, {Contador::SIGPARTETRANSFERENCIA, 5}});
+  a.Ejecutar("INSERT INTO SALIDAPRUEBA VALUES (10, 1, 5)");
+  const auto* albaran = TNumeracion::ContadorDocumento(TClaseDocumento::SalidaAlmacen, 10);
+  TSerie serie;
+  serie.SetSerie(1);
+
+  const int32_t numero = TNumeracion().Proponer(serie, albaran, a.q, UsadosPrueba(10, 1));
+  EXPECT_EQ(numero, 6);
+  EXPECT_EQ(serie.GetContador(Contador::SIGALBARANVENTA), 5);
+  EXPECT_EQ(a.Columna("SIGALBARANVENTA", 1), 5);
+
+  a.Ejecutar("INSERT INTO SALIDAPRUEBA VALUES (10, 1, 6)");
+  TNumeracion::MoverContador(serie, albaran, a.sql, numero);
+  EXPECT_EQ(serie.GetContador(Contador::SIGALBARANVENTA), 7);
+  EXPECT_EQ(a.Columna("SIGALBARANVENTA", 1), 7);
+
+  // A number given by hand below the counter leaves it where it is.
+  TNumeracion::MoverContador(serie, albaran, a.sql, 3);
+  EXPECT_EQ(a.Columna("SIGALBARANVENTA", 1), 7);
+  // Neither a kind without a setter nor one without a counter moves anything.
+  TNumeracion::MoverContador(
+      serie, TNumeracion::ContadorDocumento(TClaseDocumento::SalidaAlmacen, 20), a.sql, 40);
+  TNumeracion::MoverContador(serie, nullptr, a.sql, 40);
+  EXPECT_EQ(a.Columna("SIGPARTETRANSFERENCIA", 1), 5);
+  EXPECT_EQ(a.Columna("SIGALBARANVENTA", 1), 7);
+}
+
+// The walk for next free codes and ids: each caller gives its stretch.
+TEST_F(NumeracionTest, TheWalkHandsOutTheFirstFreeNumberOfTheStretch) {
+  const struct Caso {
+    const char* nombre;
+    std::vector<int32_t> usados;  // a number given twice is used in two series
+    TTramoLibre tramo;
+    int64_t numero;  // 0: none is left
+  } casos[] = {
+      {"hueco", {1, 2, 4}, {1, 10, "agotado"}, 3},
+      {"por debajo y repetidos", {-3, 0, 1, 1, 2, 2, 5}, {1, 10, "agotado"}, 3},
+      {"desde el inicio", {5, 6, 9}, {5, 10, "agotado"}, 7},
+      {"nada usado", {}, {4, 10, "agotado"}, 4},
+      {"el techo libre", {1, 2}, {1, 3, "agotado"}, 3},
+      {"el techo usado", {1, 2, 3}, {1, 3, "agotado"}, 0},
+      {"por encima del techo", {1, 2, 3, 5}, {1, 3, "agotado"}, 0},
+      {"los repetidos gastan", {1, 1, 3}, {1, 10, "agotado", true}, 4},
+      {"los repetidos gastan: 1 1 2", {1, 1, 2}, {1, 10, "agotado", true}, 4},
+      {"pero el techo se da libre", {1, 2, 2, 2}, {1, 3, "agotado", true}, 3},
+      {"y no usado", {1, 2, 2, 3}, {1, 3, "agotado", true}, 0},
+  };
+  const TNumerosUsados usados{
+      "SELECT numerosalida_ FROM salidaprueba WHERE tipo_ = 30 ORDER BY numerosalida_", "", {}};
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nombre);
+    db::TransactionScope scope(a.tr);
+    std::vector<int32_t> vistos;
+    for (int32_t usado : caso.usados) {
+      const auto serie = std::count(vistos.begin(), vistos.end(), usado) + 1;
+      vistos.push_back(usado);
+      a.Ejecutar("INSERT INTO SALIDAPRUEBA VALUES (30, " + std::to_string(serie) + ", " +
+                 std::to_string(usado) + ")");
+    }
+    // A query and a statement walk alike.
+    for (const bool enSentencia : {false, true}) {
+      SCOPED_TRACE(enSentencia ? "Statement" : "Query");
+      try {
+        const int64_t numero = enSentencia
+                                   ? TNumeracion::PrimerNumeroLibre(a.sql, usados, caso.tramo)
+                                   : TNumeracion::PrimerNumeroLibre(a.q, usados, caso.tramo);
+        EXPECT_EQ(numero, caso.numero);
+      } catch (const Exception& e) {
+        EXPECT_EQ(caso.numero, 0) << e.what();
+        EXPECT_STREQ(e.what(), "agotado");
+      }
+    }
   }
 }
 

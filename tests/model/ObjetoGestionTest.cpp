@@ -170,6 +170,29 @@ TEST_F(ObjetoGestionTest, NextTextCode) {
   }
 }
 
+// How the text walks count what they meet: a counter of zeros moves the
+// prefix walk on; a code written otherwise than the candidate ("08" for 8)
+// leaves the candidate free.
+TEST_F(ObjetoGestionTest, NextTextCodeCountsCodesAsTheyAreWritten) {
+  const TextCase cases[] = {
+      {"prefix, a counter of zeros counts", {"A00", "A02"}, "A05", 8, "A03"},
+      {"prefix, the counter takes a digit more", {"B1", "B2", "B3", "B4", "B5", "B6", "B7",
+                                                   "B8", "B9"}, "B1", 8, "B10"},
+      {"number, a zero-padded code is another code", {"6", "7", "08"}, "5", 8, "8"},
+      {"number, the run goes on into longer numbers", {"9", "10", "12"}, "8", 8, "11"},
+      {"zero-padded, the run goes on", {"0006", "0007", "0009"}, "0005", 8, "0008"},
+      {"hexadecimal with $, written with its width", {"32"}, "$1F", 8, "032"},
+  };
+  for (const TextCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    Run("DELETE FROM OG_TEXTO");
+    Store("OG_TEXTO", c.stored);
+    TPrueba objeto("OG_TEXTO", "CODIGO_", false, c.length);
+    objeto.SetCodigo(Variant(c.current));
+    EXPECT_EQ(objeto.GetSiguienteCodigo(q).AsString(), c.expected);
+  }
+}
+
 TEST_F(ObjetoGestionTest, CompositeKeyProposesNullWithoutTouchingTheDatabase) {
   CountingMonitor monitor;
   const unsigned flags = database.TraceFlags();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
 #include "tests/support/TestDatabase.h"
@@ -87,6 +89,39 @@ TEST_F(QueryTest, ReopensWithNewParameterValues) {
   q.Open();  // opening an open query runs it again
   EXPECT_EQ(q.FieldByName("CODE").AsString(), "B02");
   EXPECT_EQ(q.RecordCount(), 1);
+}
+
+TEST_F(QueryTest, OpenFirstAndForEachRowSayWhatTheStatementExpects) {
+  // New text on an open query needs no Close nor Prepare before it.
+  q.SetSQL("SELECT CODE FROM QT_ROWS WHERE ID = :ID");
+  q.ParamByName("ID").SetInteger(2);
+  ASSERT_TRUE(q.OpenFirst());
+  EXPECT_EQ(q.FieldByName("CODE").AsString(), "B02");
+  q.ParamByName("ID").SetInteger(99);
+  EXPECT_FALSE(q.OpenFirst());
+  EXPECT_TRUE(q.Active());
+
+  q.SetSQL("SELECT ID FROM QT_ROWS ORDER BY ID");
+  std::vector<int> ids;
+  EXPECT_EQ(q.ForEachRow([&](db::Query& row) { ids.push_back(row.Fields(0).AsInteger()); }), 3);
+  EXPECT_EQ(ids, (std::vector<int>{1, 2, 3}));
+  EXPECT_FALSE(q.Active());
+
+  ids.clear();
+  const int vistas = q.ForEachRow([&](db::Query& row) {
+    ids.push_back(row.Fields(0).AsInteger());
+    return ids.size() < 2;  // enough
+  });
+  EXPECT_EQ(vistas, 2);
+  EXPECT_EQ(ids, (std::vector<int>{1, 2}));
+
+  ASSERT_TRUE(q.OpenFirst());
+  q.AddSQL("AND ID < 0");  // a changed text closes the query too
+  EXPECT_FALSE(q.Active());
+  q.ClearSQL();
+  q.AddSQL("SELECT ID FROM QT_ROWS");
+  q.AddSQL("WHERE ID < 0");
+  EXPECT_EQ(q.ForEachRow([&](db::Query&) { ADD_FAILURE() << "no row expected"; }), 0);
 }
 
 TEST_F(QueryTest, LocateFindsTextAndNumbersAndKeepsPositionWhenMissing) {

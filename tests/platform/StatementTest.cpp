@@ -45,6 +45,25 @@ TEST_F(StatementTest, ExecQueryStartsTheTransactionAndCountsRows) {
   tr.Rollback();
 }
 
+TEST_F(StatementTest, ExecuteAnswersTheRowsItChangedAndForEachRowReadsForward) {
+  st.SetSQL("UPDATE ST_ROWS SET QTY = QTY + 1 WHERE ID >= :FROM_ID");
+  st.ParamByName("FROM_ID").SetInteger(2);
+  EXPECT_EQ(st.Execute(), 2);
+  EXPECT_FALSE(st.Open());
+  st.SetSQL("DELETE FROM ST_ROWS WHERE ID = 99");
+  EXPECT_EQ(st.Execute(), 0);
+
+  st.SetSQL("SELECT ID, QTY FROM ST_ROWS ORDER BY ID");
+  std::vector<int> qtys;
+  EXPECT_EQ(st.ForEachRow([&](db::Statement& row) {
+    qtys.push_back(row.FieldByName("QTY").AsInteger());
+  }), 3);
+  EXPECT_EQ(qtys, (std::vector<int>{10, 21, 31}));
+  EXPECT_FALSE(st.Open());
+  EXPECT_EQ(st.ForEachRow([](db::Statement& row) { return row.Fields(0).AsInteger() < 1; }), 1);
+  tr.Rollback();
+}
+
 TEST_F(StatementTest, SelectIsReadForward) {
   st.SetSQL("SELECT ID FROM ST_ROWS ORDER BY ID");
   st.ExecQuery();
@@ -173,6 +192,28 @@ TEST_F(StatementTest, ErrorCarriesFirebirdCodeAndText) {
     EXPECT_NE(std::string(e.what()).find("ST_ROWS"), std::string::npos) << e.what();
   }
   tr.Rollback();
+}
+
+TEST_F(StatementTest, AKeyStoredAlreadyIsToldApartFromALockConflict) {
+  TestDatabase::RunScript(database, R"(
+    RECREATE TABLE ST_UNIQUE (ID INTEGER NOT NULL PRIMARY KEY, CODE VARCHAR(10));
+    CREATE UNIQUE INDEX ST_UNIQUE_CODE ON ST_UNIQUE (CODE);
+    INSERT INTO ST_UNIQUE VALUES (1, 'A');
+  )");
+  for (const char* text : {"INSERT INTO ST_UNIQUE VALUES (1, 'B')",    // primary key
+                           "INSERT INTO ST_UNIQUE VALUES (2, 'A')"}) {  // unique index
+    SCOPED_TRACE(text);
+    st.SetSQL(text);
+    try {
+      st.ExecQuery();
+      ADD_FAILURE() << "no error";
+    } catch (const db::DbError& e) {
+      EXPECT_TRUE(e.IsKeyTaken()) << e.what();
+      EXPECT_FALSE(e.IsLockConflict());
+    }
+  }
+  tr.Rollback();
+  EXPECT_FALSE(db::DbError(db::isc_lock_conflict_code, "lock conflict").IsKeyTaken());
 }
 
 }  // namespace

@@ -108,6 +108,97 @@ TEST_F(TransactionTest, CommitAndRollbackEndTheTransaction) {
   scope.Commit();
 }
 
+// ---------------------------------------------------------------------------
+// Savepoints
+
+class PuntoGuardadoTest : public TransactionTest {
+protected:
+  void SetUp() override {
+    db::TransactionScope scope(tr);
+    Run("DELETE FROM TT_ROWS WHERE ID > 1");
+    scope.Commit();
+  }
+  void Run(const std::string& text) {
+    db::Statement st(database, tr);
+    st.SetSQL(text);
+    st.ExecQuery();
+  }
+  void Insert(int id) { Run("INSERT INTO TT_ROWS VALUES (" + std::to_string(id) + ", 0)"); }
+  std::vector<int> Ids() {
+    db::Query q(database, tr);
+    q.SetSQL("SELECT ID FROM TT_ROWS WHERE ID > 1 ORDER BY ID");
+    std::vector<int> ids;
+    q.ForEachRow([&](db::Query& row) { ids.push_back(row.Fields(0).AsInteger()); });
+    return ids;
+  }
+
+  db::Transaction tr{database};
+};
+
+TEST_F(PuntoGuardadoTest, AFailedStepLeavesNothingAndTheCallersWorkStays) {
+  ASSERT_FALSE(tr.InTransaction());
+  {
+    db::PuntoGuardado punto(tr);  // starts the transaction
+    EXPECT_TRUE(tr.InTransaction());
+    Insert(2);
+    punto.Release();
+  }
+  Insert(3);
+  {
+    TPuntoGuardado punto(tr);
+    Insert(4);
+    punto.Rollback();
+    // Rolled back to and released: the name is free again, the work goes on.
+    EXPECT_THROW(Run("ROLLBACK TO SAVEPOINT " + punto.Nombre()), db::DbError);
+    Insert(5);
+  }
+  {
+    db::PuntoGuardado punto(tr);
+    Insert(6);
+  }  // left without Release, as when the step raised
+  EXPECT_EQ(Ids(), (std::vector<int>{2, 3, 5}));
+  tr.Rollback();
+}
+
+TEST_F(PuntoGuardadoTest, NestedSavepointsEndOnlyTheirOwnWork) {
+  {
+    db::PuntoGuardado fuera(tr);
+    Insert(2);
+    {
+      db::PuntoGuardado dentro(tr);
+      EXPECT_NE(dentro.Nombre(), fuera.Nombre());
+      Insert(3);
+      dentro.Rollback();
+    }
+    {
+      db::PuntoGuardado dentro(tr);
+      Insert(4);
+      dentro.Release();
+    }
+    EXPECT_EQ(Ids(), (std::vector<int>{2, 4}));
+    fuera.Rollback();
+  }
+  EXPECT_TRUE(Ids().empty());
+  tr.Rollback();
+}
+
+TEST_F(PuntoGuardadoTest, NothingIsDoneOnceTheTransactionHasEnded) {
+  {
+    db::PuntoGuardado punto(tr);
+    Insert(2);
+    tr.Commit();
+    EXPECT_NO_THROW(punto.Rollback());
+    EXPECT_FALSE(punto.Activo());
+  }
+  {
+    db::PuntoGuardado punto(tr);
+    Insert(3);
+    tr.Rollback();
+  }  // the destructor finds no transaction either
+  EXPECT_EQ(Ids(), (std::vector<int>{2}));
+  tr.Rollback();
+}
+
 // Work still open when the database detaches is rolled back, whether the
 // program closes the database or just destroys it.
 TEST(TransactionDetach, ActiveTransactionIsRolledBackNotCommitted) {

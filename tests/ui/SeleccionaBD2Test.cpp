@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -17,6 +18,7 @@
 #include "config/ConfigAlmacen.h"
 #include "config/ConjuntoConexiones.h"
 #include "config/forms/uFDatosConexion.h"
+#include "model/core/Numeracion.h"
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
@@ -158,6 +160,35 @@ TEST_F(SeleccionaBD2Test, NewConnectionTakesTheFreeNumbersAndItsFolder) {
   dialogs_.Expect(ui::ModalResult::Cancel);
   form->acNewConn->trigger();
   EXPECT_EQ(Rows(), 4);
+}
+
+TEST_F(SeleccionaBD2Test, ANumberTakenMeanwhileByAnotherWorkstationIsProposedAgain) {
+  AddRow(1, 1, 1);
+  auto form = Shown();
+  // Another workstation is storing connection 2 and commits while this one
+  // waits to try again.
+  db::Transaction otra(system_, {"read_committed", "rec_version", "nowait"});
+  db::Statement alta(system_, otra);
+  alta.SetSQL("INSERT INTO CONEXIONBD (ID, PREFIJOCFG, ORDEN) VALUES (2, 7, 2)");
+  alta.ExecQuery();
+  const TNumeracion::Reintentos previos = TNumeracion::ReintentosPorDefecto();
+  int esperas = 0;
+  TNumeracion::Reintentos rapidos;
+  rapidos.esperar = [&](std::chrono::milliseconds) {
+    ++esperas;
+    if (otra.InTransaction()) otra.Commit();
+  };
+  TNumeracion::SetReintentosPorDefecto(rapidos);
+
+  EditorAnswersOk("Nueva empresa");
+  form->acNewConn->trigger();
+  TNumeracion::SetReintentosPorDefecto(previos);
+
+  EXPECT_EQ(esperas, 1);
+  EXPECT_EQ(Stored(2, "PREFIJOCFG"), 7);
+  EXPECT_EQ(Stored(3, "PREFIJOCFG"), 2);
+  EXPECT_FALSE(tranSis_.InTransaction());
+  EXPECT_EQ(dialogs_.Calls().size(), 1u);  // the editor only: no error box
 }
 
 TEST_F(SeleccionaBD2Test, ACancelledEditWritesNothingAndLeavesNoTransactionOpen) {
