@@ -1,6 +1,8 @@
 #include "model/articles/Articulo.h"
 
+#include <functional>
 #include <iterator>
+#include <map>
 #include <span>
 #include <utility>
 
@@ -800,12 +802,10 @@ void TArticulo::SyncCodigosBarras(db::Statement& sql, db::Query& query) {
 
 namespace {
 
-// A reference stays while an item has the same reference and supplier,
-// compared as the reference, "-#-" and the supplier together.
-constexpr std::string_view kSeparadorRef = "-#-";
-
+// A stored reference stays while an item has the same reference and
+// supplier, compared as the reference, "-#-" and the supplier together.
 std::string ClaveRef(const std::string& referencia, const std::string& proveedor) {
-  return referencia + std::string(kSeparadorRef) + proveedor;
+  return referencia + "-#-" + proveedor;
 }
 
 }  // namespace
@@ -832,6 +832,9 @@ TRefProveedor* TArticulo::AddRefProveedor() {
 void TArticulo::DeleteRefProveedor(int index) { refsProveedor_.Delete(index); }
 
 void TArticulo::SyncRefsProveedor(db::Statement& sql, db::Query& query) {
+  // The stored rows by their key, so that a delete names the row's own
+  // supplier and reference.
+  std::map<std::string, std::pair<std::string, std::string>> guardadas;
   satelite::Sincronizar(
       refsProveedor_, d_.codigo, query, sql,
       satelite::BorrarSobrantes<TRefProveedor>{
@@ -843,25 +846,26 @@ void TArticulo::SyncRefsProveedor(db::Statement& sql, db::Query& query) {
                 q.ParamByName("articulo_").SetString(d_.codigo);
               },
           .claveGuardada =
-              [](db::Query& q) {
-                return ClaveRef(q.FieldByName("refarticulo_").AsString(),
-                                q.FieldByName("proveedor_").AsString());
+              [&guardadas](db::Query& q) {
+                std::string proveedor = q.FieldByName("proveedor_").AsString();
+                std::string referencia = q.FieldByName("refarticulo_").AsString();
+                std::string clave = ClaveRef(referencia, proveedor);
+                guardadas.emplace(clave, std::pair{std::move(proveedor), std::move(referencia)});
+                return clave;
               },
           .claveDe =
               [](const TRefProveedor& ref) {
                 return ClaveRef(ref.GetRefArticulo(), ref.GetProveedor());
               },
-          // The supplier's code is short and never holds the separator: the
-          // key splits at its last one.
           .borrar =
-              [this](db::Statement& s, const std::string& clave) {
-                const size_t corte = clave.rfind(kSeparadorRef);
+              [&](db::Statement& s, const std::string& clave) {
+                const auto& [proveedor, referencia] = guardadas.at(clave);
                 s.SetSQL(
                     "DELETE FROM REFSPROVEEDOR WHERE articulo_ = :articulo_ AND proveedor_ = "
                     ":proveedor_ AND refarticulo_ = :refarticulo_");
                 s.ParamByName("articulo_").SetString(d_.codigo);
-                s.ParamByName("proveedor_").SetString(clave.substr(corte + kSeparadorRef.size()));
-                s.ParamByName("refarticulo_").SetString(clave.substr(0, corte));
+                s.ParamByName("proveedor_").SetString(proveedor);
+                s.ParamByName("refarticulo_").SetString(referencia);
                 ExecuteAndClose(s);
               },
           .escribir =
