@@ -389,7 +389,7 @@ void TArticulo::BindClasificacion(db::Command& command) const {
   if (!magnitud_) ErrorDeProgramacion("unidad (TMagnitud)");
   if (!iva_) ErrorDeProgramacion("IVA de venta (TIva)");
   if (!subFamilia_) ErrorDeProgramacion("subfamilia (TSubFamilia)");
-  FamiliaDeSubFamilia();
+  FamiliaDeSubFamilia();  // raises when the subfamily has no family
   columnas::Asignar<TArticulo>(Columnas::kTabla, *this, command, Columnas::kClasificacion);
 }
 
