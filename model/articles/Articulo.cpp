@@ -1,7 +1,9 @@
 #include "model/articles/Articulo.h"
 
-#include <algorithm>
+#include <functional>
 #include <iterator>
+#include <map>
+#include <span>
 #include <utility>
 
 #include "model/articles/Almacen.h"
@@ -19,16 +21,15 @@
 #include "model/articles/SubFamilia.h"
 #include "model/articles/Tasa.h"
 #include "model/core/ColumnWidth.h"
-#include "model/core/RowFields.h"
+#include "model/core/Columnas.h"
 #include "model/parties/Proveedor.h"
 #include "model/parties/RefProveedor.h"
 #include "model/pos/Impresora.h"
 #include "model/pos/MonitorCocina.h"
 #include "platform/core/Exception.h"
+#include "platform/core/TextUtils.h"
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
-#include "platform/core/TextUtils.h"
-#include "model/core/ItemLista.h"
 
 namespace {
 
@@ -36,105 +37,301 @@ constexpr size_t kAnchoNombre = 60;     // ARTICULO.NOMBRE; the lookup by name c
 constexpr size_t kAnchoPerfil = 10;     // ART_PERFIL.PERFIL_
 constexpr size_t kAnchoPropiedad = 8;   // ART_PROP.PROPIEDAD_
 
-// ARTICULO's columns in the order the insert names them.
-constexpr const char* kColumnasInsert[] = {
-    "articulo_", "magnitud_", "iva_", "ivacompra_", "subfamilia_", "familia_", "nombre",
-    "ARTALIAS", "fechaalta", "fechabaja", "tarifa1", "tarifa1s", "tarifa2", "tarifa2s",
-    "tarifa3", "tarifa3s", "ptp", "preciocoste", "puntoverde", "MARGENFIJO", "MARGENT1",
-    "MARGENT2", "MARGENT3", "MARGENT1S", "MARGENT2S", "MARGENT3S", "MARGENCOMT1", "MARGENCOMT2",
-    "MARGENCOMT3", "MARGENCOMT1S", "MARGENCOMT2S", "MARGENCOMT3S", "factor", "factorcompra",
-    "descripcion2n", "tipo2n", "texto", "ctaconven", "ctaconcom", "ultproveedor",
-    "refproveedor", "grupo_", "posicion", "imagen", "proveedor_", "colorboton", "fontname",
-    "fontcolor", "fontsize", "fontstyle", "tasa_", "portasa", "imptasa", "ctacontasaven",
-    "ctacontasacom", "textoampliado", "peso", "portes", "fianza", "art_asociado_",
-    "sincronizado", "timeupdate", "intst_cn8", "dto_compra", "coste_bruto", "DTO_MATERIALREP",
-    "litros", "pordto_maximo", "ordart", "extrasauto", "AFECTA_STOCK", "CANJEABLE",
-    "puntos_canje", "marca_", "formulastock", "artweb"};
-static_assert(std::size(kColumnasInsert) == 76);
-
-// The columns the update assigns, in its order; the key goes in the WHERE.
-constexpr const char* kColumnasUpdate[] = {
-    "nombre", "ARTALIAS", "fechaalta", "fechabaja", "magnitud_", "iva_", "ivacompra_",
-    "subfamilia_", "familia_", "tarifa1", "tarifa1s", "tarifa2", "tarifa2s", "tarifa3",
-    "tarifa3s", "ptp", "preciocoste", "puntoverde", "factor", "factorcompra", "descripcion2n",
-    "tipo2n", "texto", "ctaconven", "ctaconcom", "ultproveedor", "refproveedor", "imagen",
-    "proveedor_", "grupo_", "posicion", "colorboton", "fontname", "fontcolor", "fontsize",
-    "fontstyle", "textoampliado", "peso", "fianza", "portes", "art_asociado_", "dto_compra",
-    "coste_bruto", "sincronizado", "timeupdate", "intst_cn8", "tasa_", "portasa", "imptasa",
-    "ctacontasaven", "ctacontasacom", "DTO_MATERIALREP", "LITROS", "PORDTO_MAXIMO", "ordart",
-    "extrasauto", "AFECTA_STOCK", "CANJEABLE", "puntos_canje", "MARCA_", "formulastock",
-    "artweb", "MARGENFIJO", "MARGENT1", "MARGENT2", "MARGENT3", "MARGENT1S", "MARGENT2S",
-    "MARGENT3S", "MARGENCOMT1", "MARGENCOMT2", "MARGENCOMT3", "MARGENCOMT1S", "MARGENCOMT2S",
-    "MARGENCOMT3S"};
-static_assert(std::size(kColumnasUpdate) == 75);
-
-const std::string& InsertSql() {
-  static const std::string sql = [] {
-    std::string columnas;
-    std::string valores;
-    for (const char* c : kColumnasInsert) {
-      if (!columnas.empty()) {
-        columnas += ", ";
-        valores += ", ";
-      }
-      columnas += c;
-      valores += std::string(":") + c;
-    }
-    return "INSERT INTO ARTICULO (" + columnas + ")\nVALUES (" + valores + ")";
-  }();
-  return sql;
-}
-
-const std::string& UpdateSql() {
-  static const std::string sql = [] {
-    std::string asignaciones;
-    for (const char* c : kColumnasUpdate) {
-      if (!asignaciones.empty()) asignaciones += ", ";
-      asignaciones += std::string(c) + "=:" + c;
-    }
-    return "UPDATE ARTICULO SET " + asignaciones + "\nWHERE articulo_ = :articulo_";
-  }();
-  return sql;
-}
-
-const char* SiNo(bool value) { return value ? "S" : "N"; }
-
-void SetTextoONull(db::Param& param, const std::string& value) {
-  if (value.empty())
-    param.SetNull();
-  else
-    param.SetString(value);
-}
-
-void SetDoubleONull(db::Param& param, double value, bool nulo) {
-  if (nulo)
-    param.SetNull();
-  else
-    param.SetDouble(value);
-}
-
-// Texts compared the way Firebird compares them: trailing blanks do not
-// count, letter case does.
-bool IgualEnSql(std::string_view a, std::string_view b) {
-  return WithoutTrailingSpaces(a) == WithoutTrailingSpaces(b);
-}
-
 // What the profile row is stored under.
 std::string CodigoPerfil(const std::string& perfil) { return Utf8Copy(perfil, 0, kAnchoPerfil); }
 
-// Runs the statement as it stands and returns the rows affected.
-void ErrorDeProgramacion(const std::string& falta) {
+[[noreturn]] void ErrorDeProgramacion(const std::string& falta) {
   throw Exception("Error de programación: el artículo no tiene " + falta + ".");
 }
 
-// The text columns the article writes from its own fields.
-struct ColumnaTexto {
-  const char* columna;
-  size_t ancho;
-  std::string TArticulo::*campo;
-};
+// A VAT type's code as its column holds it: none unless above 0.
+Variant CodigoIva(const TIva& iva) {
+  return iva.GetCodigoIva() > 0 ? Variant(iva.GetCodigoIva()) : Variant();
+}
+
+// A satellite's load: the rows stored under the article's code, each handed
+// to `fila`; the list then holds the stored rows of that code. A code longer
+// than the column holds none.
+template <class T>
+int CargarLista(TListaPropia<T>& lista, db::Query& query, const std::string& codigo, bool cabe,
+                const char* texto, const char* parametro,
+                const std::function<void(db::Query&)>& fila) {
+  lista.Clear();
+  int count = 0;
+  if (cabe) {
+    query.SetSQL(texto);
+    query.ParamByName(parametro).SetString(codigo);
+    query.Open();
+    for (query.First(); !query.Eof(); query.Next()) {
+      fila(query);
+      ++count;
+    }
+    query.Close();
+  }
+  lista.MarcarCargada(codigo);
+  return count;
+}
+
+// satelite::Reemplazar for the property set, which is a class of its own
+// with its loaded mark kept beside it.
+void SincronizarConjunto(bool cargado, db::Statement& sql, const satelite::Reemplazar& regla) {
+  if (cargado) {
+    regla.borrarTodas(sql);
+    regla.escribir(sql, false);
+  } else {
+    regla.escribir(sql, true);
+  }
+}
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// The row
+
+struct TArticulo::Columnas {
+  using T = columnas::Tabla<TArticulo, &TArticulo::d_>;
+  using C = columnas::Columna<TArticulo>;
+  using Tipo = columnas::Tipo;
+  using Regla = columnas::Regla;
+
+  // FAMILIA_ holds the subfamily's family's code, and loads into both.
+  static void PonerFamilia(TArticulo& a, const Variant& v) {
+    const std::string familia = v.AsString();
+    a.familia_->SetFamilia(familia);
+    // A subfamily without a family of its own takes the article's: the same
+    // object, which whoever frees the companions frees once.
+    if (!a.subFamilia_->GetFamilia())
+      a.subFamilia_->SetFamilia(a.familia_);
+    else
+      a.subFamilia_->GetFamilia()->SetFamilia(familia);
+  }
+
+  // The column holds one style: the last present in this order.
+  static Variant EstiloFuente(const TArticulo& a) {
+    Variant estilo;
+    if (a.font_.Has(TFuenteBoton::fsBold)) estilo = Variant(0);
+    if (a.font_.Has(TFuenteBoton::fsItalic)) estilo = Variant(1);
+    if (a.font_.Has(TFuenteBoton::fsUnderline)) estilo = Variant(2);
+    if (a.font_.Has(TFuenteBoton::fsStrikeOut)) estilo = Variant(3);
+    return estilo;
+  }
+  static void PonerEstiloFuente(TArticulo& a, const Variant& v) {
+    if (a.font_.nombre.empty()) return;  // see FONTNAME
+    switch (v.AsInt64()) {
+      case 0: a.font_.estilo = TFuenteBoton::fsBold; break;
+      case 1: a.font_.estilo = TFuenteBoton::fsItalic; break;
+      case 2: a.font_.estilo = TFuenteBoton::fsUnderline; break;
+      case 3: a.font_.estilo = TFuenteBoton::fsStrikeOut; break;
+      default: a.font_.estilo = 0; break;
+    }
+  }
+
+  // The levy: TASA_ says whether there is one (the load then reads the levy
+  // from the same row, Assign copies it); without one, its five columns are
+  // all NULL (see BindColumnas).
+  static Variant CodigoTasa(const TArticulo& a) {
+    return a.tasa_ ? Variant(a.tasa_->GetTasa()) : Variant(kSinTasa);
+  }
+  static void PonerTasa(TArticulo& a, const Variant& v) {
+    if (v.IsNull() || v.AsInt64() == kSinTasa) {
+      a.tasa_.reset();
+      return;
+    }
+    a.tasa_ = std::make_unique<TTasa>();
+    a.tasa_->SetTasa(static_cast<int32_t>(v.AsInt64()));
+  }
+  static constexpr int kSinTasa = -1;
+
+  // ARTICULO's 76 columns. The companions' keys (MAGNITUD_, IVA_,
+  // IVACOMPRA_, SUBFAMILIA_, FAMILIA_, ULTPROVEEDOR, PROVEEDOR_, MARCA_) are
+  // the companions' own: they clear and copy themselves, and the unit and
+  // VAT types load themselves from the select's joins. The button's font is
+  // kept apart by Clear and Assign too.
+  static constexpr C kTabla[] = {
+      T::De<&Datos::codigo>("ARTICULO_", kLongitudCodigo),
+      T::Propia("MAGNITUD_", Tipo::Texto,
+                [](const TArticulo& a) { return Variant(a.magnitud_->GetMagnitud()); }, nullptr,
+                Regla::NuloSiVacio, 2)
+          .SinCarga(),
+      T::Propia("IVA_", Tipo::Entero, [](const TArticulo& a) { return CodigoIva(*a.iva_); },
+                nullptr)
+          .SinCarga(),
+      T::Propia("IVACOMPRA_", Tipo::Entero,
+                [](const TArticulo& a) { return CodigoIva(*a.ivaCompra_); }, nullptr)
+          .SinCarga(),
+      T::Propia(
+           "SUBFAMILIA_", Tipo::Texto,
+           [](const TArticulo& a) { return Variant(a.subFamilia_->GetSubFamilia()); },
+           [](TArticulo& a, const Variant& v) { a.subFamilia_->SetSubFamilia(v.AsString()); },
+           Regla::NuloSiVacio, 4)
+          .Aparte(),
+      T::Propia(
+           "FAMILIA_", Tipo::Texto,
+           [](const TArticulo& a) { return Variant(a.FamiliaDeSubFamilia().GetFamilia()); },
+           &PonerFamilia, Regla::NuloSiVacio, 3)
+          .Aparte(),
+      T::De<&Datos::nombre>("NOMBRE", kAnchoNombre),
+      T::De<&Datos::artAlias>("ARTALIAS", 60).Opcional(),
+      T::Fecha<&Datos::fechaAlta>("FECHAALTA").InicialAhora(),
+      T::Fecha<&Datos::fechaBaja>("FECHABAJA", Regla::NuloSinDia),
+      T::De<&Datos::tarifa1>("TARIFA1"),
+      T::De<&Datos::tarifa1S>("TARIFA1S"),
+      T::De<&Datos::tarifa2>("TARIFA2"),
+      T::De<&Datos::tarifa2S>("TARIFA2S"),
+      T::De<&Datos::tarifa3>("TARIFA3"),
+      T::De<&Datos::tarifa3S>("TARIFA3S"),
+      T::De<&Datos::ptp>("PTP"),
+      T::De<&Datos::precioCoste>("PRECIOCOSTE"),
+      T::De<&Datos::puntoVerde>("PUNTOVERDE"),
+      T::De<&Datos::margenFijo>("MARGENFIJO", Regla::UnoCero),
+      T::De<&Datos::margenT1>("MARGENT1"),
+      T::De<&Datos::margenT2>("MARGENT2"),
+      T::De<&Datos::margenT3>("MARGENT3"),
+      T::De<&Datos::margenT1S>("MARGENT1S"),
+      T::De<&Datos::margenT2S>("MARGENT2S"),
+      T::De<&Datos::margenT3S>("MARGENT3S"),
+      T::De<&Datos::margenComT1>("MARGENCOMT1"),
+      T::De<&Datos::margenComT2>("MARGENCOMT2"),
+      T::De<&Datos::margenComT3>("MARGENCOMT3"),
+      T::De<&Datos::margenComT1S>("MARGENCOMT1S"),
+      T::De<&Datos::margenComT2S>("MARGENCOMT2S"),
+      T::De<&Datos::margenComT3S>("MARGENCOMT3S"),
+      T::De<&Datos::factor>("FACTOR").Inicial(1),
+      T::De<&Datos::factorCompra>("FACTORCOMPRA").Inicial(1),
+      // Retired by the ERP.
+      T::Propia("DESCRIPCION2N", Tipo::Texto, nullptr, nullptr, Regla::SiempreNulo),
+      T::Propia("TIPO2N", Tipo::Texto, nullptr, nullptr, Regla::SiempreNulo),
+      T::De<&Datos::texto>("TEXTO", 255),
+      T::De<&Datos::ctaConVen>("CTACONVEN", 20),
+      T::De<&Datos::ctaConCom>("CTACONCOM", 20),
+      // The supplier's code goes in ULTPROVEEDOR and again in PROVEEDOR_; the
+      // load reads the first.
+      T::Propia(
+           "ULTPROVEEDOR", Tipo::Texto,
+           [](const TArticulo& a) { return Variant(a.proveedor_->GetProveedor()); },
+           [](TArticulo& a, const Variant& v) { a.proveedor_->SetProveedor(v.AsString()); },
+           Regla::Normal, 10)
+          .Aparte(),
+      T::De<&Datos::refProveedor>("REFPROVEEDOR", 30),
+      // The select gives the profile's group and position under these names,
+      // ahead of the article's own.
+      T::De<&Datos::grupo>("GRUPO_", 10, Regla::NuloSiVacio),
+      T::De<&Datos::posicion>("POSICION"),
+      T::De<&Datos::imagen>("IMAGEN", 255),
+      T::Propia("PROVEEDOR_", Tipo::Texto,
+                [](const TArticulo& a) { return Variant(a.proveedor_->GetProveedor()); }, nullptr)
+          .SinCarga(),
+      T::De<&Datos::colorBoton>("COLORBOTON").Centinela(kColorBotonSinValor),
+      // The button's font spreads over four columns; a button that never had
+      // one (no FONTNAME) takes the touch screens' own (see SetDatos), so the
+      // other three are read only after a name. The table's order matters.
+      T::Propia(
+           "FONTNAME", Tipo::Texto, [](const TArticulo& a) { return Variant(a.font_.nombre); },
+           [](TArticulo& a, const Variant& v) { a.font_.nombre = v.AsString(); }, Regla::Normal,
+           40)
+          .Aparte(),
+      T::Propia(
+           "FONTCOLOR", Tipo::Entero, [](const TArticulo& a) { return Variant(a.font_.color); },
+           [](TArticulo& a, const Variant& v) {
+             if (!a.font_.nombre.empty()) a.font_.color = static_cast<TColor>(v.AsInt64());
+           })
+          .Aparte(),
+      T::Propia(
+           "FONTSIZE", Tipo::Entero,
+           [](const TArticulo& a) { return Variant(static_cast<int>(a.font_.size)); },
+           [](TArticulo& a, const Variant& v) {
+             if (!a.font_.nombre.empty()) a.font_.size = static_cast<int16_t>(v.AsInt64());
+           })
+          .Aparte(),
+      T::Propia("FONTSTYLE", Tipo::Entero, &EstiloFuente, &PonerEstiloFuente).Aparte(),
+      T::Propia("TASA_", Tipo::Entero, &CodigoTasa, &PonerTasa)
+          .Centinela(kSinTasa)
+          .Inicial(kSinTasa),
+      T::De<&Datos::porTasa>("PORTASA", Regla::NuloSiCero),
+      T::De<&Datos::impTasa>("IMPTASA", Regla::NuloSiCero),
+      T::De<&Datos::ctaConTasaVen>("CTACONTASAVEN", 20),
+      T::De<&Datos::ctaConTasaCom>("CTACONTASACOM", 20),
+      T::De<&Datos::textoAmpliado>("TEXTOAMPLIADO", 2000),
+      T::De<&Datos::peso>("PESO"),
+      T::De<&Datos::portes>("PORTES"),
+      T::De<&Datos::fianza>("FIANZA"),
+      T::De<&Datos::artAsociado>("ART_ASOCIADO_", kLongitudCodigo),
+      T::De<&Datos::sincronizado>("SINCRONIZADO", Regla::SiNo),
+      T::Fecha<&Datos::timeUpdate>("TIMEUPDATE").InicialAhora(),
+      T::De<&Datos::intstCN8>("INTST_CN8", Regla::NuloSiCero),
+      T::De<&Datos::dtoCompra>("DTO_COMPRA"),
+      T::De<&Datos::costeBruto>("COSTE_BRUTO"),
+      T::De<&Datos::dtoMaterialRep>("DTO_MATERIALREP").Opcional(),
+      T::De<&Datos::litros>("LITROS"),
+      T::De<&Datos::porDtoMaximo>("PORDTO_MAXIMO").Centinela(-1).Inicial(-1),  // -1: no limit
+      T::De<&Datos::ordArt>("ORDART").Inicial(1).Opcional(),
+      T::De<&Datos::extrasAuto>("EXTRASAUTO", Regla::UnoCero).Inicial(1).Opcional(),
+      T::De<&Datos::afectaStock>("AFECTA_STOCK", Regla::SiNo).Inicial(1).Opcional(),
+      T::De<&Datos::canjeable>("CANJEABLE", Regla::SiNo).Opcional(),
+      T::De<&Datos::puntosCanje>("PUNTOS_CANJE").Opcional(),
+      T::Propia(
+           "MARCA_", Tipo::Texto,
+           [](const TArticulo& a) { return Variant(a.marca_->GetCodigoMarca()); },
+           [](TArticulo& a, const Variant& v) { a.marca_->SetCodigoMarca(v.AsString()); },
+           Regla::NuloSiVacio, 8)
+          .Aparte(),
+      T::De<&Datos::formulaStock>("FORMULASTOCK", 255).Opcional(),
+      T::De<&Datos::artWeb>("ARTWEB", Regla::UnoCero),
+  };
+  static_assert(std::size(kTabla) == 76);
+
+  // The insert's columns, in the order the ERP's other programs rely on.
+  static constexpr const char* kInsert[] = {
+      "articulo_", "magnitud_", "iva_", "ivacompra_", "subfamilia_", "familia_", "nombre",
+      "ARTALIAS", "fechaalta", "fechabaja", "tarifa1", "tarifa1s", "tarifa2", "tarifa2s",
+      "tarifa3", "tarifa3s", "ptp", "preciocoste", "puntoverde", "MARGENFIJO", "MARGENT1",
+      "MARGENT2", "MARGENT3", "MARGENT1S", "MARGENT2S", "MARGENT3S", "MARGENCOMT1",
+      "MARGENCOMT2", "MARGENCOMT3", "MARGENCOMT1S", "MARGENCOMT2S", "MARGENCOMT3S", "factor",
+      "factorcompra", "descripcion2n", "tipo2n", "texto", "ctaconven", "ctaconcom",
+      "ultproveedor", "refproveedor", "grupo_", "posicion", "imagen", "proveedor_",
+      "colorboton", "fontname", "fontcolor", "fontsize", "fontstyle", "tasa_", "portasa",
+      "imptasa", "ctacontasaven", "ctacontasacom", "textoampliado", "peso", "portes", "fianza",
+      "art_asociado_", "sincronizado", "timeupdate", "intst_cn8", "dto_compra", "coste_bruto",
+      "DTO_MATERIALREP", "litros", "pordto_maximo", "ordart", "extrasauto", "AFECTA_STOCK",
+      "CANJEABLE", "puntos_canje", "marca_", "formulastock", "artweb"};
+  static_assert(std::size(kInsert) == 76);
+
+  // The update's assignments in their order; the key goes in the WHERE.
+  static constexpr const char* kUpdate[] = {
+      "nombre", "ARTALIAS", "fechaalta", "fechabaja", "magnitud_", "iva_", "ivacompra_",
+      "subfamilia_", "familia_", "tarifa1", "tarifa1s", "tarifa2", "tarifa2s", "tarifa3",
+      "tarifa3s", "ptp", "preciocoste", "puntoverde", "factor", "factorcompra",
+      "descripcion2n", "tipo2n", "texto", "ctaconven", "ctaconcom", "ultproveedor",
+      "refproveedor", "imagen", "proveedor_", "grupo_", "posicion", "colorboton", "fontname",
+      "fontcolor", "fontsize", "fontstyle", "textoampliado", "peso", "fianza", "portes",
+      "art_asociado_", "dto_compra", "coste_bruto", "sincronizado", "timeupdate", "intst_cn8",
+      "tasa_", "portasa", "imptasa", "ctacontasaven", "ctacontasacom", "DTO_MATERIALREP",
+      "LITROS", "PORDTO_MAXIMO", "ordart", "extrasauto", "AFECTA_STOCK", "CANJEABLE",
+      "puntos_canje", "MARCA_", "formulastock", "artweb", "MARGENFIJO", "MARGENT1",
+      "MARGENT2", "MARGENT3", "MARGENT1S", "MARGENT2S", "MARGENT3S", "MARGENCOMT1",
+      "MARGENCOMT2", "MARGENCOMT3", "MARGENCOMT1S", "MARGENCOMT2S", "MARGENCOMT3S",
+      "articulo_"};
+  static_assert(std::size(kUpdate) == 76);
+
+  // The six tariff prices alone.
+  static constexpr const char* kTarifas[] = {"tarifa1",  "tarifa1s", "tarifa2", "tarifa2s",
+                                             "tarifa3",  "tarifa3s", "articulo_"};
+  // The display group and position of an article without a profile.
+  static constexpr const char* kPerfil[] = {"POSICION", "GRUPO_", "ARTICULO_"};
+  // The levy's columns: without a levy, all of them are NULL.
+  static constexpr const char* kTasa[] = {"tasa_", "portasa", "imptasa", "ctacontasaven",
+                                          "ctacontasacom"};
+  // The classification the satellites' statements bind (:magnitud_, …).
+  static constexpr const char* kClasificacion[] = {"magnitud_", "iva_", "subfamilia_",
+                                                   "familia_"};
+
+  static inline const columnas::Registro kRegistroInsert{"ARTICULO", "insert", kInsert};
+  static inline const columnas::Registro kRegistroUpdate{"ARTICULO", "update", kUpdate};
+  static inline const columnas::Registro kRegistroTarifas{"ARTICULO", "update of the tariffs",
+                                                          kTarifas};
+  static inline const columnas::Registro kRegistroPerfil{"ARTICULO", "update of the group",
+                                                         kPerfil};
+};
 
 TArticulo::TArticulo()
     : ivaCompra_(std::make_unique<TIva>()),
@@ -146,12 +343,12 @@ TArticulo::TArticulo()
   longitudCodigo_ = kLongitudCodigo;
   titulo_ = "Artículo";
   codigoObjeto_ = "ARTIC";
-  fechaAlta_ = Now();
+  d_.fechaAlta = Now();
 }
 
 TArticulo::~TArticulo() {
-  // The subfamily is its creator's and outlives the article: it must not be
-  // left holding the family freed here.
+  // The subfamily may be its creator's and outlive the article: it must not
+  // be left holding the family freed here.
   if (familiaDeSubFamilia_ && subFamilia_ &&
       subFamilia_->GetFamilia() == familiaDeSubFamilia_.get())
     subFamilia_->SetFamilia(nullptr);
@@ -163,6 +360,15 @@ bool TArticulo::EsFamiliaPropia(const TFamilia* familia) const {
 
 // ---------------------------------------------------------------------------
 // Companions
+
+void TArticulo::AdoptarCompanias(std::unique_ptr<Companias> companias) {
+  companias_ = std::move(companias);
+  magnitud_ = companias_ ? companias_->magnitud.get() : nullptr;
+  iva_ = companias_ ? companias_->iva.get() : nullptr;
+  subFamilia_ = companias_ ? companias_->subFamilia.get() : nullptr;
+  familia_ = companias_ ? companias_->familia.get() : nullptr;
+  proveedor_ = companias_ ? companias_->proveedor.get() : nullptr;
+}
 
 void TArticulo::CheckCompanias() const {
   if (!magnitud_) ErrorDeProgramacion("unidad (TMagnitud)");
@@ -182,15 +388,9 @@ TFamilia& TArticulo::FamiliaDeSubFamilia() const {
 void TArticulo::BindClasificacion(db::Command& command) const {
   if (!magnitud_) ErrorDeProgramacion("unidad (TMagnitud)");
   if (!iva_) ErrorDeProgramacion("IVA de venta (TIva)");
-  SetTextoONull(command.ParamByName("magnitud_"), magnitud_->GetMagnitud());
-  db::Param& iva = command.ParamByName("iva_");
-  if (iva_->GetCodigoIva() > 0)
-    iva.SetInteger(iva_->GetCodigoIva());
-  else
-    iva.SetNull();
   if (!subFamilia_) ErrorDeProgramacion("subfamilia (TSubFamilia)");
-  SetTextoONull(command.ParamByName("subfamilia_"), subFamilia_->GetSubFamilia());
-  SetTextoONull(command.ParamByName("familia_"), FamiliaDeSubFamilia().GetFamilia());
+  FamiliaDeSubFamilia();  // raises when the subfamily has no family
+  columnas::Asignar<TArticulo>(Columnas::kTabla, *this, command, Columnas::kClasificacion);
 }
 
 const std::string& TArticulo::GetCodigoProveedor() const {
@@ -198,11 +398,11 @@ const std::string& TArticulo::GetCodigoProveedor() const {
   return proveedor_->GetProveedor();
 }
 
-bool TArticulo::CabeCodigo() const { return columnwidth::Fits(codigo_, kLongitudCodigo); }
+bool TArticulo::CabeCodigo() const { return columnwidth::Fits(d_.codigo, kLongitudCodigo); }
 
 void TArticulo::CheckLongitudCodigo() const {
   if (!CabeCodigo())
-    throw Exception("El código de artículo " + codigo_ + " tiene más de " +
+    throw Exception("El código de artículo " + d_.codigo + " tiene más de " +
                     std::to_string(kLongitudCodigo) + " caracteres.");
 }
 
@@ -213,28 +413,11 @@ void TArticulo::SetTasa(std::unique_ptr<TTasa> tasa) { tasa_ = std::move(tasa); 
 
 void TArticulo::Clear() {
   CheckCompanias();
-  sincronizado_ = false;
-  timeUpdate_ = Now();
-  fechaAlta_ = timeUpdate_;
-  codigo_.clear();
-  nombre_.clear();
-  artAlias_.clear();
-  fechaBaja_ = 0;
-  tarifa1_ = tarifa1S_ = tarifa2_ = tarifa2S_ = tarifa3_ = tarifa3S_ = 0;
-  ptp_ = 0;
-  precioCoste_ = 0;
-  puntoVerde_ = 0;
-  factor_ = 1;
-  factorCompra_ = 1;
-  texto_.clear();
-  ctaConVen_.clear();
-  ctaConCom_.clear();
-  refProveedor_.clear();
+  // The button keeps its colour, like its font.
+  const TColor colorBoton = d_.colorBoton;
+  columnas::Limpiar<TArticulo>(Columnas::kTabla, *this);
+  d_.colorBoton = colorBoton;
   comentario_.clear();
-  imagen_.clear();
-  grupo_.clear();
-  posicion_ = 0;
-  dtoMaterialRep_ = 0;
   subFamilia_->Clear();
   familia_->Clear();
   iva_->Clear();
@@ -248,33 +431,6 @@ void TArticulo::Clear() {
   propiedades_->ClearLista();
   propiedadesCargadas_.Olvidar();
   desgloses_->Clear();
-  formulaStock_.clear();
-  tasa_.reset();
-  porTasa_ = 0;
-  impTasa_ = 0;
-  ctaConTasaVen_.clear();
-  ctaConTasaCom_.clear();
-  textoAmpliado_.clear();
-  peso_ = 0;
-  portes_ = 0;
-  fianza_ = 0;
-  artAsociado_.clear();
-  litros_ = 0;
-  porDtoMaximo_ = -1;
-  intstCN8_ = 0;
-  dtoCompra_ = 0;
-  costeBruto_ = 0;
-  ordArt_ = 1;
-  extrasAuto_ = true;
-  afectaStock_ = true;
-  canjeable_ = false;
-  puntosCanje_ = 0;
-  artWeb_ = false;
-  margenFijo_ = false;
-  margenT_.fill(0);
-  margenTS_.fill(0);
-  margenComT_.fill(0);
-  margenComTS_.fill(0);
   ClearExtras();
   incExtras_ = 0;
   ordEnviado_ = false;
@@ -287,113 +443,17 @@ void TArticulo::Clear() {
 
 void TArticulo::SetDatos(db::Command& row) {
   CheckCompanias();
-  codigo_ = row.FieldByName("ARTICULO_").AsString();
-  nombre_ = row.FieldByName("NOMBRE").AsString();
-  rowfields::ReadText(row, "ARTALIAS", artAlias_);
-  fechaAlta_ = row.FieldByName("FECHAALTA").AsDateTime();
-  fechaBaja_ = row.FieldByName("FECHABAJA").AsDateTime();
-
+  columnas::Cargar<TArticulo>(Columnas::kTabla, *this, row);
   magnitud_->SetDatos(row);
   iva_->SetDatos(row);
   ivaCompra_->SetDatosIvaCompra(row);
-
-  subFamilia_->SetSubFamilia(row.FieldByName("SUBFAMILIA_").AsString());
-  const std::string familia = row.FieldByName("FAMILIA_").AsString();
-  familia_->SetFamilia(familia);
-  // A subfamily without a family of its own takes the article's: the same
-  // object, which whoever frees the companions frees once.
-  if (!subFamilia_->GetFamilia())
-    subFamilia_->SetFamilia(familia_);
-  else
-    subFamilia_->GetFamilia()->SetFamilia(familia);
-
-  tarifa1_ = row.FieldByName("TARIFA1").AsDouble();
-  tarifa1S_ = row.FieldByName("TARIFA1S").AsDouble();
-  tarifa2_ = row.FieldByName("TARIFA2").AsDouble();
-  tarifa2S_ = row.FieldByName("TARIFA2S").AsDouble();
-  tarifa3_ = row.FieldByName("TARIFA3").AsDouble();
-  tarifa3S_ = row.FieldByName("TARIFA3S").AsDouble();
-  margenFijo_ = row.FieldByName("MARGENFIJO").AsInteger() != 0;
-  for (int t = 1; t <= 3; ++t) {
-    const std::string n = std::to_string(t);
-    margenT_[Idx(t)] = row.FieldByName("MARGENT" + n).AsDouble();
-    margenTS_[Idx(t)] = row.FieldByName("MARGENT" + n + "S").AsDouble();
-    margenComT_[Idx(t)] = row.FieldByName("MARGENCOMT" + n).AsDouble();
-    margenComTS_[Idx(t)] = row.FieldByName("MARGENCOMT" + n + "S").AsDouble();
-  }
-  ptp_ = row.FieldByName("PTP").AsDouble();
-  precioCoste_ = row.FieldByName("PRECIOCOSTE").AsDouble();
-  puntoVerde_ = row.FieldByName("PUNTOVERDE").AsDouble();
-  factor_ = row.FieldByName("FACTOR").AsDouble();
-  factorCompra_ = row.FieldByName("FACTORCOMPRA").AsDouble();
-
-  texto_ = row.FieldByName("TEXTO").AsString();
-  ctaConVen_ = row.FieldByName("CTACONVEN").AsString();
-  ctaConCom_ = row.FieldByName("CTACONCOM").AsString();
-  proveedor_->SetProveedor(row.FieldByName("ULTPROVEEDOR").AsString());
-  refProveedor_ = row.FieldByName("REFPROVEEDOR").AsString();
-  imagen_ = row.FieldByName("IMAGEN").AsString();
-  grupo_ = row.FieldByName("GRUPO_").AsString();
-  posicion_ = row.FieldByName("POSICION").AsInteger();
-  rowfields::ReadDouble(row, "DTO_MATERIALREP", dtoMaterialRep_);
-
-  const db::Field& color = row.FieldByName("COLORBOTON");
-  colorBoton_ = color.IsNull() ? kColorBotonSinValor : color.AsInteger();
-
-  const std::string fontName = row.FieldByName("FONTNAME").AsString();
-  if (fontName.empty()) {
+  if (font_.nombre.empty()) {
     // The touch screens' own font for buttons that never had one.
     font_.nombre = "Arial";
     font_.size = 7;
     font_.estilo = TFuenteBoton::fsBold;
-  } else {
-    font_.nombre = fontName;
-    font_.color = row.FieldByName("FONTCOLOR").AsInteger();
-    font_.size = static_cast<int16_t>(row.FieldByName("FONTSIZE").AsInteger());
-    switch (row.FieldByName("FONTSTYLE").AsInteger()) {
-      case 0: font_.estilo = TFuenteBoton::fsBold; break;
-      case 1: font_.estilo = TFuenteBoton::fsItalic; break;
-      case 2: font_.estilo = TFuenteBoton::fsUnderline; break;
-      case 3: font_.estilo = TFuenteBoton::fsStrikeOut; break;
-      default: font_.estilo = 0; break;
-    }
   }
-
-  tasa_.reset();
-  if (!row.FieldByName("TASA_").IsNull()) {
-    auto tasa = std::make_unique<TTasa>();
-    tasa->SetDatos(row);
-    tasa_ = std::move(tasa);
-  }
-
-  impTasa_ = row.FieldByName("IMPTASA").AsDouble();
-  porTasa_ = row.FieldByName("PORTASA").AsDouble();
-  ctaConTasaVen_ = row.FieldByName("CTACONTASAVEN").AsString();
-  ctaConTasaCom_ = row.FieldByName("CTACONTASACOM").AsString();
-  textoAmpliado_ = row.FieldByName("TEXTOAMPLIADO").AsString();
-  peso_ = row.FieldByName("PESO").AsDouble();
-  portes_ = row.FieldByName("PORTES").AsDouble();
-  fianza_ = row.FieldByName("FIANZA").AsDouble();
-  artAsociado_ = row.FieldByName("ART_ASOCIADO_").AsString();
-  litros_ = row.FieldByName("LITROS").AsDouble();
-  const db::Field& porDto = row.FieldByName("PORDTO_MAXIMO");
-  porDtoMaximo_ = porDto.IsNull() ? -1 : porDto.AsDouble();
-  if (db::Field* f = rowfields::Find(row, "ORDART")) ordArt_ = static_cast<int16_t>(f->AsInteger());
-  if (db::Field* f = rowfields::Find(row, "EXTRASAUTO")) extrasAuto_ = f->AsInteger() != 0;
-
-  sincronizado_ = row.FieldByName("SINCRONIZADO").AsString() == "S";
-  timeUpdate_ = row.FieldByName("TIMEUPDATE").AsDateTime();
-  intstCN8_ = row.FieldByName("INTST_CN8").AsInteger();
-  dtoCompra_ = row.FieldByName("DTO_COMPRA").AsDouble();
-  costeBruto_ = row.FieldByName("COSTE_BRUTO").AsDouble();
-  rowfields::ReadFlagS(row, "AFECTA_STOCK", afectaStock_);
-  rowfields::ReadFlagS(row, "CANJEABLE", canjeable_);
-  rowfields::ReadInteger(row, "PUNTOS_CANJE", puntosCanje_);
-
-  marca_->SetCodigoMarca(row.FieldByName("MARCA_").AsString());
-  rowfields::ReadText(row, "FORMULASTOCK", formulaStock_);
-  artWeb_ = row.FieldByName("ARTWEB").AsInteger() != 0;
-
+  if (tasa_) tasa_->SetDatos(row);
   SetFlags(false, false, true);
 }
 
@@ -404,13 +464,12 @@ bool TArticulo::Exists(db::Query& query) {
   query.Close();
   if (!CabeCodigo()) return false;  // no row holds such a code
   query.SetSQL("SELECT articulo_,nombre FROM ARTICULO WHERE articulo_ = :articulo_");
-  query.ParamByName("articulo_").SetString(codigo_);
-  if (!query.Prepared()) query.Prepare();
+  query.ParamByName("articulo_").SetString(d_.codigo);
   query.Open();
   const bool found = query.RecordCount() > 0;
   if (found) {
-    codigo_ = query.FieldByName("articulo_").AsString();
-    nombre_ = query.FieldByName("nombre").AsString();
+    d_.codigo = query.FieldByName("articulo_").AsString();
+    d_.nombre = query.FieldByName("nombre").AsString();
   }
   query.Close();
   return found;
@@ -421,11 +480,13 @@ int TArticulo::Select(db::Query& query) { return Select(query, false); }
 int TArticulo::Select(db::Query& query, bool soloDesgloses) {
   query.Close();
   query.ClearSQL();
-  const bool porCodigo = !codigo_.empty() || nombre_.empty();
+  const bool porCodigo = !d_.codigo.empty() || d_.nombre.empty();
   // A code longer than the column is no stored article's: cutting it would
   // load another one.
   if (porCodigo && !CabeCodigo()) return 0;
 
+  // The profile's group and position come first, so that the row's GRUPO_
+  // and POSICION are theirs (the article's own become GRUPO_1, POSICION1).
   query.AddSQL(
       "SELECT COALESCE(AP.GRUPO_,A.GRUPO_) AS GRUPO_,COALESCE(AP.POSICION,A.POSICION) AS "
       "POSICION, A.*,I.*,IC.*,M.*,T.*,ICT.*,IVT.*");
@@ -440,13 +501,12 @@ int TArticulo::Select(db::Query& query, bool soloDesgloses) {
       "LEFT OUTER JOIN ART_PERFIL AP ON A.ARTICULO_=AP.ARTICULO_ AND AP.PERFIL_=:PERFIL_");
   if (porCodigo) {
     query.AddSQL("WHERE A.articulo_ = :articulo_");
-    query.ParamByName("articulo_").SetString(codigo_);
+    query.ParamByName("articulo_").SetString(d_.codigo);
   } else {
     query.AddSQL("WHERE UPPER(nombre) = UPPER(:nombre)");
-    query.ParamByName("nombre").SetString(Utf8Copy(nombre_, 0, kAnchoNombre));
+    query.ParamByName("nombre").SetString(Utf8Copy(d_.nombre, 0, kAnchoNombre));
   }
   query.ParamByName("PERFIL_").SetString(CodigoPerfil(perfil_));
-  if (!query.Prepared()) query.Prepare();
   query.Open();
   const int count = query.RecordCount();
   if (count > 0) {
@@ -464,160 +524,39 @@ int TArticulo::Select(db::Query& query, bool soloDesgloses) {
 // Writing the row
 
 void TArticulo::CheckAnchos() const {
-  static const ColumnaTexto kColumnas[] = {
-      {"NOMBRE", kAnchoNombre, &TArticulo::nombre_},
-      {"ARTALIAS", 60, &TArticulo::artAlias_},
-      {"TEXTO", 255, &TArticulo::texto_},
-      {"CTACONVEN", 20, &TArticulo::ctaConVen_},
-      {"CTACONCOM", 20, &TArticulo::ctaConCom_},
-      {"REFPROVEEDOR", 30, &TArticulo::refProveedor_},
-      {"GRUPO_", 10, &TArticulo::grupo_},
-      {"IMAGEN", 255, &TArticulo::imagen_},
-      {"CTACONTASAVEN", 20, &TArticulo::ctaConTasaVen_},
-      {"CTACONTASACOM", 20, &TArticulo::ctaConTasaCom_},
-      {"TEXTOAMPLIADO", 2000, &TArticulo::textoAmpliado_},
-      {"ART_ASOCIADO_", kLongitudCodigo, &TArticulo::artAsociado_},
-      {"FORMULASTOCK", 255, &TArticulo::formulaStock_},
-  };
+  // The code first: its own message says a cut code would name another
+  // article.
   CheckLongitudCodigo();
-  for (const ColumnaTexto& c : kColumnas) columnwidth::Check(this->*c.campo, c.ancho, c.columna);
-  columnwidth::Check(font_.nombre, 40, "FONTNAME");
-  columnwidth::Check(magnitud_->GetMagnitud(), 2, "MAGNITUD_");
-  columnwidth::Check(subFamilia_->GetSubFamilia(), 4, "SUBFAMILIA_");
-  columnwidth::Check(FamiliaDeSubFamilia().GetFamilia(), 3, "FAMILIA_");
-  columnwidth::Check(proveedor_->GetProveedor(), 10, "ULTPROVEEDOR");
-  columnwidth::Check(marca_->GetCodigoMarca(), 8, "MARCA_");
+  columnas::CheckAnchos<TArticulo>(Columnas::kTabla, *this, Columnas::kInsert);
 }
 
-void TArticulo::BindFontStyle(db::Param& param) const {
-  // The column holds one style: the last present in this order.
-  param.SetNull();
-  if (font_.Has(TFuenteBoton::fsBold)) param.SetInteger(0);
-  if (font_.Has(TFuenteBoton::fsItalic)) param.SetInteger(1);
-  if (font_.Has(TFuenteBoton::fsUnderline)) param.SetInteger(2);
-  if (font_.Has(TFuenteBoton::fsStrikeOut)) param.SetInteger(3);
-}
-
-void TArticulo::BindTasa(db::Statement& sql) const {
-  db::Param& tasa = sql.ParamByName("tasa_");
-  db::Param& porTasa = sql.ParamByName("portasa");
-  db::Param& impTasa = sql.ParamByName("imptasa");
-  db::Param& ctaVen = sql.ParamByName("ctacontasaven");
-  db::Param& ctaCom = sql.ParamByName("ctacontasacom");
-  if (!tasa_) {
-    tasa.SetNull();
-    porTasa.SetNull();
-    impTasa.SetNull();
-    ctaVen.SetNull();
-    ctaCom.SetNull();
-    return;
-  }
-  tasa.SetInteger(tasa_->GetTasa());
-  SetDoubleONull(porTasa, porTasa_, porTasa_ == 0);
-  SetDoubleONull(impTasa, impTasa_, impTasa_ == 0);
-  ctaVen.SetString(ctaConTasaVen_);
-  ctaCom.SetString(ctaConTasaCom_);
-}
-
-void TArticulo::BindColumnas(db::Statement& sql) const {
-  sql.ParamByName("articulo_").SetString(codigo_);
-  BindClasificacion(sql);
-  db::Param& ivaCompra = sql.ParamByName("ivacompra_");
-  if (ivaCompra_->GetCodigoIva() > 0)
-    ivaCompra.SetInteger(ivaCompra_->GetCodigoIva());
-  else
-    ivaCompra.SetNull();
-  sql.ParamByName("nombre").SetString(nombre_);
-  sql.ParamByName("ARTALIAS").SetString(artAlias_);
-  sql.ParamByName("fechaalta").SetDateTime(fechaAlta_);
-  db::Param& fechaBaja = sql.ParamByName("fechabaja");
-  if (DateOf(fechaBaja_) == 0)
-    fechaBaja.SetNull();
-  else
-    fechaBaja.SetDateTime(fechaBaja_);
-  sql.ParamByName("tarifa1").SetDouble(tarifa1_);
-  sql.ParamByName("tarifa1s").SetDouble(tarifa1S_);
-  sql.ParamByName("tarifa2").SetDouble(tarifa2_);
-  sql.ParamByName("tarifa2s").SetDouble(tarifa2S_);
-  sql.ParamByName("tarifa3").SetDouble(tarifa3_);
-  sql.ParamByName("tarifa3s").SetDouble(tarifa3S_);
-  sql.ParamByName("ptp").SetDouble(ptp_);
-  sql.ParamByName("preciocoste").SetDouble(precioCoste_);
-  sql.ParamByName("puntoverde").SetDouble(puntoVerde_);
-  sql.ParamByName("MARGENFIJO").SetInteger(margenFijo_ ? 1 : 0);
-  for (int t = 1; t <= 3; ++t) {
-    const std::string n = std::to_string(t);
-    sql.ParamByName("MARGENT" + n).SetDouble(margenT_[Idx(t)]);
-    sql.ParamByName("MARGENT" + n + "S").SetDouble(margenTS_[Idx(t)]);
-    sql.ParamByName("MARGENCOMT" + n).SetDouble(margenComT_[Idx(t)]);
-    sql.ParamByName("MARGENCOMT" + n + "S").SetDouble(margenComTS_[Idx(t)]);
-  }
-  sql.ParamByName("factor").SetDouble(factor_);
-  sql.ParamByName("factorcompra").SetDouble(factorCompra_);
-  sql.ParamByName("descripcion2n").SetNull();
-  sql.ParamByName("tipo2n").SetNull();
-  sql.ParamByName("texto").SetString(texto_);
-  sql.ParamByName("ctaconven").SetString(ctaConVen_);
-  sql.ParamByName("ctaconcom").SetString(ctaConCom_);
-  sql.ParamByName("ultproveedor").SetString(proveedor_->GetProveedor());
-  sql.ParamByName("refproveedor").SetString(refProveedor_);
-  SetTextoONull(sql.ParamByName("grupo_"), grupo_);
-  sql.ParamByName("posicion").SetInteger(posicion_);
-  sql.ParamByName("imagen").SetString(imagen_);
-  sql.ParamByName("proveedor_").SetString(proveedor_->GetProveedor());
-  sql.ParamByName("colorboton").SetInteger(colorBoton_);
-  sql.ParamByName("fontname").SetString(font_.nombre);
-  sql.ParamByName("fontcolor").SetInteger(font_.color);
-  sql.ParamByName("fontsize").SetInteger(font_.size);
-  BindFontStyle(sql.ParamByName("fontstyle"));
-  BindTasa(sql);
-  sql.ParamByName("textoampliado").SetString(textoAmpliado_);
-  sql.ParamByName("peso").SetDouble(peso_);
-  sql.ParamByName("portes").SetDouble(portes_);
-  sql.ParamByName("fianza").SetDouble(fianza_);
-  sql.ParamByName("art_asociado_").SetString(artAsociado_);
-  sql.ParamByName("sincronizado").SetString(SiNo(sincronizado_));
-  sql.ParamByName("timeupdate").SetDateTime(timeUpdate_);
-  db::Param& cn8 = sql.ParamByName("intst_cn8");
-  if (intstCN8_ == 0)
-    cn8.SetNull();
-  else
-    cn8.SetInteger(intstCN8_);
-  sql.ParamByName("dto_compra").SetDouble(dtoCompra_);
-  sql.ParamByName("coste_bruto").SetDouble(costeBruto_);
-  sql.ParamByName("DTO_MATERIALREP").SetDouble(dtoMaterialRep_);
-  sql.ParamByName("litros").SetDouble(litros_);
-  SetDoubleONull(sql.ParamByName("pordto_maximo"), porDtoMaximo_, porDtoMaximo_ == -1);
-  sql.ParamByName("ordart").SetInteger(ordArt_);
-  sql.ParamByName("extrasauto").SetInteger(extrasAuto_ ? 1 : 0);
-  sql.ParamByName("AFECTA_STOCK").SetString(SiNo(afectaStock_));
-  sql.ParamByName("CANJEABLE").SetString(SiNo(canjeable_));
-  sql.ParamByName("puntos_canje").SetInteger(puntosCanje_);
-  SetTextoONull(sql.ParamByName("marca_"), marca_->GetCodigoMarca());
-  sql.ParamByName("formulastock").SetString(formulaStock_);
-  sql.ParamByName("artweb").SetInteger(artWeb_ ? 1 : 0);
+void TArticulo::BindColumnas(db::Statement& sql, std::span<const char* const> lista) const {
+  columnas::Asignar<TArticulo>(Columnas::kTabla, *this, sql, lista);
+  // The levy writes its five columns, or none.
+  if (!tasa_)
+    for (const char* columna : Columnas::kTasa) sql.ParamByName(columna).SetNull();
 }
 
 int TArticulo::Insert(db::Statement& sql) {
   CheckCompanias();
   CheckAnchos();
-  sql.Close();
-  sql.SetSQL(InsertSql());
-  BindColumnas(sql);
+  static const std::string texto = columnas::TextoInsert("ARTICULO", Columnas::kInsert);
+  sql.SetSQL(texto);
+  BindColumnas(sql, Columnas::kInsert);
   const int rows = ExecuteAndClose(sql);
 
   SavePerfil(sql);
-  for (auto& almacen : almacenes_) {
-    almacen->SetOwner(this);
-    almacen->InsertArtAlmacen(sql);
+  for (TAlmacen& almacen : almacenes_) {
+    almacen.SetOwner(this);
+    almacen.InsertArtAlmacen(sql);
   }
-  for (auto& codigoBarras : codigosBarras_) {
-    codigoBarras->SetOwner(this);
-    codigoBarras->Insert(sql);
+  for (TCodigoBarras& codigoBarras : codigosBarras_) {
+    codigoBarras.SetOwner(this);
+    codigoBarras.Insert(sql);
   }
-  for (auto& ref : refsProveedor_) {
-    ref->SetOwner(this);
-    ref->Insert(sql);
+  for (TRefProveedor& ref : refsProveedor_) {
+    ref.SetOwner(this);
+    ref.Insert(sql);
   }
   InsertGruposExtra(sql);
   InsertImpresoras(sql);
@@ -626,13 +565,13 @@ int TArticulo::Insert(db::Statement& sql) {
   desgloses_->Insert(sql);
 
   // What the lists hold is now what is stored under the code.
-  almacenesCargados_.Marcar(codigo_);
-  codigosCargados_.Marcar(codigo_);
-  refsCargadas_.Marcar(codigo_);
-  gruposCargados_.Marcar(codigo_);
-  impresorasCargadas_.Marcar(codigo_);
-  monitoresCargados_.Marcar(codigo_);
-  propiedadesCargadas_.Marcar(codigo_);
+  almacenes_.MarcarCargada(d_.codigo);
+  codigosBarras_.MarcarCargada(d_.codigo);
+  refsProveedor_.MarcarCargada(d_.codigo);
+  gruposExtra_.MarcarCargada(d_.codigo);
+  impresoras_.MarcarCargada(d_.codigo);
+  monitores_.MarcarCargada(d_.codigo);
+  propiedadesCargadas_.Marcar(d_.codigo);
   SetFlags(false, false, false);
   return rows;
 }
@@ -647,9 +586,10 @@ int TArticulo::Update(db::Statement& sql) {
 int TArticulo::UpdateArticulo(db::Statement& sql, db::Query& query, bool conStock) {
   CheckCompanias();
   CheckAnchos();
-  sql.Close();
-  sql.SetSQL(UpdateSql());
-  BindColumnas(sql);
+  static const std::string texto =
+      columnas::TextoUpdate("ARTICULO", Columnas::kUpdate, {"articulo_"});
+  sql.SetSQL(texto);
+  BindColumnas(sql, Columnas::kUpdate);
   const int rows = ExecuteAndClose(sql);
   SavePerfil(sql);
 
@@ -668,17 +608,10 @@ int TArticulo::UpdateArticulo(db::Statement& sql, db::Query& query, bool conStoc
 
 int TArticulo::UpdateTarifas(db::Statement& sql) {
   CheckLongitudCodigo();
-  sql.Close();
-  sql.SetSQL(
-      "UPDATE ARTICULO SET tarifa1=:tarifa1, tarifa1s=:tarifa1s, tarifa2=:tarifa2, "
-      "tarifa2s=:tarifa2s, tarifa3=:tarifa3, tarifa3s=:tarifa3s WHERE articulo_=:articulo_");
-  sql.ParamByName("tarifa1").SetDouble(tarifa1_);
-  sql.ParamByName("tarifa1s").SetDouble(tarifa1S_);
-  sql.ParamByName("tarifa2").SetDouble(tarifa2_);
-  sql.ParamByName("tarifa2s").SetDouble(tarifa2S_);
-  sql.ParamByName("tarifa3").SetDouble(tarifa3_);
-  sql.ParamByName("tarifa3s").SetDouble(tarifa3S_);
-  sql.ParamByName("articulo_").SetString(codigo_);
+  static const std::string texto =
+      columnas::TextoUpdate("ARTICULO", Columnas::kTarifas, {"articulo_"});
+  sql.SetSQL(texto);
+  columnas::Asignar<TArticulo>(Columnas::kTabla, *this, sql, Columnas::kTarifas);
   const int rows = ExecuteAndClose(sql);
   SetFlags(false, false, true);
   return rows;
@@ -692,44 +625,42 @@ int TArticulo::Delete(db::Statement& sql) {
       "DELETE FROM REFSPROVEEDOR WHERE articulo_ = :articulo_",
   };
   for (const char* text : kSatelites) {
-    sql.Close();
     sql.SetSQL(text);
-    sql.ParamByName("articulo_").SetString(codigo_);
+    sql.ParamByName("articulo_").SetString(d_.codigo);
     ExecuteAndClose(sql);
   }
   return TObjetoGestion::Delete(sql);
 }
 
-Variant TArticulo::GetCodigo() const { return Variant(codigo_); }
-void TArticulo::SetCodigo(const Variant& codigo) { codigo_ = codigo.AsString(); }
-std::string TArticulo::GetNombre() const { return nombre_; }
-std::string TArticulo::GetNombreSecundario() const { return imagen_; }
+Variant TArticulo::GetCodigo() const { return Variant(d_.codigo); }
+void TArticulo::SetCodigo(const Variant& codigo) { d_.codigo = codigo.AsString(); }
+std::string TArticulo::GetNombre() const { return d_.nombre; }
+std::string TArticulo::GetNombreSecundario() const { return d_.imagen; }
 
 // ---------------------------------------------------------------------------
 // Profile group and position
 
 int TArticulo::SavePerfil(db::Statement& sql) {
   CheckLongitudCodigo();
-  columnwidth::Check(grupo_, 10, "GRUPO_");
-  sql.Close();
-  if (!perfil_.empty()) {
-    if (!Trim(grupo_).empty()) {
-      sql.SetSQL(
-          "UPDATE OR INSERT INTO ART_PERFIL (PERFIL_,ARTICULO_,GRUPO_,POSICION) VALUES "
-          "(:PERFIL_,:ARTICULO_,:GRUPO_,:POSICION) MATCHING (PERFIL_,ARTICULO_);");
-      sql.ParamByName("GRUPO_").SetString(grupo_);
-      sql.ParamByName("POSICION").SetInteger(posicion_);
-    } else {
-      sql.SetSQL("DELETE FROM ART_PERFIL WHERE PERFIL_=:PERFIL_ AND ARTICULO_=:ARTICULO_;");
-    }
-    sql.ParamByName("PERFIL_").SetString(CodigoPerfil(perfil_));
-  } else {
-    sql.SetSQL(
-        "UPDATE ARTICULO SET POSICION=:POSICION, GRUPO_=:GRUPO_ WHERE ARTICULO_=:ARTICULO_");
-    sql.ParamByName("POSICION").SetInteger(posicion_);
-    SetTextoONull(sql.ParamByName("GRUPO_"), grupo_);
+  columnas::CheckAnchos<TArticulo>(Columnas::kTabla, *this, Columnas::kPerfil);
+  if (perfil_.empty()) {
+    static const std::string texto =
+        columnas::TextoUpdate("ARTICULO", Columnas::kPerfil, {"ARTICULO_"});
+    sql.SetSQL(texto);
+    columnas::Asignar<TArticulo>(Columnas::kTabla, *this, sql, Columnas::kPerfil);
+    return ExecuteAndClose(sql);
   }
-  sql.ParamByName("ARTICULO_").SetString(codigo_);
+  if (!Trim(d_.grupo).empty()) {
+    sql.SetSQL(
+        "UPDATE OR INSERT INTO ART_PERFIL (PERFIL_,ARTICULO_,GRUPO_,POSICION) VALUES "
+        "(:PERFIL_,:ARTICULO_,:GRUPO_,:POSICION) MATCHING (PERFIL_,ARTICULO_);");
+    sql.ParamByName("GRUPO_").SetString(d_.grupo);
+    sql.ParamByName("POSICION").SetInteger(d_.posicion);
+  } else {
+    sql.SetSQL("DELETE FROM ART_PERFIL WHERE PERFIL_=:PERFIL_ AND ARTICULO_=:ARTICULO_;");
+  }
+  sql.ParamByName("PERFIL_").SetString(CodigoPerfil(perfil_));
+  sql.ParamByName("ARTICULO_").SetString(d_.codigo);
   return ExecuteAndClose(sql);
 }
 
@@ -737,25 +668,10 @@ int TArticulo::SavePerfil(db::Statement& sql) {
 // Stock rows
 
 int TArticulo::LoadAlmacenes(db::Query& query) {
-  ClearAlmacenes();
-  query.Close();
-  int count = 0;
-  if (CabeCodigo()) {
-    query.SetSQL(
-        "SELECT * FROM ALMACEN A, ARTALMACEN AA WHERE AA.ARTICULO_ = :articulo_ AND A.ALMACEN_ = "
-        "AA.ALMACEN_ ORDER BY A.ALMACEN_ ASC;");
-    query.ParamByName("articulo_").SetString(codigo_);
-    if (!query.Prepared()) query.Prepare();
-    query.Open();
-    for (query.First(); !query.Eof(); query.Next()) {
-      TAlmacen* almacen = AddAlmacen();
-      almacen->SetDatosArtAlmacen(query);
-      ++count;
-    }
-    query.Close();
-  }
-  almacenesCargados_.Marcar(codigo_);
-  return count;
+  return CargarLista(almacenes_, query, d_.codigo, CabeCodigo(),
+                     "SELECT * FROM ALMACEN A, ARTALMACEN AA WHERE AA.ARTICULO_ = :articulo_ AND "
+                     "A.ALMACEN_ = AA.ALMACEN_ ORDER BY A.ALMACEN_ ASC;",
+                     "articulo_", [this](db::Query& q) { AddAlmacen()->SetDatosArtAlmacen(q); });
 }
 
 bool TArticulo::ExistsArtAlmacen(db::Query& query, const std::string& almacen) {
@@ -764,77 +680,62 @@ bool TArticulo::ExistsArtAlmacen(db::Query& query, const std::string& almacen) {
   query.SetSQL(
       "SELECT articulo_ FROM ARTALMACEN AA WHERE AA.ARTICULO_ = :articulo_ AND AA.ALMACEN_ = "
       ":almacen_");
-  query.ParamByName("articulo_").SetString(codigo_);
+  query.ParamByName("articulo_").SetString(d_.codigo);
   query.ParamByName("almacen_").SetString(almacen);
-  if (!query.Prepared()) query.Prepare();
   query.Open();
   const bool found = query.RecordCount() > 0;
   query.Close();
   return found;
 }
 
-int TArticulo::ClearAlmacenes() {
-  const int count = GetAlmacenesCount();
-  almacenes_.clear();
-  almacenesCargados_.Olvidar();
-  return count;
-}
+int TArticulo::ClearAlmacenes() { return almacenes_.Clear(); }
 
 TAlmacen* TArticulo::AddAlmacen() {
-  auto almacen = std::make_unique<TAlmacen>();
+  TAlmacen* almacen = almacenes_.Add();
   almacen->SetOwner(this);
-  almacenes_.push_back(std::move(almacen));
-  return almacenes_.back().get();
+  return almacen;
 }
 
 bool TArticulo::RegistrarEnAlmacen(const std::string& almacen) {
-  for (const auto& item : almacenes_)
-    if (item->GetCodigoAlmacen() == almacen) return false;
+  for (const TAlmacen& item : almacenes_)
+    if (item.GetCodigoAlmacen() == almacen) return false;
   AddAlmacen()->SetCodigoAlmacen(almacen);
   return true;
 }
 
-void TArticulo::DeleteAlmacen(int index) {
-  GetAlmacen(index);  // raises outside the list
-  almacenes_.erase(almacenes_.begin() + index);
-}
-
-TAlmacen* TArticulo::GetAlmacen(int index) const {
-  return ItemDeLista(almacenes_, index);
-}
+void TArticulo::DeleteAlmacen(int index) { almacenes_.Delete(index); }
 
 void TArticulo::SyncAlmacenes(db::Statement& sql, db::Query& query, bool conStock) {
-  if (GetAlmacenesCargados()) {
-    // The stored warehouses of the article that the list no longer has.
-    query.Close();
-    query.SetSQL("SELECT almacen_ FROM ARTALMACEN WHERE articulo_ = :articulo_");
-    query.ParamByName("articulo_").SetString(codigo_);
-    if (!query.Prepared()) query.Prepare();
-    query.Open();
-    std::vector<std::string> sobran;
-    for (query.First(); !query.Eof(); query.Next()) {
-      const std::string almacen = query.FieldByName("almacen_").AsString();
-      const bool listado = std::any_of(almacenes_.begin(), almacenes_.end(), [&](const auto& item) {
-        return IgualEnSql(item->GetCodigoAlmacen(), almacen);
+  satelite::Sincronizar(
+      almacenes_, d_.codigo, query, sql,
+      satelite::BorrarSobrantes<TAlmacen>{
+          .consultar =
+              [this](db::Query& q) {
+                q.SetSQL("SELECT almacen_ FROM ARTALMACEN WHERE articulo_ = :articulo_");
+                q.ParamByName("articulo_").SetString(d_.codigo);
+              },
+          .claveGuardada = [](db::Query& q) { return q.FieldByName("almacen_").AsString(); },
+          .claveDe = [](const TAlmacen& almacen) { return almacen.GetCodigoAlmacen(); },
+          .borrar =
+              [this](db::Statement& s, const std::string& almacen) {
+                s.SetSQL(
+                    "DELETE FROM ARTALMACEN WHERE articulo_ = :articulo_ AND almacen_ = "
+                    ":almacen_");
+                s.ParamByName("articulo_").SetString(d_.codigo);
+                s.ParamByName("almacen_").SetString(almacen);
+                ExecuteAndClose(s);
+              },
+          // Only an edit that counts stock writes STOCK: an ordinary one
+          // leaves what documents have moved.
+          .escribir =
+              [&](TAlmacen& almacen) {
+                almacen.SetOwner(this);
+                if (almacen.SelectArtAlmacen(query))
+                  almacen.UpdateArtAlmacen(sql, conStock);
+                else
+                  almacen.InsertArtAlmacen(sql);
+              },
       });
-      if (!listado) sobran.push_back(almacen);
-    }
-    query.Close();
-    for (const std::string& almacen : sobran) {
-      sql.Close();
-      sql.SetSQL("DELETE FROM ARTALMACEN WHERE articulo_ = :articulo_ AND almacen_ = :almacen_");
-      sql.ParamByName("articulo_").SetString(codigo_);
-      sql.ParamByName("almacen_").SetString(almacen);
-      ExecuteAndClose(sql);
-    }
-  }
-  for (auto& almacen : almacenes_) {
-    almacen->SetOwner(this);
-    if (almacen->SelectArtAlmacen(query))
-      almacen->UpdateArtAlmacen(sql, conStock);
-    else
-      almacen->InsertArtAlmacen(sql);
-  }
   sql.Close();
 }
 
@@ -842,209 +743,154 @@ void TArticulo::SyncAlmacenes(db::Statement& sql, db::Query& query, bool conStoc
 // Bar codes
 
 int TArticulo::LoadCodigosBarras(db::Query& query) {
-  ClearCodigosBarras();
-  query.Close();
-  int count = 0;
-  if (CabeCodigo()) {
-    query.SetSQL("SELECT * FROM CODIGOBARRAS WHERE ARTICULO_ = :articulo_ and DESGLOSE_=0");
-    query.ParamByName("articulo_").SetString(codigo_);
-    if (!query.Prepared()) query.Prepare();
-    query.Open();
-    for (query.First(); !query.Eof(); query.Next()) {
-      TCodigoBarras* codigoBarras = AddCodigoBarras();
-      codigoBarras->SetCodigo(query.FieldByName("codigo_").AsString());
-      codigoBarras->SetTipo(query.FieldByName("tipo").AsString());
-      ++count;
-    }
-    query.Close();
-  }
-  codigosCargados_.Marcar(codigo_);
-  return count;
+  return CargarLista(codigosBarras_, query, d_.codigo, CabeCodigo(),
+                     "SELECT * FROM CODIGOBARRAS WHERE ARTICULO_ = :articulo_ and DESGLOSE_=0",
+                     "articulo_", [this](db::Query& q) {
+                       TCodigoBarras* codigoBarras = AddCodigoBarras();
+                       codigoBarras->SetCodigo(q.FieldByName("codigo_").AsString());
+                       codigoBarras->SetTipo(q.FieldByName("tipo").AsString());
+                     });
 }
 
-int TArticulo::ClearCodigosBarras() {
-  const int count = GetCodigosBarrasCount();
-  codigosBarras_.clear();
-  codigosCargados_.Olvidar();
-  return count;
-}
+int TArticulo::ClearCodigosBarras() { return codigosBarras_.Clear(); }
 
 TCodigoBarras* TArticulo::AddCodigoBarras() {
-  auto codigoBarras = std::make_unique<TCodigoBarras>();
+  TCodigoBarras* codigoBarras = codigosBarras_.Add();
   codigoBarras->SetOwner(this);
-  codigosBarras_.push_back(std::move(codigoBarras));
-  return codigosBarras_.back().get();
+  return codigoBarras;
 }
 
-void TArticulo::DeleteCodigoBarras(int index) {
-  GetCodigoBarras(index);  // raises outside the list
-  codigosBarras_.erase(codigosBarras_.begin() + index);
-}
-
-TCodigoBarras* TArticulo::GetCodigoBarras(int index) const {
-  return ItemDeLista(codigosBarras_, index);
-}
+void TArticulo::DeleteCodigoBarras(int index) { codigosBarras_.Delete(index); }
 
 void TArticulo::SyncCodigosBarras(db::Statement& sql, db::Query& query) {
-  if (GetCodigosBarrasCargados()) {
-    // The article's own stored codes that the list no longer has; its
-    // variants' codes are left alone.
-    query.Close();
-    query.SetSQL("SELECT codigo_ FROM CODIGOBARRAS WHERE articulo_ = :articulo_ AND desglose_ = 0");
-    query.ParamByName("articulo_").SetString(codigo_);
-    if (!query.Prepared()) query.Prepare();
-    query.Open();
-    std::vector<std::string> sobran;
-    for (query.First(); !query.Eof(); query.Next()) {
-      const std::string codigo = query.FieldByName("codigo_").AsString();
-      const bool listado =
-          std::any_of(codigosBarras_.begin(), codigosBarras_.end(), [&](const auto& item) {
-            return IgualEnSql(item->GetCodigo(), codigo);
-          });
-      if (!listado) sobran.push_back(codigo);
-    }
-    query.Close();
-    for (const std::string& codigo : sobran) {
-      sql.Close();
-      sql.SetSQL(
-          "DELETE FROM CODIGOBARRAS WHERE codigo_ = :codigo_ AND articulo_ = :articulo_ AND "
-          "desglose_ = 0");
-      sql.ParamByName("codigo_").SetString(codigo);
-      sql.ParamByName("articulo_").SetString(codigo_);
-      ExecuteAndClose(sql);
-    }
-  }
-  for (auto& codigoBarras : codigosBarras_) {
-    codigoBarras->SetOwner(this);
-    if (codigoBarras->Exists(query))
-      codigoBarras->Update(sql);
-    else
-      codigoBarras->Insert(sql);
-  }
+  // Only the article's own codes: its variants' are left alone.
+  satelite::Sincronizar(
+      codigosBarras_, d_.codigo, query, sql,
+      satelite::BorrarSobrantes<TCodigoBarras>{
+          .consultar =
+              [this](db::Query& q) {
+                q.SetSQL(
+                    "SELECT codigo_ FROM CODIGOBARRAS WHERE articulo_ = :articulo_ AND "
+                    "desglose_ = 0");
+                q.ParamByName("articulo_").SetString(d_.codigo);
+              },
+          .claveGuardada = [](db::Query& q) { return q.FieldByName("codigo_").AsString(); },
+          .claveDe = [](const TCodigoBarras& codigo) { return codigo.GetCodigo(); },
+          .borrar =
+              [this](db::Statement& s, const std::string& codigo) {
+                s.SetSQL(
+                    "DELETE FROM CODIGOBARRAS WHERE codigo_ = :codigo_ AND articulo_ = "
+                    ":articulo_ AND desglose_ = 0");
+                s.ParamByName("codigo_").SetString(codigo);
+                s.ParamByName("articulo_").SetString(d_.codigo);
+                ExecuteAndClose(s);
+              },
+          .escribir =
+              [&](TCodigoBarras& codigoBarras) {
+                codigoBarras.SetOwner(this);
+                if (codigoBarras.Exists(query))
+                  codigoBarras.Update(sql);
+                else
+                  codigoBarras.Insert(sql);
+              },
+      });
   sql.Close();
 }
 
 // ---------------------------------------------------------------------------
 // Supplier references
 
-int TArticulo::LoadRefsProveedor(db::Query& query) {
-  ClearRefsProveedor();
-  query.Close();
-  int count = 0;
-  if (CabeCodigo()) {
-    query.SetSQL("SELECT * FROM REFSPROVEEDOR WHERE ARTICULO_ = :articulo_");
-    query.ParamByName("articulo_").SetString(codigo_);
-    if (!query.Prepared()) query.Prepare();
-    query.Open();
-    for (query.First(); !query.Eof(); query.Next()) {
-      TRefProveedor* ref = AddRefProveedor();
-      ref->SetArticulo(query.FieldByName("articulo_").AsString());
-      ref->SetProveedor(query.FieldByName("proveedor_").AsString());
-      ref->SetRefArticulo(query.FieldByName("refarticulo_").AsString());
-      ++count;
-    }
-    query.Close();
-  }
-  refsCargadas_.Marcar(codigo_);
-  return count;
+namespace {
+
+// A stored reference stays while an item has the same reference and
+// supplier, compared as the reference, "-#-" and the supplier together.
+std::string ClaveRef(const std::string& referencia, const std::string& proveedor) {
+  return referencia + "-#-" + proveedor;
 }
 
-int TArticulo::ClearRefsProveedor() {
-  const int count = GetRefsProveedorCount();
-  refsProveedor_.clear();
-  refsCargadas_.Olvidar();
-  return count;
+}  // namespace
+
+int TArticulo::LoadRefsProveedor(db::Query& query) {
+  return CargarLista(refsProveedor_, query, d_.codigo, CabeCodigo(),
+                     "SELECT * FROM REFSPROVEEDOR WHERE ARTICULO_ = :articulo_", "articulo_",
+                     [this](db::Query& q) {
+                       TRefProveedor* ref = AddRefProveedor();
+                       ref->SetArticulo(q.FieldByName("articulo_").AsString());
+                       ref->SetProveedor(q.FieldByName("proveedor_").AsString());
+                       ref->SetRefArticulo(q.FieldByName("refarticulo_").AsString());
+                     });
 }
+
+int TArticulo::ClearRefsProveedor() { return refsProveedor_.Clear(); }
 
 TRefProveedor* TArticulo::AddRefProveedor() {
-  auto ref = std::make_unique<TRefProveedor>();
+  TRefProveedor* ref = refsProveedor_.Add();
   ref->SetOwner(this);
-  refsProveedor_.push_back(std::move(ref));
-  return refsProveedor_.back().get();
+  return ref;
 }
 
-void TArticulo::DeleteRefProveedor(int index) {
-  GetRefProveedor(index);  // raises outside the list
-  refsProveedor_.erase(refsProveedor_.begin() + index);
-}
-
-TRefProveedor* TArticulo::GetRefProveedor(int index) const {
-  return ItemDeLista(refsProveedor_, index);
-}
+void TArticulo::DeleteRefProveedor(int index) { refsProveedor_.Delete(index); }
 
 void TArticulo::SyncRefsProveedor(db::Statement& sql, db::Query& query) {
-  if (GetRefsProveedorCargadas()) {
-    // A stored reference stays while an item has the same reference and
-    // supplier, compared as the reference, "-#-" and the supplier together.
-    struct Fila {
-      std::string articulo, proveedor, referencia;
-    };
-    query.Close();
-    query.SetSQL(
-        "SELECT articulo_, proveedor_, refarticulo_ FROM REFSPROVEEDOR WHERE articulo_ = "
-        ":articulo_");
-    query.ParamByName("articulo_").SetString(codigo_);
-    if (!query.Prepared()) query.Prepare();
-    query.Open();
-    std::vector<Fila> sobran;
-    for (query.First(); !query.Eof(); query.Next()) {
-      Fila fila{query.FieldByName("articulo_").AsString(),
-                query.FieldByName("proveedor_").AsString(),
-                query.FieldByName("refarticulo_").AsString()};
-      const std::string clave = fila.referencia + "-#-" + fila.proveedor;
-      const bool listada =
-          std::any_of(refsProveedor_.begin(), refsProveedor_.end(), [&](const auto& item) {
-            return IgualEnSql(item->GetRefArticulo() + "-#-" + item->GetProveedor(), clave);
-          });
-      if (!listada) sobran.push_back(std::move(fila));
-    }
-    query.Close();
-    for (const Fila& fila : sobran) {
-      sql.Close();
-      sql.SetSQL(
-          "DELETE FROM REFSPROVEEDOR WHERE articulo_ = :articulo_ AND proveedor_ = :proveedor_ "
-          "AND refarticulo_ = :refarticulo_");
-      sql.ParamByName("articulo_").SetString(fila.articulo);
-      sql.ParamByName("proveedor_").SetString(fila.proveedor);
-      sql.ParamByName("refarticulo_").SetString(fila.referencia);
-      ExecuteAndClose(sql);
-    }
-  }
-  for (auto& ref : refsProveedor_) {
-    ref->SetOwner(this);
-    if (!ref->Exists(query)) ref->Insert(sql);
-  }
+  // The stored rows by their key, so that a delete names the row's own
+  // supplier and reference.
+  std::map<std::string, std::pair<std::string, std::string>> guardadas;
+  satelite::Sincronizar(
+      refsProveedor_, d_.codigo, query, sql,
+      satelite::BorrarSobrantes<TRefProveedor>{
+          .consultar =
+              [this](db::Query& q) {
+                q.SetSQL(
+                    "SELECT articulo_, proveedor_, refarticulo_ FROM REFSPROVEEDOR WHERE "
+                    "articulo_ = :articulo_");
+                q.ParamByName("articulo_").SetString(d_.codigo);
+              },
+          .claveGuardada =
+              [&guardadas](db::Query& q) {
+                std::string proveedor = q.FieldByName("proveedor_").AsString();
+                std::string referencia = q.FieldByName("refarticulo_").AsString();
+                std::string clave = ClaveRef(referencia, proveedor);
+                guardadas.emplace(clave, std::pair{std::move(proveedor), std::move(referencia)});
+                return clave;
+              },
+          .claveDe =
+              [](const TRefProveedor& ref) {
+                return ClaveRef(ref.GetRefArticulo(), ref.GetProveedor());
+              },
+          .borrar =
+              [&](db::Statement& s, const std::string& clave) {
+                const auto& [proveedor, referencia] = guardadas.at(clave);
+                s.SetSQL(
+                    "DELETE FROM REFSPROVEEDOR WHERE articulo_ = :articulo_ AND proveedor_ = "
+                    ":proveedor_ AND refarticulo_ = :refarticulo_");
+                s.ParamByName("articulo_").SetString(d_.codigo);
+                s.ParamByName("proveedor_").SetString(proveedor);
+                s.ParamByName("refarticulo_").SetString(referencia);
+                ExecuteAndClose(s);
+              },
+          .escribir =
+              [&](TRefProveedor& ref) {
+                ref.SetOwner(this);
+                if (!ref.Exists(query)) ref.Insert(sql);
+              },
+      });
 }
 
 // ---------------------------------------------------------------------------
 // Extras groups
 
 int TArticulo::LoadGruposExtra(db::Query& query) {
-  ClearGruposExtra();
-  query.Close();
-  int count = 0;
-  if (CabeCodigo()) {
-    query.SetSQL(
-        "SELECT AG.GRUPOEXTRA_, AG.ARTICULO_, AG.ORDENEXTRA, COALESCE (AG.MINEXTRAS, G.MINIMO) "
-        "AS MINEXTRAS, COALESCE (AG.MAXEXTRAS, G.MAXIMO) AS MAXEXTRAS, G.DESCGRUPOEXTRA");
-    query.AddSQL("FROM ARTGRUPOEXTRA AG JOIN GRUPOEXTRA G ON AG.GRUPOEXTRA_=G.GRUPOEXTRA_");
-    query.AddSQL("WHERE AG.ARTICULO_ = :ARTICULO_");
-    query.AddSQL("ORDER BY AG.ORDENEXTRA ASC;");
-    query.ParamByName("ARTICULO_").SetString(codigo_);
-    if (!query.Prepared()) query.Prepare();
-    query.Open();
-    for (query.First(); !query.Eof(); query.Next()) {
-      AddGrupoExtra()->SetDatos(query);
-      ++count;
-    }
-    query.Close();
-  }
-  gruposCargados_.Marcar(codigo_);
-  return count;
+  return CargarLista(
+      gruposExtra_, query, d_.codigo, CabeCodigo(),
+      "SELECT AG.GRUPOEXTRA_, AG.ARTICULO_, AG.ORDENEXTRA, COALESCE (AG.MINEXTRAS, G.MINIMO) "
+      "AS MINEXTRAS, COALESCE (AG.MAXEXTRAS, G.MAXIMO) AS MAXEXTRAS, G.DESCGRUPOEXTRA\n"
+      "FROM ARTGRUPOEXTRA AG JOIN GRUPOEXTRA G ON AG.GRUPOEXTRA_=G.GRUPOEXTRA_\n"
+      "WHERE AG.ARTICULO_ = :ARTICULO_\n"
+      "ORDER BY AG.ORDENEXTRA ASC;",
+      "ARTICULO_", [this](db::Query& q) { AddGrupoExtra()->SetDatos(q); });
 }
 
 int TArticulo::EscribirGruposExtra(db::Statement& sql, bool soloQueFalten) {
-  sql.Close();
   if (soloQueFalten)
     sql.SetSQL(
         "UPDATE OR INSERT INTO ARTGRUPOEXTRA (GRUPOEXTRA_, ARTICULO_, ORDENEXTRA, MINEXTRAS, "
@@ -1054,19 +900,19 @@ int TArticulo::EscribirGruposExtra(db::Statement& sql, bool soloQueFalten) {
     sql.SetSQL(
         "INSERT INTO ARTGRUPOEXTRA (GRUPOEXTRA_, ARTICULO_, ORDENEXTRA, MINEXTRAS, MAXEXTRAS) "
         "VALUES (:GRUPOEXTRA_, :ARTICULO_, :ORDENEXTRA, :MINEXTRAS, :MAXEXTRAS)");
-  for (const auto& grupo : gruposExtra_) {
-    columnwidth::Check(grupo->GetGrupoExtra(), TGrupoExtraArticulo::kLongitudCodigo,
+  for (const TGrupoExtraArticulo& grupo : gruposExtra_) {
+    columnwidth::Check(grupo.GetGrupoExtra(), TGrupoExtraArticulo::kLongitudCodigo,
                        "GRUPOEXTRA_");
-    sql.ParamByName("GRUPOEXTRA_").SetString(grupo->GetGrupoExtra());
-    sql.ParamByName("ARTICULO_").SetString(codigo_);
-    sql.ParamByName("ORDENEXTRA").SetString(std::to_string(grupo->GetOrdenExtra()));
+    sql.ParamByName("GRUPOEXTRA_").SetString(grupo.GetGrupoExtra());
+    sql.ParamByName("ARTICULO_").SetString(d_.codigo);
+    sql.ParamByName("ORDENEXTRA").SetString(std::to_string(grupo.GetOrdenExtra()));
     // A limit of 0 is none: the link then follows the group's.
     db::Param& minimo = sql.ParamByName("MINEXTRAS");
     db::Param& maximo = sql.ParamByName("MAXEXTRAS");
     minimo.SetNull();
     maximo.SetNull();
-    if (grupo->GetMinimo() != 0) minimo.SetInteger(grupo->GetMinimo());
-    if (grupo->GetMaximo() != 0) maximo.SetInteger(grupo->GetMaximo());
+    if (grupo.GetMinimo() != 0) minimo.SetInteger(grupo.GetMinimo());
+    if (grupo.GetMaximo() != 0) maximo.SetInteger(grupo.GetMaximo());
     ExecuteAndClose(sql);
   }
   return GetGruposExtraCount();
@@ -1081,40 +927,23 @@ int TArticulo::DeleteGruposExtra(db::Statement& sql) {
   sql.Close();
   if (!CabeCodigo()) return 0;
   sql.SetSQL("DELETE FROM ARTGRUPOEXTRA WHERE ARTICULO_ = :ARTICULO_");
-  sql.ParamByName("ARTICULO_").SetString(codigo_);
+  sql.ParamByName("ARTICULO_").SetString(d_.codigo);
   return ExecuteAndClose(sql);
 }
 
-int TArticulo::ClearGruposExtra() {
-  const int count = GetGruposExtraCount();
-  gruposExtra_.clear();
-  gruposCargados_.Olvidar();
-  return count;
-}
-
-TGrupoExtraArticulo* TArticulo::AddGrupoExtra() {
-  gruposExtra_.push_back(std::make_unique<TGrupoExtraArticulo>());
-  return gruposExtra_.back().get();
-}
-
-void TArticulo::DeleteGrupoExtra(int index) {
-  GetGrupoExtra(index);  // raises outside the list
-  gruposExtra_.erase(gruposExtra_.begin() + index);
-}
-
-TGrupoExtraArticulo* TArticulo::GetGrupoExtra(int index) const {
-  return ItemDeLista(gruposExtra_, index);
-}
+int TArticulo::ClearGruposExtra() { return gruposExtra_.Clear(); }
+TGrupoExtraArticulo* TArticulo::AddGrupoExtra() { return gruposExtra_.Add(); }
+void TArticulo::DeleteGrupoExtra(int index) { gruposExtra_.Delete(index); }
 
 void TArticulo::SyncGruposExtra(db::Statement& sql) {
-  if (GetGruposExtraCargados()) {
-    DeleteGruposExtra(sql);
-    EscribirGruposExtra(sql, false);
-    return;
-  }
-  // Links of a list never loaded are added where missing; none is taken
-  // away.
-  EscribirGruposExtra(sql, true);
+  // Links of a list never loaded are added where missing; none is taken away.
+  satelite::Sincronizar(
+      gruposExtra_, d_.codigo, sql,
+      satelite::Reemplazar{
+          .borrarTodas = [this](db::Statement& s) { DeleteGruposExtra(s); },
+          .escribir = [this](db::Statement& s, bool soloQueFalten) {
+            EscribirGruposExtra(s, soloQueFalten);
+          }});
 }
 
 // ---------------------------------------------------------------------------
@@ -1124,7 +953,7 @@ namespace {
 
 // A link table between articles and one kind of device, keyed on both codes.
 struct EnlaceDispositivo {
-  const char* load;  // the lines of the load, joined by line feeds
+  const char* load;
   const char* insert;
   const char* upsert;  // the insert of what is missing
   const char* del;
@@ -1149,47 +978,30 @@ constexpr EnlaceDispositivo kEnlaceMonitor = {
     "DELETE FROM ARTMONITOR WHERE ARTICULO_ = :ARTICULO_",
     "CODMON_"};
 
-// Replaces the list by the devices linked to the article.
 template <typename Dispositivo>
 int CargarDispositivos(db::Query& query, const EnlaceDispositivo& enlace,
-                       const std::string& articulo,
-                       std::vector<std::unique_ptr<Dispositivo>>& lista) {
-  query.Close();
-  query.SetSQL(enlace.load);
-  query.ParamByName("ARTICULO_").SetString(articulo);
-  if (!query.Prepared()) query.Prepare();
-  query.Open();
-  int count = 0;
-  for (query.First(); !query.Eof(); query.Next()) {
-    auto dispositivo = std::make_unique<Dispositivo>();
-    dispositivo->SetDatos(query);
-    lista.push_back(std::move(dispositivo));
-    ++count;
-  }
-  query.Close();
-  return count;
+                       const std::string& articulo, bool cabe, TListaPropia<Dispositivo>& lista) {
+  return CargarLista(lista, query, articulo, cabe, enlace.load, "ARTICULO_",
+                     [&lista](db::Query& q) { lista.Add()->SetDatos(q); });
 }
 
 template <typename Dispositivo>
 int EscribirDispositivos(db::Statement& sql, const EnlaceDispositivo& enlace,
-                         const std::string& articulo,
-                         const std::vector<std::unique_ptr<Dispositivo>>& lista,
+                         const std::string& articulo, const TListaPropia<Dispositivo>& lista,
                          bool soloQueFalten) {
-  sql.Close();
   sql.SetSQL(soloQueFalten ? enlace.upsert : enlace.insert);
-  for (const auto& dispositivo : lista) {
-    const std::string& codigo = dispositivo->GetCodigoDispositivo();
+  for (const Dispositivo& dispositivo : lista) {
+    const std::string& codigo = dispositivo.GetCodigoDispositivo();
     columnwidth::Check(codigo, TDispositivoSalida::kLongitudCodigo, enlace.columna);
     sql.ParamByName("ARTICULO_").SetString(articulo);
     sql.ParamByName(enlace.columna).SetString(codigo);
     TObjetoGestion::ExecuteAndClose(sql);
   }
-  return static_cast<int>(lista.size());
+  return lista.Count();
 }
 
 int BorrarEnlaces(db::Statement& sql, const EnlaceDispositivo& enlace,
                   const std::string& articulo) {
-  sql.Close();
   sql.SetSQL(enlace.del);
   sql.ParamByName("ARTICULO_").SetString(articulo);
   return TObjetoGestion::ExecuteAndClose(sql);
@@ -1198,29 +1010,19 @@ int BorrarEnlaces(db::Statement& sql, const EnlaceDispositivo& enlace,
 }  // namespace
 
 int TArticulo::LoadImpresoras(db::Query& query) {
-  ClearImpresoras();
-  query.Close();
-  const int count =
-      CabeCodigo() ? CargarDispositivos(query, kEnlaceImpresora, codigo_, impresoras_) : 0;
-  impresorasCargadas_.Marcar(codigo_);
-  return count;
+  return CargarDispositivos(query, kEnlaceImpresora, d_.codigo, CabeCodigo(), impresoras_);
 }
 
 int TArticulo::LoadMonitores(db::Query& query) {
-  ClearMonitores();
-  query.Close();
-  const int count =
-      CabeCodigo() ? CargarDispositivos(query, kEnlaceMonitor, codigo_, monitores_) : 0;
-  monitoresCargados_.Marcar(codigo_);
-  return count;
+  return CargarDispositivos(query, kEnlaceMonitor, d_.codigo, CabeCodigo(), monitores_);
 }
 
 int TArticulo::EscribirImpresoras(db::Statement& sql, bool soloQueFalten) {
-  return EscribirDispositivos(sql, kEnlaceImpresora, codigo_, impresoras_, soloQueFalten);
+  return EscribirDispositivos(sql, kEnlaceImpresora, d_.codigo, impresoras_, soloQueFalten);
 }
 
 int TArticulo::EscribirMonitores(db::Statement& sql, bool soloQueFalten) {
-  return EscribirDispositivos(sql, kEnlaceMonitor, codigo_, monitores_, soloQueFalten);
+  return EscribirDispositivos(sql, kEnlaceMonitor, d_.codigo, monitores_, soloQueFalten);
 }
 
 int TArticulo::InsertImpresoras(db::Statement& sql) {
@@ -1235,78 +1037,45 @@ int TArticulo::InsertMonitores(db::Statement& sql) {
 
 int TArticulo::DeleteImpresoras(db::Statement& sql) {
   sql.Close();
-  return CabeCodigo() ? BorrarEnlaces(sql, kEnlaceImpresora, codigo_) : 0;
+  return CabeCodigo() ? BorrarEnlaces(sql, kEnlaceImpresora, d_.codigo) : 0;
 }
 
 int TArticulo::DeleteMonitores(db::Statement& sql) {
   sql.Close();
-  return CabeCodigo() ? BorrarEnlaces(sql, kEnlaceMonitor, codigo_) : 0;
+  return CabeCodigo() ? BorrarEnlaces(sql, kEnlaceMonitor, d_.codigo) : 0;
 }
 
-int TArticulo::ClearImpresoras() {
-  const int count = GetImpresorasCount();
-  impresoras_.clear();
-  impresorasCargadas_.Olvidar();
-  return count;
-}
-
-int TArticulo::ClearMonitores() {
-  const int count = GetMonitoresCount();
-  monitores_.clear();
-  monitoresCargados_.Olvidar();
-  return count;
-}
-
-TImpresora* TArticulo::AddImpresora() {
-  impresoras_.push_back(std::make_unique<TImpresora>());
-  return impresoras_.back().get();
-}
-
-TMonitorCocina* TArticulo::AddMonitor() {
-  monitores_.push_back(std::make_unique<TMonitorCocina>());
-  return monitores_.back().get();
-}
-
-void TArticulo::DeleteImpresora(int index) {
-  GetImpresora(index);  // raises outside the list
-  impresoras_.erase(impresoras_.begin() + index);
-}
-
-void TArticulo::DeleteMonitor(int index) {
-  GetMonitor(index);  // raises outside the list
-  monitores_.erase(monitores_.begin() + index);
-}
-
-TImpresora* TArticulo::GetImpresora(int index) const {
-  return ItemDeLista(impresoras_, index);
-}
-
-TMonitorCocina* TArticulo::GetMonitor(int index) const {
-  return ItemDeLista(monitores_, index);
-}
+int TArticulo::ClearImpresoras() { return impresoras_.Clear(); }
+int TArticulo::ClearMonitores() { return monitores_.Clear(); }
+TImpresora* TArticulo::AddImpresora() { return impresoras_.Add(); }
+TMonitorCocina* TArticulo::AddMonitor() { return monitores_.Add(); }
+void TArticulo::DeleteImpresora(int index) { impresoras_.Delete(index); }
+void TArticulo::DeleteMonitor(int index) { monitores_.Delete(index); }
 
 bool TArticulo::HasMonitor(const std::string& codigo) const {
-  return std::any_of(monitores_.begin(), monitores_.end(), [&](const auto& monitor) {
-    return monitor->GetCodigo().AsString() == codigo;
-  });
+  for (const TMonitorCocina& monitor : monitores_)
+    if (monitor.GetCodigo().AsString() == codigo) return true;
+  return false;
 }
 
 void TArticulo::SyncImpresoras(db::Statement& sql) {
-  if (GetImpresorasCargadas()) {
-    DeleteImpresoras(sql);
-    EscribirImpresoras(sql, false);
-    return;
-  }
-  EscribirImpresoras(sql, true);  // a list never loaded takes nothing away
+  satelite::Sincronizar(
+      impresoras_, d_.codigo, sql,
+      satelite::Reemplazar{
+          .borrarTodas = [this](db::Statement& s) { DeleteImpresoras(s); },
+          .escribir = [this](db::Statement& s, bool soloQueFalten) {
+            EscribirImpresoras(s, soloQueFalten);
+          }});
 }
 
 void TArticulo::SyncMonitores(db::Statement& sql) {
-  if (GetMonitoresCargados()) {
-    DeleteMonitores(sql);
-    EscribirMonitores(sql, false);
-    return;
-  }
-  EscribirMonitores(sql, true);  // a list never loaded takes nothing away
+  satelite::Sincronizar(
+      monitores_, d_.codigo, sql,
+      satelite::Reemplazar{
+          .borrarTodas = [this](db::Statement& s) { DeleteMonitores(s); },
+          .escribir = [this](db::Statement& s, bool soloQueFalten) {
+            EscribirMonitores(s, soloQueFalten);
+          }});
 }
 
 // ---------------------------------------------------------------------------
@@ -1315,7 +1084,6 @@ void TArticulo::SyncMonitores(db::Statement& sql) {
 int TArticulo::LoadPropiedades(db::Query& query) {
   propiedades_->ClearLista();
   propiedadesCargadas_.Olvidar();
-  query.Close();
   int count = 0;
   if (CabeCodigo()) {
     query.SetSQL(
@@ -1327,8 +1095,7 @@ int TArticulo::LoadPropiedades(db::Query& query) {
         "AP.PROPIEDAD_=P.PROPIEDAD_ ");
     query.AddSQL("WHERE AP.ARTICULO_ = :ARTICULO_");
     query.AddSQL("ORDER BY P.PROPIEDAD_ ASC;");
-    query.ParamByName("ARTICULO_").SetString(codigo_);
-    if (!query.Prepared()) query.Prepare();
+    query.ParamByName("ARTICULO_").SetString(d_.codigo);
     query.Open();
     for (query.First(); !query.Eof(); query.Next()) {
       propiedades_->Add()->SetDatos(query);
@@ -1336,52 +1103,48 @@ int TArticulo::LoadPropiedades(db::Query& query) {
     }
     query.Close();
   }
-  propiedadesCargadas_.Marcar(codigo_);
+  propiedadesCargadas_.Marcar(d_.codigo);
   return count;
 }
 
-int TArticulo::InsertPropiedades(db::Statement& sql) {
-  sql.Close();
-  sql.SetSQL("INSERT INTO ART_PROP (articulo_, propiedad_) VALUES (:articulo_, :propiedad_)");
+int TArticulo::EscribirPropiedades(db::Statement& sql, bool soloQueFalten) {
+  if (soloQueFalten)
+    sql.SetSQL(
+        "UPDATE OR INSERT INTO ART_PROP (articulo_, propiedad_) VALUES (:articulo_, "
+        ":propiedad_) MATCHING (articulo_, propiedad_)");
+  else
+    sql.SetSQL("INSERT INTO ART_PROP (articulo_, propiedad_) VALUES (:articulo_, :propiedad_)");
   const int count = propiedades_->GetCount();
   for (int i = 0; i < count; ++i) {
     const std::string& propiedad = propiedades_->GetPropiedad(i)->GetPropiedad();
     columnwidth::Check(propiedad, kAnchoPropiedad, "PROPIEDAD_");
-    sql.ParamByName("articulo_").SetString(codigo_);
+    sql.ParamByName("articulo_").SetString(d_.codigo);
     sql.ParamByName("propiedad_").SetString(propiedad);
     ExecuteAndClose(sql);
   }
   return count;
 }
 
+int TArticulo::InsertPropiedades(db::Statement& sql) { return EscribirPropiedades(sql, false); }
+
 int TArticulo::DeletePropiedades(db::Statement& sql) {
-  sql.Close();
   sql.SetSQL("DELETE FROM ART_PROP WHERE ARTICULO_ = :ARTICULO_");
-  sql.ParamByName("ARTICULO_").SetString(codigo_);
+  sql.ParamByName("ARTICULO_").SetString(d_.codigo);
   return ExecuteAndClose(sql);
 }
 
 bool TArticulo::HasValoresDinamicos() const { return propiedades_->HasValoresDinamicos(); }
 
 void TArticulo::SyncPropiedades(db::Statement& sql) {
-  if (GetPropiedadesCargadas()) {
-    DeletePropiedades(sql);
-    InsertPropiedades(sql);
-    return;
-  }
   // The links of a set never loaded are added where missing; none is taken
   // away.
-  sql.Close();
-  sql.SetSQL(
-      "UPDATE OR INSERT INTO ART_PROP (articulo_, propiedad_) VALUES (:articulo_, :propiedad_) "
-      "MATCHING (articulo_, propiedad_)");
-  for (int i = 0; i < propiedades_->GetCount(); ++i) {
-    const std::string& propiedad = propiedades_->GetPropiedad(i)->GetPropiedad();
-    columnwidth::Check(propiedad, kAnchoPropiedad, "PROPIEDAD_");
-    sql.ParamByName("articulo_").SetString(codigo_);
-    sql.ParamByName("propiedad_").SetString(propiedad);
-    ExecuteAndClose(sql);
-  }
+  SincronizarConjunto(
+      GetPropiedadesCargadas(), sql,
+      satelite::Reemplazar{
+          .borrarTodas = [this](db::Statement& s) { DeletePropiedades(s); },
+          .escribir = [this](db::Statement& s, bool soloQueFalten) {
+            EscribirPropiedades(s, soloQueFalten);
+          }});
 }
 
 // ---------------------------------------------------------------------------
@@ -1398,67 +1161,17 @@ void TArticulo::CheckCompaniasPara(const TArticulo& other) const {
 TArticulo& TArticulo::Assign(const TArticulo& other) {
   if (&other == this) return *this;
   CheckCompaniasPara(other);
-  CopiarCampos(other);
-  CopiarTextos(other);
+  // The row, and whether there is a levy (copied below).
+  columnas::Copiar<TArticulo>(Columnas::kTabla, *this, other);
+  comentario_ = other.comentario_;
+  ordEnviado_ = other.ordEnviado_;
+  comandaImpresa_ = other.comandaImpresa_;
+  incExtras_ = other.incExtras_;
   CopiarCompanias(other);
-  formulaStock_ = other.formulaStock_;
   propiedades_->Assign(*other.propiedades_);
   propiedadesCargadas_.Olvidar();
   CopiarListas(other);
   return *this;
-}
-
-void TArticulo::CopiarCampos(const TArticulo& other) {
-  codigo_ = other.codigo_;
-  nombre_ = other.nombre_;
-  artAlias_ = other.artAlias_;
-  fechaAlta_ = other.fechaAlta_;
-  fechaBaja_ = other.fechaBaja_;
-  tarifa1_ = other.tarifa1_;
-  tarifa1S_ = other.tarifa1S_;
-  tarifa2_ = other.tarifa2_;
-  tarifa2S_ = other.tarifa2S_;
-  tarifa3_ = other.tarifa3_;
-  tarifa3S_ = other.tarifa3S_;
-  margenFijo_ = other.margenFijo_;
-  margenT_ = other.margenT_;
-  margenTS_ = other.margenTS_;
-  margenComT_ = other.margenComT_;
-  margenComTS_ = other.margenComTS_;
-  ptp_ = other.ptp_;
-  precioCoste_ = other.precioCoste_;
-  puntoVerde_ = other.puntoVerde_;
-  factor_ = other.factor_;
-  factorCompra_ = other.factorCompra_;
-}
-
-void TArticulo::CopiarTextos(const TArticulo& other) {
-  texto_ = other.texto_;
-  ctaConVen_ = other.ctaConVen_;
-  ctaConCom_ = other.ctaConCom_;
-  refProveedor_ = other.refProveedor_;
-  comentario_ = other.comentario_;
-  imagen_ = other.imagen_;
-  grupo_ = other.grupo_;
-  posicion_ = other.posicion_;
-  colorBoton_ = other.colorBoton_;
-  porTasa_ = other.porTasa_;
-  impTasa_ = other.impTasa_;
-  ctaConTasaVen_ = other.ctaConTasaVen_;
-  ctaConTasaCom_ = other.ctaConTasaCom_;
-  dtoMaterialRep_ = other.dtoMaterialRep_;
-  textoAmpliado_ = other.textoAmpliado_;
-  peso_ = other.peso_;
-  fianza_ = other.fianza_;
-  portes_ = other.portes_;
-  artAsociado_ = other.artAsociado_;
-  porDtoMaximo_ = other.porDtoMaximo_;
-  litros_ = other.litros_;
-  ordArt_ = other.ordArt_;
-  ordEnviado_ = other.ordEnviado_;
-  comandaImpresa_ = other.comandaImpresa_;
-  sincronizado_ = other.sincronizado_;
-  timeUpdate_ = other.timeUpdate_;
 }
 
 void TArticulo::CopiarCompanias(const TArticulo& other) {
@@ -1490,128 +1203,93 @@ void TArticulo::CopiarCompanias(const TArticulo& other) {
     proveedor_->Assign(*other.proveedor_);
   else
     SoltarProveedor();
+  marca_->Assign(*other.marca_);
 }
 
 void TArticulo::CopiarListas(const TArticulo& other) {
   ClearAlmacenes();
-  for (const auto& origen : other.almacenes_) {
+  for (const TAlmacen& origen : other.almacenes_) {
     // The owner is set after the copy: with an owner on both sides the stock
     // row's copy would copy the articles themselves.
-    auto almacen = std::make_unique<TAlmacen>();
-    almacen->Assign(*origen);
+    TAlmacen* almacen = almacenes_.Add();
+    almacen->Assign(origen);
     almacen->SetOwner(this);
-    almacenes_.push_back(std::move(almacen));
   }
 
   desgloses_->Assign(*other.desgloses_);
   desgloses_->SetOwner(this);
   for (int i = 0; i < desgloses_->Count(); ++i) desgloses_->GetDesglose(i)->SetOwner(this);
 
-  intstCN8_ = other.intstCN8_;
-  dtoCompra_ = other.dtoCompra_;
-  costeBruto_ = other.costeBruto_;
-
-  tasa_.reset();
-  if (other.tasa_) {
-    tasa_ = std::make_unique<TTasa>();
-    tasa_->Assign(*other.tasa_);
-  }
+  if (tasa_) tasa_->Assign(*other.tasa_);
 
   ClearExtras();
-  for (const auto& origen : other.extras_) {
-    auto extra = std::make_unique<TExtraArticulo>();
-    extra->Assign(*origen);
-    extras_.push_back(std::move(extra));
-  }
-
+  for (const TExtraArticulo& origen : other.extras_) extras_.Add()->Assign(origen);
   ClearGruposExtra();
-  for (const auto& origen : other.gruposExtra_) AddGrupoExtra()->Assign(*origen);
-
-  extrasAuto_ = other.extrasAuto_;
-  incExtras_ = other.incExtras_;
-
+  for (const TGrupoExtraArticulo& origen : other.gruposExtra_) AddGrupoExtra()->Assign(origen);
   ClearImpresoras();
-  for (const auto& origen : other.impresoras_) AddImpresora()->Assign(*origen);
+  for (const TImpresora& origen : other.impresoras_) AddImpresora()->Assign(origen);
   ClearMonitores();
-  for (const auto& origen : other.monitores_) AddMonitor()->Assign(*origen);
-
-  marca_->Assign(*other.marca_);
-
-  afectaStock_ = other.afectaStock_;
-  canjeable_ = other.canjeable_;
-  puntosCanje_ = other.puntosCanje_;
-  artWeb_ = other.artWeb_;
+  for (const TMonitorCocina& origen : other.monitores_) AddMonitor()->Assign(origen);
 }
+
+// A companion the article drops is freed when the article owns it; any
+// other is its creator's to free.
 
 void TArticulo::SoltarSubFamilia() {
   TSubFamilia* subFamilia = std::exchange(subFamilia_, nullptr);
   if (!subFamilia) return;
-  TFamilia* familia = subFamilia->GetFamilia();
-  if (EsFamiliaPropia(familia)) {
-    subFamilia->SetFamilia(nullptr);
-    familia = nullptr;
-  }
-  if (!companiasPropias_) return;
+  // The family the article gave it stays with the article.
+  if (EsFamiliaPropia(subFamilia->GetFamilia())) subFamilia->SetFamilia(nullptr);
+  if (!companias_ || companias_->subFamilia.get() != subFamilia) return;
   subFamilia->SetFamilia(nullptr);
-  // A family shared with the article goes with the article's family.
-  if (familia != familia_) delete familia;
-  delete subFamilia;
+  companias_->subFamilia.reset();
+  companias_->familiaDeSubFamilia.reset();
 }
 
 void TArticulo::SoltarFamilia() {
   TFamilia* familia = std::exchange(familia_, nullptr);
-  if (!familia || !companiasPropias_) return;
+  if (!companias_ || !familia || companias_->familia.get() != familia) return;
   if (subFamilia_ && subFamilia_->GetFamilia() == familia) return;  // still the subfamily's
-  delete familia;
+  companias_->familia.reset();
 }
 
 void TArticulo::SoltarMagnitud() {
   TMagnitud* magnitud = std::exchange(magnitud_, nullptr);
-  if (companiasPropias_) delete magnitud;
+  if (companias_ && companias_->magnitud.get() == magnitud) companias_->magnitud.reset();
 }
 
 void TArticulo::SoltarIva() {
   TIva* iva = std::exchange(iva_, nullptr);
-  if (companiasPropias_) delete iva;
+  if (companias_ && companias_->iva.get() == iva) companias_->iva.reset();
 }
 
 void TArticulo::SoltarProveedor() {
   TProveedor* proveedor = std::exchange(proveedor_, nullptr);
-  if (companiasPropias_) delete proveedor;
+  if (companias_ && companias_->proveedor.get() == proveedor) companias_->proveedor.reset();
 }
 
 // ---------------------------------------------------------------------------
 // Extras and variants
 
-TExtraArticulo* TArticulo::GetExtra(int index) const {
-  return ItemDeLista(extras_, index);
-}
-
-int TArticulo::ClearExtras() {
-  const int count = GetExtrasCount();
-  extras_.clear();
-  return count;
-}
+int TArticulo::ClearExtras() { return extras_.Clear(); }
 
 TExtraArticulo* TArticulo::NewExtraArticulo() {
-  auto extra = std::make_unique<TExtraArticulo>();
+  TExtraArticulo* extra = extras_.Add();
   extra->CrearArticulo();
-  extras_.push_back(std::move(extra));
-  extras_.back()->SetOrdenExtra(GetExtrasCount());
-  return extras_.back().get();
+  extra->SetOrdenExtra(GetExtrasCount());
+  return extra;
 }
 
 TExtraArticulo* TArticulo::NewExtraComentario() {
-  auto extra = std::make_unique<TExtraArticulo>();
+  TExtraArticulo* extra = extras_.Add();
   extra->CrearComentario();
-  extras_.push_back(std::move(extra));
-  extras_.back()->SetOrdenExtra(GetExtrasCount());
-  return extras_.back().get();
+  extra->SetOrdenExtra(GetExtrasCount());
+  return extra;
 }
 
 double TArticulo::GetTotalIncExtras() const {
   double total = 0;
-  for (const auto& extra : extras_) total += extra->GetIncremento();
+  for (const TExtraArticulo& extra : extras_) total += extra.GetIncremento();
   return total;
 }
 

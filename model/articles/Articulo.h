@@ -2,10 +2,12 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "model/articles/FuenteBoton.h"
+#include "model/core/ListaPropia.h"
 #include "model/core/ObjetoGestion.h"
 #include "platform/core/DateTime.h"
 
@@ -34,10 +36,12 @@ class Param;
 
 // An article (table ARTICULO) with the objects and lists that hang from it.
 //
-// Borrowed companions. The unit, the sale VAT type, the subfamily (with a
-// family object of its own attached), the family and the supplier are
-// attached by whoever creates the article, which frees them after it, the
-// subfamily's family first (TArticuloConCompanias does both). Clear, the load,
+// Companions. The unit, the sale VAT type, the subfamily (with a family
+// object of its own attached), the family and the supplier are attached by
+// whoever creates the article: either it keeps them and frees them after the
+// article, or it hands them over in one Companias (TArticuloConCompanias
+// does), which the article then owns. The article's pointers to them only
+// observe. Clear, the load,
 // Insert and Update need all five and raise a programming error naming the one
 // that is missing. The row's FAMILIA_ is the subfamily's family's code, not the
 // article's own family object's.
@@ -50,9 +54,8 @@ class Param;
 // a subfamily that had none (it is taken off that subfamily again when the
 // article goes).
 //
-// An article whose companions were made for it alone (TArticuloConCompanias)
-// frees a companion that Assign drops; any other article only lets go of it,
-// since its creator frees it.
+// An article that owns its companions frees a companion that Assign drops;
+// any other article only lets go of it, since its creator frees it.
 //
 // Satellite lists. Insert writes every item of the lists. Update brings the
 // satellite tables in line with a list only when that list holds the stored
@@ -138,9 +141,9 @@ public:
   // when it appended one.
   bool RegistrarEnAlmacen(const std::string& almacen);
   void DeleteAlmacen(int index);
-  int GetAlmacenesCount() const { return static_cast<int>(almacenes_.size()); }
-  TAlmacen* GetAlmacen(int index) const;
-  bool GetAlmacenesCargados() const { return almacenesCargados_.Vale(codigo_); }
+  int GetAlmacenesCount() const { return almacenes_.Count(); }
+  TAlmacen* GetAlmacen(int index) const { return almacenes_.Get(index); }
+  bool GetAlmacenesCargados() const { return almacenes_.Cargada(d_.codigo); }
 
   // --- Bar codes ------------------------------------------------------------
   // Replaces the list by the article's own stored codes (DESGLOSE_ 0); its
@@ -150,9 +153,9 @@ public:
   // Appends an empty code owned by the list, with this article as owner.
   TCodigoBarras* AddCodigoBarras();
   void DeleteCodigoBarras(int index);
-  int GetCodigosBarrasCount() const { return static_cast<int>(codigosBarras_.size()); }
-  TCodigoBarras* GetCodigoBarras(int index) const;
-  bool GetCodigosBarrasCargados() const { return codigosCargados_.Vale(codigo_); }
+  int GetCodigosBarrasCount() const { return codigosBarras_.Count(); }
+  TCodigoBarras* GetCodigoBarras(int index) const { return codigosBarras_.Get(index); }
+  bool GetCodigosBarrasCargados() const { return codigosBarras_.Cargada(d_.codigo); }
 
   // --- Supplier references --------------------------------------------------
   int LoadRefsProveedor(db::Query& query);
@@ -160,9 +163,9 @@ public:
   // Appends an empty reference owned by the list, with this article as owner.
   TRefProveedor* AddRefProveedor();
   void DeleteRefProveedor(int index);
-  int GetRefsProveedorCount() const { return static_cast<int>(refsProveedor_.size()); }
-  TRefProveedor* GetRefProveedor(int index) const;
-  bool GetRefsProveedorCargadas() const { return refsCargadas_.Vale(codigo_); }
+  int GetRefsProveedorCount() const { return refsProveedor_.Count(); }
+  TRefProveedor* GetRefProveedor(int index) const { return refsProveedor_.Get(index); }
+  bool GetRefsProveedorCargadas() const { return refsProveedor_.Cargada(d_.codigo); }
 
   // --- Extras groups --------------------------------------------------------
   // Replaces the list by the groups linked to the article, by the link's
@@ -176,13 +179,13 @@ public:
   // Appends an empty group owned by the list.
   TGrupoExtraArticulo* AddGrupoExtra();
   void DeleteGrupoExtra(int index);
-  int GetGruposExtraCount() const { return static_cast<int>(gruposExtra_.size()); }
-  TGrupoExtraArticulo* GetGrupoExtra(int index) const;
-  bool GetGruposExtraCargados() const { return gruposCargados_.Vale(codigo_); }
+  int GetGruposExtraCount() const { return gruposExtra_.Count(); }
+  TGrupoExtraArticulo* GetGrupoExtra(int index) const { return gruposExtra_.Get(index); }
+  bool GetGruposExtraCargados() const { return gruposExtra_.Cargada(d_.codigo); }
 
   // --- Extras chosen on a sales line -----------------------------------------
-  TExtraArticulo* GetExtra(int index) const;
-  int GetExtrasCount() const { return static_cast<int>(extras_.size()); }
+  TExtraArticulo* GetExtra(int index) const { return extras_.Get(index); }
+  int GetExtrasCount() const { return extras_.Count(); }
   // Frees the extras; returns how many.
   int ClearExtras();
   // Append an extra holding a new article (with five companions of its own)
@@ -210,12 +213,12 @@ public:
   TMonitorCocina* AddMonitor();
   void DeleteImpresora(int index);
   void DeleteMonitor(int index);
-  int GetImpresorasCount() const { return static_cast<int>(impresoras_.size()); }
-  int GetMonitoresCount() const { return static_cast<int>(monitores_.size()); }
-  TImpresora* GetImpresora(int index) const;
-  TMonitorCocina* GetMonitor(int index) const;
-  bool GetImpresorasCargadas() const { return impresorasCargadas_.Vale(codigo_); }
-  bool GetMonitoresCargados() const { return monitoresCargados_.Vale(codigo_); }
+  int GetImpresorasCount() const { return impresoras_.Count(); }
+  int GetMonitoresCount() const { return monitores_.Count(); }
+  TImpresora* GetImpresora(int index) const { return impresoras_.Get(index); }
+  TMonitorCocina* GetMonitor(int index) const { return monitores_.Get(index); }
+  bool GetImpresorasCargadas() const { return impresoras_.Cargada(d_.codigo); }
+  bool GetMonitoresCargados() const { return monitores_.Cargada(d_.codigo); }
   // True when one of the article's kitchen monitors has exactly that code.
   bool HasMonitor(const std::string& codigo) const;
 
@@ -226,7 +229,7 @@ public:
   int InsertPropiedades(db::Statement& sql);
   int DeletePropiedades(db::Statement& sql);
   bool HasValoresDinamicos() const;
-  bool GetPropiedadesCargadas() const { return propiedadesCargadas_.Vale(codigo_); }
+  bool GetPropiedadesCargadas() const { return propiedadesCargadas_.Vale(d_.codigo); }
 
   // Stores the display group and position: for the profile in ART_PERFIL
   // (a blank group removes the profile's row), without a profile in the
@@ -250,9 +253,25 @@ public:
   void SetSubFamilia(TSubFamilia* subFamilia) { subFamilia_ = subFamilia; }
   void SetFamilia(TFamilia* familia) { familia_ = familia; }
   void SetProveedor(TProveedor* proveedor) { proveedor_ = proveedor; }
-  // Set by whoever made the five companions for this article alone.
-  void SetCompaniasPropias(bool value) { companiasPropias_ = value; }
-  bool GetCompaniasPropias() const { return companiasPropias_; }
+  // The five companions made for one article alone. C++ frees members from
+  // the last to the first, so they are freed in the order the article's users
+  // rely on: the subfamily's family, the subfamily, the family, the unit, the
+  // VAT type, then the supplier.
+  struct Companias {
+    std::unique_ptr<TProveedor> proveedor;
+    std::unique_ptr<TIva> iva;
+    std::unique_ptr<TMagnitud> magnitud;
+    std::unique_ptr<TFamilia> familia;
+    std::unique_ptr<TSubFamilia> subFamilia;
+    // The family made for the subfamily; null when the subfamily has the
+    // article's family (or none).
+    std::unique_ptr<TFamilia> familiaDeSubFamilia;
+  };
+  // Takes the companions over and attaches them; the subfamily keeps the
+  // family it was given.
+  void AdoptarCompanias(std::unique_ptr<Companias> companias);
+  // True when the article owns its companions.
+  bool GetCompaniasPropias() const { return companias_ != nullptr; }
   // True for the family object the article gave its subfamily in Assign.
   bool EsFamiliaPropia(const TFamilia* familia) const;
   TMagnitud* GetMagnitud() const { return magnitud_; }
@@ -275,61 +294,61 @@ public:
   void SetFont(TFuenteBoton font) { font_ = std::move(font); }
 
   // --- Fields ---------------------------------------------------------------
-  void SetArticulo(std::string codigo) { codigo_ = std::move(codigo); }
-  void SetNombre(std::string value) { nombre_ = std::move(value); }
-  void SetArtAlias(std::string value) { artAlias_ = std::move(value); }
-  void SetFechaAlta(TDateTime value) { fechaAlta_ = value; }
-  void SetFechaBaja(TDateTime value) { fechaBaja_ = value; }
-  void SetTarifa1(double value) { tarifa1_ = value; }
-  void SetTarifa2(double value) { tarifa2_ = value; }
-  void SetTarifa3(double value) { tarifa3_ = value; }
-  void SetTarifa1S(double value) { tarifa1S_ = value; }
-  void SetTarifa2S(double value) { tarifa2S_ = value; }
-  void SetTarifa3S(double value) { tarifa3S_ = value; }
-  void SetPtp(double value) { ptp_ = value; }
-  void SetPrecioCoste(double value) { precioCoste_ = value; }
-  void SetPuntoVerde(double value) { puntoVerde_ = value; }
-  void SetMargenFijo(bool value) { margenFijo_ = value; }
+  void SetArticulo(std::string codigo) { d_.codigo = std::move(codigo); }
+  void SetNombre(std::string value) { d_.nombre = std::move(value); }
+  void SetArtAlias(std::string value) { d_.artAlias = std::move(value); }
+  void SetFechaAlta(TDateTime value) { d_.fechaAlta = value; }
+  void SetFechaBaja(TDateTime value) { d_.fechaBaja = value; }
+  void SetTarifa1(double value) { d_.tarifa1 = value; }
+  void SetTarifa2(double value) { d_.tarifa2 = value; }
+  void SetTarifa3(double value) { d_.tarifa3 = value; }
+  void SetTarifa1S(double value) { d_.tarifa1S = value; }
+  void SetTarifa2S(double value) { d_.tarifa2S = value; }
+  void SetTarifa3S(double value) { d_.tarifa3S = value; }
+  void SetPtp(double value) { d_.ptp = value; }
+  void SetPrecioCoste(double value) { d_.precioCoste = value; }
+  void SetPuntoVerde(double value) { d_.puntoVerde = value; }
+  void SetMargenFijo(bool value) { d_.margenFijo = value; }
   // The margins of tariff 1, 2 or 3 (and of their companion prices).
-  void SetMargenT(int tarifa, double value) { margenT_.at(Idx(tarifa)) = value; }
-  void SetMargenTS(int tarifa, double value) { margenTS_.at(Idx(tarifa)) = value; }
-  void SetMargenComT(int tarifa, double value) { margenComT_.at(Idx(tarifa)) = value; }
-  void SetMargenComTS(int tarifa, double value) { margenComTS_.at(Idx(tarifa)) = value; }
-  void SetFactor(double value) { factor_ = value; }
-  void SetFactorCompra(double value) { factorCompra_ = value; }
-  void SetTexto(std::string value) { texto_ = std::move(value); }
-  void SetCtaConVen(std::string value) { ctaConVen_ = std::move(value); }
-  void SetCtaConCom(std::string value) { ctaConCom_ = std::move(value); }
-  void SetRefProveedor(std::string value) { refProveedor_ = std::move(value); }
-  void SetGrupo(std::string value) { grupo_ = std::move(value); }
-  void SetPosicion(int32_t value) { posicion_ = value; }
-  void SetImagen(std::string value) { imagen_ = std::move(value); }
-  void SetColorBoton(TColor value) { colorBoton_ = value; }
-  void SetPorTasa(double value) { porTasa_ = value; }
-  void SetImpTasa(double value) { impTasa_ = value; }
-  void SetCtaConTasaVen(std::string value) { ctaConTasaVen_ = std::move(value); }
-  void SetCtaConTasaCom(std::string value) { ctaConTasaCom_ = std::move(value); }
-  void SetTextoAmpliado(std::string value) { textoAmpliado_ = std::move(value); }
-  void SetPeso(double value) { peso_ = value; }
-  void SetPortes(double value) { portes_ = value; }
-  void SetFianza(double value) { fianza_ = value; }
-  void SetArtAsociado(std::string value) { artAsociado_ = std::move(value); }
-  void SetSincronizado(bool value) { sincronizado_ = value; }
-  void SetTimeUpdate(TDateTime value) { timeUpdate_ = value; }
-  void SetIntstCN8(int32_t value) { intstCN8_ = value; }
-  void SetDtoCompra(double value) { dtoCompra_ = value; }
-  void SetCosteBruto(double value) { costeBruto_ = value; }
-  void SetDtoMaterialRep(double value) { dtoMaterialRep_ = value; }
-  void SetLitros(double value) { litros_ = value; }
+  void SetMargenT(int tarifa, double value) { d_.*kMargenT.at(Idx(tarifa)) = value; }
+  void SetMargenTS(int tarifa, double value) { d_.*kMargenTS.at(Idx(tarifa)) = value; }
+  void SetMargenComT(int tarifa, double value) { d_.*kMargenComT.at(Idx(tarifa)) = value; }
+  void SetMargenComTS(int tarifa, double value) { d_.*kMargenComTS.at(Idx(tarifa)) = value; }
+  void SetFactor(double value) { d_.factor = value; }
+  void SetFactorCompra(double value) { d_.factorCompra = value; }
+  void SetTexto(std::string value) { d_.texto = std::move(value); }
+  void SetCtaConVen(std::string value) { d_.ctaConVen = std::move(value); }
+  void SetCtaConCom(std::string value) { d_.ctaConCom = std::move(value); }
+  void SetRefProveedor(std::string value) { d_.refProveedor = std::move(value); }
+  void SetGrupo(std::string value) { d_.grupo = std::move(value); }
+  void SetPosicion(int32_t value) { d_.posicion = value; }
+  void SetImagen(std::string value) { d_.imagen = std::move(value); }
+  void SetColorBoton(TColor value) { d_.colorBoton = value; }
+  void SetPorTasa(double value) { d_.porTasa = value; }
+  void SetImpTasa(double value) { d_.impTasa = value; }
+  void SetCtaConTasaVen(std::string value) { d_.ctaConTasaVen = std::move(value); }
+  void SetCtaConTasaCom(std::string value) { d_.ctaConTasaCom = std::move(value); }
+  void SetTextoAmpliado(std::string value) { d_.textoAmpliado = std::move(value); }
+  void SetPeso(double value) { d_.peso = value; }
+  void SetPortes(double value) { d_.portes = value; }
+  void SetFianza(double value) { d_.fianza = value; }
+  void SetArtAsociado(std::string value) { d_.artAsociado = std::move(value); }
+  void SetSincronizado(bool value) { d_.sincronizado = value; }
+  void SetTimeUpdate(TDateTime value) { d_.timeUpdate = value; }
+  void SetIntstCN8(int32_t value) { d_.intstCN8 = value; }
+  void SetDtoCompra(double value) { d_.dtoCompra = value; }
+  void SetCosteBruto(double value) { d_.costeBruto = value; }
+  void SetDtoMaterialRep(double value) { d_.dtoMaterialRep = value; }
+  void SetLitros(double value) { d_.litros = value; }
   // -1: no limit.
-  void SetPorDtoMaximo(double value) { porDtoMaximo_ = value; }
-  void SetOrdArt(int16_t value) { ordArt_ = value; }
-  void SetExtrasAuto(bool value) { extrasAuto_ = value; }
-  void SetAfectaStock(bool value) { afectaStock_ = value; }
-  void SetCanjeable(bool value) { canjeable_ = value; }
-  void SetPuntosCanje(int32_t value) { puntosCanje_ = value; }
-  void SetFormulaStock(std::string value) { formulaStock_ = std::move(value); }
-  void SetArtWeb(bool value) { artWeb_ = value; }
+  void SetPorDtoMaximo(double value) { d_.porDtoMaximo = value; }
+  void SetOrdArt(int16_t value) { d_.ordArt = value; }
+  void SetExtrasAuto(bool value) { d_.extrasAuto = value; }
+  void SetAfectaStock(bool value) { d_.afectaStock = value; }
+  void SetCanjeable(bool value) { d_.canjeable = value; }
+  void SetPuntosCanje(int32_t value) { d_.puntosCanje = value; }
+  void SetFormulaStock(std::string value) { d_.formulaStock = std::move(value); }
+  void SetArtWeb(bool value) { d_.artWeb = value; }
   // Only its first ten characters name the profile (PERFIL_).
   void SetPerfil(std::string value) { perfil_ = std::move(value); }
   // The comment that travels with the article on a sales line.
@@ -347,58 +366,58 @@ public:
   // this visit (as the consumption writes them). Not an ARTICULO column.
   void SetUdsConsumidas(double value) { udsConsumidas_ = value; }
 
-  const std::string& GetArticulo() const { return codigo_; }
-  const std::string& GetArtAlias() const { return artAlias_; }
-  TDateTime GetFechaAlta() const { return fechaAlta_; }
-  TDateTime GetFechaBaja() const { return fechaBaja_; }
-  double GetTarifa1() const { return tarifa1_; }
-  double GetTarifa2() const { return tarifa2_; }
-  double GetTarifa3() const { return tarifa3_; }
-  double GetTarifa1S() const { return tarifa1S_; }
-  double GetTarifa2S() const { return tarifa2S_; }
-  double GetTarifa3S() const { return tarifa3S_; }
-  double GetPtp() const { return ptp_; }
-  double GetPrecioCoste() const { return precioCoste_; }
-  double GetPuntoVerde() const { return puntoVerde_; }
-  bool GetMargenFijo() const { return margenFijo_; }
-  double GetMargenT(int tarifa) const { return margenT_.at(Idx(tarifa)); }
-  double GetMargenTS(int tarifa) const { return margenTS_.at(Idx(tarifa)); }
-  double GetMargenComT(int tarifa) const { return margenComT_.at(Idx(tarifa)); }
-  double GetMargenComTS(int tarifa) const { return margenComTS_.at(Idx(tarifa)); }
-  double GetFactor() const { return factor_; }
-  double GetFactorCompra() const { return factorCompra_; }
-  const std::string& GetTexto() const { return texto_; }
-  const std::string& GetCtaConVen() const { return ctaConVen_; }
-  const std::string& GetCtaConCom() const { return ctaConCom_; }
-  const std::string& GetRefProveedor() const { return refProveedor_; }
-  const std::string& GetGrupo() const { return grupo_; }
-  int32_t GetPosicion() const { return posicion_; }
-  const std::string& GetImagen() const { return imagen_; }
-  TColor GetColorBoton() const { return colorBoton_; }
-  double GetPorTasa() const { return porTasa_; }
-  double GetImpTasa() const { return impTasa_; }
-  const std::string& GetCtaConTasaVen() const { return ctaConTasaVen_; }
-  const std::string& GetCtaConTasaCom() const { return ctaConTasaCom_; }
-  const std::string& GetTextoAmpliado() const { return textoAmpliado_; }
-  double GetPeso() const { return peso_; }
-  double GetPortes() const { return portes_; }
-  double GetFianza() const { return fianza_; }
-  const std::string& GetArtAsociado() const { return artAsociado_; }
-  bool GetSincronizado() const { return sincronizado_; }
-  TDateTime GetTimeUpdate() const { return timeUpdate_; }
-  int32_t GetIntstCN8() const { return intstCN8_; }
-  double GetDtoCompra() const { return dtoCompra_; }
-  double GetCosteBruto() const { return costeBruto_; }
-  double GetDtoMaterialRep() const { return dtoMaterialRep_; }
-  double GetLitros() const { return litros_; }
-  double GetPorDtoMaximo() const { return porDtoMaximo_; }
-  int16_t GetOrdArt() const { return ordArt_; }
-  bool GetExtrasAuto() const { return extrasAuto_; }
-  bool GetAfectaStock() const { return afectaStock_; }
-  bool GetCanjeable() const { return canjeable_; }
-  int32_t GetPuntosCanje() const { return puntosCanje_; }
-  const std::string& GetFormulaStock() const { return formulaStock_; }
-  bool GetArtWeb() const { return artWeb_; }
+  const std::string& GetArticulo() const { return d_.codigo; }
+  const std::string& GetArtAlias() const { return d_.artAlias; }
+  TDateTime GetFechaAlta() const { return d_.fechaAlta; }
+  TDateTime GetFechaBaja() const { return d_.fechaBaja; }
+  double GetTarifa1() const { return d_.tarifa1; }
+  double GetTarifa2() const { return d_.tarifa2; }
+  double GetTarifa3() const { return d_.tarifa3; }
+  double GetTarifa1S() const { return d_.tarifa1S; }
+  double GetTarifa2S() const { return d_.tarifa2S; }
+  double GetTarifa3S() const { return d_.tarifa3S; }
+  double GetPtp() const { return d_.ptp; }
+  double GetPrecioCoste() const { return d_.precioCoste; }
+  double GetPuntoVerde() const { return d_.puntoVerde; }
+  bool GetMargenFijo() const { return d_.margenFijo; }
+  double GetMargenT(int tarifa) const { return d_.*kMargenT.at(Idx(tarifa)); }
+  double GetMargenTS(int tarifa) const { return d_.*kMargenTS.at(Idx(tarifa)); }
+  double GetMargenComT(int tarifa) const { return d_.*kMargenComT.at(Idx(tarifa)); }
+  double GetMargenComTS(int tarifa) const { return d_.*kMargenComTS.at(Idx(tarifa)); }
+  double GetFactor() const { return d_.factor; }
+  double GetFactorCompra() const { return d_.factorCompra; }
+  const std::string& GetTexto() const { return d_.texto; }
+  const std::string& GetCtaConVen() const { return d_.ctaConVen; }
+  const std::string& GetCtaConCom() const { return d_.ctaConCom; }
+  const std::string& GetRefProveedor() const { return d_.refProveedor; }
+  const std::string& GetGrupo() const { return d_.grupo; }
+  int32_t GetPosicion() const { return d_.posicion; }
+  const std::string& GetImagen() const { return d_.imagen; }
+  TColor GetColorBoton() const { return d_.colorBoton; }
+  double GetPorTasa() const { return d_.porTasa; }
+  double GetImpTasa() const { return d_.impTasa; }
+  const std::string& GetCtaConTasaVen() const { return d_.ctaConTasaVen; }
+  const std::string& GetCtaConTasaCom() const { return d_.ctaConTasaCom; }
+  const std::string& GetTextoAmpliado() const { return d_.textoAmpliado; }
+  double GetPeso() const { return d_.peso; }
+  double GetPortes() const { return d_.portes; }
+  double GetFianza() const { return d_.fianza; }
+  const std::string& GetArtAsociado() const { return d_.artAsociado; }
+  bool GetSincronizado() const { return d_.sincronizado; }
+  TDateTime GetTimeUpdate() const { return d_.timeUpdate; }
+  int32_t GetIntstCN8() const { return d_.intstCN8; }
+  double GetDtoCompra() const { return d_.dtoCompra; }
+  double GetCosteBruto() const { return d_.costeBruto; }
+  double GetDtoMaterialRep() const { return d_.dtoMaterialRep; }
+  double GetLitros() const { return d_.litros; }
+  double GetPorDtoMaximo() const { return d_.porDtoMaximo; }
+  int16_t GetOrdArt() const { return d_.ordArt; }
+  bool GetExtrasAuto() const { return d_.extrasAuto; }
+  bool GetAfectaStock() const { return d_.afectaStock; }
+  bool GetCanjeable() const { return d_.canjeable; }
+  int32_t GetPuntosCanje() const { return d_.puntosCanje; }
+  const std::string& GetFormulaStock() const { return d_.formulaStock; }
+  bool GetArtWeb() const { return d_.artWeb; }
   const std::string& GetPerfil() const { return perfil_; }
   const std::string& GetComentario() const { return comentario_; }
   bool GetConTasa() const { return conTasa_; }
@@ -410,7 +429,10 @@ public:
   double GetUdsConsumidas() const { return udsConsumidas_; }
 
 private:
-  // Whether a satellite list holds the stored rows of a given code.
+  struct Columnas;  // the column table and the statements' lists, in the source
+
+  // Whether the property set (a class of its own) holds the stored links of
+  // a given code; the other lists keep that mark themselves.
   class MarcaCarga {
   public:
     void Marcar(const std::string& codigo) { cargada_ = true; de_ = codigo; }
@@ -422,17 +444,89 @@ private:
     std::string de_;
   };
 
+  // The row of ARTICULO but the companions' keys, the button font and the
+  // levy's code (see Columnas).
+  struct Datos {
+    std::string codigo;
+    std::string nombre;
+    std::string artAlias;
+    TDateTime fechaAlta = 0;
+    TDateTime fechaBaja = 0;
+    double tarifa1 = 0;
+    double tarifa1S = 0;
+    double tarifa2 = 0;
+    double tarifa2S = 0;
+    double tarifa3 = 0;
+    double tarifa3S = 0;
+    double ptp = 0;
+    double precioCoste = 0;
+    double puntoVerde = 0;
+    bool margenFijo = false;
+    double margenT1 = 0;
+    double margenT2 = 0;
+    double margenT3 = 0;
+    double margenT1S = 0;
+    double margenT2S = 0;
+    double margenT3S = 0;
+    double margenComT1 = 0;
+    double margenComT2 = 0;
+    double margenComT3 = 0;
+    double margenComT1S = 0;
+    double margenComT2S = 0;
+    double margenComT3S = 0;
+    double factor = 1;
+    double factorCompra = 1;
+    std::string texto;
+    std::string ctaConVen;
+    std::string ctaConCom;
+    std::string refProveedor;
+    std::string grupo;
+    int32_t posicion = 0;
+    std::string imagen;
+    TColor colorBoton = kColorBotonNuevo;
+    double porTasa = 0;
+    double impTasa = 0;
+    std::string ctaConTasaVen;
+    std::string ctaConTasaCom;
+    std::string textoAmpliado;
+    double peso = 0;
+    double portes = 0;
+    double fianza = 0;
+    std::string artAsociado;
+    bool sincronizado = false;
+    TDateTime timeUpdate = 0;
+    int32_t intstCN8 = 0;
+    double dtoCompra = 0;
+    double costeBruto = 0;
+    double dtoMaterialRep = 0;
+    double litros = 0;
+    double porDtoMaximo = -1;
+    int16_t ordArt = 1;
+    bool extrasAuto = true;
+    bool afectaStock = true;
+    bool canjeable = false;
+    int32_t puntosCanje = 0;
+    std::string formulaStock;
+    bool artWeb = false;
+  };
+
+  // The margins of tariffs 1, 2 and 3, each a column of its own.
+  using Margenes = std::array<double Datos::*, 3>;
+  static constexpr Margenes kMargenT{&Datos::margenT1, &Datos::margenT2, &Datos::margenT3};
+  static constexpr Margenes kMargenTS{&Datos::margenT1S, &Datos::margenT2S, &Datos::margenT3S};
+  static constexpr Margenes kMargenComT{&Datos::margenComT1, &Datos::margenComT2,
+                                        &Datos::margenComT3};
+  static constexpr Margenes kMargenComTS{&Datos::margenComT1S, &Datos::margenComT2S,
+                                         &Datos::margenComT3S};
   static size_t Idx(int tarifa) { return static_cast<size_t>(tarifa - 1); }
 
   // The five companions, checked before anything is read or written.
   void CheckCompanias() const;
   // Assign's steps.
   void CheckCompaniasPara(const TArticulo& other) const;
-  void CopiarCampos(const TArticulo& other);
-  void CopiarTextos(const TArticulo& other);
   void CopiarCompanias(const TArticulo& other);
   void CopiarListas(const TArticulo& other);
-  // Let go of a companion (and free it when it was made for this article).
+  // Let go of a companion (and free it when the article owns it).
   void SoltarSubFamilia();
   void SoltarFamilia();
   void SoltarMagnitud();
@@ -440,9 +534,7 @@ private:
   void SoltarProveedor();
   TFamilia& FamiliaDeSubFamilia() const;
   void CheckAnchos() const;
-  void BindColumnas(db::Statement& sql) const;
-  void BindFontStyle(db::Param& param) const;
-  void BindTasa(db::Statement& sql) const;
+  void BindColumnas(db::Statement& sql, std::span<const char* const> lista) const;
 
   void SyncAlmacenes(db::Statement& sql, db::Query& query, bool conStock);
   void SyncCodigosBarras(db::Statement& sql, db::Query& query);
@@ -455,14 +547,15 @@ private:
   int EscribirGruposExtra(db::Statement& sql, bool soloQueFalten);
   int EscribirImpresoras(db::Statement& sql, bool soloQueFalten);
   int EscribirMonitores(db::Statement& sql, bool soloQueFalten);
+  int EscribirPropiedades(db::Statement& sql, bool soloQueFalten);
 
-  // Borrowed.
+  // The companions, owned by companias_ when the article owns them and by
+  // whoever made them otherwise: these pointers only observe.
   TMagnitud* magnitud_ = nullptr;
   TIva* iva_ = nullptr;
   TSubFamilia* subFamilia_ = nullptr;
   TFamilia* familia_ = nullptr;
   TProveedor* proveedor_ = nullptr;
-  bool companiasPropias_ = false;
 
   // Owned.
   std::unique_ptr<TFamilia> familiaDeSubFamilia_;
@@ -471,75 +564,17 @@ private:
   std::unique_ptr<TConjuntoPropiedades> propiedades_;
   std::unique_ptr<TConjuntoDesgloses> desgloses_;
   std::unique_ptr<TTasa> tasa_;
-  std::vector<std::unique_ptr<TAlmacen>> almacenes_;
-  std::vector<std::unique_ptr<TCodigoBarras>> codigosBarras_;
-  std::vector<std::unique_ptr<TRefProveedor>> refsProveedor_;
-  std::vector<std::unique_ptr<TExtraArticulo>> extras_;
-  std::vector<std::unique_ptr<TGrupoExtraArticulo>> gruposExtra_;
-  std::vector<std::unique_ptr<TImpresora>> impresoras_;
-  std::vector<std::unique_ptr<TMonitorCocina>> monitores_;
-  MarcaCarga almacenesCargados_;
-  MarcaCarga codigosCargados_;
-  MarcaCarga refsCargadas_;
-  MarcaCarga gruposCargados_;
-  MarcaCarga impresorasCargadas_;
-  MarcaCarga monitoresCargados_;
+  TListaPropia<TAlmacen> almacenes_;
+  TListaPropia<TCodigoBarras> codigosBarras_;
+  TListaPropia<TRefProveedor> refsProveedor_;
+  TListaPropia<TExtraArticulo> extras_;
+  TListaPropia<TGrupoExtraArticulo> gruposExtra_;
+  TListaPropia<TImpresora> impresoras_;
+  TListaPropia<TMonitorCocina> monitores_;
   MarcaCarga propiedadesCargadas_;
 
-  std::string codigo_;
-  std::string nombre_;
-  std::string artAlias_;
-  TDateTime fechaAlta_ = 0;
-  TDateTime fechaBaja_ = 0;
-  double tarifa1_ = 0;
-  double tarifa1S_ = 0;
-  double tarifa2_ = 0;
-  double tarifa2S_ = 0;
-  double tarifa3_ = 0;
-  double tarifa3S_ = 0;
-  double ptp_ = 0;
-  double precioCoste_ = 0;
-  double puntoVerde_ = 0;
-  bool margenFijo_ = false;
-  std::array<double, 3> margenT_{};
-  std::array<double, 3> margenTS_{};
-  std::array<double, 3> margenComT_{};
-  std::array<double, 3> margenComTS_{};
-  double factor_ = 1;
-  double factorCompra_ = 1;
-  std::string texto_;
-  std::string ctaConVen_;
-  std::string ctaConCom_;
-  std::string refProveedor_;
-  std::string grupo_;
-  int32_t posicion_ = 0;
-  std::string imagen_;
-  TColor colorBoton_ = kColorBotonNuevo;
+  Datos d_;
   TFuenteBoton font_ = TFuenteBoton::PorDefecto();
-  double porTasa_ = 0;
-  double impTasa_ = 0;
-  std::string ctaConTasaVen_;
-  std::string ctaConTasaCom_;
-  std::string textoAmpliado_;
-  double peso_ = 0;
-  double portes_ = 0;
-  double fianza_ = 0;
-  std::string artAsociado_;
-  bool sincronizado_ = false;
-  TDateTime timeUpdate_ = 0;
-  int32_t intstCN8_ = 0;
-  double dtoCompra_ = 0;
-  double costeBruto_ = 0;
-  double dtoMaterialRep_ = 0;
-  double litros_ = 0;
-  double porDtoMaximo_ = -1;
-  int16_t ordArt_ = 1;
-  bool extrasAuto_ = true;
-  bool afectaStock_ = true;
-  bool canjeable_ = false;
-  int32_t puntosCanje_ = 0;
-  std::string formulaStock_;
-  bool artWeb_ = false;
 
   std::string perfil_;
   std::string comentario_;
@@ -550,4 +585,8 @@ private:
   double incPrecio_ = 0;
   TGrupo* grupoMenu_ = nullptr;
   double udsConsumidas_ = 0;
+
+  // Declared last so that it goes first: the companions are freed before the
+  // article's own objects, as when their creator freed them.
+  std::unique_ptr<Companias> companias_;
 };

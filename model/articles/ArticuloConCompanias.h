@@ -3,12 +3,12 @@
 
 class TArticulo;
 
-// An article created together with the five objects it borrows: a unit, a
-// sale VAT type, a subfamily holding a family of its own, a family and a
-// supplier, all new and empty. Destroying the holder frees them in the order
-// the article's users rely on: the subfamily's family, the subfamily, the
-// family (unless it is the subfamily's, which a load may have made it), the
-// unit, the VAT type and the supplier, then the article.
+// An article created together with its five companions: a unit, a sale VAT
+// type, a subfamily holding a family of its own, a family and a supplier, all
+// new and empty, handed to the article in one TArticulo::Companias. The
+// article owns them and frees them first when it goes, in the order its users
+// rely on: the subfamily's family, the subfamily, the family, the unit, the
+// VAT type and the supplier.
 //
 // Kits, extras and tariff lines hold their articles this way; a subfamily's
 // article list takes them with Release.
@@ -40,9 +40,8 @@ public:
 
   // A new article with five new companions attached.
   static Ptr Crear(FamiliaDeSubFamilia familia = FamiliaDeSubFamilia::Propia);
-  // Frees the companions attached to the article (those present; not the
-  // family object the article itself gave its subfamily), then the article.
-  // Null does nothing.
+  // Frees the article, and with it the companions it owns. Null does
+  // nothing.
   static void Liberar(TArticulo* articulo);
 
 private:

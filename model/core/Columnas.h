@@ -68,6 +68,10 @@ struct Columna {
   bool opcional = false;
   // Loaded by the object itself (or not at all); Cargar passes it over.
   bool sinCarga = false;
+  // Clear and Assign leave it to the object: a companion's key, which the
+  // companion clears and copies itself, or a value the object keeps across
+  // both. Limpiar and Copiar pass it over.
+  bool aparte = false;
 
   // Chainable tweaks for the table's entries.
   constexpr Columna Inicial(double valor) const {
@@ -99,6 +103,11 @@ struct Columna {
   constexpr Columna SinCarga() const {
     Columna c = *this;
     c.sinCarga = true;
+    return c;
+  }
+  constexpr Columna Aparte() const {
+    Columna c = *this;
+    c.aparte = true;
     return c;
   }
 };
@@ -246,14 +255,15 @@ void Cargar(Lista<O> tabla, O& objeto, db::Command& row) {
 template <class O>
 void Limpiar(Lista<O> tabla, O& objeto) {
   for (const Columna<O>& c : tabla)
-    if (c.escribir) c.escribir(objeto, detail::Inicial(c.tipo, c.inicial, c.inicialAhora));
+    if (c.escribir && !c.aparte)
+      c.escribir(objeto, detail::Inicial(c.tipo, c.inicial, c.inicialAhora));
 }
 
 // Copies every column's value from the other object.
 template <class O>
 void Copiar(Lista<O> tabla, O& objeto, const O& otro) {
   for (const Columna<O>& c : tabla)
-    if (c.escribir && c.leer) c.escribir(objeto, c.leer(otro));
+    if (c.escribir && c.leer && !c.aparte) c.escribir(objeto, c.leer(otro));
 }
 
 // The parameter the column binds, its rule applied; a text longer than the

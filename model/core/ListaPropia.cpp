@@ -1,15 +1,12 @@
 #include "model/core/ListaPropia.h"
 
+#include "platform/core/TextUtils.h"
 #include "platform/db/Query.h"
 
 namespace satelite {
 
 bool IgualEnSql(std::string_view a, std::string_view b) {
-  auto sinBlancos = [](std::string_view s) {
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    return s;
-  };
-  return sinBlancos(a) == sinBlancos(b);
+  return WithoutTrailingSpaces(a) == WithoutTrailingSpaces(b);
 }
 
 std::vector<std::string> ClavesSobrantes(db::Query& query,

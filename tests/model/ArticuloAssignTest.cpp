@@ -215,6 +215,32 @@ TEST(ArticuloAssignTest, ADroppedCompanionIsAClearErrorOnItsNextUse) {
   }
 }
 
+TEST(ArticuloAssignTest, ABorrowedCompanionIsOnlyLetGo) {
+  // Companions the article's creator keeps: dropping them must not free them.
+  TSubFamilia subFamilia;
+  TFamilia familia;
+  TIva iva;
+  TMagnitud magnitud;
+  TProveedor proveedor;
+  subFamilia.SetFamilia(&familia);
+  TArticulo articulo;
+  articulo.SetSubFamilia(&subFamilia);
+  articulo.SetFamilia(&familia);
+  articulo.SetIva(&iva);
+  articulo.SetMagnitud(&magnitud);
+  articulo.SetProveedor(&proveedor);
+  EXPECT_FALSE(articulo.GetCompaniasPropias());
+
+  TArticulo sinCompanias;
+  articulo.Assign(sinCompanias);
+  EXPECT_EQ(articulo.GetSubFamilia(), nullptr);
+  EXPECT_EQ(articulo.GetFamilia(), nullptr);
+  EXPECT_EQ(articulo.GetMagnitud(), nullptr);
+  EXPECT_EQ(subFamilia.GetFamilia(), &familia);
+  proveedor.SetProveedor("SIGUE");
+  EXPECT_EQ(proveedor.GetProveedor(), "SIGUE");
+}
+
 TEST(ArticuloAssignTest, ATargetWithoutACompanionTheSourceHasIsRefusedUntouched) {
   auto origen = OrigenCompleto();
   TArticulo destino;

@@ -449,9 +449,8 @@ TEST_F(ArticuloTest, EveryColumnSurvivesAnUpdateAndAReload) {
 TEST_F(ArticuloTest, ASubfamilyWithoutFamilyTakesTheArticlesFamily) {
   GuardarArticulo("SF1");
   Run("UPDATE ARTICULO SET SUBFAMILIA_='S1', FAMILIA_='F9' WHERE ARTICULO_='SF1'");
-  TArticuloConCompanias::Ptr articulo = TArticuloConCompanias::Crear();
-  delete articulo->GetSubFamilia()->GetFamilia();
-  articulo->GetSubFamilia()->SetFamilia(nullptr);
+  TArticuloConCompanias::Ptr articulo =
+      TArticuloConCompanias::Crear(TArticuloConCompanias::FamiliaDeSubFamilia::Ninguna);
 
   articulo->SetArticulo("SF1");
   ASSERT_EQ(articulo->Select(query_), 1);
@@ -477,9 +476,8 @@ TEST(ArticuloConCompaniasTest, ASubfamilysArticleListFreesEachArticleWithItsComp
   EXPECT_EQ(articulo.Get(), nullptr);
 
   // A loaded article may share one family object with its subfamily.
-  TArticuloConCompanias::Ptr compartida = TArticuloConCompanias::Crear();
-  delete compartida->GetSubFamilia()->GetFamilia();
-  compartida->GetSubFamilia()->SetFamilia(compartida->GetFamilia());
+  TArticuloConCompanias::Ptr compartida =
+      TArticuloConCompanias::Crear(TArticuloConCompanias::FamiliaDeSubFamilia::LaDelArticulo);
   subFamilia.AddArticulo(std::move(compartida));
 
   ASSERT_EQ(subFamilia.GetArticulosCount(), 2);

@@ -158,6 +158,31 @@ TEST(ColumnasReglas, ClearGivesEachColumnItsInitialValueAndAssignCopiesThemAll) 
   EXPECT_FALSE(p.d_.web);
 }
 
+TEST(ColumnasReglas, ClearAndAssignLeaveAColumnKeptApart) {
+  // A value the object keeps apart, in a member of its own.
+  static std::string aparte;
+  using P = columnas::Tabla<Prueba, &Prueba::d_>;
+  static constexpr columnas::Columna<Prueba> kConAparte[] = {
+      P::De<&D::codigo>("CODIGO", 4),
+      P::Propia(
+           "TEXTO", columnas::Tipo::Texto, [](const Prueba&) { return Variant(aparte); },
+           [](Prueba&, const Variant& v) { aparte = v.AsString(); })
+          .Aparte(),
+  };
+  Prueba p;
+  p.d_.codigo = "A";
+  aparte = "guardado";
+  columnas::Limpiar<Prueba>(kConAparte, p);
+  EXPECT_EQ(p.d_.codigo, "");
+  EXPECT_EQ(aparte, "guardado");
+
+  Prueba otro;
+  otro.d_.codigo = "B";
+  columnas::Copiar<Prueba>(kConAparte, p, otro);
+  EXPECT_EQ(p.d_.codigo, "B");
+  EXPECT_EQ(aparte, "guardado");
+}
+
 TEST(ColumnasReglas, StatementTextsKeepTheListsOrder) {
   constexpr const char* kLista[] = {"B", "A", "K"};
   EXPECT_EQ(columnas::TextoInsert("T", kLista), "INSERT INTO T (B, A, K)\nVALUES (:B, :A, :K)");
