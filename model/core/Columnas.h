@@ -242,6 +242,23 @@ void Cargar(Lista<O> tabla, O& objeto, db::Command& row) {
   }
 }
 
+// Reads the named columns from the row, in the list's order: a required
+// column the row lacks raises (what was read before it stays), an optional
+// one keeps its value. For objects that load their row in groups of their
+// own, such as a series of an older table layout.
+template <class O>
+void CargarColumnas(Lista<O> tabla, O& objeto, db::Command& row,
+                    std::span<const char* const> nombres) {
+  for (const char* nombre : nombres) {
+    const Columna<O>& c = Buscar(tabla, nombre);
+    if (c.regla == Regla::SiempreNulo) continue;
+    Variant valor;
+    if (detail::LeerCampo(row, c.tipo, c.regla, c.centinela, c.nombre, c.nombreCarga, c.opcional,
+                          valor))
+      c.escribir(objeto, valor);
+  }
+}
+
 // Every column back to what a new object holds.
 template <class O>
 void Limpiar(Lista<O> tabla, O& objeto) {
