@@ -125,7 +125,7 @@ int32_t TDocumento::CalculatePuntosFidelizacion(db::Query& query, TTarjetaFideli
   if (const auto* albaran = dynamic_cast<const TAlbaranVenta*>(this)) {
     total = albaran->GetTotal();
     fecha = albaran->FECHA;
-    for (const auto& linea : albaran->GetLineas()) {
+    for (const auto& linea : albaran->GetLineas().Elementos()) {
       if (!linea || linea->GetArticulo() == kArticuloCanjePuntos) continue;
       lineas.push_back({linea->GetArticulo(), linea->GetSubFamilia(), linea->GetMarca(),
                         linea->GetImporteTotal() + linea->GetImporteIva() +

@@ -170,24 +170,12 @@ struct TSerie::Columnas {
     }};
   }
 
-  template <size_t... N>
-  static constexpr std::array<C, (N + ...)> Juntar(const std::array<C, N>&... partes) {
-    std::array<C, (N + ...)> todo{};
-    size_t i = 0;
-    (
-        [&] {
-          for (const C& c : partes) todo[i++] = c;
-        }(),
-        ...);
-    return todo;
-  }
-
   static constexpr size_t kNumColumnas = 39 + kNumContadores + 2 * kNumDocumentos;
   static const std::array<C, kNumColumnas> kTabla;
 };
 
 const std::array<TSerie::Columnas::C, TSerie::Columnas::kNumColumnas> TSerie::Columnas::kTabla =
-    Juntar(Campos(), PorContador(std::make_index_sequence<kNumContadores>()),
+    columnas::Juntar<TSerie>(Campos(), PorContador(std::make_index_sequence<kNumContadores>()),
            PorDocumento(std::make_index_sequence<kNumDocumentos>()));
 
 namespace {
