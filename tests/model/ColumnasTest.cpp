@@ -6,6 +6,8 @@
 
 #include "model/core/TableColumns.h"
 #include "platform/core/Exception.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
 #include "tests/model/CompanyDbFixture.h"
 
 namespace {
@@ -18,11 +20,16 @@ using company_db_fixture::Fila;
 // a misspelt or retired name would otherwise fail only when that statement
 // first runs on a customer's database.
 TEST_F(CompanyDbFixture, EveryRegisteredStatementNamesRealColumns) {
+  // The list of company databases lives in the system database.
+  db::Database& sistema = testing_support::TestDatabase::Get().System();
+  db::Transaction trSistema(sistema);
+  db::Query querySistema(sistema, trSistema);
   const auto& sentencias = columnas::Registradas();
   ASSERT_FALSE(sentencias.empty());
   for (const columnas::Sentencia& s : sentencias) {
     SCOPED_TRACE(std::string(s.tabla) + " " + s.que);
-    const auto& reales = tablecolumns::Of(query_, s.tabla);
+    const auto& empresa = tablecolumns::Of(query_, s.tabla);
+    const auto& reales = empresa.empty() ? tablecolumns::Of(querySistema, s.tabla) : empresa;
     ASSERT_FALSE(reales.empty()) << "no such table";
     for (const std::string& columna : s.columnas)
       EXPECT_TRUE(tablecolumns::Has(reales, columna)) << columna;
