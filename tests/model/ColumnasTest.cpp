@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
+#include <vector>
 
 #include "model/core/TableColumns.h"
 #include "platform/core/Exception.h"
@@ -163,6 +165,56 @@ TEST(ColumnasReglas, ClearGivesEachColumnItsInitialValueAndAssignCopiesThemAll) 
   EXPECT_EQ(p.d_.importe, 1.25);
   EXPECT_EQ(p.d_.baja, 3);
   EXPECT_FALSE(p.d_.web);
+}
+
+// Two objects that share a header struct describe its columns once, through
+// member pointers of the shared struct.
+struct Compartida {
+  std::string nombre;
+  int32_t bultos = 1;
+};
+struct Documento : Compartida {
+  double total = 0;
+};
+using CD = columnas::Campos<Documento>;
+constexpr auto kDocumento = columnas::Juntar<Documento>(
+    std::array<columnas::Columna<Documento>, 2>{CD::De<&Compartida::nombre>("NOMBRE", 4),
+                                                CD::De<&Compartida::bultos>("BULTOS")},
+    std::array<columnas::Columna<Documento>, 1>{CD::De<&Documento::total>("TOTAL")});
+
+TEST(ColumnasReglas, SharedFieldsJoinTablesAndNamedCopiesLeaveTheRest) {
+  EXPECT_EQ(columnas::Nombres<Documento>(kDocumento),
+            (std::vector<std::string>{"NOMBRE", "BULTOS", "TOTAL"}));
+  Documento origen;
+  origen.nombre = "uno";
+  origen.bultos = 3;
+  origen.total = 9;
+  Documento copia;
+  constexpr const char* kCopia[] = {"BULTOS", "TOTAL"};
+  columnas::Copiar<Documento>(kDocumento, copia, origen, kCopia);
+  EXPECT_EQ(copia.nombre, "");
+  EXPECT_EQ(copia.bultos, 3);
+  EXPECT_EQ(copia.total, 9);
+}
+
+TEST_F(ColumnasTest, NamedColumnsLoadInOrderAndOnlyARequiredOneMissingRaises) {
+  Prueba p;
+  p.d_ = {"E", "texto", 1, 2, 0, 4, true, false, ""};
+  Guardar(p);
+  // A row without WEB (optional) and without IMPORTE (required).
+  query_.SetSQL("SELECT CODIGO, TEXTO FROM PRUEBA_COLUMNAS WHERE CODIGO = 'E'");
+  query_.Open();
+  Prueba leido;
+  leido.d_.web = true;
+  constexpr const char* kSinFalta[] = {"TEXTO", "WEB"};
+  columnas::CargarColumnas<Prueba>(kTabla, leido, query_, kSinFalta);
+  EXPECT_EQ(leido.d_.texto, "texto");
+  EXPECT_TRUE(leido.d_.web);
+  constexpr const char* kConFalta[] = {"CODIGO", "IMPORTE", "NUMERO"};
+  EXPECT_THROW(columnas::CargarColumnas<Prueba>(kTabla, leido, query_, kConFalta), Exception);
+  EXPECT_EQ(leido.d_.codigo, "E");  // read before the missing one
+  EXPECT_EQ(leido.d_.numero, 0);    // never reached
+  query_.Close();
 }
 
 TEST(ColumnasReglas, StatementTextsKeepTheListsOrder) {
