@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "model/core/Columnas.h"
-#include "model/core/RowFields.h"
 #include "model/core/TableColumns.h"
 #include "platform/core/Exception.h"
 #include "platform/db/Query.h"
