@@ -32,17 +32,16 @@ struct TConexionBD::Columnas {
       T::De<&Datos::descripcion>("DESCRIPCION", 60),
       T::De<&Datos::ip>("IP", 100),
       T::Propia(
-          "PATH", columnas::Tipo::Texto,
-          [](const TConexionBD& o) { return Variant(o.GetPath()); },
+          "PATH", columnas::Tipo::Texto, [](const TConexionBD& o) { return Variant(o.GetPath()); },
           [](TConexionBD& o, const Variant& v) { o.SetPath(v.AsString()); },
           columnas::Regla::Normal, 255),
       T::De<&Datos::prefijoCfg>("PREFIJOCFG"),
       T::De<&Datos::orden>("ORDEN"),
   };
   // The insert writes the position too; the update leaves it to UpdateOrden.
-  static constexpr const char* kInsert[] = {"ID",         "DESCRIPCION", "IP",    "PORT",
-                                            "PATH",       "PREFIJOCFG",  kLogo,   "ORDEN"};
-  static constexpr const char* kUpdate[] = {"DESCRIPCION", "IP",   "PORT", "PATH",
+  static constexpr const char* kInsert[] = {"ID",   "DESCRIPCION", "IP",  "PORT",
+                                            "PATH", "PREFIJOCFG",  kLogo, "ORDEN"};
+  static constexpr const char* kUpdate[] = {"DESCRIPCION", "IP",  "PORT", "PATH",
                                             "PREFIJOCFG",  kLogo, "ID"};
   static inline const columnas::Registro kRegistroInsert{"CONEXIONBD", "insert", kInsert};
   static inline const columnas::Registro kRegistroUpdate{"CONEXIONBD", "update", kUpdate};
@@ -123,8 +122,7 @@ int TConexionBD::Insert(db::Statement& sql) {
 }
 
 int TConexionBD::Update(db::Statement& sql) {
-  static const std::string texto =
-      columnas::TextoUpdate("CONEXIONBD", Columnas::kUpdate, {"ID"});
+  static const std::string texto = columnas::TextoUpdate("CONEXIONBD", Columnas::kUpdate, {"ID"});
   sql.SetSQL(texto);
   BindColumns(sql, Columnas::kUpdate);
   const int rows = ExecuteAndClose(sql);

@@ -61,7 +61,8 @@ int TPerfil::GetValorPermiso(db::Query& query, std::string_view permiso) {
   if (!columnwidth::Fits(d_.codigo, kAnchoPerfil) ||
       !columnwidth::Fits(permiso, TPermiso::kAnchoPermiso))
     return 0;
-  query.SetSQL("SELECT VALOR\nFROM PERF_PERM PP\nWHERE PP.PERFIL_=:PERFIL_ AND PP.PERMISO_=:PERMISO_");
+  query.SetSQL(
+      "SELECT VALOR\nFROM PERF_PERM PP\nWHERE PP.PERFIL_=:PERFIL_ AND PP.PERMISO_=:PERMISO_");
   query.ParamByName("PERFIL_").SetString(d_.codigo);
   query.ParamByName("PERMISO_").SetString(std::string(permiso));
   query.Open();
@@ -107,8 +108,7 @@ int TPerfil::Delete(db::Statement& sql) {
 
 int TPerfil::Update(db::Statement& sql) {
   columnas::CheckAnchos<TPerfil>(Columnas::kTabla, *this, Columnas::kInsert);
-  static const std::string texto =
-      columnas::TextoUpdate("PERFIL", Columnas::kUpdate, {"PERFIL_"});
+  static const std::string texto = columnas::TextoUpdate("PERFIL", Columnas::kUpdate, {"PERFIL_"});
   sql.SetSQL(texto);
   columnas::Asignar<TPerfil>(Columnas::kTabla, *this, sql, Columnas::kUpdate);
   const int rows = ExecuteAndClose(sql);

@@ -61,12 +61,13 @@ constexpr std::array<columnas::Columna<O>, 33> Cabecera() {
 // What a copy of a goods document takes of those: not the invoice's date and
 // series, the advances nor the notes, which each kind decides on.
 inline constexpr const char* kCopiaCabecera[] = {
-    "PORDTO",    "IMPORTEDTO", "SUBTOTAL",       "TOTALIVA",           "TOTALRECARGO",
-    "BASE1",     "BASE2",      "BASE3",          "BASEEXENTA",         "IVA1",
-    "IVA2",      "IVA3",       "RECARGO1",       "RECARGO2",           "RECARGO3",
-    "TOTALBASE", "FECHA",      "NUMBULTOS",      "NUMLINEAS",          "PORTES",
-    "IVAPORTES", "RECPORTES",  "REFERENCIA",     "FINALIZADO",         "IMPRETENCION",
-    "TOTALTASAS", "TOTALIVA_TASAS", "TOTALRECARGO_TASAS",
+    "PORDTO",       "IMPORTEDTO", "SUBTOTAL",       "TOTALIVA",
+    "TOTALRECARGO", "BASE1",      "BASE2",          "BASE3",
+    "BASEEXENTA",   "IVA1",       "IVA2",           "IVA3",
+    "RECARGO1",     "RECARGO2",   "RECARGO3",       "TOTALBASE",
+    "FECHA",        "NUMBULTOS",  "NUMLINEAS",      "PORTES",
+    "IVAPORTES",    "RECPORTES",  "REFERENCIA",     "FINALIZADO",
+    "IMPRETENCION", "TOTALTASAS", "TOTALIVA_TASAS", "TOTALRECARGO_TASAS",
 };
 
 // The columns both documents keep in TDocumento and in their companions: the
@@ -79,14 +80,16 @@ constexpr std::array<columnas::Columna<O>, 14> Documento() {
   return {{
       // Through the virtual setter: a kind that fixes its type keeps it.
       C::Propia(
-          "TIPO_", Tipo::Entero, [](const O& o) { return Variant(static_cast<int64_t>(o.GetTipo())); },
+          "TIPO_", Tipo::Entero,
+          [](const O& o) { return Variant(static_cast<int64_t>(o.GetTipo())); },
           [](O& o, const Variant& v) { o.SetTipo(static_cast<int32_t>(v.AsInt64())); }),
       C::Propia(
           "SERIE_", Tipo::Entero,
           [](const O& o) { return Variant(static_cast<int64_t>(o.GetSerieCodigo())); },
           [](O& o, const Variant& v) { o.GetSerie().SetSerie(static_cast<int32_t>(v.AsInt64())); }),
       C::Propia(
-          "PORRECFINANCIERO", Tipo::Doble, [](const O& o) { return Variant(o.GetPorRecFinanciero()); },
+          "PORRECFINANCIERO", Tipo::Doble,
+          [](const O& o) { return Variant(o.GetPorRecFinanciero()); },
           [](O& o, const Variant& v) { o.SetPorRecFinanciero(v.AsDouble()); }),
       C::Propia(
           "IMPORTERECFINANCIERO", Tipo::Doble,
@@ -102,10 +105,12 @@ constexpr std::array<columnas::Columna<O>, 14> Documento() {
           "STOCK", Tipo::Logico, [](const O& o) { return Variant(o.GetStock() ? 1 : 0); },
           [](O& o, const Variant& v) { o.SetStock(v.AsInt64() != 0); }, Regla::SiNo),
       C::Propia(
-          "SERVIDO", Tipo::Entero, [](const O& o) { return Variant(static_cast<int64_t>(o.GetServido())); },
+          "SERVIDO", Tipo::Entero,
+          [](const O& o) { return Variant(static_cast<int64_t>(o.GetServido())); },
           [](O& o, const Variant& v) { o.SetServido(static_cast<int32_t>(v.AsInt64())); }),
       C::Propia(
-          "PEDIDO", Tipo::Entero, [](const O& o) { return Variant(static_cast<int64_t>(o.GetPedido())); },
+          "PEDIDO", Tipo::Entero,
+          [](const O& o) { return Variant(static_cast<int64_t>(o.GetPedido())); },
           [](O& o, const Variant& v) { o.SetPedido(static_cast<int32_t>(v.AsInt64())); }),
       C::Propia(
           "ID_TERMINAL", Tipo::Texto, [](const O& o) { return Variant(o.GetIdTerminal()); },

@@ -103,8 +103,7 @@ void TConjuntoTextos::Select(db::Query& query) {
   Clear();
   const auto clave = ClaveDe(owner_);
   if (!clave) return;
-  query.SetSQL(std::string("SELECT * FROM ") + Tabla(*clave) + " " + kDondeLinea +
-               " ORDER BY LIN");
+  query.SetSQL(std::string("SELECT * FROM ") + Tabla(*clave) + " " + kDondeLinea + " ORDER BY LIN");
   BindClave(query, *clave);
   query.Open();
   for (; !query.Eof(); query.Next()) Add({}).SetDatos(query);

@@ -26,7 +26,9 @@ constexpr columnas::Columna<TDocumentoVenta> kFactura[] = {
     C::Propia(
         "FACTURA_", Tipo::Entero,
         [](const TDocumentoVenta& o) { return Variant(static_cast<int64_t>(o.GetNumero())); },
-        [](TDocumentoVenta& o, const Variant& v) { o.SetNumero(static_cast<int32_t>(v.AsInt64())); }),
+        [](TDocumentoVenta& o, const Variant& v) {
+          o.SetNumero(static_cast<int32_t>(v.AsInt64()));
+        }),
     C::Propia(
         "SERIE_", Tipo::Entero,
         [](const TDocumentoVenta& o) { return Variant(static_cast<int64_t>(o.GetSerieCodigo())); },

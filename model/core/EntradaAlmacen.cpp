@@ -34,7 +34,8 @@ constexpr std::array<columnas::Columna<TEntradaAlmacen>, 9> Propias() {
           [](const E& o) { return Variant(static_cast<int64_t>(o.GetNumero())); },
           [](E& o, const Variant& v) { o.SetNumero(static_cast<int32_t>(v.AsInt64())); }),
       C::Propia(
-          "PROVEEDOR_", Tipo::Texto, [](const E& o) { return Variant(o.GetProveedor().GetProveedor()); },
+          "PROVEEDOR_", Tipo::Texto,
+          [](const E& o) { return Variant(o.GetProveedor().GetProveedor()); },
           [](E& o, const Variant& v) { o.GetProveedor().SetProveedor(v.AsString()); },
           Regla::Normal, 10),
       C::De<&E::NOMPROVEEDOR>("NOMPROVEEDOR", 80),
@@ -62,9 +63,9 @@ const columnas::Registro kRegistroTabla{"ENTRADAALMACEN", "columns",
 // supplier's name, the states and the special tax's amounts. The remarks and
 // the special tax's percentage stay.
 constexpr const char* kCopia[] = {
-    "IMPORTERECFINANCIERO", "TOTAL",     "NOMPROVEEDOR", "TIPO_",
-    "NUMEROENTRADA_",       "PORRECFINANCIERO", "FACTURADO", "STOCK",
-    "PAGADO",               "TOTALIMPESPECIAL", "IMPIVAIMPESPECIAL", "RECIMPESPECIAL",
+    "IMPORTERECFINANCIERO", "TOTAL",          "NOMPROVEEDOR", "TIPO_",  "NUMEROENTRADA_",
+    "PORRECFINANCIERO",     "FACTURADO",      "STOCK",        "PAGADO", "TOTALIMPESPECIAL",
+    "IMPIVAIMPESPECIAL",    "RECIMPESPECIAL",
 };
 
 }  // namespace

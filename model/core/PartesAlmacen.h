@@ -33,8 +33,7 @@ struct TPartesAlmacen {
   TLineaAlmacen& AddLinea(std::unique_ptr<TLineaAlmacen> linea, TSalidaAlmacen* salida,
                           TEntradaAlmacen* entrada);
   // Appends a copy of each of the other's lines, pointing to this document.
-  void CopiarLineas(const TPartesAlmacen& otras, TSalidaAlmacen* salida,
-                    TEntradaAlmacen* entrada);
+  void CopiarLineas(const TPartesAlmacen& otras, TSalidaAlmacen* salida, TEntradaAlmacen* entrada);
 
   std::unique_ptr<TAlmacen> almacen;
   std::unique_ptr<TTercero> tercero;

@@ -36,14 +36,17 @@ constexpr std::array<columnas::Columna<TSalidaAlmacen>, 8> Propias() {
       C::Propia(
           "CLIENTE_", Tipo::Entero,
           [](const S& o) { return Variant(static_cast<int64_t>(o.GetCliente().GetCliente())); },
-          [](S& o, const Variant& v) { o.GetCliente().SetCliente(static_cast<int32_t>(v.AsInt64())); }),
+          [](S& o, const Variant& v) {
+            o.GetCliente().SetCliente(static_cast<int32_t>(v.AsInt64()));
+          }),
       C::De<&S::NOMCLI>("NOMCLI", 80),
       C::De<&S::NUMEROFAC_>("NUMEROFAC_"),
       C::Propia(
           "COBRADO", Tipo::Logico, [](const S& o) { return Variant(o.GetCobrado() ? 1 : 0); },
           [](S& o, const Variant& v) { o.SetCobrado(v.AsInt64() != 0); }, Regla::SiNo),
       C::Propia(
-          "ENVIADO_EMAIL", Tipo::Logico, [](const S& o) { return Variant(o.GetEnviadoEmail() ? 1 : 0); },
+          "ENVIADO_EMAIL", Tipo::Logico,
+          [](const S& o) { return Variant(o.GetEnviadoEmail() ? 1 : 0); },
           [](S& o, const Variant& v) { o.SetEnviadoEmail(v.AsInt64() != 0); }, Regla::SiNo),
       C::Propia(
           "TFIDE_MOV_PUNTOS", Tipo::Entero,
@@ -66,13 +69,11 @@ const columnas::Registro kRegistroTabla{"SALIDAALMACEN", "columns",
 // What Assign copies besides the shared header: the key, the totals, the
 // customer's name and the states; the remarks too, which the goods-in
 // document keeps.
-constexpr const char* kCopia[] = {"IMPORTERECFINANCIERO", "TOTAL",   "NOMCLI",
-                                  "TIPO_",                "NUMEROSALIDA_", "PORRECFINANCIERO",
-                                  "FACTURADO",            "STOCK",   "COBRADO",
-                                  "OBSERVACIONES"};
+constexpr const char* kCopia[] = {
+    "IMPORTERECFINANCIERO", "TOTAL",     "NOMCLI", "TIPO_",   "NUMEROSALIDA_",
+    "PORRECFINANCIERO",     "FACTURADO", "STOCK",  "COBRADO", "OBSERVACIONES"};
 
-constexpr const char* kUpdateEnviadoEmail[] = {"ENVIADO_EMAIL", "TIPO_", "SERIE_",
-                                               "NUMEROSALIDA_"};
+constexpr const char* kUpdateEnviadoEmail[] = {"ENVIADO_EMAIL", "TIPO_", "SERIE_", "NUMEROSALIDA_"};
 const columnas::Registro kRegistroEnviadoEmail{"SALIDAALMACEN", "update (e-mail sent)",
                                                kUpdateEnviadoEmail};
 
@@ -149,8 +150,8 @@ int TSalidaAlmacen::DeleteAllLineas(db::Statement& sql) {
 }
 
 int TSalidaAlmacen::UpdateEnviadoEmail(db::Statement& sql) {
-  static const std::string texto = columnas::TextoUpdate(
-      "SALIDAALMACEN", kUpdateEnviadoEmail, {"TIPO_", "SERIE_", "NUMEROSALIDA_"});
+  static const std::string texto = columnas::TextoUpdate("SALIDAALMACEN", kUpdateEnviadoEmail,
+                                                         {"TIPO_", "SERIE_", "NUMEROSALIDA_"});
   sql.SetSQL(texto);
   columnas::Asignar<TSalidaAlmacen>(kTabla, *this, sql, kUpdateEnviadoEmail);
   return TObjetoGestion::ExecuteAndClose(sql);

@@ -38,22 +38,18 @@ constexpr const char* kDocumentos[TSerie::kNumDocumentos] = {
 
 // The format and printer columns of each kind, in the kinds' order.
 constexpr const char* kFormatos[TSerie::kNumDocumentos] = {
-    "FmtAlbaranVenta",       "FmtAlbaranCompra",    "FmtFacturaVenta",
-    "FmtFacturaCompra",      "FmtParteInventario",  "FmtParteSalida",
-    "FmtParteEntrada",       "FmtPedidoProveedor",  "FmtPedidoCliente",
-    "FmtPresupuestoVenta",   "FmtPropuestaCompra",  "FmtParteTransferencia",
-    "FmtFormulaFabricacion", "FmtParteFabricacion", "FmtOrdenReparacion",
-    "FmtUdsClienteArticulo",
+    "FmtAlbaranVenta",       "FmtAlbaranCompra",    "FmtFacturaVenta",    "FmtFacturaCompra",
+    "FmtParteInventario",    "FmtParteSalida",      "FmtParteEntrada",    "FmtPedidoProveedor",
+    "FmtPedidoCliente",      "FmtPresupuestoVenta", "FmtPropuestaCompra", "FmtParteTransferencia",
+    "FmtFormulaFabricacion", "FmtParteFabricacion", "FmtOrdenReparacion", "FmtUdsClienteArticulo",
 };
 constexpr const char* kImpresoras[TSerie::kNumDocumentos] = {
-    "PrinterFmtAlbaranVenta",       "PrinterFmtAlbaranCompra",
-    "PrinterFmtFacturaVenta",       "PrinterFmtFacturaCompra",
-    "PrinterFmtParteInventario",    "PrinterFmtParteSalida",
-    "PrinterFmtParteEntrada",       "PrinterFmtPedidoProveedor",
-    "PrinterFmtPedidoCliente",      "PrinterFmtPresupuestoVenta",
-    "PrinterFmtPropuestaCompra",    "PrinterFmtParteTransferencia",
-    "PrinterFmtFormulaFabricacion", "PrinterFmtParteFabricacion",
-    "PrinterFmtOrdenReparacion",    "PrinterFmtUdsClienteArticulo",
+    "PrinterFmtAlbaranVenta",       "PrinterFmtAlbaranCompra",    "PrinterFmtFacturaVenta",
+    "PrinterFmtFacturaCompra",      "PrinterFmtParteInventario",  "PrinterFmtParteSalida",
+    "PrinterFmtParteEntrada",       "PrinterFmtPedidoProveedor",  "PrinterFmtPedidoCliente",
+    "PrinterFmtPresupuestoVenta",   "PrinterFmtPropuestaCompra",  "PrinterFmtParteTransferencia",
+    "PrinterFmtFormulaFabricacion", "PrinterFmtParteFabricacion", "PrinterFmtOrdenReparacion",
+    "PrinterFmtUdsClienteArticulo",
 };
 
 }  // namespace
@@ -116,8 +112,8 @@ struct TSerie::Columnas {
         T::Propia(
             "PROVINCIA", Tipo::Texto,
             [](const TSerie& s) { return Variant(s.provincia_.GetNombreProvincia()); },
-            [](TSerie& s, const Variant& v) { s.d_.textoProvincia = v.AsString(); },
-            Regla::Normal, kAnchoProvincia),
+            [](TSerie& s, const Variant& v) { s.d_.textoProvincia = v.AsString(); }, Regla::Normal,
+            kAnchoProvincia),
         T::De<&Datos::cpostal>("CPOSTAL", 10),
         T::De<&Datos::telefono1>("TELEFONO1", 20),
         T::De<&Datos::telefono2>("TELEFONO2", 20),
@@ -147,7 +143,9 @@ struct TSerie::Columnas {
         // The row's PROVINCIA is read before it, in the required part.
         T::Propia(
             "PROVINCIA_", Tipo::Entero,
-            [](const TSerie& s) { return Variant(static_cast<int64_t>(s.provincia_.GetProvincia())); },
+            [](const TSerie& s) {
+              return Variant(static_cast<int64_t>(s.provincia_.GetProvincia()));
+            },
             [](TSerie& s, const Variant& v) {
               s.provincia_.SetProvincia(static_cast<int32_t>(v.AsInt64()));
               s.provincia_.SetNombre(s.d_.textoProvincia);
@@ -175,7 +173,7 @@ struct TSerie::Columnas {
 
 const std::array<TSerie::Columnas::C, TSerie::Columnas::kNumColumnas> TSerie::Columnas::kTabla =
     columnas::Juntar<TSerie>(Campos(), PorContador(std::make_index_sequence<kNumContadores>()),
-           PorDocumento(std::make_index_sequence<kNumDocumentos>()));
+                             PorDocumento(std::make_index_sequence<kNumDocumentos>()));
 
 namespace {
 
@@ -195,7 +193,8 @@ Lista Formatos() { return Lista(std::begin(kFormatos), std::end(kFormatos)); }
 
 Lista Impresoras() {
   Lista columnas;
-  for (D documento : kOrdenImpresoras) columnas.push_back(kImpresoras[static_cast<size_t>(documento)]);
+  for (D documento : kOrdenImpresoras)
+    columnas.push_back(kImpresoras[static_cast<size_t>(documento)]);
   return columnas;
 }
 
@@ -303,34 +302,13 @@ const Lista kInsertAntiguo = Unir({kUpdateAntiguo, {"CRITERIOCAJA"}});
 const Lista kColumnasCompletas = Unir({
     {"SERIE_", "PREFIJO", "SUFIJO"},
     kDatosGenerales,
-    {"CTACON_COMPRAS",
-     "CTACON_IVA_SOP",
-     "CTACON_RETEN_COMPRAS",
-     "SIGUIENTETICKET",
-     "SIGUIENTEFACTURA",
-     "SIGFACTURACOMPRA",
-     "SIGALBARANVENTA",
-     "SIGALBARANCOMPRA",
-     "SIGPEDIDOVENTA",
-     "SIGPEDIDOCOMPRA",
-     "SIGPRESUPUESTOVENTA",
-     "SIGPRESUPUESTOCOMPRA",
-     "SIGPARTEENTRADA",
-     "SIGPARTESALIDA",
-     "SIGPARTETRANSFERENCIA",
-     "SIGPARTEINVENTARIO",
-     "SIGPARTEFABRICACION",
-     "INIFACTURAVENTA",
-     "INIFACTURACOMPRA",
-     "INIALBARANVENTA",
-     "INIALBARANCOMPRA",
-     "INIPEDIDOCLI",
-     "INIPEDIDOCOM",
-     "INIOFERTACLI",
-     "INIOFERTACOM",
-     "REG_MERCANTIL",
-     "SIGORDENREPARACION",
-     "SIGNUMCOMANDA"},
+    {"CTACON_COMPRAS",      "CTACON_IVA_SOP",   "CTACON_RETEN_COMPRAS",  "SIGUIENTETICKET",
+     "SIGUIENTEFACTURA",    "SIGFACTURACOMPRA", "SIGALBARANVENTA",       "SIGALBARANCOMPRA",
+     "SIGPEDIDOVENTA",      "SIGPEDIDOCOMPRA",  "SIGPRESUPUESTOVENTA",   "SIGPRESUPUESTOCOMPRA",
+     "SIGPARTEENTRADA",     "SIGPARTESALIDA",   "SIGPARTETRANSFERENCIA", "SIGPARTEINVENTARIO",
+     "SIGPARTEFABRICACION", "INIFACTURAVENTA",  "INIFACTURACOMPRA",      "INIALBARANVENTA",
+     "INIALBARANCOMPRA",    "INIPEDIDOCLI",     "INIPEDIDOCOM",          "INIOFERTACLI",
+     "INIOFERTACOM",        "REG_MERCANTIL",    "SIGORDENREPARACION",    "SIGNUMCOMANDA"},
     Formatos(),
     Impresoras(),
     {"RECTIFICATIVA", "RETENCIONES", "TASAS", "IMPESPECIALES", "EAN13", "CRITERIOCAJA",

@@ -29,14 +29,14 @@ constexpr columnas::Columna<TLineaAlmacen> DelDocumento(const char* nombre) {
 // The statements name their columns in these orders; the update's key is
 // the document's and the line's number.
 constexpr const char* kInsert[] = {
-    "NUMERO_",      "SERIE_",       "TIPO_",        "NUM_LIN",          "ARTICULO_",
-    "ALMACEN_",     "IMPORTEIVA",   "IMPORTERECARGO", "IMPORTETOTAL",   "IMPIVA_TASAS",
-    "IMPRECARGO_TASAS", "SERVIDO",  "PEDIDO",       "COMPRADO",
+    "NUMERO_",          "SERIE_",     "TIPO_",          "NUM_LIN",      "ARTICULO_",
+    "ALMACEN_",         "IMPORTEIVA", "IMPORTERECARGO", "IMPORTETOTAL", "IMPIVA_TASAS",
+    "IMPRECARGO_TASAS", "SERVIDO",    "PEDIDO",         "COMPRADO",
 };
 constexpr const char* kUpdate[] = {
-    "ARTICULO_",    "ALMACEN_", "IMPORTEIVA", "IMPORTERECARGO", "IMPORTETOTAL",
-    "IMPIVA_TASAS", "IMPRECARGO_TASAS", "SERVIDO", "PEDIDO", "COMPRADO",
-    "TIPO_",        "SERIE_",   "NUMERO_",    "NUM_LIN",
+    "ARTICULO_",    "ALMACEN_",         "IMPORTEIVA", "IMPORTERECARGO", "IMPORTETOTAL",
+    "IMPIVA_TASAS", "IMPRECARGO_TASAS", "SERVIDO",    "PEDIDO",         "COMPRADO",
+    "TIPO_",        "SERIE_",           "NUMERO_",    "NUM_LIN",
 };
 const columnas::Registro kRegistros[] = {
     {"LINEASALIDA", "insert", kInsert},

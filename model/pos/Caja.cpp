@@ -12,15 +12,15 @@ struct TCaja::Columnas {
   static constexpr columnas::Columna<TCaja> kTabla[] = {
       T::De<&Datos::caja>("CAJA_"),
       T::Propia(
-           "ALMACEN_", columnas::Tipo::Texto,
-           [](const TCaja& o) { return Variant(o.almacen_->GetCodigoAlmacen()); },
-           [](TCaja& o, const Variant& v) { o.almacen_->SetAlmacen(v.AsString()); },
-           columnas::Regla::Normal, TAlmacen::kAnchoCodigo)
+          "ALMACEN_", columnas::Tipo::Texto,
+          [](const TCaja& o) { return Variant(o.almacen_->GetCodigoAlmacen()); },
+          [](TCaja& o, const Variant& v) { o.almacen_->SetAlmacen(v.AsString()); },
+          columnas::Regla::Normal, TAlmacen::kAnchoCodigo)
           .Opcional(),
       T::Propia(
-           "SERIE_", columnas::Tipo::Entero,
-           [](const TCaja& o) { return Variant(static_cast<int64_t>(o.serie_->GetSerie())); },
-           [](TCaja& o, const Variant& v) { o.serie_->SetSerie(static_cast<int32_t>(v.AsInt64())); })
+          "SERIE_", columnas::Tipo::Entero,
+          [](const TCaja& o) { return Variant(static_cast<int64_t>(o.serie_->GetSerie())); },
+          [](TCaja& o, const Variant& v) { o.serie_->SetSerie(static_cast<int32_t>(v.AsInt64())); })
           .Opcional(),
   };
 };

@@ -47,7 +47,8 @@ struct TImpresora::Columnas {
             [](TImpresora& o, const Variant& v) { o.SetCodigoDispositivo(v.AsString()); },
             Regla::Normal, kLongitudCodigo),
         T::Propia(
-            "DESCICOM", Tipo::Texto, [](const TImpresora& o) { return Variant(o.GetDescripcion()); },
+            "DESCICOM", Tipo::Texto,
+            [](const TImpresora& o) { return Variant(o.GetDescripcion()); },
             [](TImpresora& o, const Variant& v) { o.SetDescripcion(v.AsString()); }, Regla::Normal,
             60),
         T::De<&Datos::impSistema>("IMPSISTEMA", 255),

@@ -53,7 +53,9 @@ public:
   const std::string& GetPuertoCajon() const { return d_.puertoCajon; }
   void SetPuertoCajon(std::string value) { d_.puertoCajon = std::move(value); }
   const std::string& GetFormato(Formato formato) const { return d_.formatos.at(formato); }
-  void SetFormato(Formato formato, std::string value) { d_.formatos.at(formato) = std::move(value); }
+  void SetFormato(Formato formato, std::string value) {
+    d_.formatos.at(formato) = std::move(value);
+  }
   int16_t GetCopiasTicket() const { return d_.copiasTicket; }
   void SetCopiasTicket(int16_t value) { d_.copiasTicket = value; }
   const std::string& GetSecuenciaCajon() const { return d_.secuenciaCajon; }

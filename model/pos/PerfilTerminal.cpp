@@ -13,9 +13,7 @@ constexpr size_t kAnchoDescripcion = 100;  // PERFIL_TERM.DESCPERFIL
 
 // Firebird refuses a bound text longer than the column it is compared with;
 // no stored profile can have such a code.
-bool CabeEnClave(const std::string& codigo) {
-  return Utf8Length(codigo) <= kAnchoPerfil;
-}
+bool CabeEnClave(const std::string& codigo) { return Utf8Length(codigo) <= kAnchoPerfil; }
 
 void CompruebaAnchos(const std::string& perfil, const std::string& descripcion) {
   if (!CabeEnClave(perfil)) {
