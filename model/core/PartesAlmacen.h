@@ -15,7 +15,7 @@ class TVendedor;
 // party (a customer or a supplier), the salesperson, the carriage's VAT type
 // and the payment method, each an object of its own, and the lines, the
 // advance dues and the due references in owning lists. Each document keeps
-// its own names for them (GetCliente, GetProveedor) over this one part.
+// its own names for them (GetCliente, GetProveedor) over this one struct.
 //
 // Defined in the source for the two documents' kinds only.
 template <class TTercero, class TAnticipo>

@@ -140,7 +140,7 @@ struct TSerie::Columnas {
         T::De<&Datos::impEspeciales>("IMPESPECIALES", Regla::SiNo),
         T::De<&Datos::erpMobile>("ERPMOBILE", Regla::SiNo),
         T::De<&Datos::retSobreTotal>("RetSobreTotal", Regla::SiNo),
-        // The row's PROVINCIA is read before it, in the required part.
+        // The row's PROVINCIA is read before it, among the required columns.
         T::Propia(
             "PROVINCIA_", Tipo::Entero,
             [](const TSerie& s) {

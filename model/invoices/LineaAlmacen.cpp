@@ -14,7 +14,8 @@ namespace {
 
 using columnas::Tipo;
 
-// The owner's part of the key, bound from the document; a line never loads it.
+// The key's columns that are the document's, bound from it; a line never
+// loads them.
 template <int32_t TClaveLinea::*kCampo>
 constexpr columnas::Columna<TLineaAlmacen> DelDocumento(const char* nombre) {
   return columnas::Campos<TLineaAlmacen>::Propia(
