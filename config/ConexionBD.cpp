@@ -1,17 +1,15 @@
 #include "config/ConexionBD.h"
 
+#include <vector>
+
 #include "model/core/ColumnWidth.h"
+#include "model/core/Columnas.h"
 #include "model/core/Numeracion.h"
 #include "platform/core/Exception.h"
 #include "platform/db/Statement.h"
 #include "platform/core/TextUtils.h"
 
 namespace {
-
-// Widths of the text columns of CONEXIONBD (db/SYSTEM_DB.sql).
-constexpr size_t kAnchoDescripcion = 60;
-constexpr size_t kAnchoIp = 100;
-constexpr size_t kAnchoPath = 255;
 
 // Configuration numbers are written with at most four digits into the INI
 // file names the ERP's programs look for.
@@ -22,7 +20,34 @@ bool StartsWithBytes(std::string_view bytes, std::string_view magic) {
   return bytes.size() >= magic.size() && bytes.substr(0, magic.size()) == magic;
 }
 
+constexpr const char* kLogo = "LOGOEMPRESA";
+
 }  // namespace
+
+// CONEXIONBD's row (db/SYSTEM_DB.sql). The logo is a picture: bound as bytes
+// and loaded only when the program can show it, by hand beside the table.
+struct TConexionBD::Columnas {
+  using T = columnas::Tabla<TConexionBD, &TConexionBD::d_>;
+  static constexpr columnas::Columna<TConexionBD> kTabla[] = {
+      T::De<&Datos::id>("ID"),
+      T::De<&Datos::port>("PORT"),
+      T::De<&Datos::descripcion>("DESCRIPCION", 60),
+      T::De<&Datos::ip>("IP", 100),
+      T::Propia(
+          "PATH", columnas::Tipo::Texto, [](const TConexionBD& o) { return Variant(o.GetPath()); },
+          [](TConexionBD& o, const Variant& v) { o.SetPath(v.AsString()); },
+          columnas::Regla::Normal, 255),
+      T::De<&Datos::prefijoCfg>("PREFIJOCFG"),
+      T::De<&Datos::orden>("ORDEN"),
+  };
+  // The insert writes the position too; the update leaves it to UpdateOrden.
+  static constexpr const char* kInsert[] = {"ID",   "DESCRIPCION", "IP",  "PORT",
+                                            "PATH", "PREFIJOCFG",  kLogo, "ORDEN"};
+  static constexpr const char* kUpdate[] = {"DESCRIPCION", "IP",  "PORT", "PATH",
+                                            "PREFIJOCFG",  kLogo, "ID"};
+  static inline const columnas::Registro kRegistroInsert{"CONEXIONBD", "insert", kInsert};
+  static inline const columnas::Registro kRegistroUpdate{"CONEXIONBD", "update", kUpdate};
+};
 
 TConexionBD::TConexionBD() {
   tabla_ = "CONEXIONBD";
@@ -49,81 +74,60 @@ bool TConexionBD::EsImagenReconocida(std::string_view bytes) {
 }
 
 void TConexionBD::Clear() {
-  id_ = 0;
-  descripcion_.clear();
-  ip_ = "127.0.0.1";
-  port_ = 3050;
-  path_.clear();
-  prefijoCfg_ = 0;
+  const int32_t orden = d_.orden;
+  d_ = Datos{};
+  d_.orden = orden;
 }
 
 void TConexionBD::Assign(const TConexionBD& other) {
-  id_ = other.id_;
-  descripcion_ = other.descripcion_;
-  ip_ = other.ip_;
-  port_ = other.port_;
-  SetPath(other.GetPath());
-  prefijoCfg_ = other.prefijoCfg_;
+  const int32_t orden = d_.orden;
+  d_ = other.d_;
+  d_.orden = orden;
   logoEmpresa_ = other.logoEmpresa_;
 }
 
-Variant TConexionBD::GetCodigo() const { return Variant(static_cast<int>(id_)); }
-std::string TConexionBD::GetNombre() const { return descripcion_; }
+Variant TConexionBD::GetCodigo() const { return Variant(static_cast<int>(d_.id)); }
+std::string TConexionBD::GetNombre() const { return d_.descripcion; }
 
 void TConexionBD::SetDatos(db::Command& row) {
-  id_ = row.FieldByName("ID").AsInteger();
-  port_ = row.FieldByName("PORT").AsInteger();
-  descripcion_ = row.FieldByName("DESCRIPCION").AsString();
-  ip_ = row.FieldByName("IP").AsString();
-  SetPath(row.FieldByName("PATH").AsString());
-  prefijoCfg_ = row.FieldByName("PREFIJOCFG").AsInteger();
+  columnas::Cargar<TConexionBD>(Columnas::kTabla, *this, row);
   // A logo the program could not show keeps the one held before; so does a
   // row without one.
   try {
-    if (const db::Field* logo = row.FindField("LOGOEMPRESA"); logo && !logo->IsNull()) {
+    if (const db::Field* logo = row.FindField(kLogo); logo && !logo->IsNull()) {
       std::string bytes = logo->AsBytes();
       if (EsImagenReconocida(bytes)) logoEmpresa_ = std::move(bytes);
     }
   } catch (const std::exception&) {
   }
-  orden_ = row.FieldByName("ORDEN").AsInteger();
   SetFlags(false, false, true);
 }
 
-void TConexionBD::BindColumns(db::Statement& sql) const {
-  const std::string path = GetPath();
-  columnwidth::Check(descripcion_, kAnchoDescripcion, "DESCRIPCION");
-  columnwidth::Check(ip_, kAnchoIp, "IP");
-  columnwidth::Check(path, kAnchoPath, "PATH");
-  sql.ParamByName("ID").SetInteger(id_);
-  sql.ParamByName("DESCRIPCION").SetString(descripcion_);
-  sql.ParamByName("IP").SetString(ip_);
-  sql.ParamByName("PORT").SetInteger(port_);
-  sql.ParamByName("PATH").SetString(path);
-  sql.ParamByName("PREFIJOCFG").SetInteger(prefijoCfg_);
+void TConexionBD::BindColumns(db::Statement& sql, std::span<const char* const> nombres) const {
+  for (const char* nombre : nombres) {
+    if (std::string_view(nombre) != kLogo)
+      columnas::Asignar<TConexionBD>(Columnas::kTabla, *this, sql, {&nombre, 1});
+  }
   if (TieneLogo())
-    sql.ParamByName("LOGOEMPRESA").SetBytes(logoEmpresa_);
+    sql.ParamByName(kLogo).SetBytes(logoEmpresa_);
   else
-    sql.ParamByName("LOGOEMPRESA").SetNull();
+    sql.ParamByName(kLogo).SetNull();
 }
 
 int TConexionBD::Insert(db::Statement& sql) {
-  sql.SetSQL(
-      "INSERT INTO CONEXIONBD (ID, DESCRIPCION, IP, PORT, PATH, PREFIJOCFG, LOGOEMPRESA, ORDEN) "
-      "VALUES (:ID, :DESCRIPCION, :IP, :PORT, :PATH, :PREFIJOCFG, :LOGOEMPRESA, :ORDEN)");
-  BindColumns(sql);
-  sql.ParamByName("ORDEN").SetInteger(orden_);
-  const int rows = sql.Execute();
+  static const std::string texto = columnas::TextoInsert("CONEXIONBD", Columnas::kInsert);
+  sql.SetSQL(texto);
+  BindColumns(sql, Columnas::kInsert);
+  const int rows = ExecuteAndClose(sql);
   SetFlags(false, false, false);
   return rows;
 }
 
 int TConexionBD::Update(db::Statement& sql) {
-  sql.SetSQL(
-      "UPDATE CONEXIONBD SET DESCRIPCION=:DESCRIPCION, IP=:IP, PORT=:PORT, PATH=:PATH, "
-      "PREFIJOCFG=:PREFIJOCFG, LOGOEMPRESA=:LOGOEMPRESA WHERE ID = :ID");
-  BindColumns(sql);
-  const int rows = sql.Execute();
+  static const std::string texto = columnas::TextoUpdate("CONEXIONBD", Columnas::kUpdate, {"ID"});
+  sql.SetSQL(texto);
+  BindColumns(sql, Columnas::kUpdate);
+  const int rows = ExecuteAndClose(sql);
   SetFlags(false, false, true);
   return rows;
 }
@@ -137,13 +141,13 @@ int TConexionBD::GetSiguientePrefijoCfg(db::Statement& sql) {
   // companies would share one pair of INI files and one "Formatos BD" folder.
   TTramoLibre tramo{kPrimerPrefijo, kUltimoPrefijo, "No quedan números de configuración libres."};
   tramo.repetidosGastan = true;
-  prefijoCfg_ = static_cast<int>(TNumeracion::PrimerNumeroLibre(sql, usados, tramo));
-  return prefijoCfg_;
+  d_.prefijoCfg = static_cast<int>(TNumeracion::PrimerNumeroLibre(sql, usados, tramo));
+  return d_.prefijoCfg;
 }
 
 int TConexionBD::UpdateOrden(db::Statement& sql, int orden) {
   sql.SetSQL("UPDATE CONEXIONBD SET ORDEN=:ORDEN WHERE ID = :ID");
-  sql.ParamByName("ID").SetInteger(id_);
+  sql.ParamByName("ID").SetInteger(d_.id);
   sql.ParamByName("ORDEN").SetInteger(orden);
   const int rows = sql.Execute();
   SetFlags(false, false, true);

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -45,20 +46,20 @@ public:
   // JPEG, GIF, ICO). A stored logo of any other kind is not taken.
   static bool EsImagenReconocida(std::string_view bytes);
 
-  int32_t GetId() const { return id_; }
-  void SetId(int32_t id) { id_ = id; }
-  const std::string& GetDescripcion() const { return descripcion_; }
-  void SetDescripcion(std::string descripcion) { descripcion_ = std::move(descripcion); }
-  const std::string& GetIp() const { return ip_; }
-  void SetIp(std::string ip) { ip_ = std::move(ip); }
-  int32_t GetPort() const { return port_; }
-  void SetPort(int32_t port) { port_ = port; }
-  std::string GetPath() const { return NormalizePath(path_); }
-  void SetPath(std::string_view path) { path_ = NormalizePath(path); }
-  int32_t GetPrefijoCfg() const { return prefijoCfg_; }
-  void SetPrefijoCfg(int32_t prefijo) { prefijoCfg_ = prefijo; }
-  int32_t GetOrden() const { return orden_; }
-  void SetOrden(int32_t orden) { orden_ = orden; }
+  int32_t GetId() const { return d_.id; }
+  void SetId(int32_t id) { d_.id = id; }
+  const std::string& GetDescripcion() const { return d_.descripcion; }
+  void SetDescripcion(std::string descripcion) { d_.descripcion = std::move(descripcion); }
+  const std::string& GetIp() const { return d_.ip; }
+  void SetIp(std::string ip) { d_.ip = std::move(ip); }
+  int32_t GetPort() const { return d_.port; }
+  void SetPort(int32_t port) { d_.port = port; }
+  std::string GetPath() const { return NormalizePath(d_.path); }
+  void SetPath(std::string_view path) { d_.path = NormalizePath(path); }
+  int32_t GetPrefijoCfg() const { return d_.prefijoCfg; }
+  void SetPrefijoCfg(int32_t prefijo) { d_.prefijoCfg = prefijo; }
+  int32_t GetOrden() const { return d_.orden; }
+  void SetOrden(int32_t orden) { d_.orden = orden; }
 
   // The logo as stored: the picture file's own bytes; empty means no logo.
   const std::string& GetLogoEmpresa() const { return logoEmpresa_; }
@@ -66,14 +67,21 @@ public:
   bool TieneLogo() const { return !logoEmpresa_.empty(); }
 
 private:
-  void BindColumns(db::Statement& sql) const;
+  struct Columnas;  // the column table, in the source
 
-  int32_t id_ = 0;
-  std::string descripcion_;
-  std::string ip_ = "127.0.0.1";
-  int32_t port_ = 3050;
-  int32_t prefijoCfg_ = 0;
+  struct Datos {
+    int32_t id = 0;
+    std::string descripcion;
+    std::string ip = "127.0.0.1";
+    int32_t port = 3050;
+    int32_t prefijoCfg = 0;
+    int32_t orden = 1;
+    std::string path;
+  };
+
+  void BindColumns(db::Statement& sql, std::span<const char* const> columnas) const;
+
+  Datos d_;
+  // A picture, bound as bytes and loaded only when recognised: by hand.
   std::string logoEmpresa_;
-  int32_t orden_ = 1;
-  std::string path_;
 };

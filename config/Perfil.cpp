@@ -1,19 +1,34 @@
 #include "config/Perfil.h"
 
 #include "model/core/ColumnWidth.h"
+#include "model/core/Columnas.h"
 #include "platform/core/Exception.h"
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
 
 namespace {
 
-constexpr size_t kAnchoNombre = 60;  // PERFIL.NOMBRE
-
 // The name of the foreign key from PERF_PERM to PERMISO: the server's error
 // names it when a right is missing from the catalogue.
 constexpr std::string_view kFaltaPermiso = "PERF_PERM_PERMISO";
 
 }  // namespace
+
+struct TPerfil::Columnas {
+  using T = columnas::Tabla<TPerfil, &TPerfil::d_>;
+  static constexpr columnas::Columna<TPerfil> kTabla[] = {
+      T::De<&Datos::codigo>("PERFIL_", kAnchoPerfil),
+      T::De<&Datos::nombre>("NOMBRE", 60),
+  };
+  static constexpr const char* kInsert[] = {"PERFIL_", "NOMBRE"};
+  static constexpr const char* kUpdate[] = {"NOMBRE", "PERFIL_"};
+  static inline const columnas::Registro kRegistroInsert{"PERFIL", "insert", kInsert};
+  static inline const columnas::Registro kRegistroUpdate{"PERFIL", "update", kUpdate};
+};
+
+// The values of the profile's rights, written with one statement per right.
+constexpr const char* kValores[] = {"PERFIL_", "PERMISO_", "VALOR"};
+const columnas::Registro kRegistroValores{"PERF_PERM", "update or insert", kValores};
 
 TPerfil::TPerfil() : permisos_(std::make_unique<TConjuntoPermisos>(this)) {
   tabla_ = "PERFIL";
@@ -26,35 +41,30 @@ TPerfil::TPerfil() : permisos_(std::make_unique<TConjuntoPermisos>(this)) {
 TPerfil::~TPerfil() = default;
 
 void TPerfil::Clear() {
-  codigoPerfil_.clear();
-  nombre_.clear();
+  d_ = Datos{};
   permisos_->ClearLista();
   SetFlags(true, false, false);
 }
 
 void TPerfil::SetDatos(db::Command& row) {
-  codigoPerfil_ = row.FieldByName("PERFIL_").AsString();
-  nombre_ = row.FieldByName("NOMBRE").AsString();
+  columnas::Cargar<TPerfil>(Columnas::kTabla, *this, row);
   SetFlags(false, false, true);
 }
 
-Variant TPerfil::GetCodigo() const { return Variant(codigoPerfil_); }
-void TPerfil::SetCodigo(const Variant& codigo) { codigoPerfil_ = codigo.AsString(); }
-std::string TPerfil::GetNombre() const { return nombre_; }
+Variant TPerfil::GetCodigo() const { return Variant(d_.codigo); }
+void TPerfil::SetCodigo(const Variant& codigo) { d_.codigo = codigo.AsString(); }
+std::string TPerfil::GetNombre() const { return d_.nombre; }
 
 int TPerfil::GetValorPermiso(db::Query& query, std::string_view permiso) {
   query.Close();
   // A code or a right longer than its column has no stored value.
-  if (!columnwidth::Fits(codigoPerfil_, kAnchoPerfil) ||
+  if (!columnwidth::Fits(d_.codigo, kAnchoPerfil) ||
       !columnwidth::Fits(permiso, TPermiso::kAnchoPermiso))
     return 0;
-  query.ClearSQL();
-  query.AddSQL("SELECT VALOR");
-  query.AddSQL("FROM PERF_PERM PP");
-  query.AddSQL("WHERE PP.PERFIL_=:PERFIL_ AND PP.PERMISO_=:PERMISO_");
-  query.ParamByName("PERFIL_").SetString(codigoPerfil_);
+  query.SetSQL(
+      "SELECT VALOR\nFROM PERF_PERM PP\nWHERE PP.PERFIL_=:PERFIL_ AND PP.PERMISO_=:PERMISO_");
+  query.ParamByName("PERFIL_").SetString(d_.codigo);
   query.ParamByName("PERMISO_").SetString(std::string(permiso));
-  if (!query.Prepared()) query.Prepare();
   query.Open();
   int valor = 0;
   if (!query.IsEmpty()) {
@@ -66,12 +76,10 @@ int TPerfil::GetValorPermiso(db::Query& query, std::string_view permiso) {
 }
 
 int TPerfil::Insert(db::Statement& sql) {
-  columnwidth::Check(codigoPerfil_, kAnchoPerfil, "PERFIL_");
-  columnwidth::Check(nombre_, kAnchoNombre, "NOMBRE");
-  sql.Close();
-  sql.SetSQL("INSERT INTO PERFIL (PERFIL_, NOMBRE) VALUES (:PERFIL_, :NOMBRE)");
-  sql.ParamByName("PERFIL_").SetString(codigoPerfil_);
-  sql.ParamByName("NOMBRE").SetString(nombre_);
+  columnas::CheckAnchos<TPerfil>(Columnas::kTabla, *this, Columnas::kInsert);
+  static const std::string texto = columnas::TextoInsert("PERFIL", Columnas::kInsert);
+  sql.SetSQL(texto);
+  columnas::Asignar<TPerfil>(Columnas::kTabla, *this, sql, Columnas::kInsert);
   const int rows = ExecuteAndClose(sql);
   SavePermisos(sql);
   SetFlags(false, false, false);
@@ -80,21 +88,18 @@ int TPerfil::Insert(db::Statement& sql) {
 
 int TPerfil::Select(db::Query& query) {
   query.Close();
-  if (!columnwidth::Fits(codigoPerfil_, kAnchoPerfil)) return 0;
-  query.ClearSQL();
-  query.AddSQL("SELECT PERFIL_, NOMBRE");
-  query.AddSQL("FROM PERFIL PF");
-  query.AddSQL("WHERE PF.PERFIL_ = :PERFIL_");
-  query.ParamByName("PERFIL_").SetString(codigoPerfil_);
+  if (!columnwidth::Fits(d_.codigo, kAnchoPerfil)) return 0;
+  query.SetSQL("SELECT PERFIL_, NOMBRE\nFROM PERFIL PF\nWHERE PF.PERFIL_ = :PERFIL_");
+  query.ParamByName("PERFIL_").SetString(d_.codigo);
   return OpenAndLoad(query);
 }
 
 int TPerfil::Delete(db::Statement& sql) {
   sql.Close();
   int rows = 0;
-  if (columnwidth::Fits(codigoPerfil_, kAnchoPerfil)) {
+  if (columnwidth::Fits(d_.codigo, kAnchoPerfil)) {
     sql.SetSQL("DELETE FROM PERFIL WHERE PERFIL_ = :PERFIL_");
-    sql.ParamByName("PERFIL_").SetString(codigoPerfil_);
+    sql.ParamByName("PERFIL_").SetString(d_.codigo);
     rows = ExecuteAndClose(sql);
   }
   SetFlags(false, false, false);
@@ -102,14 +107,10 @@ int TPerfil::Delete(db::Statement& sql) {
 }
 
 int TPerfil::Update(db::Statement& sql) {
-  columnwidth::Check(codigoPerfil_, kAnchoPerfil, "PERFIL_");
-  columnwidth::Check(nombre_, kAnchoNombre, "NOMBRE");
-  sql.Close();
-  sql.ClearSQL();
-  sql.AddSQL("UPDATE PERFIL SET PERFIL_=:PERFIL_, NOMBRE=:NOMBRE_");
-  sql.AddSQL("WHERE PERFIL_=:PERFIL_");
-  sql.ParamByName("PERFIL_").SetString(codigoPerfil_);
-  sql.ParamByName("NOMBRE_").SetString(nombre_);
+  columnas::CheckAnchos<TPerfil>(Columnas::kTabla, *this, Columnas::kInsert);
+  static const std::string texto = columnas::TextoUpdate("PERFIL", Columnas::kUpdate, {"PERFIL_"});
+  sql.SetSQL(texto);
+  columnas::Asignar<TPerfil>(Columnas::kTabla, *this, sql, Columnas::kUpdate);
   const int rows = ExecuteAndClose(sql);
   SavePermisos(sql);
   SetFlags(false, false, true);
@@ -117,16 +118,15 @@ int TPerfil::Update(db::Statement& sql) {
 }
 
 int TPerfil::SavePermisos(db::Statement& sql) {
-  sql.Close();
   sql.SetSQL(
       "UPDATE OR INSERT INTO PERF_PERM (PERFIL_, PERMISO_, VALOR) VALUES (:PERFIL_, :PERMISO_, "
       ":VALOR) MATCHING (PERFIL_, PERMISO_)");
   for (int i = 0; i < permisos_->GetCount(); ++i) {
     const TPermiso& permiso = *permisos_->GetItem(i);
-    columnwidth::Check(codigoPerfil_, kAnchoPerfil, "PERFIL_");
+    columnwidth::Check(d_.codigo, kAnchoPerfil, "PERFIL_");
     columnwidth::Check(permiso.GetPermiso(), TPermiso::kAnchoPermiso, "PERMISO_");
     auto bind = [&] {
-      sql.ParamByName("PERFIL_").SetString(codigoPerfil_);
+      sql.ParamByName("PERFIL_").SetString(d_.codigo);
       sql.ParamByName("PERMISO_").SetString(permiso.GetPermiso());
       sql.ParamByName("VALOR").SetInteger(permiso.GetValor());
     };

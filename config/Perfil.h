@@ -46,13 +46,19 @@ public:
   // number of rights in the list.
   int SavePermisos(db::Statement& sql);
 
-  void SetPerfil(std::string codigo) { codigoPerfil_ = std::move(codigo); }
-  const std::string& GetCodigoPerfil() const { return codigoPerfil_; }
-  void SetNombre(std::string nombre) { nombre_ = std::move(nombre); }
+  void SetPerfil(std::string codigo) { d_.codigo = std::move(codigo); }
+  const std::string& GetCodigoPerfil() const { return d_.codigo; }
+  void SetNombre(std::string nombre) { d_.nombre = std::move(nombre); }
   TConjuntoPermisos& GetPermisos() { return *permisos_; }
 
 private:
-  std::string codigoPerfil_;
-  std::string nombre_;
+  struct Columnas;  // the column table, in the source
+
+  struct Datos {
+    std::string codigo;
+    std::string nombre;
+  };
+
+  Datos d_;
   std::unique_ptr<TConjuntoPermisos> permisos_;
 };

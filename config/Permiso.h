@@ -27,24 +27,30 @@ public:
   int Delete(db::Statement&) override { return 0; }
   int Update(db::Statement&) override { return 0; }
 
-  const std::string& GetPermiso() const { return permiso_; }
-  void SetPermiso(std::string permiso) { permiso_ = std::move(permiso); }
-  const std::string& GetNombrePermiso() const { return nombre_; }
-  void SetNombre(std::string nombre) { nombre_ = std::move(nombre); }
-  const std::string& GetDescripcion() const { return descripcion_; }
-  void SetDescripcion(std::string descripcion) { descripcion_ = std::move(descripcion); }
-  int32_t GetValor() const { return valor_; }
-  void SetValor(int32_t valor) { valor_ = valor; }
-  const std::string& GetCategoria() const { return categoria_; }
-  void SetCategoria(std::string categoria) { categoria_ = std::move(categoria); }
-  int32_t GetValorActivo() const { return valorActivo_; }
-  void SetValorActivo(int32_t valor) { valorActivo_ = valor; }
+  const std::string& GetPermiso() const { return d_.permiso; }
+  void SetPermiso(std::string permiso) { d_.permiso = std::move(permiso); }
+  const std::string& GetNombrePermiso() const { return d_.nombre; }
+  void SetNombre(std::string nombre) { d_.nombre = std::move(nombre); }
+  const std::string& GetDescripcion() const { return d_.descripcion; }
+  void SetDescripcion(std::string descripcion) { d_.descripcion = std::move(descripcion); }
+  int32_t GetValor() const { return d_.valor; }
+  void SetValor(int32_t valor) { d_.valor = valor; }
+  const std::string& GetCategoria() const { return d_.categoria; }
+  void SetCategoria(std::string categoria) { d_.categoria = std::move(categoria); }
+  int32_t GetValorActivo() const { return d_.valorActivo; }
+  void SetValorActivo(int32_t valor) { d_.valorActivo = valor; }
 
 private:
-  std::string permiso_;
-  std::string nombre_;
-  std::string descripcion_;
-  int32_t valor_ = 0;
-  std::string categoria_;
-  int32_t valorActivo_ = 0;
+  struct Columnas;  // the column table, in the source
+
+  struct Datos {
+    std::string permiso;
+    std::string nombre;
+    std::string descripcion;
+    int32_t valor = 0;  // the profile's, from PERF_PERM
+    std::string categoria;
+    int32_t valorActivo = 0;
+  };
+
+  Datos d_;
 };

@@ -2,6 +2,7 @@
 
 #include "config/Perfil.h"
 #include "model/core/ColumnWidth.h"
+#include "model/core/Columnas.h"
 #include "platform/core/Exception.h"
 #include "platform/db/Command.h"
 #include "platform/db/Query.h"
@@ -19,6 +20,23 @@ constexpr const char* kPorTag = " WHERE USRTAGID = CAST(:USRTAGID AS VARCHAR(50)
 constexpr const char* kPorLogin =
     " WHERE login = CAST(:login AS VARCHAR(30)) AND pass = CAST(:pass AS VARCHAR(30))";
 
+using C = columnas::Campos<TUsuario>;
+
+// The columns of USR and VENDEDOR the user reads and writes. PERFIL_ is read
+// by hand: a row without it, or with one that cannot be read, leaves the
+// user without profile rather than refusing the row.
+constexpr columnas::Columna<TUsuario> kTabla[] = {
+    C::De<&TUsuario::NombreLogin>("LOGIN", TUsuario::kAnchoLogin),
+    C::De<&TUsuario::Pass>("PASS", TUsuario::kAnchoPass),
+    C::De<&TUsuario::UsrTagId>("USRTAGID", TUsuario::kAnchoUsrTagId, columnas::Regla::NuloSiVacio)
+        .Opcional(),
+    C::De<&TUsuario::Vendedor>("VENDEDOR_", 10).Opcional(),
+};
+
+// What the administrator's row keeps of this program: its password and tag.
+constexpr const char* kAdministradorGuarda[] = {"PASS", "USRTAGID"};
+const columnas::Registro kRegistroUpdate{"USR", "update", kAdministradorGuarda};
+
 }  // namespace
 
 TUsuario::TUsuario() : Perfil(std::make_shared<TPerfil>()) { NivelesPermiso.fill(15); }
@@ -35,13 +53,8 @@ void TUsuario::Clear() {
 }
 
 void TUsuario::SetDatos(db::Command& row) {
-  NombreLogin = row.FieldByName("LOGIN").AsString();
-  Pass = row.FieldByName("PASS").AsString();
-  if (const db::Field* tag = row.FindField("USRTAGID")) UsrTagId = tag->AsString();
-  if (const db::Field* vendedor = row.FindField("VENDEDOR_")) Vendedor = vendedor->AsString();
+  columnas::Cargar<TUsuario>(kTabla, *this, row);
   Perfil->Clear();
-  // A row without a profile column, or with an unreadable one, leaves the
-  // user without profile rather than refusing the row.
   try {
     const db::Field& perfil = row.FieldByName("PERFIL_");
     if (!perfil.IsNull()) Perfil->SetPerfil(perfil.AsString());
@@ -111,31 +124,23 @@ int TUsuario::Login(db::Query& query, const std::string& tagId) {
 }
 
 int TUsuario::Select(db::Query& query) {
-  query.Close();
   query.SetSQL("SELECT * FROM USR WHERE UPPER(login) = UPPER('kelpo')");
-  if (!query.Prepared()) query.Prepare();
   query.Open();
   const int count = query.RecordCount();
   if (count > 0) {
     query.First();
-    Pass = query.FieldByName("PASS").AsString();
-    UsrTagId = query.FieldByName("USRTAGID").AsString();
+    columnas::CargarColumnas<TUsuario>(kTabla, *this, query, kAdministradorGuarda);
   }
   query.Close();
   return count;
 }
 
 int TUsuario::Update(db::Statement& sql) {
-  columnwidth::Check(Pass, kAnchoPass, "PASS");
-  columnwidth::Check(UsrTagId, kAnchoUsrTagId, "USRTAGID");
-  sql.Close();
+  columnas::CheckAnchos<TUsuario>(kTabla, *this, kAdministradorGuarda);
+  // The row is the administrator's, found by its login in any case.
   sql.SetSQL(
-      "UPDATE USR SET PASS = :NEWPASS, USRTAGID=:USRTAGID WHERE UPPER(LOGIN) = UPPER('kelpo')");
-  sql.ParamByName("NEWPASS").SetString(Pass);
-  if (UsrTagId.empty())
-    sql.ParamByName("USRTAGID").SetNull();
-  else
-    sql.ParamByName("USRTAGID").SetString(UsrTagId);
+      "UPDATE USR SET PASS = :PASS, USRTAGID = :USRTAGID\nWHERE UPPER(LOGIN) = UPPER('kelpo')");
+  columnas::Asignar<TUsuario>(kTabla, *this, sql, kAdministradorGuarda);
   return ExecuteAndClose(sql);
 }
 

@@ -45,25 +45,11 @@ struct TImportesIva {
 
 // The header columns SALIDAALMACEN and ENTRADAALMACEN have alike: the goods
 // documents' dates, packages, carriage, totals, advances and invoice series.
+// Their column entries are in model/core/ColumnasAlmacen.h.
 struct TCabeceraAlmacen : TImportesIva {
   // What a copy of a goods document takes of these: not the invoice's date
   // and series, the advances nor the notes, which each kind decides on.
-  void AssignCabecera(const TCabeceraAlmacen& other) {
-    static_cast<TImportesIva&>(*this) = other;
-    TOTALBASE = other.TOTALBASE;
-    FECHA = other.FECHA;
-    NUMBULTOS = other.NUMBULTOS;
-    NUMLINEAS = other.NUMLINEAS;
-    PORTES = other.PORTES;
-    IVAPORTES = other.IVAPORTES;
-    RECPORTES = other.RECPORTES;
-    REFERENCIA = other.REFERENCIA;
-    FINALIZADO = other.FINALIZADO;
-    IMPRETENCION = other.IMPRETENCION;
-    TOTALTASAS = other.TOTALTASAS;
-    TOTALIVA_TASAS = other.TOTALIVA_TASAS;
-    TOTALRECARGO_TASAS = other.TOTALRECARGO_TASAS;
-  }
+  void AssignCabecera(const TCabeceraAlmacen& other);
 
   // ---- setters, memory only
   void SetFecha(TDateTime value) { FECHA = value; }

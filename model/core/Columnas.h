@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -225,6 +226,67 @@ private:
   }
 };
 
+// The factories of a table whose fields are public members of the object
+// itself or of a base struct it shares with another object (the goods
+// documents' header): De<&TCabeceraAlmacen::FECHA>("FECHA"). The rest is as
+// in Tabla.
+template <class O>
+struct Campos {
+  template <auto kMiembro>
+  static constexpr Columna<O> De(const char* nombre, size_t ancho = 0,
+                                 Regla regla = Regla::Normal) {
+    using V = std::remove_cvref_t<decltype(std::declval<const O&>().*kMiembro)>;
+    return Hacer<kMiembro, V>(nombre, detail::TipoDe<V>(), regla, ancho);
+  }
+  template <auto kMiembro>
+  static constexpr Columna<O> De(const char* nombre, Regla regla) {
+    return De<kMiembro>(nombre, 0, regla);
+  }
+  template <auto kMiembro>
+  static constexpr Columna<O> Fecha(const char* nombre, Regla regla = Regla::Normal) {
+    return Hacer<kMiembro, TDateTime>(nombre, Tipo::Fecha, regla, 0);
+  }
+  static constexpr Columna<O> Propia(const char* nombre, Tipo tipo, Variant (*leer)(const O&),
+                                     void (*escribir)(O&, const Variant&),
+                                     Regla regla = Regla::Normal, size_t ancho = 0) {
+    Columna<O> c;
+    c.nombre = nombre;
+    c.tipo = tipo;
+    c.regla = regla;
+    c.ancho = ancho;
+    c.leer = leer;
+    c.escribir = escribir;
+    return c;
+  }
+
+private:
+  template <auto kMiembro, class V>
+  static constexpr Columna<O> Hacer(const char* nombre, Tipo tipo, Regla regla, size_t ancho) {
+    Columna<O> c;
+    c.nombre = nombre;
+    c.tipo = tipo;
+    c.regla = regla;
+    c.ancho = ancho;
+    c.leer = [](const O& o) { return detail::AVariant<V>(o.*kMiembro); };
+    c.escribir = [](O& o, const Variant& v) { o.*kMiembro = detail::DeVariant<V>(v); };
+    return c;
+  }
+};
+
+// One table out of several parts (the columns two objects share and each
+// one's own), in the parts' order.
+template <class O, size_t... N>
+constexpr std::array<Columna<O>, (N + ...)> Juntar(const std::array<Columna<O>, N>&... partes) {
+  std::array<Columna<O>, (N + ...)> todo{};
+  size_t i = 0;
+  (
+      [&] {
+        for (const Columna<O>& c : partes) todo[i++] = c;
+      }(),
+      ...);
+  return todo;
+}
+
 // ---------------------------------------------------------------------------
 // What follows from a table.
 
@@ -251,6 +313,23 @@ void Cargar(Lista<O> tabla, O& objeto, db::Command& row) {
   }
 }
 
+// Reads the named columns from the row, in the list's order: a required
+// column the row lacks raises (what was read before it stays), an optional
+// one keeps its value. For objects that load their row in groups of their
+// own, such as a series of an older table layout.
+template <class O>
+void CargarColumnas(Lista<O> tabla, O& objeto, db::Command& row,
+                    std::span<const char* const> nombres) {
+  for (const char* nombre : nombres) {
+    const Columna<O>& c = Buscar(tabla, nombre);
+    if (c.regla == Regla::SiempreNulo) continue;
+    Variant valor;
+    if (detail::LeerCampo(row, c.tipo, c.regla, c.centinela, c.nombre, c.nombreCarga, c.opcional,
+                          valor))
+      c.escribir(objeto, valor);
+  }
+}
+
 // Every column back to what a new object holds.
 template <class O>
 void Limpiar(Lista<O> tabla, O& objeto) {
@@ -264,6 +343,15 @@ template <class O>
 void Copiar(Lista<O> tabla, O& objeto, const O& otro) {
   for (const Columna<O>& c : tabla)
     if (c.escribir && c.leer && !c.aparte) c.escribir(objeto, c.leer(otro));
+}
+
+// Copies the named columns' values from the other object; the rest stay.
+template <class O>
+void Copiar(Lista<O> tabla, O& objeto, const O& otro, std::span<const char* const> nombres) {
+  for (const char* nombre : nombres) {
+    const Columna<O>& c = Buscar(tabla, nombre);
+    if (c.escribir && c.leer) c.escribir(objeto, c.leer(otro));
+  }
 }
 
 // The parameter the column binds, its rule applied; a text longer than the
@@ -288,6 +376,15 @@ void Asignar(Lista<O> tabla, const O& objeto, db::Command& sql,
              std::span<const char* const> nombres) {
   for (const char* nombre : nombres)
     detail::AsignarParametro(sql, nombre, ValorParametro(Buscar(tabla, nombre), objeto));
+}
+
+// The table's column names, in its order: registered as a list of their own
+// where no statement names them all yet.
+template <class O>
+std::vector<std::string> Nombres(Lista<O> tabla) {
+  std::vector<std::string> nombres;
+  for (const Columna<O>& c : tabla) nombres.emplace_back(c.nombre);
+  return nombres;
 }
 
 // "INSERT INTO T (A, B)\nVALUES (:A, :B)".

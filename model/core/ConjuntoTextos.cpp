@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "model/core/ColumnWidth.h"
+#include "model/core/Columnas.h"
 #include "model/invoices/LineaAlmacen.h"
 #include "platform/core/Exception.h"
 #include "platform/db/Query.h"
@@ -10,16 +10,19 @@
 
 namespace {
 
-constexpr const char* kInsertSalida =
-    "INSERT INTO TEXTOS_SALIDA(TIPO_, SERIE_, NUMERO_, NUM_LIN, TEXTO, LIN)"
-    "VALUES (:TIPO_, :SERIE_, :NUMERO_, :NUM_LIN, :TEXTO, :LIN)";
-constexpr const char* kInsertEntrada =
-    "INSERT INTO TEXTOS_ENTRADA(TIPO_, SERIE_, NUMERO_, NUM_LIN, TEXTO, LIN)"
-    "VALUES (:TIPO_, :SERIE_, :NUMERO_, :NUM_LIN, :TEXTO, :LIN)";
+// The line's key and the text's position LIN bind by hand: they are the
+// owner line's and the set's, not the text's.
+constexpr const char* kInsert[] = {"TIPO_", "SERIE_", "NUMERO_", "NUM_LIN", "TEXTO", "LIN"};
+const columnas::Registro kRegistros[] = {
+    {"TEXTOS_SALIDA", "insert", kInsert},
+    {"TEXTOS_ENTRADA", "insert", kInsert},
+};
 constexpr const char* kDondeLinea =
     "WHERE TIPO_=:TIPO_ AND SERIE_=:SERIE_ AND NUMERO_=:NUMERO_ AND NUM_LIN = :NUM_LIN";
 
-constexpr size_t kAnchoTexto = 255;
+const char* Tabla(const TClaveLinea& clave) {
+  return clave.salida ? "TEXTOS_SALIDA" : "TEXTOS_ENTRADA";
+}
 
 void BindClave(db::Command& command, const TClaveLinea& clave) {
   command.ParamByName("TIPO_").SetInteger(clave.tipo);
@@ -37,32 +40,31 @@ std::optional<TClaveLinea> ClaveDe(const TLineaAlmacen* linea) {
 
 TConjuntoTextos::~TConjuntoTextos() { Clear(); }
 
-void TConjuntoTextos::Clear() { textos_.clear(); }
+void TConjuntoTextos::Clear() { textos_.Clear(); }
 
 void TConjuntoTextos::Assign(const TConjuntoTextos& other) {
   if (&other == this) return;
   Clear();
-  for (const auto& texto : other.textos_) {
+  for (const TTexto& texto : other.textos_) {
     auto copia = std::make_unique<TTexto>();
-    copia->Assign(*texto);
+    copia->Assign(texto);
     copia->SetOwner(this);
-    textos_.push_back(std::move(copia));
+    textos_.Add(std::move(copia));
   }
-  if (!other.textos_.empty()) owner_ = other.owner_;
+  if (!other.textos_.Empty()) owner_ = other.owner_;
 }
 
 TTexto& TConjuntoTextos::Add(std::string texto) {
   auto nuevo = std::make_unique<TTexto>();
   nuevo->SetTexto(std::move(texto));
   nuevo->SetOwner(this);
-  textos_.push_back(std::move(nuevo));
-  return *textos_.back();
+  return *textos_.Add(std::move(nuevo));
 }
 
 const TTexto& TConjuntoTextos::GetItem(int index) const {
   if (index < 0 || index >= GetCount())
     throw Exception("Índice de texto fuera de rango: " + std::to_string(index));
-  return *textos_[static_cast<size_t>(index)];
+  return *textos_.Get(index);
 }
 
 TTexto& TConjuntoTextos::GetItem(int index) {
@@ -71,16 +73,18 @@ TTexto& TConjuntoTextos::GetItem(int index) {
 
 void TConjuntoTextos::Insert(db::Statement& sql) {
   const auto clave = ClaveDe(owner_);
-  if (!clave || textos_.empty()) return;
+  if (!clave || textos_.Empty()) return;
   // One prepared statement for every text: the rows are the same as building
   // it again per text.
-  sql.Close();
-  sql.SetSQL(clave->salida ? kInsertSalida : kInsertEntrada);
-  for (const auto& texto : textos_) columnwidth::Check(texto->GetTexto(), kAnchoTexto, "TEXTO");
-  for (size_t lin = 0; lin < textos_.size(); ++lin) {
+  static const std::string kTextos[2] = {columnas::TextoInsert("TEXTOS_ENTRADA", kInsert),
+                                         columnas::TextoInsert("TEXTOS_SALIDA", kInsert)};
+  sql.SetSQL(kTextos[clave->salida ? 1 : 0]);
+  for (const TTexto& texto : textos_) texto.CheckAnchos();
+  int32_t lin = 0;
+  for (const TTexto& texto : textos_) {
     BindClave(sql, *clave);
-    sql.ParamByName("TEXTO").SetString(textos_[lin]->GetTexto());
-    sql.ParamByName("LIN").SetInteger(static_cast<int64_t>(lin));
+    texto.SetParams(sql);
+    sql.ParamByName("LIN").SetInteger(lin++);
     sql.ExecQuery();
     sql.Close();
   }
@@ -89,9 +93,7 @@ void TConjuntoTextos::Insert(db::Statement& sql) {
 void TConjuntoTextos::Delete(db::Statement& sql) {
   const auto clave = ClaveDe(owner_);
   if (!clave) return;
-  sql.Close();
-  sql.SetSQL(std::string(clave->salida ? "DELETE FROM TEXTOS_SALIDA " : "DELETE FROM TEXTOS_ENTRADA ") +
-             kDondeLinea);
+  sql.SetSQL(std::string("DELETE FROM ") + Tabla(*clave) + " " + kDondeLinea);
   BindClave(sql, *clave);
   sql.ExecQuery();
   sql.Close();
@@ -101,11 +103,9 @@ void TConjuntoTextos::Select(db::Query& query) {
   Clear();
   const auto clave = ClaveDe(owner_);
   if (!clave) return;
-  query.Close();
-  query.SetSQL(std::string(clave->salida ? "SELECT * FROM TEXTOS_SALIDA " : "SELECT * FROM TEXTOS_ENTRADA ") +
-               kDondeLinea + " ORDER BY LIN");
+  query.SetSQL(std::string("SELECT * FROM ") + Tabla(*clave) + " " + kDondeLinea + " ORDER BY LIN");
   BindClave(query, *clave);
   query.Open();
-  for (; !query.Eof(); query.Next()) Add(query.FieldByName("Texto").AsString());
+  for (; !query.Eof(); query.Next()) Add({}).SetDatos(query);
   query.Close();
 }

@@ -1,8 +1,7 @@
 #pragma once
-#include <memory>
 #include <string>
-#include <vector>
 
+#include "model/core/ListaPropia.h"
 #include "model/core/Texto.h"
 
 namespace db {
@@ -42,7 +41,7 @@ public:
 
   // Appends a text owned by this set and returns it.
   TTexto& Add(std::string texto);
-  int GetCount() const { return static_cast<int>(textos_.size()); }
+  int GetCount() const { return textos_.Count(); }
   const TTexto& GetItem(int index) const;
   TTexto& GetItem(int index);
 
@@ -50,6 +49,6 @@ public:
   void SetOwner(TLineaAlmacen* linea) { owner_ = linea; }
 
 private:
-  std::vector<std::unique_ptr<TTexto>> textos_;
-  TLineaAlmacen* owner_ = nullptr;  // not owned
+  TListaPropia<TTexto> textos_;
+  TLineaAlmacen* owner_ = nullptr;  // the line that holds this set, not owned
 };

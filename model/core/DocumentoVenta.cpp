@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "model/core/Columnas.h"
+#include "model/core/ObjetoGestion.h"
+#include "model/core/Serie.h"
 #include "model/invoices/LineaVenta.h"
 #include "model/parties/Cliente.h"
 #include "model/parties/Vendedor.h"
@@ -10,6 +13,35 @@
 #include "model/treasury/ConjuntoImportesFP.h"
 #include "platform/core/Exception.h"
 #include "platform/db/Statement.h"
+
+namespace {
+
+using columnas::Tipo;
+using C = columnas::Campos<TDocumentoVenta>;
+
+// The columns of the sales invoice's row that this base writes: its key and
+// the TicketBAI record's id. The point-of-sale documents write their own
+// tables.
+constexpr columnas::Columna<TDocumentoVenta> kFactura[] = {
+    C::Propia(
+        "FACTURA_", Tipo::Entero,
+        [](const TDocumentoVenta& o) { return Variant(static_cast<int64_t>(o.GetNumero())); },
+        [](TDocumentoVenta& o, const Variant& v) {
+          o.SetNumero(static_cast<int32_t>(v.AsInt64()));
+        }),
+    C::Propia(
+        "SERIE_", Tipo::Entero,
+        [](const TDocumentoVenta& o) { return Variant(static_cast<int64_t>(o.GetSerieCodigo())); },
+        [](TDocumentoVenta& o, const Variant& v) {
+          o.GetSerie().SetSerie(static_cast<int32_t>(v.AsInt64()));
+        }),
+    C::De<&TDocumentoVenta::TICKETBAI_ID>("TICKETBAI_ID"),
+};
+
+constexpr const char* kUpdateTicketBai[] = {"TICKETBAI_ID", "FACTURA_", "SERIE_"};
+const columnas::Registro kRegistroTicketBai{"FACTURA", "update (TicketBAI id)", kUpdateTicketBai};
+
+}  // namespace
 
 TDocumentoVenta::TDocumentoVenta()
     : turno_(std::make_unique<TTurno>()),
@@ -54,15 +86,9 @@ void TDocumentoVenta::SetOtrasFP(double value) {
 }
 
 int TDocumentoVenta::UpdateTicketBaiId(db::Statement& sql) {
-  sql.Close();
-  sql.SetSQL(
-      "UPDATE FACTURA SET TICKETBAI_ID = :TICKETBAI_ID WHERE FACTURA_ = :FACTURA_ AND SERIE_ = "
-      ":SERIE_");
-  sql.ParamByName("FACTURA_").SetInteger(GetNumero());
-  sql.ParamByName("SERIE_").SetInteger(GetSerieCodigo());
-  sql.ParamByName("TICKETBAI_ID").SetString(std::to_string(TICKETBAI_ID));
-  sql.ExecQuery();
-  const int filas = sql.RowsAffected();
-  sql.Close();
-  return filas;
+  static const std::string texto =
+      columnas::TextoUpdate("FACTURA", kUpdateTicketBai, {"FACTURA_", "SERIE_"});
+  sql.SetSQL(texto);
+  columnas::Asignar<TDocumentoVenta>(kFactura, *this, sql, kUpdateTicketBai);
+  return TObjetoGestion::ExecuteAndClose(sql);
 }

@@ -1,7 +1,10 @@
 #include "model/core/EntradaAlmacen.h"
 
+#include <array>
+
 #include "model/articles/Almacen.h"
 #include "model/articles/Iva.h"
+#include "model/core/ColumnasAlmacen.h"
 #include "model/core/LineasDocumento.h"
 #include "model/core/Numeracion.h"
 #include "model/core/Serie.h"
@@ -13,32 +16,69 @@
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
 
-TEntradaAlmacen::TEntradaAlmacen() {
+namespace {
+
+using columnas::Regla;
+using columnas::Tipo;
+using C = columnas::Campos<TEntradaAlmacen>;
+
+// ENTRADAALMACEN's own columns; the rest are the ones it shares with
+// SALIDAALMACEN. The signature (EA_FIRMA, EA_FECHAFIRMA) is a picture and a
+// date that LoadFirma and SetParamsFirma read and bind by hand;
+// PORIVAIMPESPECIAL comes with the purchase delivery note.
+constexpr std::array<columnas::Columna<TEntradaAlmacen>, 9> Propias() {
+  using E = TEntradaAlmacen;
+  return {{
+      C::Propia(
+          "NUMEROENTRADA_", Tipo::Entero,
+          [](const E& o) { return Variant(static_cast<int64_t>(o.GetNumero())); },
+          [](E& o, const Variant& v) { o.SetNumero(static_cast<int32_t>(v.AsInt64())); }),
+      C::Propia(
+          "PROVEEDOR_", Tipo::Texto,
+          [](const E& o) { return Variant(o.GetProveedor().GetProveedor()); },
+          [](E& o, const Variant& v) { o.GetProveedor().SetProveedor(v.AsString()); },
+          Regla::Normal, 10),
+      C::De<&E::NOMPROVEEDOR>("NOMPROVEEDOR", 80),
+      C::De<&E::PORIMPESPECIAL>("PORIMPESPECIAL"),
+      C::De<&E::TOTALIMPESPECIAL>("TOTALIMPESPECIAL"),
+      C::De<&E::IMPIVAIMPESPECIAL>("IMPIVAIMPESPECIAL"),
+      C::De<&E::RECIMPESPECIAL>("RECIMPESPECIAL"),
+      C::De<&E::FACTURA_>("FACTURA_"),
+      // What the goods-out side calls collected is paid on this side.
+      C::Propia(
+          "PAGADO", Tipo::Logico, [](const E& o) { return Variant(o.GetCobrado() ? 1 : 0); },
+          [](E& o, const Variant& v) { o.SetCobrado(v.AsInt64() != 0); }, Regla::SiNo),
+  }};
+}
+
+constexpr auto kTabla =
+    columnas::Juntar<TEntradaAlmacen>(columnasalmacen::Documento<TEntradaAlmacen>(),
+                                      columnasalmacen::Cabecera<TEntradaAlmacen>(), Propias());
+// Nothing writes the whole row yet: the delivery notes will. Until then the
+// table's own names are checked against the database.
+const columnas::Registro kRegistroTabla{"ENTRADAALMACEN", "columns",
+                                        columnas::Nombres<TEntradaAlmacen>(kTabla)};
+
+// What Assign copies besides the shared header: the key, the totals, the
+// supplier's name, the states and the special tax's amounts. The remarks and
+// the special tax's percentage stay.
+constexpr const char* kCopia[] = {
+    "IMPORTERECFINANCIERO", "TOTAL",          "NOMPROVEEDOR", "TIPO_",  "NUMEROENTRADA_",
+    "PORRECFINANCIERO",     "FACTURADO",      "STOCK",        "PAGADO", "TOTALIMPESPECIAL",
+    "IMPIVAIMPESPECIAL",    "RECIMPESPECIAL",
+};
+
+}  // namespace
+
+TEntradaAlmacen::TEntradaAlmacen() : ivaImpEspecial_(std::make_unique<TIva>()) {
   SetMueveStock(true);
   SetEsAlbaran(true);
   SetCobrado(false);
-  proveedor_ = std::make_unique<TProveedor>();
-  almacen_ = std::make_unique<TAlmacen>();
-  vendedor_ = std::make_unique<TVendedor>();
   FECHA = Now();
-  ivaPortes_ = std::make_unique<TIva>();
-  formaPago_ = std::make_unique<TFormaPago>();
-  ivaImpEspecial_ = std::make_unique<TIva>();
   SetNombreClase("TEntradaAlmacen");
 }
 
-TEntradaAlmacen::~TEntradaAlmacen() {
-  ClearAnticipos();
-  ClearReferenciasVto();
-  proveedor_.reset();
-  almacen_.reset();
-  vendedor_.reset();
-  ivaPortes_.reset();
-  ivaImpEspecial_.reset();
-  formaPago_.reset();
-  // Not the virtual one: a subclass's part is already gone.
-  TEntradaAlmacen::ClearLineas();
-}
+TEntradaAlmacen::~TEntradaAlmacen() = default;
 
 int TEntradaAlmacen::Delete(db::Statement&) { return 0; }
 int TEntradaAlmacen::Update(db::Statement&) { return 0; }
@@ -56,17 +96,14 @@ int TEntradaAlmacen::GetReferencias(db::Statement&, TListaDocumentos&) { return 
 int TEntradaAlmacen::GetTipo() const { return TIPO_; }
 void TEntradaAlmacen::SetTipo(int32_t value) { TIPO_ = value; }
 
-void TEntradaAlmacen::ClearLineas() { lineas_.clear(); }
+void TEntradaAlmacen::ClearLineas() { partes_.lineas.Clear(); }
 
 std::string TEntradaAlmacen::GetDescripcion() const {
   return FormatDescripcion("Albarán de Compra : ");
 }
 
 TLineaAlmacen& TEntradaAlmacen::AddLinea(std::unique_ptr<TLineaAlmacen> linea) {
-  linea->Entrada = this;
-  linea->Salida = nullptr;
-  lineas_.push_back(std::move(linea));
-  return *lineas_.back();
+  return partes_.AddLinea(std::move(linea), nullptr, this);
 }
 
 TLineaAlmacen& TEntradaAlmacen::AddLinea() { return AddLinea(std::make_unique<TLineaAlmacen>()); }
@@ -94,11 +131,11 @@ lineasdocumento::TDocumentoLineas Lineas(const TEntradaAlmacen& documento) {
 }  // namespace
 
 int TEntradaAlmacen::InsertLineas(db::Statement& sql) {
-  return lineasdocumento::InsertLineas(lineas_, *almacen_, sql);
+  return lineasdocumento::InsertLineas(partes_.lineas, GetAlmacen(), sql);
 }
 
 int TEntradaAlmacen::SaveLineas(db::Statement& sql) {
-  return lineasdocumento::SaveLineas(lineas_, *almacen_, sql, Lineas(*this));
+  return lineasdocumento::SaveLineas(partes_.lineas, GetAlmacen(), sql, Lineas(*this));
 }
 
 int TEntradaAlmacen::DeleteAllLineas(db::Statement& sql) {
@@ -106,56 +143,27 @@ int TEntradaAlmacen::DeleteAllLineas(db::Statement& sql) {
 }
 
 int TEntradaAlmacen::ComputeServido() const {
-  return lineasdocumento::ComputeEstado(lineas_, &TLineaAlmacen::GetServido);
+  return lineasdocumento::ComputeEstado(partes_.lineas, &TLineaAlmacen::GetServido);
 }
 
 int TEntradaAlmacen::ComputePedido() const {
-  return lineasdocumento::ComputeEstado(lineas_, &TLineaAlmacen::GetPedido);
+  return lineasdocumento::ComputeEstado(partes_.lineas, &TLineaAlmacen::GetPedido);
 }
 
 // ---------------------------------------------------------------------------
 // Copy and lists
 
+int TEntradaAlmacen::ClearAnticipos() { return partes_.anticipos.Clear(); }
+
+int TEntradaAlmacen::ClearReferenciasVto() { return partes_.referenciasVto.Clear(); }
+
 void TEntradaAlmacen::Assign(const TEntradaAlmacen& other) {
   if (&other == this) return;
-  almacen_->Assign(*other.almacen_);
-  proveedor_->Assign(*other.proveedor_);
+  partes_.AssignCompaneros(other.partes_);
   GetSerie().Assign(other.GetSerie());
-  ivaPortes_->Assign(*other.ivaPortes_);
-  vendedor_->Assign(*other.vendedor_);
   AssignCabecera(other);
-  SetImporteRecFinanciero(other.GetImporteRecFinanciero());
-  SetTotal(other.GetTotal());
-  NOMPROVEEDOR = other.NOMPROVEEDOR;
-  SetTipo(other.GetTipo());
-  SetNumero(other.GetNumero());
-  SetPorRecFinanciero(other.GetPorRecFinanciero());
-  SetFacturado(other.GetFacturado());
-  SetStock(other.GetStock());
-  SetCobrado(other.GetCobrado());
-
+  columnas::Copiar<TEntradaAlmacen>(kTabla, *this, other, kCopia);
   ClearLineas();
-  for (const auto& linea : other.lineas_) {
-    auto copia = std::make_unique<TLineaAlmacen>();
-    copia->Assign(*linea);
-    AddLinea(std::move(copia));
-  }
-
-  formaPago_->Assign(*other.formaPago_);
+  partes_.CopiarLineas(other.partes_, nullptr, this);
   ivaImpEspecial_->Assign(*other.ivaImpEspecial_);
-  TOTALIMPESPECIAL = other.TOTALIMPESPECIAL;
-  IMPIVAIMPESPECIAL = other.IMPIVAIMPESPECIAL;
-  RECIMPESPECIAL = other.RECIMPESPECIAL;
-}
-
-int TEntradaAlmacen::ClearAnticipos() {
-  const int cuantos = static_cast<int>(anticipos_.size());
-  anticipos_.clear();
-  return cuantos;
-}
-
-int TEntradaAlmacen::ClearReferenciasVto() {
-  const int cuantos = static_cast<int>(referenciasVto_.size());
-  referenciasVto_.clear();
-  return cuantos;
 }

@@ -6,6 +6,8 @@
 
 #include "model/core/CabeceraDocumento.h"
 #include "model/core/Documento.h"
+#include "model/core/ListaPropia.h"
+#include "model/core/PartesAlmacen.h"
 #include "platform/core/Variant.h"
 
 class TAlmacen;
@@ -30,8 +32,8 @@ class TVtoAnticipoPago;
 // statements already run left in its transaction until it rolls back.
 class TEntradaAlmacen : public TDocumento, public TCabeceraAlmacen {
 public:
-  using TListaLineas = std::vector<std::unique_ptr<TLineaAlmacen>>;
-  using TListaAnticipos = std::vector<std::unique_ptr<TVtoAnticipoPago>>;
+  using TListaLineas = TListaPropia<TLineaAlmacen>;
+  using TListaAnticipos = TListaPropia<TVtoAnticipoPago>;
 
   TEntradaAlmacen();
   ~TEntradaAlmacen() override;
@@ -82,6 +84,7 @@ public:
   // stay as they were.
   void Assign(const TEntradaAlmacen& other);
 
+  // Free the lists' items; how many they freed.
   int ClearAnticipos();
   int ClearReferenciasVto();
 
@@ -93,26 +96,26 @@ public:
   int DeleteReferenciasVto(db::Statement& sql);
 
   // ---- owned objects and lists
-  TAlmacen& GetAlmacen() { return *almacen_; }
-  TProveedor& GetProveedor() { return *proveedor_; }
-  TVendedor& GetVendedor() { return *vendedor_; }
-  TIva& GetIvaPortes() { return *ivaPortes_; }
+  TAlmacen& GetAlmacen() { return *partes_.almacen; }
+  TProveedor& GetProveedor() { return *partes_.tercero; }
+  TVendedor& GetVendedor() { return *partes_.vendedor; }
+  TIva& GetIvaPortes() { return *partes_.ivaPortes; }
   TIva& GetIvaImpEspecial() { return *ivaImpEspecial_; }
-  TFormaPago& GetFormaPago() { return *formaPago_; }
-  const TAlmacen& GetAlmacen() const { return *almacen_; }
-  const TProveedor& GetProveedor() const { return *proveedor_; }
-  const TVendedor& GetVendedor() const { return *vendedor_; }
-  const TIva& GetIvaPortes() const { return *ivaPortes_; }
+  TFormaPago& GetFormaPago() { return *partes_.formaPago; }
+  const TAlmacen& GetAlmacen() const { return *partes_.almacen; }
+  const TProveedor& GetProveedor() const { return *partes_.tercero; }
+  const TVendedor& GetVendedor() const { return *partes_.vendedor; }
+  const TIva& GetIvaPortes() const { return *partes_.ivaPortes; }
   const TIva& GetIvaImpEspecial() const { return *ivaImpEspecial_; }
-  const TFormaPago& GetFormaPago() const { return *formaPago_; }
+  const TFormaPago& GetFormaPago() const { return *partes_.formaPago; }
 
-  TListaLineas& GetLineas() { return lineas_; }
-  const TListaLineas& GetLineas() const { return lineas_; }
+  TListaLineas& GetLineas() { return partes_.lineas; }
+  const TListaLineas& GetLineas() const { return partes_.lineas; }
   // Appends a line owned by this document and pointing to it.
   TLineaAlmacen& AddLinea(std::unique_ptr<TLineaAlmacen> linea);
   TLineaAlmacen& AddLinea();
-  TListaAnticipos& GetAnticipos() { return anticipos_; }
-  TListaAnticipos& GetReferenciasVto() { return referenciasVto_; }
+  TListaAnticipos& GetAnticipos() { return partes_.anticipos; }
+  TListaAnticipos& GetReferenciasVto() { return partes_.referenciasVto; }
 
   // The invoice that holds this note or its copy; not owned.
   TFacturaEntradaAlmacen* Factura = nullptr;
@@ -132,14 +135,8 @@ public:
   int32_t FACTURA_ = 0;
 
 private:
-  std::unique_ptr<TAlmacen> almacen_;
-  std::unique_ptr<TProveedor> proveedor_;
-  std::unique_ptr<TVendedor> vendedor_;
-  std::unique_ptr<TIva> ivaPortes_;
+  TPartesAlmacen<TProveedor, TVtoAnticipoPago> partes_;
+  // The special tax's VAT type, which only the goods-in document has.
   std::unique_ptr<TIva> ivaImpEspecial_;
-  TListaAnticipos referenciasVto_;
-  TListaLineas lineas_;
-  std::unique_ptr<TFormaPago> formaPago_;
-  TListaAnticipos anticipos_;
   int32_t TIPO_ = 0;
 };

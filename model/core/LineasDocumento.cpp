@@ -12,13 +12,11 @@ namespace {
 
 void Ejecutar(db::Statement& sql, const std::string& texto, const TDocumentoLineas& documento,
               const int32_t* desde = nullptr) {
-  sql.Close();
   sql.SetSQL(texto);
   sql.ParamByName("TIPO_").SetInteger(documento.tipo);
   sql.ParamByName("SERIE_").SetInteger(documento.serie);
   sql.ParamByName("NUMERO_").SetInteger(documento.numero);
   if (desde != nullptr) sql.ParamByName("NUM_LIN").SetInteger(*desde);
-  if (!sql.Prepared()) sql.Prepare();
   sql.ExecQuery();
 }
 
@@ -31,11 +29,11 @@ void Preparar(TLineaAlmacen& linea, int32_t posicion, const TAlmacen& almacen) {
 
 int InsertLineas(TListaLineas& lineas, const TAlmacen& almacen, db::Statement& sql) {
   int32_t posicion = 0;
-  for (auto& linea : lineas) {
-    Preparar(*linea, posicion++, almacen);
-    linea->Insert(sql);
+  for (TLineaAlmacen& linea : lineas) {
+    Preparar(linea, posicion++, almacen);
+    linea.Insert(sql);
   }
-  return static_cast<int>(lineas.size());
+  return lineas.Count();
 }
 
 int SaveLineas(TListaLineas& lineas, const TAlmacen& almacen, db::Statement& sql,
@@ -43,8 +41,8 @@ int SaveLineas(TListaLineas& lineas, const TAlmacen& almacen, db::Statement& sql
   // Renumbering first and deleting by the new numbers keeps the stored lines
   // exactly the list's, whatever was removed from it; and needs no list of
   // numbers in the statement, which the server limits to 1500 values.
-  const int32_t cuantas = static_cast<int32_t>(lineas.size());
-  for (int32_t i = 0; i < cuantas; ++i) Preparar(*lineas[static_cast<size_t>(i)], i, almacen);
+  const int32_t cuantas = lineas.Count();
+  for (int32_t i = 0; i < cuantas; ++i) Preparar(*lineas.Get(i), i, almacen);
 
   const std::string sobrantes =
       "TIPO_=:TIPO_ AND SERIE_=:SERIE_ AND NUMERO_=:NUMERO_ AND (NUM_LIN >= :NUM_LIN OR "
@@ -58,11 +56,11 @@ int SaveLineas(TListaLineas& lineas, const TAlmacen& almacen, db::Statement& sql
   sql.Close();
 
   db::Query query(*sql.GetDatabase(), *sql.GetTransaction());
-  for (auto& linea : lineas) {
-    if (linea->Exists(query))
-      linea->Update(sql);
+  for (TLineaAlmacen& linea : lineas) {
+    if (linea.Exists(query))
+      linea.Update(sql);
     else
-      linea->Insert(sql);
+      linea.Insert(sql);
   }
   return static_cast<int>(cuantas);
 }
@@ -83,8 +81,8 @@ int DeleteAllLineas(db::Statement& sql, const TDocumentoLineas& documento) {
 int ComputeEstado(const TListaLineas& lineas, int32_t (TLineaAlmacen::*estado)() const) {
   bool todas0 = true;
   bool todas1 = true;
-  for (const auto& linea : lineas) {
-    const int32_t valor = ((*linea).*estado)();
+  for (const TLineaAlmacen& linea : lineas) {
+    const int32_t valor = (linea.*estado)();
     todas0 = todas0 && valor == 0;
     todas1 = todas1 && valor == 1;
   }

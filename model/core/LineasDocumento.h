@@ -1,8 +1,7 @@
 #pragma once
 #include <cstdint>
-#include <memory>
-#include <vector>
 
+#include "model/core/ListaPropia.h"
 #include "model/invoices/LineaAlmacen.h"
 
 class TAlmacen;
@@ -15,7 +14,7 @@ class Statement;
 // they differ only in the line table and the Intrastat side.
 namespace lineasdocumento {
 
-using TListaLineas = std::vector<std::unique_ptr<TLineaAlmacen>>;
+using TListaLineas = TListaPropia<TLineaAlmacen>;
 
 struct TDocumentoLineas {
   const char* tablaLineas;  // "LINEASALIDA" / "LINEAENTRADA"

@@ -1,9 +1,13 @@
 #include "model/core/SalidaAlmacen.h"
 
+#include <array>
+
 #include "model/articles/Almacen.h"
 #include "model/articles/Iva.h"
+#include "model/core/ColumnasAlmacen.h"
 #include "model/core/LineasDocumento.h"
 #include "model/core/Numeracion.h"
+#include "model/core/ObjetoGestion.h"
 #include "model/core/Serie.h"
 #include "model/invoices/LineaAlmacen.h"
 #include "model/parties/Cliente.h"
@@ -13,30 +17,77 @@
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
 
+namespace {
+
+using columnas::Regla;
+using columnas::Tipo;
+using C = columnas::Campos<TSalidaAlmacen>;
+
+// SALIDAALMACEN's own columns; the rest are the ones it shares with
+// ENTRADAALMACEN. The signature (SA_FIRMA, SA_FECHAFIRMA) is a picture and a
+// date that LoadFirma and SetParamsFirma read and bind by hand.
+constexpr std::array<columnas::Columna<TSalidaAlmacen>, 8> Propias() {
+  using S = TSalidaAlmacen;
+  return {{
+      C::Propia(
+          "NUMEROSALIDA_", Tipo::Entero,
+          [](const S& o) { return Variant(static_cast<int64_t>(o.GetNumero())); },
+          [](S& o, const Variant& v) { o.SetNumero(static_cast<int32_t>(v.AsInt64())); }),
+      C::Propia(
+          "CLIENTE_", Tipo::Entero,
+          [](const S& o) { return Variant(static_cast<int64_t>(o.GetCliente().GetCliente())); },
+          [](S& o, const Variant& v) {
+            o.GetCliente().SetCliente(static_cast<int32_t>(v.AsInt64()));
+          }),
+      C::De<&S::NOMCLI>("NOMCLI", 80),
+      C::De<&S::NUMEROFAC_>("NUMEROFAC_"),
+      C::Propia(
+          "COBRADO", Tipo::Logico, [](const S& o) { return Variant(o.GetCobrado() ? 1 : 0); },
+          [](S& o, const Variant& v) { o.SetCobrado(v.AsInt64() != 0); }, Regla::SiNo),
+      C::Propia(
+          "ENVIADO_EMAIL", Tipo::Logico,
+          [](const S& o) { return Variant(o.GetEnviadoEmail() ? 1 : 0); },
+          [](S& o, const Variant& v) { o.SetEnviadoEmail(v.AsInt64() != 0); }, Regla::SiNo),
+      C::Propia(
+          "TFIDE_MOV_PUNTOS", Tipo::Entero,
+          [](const S& o) { return Variant(static_cast<int64_t>(o.GetTfideMovPuntos())); },
+          [](S& o, const Variant& v) { o.SetTfideMovPuntos(static_cast<int32_t>(v.AsInt64())); }),
+      C::Propia(
+          "TFIDE_NUMERO_", Tipo::Texto, [](const S& o) { return Variant(o.GetTfideNumero()); },
+          [](S& o, const Variant& v) { o.SetTfideNumero(v.AsString()); }, Regla::Normal, 30),
+  }};
+}
+
+constexpr auto kTabla =
+    columnas::Juntar<TSalidaAlmacen>(columnasalmacen::Documento<TSalidaAlmacen>(),
+                                     columnasalmacen::Cabecera<TSalidaAlmacen>(), Propias());
+// Nothing writes the whole row yet: the delivery notes will. Until then the
+// table's own names are checked against the database.
+const columnas::Registro kRegistroTabla{"SALIDAALMACEN", "columns",
+                                        columnas::Nombres<TSalidaAlmacen>(kTabla)};
+
+// What Assign copies besides the shared header: the key, the totals, the
+// customer's name and the states; the remarks too, which the goods-in
+// document keeps.
+constexpr const char* kCopia[] = {
+    "IMPORTERECFINANCIERO", "TOTAL",     "NOMCLI", "TIPO_",   "NUMEROSALIDA_",
+    "PORRECFINANCIERO",     "FACTURADO", "STOCK",  "COBRADO", "OBSERVACIONES"};
+
+constexpr const char* kUpdateEnviadoEmail[] = {"ENVIADO_EMAIL", "TIPO_", "SERIE_", "NUMEROSALIDA_"};
+const columnas::Registro kRegistroEnviadoEmail{"SALIDAALMACEN", "update (e-mail sent)",
+                                               kUpdateEnviadoEmail};
+
+}  // namespace
+
 TSalidaAlmacen::TSalidaAlmacen() {
   SetCobrado(false);
-  cliente_ = std::make_unique<TCliente>();
-  almacen_ = std::make_unique<TAlmacen>();
-  vendedor_ = std::make_unique<TVendedor>();
   FECHA = Now();
-  ivaPortes_ = std::make_unique<TIva>();
-  formaPago_ = std::make_unique<TFormaPago>();
   SetMueveStock(true);
   SetEsAlbaran(true);
   SetNombreClase("TSalidaAlmacen");
 }
 
-TSalidaAlmacen::~TSalidaAlmacen() {
-  ClearAnticipos();
-  ClearReferenciasVto();
-  cliente_.reset();
-  almacen_.reset();
-  vendedor_.reset();
-  ivaPortes_.reset();
-  // Not the virtual one: a subclass's part is already gone.
-  TSalidaAlmacen::ClearLineas();
-  formaPago_.reset();
-}
+TSalidaAlmacen::~TSalidaAlmacen() = default;
 
 int TSalidaAlmacen::Delete(db::Statement&) { return 0; }
 int TSalidaAlmacen::Update(db::Statement&) { return 0; }
@@ -52,17 +103,14 @@ int TSalidaAlmacen::UpdateServido(db::Statement&, TListaDocumentos&) { return 0;
 int TSalidaAlmacen::GetReferencias(db::Statement&, TListaDocumentos&) { return 0; }
 int TSalidaAlmacen::LoadLineas(db::Query&) { return 0; }
 
-void TSalidaAlmacen::ClearLineas() { lineas_.clear(); }
+void TSalidaAlmacen::ClearLineas() { partes_.lineas.Clear(); }
 
 std::string TSalidaAlmacen::GetDescripcion() const {
   return FormatDescripcion("Albarán de Venta : ");
 }
 
 TLineaAlmacen& TSalidaAlmacen::AddLinea(std::unique_ptr<TLineaAlmacen> linea) {
-  linea->Salida = this;
-  linea->Entrada = nullptr;
-  lineas_.push_back(std::move(linea));
-  return *lineas_.back();
+  return partes_.AddLinea(std::move(linea), this, nullptr);
 }
 
 TLineaAlmacen& TSalidaAlmacen::AddLinea() { return AddLinea(std::make_unique<TLineaAlmacen>()); }
@@ -88,11 +136,11 @@ lineasdocumento::TDocumentoLineas Lineas(const TSalidaAlmacen& documento) {
 }  // namespace
 
 int TSalidaAlmacen::InsertLineas(db::Statement& sql) {
-  return lineasdocumento::InsertLineas(lineas_, *almacen_, sql);
+  return lineasdocumento::InsertLineas(partes_.lineas, GetAlmacen(), sql);
 }
 
 int TSalidaAlmacen::SaveLineas(db::Statement& sql) {
-  return lineasdocumento::SaveLineas(lineas_, *almacen_, sql, Lineas(*this));
+  return lineasdocumento::SaveLineas(partes_.lineas, GetAlmacen(), sql, Lineas(*this));
 }
 
 int TSalidaAlmacen::DeleteAllLineas(db::Statement& sql) {
@@ -100,34 +148,27 @@ int TSalidaAlmacen::DeleteAllLineas(db::Statement& sql) {
 }
 
 int TSalidaAlmacen::UpdateEnviadoEmail(db::Statement& sql) {
-  sql.Close();
-  sql.SetSQL(
-      "UPDATE SALIDAALMACEN SET ENVIADO_EMAIL=:ENVIADO_EMAIL WHERE TIPO_=:TIPO_ AND "
-      "SERIE_=:SERIE_ AND NUMEROSALIDA_=:NUMEROSALIDA_");
-  sql.ParamByName("ENVIADO_EMAIL").SetString(GetEnviadoEmail() ? "S" : "N");
-  sql.ParamByName("TIPO_").SetInteger(TIPO_);
-  sql.ParamByName("SERIE_").SetInteger(GetSerieCodigo());
-  sql.ParamByName("NUMEROSALIDA_").SetInteger(GetNumero());
-  sql.ExecQuery();
-  const int filas = sql.RowsAffected();
-  sql.Close();
-  return filas;
+  static const std::string texto = columnas::TextoUpdate("SALIDAALMACEN", kUpdateEnviadoEmail,
+                                                         {"TIPO_", "SERIE_", "NUMEROSALIDA_"});
+  sql.SetSQL(texto);
+  columnas::Asignar<TSalidaAlmacen>(kTabla, *this, sql, kUpdateEnviadoEmail);
+  return TObjetoGestion::ExecuteAndClose(sql);
 }
 
 int TSalidaAlmacen::ComputeServido() const {
-  return lineasdocumento::ComputeEstado(lineas_, &TLineaAlmacen::GetServido);
+  return lineasdocumento::ComputeEstado(partes_.lineas, &TLineaAlmacen::GetServido);
 }
 
 int TSalidaAlmacen::ComputePedido() const {
-  return lineasdocumento::ComputeEstado(lineas_, &TLineaAlmacen::GetPedido);
+  return lineasdocumento::ComputeEstado(partes_.lineas, &TLineaAlmacen::GetPedido);
 }
 
 int TSalidaAlmacen::ComputeComprado() const {
   bool todas2 = true;
   bool alguna1 = false;
-  for (const auto& linea : lineas_) {
-    todas2 = todas2 && linea->GetComprado() == 2;
-    alguna1 = alguna1 || linea->GetComprado() == 1;
+  for (const TLineaAlmacen& linea : partes_.lineas) {
+    todas2 = todas2 && linea.GetComprado() == 2;
+    alguna1 = alguna1 || linea.GetComprado() == 1;
   }
   if (todas2) return 2;
   return alguna1 ? 1 : 0;
@@ -136,45 +177,18 @@ int TSalidaAlmacen::ComputeComprado() const {
 // ---------------------------------------------------------------------------
 // Copy and lists
 
+int TSalidaAlmacen::ClearAnticipos() { return partes_.anticipos.Clear(); }
+
+int TSalidaAlmacen::ClearReferenciasVto() { return partes_.referenciasVto.Clear(); }
+
 void TSalidaAlmacen::Assign(const TSalidaAlmacen& other) {
   if (&other == this) return;
-  almacen_->Assign(*other.almacen_);
-  cliente_->Assign(*other.cliente_);
+  partes_.AssignCompaneros(other.partes_);
   GetSerie().Assign(other.GetSerie());
-  ivaPortes_->Assign(*other.ivaPortes_);
-  vendedor_->Assign(*other.vendedor_);
   AssignCabecera(other);
-  SetImporteRecFinanciero(other.GetImporteRecFinanciero());
-  SetTotal(other.GetTotal());
-  NOMCLI = other.NOMCLI;
-  TIPO_ = other.TIPO_;
-  SetNumero(other.GetNumero());
-  SetPorRecFinanciero(other.GetPorRecFinanciero());
-  SetFacturado(other.GetFacturado());
-  SetStock(other.GetStock());
-  SetCobrado(other.GetCobrado());
-
+  columnas::Copiar<TSalidaAlmacen>(kTabla, *this, other, kCopia);
   ClearLineas();
-  for (const auto& linea : other.lineas_) {
-    auto copia = std::make_unique<TLineaAlmacen>();
-    copia->Assign(*linea);
-    AddLinea(std::move(copia));
-  }
-
-  formaPago_->Assign(*other.formaPago_);
-  OBSERVACIONES = other.OBSERVACIONES;
-}
-
-int TSalidaAlmacen::ClearAnticipos() {
-  const int cuantos = static_cast<int>(anticipos_.size());
-  anticipos_.clear();
-  return cuantos;
-}
-
-int TSalidaAlmacen::ClearReferenciasVto() {
-  const int cuantos = static_cast<int>(referenciasVto_.size());
-  referenciasVto_.clear();
-  return cuantos;
+  partes_.CopiarLineas(other.partes_, this, nullptr);
 }
 
 int TSalidaAlmacen::EmptyHook(std::vector<std::unique_ptr<TVencimiento>>&, db::Query&, double) {

@@ -6,6 +6,8 @@
 
 #include "model/core/CabeceraDocumento.h"
 #include "model/core/Documento.h"
+#include "model/core/ListaPropia.h"
+#include "model/core/PartesAlmacen.h"
 #include "platform/core/Variant.h"
 
 class TAlmacen;
@@ -33,8 +35,8 @@ class TVtoAnticipoCobro;
 // statements already run left in its transaction until it rolls back.
 class TSalidaAlmacen : public TDocumento, public TCabeceraAlmacen {
 public:
-  using TListaLineas = std::vector<std::unique_ptr<TLineaAlmacen>>;
-  using TListaAnticipos = std::vector<std::unique_ptr<TVtoAnticipoCobro>>;
+  using TListaLineas = TListaPropia<TLineaAlmacen>;
+  using TListaAnticipos = TListaPropia<TVtoAnticipoCobro>;
 
   TSalidaAlmacen();
   ~TSalidaAlmacen() override;
@@ -87,6 +89,7 @@ public:
   // series and number and the invoice reference stay as they were.
   void Assign(const TSalidaAlmacen& other);
 
+  // Free the lists' items; how many they freed.
   int ClearAnticipos();
   int ClearReferenciasVto();
   // The per-note step of the sales invoice's due builder: adds no due.
@@ -101,24 +104,24 @@ public:
   int DeleteReferenciasVto(db::Statement& sql);
 
   // ---- owned objects and lists
-  TAlmacen& GetAlmacen() { return *almacen_; }
-  TCliente& GetCliente() { return *cliente_; }
-  TVendedor& GetVendedor() { return *vendedor_; }
-  TIva& GetIvaPortes() { return *ivaPortes_; }
-  TFormaPago& GetFormaPago() { return *formaPago_; }
-  const TAlmacen& GetAlmacen() const { return *almacen_; }
-  const TCliente& GetCliente() const { return *cliente_; }
-  const TVendedor& GetVendedor() const { return *vendedor_; }
-  const TIva& GetIvaPortes() const { return *ivaPortes_; }
-  const TFormaPago& GetFormaPago() const { return *formaPago_; }
+  TAlmacen& GetAlmacen() { return *partes_.almacen; }
+  TCliente& GetCliente() { return *partes_.tercero; }
+  TVendedor& GetVendedor() { return *partes_.vendedor; }
+  TIva& GetIvaPortes() { return *partes_.ivaPortes; }
+  TFormaPago& GetFormaPago() { return *partes_.formaPago; }
+  const TAlmacen& GetAlmacen() const { return *partes_.almacen; }
+  const TCliente& GetCliente() const { return *partes_.tercero; }
+  const TVendedor& GetVendedor() const { return *partes_.vendedor; }
+  const TIva& GetIvaPortes() const { return *partes_.ivaPortes; }
+  const TFormaPago& GetFormaPago() const { return *partes_.formaPago; }
 
-  TListaLineas& GetLineas() { return lineas_; }
-  const TListaLineas& GetLineas() const { return lineas_; }
+  TListaLineas& GetLineas() { return partes_.lineas; }
+  const TListaLineas& GetLineas() const { return partes_.lineas; }
   // Appends a line owned by this document and pointing to it.
   TLineaAlmacen& AddLinea(std::unique_ptr<TLineaAlmacen> linea);
   TLineaAlmacen& AddLinea();
-  TListaAnticipos& GetAnticipos() { return anticipos_; }
-  TListaAnticipos& GetReferenciasVto() { return referenciasVto_; }
+  TListaAnticipos& GetAnticipos() { return partes_.anticipos; }
+  TListaAnticipos& GetReferenciasVto() { return partes_.referenciasVto; }
 
   // The invoice that holds this note or its copy; not owned.
   TFacturaSalidaAlmacen* Factura = nullptr;
@@ -137,12 +140,5 @@ public:
   int32_t NUMEROFAC_ = 0;
 
 private:
-  std::unique_ptr<TAlmacen> almacen_;
-  std::unique_ptr<TCliente> cliente_;
-  std::unique_ptr<TVendedor> vendedor_;
-  std::unique_ptr<TIva> ivaPortes_;
-  TListaAnticipos referenciasVto_;
-  std::unique_ptr<TFormaPago> formaPago_;
-  TListaAnticipos anticipos_;
-  TListaLineas lineas_;
+  TPartesAlmacen<TCliente, TVtoAnticipoCobro> partes_;
 };

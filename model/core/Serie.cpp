@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <iterator>
+#include <utility>
 #include <vector>
 
-#include "model/core/ColumnWidth.h"
-#include "model/core/RowFields.h"
+#include "model/core/Columnas.h"
 #include "model/core/TableColumns.h"
 #include "model/parties/Pais.h"
 #include "model/parties/Provincia.h"
@@ -16,6 +17,9 @@
 #include "platform/core/TextUtils.h"
 
 namespace {
+
+using columnas::Regla;
+using columnas::Tipo;
 
 constexpr const char* kContadores[TSerie::kNumContadores] = {
     "SIGUIENTETICKET",      "SIGUIENTEFACTURA",    "SIGFACTURACOMPRA",  "SIGALBARANVENTA",
@@ -34,7 +38,149 @@ constexpr const char* kDocumentos[TSerie::kNumDocumentos] = {
     "FormulaFabricacion", "ParteFabricacion", "OrdenReparacion", "UdsClienteArticulo",
 };
 
+// The format and printer columns of each kind, in the kinds' order.
+constexpr const char* kFormatos[TSerie::kNumDocumentos] = {
+    "FmtAlbaranVenta",       "FmtAlbaranCompra",    "FmtFacturaVenta",    "FmtFacturaCompra",
+    "FmtParteInventario",    "FmtParteSalida",      "FmtParteEntrada",    "FmtPedidoProveedor",
+    "FmtPedidoCliente",      "FmtPresupuestoVenta", "FmtPropuestaCompra", "FmtParteTransferencia",
+    "FmtFormulaFabricacion", "FmtParteFabricacion", "FmtOrdenReparacion", "FmtUdsClienteArticulo",
+};
+constexpr const char* kImpresoras[TSerie::kNumDocumentos] = {
+    "PrinterFmtAlbaranVenta",       "PrinterFmtAlbaranCompra",    "PrinterFmtFacturaVenta",
+    "PrinterFmtFacturaCompra",      "PrinterFmtParteInventario",  "PrinterFmtParteSalida",
+    "PrinterFmtParteEntrada",       "PrinterFmtPedidoProveedor",  "PrinterFmtPedidoCliente",
+    "PrinterFmtPresupuestoVenta",   "PrinterFmtPropuestaCompra",  "PrinterFmtParteTransferencia",
+    "PrinterFmtFormulaFabricacion", "PrinterFmtParteFabricacion", "PrinterFmtOrdenReparacion",
+    "PrinterFmtUdsClienteArticulo",
+};
+
+}  // namespace
+
+// The series' row. The counters, formats and printers are arrays in Datos,
+// so their columns read and write one element each. Four columns are not a
+// plain field: PROVINCIA is loaded into the text as stored but written from
+// the province object's name; PROVINCIA_ and PAIS_ are the codes of the
+// province and the country; CRITERIOCAJA keeps one letter, and none is NULL.
+struct TSerie::Columnas {
+  using T = columnas::Tabla<TSerie, &TSerie::d_>;
+  using C = columnas::Columna<TSerie>;
+
+  static constexpr size_t kAnchoFormato = 255;
+  static constexpr size_t kAnchoProvincia = 50;
+
+  template <size_t I>
+  static constexpr C Contador() {
+    return T::Propia(
+        kContadores[I], Tipo::Entero,
+        [](const TSerie& s) { return Variant(static_cast<int64_t>(s.d_.contadores[I])); },
+        [](TSerie& s, const Variant& v) {
+          s.d_.contadores[I] = v.IsNull() ? 0 : static_cast<int32_t>(v.AsInt64());
+        });
+  }
+  template <size_t I>
+  static constexpr C Formato() {
+    return T::Propia(
+        kFormatos[I], Tipo::Texto, [](const TSerie& s) { return Variant(s.d_.fmt[I]); },
+        [](TSerie& s, const Variant& v) { s.d_.fmt[I] = v.IsNull() ? "" : v.AsString(); },
+        Regla::Normal, kAnchoFormato);
+  }
+  template <size_t I>
+  static constexpr C Impresora() {
+    return T::Propia(
+        kImpresoras[I], Tipo::Texto, [](const TSerie& s) { return Variant(s.d_.printerFmt[I]); },
+        [](TSerie& s, const Variant& v) { s.d_.printerFmt[I] = v.IsNull() ? "" : v.AsString(); },
+        Regla::Normal, kAnchoFormato);
+  }
+  template <size_t... I>
+  static constexpr std::array<C, 2 * sizeof...(I)> PorDocumento(std::index_sequence<I...>) {
+    return {{Formato<I>()..., Impresora<I>()...}};
+  }
+  template <size_t... I>
+  static constexpr std::array<C, sizeof...(I)> PorContador(std::index_sequence<I...>) {
+    return {{Contador<I>()...}};
+  }
+
+  static constexpr std::array<C, 39> Campos() {
+    return {{
+        T::De<&Datos::serie>("SERIE_"),
+        T::De<&Datos::prefijo>("PREFIJO", 10).Opcional(),
+        T::De<&Datos::sufijo>("SUFIJO", 10).Opcional(),
+        T::De<&Datos::descripcion>("DESCRIPCION", 60),
+        T::De<&Datos::nif>("NIF", 20),
+        T::De<&Datos::nombreFiscal>("NOMBRE_FISCAL", 100),
+        T::De<&Datos::nombreComercial>("NOMBRE_COMERCIAL", 100),
+        T::De<&Datos::direccion>("DIRECCION", 100),
+        T::De<&Datos::poblacion>("POBLACION", 60),
+        T::Propia(
+            "PROVINCIA", Tipo::Texto,
+            [](const TSerie& s) { return Variant(s.provincia_.GetNombreProvincia()); },
+            [](TSerie& s, const Variant& v) { s.d_.textoProvincia = v.AsString(); }, Regla::Normal,
+            kAnchoProvincia),
+        T::De<&Datos::cpostal>("CPOSTAL", 10),
+        T::De<&Datos::telefono1>("TELEFONO1", 20),
+        T::De<&Datos::telefono2>("TELEFONO2", 20),
+        T::De<&Datos::fax>("FAX", 20),
+        T::De<&Datos::email>("EMAIL", 100),
+        T::De<&Datos::www>("WWW", 100),
+        T::De<&Datos::ctaConVentas>("CTACON_VENTAS", 20),
+        T::De<&Datos::ctaConIvaRep>("CTACON_IVA_REP", 20),
+        T::De<&Datos::ctaConRetenciones>("CTACON_RETENCIONES", 20),
+        T::De<&Datos::ctaConCompras>("CTACON_COMPRAS", 20),
+        T::De<&Datos::ctaConIvaSop>("CTACON_IVA_SOP", 20),
+        T::De<&Datos::ctaConRetenCompras>("CTACON_RETEN_COMPRAS", 20),
+        T::De<&Datos::regMercantil>("REG_MERCANTIL", 255),
+        T::De<&Datos::ean13>("EAN13", 13),
+        T::De<&Datos::idDispositivo>("IDDISPOSITIVO", 60),
+        T::De<&Datos::fmtRecibo>("FmtRecibo", kAnchoFormato),
+        T::De<&Datos::printerFmtRecibo>("PrinterFmtRecibo", kAnchoFormato),
+        T::De<&Datos::fmtPagare>("FmtPagare", kAnchoFormato),
+        T::De<&Datos::printerFmtPagare>("PrinterFmtPagare", kAnchoFormato),
+        T::De<&Datos::textoRgpd>("TEXTORGPD").Opcional(),
+        T::De<&Datos::rectificativa>("RECTIFICATIVA", Regla::SiNo),
+        T::De<&Datos::retenciones>("RETENCIONES", Regla::SiNo),
+        T::De<&Datos::tasas>("TASAS", Regla::SiNo),
+        T::De<&Datos::impEspeciales>("IMPESPECIALES", Regla::SiNo),
+        T::De<&Datos::erpMobile>("ERPMOBILE", Regla::SiNo),
+        T::De<&Datos::retSobreTotal>("RetSobreTotal", Regla::SiNo),
+        // The row's PROVINCIA is read before it, among the required columns.
+        T::Propia(
+            "PROVINCIA_", Tipo::Entero,
+            [](const TSerie& s) {
+              return Variant(static_cast<int64_t>(s.provincia_.GetProvincia()));
+            },
+            [](TSerie& s, const Variant& v) {
+              s.provincia_.SetProvincia(static_cast<int32_t>(v.AsInt64()));
+              s.provincia_.SetNombre(s.d_.textoProvincia);
+            },
+            Regla::NuloSiCero),
+        T::Propia(
+            "PAIS_", Tipo::Entero,
+            [](const TSerie& s) { return Variant(static_cast<int64_t>(s.pais_.GetPais())); },
+            [](TSerie& s, const Variant& v) {
+              const auto codigo = static_cast<int32_t>(v.AsInt64());
+              s.provincia_.GetPais().SetPais(codigo);
+              s.pais_.SetPais(codigo);
+            },
+            Regla::NuloSiCero),
+        T::Propia(
+            "CRITERIOCAJA", Tipo::Texto, [](const TSerie& s) { return Variant(s.d_.criterioCaja); },
+            [](TSerie& s, const Variant& v) { s.SetCriterioCaja(TrimRight(v.AsString())); },
+            Regla::NuloSiVacio),
+    }};
+  }
+
+  static constexpr size_t kNumColumnas = 39 + kNumContadores + 2 * kNumDocumentos;
+  static const std::array<C, kNumColumnas> kTabla;
+};
+
+const std::array<TSerie::Columnas::C, TSerie::Columnas::kNumColumnas> TSerie::Columnas::kTabla =
+    columnas::Juntar<TSerie>(Campos(), PorContador(std::make_index_sequence<kNumContadores>()),
+                             PorDocumento(std::make_index_sequence<kNumDocumentos>()));
+
+namespace {
+
 using D = TSerie::Documento;
+using Lista = std::vector<const char*>;
 
 // The printers' columns stand in the statements in an order of their own: the
 // transfer and manufacturing kinds come right after the purchase order.
@@ -45,18 +191,12 @@ constexpr D kOrdenImpresoras[TSerie::kNumDocumentos] = {
     D::PresupuestoVenta,   D::PropuestaCompra,    D::OrdenReparacion,  D::UdsClienteArticulo,
 };
 
-using Lista = std::vector<std::string>;
-
-Lista Formatos() {
-  Lista columnas;
-  for (const char* documento : kDocumentos) columnas.push_back(std::string("Fmt") + documento);
-  return columnas;
-}
+Lista Formatos() { return Lista(std::begin(kFormatos), std::end(kFormatos)); }
 
 Lista Impresoras() {
   Lista columnas;
   for (D documento : kOrdenImpresoras)
-    columnas.push_back(std::string("PrinterFmt") + TSerie::NombreDocumento(documento));
+    columnas.push_back(kImpresoras[static_cast<size_t>(documento)]);
   return columnas;
 }
 
@@ -80,9 +220,11 @@ const Lista kDatosGenerales = {
 // ---------------------------------------------------------------------------
 // Loading
 
-// Read in this order; a missing one is the caller's error.
-const Lista kCargaObligatoria =
-    Unir({{"RECTIFICATIVA"}, kDatosGenerales, {"SIGUIENTETICKET", "SIGUIENTEFACTURA"}});
+// Read in this order; a missing one is the caller's error, but for PREFIJO
+// and SUFIJO, which older rows may lack.
+const Lista kCargaObligatoria = Unir({{"SERIE_", "PREFIJO", "SUFIJO", "RECTIFICATIVA"},
+                                      kDatosGenerales,
+                                      {"SIGUIENTETICKET", "SIGUIENTEFACTURA"}});
 
 // Columns later versions of the ERP added, in the order they came: a row of
 // an older table stops at the first one it lacks. PROVINCIA_ brings the
@@ -126,13 +268,11 @@ const Lista kCargaGrupoNuevo = {
     "INIOFERTACOM",
 };
 
-const Lista& CargaGrupoFormatos() {
-  static const Lista lista =
-      Unir({Formatos(),
-            Impresoras(),
-            {"FmtRecibo", "FmtPagare", "PrinterFmtRecibo", "PrinterFmtPagare"}});
-  return lista;
-}
+const Lista kCargaGrupoFormatos = Unir(
+    {Formatos(), Impresoras(), {"FmtRecibo", "FmtPagare", "PrinterFmtRecibo", "PrinterFmtPagare"}});
+
+// Read last: TEXTORGPD when the row has it, CRITERIOCAJA always.
+const Lista kCargaFinal = {"TEXTORGPD", "CRITERIOCAJA"};
 
 // ---------------------------------------------------------------------------
 // Saving
@@ -148,191 +288,49 @@ const Lista kColumnasSondeadas = {
     "SIGORDENREPARACION",
 };
 
-// The columns of the older layout, bound on every save; the newer layout has
-// them all. The older update leaves the cash criterion alone, and the older
-// insert writes it last.
-const Lista kColumnasAntiguas = Unir({
+// The columns of the older layout. The older update leaves the cash
+// criterion alone, and the older insert writes it last.
+const Lista kUpdateAntiguo = Unir({
     {"SERIE_", "PREFIJO", "SUFIJO"},
     kDatosGenerales,
     {"SIGUIENTETICKET", "SIGUIENTEFACTURA", "RECTIFICATIVA", "RETENCIONES", "TASAS",
      "IMPESPECIALES", "EAN13", "PROVINCIA_", "PAIS_", "ERPMOBILE", "IDDISPOSITIVO",
      "RetSobreTotal"},
 });
-
-// Bound when the statement has the first of them, that is, on the newer
-// layout. SIGNUMCOMANDA came with the probed columns but is not probed.
-const Lista kColumnasNuevas = Unir({kColumnasSondeadas, {"SIGNUMCOMANDA"}});
+const Lista kInsertAntiguo = Unir({kUpdateAntiguo, {"CRITERIOCAJA"}});
 
 // The newer layout's statements name their columns in this order of their
 // own. SIGMOVIMIENTOCAJA is in neither layout: only its setter writes it.
-const Lista& ColumnasCompletas() {
-  static const Lista lista = Unir({
-      {"SERIE_", "PREFIJO", "SUFIJO"},
-      kDatosGenerales,
-      {"CTACON_COMPRAS",
-       "CTACON_IVA_SOP",
-       "CTACON_RETEN_COMPRAS",
-       "SIGUIENTETICKET",
-       "SIGUIENTEFACTURA",
-       "SIGFACTURACOMPRA",
-       "SIGALBARANVENTA",
-       "SIGALBARANCOMPRA",
-       "SIGPEDIDOVENTA",
-       "SIGPEDIDOCOMPRA",
-       "SIGPRESUPUESTOVENTA",
-       "SIGPRESUPUESTOCOMPRA",
-       "SIGPARTEENTRADA",
-       "SIGPARTESALIDA",
-       "SIGPARTETRANSFERENCIA",
-       "SIGPARTEINVENTARIO",
-       "SIGPARTEFABRICACION",
-       "INIFACTURAVENTA",
-       "INIFACTURACOMPRA",
-       "INIALBARANVENTA",
-       "INIALBARANCOMPRA",
-       "INIPEDIDOCLI",
-       "INIPEDIDOCOM",
-       "INIOFERTACLI",
-       "INIOFERTACOM",
-       "REG_MERCANTIL",
-       "SIGORDENREPARACION",
-       "SIGNUMCOMANDA"},
-      Formatos(),
-      Impresoras(),
-      {"RECTIFICATIVA", "RETENCIONES", "TASAS", "IMPESPECIALES", "EAN13", "CRITERIOCAJA",
-       "PrinterFmtRecibo", "PrinterFmtPagare", "FmtRecibo", "FmtPagare", "PROVINCIA_", "PAIS_",
-       "ERPMOBILE", "IDDISPOSITIVO", "RetSobreTotal", "TEXTORGPD"},
-  });
-  return lista;
-}
+const Lista kColumnasCompletas = Unir({
+    {"SERIE_", "PREFIJO", "SUFIJO"},
+    kDatosGenerales,
+    {"CTACON_COMPRAS",      "CTACON_IVA_SOP",   "CTACON_RETEN_COMPRAS",  "SIGUIENTETICKET",
+     "SIGUIENTEFACTURA",    "SIGFACTURACOMPRA", "SIGALBARANVENTA",       "SIGALBARANCOMPRA",
+     "SIGPEDIDOVENTA",      "SIGPEDIDOCOMPRA",  "SIGPRESUPUESTOVENTA",   "SIGPRESUPUESTOCOMPRA",
+     "SIGPARTEENTRADA",     "SIGPARTESALIDA",   "SIGPARTETRANSFERENCIA", "SIGPARTEINVENTARIO",
+     "SIGPARTEFABRICACION", "INIFACTURAVENTA",  "INIFACTURACOMPRA",      "INIALBARANVENTA",
+     "INIALBARANCOMPRA",    "INIPEDIDOCLI",     "INIPEDIDOCOM",          "INIOFERTACLI",
+     "INIOFERTACOM",        "REG_MERCANTIL",    "SIGORDENREPARACION",    "SIGNUMCOMANDA"},
+    Formatos(),
+    Impresoras(),
+    {"RECTIFICATIVA", "RETENCIONES", "TASAS", "IMPESPECIALES", "EAN13", "CRITERIOCAJA",
+     "PrinterFmtRecibo", "PrinterFmtPagare", "FmtRecibo", "FmtPagare", "PROVINCIA_", "PAIS_",
+     "ERPMOBILE", "IDDISPOSITIVO", "RetSobreTotal", "TEXTORGPD"},
+});
 
-std::string TextoInsert(const Lista& columnas) {
-  std::string nombres;
-  std::string valores;
-  for (const std::string& columna : columnas) {
-    if (!nombres.empty()) {
-      nombres += ", ";
-      valores += ", ";
-    }
-    nombres += columna;
-    valores += ":" + columna;
-  }
-  return "INSERT INTO SERIE (" + nombres + ")\nVALUES (" + valores + ")";
-}
-
-std::string TextoUpdate(const Lista& columnas) {
-  std::string asignaciones;
-  for (const std::string& columna : columnas) {
-    if (columna == "SERIE_") continue;
-    if (!asignaciones.empty()) asignaciones += ", ";
-    asignaciones += columna + " = :" + columna;
-  }
-  return "UPDATE SERIE SET " + asignaciones + "\nWHERE SERIE_ = :SERIE_";
-}
+const columnas::Registro kRegistroInsert{"SERIE", "insert", kColumnasCompletas};
+const columnas::Registro kRegistroInsertAntiguo{"SERIE", "insert (older layout)", kInsertAntiguo};
+const columnas::Registro kRegistroUpdateAntiguo{"SERIE", "update (older layout)", kUpdateAntiguo};
+const columnas::Registro kRegistroCarga{"SERIE", "load (newer group)", kCargaGrupoNuevo};
+const columnas::Registro kRegistroFormatos{"SERIE", "load (formats)", kCargaGrupoFormatos};
 
 bool TablaCompleta(db::Command& sql) {
   const auto& columnas = tablecolumns::Of(sql, "SERIE");
   return std::all_of(kColumnasSondeadas.begin(), kColumnasSondeadas.end(),
-                     [&](const std::string& c) { return tablecolumns::Has(columnas, c); });
-}
-
-const char* LetraSiNo(bool valor) { return valor ? "S" : "N"; }
-
-void SetCodigoONulo(db::Param& param, int32_t codigo) {
-  if (codigo == 0)
-    param.SetNull();
-  else
-    param.SetInteger(codigo);
+                     [&](const char* c) { return tablecolumns::Has(columnas, c); });
 }
 
 }  // namespace
-
-// The text and yes/no columns with their fields; every other column is a
-// counter, a format or printer, or handled by name.
-struct TSerie::Columnas {
-  struct Texto {
-    const char* columna;
-    std::string Datos::*campo;
-    size_t ancho;  // 0: a text blob
-  };
-  struct SiNo {
-    const char* columna;
-    bool Datos::*campo;
-  };
-
-  static constexpr Texto kTextos[] = {
-      {"PREFIJO", &Datos::prefijo, 10},
-      {"SUFIJO", &Datos::sufijo, 10},
-      {"DESCRIPCION", &Datos::descripcion, 60},
-      {"NIF", &Datos::nif, 20},
-      {"NOMBRE_FISCAL", &Datos::nombreFiscal, 100},
-      {"NOMBRE_COMERCIAL", &Datos::nombreComercial, 100},
-      {"DIRECCION", &Datos::direccion, 100},
-      {"POBLACION", &Datos::poblacion, 60},
-      {"CPOSTAL", &Datos::cpostal, 10},
-      {"TELEFONO1", &Datos::telefono1, 20},
-      {"TELEFONO2", &Datos::telefono2, 20},
-      {"FAX", &Datos::fax, 20},
-      {"EMAIL", &Datos::email, 100},
-      {"WWW", &Datos::www, 100},
-      {"CTACON_VENTAS", &Datos::ctaConVentas, 20},
-      {"CTACON_IVA_REP", &Datos::ctaConIvaRep, 20},
-      {"CTACON_RETENCIONES", &Datos::ctaConRetenciones, 20},
-      {"CTACON_COMPRAS", &Datos::ctaConCompras, 20},
-      {"CTACON_IVA_SOP", &Datos::ctaConIvaSop, 20},
-      {"CTACON_RETEN_COMPRAS", &Datos::ctaConRetenCompras, 20},
-      {"REG_MERCANTIL", &Datos::regMercantil, 255},
-      {"EAN13", &Datos::ean13, 13},
-      {"IDDISPOSITIVO", &Datos::idDispositivo, 60},
-      {"FmtRecibo", &Datos::fmtRecibo, 255},
-      {"PrinterFmtRecibo", &Datos::printerFmtRecibo, 255},
-      {"FmtPagare", &Datos::fmtPagare, 255},
-      {"PrinterFmtPagare", &Datos::printerFmtPagare, 255},
-      {"TEXTORGPD", &Datos::textoRgpd, 0},
-  };
-  static constexpr SiNo kSiNo[] = {
-      {"RECTIFICATIVA", &Datos::rectificativa},
-      {"RETENCIONES", &Datos::retenciones},
-      {"TASAS", &Datos::tasas},
-      {"IMPESPECIALES", &Datos::impEspeciales},
-      {"ERPMOBILE", &Datos::erpMobile},
-      {"RetSobreTotal", &Datos::retSobreTotal},
-  };
-  static constexpr size_t kAnchoFormato = 255;
-  static constexpr size_t kAnchoProvincia = 50;
-
-  static const Texto* BuscarTexto(std::string_view columna) {
-    for (const Texto& t : kTextos)
-      if (SameText(t.columna, columna)) return &t;
-    return nullptr;
-  }
-  static const SiNo* BuscarSiNo(std::string_view columna) {
-    for (const SiNo& s : kSiNo)
-      if (SameText(s.columna, columna)) return &s;
-    return nullptr;
-  }
-  static bool BuscarContador(std::string_view columna, size_t& indice) {
-    for (size_t i = 0; i < kNumContadores; ++i)
-      if (SameText(kContadores[i], columna)) {
-        indice = i;
-        return true;
-      }
-    return false;
-  }
-  // "Fmt<kind>" (impresora false) or "PrinterFmt<kind>" (impresora true).
-  static bool BuscarFormato(std::string_view columna, size_t& indice, bool& impresora) {
-    impresora = StartsText("PrinterFmt", columna);
-    const std::string_view prefijo = impresora ? "PrinterFmt" : "Fmt";
-    if (!StartsText(prefijo, columna)) return false;
-    const std::string_view documento = columna.substr(prefijo.size());
-    for (size_t i = 0; i < kNumDocumentos; ++i)
-      if (SameText(kDocumentos[i], documento)) {
-        indice = i;
-        return true;
-      }
-    return false;
-  }
-};
 
 // ---------------------------------------------------------------------------
 // Construction, names, copies
@@ -388,55 +386,17 @@ void TSerie::SetCriterioCaja(std::string_view valor) { d_.criterioCaja = Utf8Cop
 // ---------------------------------------------------------------------------
 // Loading
 
-void TSerie::LeerColumna(db::Command& row, std::string_view columna) {
-  size_t indice = 0;
-  bool impresora = false;
-  if (const Columnas::Texto* texto = Columnas::BuscarTexto(columna)) {
-    d_.*(texto->campo) = row.FieldByName(columna).AsString();
-  } else if (const Columnas::SiNo* sino = Columnas::BuscarSiNo(columna)) {
-    d_.*(sino->campo) = rowfields::IsFlagS(row.FieldByName(columna));
-  } else if (Columnas::BuscarContador(columna, indice)) {
-    d_.contadores[indice] = row.FieldByName(columna).AsInteger();
-  } else if (Columnas::BuscarFormato(columna, indice, impresora)) {
-    (impresora ? d_.printerFmt : d_.fmt)[indice] = row.FieldByName(columna).AsString();
-  } else if (SameText(columna, "SERIE_")) {
-    d_.serie = row.FieldByName("SERIE_").AsInteger();
-  } else if (SameText(columna, "PROVINCIA")) {
-    d_.textoProvincia = row.FieldByName("PROVINCIA").AsString();
-  } else if (SameText(columna, "PROVINCIA_")) {
-    const int32_t codigo = row.FieldByName("PROVINCIA_").AsInteger();
-    std::string nombre = row.FieldByName("PROVINCIA").AsString();
-    provincia_.SetProvincia(codigo);
-    provincia_.SetNombre(std::move(nombre));
-  } else if (SameText(columna, "PAIS_")) {
-    const int32_t codigo = row.FieldByName("PAIS_").AsInteger();
-    provincia_.GetPais().SetPais(codigo);
-    pais_.SetPais(codigo);
-  } else if (SameText(columna, "CRITERIOCAJA")) {
-    SetCriterioCaja(TrimRight(row.FieldByName("CRITERIOCAJA").AsString()));
-  } else {
-    throw Exception("Columna desconocida de la serie: " + std::string(columna));
-  }
-}
-
 void TSerie::SetDatos(db::Command& row) {
-  LeerColumna(row, "SERIE_");
-  if (row.FindField("PREFIJO")) LeerColumna(row, "PREFIJO");
-  if (row.FindField("SUFIJO")) LeerColumna(row, "SUFIJO");
-  for (const std::string& columna : kCargaObligatoria) LeerColumna(row, columna);
-
-  // A row of an older table ends its groups early; what was read stays.
-  try {
-    for (const std::string& columna : kCargaGrupoNuevo) LeerColumna(row, columna);
-  } catch (const Exception&) {
+  columnas::CargarColumnas<TSerie>(Columnas::kTabla, *this, row, kCargaObligatoria);
+  // A row of an older table ends its groups early, at a column it lacks or
+  // cannot read; what was read stays.
+  for (const Lista* grupo : {&kCargaGrupoNuevo, &kCargaGrupoFormatos}) {
+    try {
+      columnas::CargarColumnas<TSerie>(Columnas::kTabla, *this, row, *grupo);
+    } catch (const Exception&) {
+    }
   }
-  try {
-    for (const std::string& columna : CargaGrupoFormatos()) LeerColumna(row, columna);
-  } catch (const Exception&) {
-  }
-
-  if (row.FindField("TEXTORGPD")) LeerColumna(row, "TEXTORGPD");
-  LeerColumna(row, "CRITERIOCAJA");
+  columnas::CargarColumnas<TSerie>(Columnas::kTabla, *this, row, kCargaFinal);
   SetFlags(false, false, true);
 }
 
@@ -462,65 +422,18 @@ void TSerie::CargarContadores(db::Command& row) {
 // ---------------------------------------------------------------------------
 // Saving
 
-void TSerie::AsignarParametro(db::Command& sql, std::string_view columna) const {
-  db::Param& param = sql.ParamByName(columna);
-  size_t indice = 0;
-  bool impresora = false;
-  if (const Columnas::Texto* texto = Columnas::BuscarTexto(columna)) {
-    const std::string& valor = d_.*(texto->campo);
-    if (texto->ancho > 0) columnwidth::Check(valor, texto->ancho, texto->columna);
-    param.SetString(valor);
-  } else if (const Columnas::SiNo* sino = Columnas::BuscarSiNo(columna)) {
-    param.SetString(LetraSiNo(d_.*(sino->campo)));
-  } else if (Columnas::BuscarContador(columna, indice)) {
-    param.SetInteger(d_.contadores[indice]);
-  } else if (Columnas::BuscarFormato(columna, indice, impresora)) {
-    const std::string& valor = (impresora ? d_.printerFmt : d_.fmt)[indice];
-    columnwidth::Check(valor, Columnas::kAnchoFormato, columna);
-    param.SetString(valor);
-  } else if (SameText(columna, "SERIE_")) {
-    param.SetInteger(d_.serie);
-  } else if (SameText(columna, "PROVINCIA")) {
-    columnwidth::Check(provincia_.GetNombreProvincia(), Columnas::kAnchoProvincia, "PROVINCIA");
-    param.SetString(provincia_.GetNombreProvincia());
-  } else if (SameText(columna, "PROVINCIA_")) {
-    SetCodigoONulo(param, provincia_.GetProvincia());
-  } else if (SameText(columna, "PAIS_")) {
-    SetCodigoONulo(param, pais_.GetPais());
-  } else if (SameText(columna, "CRITERIOCAJA")) {
-    // No letter is kept as NULL, which loads again as no letter.
-    if (d_.criterioCaja.empty())
-      param.SetNull();
-    else
-      param.SetString(d_.criterioCaja);
-  } else {
-    throw Exception("Columna desconocida de la serie: " + std::string(columna));
-  }
-}
-
 int TSerie::Guardar(db::Statement& sql, bool insertar) {
   nuevo_ = insertar;
   modificado_ = false;
   try {
-    sql.Close();
     sql.ClearSQL();
     // The older layout lacks some of the newer columns: write what it has.
-    const bool completa = TablaCompleta(sql);
-    if (!completa)
-      sql.SetSQL(insertar ? TextoInsert(Unir({kColumnasAntiguas, {"CRITERIOCAJA"}}))
-                          : TextoUpdate(kColumnasAntiguas));
-    else
-      sql.SetSQL(insertar ? TextoInsert(ColumnasCompletas()) : TextoUpdate(ColumnasCompletas()));
-
-    for (const std::string& columna : kColumnasAntiguas) AsignarParametro(sql, columna);
-    for (const Lista* grupo : {&kColumnasNuevas, &CargaGrupoFormatos()}) {
-      for (const std::string& columna : *grupo) {
-        if (!sql.FindParam(columna)) break;
-        AsignarParametro(sql, columna);
-      }
-    }
-    for (const char* columna : {"CRITERIOCAJA", "TEXTORGPD"})
-      if (sql.FindParam(columna)) AsignarParametro(sql, columna);
+    const Lista& lista = TablaCompleta(sql) ? kColumnasCompletas
+                         : insertar         ? kInsertAntiguo
+                                            : kUpdateAntiguo;
+    sql.SetSQL(insertar ? columnas::TextoInsert("SERIE", lista)
+                        : columnas::TextoUpdate("SERIE", lista, {"SERIE_"}));
+    columnas::Asignar<TSerie>(Columnas::kTabla, *this, sql, lista);
 
     const int filas = ExecuteAndClose(sql);
     cargado_ = !insertar;
@@ -548,8 +461,6 @@ int TSerie::Update(db::Statement& sql) { return Guardar(sql, false); }
 
 int TSerie::EscribirContador(db::Statement& sql, Contador contador, int32_t valor) {
   const std::string columna = ColumnaContador(contador);
-  sql.Close();
-  sql.ClearSQL();
   sql.SetSQL("UPDATE SERIE SET " + columna + " = :" + columna + " WHERE SERIE_ = :SERIE_");
   sql.ParamByName("SERIE_").SetInteger(d_.serie);
   sql.ParamByName(columna).SetInteger(valor);

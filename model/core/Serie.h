@@ -241,7 +241,7 @@ public:
   const TPais& GetPais() const { return pais_; }
 
 private:
-  struct Columnas;  // the column tables, in the source
+  struct Columnas;  // the column table, in the source
 
   static std::array<int32_t, kNumContadores> ContadoresIniciales();
 
@@ -293,10 +293,6 @@ private:
   static size_t Idx(Contador contador) { return static_cast<size_t>(contador); }
   static size_t Idx(Documento documento) { return static_cast<size_t>(documento); }
 
-  // One column of the row into its field; raises when the row lacks it.
-  void LeerColumna(db::Command& row, std::string_view columna);
-  // The field of a column into the parameter of that name.
-  void AsignarParametro(db::Command& sql, std::string_view columna) const;
   int Guardar(db::Statement& sql, bool insertar);
   int EscribirContador(db::Statement& sql, Contador contador, int32_t valor);
 

@@ -1,6 +1,26 @@
 #include "model/core/Texto.h"
 
+#include "model/core/Columnas.h"
+
+struct TTexto::Columnas {
+  using T = columnas::Tabla<TTexto, &TTexto::d_>;
+  static constexpr columnas::Columna<TTexto> kTabla[] = {
+      T::De<&Datos::texto>("TEXTO", 255),
+  };
+  static constexpr const char* kTexto[] = {"TEXTO"};
+};
+
 void TTexto::Assign(const TTexto& other) {
-  texto_ = other.texto_;
+  d_ = other.d_;
   owner_ = other.owner_;
+}
+
+void TTexto::SetDatos(db::Command& row) { columnas::Cargar<TTexto>(Columnas::kTabla, *this, row); }
+
+void TTexto::CheckAnchos() const {
+  columnas::CheckAnchos<TTexto>(Columnas::kTabla, *this, Columnas::kTexto);
+}
+
+void TTexto::SetParams(db::Command& sql) const {
+  columnas::Asignar<TTexto>(Columnas::kTabla, *this, sql, Columnas::kTexto);
 }

@@ -11,12 +11,11 @@ std::optional<TDocumento::TDatosPuntos> TAlbaranVenta::GetDatosPuntos() const {
   TDatosPuntos datos;
   datos.total = GetTotal();
   datos.fecha = FECHA;
-  for (const auto& linea : GetLineas()) {
-    if (!linea) continue;
-    datos.lineas.push_back({linea->GetArticulo(), linea->GetSubFamilia(), linea->GetMarca(),
-                            linea->GetImporteTotal() + linea->GetImporteIva() +
-                                linea->GetImporteRecargo() + linea->GetImpIvaTasas() +
-                                linea->GetImpRecargoTasas()});
+  for (const TLineaAlmacen& linea : GetLineas()) {
+    datos.lineas.push_back({linea.GetArticulo(), linea.GetSubFamilia(), linea.GetMarca(),
+                            linea.GetImporteTotal() + linea.GetImporteIva() +
+                                linea.GetImporteRecargo() + linea.GetImpIvaTasas() +
+                                linea.GetImpRecargoTasas()});
   }
   return datos;
 }

@@ -1,9 +1,10 @@
 #include "model/invoices/LineaAlmacen.h"
 
 #include "model/articles/Almacen.h"
-#include "model/core/ColumnWidth.h"
+#include "model/core/Columnas.h"
 #include "model/core/ConjuntoTextos.h"
 #include "model/core/EntradaAlmacen.h"
+#include "model/core/ObjetoGestion.h"
 #include "model/core/SalidaAlmacen.h"
 #include "platform/core/Exception.h"
 #include "platform/db/Query.h"
@@ -11,33 +12,70 @@
 
 namespace {
 
-constexpr size_t kAnchoArticulo = 14;
+using columnas::Tipo;
 
-constexpr const char* kColumnas =
-    "(NUMERO_, SERIE_, TIPO_, NUM_LIN, ARTICULO_, ALMACEN_, IMPORTEIVA, IMPORTERECARGO, "
-    "IMPORTETOTAL, IMPIVA_TASAS, IMPRECARGO_TASAS, SERVIDO, PEDIDO, COMPRADO)"
-    " VALUES (:NUMERO_, :SERIE_, :TIPO_, :NUM_LIN, :ARTICULO_, :ALMACEN_, :IMPORTEIVA, "
-    ":IMPORTERECARGO, :IMPORTETOTAL, :IMPIVA_TASAS, :IMPRECARGO_TASAS, :SERVIDO, :PEDIDO, "
-    ":COMPRADO)";
-constexpr const char* kAsignaciones =
-    "SET ARTICULO_=:ARTICULO_, ALMACEN_=:ALMACEN_, IMPORTEIVA=:IMPORTEIVA, "
-    "IMPORTERECARGO=:IMPORTERECARGO, IMPORTETOTAL=:IMPORTETOTAL, IMPIVA_TASAS=:IMPIVA_TASAS, "
-    "IMPRECARGO_TASAS=:IMPRECARGO_TASAS, SERVIDO=:SERVIDO, PEDIDO=:PEDIDO, COMPRADO=:COMPRADO ";
-constexpr const char* kDondeLinea =
-    "WHERE TIPO_=:TIPO_ AND SERIE_=:SERIE_ AND NUMERO_=:NUMERO_ AND NUM_LIN=:NUM_LIN";
+// The key's columns that are the document's, bound from it; a line never
+// loads them.
+template <int32_t TClaveLinea::*kCampo>
+constexpr columnas::Columna<TLineaAlmacen> DelDocumento(const char* nombre) {
+  return columnas::Campos<TLineaAlmacen>::Propia(
+             nombre, Tipo::Entero,
+             [](const TLineaAlmacen& o) {
+               return Variant(static_cast<int64_t>(o.GetClave().value_or(TClaveLinea{}).*kCampo));
+             },
+             nullptr)
+      .SinCarga();
+}
+
+// The statements name their columns in these orders; the update's key is
+// the document's and the line's number.
+constexpr const char* kInsert[] = {
+    "NUMERO_",          "SERIE_",     "TIPO_",          "NUM_LIN",      "ARTICULO_",
+    "ALMACEN_",         "IMPORTEIVA", "IMPORTERECARGO", "IMPORTETOTAL", "IMPIVA_TASAS",
+    "IMPRECARGO_TASAS", "SERVIDO",    "PEDIDO",         "COMPRADO",
+};
+constexpr const char* kUpdate[] = {
+    "ARTICULO_",    "ALMACEN_",         "IMPORTEIVA", "IMPORTERECARGO", "IMPORTETOTAL",
+    "IMPIVA_TASAS", "IMPRECARGO_TASAS", "SERVIDO",    "PEDIDO",         "COMPRADO",
+    "TIPO_",        "SERIE_",           "NUMERO_",    "NUM_LIN",
+};
+const columnas::Registro kRegistros[] = {
+    {"LINEASALIDA", "insert", kInsert},
+    {"LINEASALIDA", "update", kUpdate},
+    {"LINEAENTRADA", "insert", kInsert},
+    {"LINEAENTRADA", "update", kUpdate},
+};
 
 const char* Tabla(const TClaveLinea& clave) {
   return clave.salida ? "LINEASALIDA" : "LINEAENTRADA";
 }
 
-void BindClave(db::Command& command, const TClaveLinea& clave) {
-  command.ParamByName("TIPO_").SetInteger(clave.tipo);
-  command.ParamByName("SERIE_").SetInteger(clave.serie);
-  command.ParamByName("NUMERO_").SetInteger(clave.numero);
-  command.ParamByName("NUM_LIN").SetInteger(clave.numLin);
-}
-
 }  // namespace
+
+// LINEASALIDA and LINEAENTRADA have the same columns.
+struct TLineaAlmacen::Columnas {
+  using T = columnas::Tabla<TLineaAlmacen, &TLineaAlmacen::d_>;
+  static constexpr columnas::Columna<TLineaAlmacen> kTabla[] = {
+      DelDocumento<&TClaveLinea::numero>("NUMERO_"),
+      DelDocumento<&TClaveLinea::serie>("SERIE_"),
+      DelDocumento<&TClaveLinea::tipo>("TIPO_"),
+      T::De<&Datos::numLin>("NUM_LIN"),
+      T::De<&Datos::articulo>("ARTICULO_", 14),
+      T::Propia(
+          "ALMACEN_", Tipo::Texto,
+          [](const TLineaAlmacen& o) { return Variant(o.almacen_->GetCodigoAlmacen()); },
+          [](TLineaAlmacen& o, const Variant& v) { o.almacen_->SetCodigoAlmacen(v.AsString()); },
+          columnas::Regla::Normal, TAlmacen::kAnchoCodigo),
+      T::De<&Datos::importeIva>("IMPORTEIVA"),
+      T::De<&Datos::importeRecargo>("IMPORTERECARGO"),
+      T::De<&Datos::importeTotal>("IMPORTETOTAL"),
+      T::De<&Datos::impIvaTasas>("IMPIVA_TASAS"),
+      T::De<&Datos::impRecargoTasas>("IMPRECARGO_TASAS"),
+      T::De<&Datos::servido>("SERVIDO"),
+      T::De<&Datos::pedido>("PEDIDO"),
+      T::De<&Datos::comprado>("COMPRADO"),
+  };
+};
 
 TLineaAlmacen::TLineaAlmacen()
     : almacen_(std::make_unique<TAlmacen>()), textos_(std::make_unique<TConjuntoTextos>()) {
@@ -53,32 +91,22 @@ TLineaAlmacen::~TLineaAlmacen() {
 
 void TLineaAlmacen::Assign(const TLineaAlmacen& other) {
   if (&other == this) return;
-  articulo_ = other.articulo_;
-  subFamilia_ = other.subFamilia_;
-  marca_ = other.marca_;
-  numLin_ = other.numLin_;
-  importeTotal_ = other.importeTotal_;
-  importeIva_ = other.importeIva_;
-  importeRecargo_ = other.importeRecargo_;
-  impIvaTasas_ = other.impIvaTasas_;
-  impRecargoTasas_ = other.impRecargoTasas_;
+  d_ = other.d_;
   almacen_->Assign(*other.almacen_);
   Salida = other.Salida;
   Entrada = other.Entrada;
   textos_->Assign(*other.textos_);
   textos_->SetOwner(this);
-  servido_ = other.servido_;
-  pedido_ = other.pedido_;
-  comprado_ = other.comprado_;
 }
 
 std::optional<TClaveLinea> TLineaAlmacen::GetClave() const {
   // A line has one owner; should both be set, the goods-out one counts.
   if (Salida != nullptr)
-    return TClaveLinea{true, Salida->TIPO_, Salida->GetSerieCodigo(), Salida->GetNumero(), numLin_};
+    return TClaveLinea{true, Salida->TIPO_, Salida->GetSerieCodigo(), Salida->GetNumero(),
+                       d_.numLin};
   if (Entrada != nullptr)
     return TClaveLinea{false, Entrada->GetTipo(), Entrada->GetSerieCodigo(), Entrada->GetNumero(),
-                       numLin_};
+                       d_.numLin};
   return std::nullopt;
 }
 
@@ -91,52 +119,39 @@ TClaveLinea TLineaAlmacen::Clave(const char* operacion) const {
 
 bool TLineaAlmacen::Exists(db::Query& query) {
   const TClaveLinea clave = Clave("Exists");
-  query.Close();
-  query.SetSQL(std::string("SELECT * FROM ") + Tabla(clave) + " " + kDondeLinea);
-  BindClave(query, clave);
-  if (!query.Prepared()) query.Prepare();
+  query.SetSQL(std::string("SELECT * FROM ") + Tabla(clave) +
+               " WHERE TIPO_=:TIPO_ AND SERIE_=:SERIE_ AND NUMERO_=:NUMERO_ AND NUM_LIN=:NUM_LIN");
+  static constexpr const char* kClave[] = {"TIPO_", "SERIE_", "NUMERO_", "NUM_LIN"};
+  columnas::Asignar<TLineaAlmacen>(Columnas::kTabla, *this, query, kClave);
   query.Open();
   const bool existe = query.RecordCount() > 0;
   query.Close();
   return existe;
 }
 
-void TLineaAlmacen::BindFila(db::Statement& sql, const TClaveLinea& clave) const {
-  columnwidth::Check(articulo_, kAnchoArticulo, "ARTICULO_");
-  columnwidth::Check(almacen_->GetCodigoAlmacen(), TAlmacen::kAnchoCodigo, "ALMACEN_");
-  BindClave(sql, clave);
-  sql.ParamByName("ARTICULO_").SetString(articulo_);
-  sql.ParamByName("ALMACEN_").SetString(almacen_->GetCodigoAlmacen());
-  sql.ParamByName("IMPORTEIVA").SetDouble(importeIva_);
-  sql.ParamByName("IMPORTERECARGO").SetDouble(importeRecargo_);
-  sql.ParamByName("IMPORTETOTAL").SetDouble(importeTotal_);
-  sql.ParamByName("IMPIVA_TASAS").SetDouble(impIvaTasas_);
-  sql.ParamByName("IMPRECARGO_TASAS").SetDouble(impRecargoTasas_);
-  sql.ParamByName("SERVIDO").SetInteger(servido_);
-  sql.ParamByName("PEDIDO").SetInteger(pedido_);
-  sql.ParamByName("COMPRADO").SetInteger(comprado_);
+int TLineaAlmacen::Escribir(db::Statement& sql, const TClaveLinea& clave, bool insertar) {
+  static const std::string kTextos[2][2] = {
+      {columnas::TextoUpdate("LINEAENTRADA", kUpdate, {"TIPO_", "SERIE_", "NUMERO_", "NUM_LIN"}),
+       columnas::TextoInsert("LINEAENTRADA", kInsert)},
+      {columnas::TextoUpdate("LINEASALIDA", kUpdate, {"TIPO_", "SERIE_", "NUMERO_", "NUM_LIN"}),
+       columnas::TextoInsert("LINEASALIDA", kInsert)},
+  };
+  sql.SetSQL(kTextos[clave.salida ? 1 : 0][insertar ? 1 : 0]);
+  if (insertar)
+    columnas::Asignar<TLineaAlmacen>(Columnas::kTabla, *this, sql, kInsert);
+  else
+    columnas::Asignar<TLineaAlmacen>(Columnas::kTabla, *this, sql, kUpdate);
+  return TObjetoGestion::ExecuteAndClose(sql);
 }
 
 int TLineaAlmacen::Insert(db::Statement& sql) {
-  const TClaveLinea clave = Clave("Insert");
-  sql.Close();
-  sql.SetSQL(std::string("INSERT INTO ") + Tabla(clave) + " " + kColumnas);
-  BindFila(sql, clave);
-  sql.ExecQuery();
-  const int filas = sql.RowsAffected();
-  sql.Close();
+  const int filas = Escribir(sql, Clave("Insert"), true);
   textos_->Insert(sql);
   return filas;
 }
 
 int TLineaAlmacen::Update(db::Statement& sql) {
-  const TClaveLinea clave = Clave("Update");
-  sql.Close();
-  sql.SetSQL(std::string("UPDATE ") + Tabla(clave) + " " + kAsignaciones + kDondeLinea);
-  BindFila(sql, clave);
-  sql.ExecQuery();
-  const int filas = sql.RowsAffected();
-  sql.Close();
+  const int filas = Escribir(sql, Clave("Update"), false);
   textos_->Delete(sql);
   textos_->Insert(sql);
   return filas;

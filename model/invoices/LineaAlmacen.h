@@ -66,50 +66,57 @@ public:
   const TConjuntoTextos& GetTextos() const { return *textos_; }
 
   // -1 until the document numbers it.
-  void SetNumLin(int32_t value) { numLin_ = value; }
-  int32_t GetNumLin() const { return numLin_; }
-  void SetArticulo(std::string value) { articulo_ = std::move(value); }
-  const std::string& GetArticulo() const { return articulo_; }
+  void SetNumLin(int32_t value) { d_.numLin = value; }
+  int32_t GetNumLin() const { return d_.numLin; }
+  void SetArticulo(std::string value) { d_.articulo = std::move(value); }
+  const std::string& GetArticulo() const { return d_.articulo; }
   // The codes of the article's subfamily and brand, as the loyalty rules
   // match them.
-  void SetSubFamilia(std::string value) { subFamilia_ = std::move(value); }
-  const std::string& GetSubFamilia() const { return subFamilia_; }
-  void SetMarca(std::string value) { marca_ = std::move(value); }
-  const std::string& GetMarca() const { return marca_; }
-  void SetServido(int32_t value) { servido_ = value; }
-  int32_t GetServido() const { return servido_; }
-  void SetPedido(int32_t value) { pedido_ = value; }
-  int32_t GetPedido() const { return pedido_; }
-  void SetComprado(int32_t value) { comprado_ = value; }
-  int32_t GetComprado() const { return comprado_; }
-  void SetImporteTotal(double value) { importeTotal_ = value; }
-  double GetImporteTotal() const { return importeTotal_; }
-  void SetImporteIva(double value) { importeIva_ = value; }
-  double GetImporteIva() const { return importeIva_; }
-  void SetImporteRecargo(double value) { importeRecargo_ = value; }
-  double GetImporteRecargo() const { return importeRecargo_; }
-  void SetImpIvaTasas(double value) { impIvaTasas_ = value; }
-  double GetImpIvaTasas() const { return impIvaTasas_; }
-  void SetImpRecargoTasas(double value) { impRecargoTasas_ = value; }
-  double GetImpRecargoTasas() const { return impRecargoTasas_; }
+  void SetSubFamilia(std::string value) { d_.subFamilia = std::move(value); }
+  const std::string& GetSubFamilia() const { return d_.subFamilia; }
+  void SetMarca(std::string value) { d_.marca = std::move(value); }
+  const std::string& GetMarca() const { return d_.marca; }
+  void SetServido(int32_t value) { d_.servido = value; }
+  int32_t GetServido() const { return d_.servido; }
+  void SetPedido(int32_t value) { d_.pedido = value; }
+  int32_t GetPedido() const { return d_.pedido; }
+  void SetComprado(int32_t value) { d_.comprado = value; }
+  int32_t GetComprado() const { return d_.comprado; }
+  void SetImporteTotal(double value) { d_.importeTotal = value; }
+  double GetImporteTotal() const { return d_.importeTotal; }
+  void SetImporteIva(double value) { d_.importeIva = value; }
+  double GetImporteIva() const { return d_.importeIva; }
+  void SetImporteRecargo(double value) { d_.importeRecargo = value; }
+  double GetImporteRecargo() const { return d_.importeRecargo; }
+  void SetImpIvaTasas(double value) { d_.impIvaTasas = value; }
+  double GetImpIvaTasas() const { return d_.impIvaTasas; }
+  void SetImpRecargoTasas(double value) { d_.impRecargoTasas = value; }
+  double GetImpRecargoTasas() const { return d_.impRecargoTasas; }
 
 private:
+  struct Columnas;  // the column table, in the source
+
+  // The line's own values; the key's other columns are its document's.
+  struct Datos {
+    std::string articulo;
+    std::string subFamilia;  // not stored: the loyalty rules read it
+    std::string marca;       // likewise
+    int32_t numLin = -1;
+    double importeTotal = 0;
+    double importeIva = 0;
+    double importeRecargo = 0;
+    double impIvaTasas = 0;
+    double impRecargoTasas = 0;
+    int32_t servido = 0;
+    int32_t pedido = 0;
+    int32_t comprado = 0;
+  };
+
   // The owner's key; raises without an owner document.
   TClaveLinea Clave(const char* operacion) const;
-  void BindFila(db::Statement& sql, const TClaveLinea& clave) const;
+  int Escribir(db::Statement& sql, const TClaveLinea& clave, bool insertar);
 
-  std::string articulo_;
-  std::string subFamilia_;
-  std::string marca_;
-  int32_t numLin_ = -1;
-  double importeTotal_ = 0;
-  double importeIva_ = 0;
-  double importeRecargo_ = 0;
-  double impIvaTasas_ = 0;
-  double impRecargoTasas_ = 0;
+  Datos d_;
   std::unique_ptr<TAlmacen> almacen_;
   std::unique_ptr<TConjuntoTextos> textos_;
-  int32_t servido_ = 0;
-  int32_t pedido_ = 0;
-  int32_t comprado_ = 0;
 };

@@ -25,8 +25,8 @@ public:
   void SetCodigo(const Variant& codigo) override;
   std::string GetNombre() const override;
 
-  void SetCaja(int32_t codigo) { caja_ = codigo; }
-  int32_t GetCaja() const { return caja_; }
+  void SetCaja(int32_t codigo) { d_.caja = codigo; }
+  int32_t GetCaja() const { return d_.caja; }
 
   TAlmacen& GetAlmacen() { return *almacen_; }
   const TAlmacen& GetAlmacen() const { return *almacen_; }
@@ -34,7 +34,13 @@ public:
   const TSerie& GetSerie() const { return *serie_; }
 
 private:
-  int32_t caja_ = 0;
+  struct Columnas;  // the column table, in the source
+
+  struct Datos {
+    int32_t caja = 0;
+  };
+
+  Datos d_;
   std::unique_ptr<TAlmacen> almacen_;
   std::unique_ptr<TSerie> serie_;
 };

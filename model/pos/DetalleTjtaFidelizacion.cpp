@@ -1,6 +1,18 @@
 #include "model/pos/DetalleTjtaFidelizacion.h"
 
+#include "model/core/Columnas.h"
 #include "platform/db/Command.h"
+
+// What a rule carries of its FIDE_DETALLE_TIPO_TARJETA row so far.
+struct TDetalleTjtaFidelizacion::Columnas {
+  using T = columnas::Tabla<TDetalleTjtaFidelizacion, &TDetalleTjtaFidelizacion::d_>;
+  static constexpr columnas::Columna<TDetalleTjtaFidelizacion> kTabla[] = {
+      T::De<&Datos::ptosAcum>("FIDE_TT_PTOS_ACUM"),
+      T::De<&Datos::impAcum>("FIDE_TT_IMP_ACUM"),
+      T::Fecha<&Datos::inicio>("FIDE_TT_INICIO"),
+      T::Fecha<&Datos::fin>("FIDE_TT_FIN"),
+  };
+};
 
 TDetalleTjtaFidelizacion::TDetalleTjtaFidelizacion() = default;
 
@@ -8,8 +20,5 @@ TDetalleTjtaFidelizacion::TDetalleTjtaFidelizacion() = default;
 void TDetalleTjtaFidelizacion::Clear() {}
 
 void TDetalleTjtaFidelizacion::SetDatos(db::Command& row) {
-  FIDE_TT_PTOS_ACUM = row.FieldByName("FIDE_TT_PTOS_ACUM").AsInteger();
-  FIDE_TT_IMP_ACUM = row.FieldByName("FIDE_TT_IMP_ACUM").AsDouble();
-  FIDE_TT_INICIO = row.FieldByName("FIDE_TT_INICIO").AsDateTime();
-  FIDE_TT_FIN = row.FieldByName("FIDE_TT_FIN").AsDateTime();
+  columnas::Cargar<TDetalleTjtaFidelizacion>(Columnas::kTabla, *this, row);
 }

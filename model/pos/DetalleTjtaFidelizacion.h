@@ -22,21 +22,27 @@ public:
   // NULL reads as 0. The state flags are left alone.
   void SetDatos(db::Command& row) override;
 
-  void SetPtosAcum(int32_t value) { FIDE_TT_PTOS_ACUM = value; }
-  void SetImpAcum(double value) { FIDE_TT_IMP_ACUM = value; }
-  void SetInicio(TDateTime value) { FIDE_TT_INICIO = value; }
-  void SetFin(TDateTime value) { FIDE_TT_FIN = value; }
-  int32_t GetPtosAcum() const { return FIDE_TT_PTOS_ACUM; }
-  double GetImpAcum() const { return FIDE_TT_IMP_ACUM; }
-  TDateTime GetInicio() const { return FIDE_TT_INICIO; }
-  TDateTime GetFin() const { return FIDE_TT_FIN; }
+  void SetPtosAcum(int32_t value) { d_.ptosAcum = value; }
+  void SetImpAcum(double value) { d_.impAcum = value; }
+  void SetInicio(TDateTime value) { d_.inicio = value; }
+  void SetFin(TDateTime value) { d_.fin = value; }
+  int32_t GetPtosAcum() const { return d_.ptosAcum; }
+  double GetImpAcum() const { return d_.impAcum; }
+  TDateTime GetInicio() const { return d_.inicio; }
+  TDateTime GetFin() const { return d_.fin; }
 
   // The type the rule belongs to; none for a rule handed out by the lookup.
   TTipoTarjetaFidelizacion* Owner = nullptr;
 
 private:
-  TDateTime FIDE_TT_INICIO = 0;
-  TDateTime FIDE_TT_FIN = 0;
-  int32_t FIDE_TT_PTOS_ACUM = 0;
-  double FIDE_TT_IMP_ACUM = 0;
+  struct Columnas;  // the column table, in the source
+
+  struct Datos {
+    TDateTime inicio = 0;
+    TDateTime fin = 0;
+    int32_t ptosAcum = 0;
+    double impAcum = 0;
+  };
+
+  Datos d_;
 };

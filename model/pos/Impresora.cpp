@@ -1,7 +1,9 @@
 #include "model/pos/Impresora.h"
 
 #include <iterator>
+#include <utility>
 
+#include "model/core/Columnas.h"
 #include "platform/db/Command.h"
 
 namespace {
@@ -13,7 +15,63 @@ constexpr const char* kColumnasFormato[] = {
     "FMTRESUMENCIERRECAJA", "FMTRESUMENIVA",       "FMTCITA"};
 static_assert(std::size(kColumnasFormato) == TImpresora::kNumFormatos);
 
+using columnas::Regla;
+using columnas::Tipo;
+
 }  // namespace
+
+// IMPRESORA's row, every column required, read in this order. The code and
+// the description are the output device's; the formats are an array, one
+// column each.
+struct TImpresora::Columnas {
+  using T = columnas::Tabla<TImpresora, &TImpresora::d_>;
+  using C = columnas::Columna<TImpresora>;
+
+  template <size_t I>
+  static constexpr C Formato() {
+    return T::Propia(
+        kColumnasFormato[I], Tipo::Texto,
+        [](const TImpresora& o) { return Variant(o.d_.formatos[I]); },
+        [](TImpresora& o, const Variant& v) { o.d_.formatos[I] = v.AsString(); }, Regla::Normal,
+        255);
+  }
+  template <size_t... I>
+  static constexpr std::array<C, sizeof...(I)> Formatos(std::index_sequence<I...>) {
+    return {{Formato<I>()...}};
+  }
+  static constexpr std::array<C, 4> Cabeza() {
+    return {{
+        T::Propia(
+            "CODIMPRE_", Tipo::Texto,
+            [](const TImpresora& o) { return Variant(o.GetCodigoDispositivo()); },
+            [](TImpresora& o, const Variant& v) { o.SetCodigoDispositivo(v.AsString()); },
+            Regla::Normal, kLongitudCodigo),
+        T::Propia(
+            "DESCICOM", Tipo::Texto,
+            [](const TImpresora& o) { return Variant(o.GetDescripcion()); },
+            [](TImpresora& o, const Variant& v) { o.SetDescripcion(v.AsString()); }, Regla::Normal,
+            60),
+        T::De<&Datos::impSistema>("IMPSISTEMA", 255),
+        T::De<&Datos::puertoCajon>("PUERTOCAJON", 60),
+    }};
+  }
+  static constexpr std::array<C, 7> Cola() {
+    return {{
+        T::De<&Datos::copiasTicket>("COPIASTICKET"),
+        T::De<&Datos::secuenciaCajon>("SECUENCIACAJON", 100),
+        T::De<&Datos::abrirCajonCierreTicket>("ABRIRCAJONCIERRETICKET", Regla::UnoCero),
+        T::De<&Datos::secuenciaCortePapel>("SECUENCIACORTEPAPEL", 100),
+        T::De<&Datos::cortarPapelFinTicket>("CORTARPAPELFINTICKET", Regla::UnoCero),
+        T::De<&Datos::salon>("SALON_"),
+        T::De<&Datos::fmtCecabank>("FMTCECABANK", 255),
+    }};
+  }
+  static const std::array<C, 4 + kNumFormatos + 7> kTabla;
+};
+
+const std::array<TImpresora::Columnas::C, 4 + TImpresora::kNumFormatos + 7>
+    TImpresora::Columnas::kTabla = columnas::Juntar<TImpresora>(
+        Cabeza(), Formatos(std::make_index_sequence<kNumFormatos>()), Cola());
 
 const char* TImpresora::ColumnaFormato(Formato formato) { return kColumnasFormato[formato]; }
 
@@ -29,38 +87,17 @@ TImpresora::~TImpresora() = default;
 
 void TImpresora::Clear() {
   TDispositivoSalida::Clear();
-  impSistema_.clear();
-  salon_ = 0;
+  d_.impSistema.clear();
+  d_.salon = 0;
 }
 
 void TImpresora::SetDatos(db::Command& row) {
-  codigo_ = row.FieldByName("CODIMPRE_").AsString();
-  descripcion_ = row.FieldByName("DESCICOM").AsString();
-  impSistema_ = row.FieldByName("IMPSISTEMA").AsString();
-  puertoCajon_ = row.FieldByName("PUERTOCAJON").AsString();
-  for (int f = 0; f < kNumFormatos; ++f)
-    formatos_[f] = row.FieldByName(kColumnasFormato[f]).AsString();
-  copiasTicket_ = static_cast<int16_t>(row.FieldByName("COPIASTICKET").AsInteger());
-  secuenciaCajon_ = row.FieldByName("SECUENCIACAJON").AsString();
-  abrirCajonCierreTicket_ = row.FieldByName("ABRIRCAJONCIERRETICKET").AsInteger() != 0;
-  secuenciaCortePapel_ = row.FieldByName("SECUENCIACORTEPAPEL").AsString();
-  cortarPapelFinTicket_ = row.FieldByName("CORTARPAPELFINTICKET").AsInteger() != 0;
-  salon_ = row.FieldByName("SALON_").AsInteger();
-  fmtCecabank_ = row.FieldByName("FMTCECABANK").AsString();
+  columnas::Cargar<TImpresora>(Columnas::kTabla, *this, row);
   SetFlags(false, false, true);
 }
 
 void TImpresora::Assign(const TImpresora& other) {
   codigo_ = other.codigo_;
   descripcion_ = other.descripcion_;
-  impSistema_ = other.impSistema_;
-  puertoCajon_ = other.puertoCajon_;
-  formatos_ = other.formatos_;
-  copiasTicket_ = other.copiasTicket_;
-  secuenciaCajon_ = other.secuenciaCajon_;
-  abrirCajonCierreTicket_ = other.abrirCajonCierreTicket_;
-  secuenciaCortePapel_ = other.secuenciaCortePapel_;
-  cortarPapelFinTicket_ = other.cortarPapelFinTicket_;
-  salon_ = other.salon_;
-  fmtCecabank_ = other.fmtCecabank_;
+  d_ = other.d_;
 }

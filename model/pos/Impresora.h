@@ -48,37 +48,45 @@ public:
   // Copies every setting of the other printer; not the state flags.
   void Assign(const TImpresora& other);
 
-  const std::string& GetImpSistema() const { return impSistema_; }
-  void SetImpSistema(std::string value) { impSistema_ = std::move(value); }
-  const std::string& GetPuertoCajon() const { return puertoCajon_; }
-  void SetPuertoCajon(std::string value) { puertoCajon_ = std::move(value); }
-  const std::string& GetFormato(Formato formato) const { return formatos_.at(formato); }
-  void SetFormato(Formato formato, std::string value) { formatos_.at(formato) = std::move(value); }
-  int16_t GetCopiasTicket() const { return copiasTicket_; }
-  void SetCopiasTicket(int16_t value) { copiasTicket_ = value; }
-  const std::string& GetSecuenciaCajon() const { return secuenciaCajon_; }
-  void SetSecuenciaCajon(std::string value) { secuenciaCajon_ = std::move(value); }
-  bool GetAbrirCajonCierreTicket() const { return abrirCajonCierreTicket_; }
-  void SetAbrirCajonCierreTicket(bool value) { abrirCajonCierreTicket_ = value; }
-  const std::string& GetSecuenciaCortePapel() const { return secuenciaCortePapel_; }
-  void SetSecuenciaCortePapel(std::string value) { secuenciaCortePapel_ = std::move(value); }
-  bool GetCortarPapelFinTicket() const { return cortarPapelFinTicket_; }
-  void SetCortarPapelFinTicket(bool value) { cortarPapelFinTicket_ = value; }
-  const std::string& GetFmtCecabank() const { return fmtCecabank_; }
-  void SetFmtCecabank(std::string value) { fmtCecabank_ = std::move(value); }
+  const std::string& GetImpSistema() const { return d_.impSistema; }
+  void SetImpSistema(std::string value) { d_.impSistema = std::move(value); }
+  const std::string& GetPuertoCajon() const { return d_.puertoCajon; }
+  void SetPuertoCajon(std::string value) { d_.puertoCajon = std::move(value); }
+  const std::string& GetFormato(Formato formato) const { return d_.formatos.at(formato); }
+  void SetFormato(Formato formato, std::string value) {
+    d_.formatos.at(formato) = std::move(value);
+  }
+  int16_t GetCopiasTicket() const { return d_.copiasTicket; }
+  void SetCopiasTicket(int16_t value) { d_.copiasTicket = value; }
+  const std::string& GetSecuenciaCajon() const { return d_.secuenciaCajon; }
+  void SetSecuenciaCajon(std::string value) { d_.secuenciaCajon = std::move(value); }
+  bool GetAbrirCajonCierreTicket() const { return d_.abrirCajonCierreTicket; }
+  void SetAbrirCajonCierreTicket(bool value) { d_.abrirCajonCierreTicket = value; }
+  const std::string& GetSecuenciaCortePapel() const { return d_.secuenciaCortePapel; }
+  void SetSecuenciaCortePapel(std::string value) { d_.secuenciaCortePapel = std::move(value); }
+  bool GetCortarPapelFinTicket() const { return d_.cortarPapelFinTicket; }
+  void SetCortarPapelFinTicket(bool value) { d_.cortarPapelFinTicket = value; }
+  const std::string& GetFmtCecabank() const { return d_.fmtCecabank; }
+  void SetFmtCecabank(std::string value) { d_.fmtCecabank = std::move(value); }
   // Below 1: no room.
-  int32_t GetSalon() const { return salon_; }
-  void SetSalon(int32_t value) { salon_ = value; }
+  int32_t GetSalon() const { return d_.salon; }
+  void SetSalon(int32_t value) { d_.salon = value; }
 
 private:
-  std::string impSistema_;
-  std::string puertoCajon_;
-  std::array<std::string, kNumFormatos> formatos_;
-  int16_t copiasTicket_ = 1;
-  std::string secuenciaCajon_ = kSecuenciaCajon;
-  bool abrirCajonCierreTicket_ = false;
-  std::string secuenciaCortePapel_ = kSecuenciaCortePapel;
-  bool cortarPapelFinTicket_ = false;
-  std::string fmtCecabank_;
-  int32_t salon_ = 0;
+  struct Columnas;  // the column table, in the source
+
+  struct Datos {
+    std::string impSistema;
+    std::string puertoCajon;
+    std::array<std::string, kNumFormatos> formatos;
+    int16_t copiasTicket = 1;
+    std::string secuenciaCajon = kSecuenciaCajon;
+    bool abrirCajonCierreTicket = false;
+    std::string secuenciaCortePapel = kSecuenciaCortePapel;
+    bool cortarPapelFinTicket = false;
+    std::string fmtCecabank;
+    int32_t salon = 0;
+  };
+
+  Datos d_;
 };

@@ -31,24 +31,30 @@ public:
   // The description, or the code when there is none.
   std::string GetNombre() const override;
 
-  void SetLocalizador(std::string value) { localizador_ = std::move(value); }
-  const std::string& GetLocalizador() const { return localizador_; }
-  void SetTipo(std::string value) { tipo_ = std::move(value); }
-  const std::string& GetTipo() const { return tipo_; }
-  void SetNComensales(int32_t value) { nComensales_ = value; }
-  int32_t GetNComensales() const { return nComensales_; }
-  void SetDescLoc(std::string value) { descLoc_ = std::move(value); }
-  const std::string& GetTarifa() const { return tarifa_; }
+  void SetLocalizador(std::string value) { d_.localizador = std::move(value); }
+  const std::string& GetLocalizador() const { return d_.localizador; }
+  void SetTipo(std::string value) { d_.tipo = std::move(value); }
+  const std::string& GetTipo() const { return d_.tipo; }
+  void SetNComensales(int32_t value) { d_.nComensales = value; }
+  int32_t GetNComensales() const { return d_.nComensales; }
+  void SetDescLoc(std::string value) { d_.descLoc = std::move(value); }
+  const std::string& GetTarifa() const { return d_.tarifa; }
 
   // The sales documents open at this place, owned by it.
   TConjuntoDocsVenta& GetDocumentos() { return *documentos_; }
   const TConjuntoDocsVenta& GetDocumentos() const { return *documentos_; }
 
 private:
-  std::string localizador_;
-  std::string tipo_;
-  std::string descLoc_;
-  std::string tarifa_ = "1";
-  int32_t nComensales_ = 0;
+  struct Columnas;  // the column table, in the source
+
+  struct Datos {
+    std::string localizador;
+    std::string tipo;
+    std::string descLoc;
+    std::string tarifa = "1";
+    int32_t nComensales = 0;
+  };
+
+  Datos d_;
   std::unique_ptr<TConjuntoDocsVenta> documentos_;
 };

@@ -1,5 +1,6 @@
 #include "model/pos/MonitorCocina.h"
 
+#include "model/core/Columnas.h"
 #include "platform/db/Command.h"
 
 namespace {
@@ -15,11 +16,33 @@ void LeerFuente(db::Command& row, const std::string& prefijo, TFuenteBoton& fuen
   fuente.estilo = 0;
 }
 
-int16_t Corto(db::Command& row, const char* columna) {
-  return static_cast<int16_t>(row.FieldByName(columna).AsInteger());
-}
-
 }  // namespace
+
+// MONITORCOCINA's row but its two fonts, every column required, read in this
+// order.
+struct TMonitorCocina::Columnas {
+  using T = columnas::Tabla<TMonitorCocina, &TMonitorCocina::d_>;
+  static constexpr columnas::Columna<TMonitorCocina> kTabla[] = {
+      T::Propia(
+          "CODMON_", columnas::Tipo::Texto,
+          [](const TMonitorCocina& o) { return Variant(o.GetCodigoDispositivo()); },
+          [](TMonitorCocina& o, const Variant& v) { o.SetCodigoDispositivo(v.AsString()); },
+          columnas::Regla::Normal, kLongitudCodigo),
+      T::Propia(
+          "DESCMON", columnas::Tipo::Texto,
+          [](const TMonitorCocina& o) { return Variant(o.GetDescripcion()); },
+          [](TMonitorCocina& o, const Variant& v) { o.SetDescripcion(v.AsString()); },
+          columnas::Regla::Normal, 60),
+      T::De<&Datos::modo>("MODO"),
+      T::De<&Datos::anchoComanda>("ANCHOCOMANDA"),
+      T::De<&Datos::tipoAviso>("TIPOAVISO"),
+      T::De<&Datos::pathSonidoAviso>("PATHSONIDOAVISO", 255),
+      T::De<&Datos::textoTTSAviso>("TEXTOTTSAVISO", 255),
+      T::De<&Datos::maxTiempoPreparacion>("MAXTIEMPOPREPARACION"),
+      T::De<&Datos::idxVoice>("IDXVOICE"),
+      T::De<&Datos::ultHoraFinal>("ULTHORAFINAL"),
+  };
+};
 
 TMonitorCocina::TMonitorCocina() {
   titulo_ = "Monitor Cocina";
@@ -34,28 +57,21 @@ TMonitorCocina::~TMonitorCocina() = default;
 
 void TMonitorCocina::Clear() {
   TDispositivoSalida::Clear();
-  modo_ = 0;
-  tipoAviso_ = 1;
-  pathSonidoAviso_.clear();
-  textoTTSAviso_.clear();
-  ultHoraFinal_ = kUltHoraFinalPorDefecto;
+  // The preparation time, the order's width and the voice stay.
+  const Datos nuevo;
+  d_.modo = nuevo.modo;
+  d_.tipoAviso = nuevo.tipoAviso;
+  d_.pathSonidoAviso.clear();
+  d_.textoTTSAviso.clear();
+  d_.ultHoraFinal = nuevo.ultHoraFinal;
   headerFont_ = FuentePorDefecto();
   contentFont_ = FuentePorDefecto();
 }
 
 void TMonitorCocina::SetDatos(db::Command& row) {
   Clear();
-  codigo_ = row.FieldByName("CODMON_").AsString();
-  descripcion_ = row.FieldByName("DESCMON").AsString();
-  modo_ = Corto(row, "MODO");
-  anchoComanda_ = Corto(row, "ANCHOCOMANDA");
-  tipoAviso_ = Corto(row, "TIPOAVISO");
-  pathSonidoAviso_ = row.FieldByName("PATHSONIDOAVISO").AsString();
-  textoTTSAviso_ = row.FieldByName("TEXTOTTSAVISO").AsString();
-  maxTiempoPreparacion_ = Corto(row, "MAXTIEMPOPREPARACION");
-  idxVoice_ = Corto(row, "IDXVOICE");
-  ultHoraFinal_ = Corto(row, "ULTHORAFINAL");
-  if (ultHoraFinal_ < 1) ultHoraFinal_ = kUltHoraFinalPorDefecto;
+  columnas::Cargar<TMonitorCocina>(Columnas::kTabla, *this, row);
+  if (d_.ultHoraFinal < 1) d_.ultHoraFinal = kUltHoraFinalPorDefecto;
   LeerFuente(row, "HEADER", headerFont_);
   LeerFuente(row, "CONTENT", contentFont_);
   SetFlags(false, false, true);
@@ -64,12 +80,12 @@ void TMonitorCocina::SetDatos(db::Command& row) {
 void TMonitorCocina::Assign(const TMonitorCocina& other) {
   codigo_ = other.codigo_;
   descripcion_ = other.descripcion_;
-  modo_ = other.modo_;
-  anchoComanda_ = other.anchoComanda_;
-  tipoAviso_ = other.tipoAviso_;
-  pathSonidoAviso_ = other.pathSonidoAviso_;
-  textoTTSAviso_ = other.textoTTSAviso_;
-  ultHoraFinal_ = other.ultHoraFinal_;
+  // Not the preparation time nor the voice.
+  const int16_t maxTiempoPreparacion = d_.maxTiempoPreparacion;
+  const int16_t idxVoice = d_.idxVoice;
+  d_ = other.d_;
+  d_.maxTiempoPreparacion = maxTiempoPreparacion;
+  d_.idxVoice = idxVoice;
   headerFont_ = other.headerFont_;
   contentFont_ = other.contentFont_;
 }

@@ -29,36 +29,44 @@ public:
   // voice; not the state flags.
   void Assign(const TMonitorCocina& other);
 
-  int16_t GetModo() const { return modo_; }
-  void SetModo(int16_t value) { modo_ = value; }
-  int16_t GetTipoAviso() const { return tipoAviso_; }
-  void SetTipoAviso(int16_t value) { tipoAviso_ = value; }
-  const std::string& GetPathSonidoAviso() const { return pathSonidoAviso_; }
-  void SetPathSonidoAviso(std::string value) { pathSonidoAviso_ = std::move(value); }
-  const std::string& GetTextoTTSAviso() const { return textoTTSAviso_; }
-  void SetTextoTTSAviso(std::string value) { textoTTSAviso_ = std::move(value); }
-  int16_t GetMaxTiempoPreparacion() const { return maxTiempoPreparacion_; }
-  void SetMaxTiempoPreparacion(int16_t value) { maxTiempoPreparacion_ = value; }
-  int16_t GetUltHoraFinal() const { return ultHoraFinal_; }
-  void SetUltHoraFinal(int16_t value) { ultHoraFinal_ = value; }
-  int16_t GetAnchoComanda() const { return anchoComanda_; }
-  void SetAnchoComanda(int16_t value) { anchoComanda_ = value; }
-  int16_t GetIdxVoice() const { return idxVoice_; }
-  void SetIdxVoice(int16_t value) { idxVoice_ = value; }
+  int16_t GetModo() const { return d_.modo; }
+  void SetModo(int16_t value) { d_.modo = value; }
+  int16_t GetTipoAviso() const { return d_.tipoAviso; }
+  void SetTipoAviso(int16_t value) { d_.tipoAviso = value; }
+  const std::string& GetPathSonidoAviso() const { return d_.pathSonidoAviso; }
+  void SetPathSonidoAviso(std::string value) { d_.pathSonidoAviso = std::move(value); }
+  const std::string& GetTextoTTSAviso() const { return d_.textoTTSAviso; }
+  void SetTextoTTSAviso(std::string value) { d_.textoTTSAviso = std::move(value); }
+  int16_t GetMaxTiempoPreparacion() const { return d_.maxTiempoPreparacion; }
+  void SetMaxTiempoPreparacion(int16_t value) { d_.maxTiempoPreparacion = value; }
+  int16_t GetUltHoraFinal() const { return d_.ultHoraFinal; }
+  void SetUltHoraFinal(int16_t value) { d_.ultHoraFinal = value; }
+  int16_t GetAnchoComanda() const { return d_.anchoComanda; }
+  void SetAnchoComanda(int16_t value) { d_.anchoComanda = value; }
+  int16_t GetIdxVoice() const { return d_.idxVoice; }
+  void SetIdxVoice(int16_t value) { d_.idxVoice = value; }
+
   TFuenteBoton& GetHeaderFont() { return headerFont_; }
   const TFuenteBoton& GetHeaderFont() const { return headerFont_; }
   TFuenteBoton& GetContentFont() { return contentFont_; }
   const TFuenteBoton& GetContentFont() const { return contentFont_; }
 
 private:
-  int16_t modo_ = 0;
-  int16_t tipoAviso_ = 1;
-  std::string pathSonidoAviso_;
-  std::string textoTTSAviso_;
-  int16_t maxTiempoPreparacion_ = 0;
-  int16_t ultHoraFinal_ = kUltHoraFinalPorDefecto;
-  int16_t anchoComanda_ = 270;
-  int16_t idxVoice_ = 0;
+  struct Columnas;  // the column table, in the source
+
+  struct Datos {
+    int16_t modo = 0;
+    int16_t tipoAviso = 1;
+    std::string pathSonidoAviso;
+    std::string textoTTSAviso;
+    int16_t maxTiempoPreparacion = 0;
+    int16_t ultHoraFinal = kUltHoraFinalPorDefecto;
+    int16_t anchoComanda = 270;
+    int16_t idxVoice = 0;
+  };
+
+  Datos d_;
+  // Each font spreads over a name, a colour and a size column: by hand.
   TFuenteBoton headerFont_ = FuentePorDefecto();
   TFuenteBoton contentFont_ = FuentePorDefecto();
 };

@@ -25,12 +25,18 @@ public:
   void SetCodigo(const Variant& codigo) override;
   std::string GetNombre() const override;  // the description
 
-  const std::string& GetPerfil() const { return perfil_; }
-  void SetPerfil(std::string perfil) { perfil_ = std::move(perfil); }
-  const std::string& GetDescPerfil() const { return descPerfil_; }
-  void SetDescPerfil(std::string descripcion) { descPerfil_ = std::move(descripcion); }
+  const std::string& GetPerfil() const { return d_.perfil; }
+  void SetPerfil(std::string perfil) { d_.perfil = std::move(perfil); }
+  const std::string& GetDescPerfil() const { return d_.descPerfil; }
+  void SetDescPerfil(std::string descripcion) { d_.descPerfil = std::move(descripcion); }
 
 private:
-  std::string perfil_;
-  std::string descPerfil_;
+  struct Columnas;  // the column table, in the source
+
+  struct Datos {
+    std::string perfil;
+    std::string descPerfil;
+  };
+
+  Datos d_;
 };

@@ -1,8 +1,18 @@
 #include "model/pos/TarjetaFidelizacion.h"
 
+#include "model/core/Columnas.h"
 #include "model/core/RowFields.h"
 #include "model/pos/TipoTarjetaFidelizacion.h"
 #include "platform/db/Command.h"
+
+// The card's TFIDE_ columns of the customer's row. TFIDE_TIPO_ is read by
+// hand: the type it names reads its own columns from the same row.
+struct TTarjetaFidelizacion::Columnas {
+  using T = columnas::Tabla<TTarjetaFidelizacion, &TTarjetaFidelizacion::d_>;
+  static constexpr columnas::Columna<TTarjetaFidelizacion> kTabla[] = {
+      T::De<&Datos::numero>("TFIDE_NUMERO_", 15).Opcional(),
+  };
+};
 
 TTarjetaFidelizacion::TTarjetaFidelizacion()
     : tipo_(std::make_unique<TTipoTarjetaFidelizacion>()) {
@@ -16,13 +26,13 @@ TTarjetaFidelizacion::TTarjetaFidelizacion()
 TTarjetaFidelizacion::~TTarjetaFidelizacion() = default;
 
 void TTarjetaFidelizacion::Clear() {
-  numero_.clear();
+  d_ = Datos{};
   tipo_->Clear();
   SetFlags(true, false, false);
 }
 
 void TTarjetaFidelizacion::SetDatos(db::Command& row) {
-  rowfields::ReadText(row, "TFIDE_NUMERO_", numero_);
+  columnas::Cargar<TTarjetaFidelizacion>(Columnas::kTabla, *this, row);
   int tipo = 0;
   if (rowfields::ReadInteger(row, "TFIDE_TIPO_", tipo)) {
     tipo_->SetTipo(tipo);
@@ -31,5 +41,5 @@ void TTarjetaFidelizacion::SetDatos(db::Command& row) {
   SetFlags(false, false, true);
 }
 
-Variant TTarjetaFidelizacion::GetCodigo() const { return Variant(numero_); }
-void TTarjetaFidelizacion::SetCodigo(const Variant& codigo) { numero_ = codigo.AsString(); }
+Variant TTarjetaFidelizacion::GetCodigo() const { return Variant(d_.numero); }
+void TTarjetaFidelizacion::SetCodigo(const Variant& codigo) { d_.numero = codigo.AsString(); }

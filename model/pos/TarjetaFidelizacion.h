@@ -23,13 +23,19 @@ public:
   Variant GetCodigo() const override;
   void SetCodigo(const Variant& codigo) override;
 
-  void SetNumero(std::string value) { numero_ = std::move(value); }
-  const std::string& GetNumero() const { return numero_; }
+  void SetNumero(std::string value) { d_.numero = std::move(value); }
+  const std::string& GetNumero() const { return d_.numero; }
 
   TTipoTarjetaFidelizacion& GetTipoTarjeta() { return *tipo_; }
   const TTipoTarjetaFidelizacion& GetTipoTarjeta() const { return *tipo_; }
 
 private:
-  std::string numero_;
+  struct Columnas;  // the column table, in the source
+
+  struct Datos {
+    std::string numero;
+  };
+
+  Datos d_;
   std::unique_ptr<TTipoTarjetaFidelizacion> tipo_;
 };

@@ -1,6 +1,14 @@
 #include "model/pos/TicketBai.h"
 
+#include "model/core/Columnas.h"
 #include "platform/db/Command.h"
+
+struct TTicketBai::Columnas {
+  using T = columnas::Tabla<TTicketBai, &TTicketBai::d_>;
+  static constexpr columnas::Columna<TTicketBai> kTabla[] = {
+      T::De<&Datos::id>("TICKETBAI_ID"),
+  };
+};
 
 TTicketBai::TTicketBai() {
   tabla_ = "TICKETBAI";
@@ -11,14 +19,14 @@ TTicketBai::TTicketBai() {
 }
 
 void TTicketBai::Clear() {
-  id_ = 0;
+  d_ = Datos{};
   SetFlags(true, false, false);
 }
 
 void TTicketBai::SetDatos(db::Command& row) {
-  id_ = row.FieldByName("TICKETBAI_ID").AsInteger();
+  columnas::Cargar<TTicketBai>(Columnas::kTabla, *this, row);
   SetFlags(false, false, true);
 }
 
-Variant TTicketBai::GetCodigo() const { return Variant(id_); }
-void TTicketBai::SetCodigo(const Variant& codigo) { id_ = codigo.AsInteger(); }
+Variant TTicketBai::GetCodigo() const { return Variant(d_.id); }
+void TTicketBai::SetCodigo(const Variant& codigo) { d_.id = codigo.AsInteger(); }

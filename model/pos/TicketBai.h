@@ -18,9 +18,15 @@ public:
   Variant GetCodigo() const override;
   void SetCodigo(const Variant& codigo) override;
 
-  void SetId(int32_t value) { id_ = value; }
-  int32_t GetId() const { return id_; }
+  void SetId(int32_t value) { d_.id = value; }
+  int32_t GetId() const { return d_.id; }
 
 private:
-  int32_t id_ = 0;
+  struct Columnas;  // the column table, in the source
+
+  struct Datos {
+    int32_t id = 0;
+  };
+
+  Datos d_;
 };

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "model/core/RowFields.h"
+#include "model/core/Columnas.h"
 #include "model/pos/DetalleTjtaFidelizacion.h"
 #include "platform/db/Query.h"
 #include "platform/core/TextUtils.h"
@@ -73,6 +73,20 @@ const std::string& SqlDetalle() {
 
 }  // namespace
 
+// FIDE_TIPO_TARJETA's earning settings, each read when the row has it.
+struct TTipoTarjetaFidelizacion::Columnas {
+  using T = columnas::Tabla<TTipoTarjetaFidelizacion, &TTipoTarjetaFidelizacion::d_>;
+  using R = columnas::Regla;
+  static constexpr columnas::Columna<TTipoTarjetaFidelizacion> kTabla[] = {
+      T::De<&Datos::tipo>("FIDE_TT_TIPO_").Opcional(),
+      T::De<&Datos::descripcion>("FIDE_TT_DESCRIPCION", 60).Opcional(),
+      T::De<&Datos::puntosAcum>("FIDE_TT_PUNTOS_ACUM").Opcional(),
+      T::De<&Datos::importeAcum>("FIDE_TT_IMPORTE_ACUM").Opcional(),
+      T::De<&Datos::todosArt>("FIDE_TT_TODOS_ART", R::SiNo).Inicial(1).Opcional(),
+      T::De<&Datos::impMinVenta>("FIDE_TT_IMP_MIN_VENTA").Opcional(),
+  };
+};
+
 TTipoTarjetaFidelizacion::TTipoTarjetaFidelizacion() {
   tabla_ = "FIDE_TIPO_TARJETA";
   campoClave_ = "FIDE_TT_TIPO_";
@@ -84,38 +98,25 @@ TTipoTarjetaFidelizacion::TTipoTarjetaFidelizacion() {
 TTipoTarjetaFidelizacion::~TTipoTarjetaFidelizacion() = default;
 
 void TTipoTarjetaFidelizacion::Clear() {
-  FIDE_TT_TIPO_ = 0;
-  FIDE_TT_DESCRIPCION.clear();
-  FIDE_TT_PUNTOS_ACUM = 0;
-  FIDE_TT_IMPORTE_ACUM = 0;
-  FIDE_TT_TODOS_ART = true;
-  FIDE_TT_IMP_MIN_VENTA = 0;
+  d_ = Datos{};
   SetFlags(true, false, false);
 }
 
 void TTipoTarjetaFidelizacion::SetDatos(db::Command& row) {
-  rowfields::ReadInteger(row, "FIDE_TT_TIPO_", FIDE_TT_TIPO_);
-  rowfields::ReadText(row, "FIDE_TT_DESCRIPCION", FIDE_TT_DESCRIPCION);
-  rowfields::ReadInteger(row, "FIDE_TT_PUNTOS_ACUM", FIDE_TT_PUNTOS_ACUM);
-  rowfields::ReadDouble(row, "FIDE_TT_IMPORTE_ACUM", FIDE_TT_IMPORTE_ACUM);
-  rowfields::ReadFlagS(row, "FIDE_TT_TODOS_ART", FIDE_TT_TODOS_ART);
-  rowfields::ReadDouble(row, "FIDE_TT_IMP_MIN_VENTA", FIDE_TT_IMP_MIN_VENTA);
+  columnas::Cargar<TTipoTarjetaFidelizacion>(Columnas::kTabla, *this, row);
   SetFlags(false, false, true);
 }
 
-Variant TTipoTarjetaFidelizacion::GetCodigo() const { return Variant(FIDE_TT_TIPO_); }
-void TTipoTarjetaFidelizacion::SetCodigo(const Variant& codigo) {
-  FIDE_TT_TIPO_ = codigo.AsInteger();
-}
-std::string TTipoTarjetaFidelizacion::GetNombre() const { return FIDE_TT_DESCRIPCION; }
+Variant TTipoTarjetaFidelizacion::GetCodigo() const { return Variant(d_.tipo); }
+void TTipoTarjetaFidelizacion::SetCodigo(const Variant& codigo) { d_.tipo = codigo.AsInteger(); }
+std::string TTipoTarjetaFidelizacion::GetNombre() const { return d_.descripcion; }
 
 std::unique_ptr<TDetalleTjtaFidelizacion> TTipoTarjetaFidelizacion::GetDetalle(
     db::Query& query, const std::string& articulo, const std::string& subFamilia,
     const std::string& marca, TDateTime momento) {
-  query.Close();
   query.SetSQL(SqlDetalle());
 
-  query.ParamByName("TIPO_").SetInteger(FIDE_TT_TIPO_);
+  query.ParamByName("TIPO_").SetInteger(d_.tipo);
   BindCodigo(query, "ART", articulo, kAnchoArticulo);
   BindCodigo(query, "MARCA", marca, kAnchoMarca);
   BindCodigo(query, "SUBF", subFamilia, kAnchoSubFamilia);

@@ -43,23 +43,29 @@ public:
                                                        const std::string& marca,
                                                        TDateTime momento);
 
-  void SetTipo(int32_t value) { FIDE_TT_TIPO_ = value; }
-  int32_t GetTipo() const { return FIDE_TT_TIPO_; }
-  void SetDescripcion(std::string value) { FIDE_TT_DESCRIPCION = std::move(value); }
-  void SetPuntosAcum(int32_t value) { FIDE_TT_PUNTOS_ACUM = value; }
-  int32_t GetPuntosAcum() const { return FIDE_TT_PUNTOS_ACUM; }
-  void SetImporteAcum(double value) { FIDE_TT_IMPORTE_ACUM = value; }
-  double GetImporteAcum() const { return FIDE_TT_IMPORTE_ACUM; }
-  void SetTodosArt(bool value) { FIDE_TT_TODOS_ART = value; }
-  bool GetTodosArt() const { return FIDE_TT_TODOS_ART; }
-  void SetImpMinVenta(double value) { FIDE_TT_IMP_MIN_VENTA = value; }
-  double GetImpMinVenta() const { return FIDE_TT_IMP_MIN_VENTA; }
+  void SetTipo(int32_t value) { d_.tipo = value; }
+  int32_t GetTipo() const { return d_.tipo; }
+  void SetDescripcion(std::string value) { d_.descripcion = std::move(value); }
+  void SetPuntosAcum(int32_t value) { d_.puntosAcum = value; }
+  int32_t GetPuntosAcum() const { return d_.puntosAcum; }
+  void SetImporteAcum(double value) { d_.importeAcum = value; }
+  double GetImporteAcum() const { return d_.importeAcum; }
+  void SetTodosArt(bool value) { d_.todosArt = value; }
+  bool GetTodosArt() const { return d_.todosArt; }
+  void SetImpMinVenta(double value) { d_.impMinVenta = value; }
+  double GetImpMinVenta() const { return d_.impMinVenta; }
 
 private:
-  int32_t FIDE_TT_TIPO_ = 0;
-  std::string FIDE_TT_DESCRIPCION;
-  int32_t FIDE_TT_PUNTOS_ACUM = 0;
-  double FIDE_TT_IMPORTE_ACUM = 0;
-  bool FIDE_TT_TODOS_ART = true;
-  double FIDE_TT_IMP_MIN_VENTA = 0;
+  struct Columnas;  // the column table, in the source
+
+  struct Datos {
+    int32_t tipo = 0;
+    std::string descripcion;
+    int32_t puntosAcum = 0;
+    double importeAcum = 0;
+    bool todosArt = true;
+    double impMinVenta = 0;
+  };
+
+  Datos d_;
 };

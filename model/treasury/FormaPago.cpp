@@ -1,7 +1,15 @@
 #include "model/treasury/FormaPago.h"
 
-#include "model/core/RowFields.h"
+#include "model/core/Columnas.h"
 #include "platform/db/Command.h"
+
+struct TFormaPago::Columnas {
+  using T = columnas::Tabla<TFormaPago, &TFormaPago::d_>;
+  static constexpr columnas::Columna<TFormaPago> kTabla[] = {
+      T::De<&Datos::formaPago>("FORMAPAGO_"),
+      T::De<&Datos::descripcion>("DESCRIPCION", 40).Opcional(),
+  };
+};
 
 TFormaPago::TFormaPago() {
   tabla_ = "FORMAPAGO";
@@ -12,25 +20,20 @@ TFormaPago::TFormaPago() {
 }
 
 void TFormaPago::Clear() {
-  formaPago_ = 0;
-  descripcion_.clear();
+  d_ = Datos{};
   SetFlags(true, false, false);
 }
 
 void TFormaPago::SetDatos(db::Command& row) {
-  formaPago_ = static_cast<int16_t>(row.FieldByName("FORMAPAGO_").AsInteger());
-  rowfields::ReadText(row, "DESCRIPCION", descripcion_);
+  columnas::Cargar<TFormaPago>(Columnas::kTabla, *this, row);
   SetFlags(false, false, true);
 }
 
-void TFormaPago::Assign(const TFormaPago& other) {
-  formaPago_ = other.formaPago_;
-  descripcion_ = other.descripcion_;
-}
+void TFormaPago::Assign(const TFormaPago& other) { d_ = other.d_; }
 
-Variant TFormaPago::GetCodigo() const { return Variant(static_cast<int>(formaPago_)); }
+Variant TFormaPago::GetCodigo() const { return Variant(static_cast<int>(d_.formaPago)); }
 void TFormaPago::SetCodigo(const Variant& codigo) {
-  formaPago_ = static_cast<int16_t>(codigo.AsInteger());
+  d_.formaPago = static_cast<int16_t>(codigo.AsInteger());
 }
-std::string TFormaPago::GetNombre() const { return descripcion_; }
+std::string TFormaPago::GetNombre() const { return d_.descripcion; }
 std::string TFormaPago::GetNombreSecundario() const { return {}; }

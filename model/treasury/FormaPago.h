@@ -21,12 +21,18 @@ public:
   // Copies the method's fields; not the state flags.
   void Assign(const TFormaPago& other);
 
-  void SetFormaPago(int16_t codigo) { formaPago_ = codigo; }
-  int16_t GetFormaPago() const { return formaPago_; }
-  void SetDescripcion(std::string value) { descripcion_ = std::move(value); }
-  const std::string& GetDescripcion() const { return descripcion_; }
+  void SetFormaPago(int16_t codigo) { d_.formaPago = codigo; }
+  int16_t GetFormaPago() const { return d_.formaPago; }
+  void SetDescripcion(std::string value) { d_.descripcion = std::move(value); }
+  const std::string& GetDescripcion() const { return d_.descripcion; }
 
 private:
-  int16_t formaPago_ = 0;
-  std::string descripcion_;
+  struct Columnas;  // the column table, in the source
+
+  struct Datos {
+    int16_t formaPago = 0;
+    std::string descripcion;
+  };
+
+  Datos d_;
 };

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
+#include <vector>
 
 #include "model/core/TableColumns.h"
 #include "platform/core/Exception.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
 #include "tests/model/CompanyDbFixture.h"
 
 namespace {
@@ -18,11 +22,16 @@ using company_db_fixture::Fila;
 // a misspelt or retired name would otherwise fail only when that statement
 // first runs on a customer's database.
 TEST_F(CompanyDbFixture, EveryRegisteredStatementNamesRealColumns) {
+  // The list of company databases lives in the system database.
+  db::Database& sistema = testing_support::TestDatabase::Get().System();
+  db::Transaction trSistema(sistema);
+  db::Query querySistema(sistema, trSistema);
   const auto& sentencias = columnas::Registradas();
   ASSERT_FALSE(sentencias.empty());
   for (const columnas::Sentencia& s : sentencias) {
     SCOPED_TRACE(std::string(s.tabla) + " " + s.que);
-    const auto& reales = tablecolumns::Of(query_, s.tabla);
+    const auto& empresa = tablecolumns::Of(query_, s.tabla);
+    const auto& reales = empresa.empty() ? tablecolumns::Of(querySistema, s.tabla) : empresa;
     ASSERT_FALSE(reales.empty()) << "no such table";
     for (const std::string& columna : s.columnas)
       EXPECT_TRUE(tablecolumns::Has(reales, columna)) << columna;
@@ -181,6 +190,56 @@ TEST(ColumnasReglas, ClearAndAssignLeaveAColumnKeptApart) {
   columnas::Copiar<Prueba>(kConAparte, p, otro);
   EXPECT_EQ(p.d_.codigo, "B");
   EXPECT_EQ(aparte, "guardado");
+}
+
+// Two objects that share a header struct describe its columns once, through
+// member pointers of the shared struct.
+struct Compartida {
+  std::string nombre;
+  int32_t bultos = 1;
+};
+struct Documento : Compartida {
+  double total = 0;
+};
+using CD = columnas::Campos<Documento>;
+constexpr auto kDocumento = columnas::Juntar<Documento>(
+    std::array<columnas::Columna<Documento>, 2>{CD::De<&Compartida::nombre>("NOMBRE", 4),
+                                                CD::De<&Compartida::bultos>("BULTOS")},
+    std::array<columnas::Columna<Documento>, 1>{CD::De<&Documento::total>("TOTAL")});
+
+TEST(ColumnasReglas, SharedFieldsJoinTablesAndNamedCopiesLeaveTheRest) {
+  EXPECT_EQ(columnas::Nombres<Documento>(kDocumento),
+            (std::vector<std::string>{"NOMBRE", "BULTOS", "TOTAL"}));
+  Documento origen;
+  origen.nombre = "uno";
+  origen.bultos = 3;
+  origen.total = 9;
+  Documento copia;
+  constexpr const char* kCopia[] = {"BULTOS", "TOTAL"};
+  columnas::Copiar<Documento>(kDocumento, copia, origen, kCopia);
+  EXPECT_EQ(copia.nombre, "");
+  EXPECT_EQ(copia.bultos, 3);
+  EXPECT_EQ(copia.total, 9);
+}
+
+TEST_F(ColumnasTest, NamedColumnsLoadInOrderAndOnlyARequiredOneMissingRaises) {
+  Prueba p;
+  p.d_ = {"E", "texto", 1, 2, 0, 4, true, false, ""};
+  Guardar(p);
+  // A row without WEB (optional) and without IMPORTE (required).
+  query_.SetSQL("SELECT CODIGO, TEXTO FROM PRUEBA_COLUMNAS WHERE CODIGO = 'E'");
+  query_.Open();
+  Prueba leido;
+  leido.d_.web = true;
+  constexpr const char* kSinFalta[] = {"TEXTO", "WEB"};
+  columnas::CargarColumnas<Prueba>(kTabla, leido, query_, kSinFalta);
+  EXPECT_EQ(leido.d_.texto, "texto");
+  EXPECT_TRUE(leido.d_.web);
+  constexpr const char* kConFalta[] = {"CODIGO", "IMPORTE", "NUMERO"};
+  EXPECT_THROW(columnas::CargarColumnas<Prueba>(kTabla, leido, query_, kConFalta), Exception);
+  EXPECT_EQ(leido.d_.codigo, "E");  // read before the missing one
+  EXPECT_EQ(leido.d_.numero, 0);    // never reached
+  query_.Close();
 }
 
 TEST(ColumnasReglas, StatementTextsKeepTheListsOrder) {

@@ -183,14 +183,14 @@ TYPED_TEST(DocumentoAlmacenTest, NumbersFromTheKindsStartPastTheStoredNumbers) {
 TYPED_TEST(DocumentoAlmacenTest, InsertLineasNumbersFromZeroWithTheirOwnWarehouse) {
   typename TypeParam::Documento documento;
   this->Preparar(documento, {"ART1", "ART2", "ART3"});
-  documento.GetLineas()[0]->SetNumLin(7);
-  documento.GetLineas()[1]->SetNumLin(7);
-  documento.GetLineas()[2]->SetNumLin(-1);
+  documento.GetLineas().Get(0)->SetNumLin(7);
+  documento.GetLineas().Get(1)->SetNumLin(7);
+  documento.GetLineas().Get(2)->SetNumLin(-1);
   EXPECT_EQ(documento.InsertLineas(this->sql_), 3);
   EXPECT_EQ(this->Lineas(), (std::vector<std::string>{"0|ART1|A01", "1|ART2|A01", "2|ART3|A01"}));
-  for (const auto& linea : documento.GetLineas()) {
-    EXPECT_NE(&linea->GetAlmacen(), &documento.GetAlmacen());
-    EXPECT_EQ(linea->GetAlmacen().GetCodigoAlmacen(), "A01");
+  for (const TLineaAlmacen& linea : documento.GetLineas()) {
+    EXPECT_NE(&linea.GetAlmacen(), &documento.GetAlmacen());
+    EXPECT_EQ(linea.GetAlmacen().GetCodigoAlmacen(), "A01");
   }
 }
 
@@ -198,7 +198,7 @@ TYPED_TEST(DocumentoAlmacenTest, SaveLineasUpdatesTheStoredAndInsertsTheAppended
   typename TypeParam::Documento documento;
   this->Preparar(documento, {"ART1", "ART2"});
   documento.InsertLineas(this->sql_);
-  documento.GetLineas()[1]->SetArticulo("ART2B");
+  documento.GetLineas().Get(1)->SetArticulo("ART2B");
   documento.AddLinea().SetArticulo("ART3");
   documento.GetAlmacen().SetCodigoAlmacen("B02");
   EXPECT_EQ(documento.SaveLineas(this->sql_), 3);
@@ -210,13 +210,13 @@ TYPED_TEST(DocumentoAlmacenTest, SaveLineasAfterARemovalStoresExactlyTheRemainin
   using L = TypeParam;
   typename L::Documento documento;
   this->Preparar(documento, {"ART1", "ART2", "ART3"});
-  documento.GetLineas()[1]->GetTextos().Add("del medio");
-  documento.GetLineas()[2]->GetTextos().Add("de la última");
+  documento.GetLineas().Get(1)->GetTextos().Add("del medio");
+  documento.GetLineas().Get(2)->GetTextos().Add("de la última");
   documento.InsertLineas(this->sql_);
   this->Intrastat(L::kEs, 2);
   this->Intrastat(L::kOtroEs, 2);
 
-  documento.GetLineas().erase(documento.GetLineas().begin() + 1);
+  documento.GetLineas().Delete(1);
   EXPECT_EQ(documento.SaveLineas(this->sql_), 2);
   EXPECT_EQ(this->Lineas(), (std::vector<std::string>{"0|ART1|A01", "1|ART3|A01"}));
   // Line 1 now is the old third one, with its text; nothing of line 2 is left.
@@ -232,7 +232,7 @@ TYPED_TEST(DocumentoAlmacenTest, SaveLineasOfMoreLinesThanAnInListHolds) {
   this->Preparar(documento, {});
   for (int i = 0; i < 1501; ++i) documento.AddLinea().SetArticulo("A" + std::to_string(i));
   documento.InsertLineas(this->sql_);
-  documento.GetLineas().erase(documento.GetLineas().begin());
+  documento.GetLineas().Delete(0);
   documento.AddLinea().SetArticulo("NUEVA");
   EXPECT_EQ(documento.SaveLineas(this->sql_), 1501);
   EXPECT_EQ(this->Contar(TypeParam::kLineas), 1501);
@@ -255,7 +255,7 @@ TYPED_TEST(DocumentoAlmacenTest, EmptyingTheListOrDeletingAllRemovesLinesIntrast
     db::TransactionScope scope(this->tr_);
     typename L::Documento documento;
     this->Preparar(documento, {"ART1", "ART2"});
-    documento.GetLineas()[0]->GetTextos().Add("texto");
+    documento.GetLineas().Get(0)->GetTextos().Add("texto");
     documento.InsertLineas(this->sql_);
     this->Intrastat(L::kEs, 0);
     this->Intrastat(L::kEs, 1);
@@ -354,7 +354,7 @@ TEST_F(SalidaAlmacenTest, DescriptionsOfBothSides) {
 TEST_F(SalidaAlmacenTest, AssignCopiesAllButTheAdvancesAndTheInvoice) {
   TSalidaAlmacen origen;
   Preparar(origen, {"ART1", "ART2"});
-  origen.GetLineas()[0]->GetTextos().Add("texto");
+  origen.GetLineas().Get(0)->GetTextos().Add("texto");
   origen.GetCliente().SetCliente(44);
   origen.GetFormaPago().SetFormaPago(3);
   origen.SetTotal(121);
@@ -365,7 +365,7 @@ TEST_F(SalidaAlmacenTest, AssignCopiesAllButTheAdvancesAndTheInvoice) {
   origen.FECHAFAC = 45000;
   origen.SERIEFAC_ = 5;
   origen.NUMEROFAC_ = 6;
-  origen.GetAnticipos().push_back(std::make_unique<TVtoAnticipoCobro>());
+  origen.GetAnticipos().Add(std::make_unique<TVtoAnticipoCobro>());
 
   TSalidaAlmacen copia;
   copia.ANTICIPO = 1;
@@ -389,21 +389,21 @@ TEST_F(SalidaAlmacenTest, AssignCopiesAllButTheAdvancesAndTheInvoice) {
   EXPECT_DOUBLE_EQ(copia.FECHAFAC, 3);
   EXPECT_EQ(copia.SERIEFAC_, 4);
   EXPECT_EQ(copia.NUMEROFAC_, 5);
-  EXPECT_TRUE(copia.GetAnticipos().empty());
+  EXPECT_TRUE(copia.GetAnticipos().Empty());
 
-  ASSERT_EQ(copia.GetLineas().size(), 2u);
-  for (size_t i = 0; i < 2; ++i) {
-    const TLineaAlmacen& linea = *copia.GetLineas()[i];
-    EXPECT_NE(&linea, origen.GetLineas()[i].get());
+  ASSERT_EQ(copia.GetLineas().Count(), 2);
+  for (int i = 0; i < 2; ++i) {
+    const TLineaAlmacen& linea = *copia.GetLineas().Get(i);
+    EXPECT_NE(&linea, origen.GetLineas().Get(i));
     EXPECT_EQ(linea.Salida, &copia);
     EXPECT_EQ(linea.Entrada, nullptr);
     EXPECT_EQ(linea.GetTextos().GetOwner(), &linea);
   }
-  EXPECT_EQ(copia.GetLineas()[0]->GetArticulo(), "ART1");
-  ASSERT_EQ(copia.GetLineas()[0]->GetTextos().GetCount(), 1);
-  EXPECT_EQ(copia.GetLineas()[0]->GetTextos().GetItem(0).GetTexto(), "texto");
-  EXPECT_EQ(copia.GetLineas()[0]->GetTextos().GetItem(0).GetOwner(),
-            &copia.GetLineas()[0]->GetTextos());
+  EXPECT_EQ(copia.GetLineas().Get(0)->GetArticulo(), "ART1");
+  ASSERT_EQ(copia.GetLineas().Get(0)->GetTextos().GetCount(), 1);
+  EXPECT_EQ(copia.GetLineas().Get(0)->GetTextos().GetItem(0).GetTexto(), "texto");
+  EXPECT_EQ(copia.GetLineas().Get(0)->GetTextos().GetItem(0).GetOwner(),
+            &copia.GetLineas().Get(0)->GetTextos());
 }
 
 using EntradaAlmacenTest = DocumentoAlmacenTest<LadoEntrada>;
@@ -457,9 +457,9 @@ TEST_F(EntradaAlmacenTest, AssignKeepsRemarksSpecialTaxPercentageAndAdvances) {
   EXPECT_DOUBLE_EQ(copia.PORIMPESPECIAL, 1);
   EXPECT_DOUBLE_EQ(copia.ANTICIPO, 2);
   EXPECT_EQ(copia.FACTURA_, 3);
-  ASSERT_EQ(copia.GetLineas().size(), 1u);
-  EXPECT_EQ(copia.GetLineas()[0]->Entrada, &copia);
-  EXPECT_EQ(copia.GetLineas()[0]->Salida, nullptr);
+  ASSERT_EQ(copia.GetLineas().Count(), 1);
+  EXPECT_EQ(copia.GetLineas().Get(0)->Entrada, &copia);
+  EXPECT_EQ(copia.GetLineas().Get(0)->Salida, nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,54 @@
+#include "model/core/PartesAlmacen.h"
+
+#include "model/articles/Almacen.h"
+#include "model/articles/Iva.h"
+#include "model/invoices/LineaAlmacen.h"
+#include "model/parties/Cliente.h"
+#include "model/parties/Proveedor.h"
+#include "model/parties/Vendedor.h"
+#include "model/treasury/FormaPago.h"
+#include "model/treasury/VtoAnticipoCobro.h"
+#include "model/treasury/VtoAnticipoPago.h"
+
+template <class TTercero, class TAnticipo>
+TPartesAlmacen<TTercero, TAnticipo>::TPartesAlmacen()
+    : almacen(std::make_unique<TAlmacen>()),
+      tercero(std::make_unique<TTercero>()),
+      vendedor(std::make_unique<TVendedor>()),
+      ivaPortes(std::make_unique<TIva>()),
+      formaPago(std::make_unique<TFormaPago>()) {}
+
+template <class TTercero, class TAnticipo>
+TPartesAlmacen<TTercero, TAnticipo>::~TPartesAlmacen() = default;
+
+template <class TTercero, class TAnticipo>
+void TPartesAlmacen<TTercero, TAnticipo>::AssignCompaneros(const TPartesAlmacen& otras) {
+  almacen->Assign(*otras.almacen);
+  tercero->Assign(*otras.tercero);
+  ivaPortes->Assign(*otras.ivaPortes);
+  vendedor->Assign(*otras.vendedor);
+  formaPago->Assign(*otras.formaPago);
+}
+
+template <class TTercero, class TAnticipo>
+TLineaAlmacen& TPartesAlmacen<TTercero, TAnticipo>::AddLinea(std::unique_ptr<TLineaAlmacen> linea,
+                                                             TSalidaAlmacen* salida,
+                                                             TEntradaAlmacen* entrada) {
+  linea->Salida = salida;
+  linea->Entrada = entrada;
+  return *lineas.Add(std::move(linea));
+}
+
+template <class TTercero, class TAnticipo>
+void TPartesAlmacen<TTercero, TAnticipo>::CopiarLineas(const TPartesAlmacen& otras,
+                                                       TSalidaAlmacen* salida,
+                                                       TEntradaAlmacen* entrada) {
+  for (const TLineaAlmacen& linea : otras.lineas) {
+    auto copia = std::make_unique<TLineaAlmacen>();
+    copia->Assign(linea);
+    AddLinea(std::move(copia), salida, entrada);
+  }
+}
+
+template struct TPartesAlmacen<TCliente, TVtoAnticipoCobro>;
+template struct TPartesAlmacen<TProveedor, TVtoAnticipoPago>;
