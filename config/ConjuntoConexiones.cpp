@@ -11,12 +11,10 @@ TConexionBD* TConjuntoConexiones::GetItem(int index) { return ItemAt(items_, ind
 
 int TConjuntoConexiones::LoadLista(db::Query& query) {
   ClearLista();
-  query.Close();
   query.ClearSQL();
   query.AddSQL("SELECT *");
   query.AddSQL("FROM CONEXIONBD");
   query.AddSQL("ORDER BY ORDEN ASC");
-  if (!query.Prepared()) query.Prepare();
   query.Open();
   const int count = query.RecordCount();
   if (count > 0) {

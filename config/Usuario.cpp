@@ -87,7 +87,6 @@ int TUsuario::Login(db::Query& query, const std::string& tagId) {
       return 0;
   }
   auto prepara = [&](const char* tabla) {
-    query.Close();
     query.ClearSQL();
     query.AddSQL(std::string("SELECT * FROM ") + tabla + (porTag ? kPorTag : kPorLogin));
     if (porTag) {
@@ -96,7 +95,6 @@ int TUsuario::Login(db::Query& query, const std::string& tagId) {
       query.ParamByName("login").SetString(NombreLogin);
       query.ParamByName("pass").SetString(Pass);
     }
-    if (!query.Prepared()) query.Prepare();
     query.Open();
   };
 

@@ -24,7 +24,6 @@ protected:
   db::Statement sql_{db_, tr_};
 
   void Run(const std::string& text) {
-    sql_.Close();
     sql_.SetSQL(text);
     sql_.ExecQuery();
     sql_.Close();

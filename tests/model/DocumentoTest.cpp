@@ -48,7 +48,6 @@ public:
       GetSiguienteNumero(query);
       GetSerie().SetSigAlbaranVenta(sql, GetNumero() + 1);
     }
-    sql.Close();
     sql.SetSQL(
         "INSERT INTO SALIDAALMACEN (TIPO_, SERIE_, NUMEROSALIDA_, SA_FIRMA, SA_FECHAFIRMA) "
         "VALUES (:TIPO_, :SERIE_, :NUMEROSALIDA_, :SA_FIRMA, :SA_FECHAFIRMA)");
@@ -66,7 +65,6 @@ public:
 
   int Update(db::Statement& sql) override {
     ++updates;
-    sql.Close();
     sql.SetSQL(
         "UPDATE SALIDAALMACEN SET SA_FIRMA=:SA_FIRMA, SA_FECHAFIRMA=:SA_FECHAFIRMA "
         "WHERE TIPO_=:TIPO_ AND SERIE_=:SERIE_ AND NUMEROSALIDA_=:NUMEROSALIDA_");
@@ -80,7 +78,6 @@ public:
   }
 
   int Select(db::Query& query) override {
-    query.Close();
     query.SetSQL(
         "SELECT * FROM SALIDAALMACEN "
         "WHERE TIPO_=:TIPO_ AND SERIE_=:SERIE_ AND NUMEROSALIDA_=:NUMEROSALIDA_");

@@ -334,7 +334,6 @@ protected:
       lista += (lista.empty() ? "" : ", ") + c;
     }
     if (!sustituto.empty()) lista += ", " + sustituto;
-    q.Close();
     q.SetSQL("SELECT " + lista + " FROM SERIE WHERE SERIE_ = 910");
     q.Open();
     serie.SetDatos(q);
