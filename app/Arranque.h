@@ -23,7 +23,7 @@ class TFormularioSocio;
 // event loop is not entered. An exception from any of it is shown by the
 // application's exception display, and the program ends normally.
 class TArranque {
- public:
+public:
   struct TEntorno {
     TEntornoPondavia Pondavia;  // the data module's seams
     bool ConSplash = true;
@@ -37,7 +37,7 @@ class TArranque {
   // Everything up to the end of the event loop; 0 in every case.
   int Ejecuta();
 
- private:
+private:
   void MuestraSplash();
   void CreaFormularios();
 

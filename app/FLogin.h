@@ -18,7 +18,7 @@ class Query;
 // so the close box and Esc check the typed credentials again. There is no
 // limit on attempts.
 class TFLogin : public TFBaseForm {
- public:
+public:
   explicit TFLogin(QWidget* owner = nullptr);
   ~TFLogin() override;
 
@@ -40,7 +40,7 @@ class TFLogin : public TFBaseForm {
   std::string FUsuario;
   std::string FPassword;
 
- protected:
+protected:
   void done(int result) override;
 };
 

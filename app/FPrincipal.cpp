@@ -43,7 +43,7 @@ constexpr int kLadoImagen = 64;
 
 // A partner button: the caption above the picture, bold, on the window colour.
 class TBotonSocio : public QToolButton {
- public:
+public:
   using QToolButton::QToolButton;
 
   QSize sizeHint() const override {
@@ -52,7 +52,7 @@ class TBotonSocio : public QToolButton {
     return {ancho + 32, metrics.height() + iconSize().height() + 24};
   }
 
- protected:
+protected:
   void paintEvent(QPaintEvent*) override {
     QStylePainter painter(this);
     QStyleOptionToolButton option;
@@ -72,7 +72,7 @@ class TBotonSocio : public QToolButton {
     painter.drawPixmap(x, y, imagen);
   }
 
- private:
+private:
   QString Caption() const { return QString(text()).remove('&'); }
 };
 

@@ -20,7 +20,7 @@ class TImageList;
 // still built. Its caption is the application title, which is how a second
 // copy of the program finds it. Closing it ends the program.
 class TFPrincipal : public QWidget {
- public:
+public:
   explicit TFPrincipal(QWidget* owner = nullptr);
   ~TFPrincipal() override;
 
@@ -57,12 +57,12 @@ class TFPrincipal : public QWidget {
   void acCacaolatExecute();
   void acSparExecute();
 
- protected:
+protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
- private:
+private:
   // Whether the logged user is the administrator account: the name "kelpo"
   // exactly, accepted by the login through the users table. A salesperson
   // who calls himself "kelpo" is not.

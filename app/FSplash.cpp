@@ -128,7 +128,8 @@ TFSplash::TFSplash(const TSplashVersionInfo& VersionInfo, QWidget* parent) : QWi
   btnCerrar->setObjectName("btnCerrar");
   btnCerrar->setFocusPolicy(Qt::NoFocus);  // not a tab stop
   btnCerrar->setFont(QFont("Verdana"));
-  btnCerrar->setStyleSheet(QString("background-color: %1; color: white;").arg(TColorToQColor(176).name()));
+  btnCerrar->setStyleSheet(
+      QString("background-color: %1; color: white;").arg(TColorToQColor(176).name()));
   connect(btnCerrar, &QPushButton::clicked, this, [this] { bCerrarClick(); });
   bottomLayout->addWidget(btnCerrar, 0, Qt::AlignRight | Qt::AlignBottom);
   layout->addWidget(pnBottom, 1);

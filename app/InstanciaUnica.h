@@ -18,7 +18,7 @@ class QWidget;
 // the running copy brings its main window forward. While the running copy is
 // still starting, the request finds no window and nothing happens.
 class TInstanciaUnica : public QObject {
- public:
+public:
   // `carpeta`: where the lock and the socket go; by default $XDG_RUNTIME_DIR,
   // else the temporary folder.
   explicit TInstanciaUnica(const QString& titulo, const QString& carpeta = {});
@@ -43,7 +43,7 @@ class TInstanciaUnica : public QObject {
   // The file name both are built on: a digest of the title, and the user.
   static QString NombreBase(const QString& titulo);
 
- private:
+private:
   void AtiendeConexiones();
 
   QString rutaBloqueo_;

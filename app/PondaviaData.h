@@ -138,8 +138,7 @@ private:
   void AbreIniActualizaciones();
   bool ActualizarAlArrancar();
   void PreparaRutaBDAlmacen();
-  int EjecutaSelector(db::DestinoConexion& destino, std::string& descripcion,
-                      std::string& prefijo);
+  int EjecutaSelector(db::DestinoConexion& destino, std::string& descripcion, std::string& prefijo);
   void AbreEmpresa(const db::DestinoConexion& destino, const std::string& prefijo);
   void AsignaCredenciales(db::Database& database);
   void CompruebaMigrada();

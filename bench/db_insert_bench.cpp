@@ -84,8 +84,21 @@ void Check(const ISC_STATUS* status) {
 double InsertThroughClientApi(const std::string& path, const std::string& table, int rows) {
   ISC_STATUS_ARRAY status;
   isc_db_handle db = 0;
-  const char dpb[] = {isc_dpb_version1, isc_dpb_user_name, 6, 'S', 'Y', 'S', 'D', 'B', 'A',
-                      isc_dpb_lc_ctype, 4, 'U', 'T', 'F', '8'};
+  const char dpb[] = {isc_dpb_version1,
+                      isc_dpb_user_name,
+                      6,
+                      'S',
+                      'Y',
+                      'S',
+                      'D',
+                      'B',
+                      'A',
+                      isc_dpb_lc_ctype,
+                      4,
+                      'U',
+                      'T',
+                      'F',
+                      '8'};
   isc_attach_database(status, 0, path.c_str(), &db, sizeof dpb, dpb);
   Check(status);
   isc_tr_handle tr = 0;
@@ -127,7 +140,8 @@ double InsertThroughClientApi(const std::string& path, const std::string& table,
     const unsigned short codeLength = static_cast<unsigned short>(std::strlen(row.code));
     std::memcpy(buffer.code, &codeLength, 2);
     std::memcpy(buffer.code + 2, row.code, codeLength);
-    const unsigned short descriptionLength = static_cast<unsigned short>(std::strlen(row.description));
+    const unsigned short descriptionLength =
+        static_cast<unsigned short>(std::strlen(row.description));
     std::memcpy(buffer.description, &descriptionLength, 2);
     std::memcpy(buffer.description + 2, row.description, descriptionLength);
     buffer.price = row.price;
@@ -149,8 +163,8 @@ double InsertThroughClientApi(const std::string& path, const std::string& table,
 int main(int argc, char** argv) {
   const int rows = argc > 1 ? std::max(1, std::atoi(argv[1])) : 100000;
   const char* tmp = std::getenv("TMPDIR");
-  std::string folder = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") +
-                       "/tarvex-bench-XXXXXX";
+  std::string folder =
+      std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/tarvex-bench-XXXXXX";
   if (mkdtemp(folder.data()) == nullptr) {
     std::perror("mkdtemp");
     return 1;

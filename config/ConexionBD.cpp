@@ -6,8 +6,8 @@
 #include "model/core/Columnas.h"
 #include "model/core/Numeracion.h"
 #include "platform/core/Exception.h"
-#include "platform/db/Statement.h"
 #include "platform/core/TextUtils.h"
+#include "platform/db/Statement.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include "config/ConfigStorage.h"
 #include "config/SecretStore.h"
 #include "platform/core/Exception.h"
-#include "platform/ini/IniFile.h"
 #include "platform/core/TextUtils.h"
 #include "platform/db/DestinoConexion.h"
+#include "platform/ini/IniFile.h"
 #include "util/VistaPaths.h"
 
 namespace {
@@ -77,15 +77,15 @@ std::string Carpeta(const std::string& path) {
 #define TARVEX_AJUSTE_LEE_Entero16(id) static_cast<int16_t>(ReadEntero(id))
 #define TARVEX_AJUSTE_LEE_Logico(id) ReadLogico(id)
 #define TARVEX_AJUSTE_LEE_Lista(id) ReadLista(id)
-#define TARVEX_AJUSTE_SET_Si(nombre, tipo)                                   \
-  void TConfigAlmacen::Set##nombre(TARVEX_AJUSTE_ARG_##tipo value) {         \
-    Write##tipo(Ajuste::nombre, value);                                      \
+#define TARVEX_AJUSTE_SET_Si(nombre, tipo)                           \
+  void TConfigAlmacen::Set##nombre(TARVEX_AJUSTE_ARG_##tipo value) { \
+    Write##tipo(Ajuste::nombre, value);                              \
   }
 #define TARVEX_AJUSTE_SET_No(nombre, tipo)
 #define TARVEX_AJUSTE(nombre, tipo, setter, lugar, seccion, clave, regla, defecto) \
-  TARVEX_AJUSTE_TIPO_##tipo TConfigAlmacen::Get##nombre() {                         \
-    return TARVEX_AJUSTE_LEE_##tipo(Ajuste::nombre);                                \
-  }                                                                                 \
+  TARVEX_AJUSTE_TIPO_##tipo TConfigAlmacen::Get##nombre() {                        \
+    return TARVEX_AJUSTE_LEE_##tipo(Ajuste::nombre);                               \
+  }                                                                                \
   TARVEX_AJUSTE_SET_##setter(nombre, tipo)
 #include "config/ConfigAlmacenAjustes.def"
 #undef TARVEX_AJUSTE
@@ -169,12 +169,17 @@ void TConfigAlmacen::ReadConexionDefecto(std::string& servidor, std::string& car
 
 TIniFile* TConfigAlmacen::IniFor(Ajuste ajuste) const {
   switch (kAjustes[static_cast<int>(ajuste)].lugar) {
-    case Lugar::IniComun: return IniComun.get();
-    case Lugar::IniUsuario: return IniUsuario.get();
-    case Lugar::IniEmpresa: return IniEmpresa.get();
-    case Lugar::IniEmpresaUsuario: return IniEmpresaUsuario.get();
+    case Lugar::IniComun:
+      return IniComun.get();
+    case Lugar::IniUsuario:
+      return IniUsuario.get();
+    case Lugar::IniEmpresa:
+      return IniEmpresa.get();
+    case Lugar::IniEmpresaUsuario:
+      return IniEmpresaUsuario.get();
     case Lugar::Config:
-    case Lugar::Secreto: break;
+    case Lugar::Secreto:
+      break;
   }
   return nullptr;
 }
@@ -199,8 +204,10 @@ TConfigStorage& TConfigAlmacen::StorageForWriting(Ajuste ajuste) const {
 std::string TConfigAlmacen::DefaultText(Ajuste ajuste) {
   const Definicion& d = kAjustes[static_cast<int>(ajuste)];
   switch (d.regla) {
-    case Regla::TerminalIPServidorBD: return ConfigFile ? ConfigFile->IPServidorBD : std::string();
-    case Regla::TerminalRutaBDAlmacen: return ConfigFile ? ConfigFile->RutaBDAlmacen : std::string();
+    case Regla::TerminalIPServidorBD:
+      return ConfigFile ? ConfigFile->IPServidorBD : std::string();
+    case Regla::TerminalRutaBDAlmacen:
+      return ConfigFile ? ConfigFile->RutaBDAlmacen : std::string();
     case Regla::Cuenta: {
       const int longitud = GetLongCtaCon();
       return d.defecto + std::string(longitud > 3 ? longitud - 3 : 0, '0');
@@ -209,7 +216,8 @@ std::string TConfigAlmacen::DefaultText(Ajuste ajuste) {
       const TVistaPaths& paths = TVistaPaths::GetInstance();
       return paths.GetCommonAppData() + paths.GetSubPath() + "/" + d.defecto;
     }
-    default: return d.defecto;
+    default:
+      return d.defecto;
   }
 }
 
@@ -222,11 +230,15 @@ bool TConfigAlmacen::DefaultBool(Ajuste ajuste) {
     case Regla::CacheRecIncPrecios:
       if (ConfigFile) RecIncPrecios = ConfigFile->RecIncPrecios;
       return RecIncPrecios;
-    case Regla::CacheIvaIncPreciosCompras: return IvaIncPreciosCompras;
+    case Regla::CacheIvaIncPreciosCompras:
+      return IvaIncPreciosCompras;
     // The purchase flag follows the sales surcharge flag, as the ERP does.
-    case Regla::CacheRecIncPreciosCompras: return RecIncPrecios;
-    case Regla::CacheActivarOfertasAlmacen: return ActivarOfertasAlmacen;
-    default: return LiteralEntero(d.defecto) != 0;
+    case Regla::CacheRecIncPreciosCompras:
+      return RecIncPrecios;
+    case Regla::CacheActivarOfertasAlmacen:
+      return ActivarOfertasAlmacen;
+    default:
+      return LiteralEntero(d.defecto) != 0;
   }
 }
 

@@ -59,7 +59,7 @@ public:
 #define TARVEX_AJUSTE_SET_Si(nombre, tipo) void Set##nombre(TARVEX_AJUSTE_ARG_##tipo value);
 #define TARVEX_AJUSTE_SET_No(nombre, tipo)
 #define TARVEX_AJUSTE(nombre, tipo, setter, lugar, seccion, clave, regla, defecto) \
-  TARVEX_AJUSTE_TIPO_##tipo Get##nombre();                                       \
+  TARVEX_AJUSTE_TIPO_##tipo Get##nombre();                                         \
   TARVEX_AJUSTE_SET_##setter(nombre, tipo)
 #include "config/ConfigAlmacenAjustes.def"
 #undef TARVEX_AJUSTE

@@ -3,12 +3,12 @@
 #include <cstddef>
 
 #include "platform/core/Exception.h"
+#include "platform/core/FormatSettings.h"
+#include "platform/core/TextUtils.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
-#include "platform/core/FormatSettings.h"
-#include "platform/core/TextUtils.h"
 
 namespace {
 
@@ -50,7 +50,10 @@ public:
   explicit ReadScope(db::Transaction& tr) : tr_(tr), owned_(!tr.InTransaction()) {}
   ~ReadScope() {
     if (owned_ && tr_.InTransaction()) {
-      try { tr_.Commit(); } catch (...) {}
+      try {
+        tr_.Commit();
+      } catch (...) {
+      }
     }
   }
   ReadScope(const ReadScope&) = delete;

@@ -97,9 +97,7 @@ std::string TSecretStore::GetUsuarioBD() const {
   return Read(kSeccionBD, kUsuarioBD, kUsuarioBDDefecto);
 }
 
-void TSecretStore::SetUsuarioBD(const std::string& value) {
-  Write(kSeccionBD, kUsuarioBD, value);
-}
+void TSecretStore::SetUsuarioBD(const std::string& value) { Write(kSeccionBD, kUsuarioBD, value); }
 
 std::string TSecretStore::GetContrasenaBD() const {
   return Read(kSeccionBD, kContrasenaBD, kContrasenaBDDefecto);

@@ -6,10 +6,10 @@
 #include <sstream>
 
 #include "config/uEncryptedZipFile.h"
-#include "platform/core/Exception.h"
-#include "platform/ui/DialogService.h"
 #include "platform/core/Encoding.h"
+#include "platform/core/Exception.h"
 #include "platform/core/TextUtils.h"
+#include "platform/ui/DialogService.h"
 #include "util/VistaPaths.h"
 
 namespace fs = std::filesystem;
@@ -73,7 +73,8 @@ bool TCreaBDData::ExtractScripts(std::string& carpeta, bool conDatos) {
   const std::string archivo = RutaArchivoScripts();
   std::error_code ec;
   if (!fs::exists(archivo, ec)) {
-    ShowError("No se encuentra el fichero\n" + archivo + "\n\nRepare la instalación y vuelva a intentarlo");
+    ShowError("No se encuentra el fichero\n" + archivo +
+              "\n\nRepare la instalación y vuelva a intentarlo");
     fs::remove_all(carpeta, ec);
     return false;
   }

@@ -43,7 +43,9 @@ const std::array<uint32_t, 256>& CrcTable() {
   return table;
 }
 
-uint32_t CrcByte(uint32_t crc, uint8_t value) { return (crc >> 8) ^ CrcTable()[(crc ^ value) & 0xFF]; }
+uint32_t CrcByte(uint32_t crc, uint8_t value) {
+  return (crc >> 8) ^ CrcTable()[(crc ^ value) & 0xFF];
+}
 
 uint32_t Crc32Of(const std::string& data) {
   uLong crc = crc32(0L, Z_NULL, 0);
@@ -76,7 +78,8 @@ void Put32(std::string& out, uint32_t value) {
 
 void ReadExact(std::istream& in, char* buffer, size_t count, const char* what) {
   in.read(buffer, static_cast<std::streamsize>(count));
-  if (static_cast<size_t>(in.gcount()) != count) throw EZipException(std::string("Corrupted zip file: ") + what);
+  if (static_cast<size_t>(in.gcount()) != count)
+    throw EZipException(std::string("Corrupted zip file: ") + what);
 }
 
 std::string ReadText(std::istream& in, size_t count) {
@@ -135,7 +138,8 @@ std::string Inflate(NextChunk next, size_t expectedSize) {
     z.next_out = reinterpret_cast<Bytef*>(buffer.data());
     z.avail_out = static_cast<uInt>(buffer.size());
     result = inflate(&z, Z_NO_FLUSH);
-    if (result != Z_OK && result != Z_STREAM_END) throw EZipException("Decompression error: data error");
+    if (result != Z_OK && result != Z_STREAM_END)
+      throw EZipException("Decompression error: data error");
     out.append(buffer.data(), buffer.size() - z.avail_out);
   }
   return out;
@@ -143,7 +147,8 @@ std::string Inflate(NextChunk next, size_t expectedSize) {
 
 std::string Deflate(const std::string& data) {
   z_stream z{};
-  if (deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+  if (deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) !=
+      Z_OK)
     throw EZipException("Compression error");
   std::string out(deflateBound(&z, static_cast<uLong>(data.size())), '\0');
   z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
@@ -162,12 +167,13 @@ void DosDateTime(uint16_t& time, uint16_t& date) {
   std::tm local{};
   localtime_r(&now, &local);
   time = static_cast<uint16_t>((local.tm_hour << 11) | (local.tm_min << 5) | (local.tm_sec / 2));
-  date = static_cast<uint16_t>(((std::max(local.tm_year, 80) - 80) << 9) | ((local.tm_mon + 1) << 5) |
-                               local.tm_mday);
+  date = static_cast<uint16_t>(((std::max(local.tm_year, 80) - 80) << 9) |
+                               ((local.tm_mon + 1) << 5) | local.tm_mday);
 }
 
 bool IsAscii(const std::string& text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<uint8_t>(c) < 0x80; });
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<uint8_t>(c) < 0x80; });
 }
 
 }  // namespace
@@ -205,7 +211,8 @@ void TCryptor::EncodeByte(uint8_t& value) {
 
 // ------------------------------------------------------------ TCryptStream
 
-TCryptStream::TCryptStream(std::iostream& stream, const TZipHeader& header, const std::string& password)
+TCryptStream::TCryptStream(std::iostream& stream, const TZipHeader& header,
+                           const std::string& password)
     : stream_(stream), header_(header), password_(password) {}
 
 void TCryptStream::Begin() {
@@ -225,13 +232,15 @@ int64_t TCryptStream::Seek(int64_t offset, TSeekOrigin origin) {
 
 // ---------------------------------------------------------- TDecryptStream
 
-TDecryptStream::TDecryptStream(std::iostream& source, const TZipHeader& header, const std::string& password)
+TDecryptStream::TDecryptStream(std::iostream& source, const TZipHeader& header,
+                               const std::string& password)
     : TCryptStream(source, header, password) {
   Begin();
 }
 
 void TDecryptStream::ProcessHeader() {
-  encryptedSize_ = static_cast<int64_t>(header_.CompressedSize) - static_cast<int64_t>(kEncryptionHeaderSize);
+  encryptedSize_ =
+      static_cast<int64_t>(header_.CompressedSize) - static_cast<int64_t>(kEncryptionHeaderSize);
   if (encryptedSize_ < 0) throw EZipException("Corrupted zip file: encrypted member too short");
   consumed_ = 0;
   char head[kEncryptionHeaderSize];
@@ -268,9 +277,15 @@ int64_t TDecryptStream::Seek(int64_t offset, TSeekOrigin origin) {
   const int64_t current = dataStart + consumed_;
   int64_t target = current;
   switch (origin) {
-    case TSeekOrigin::soBeginning: target = offset; break;
-    case TSeekOrigin::soCurrent: target = current + offset; break;
-    case TSeekOrigin::soEnd: target = dataStart + encryptedSize_ + offset; break;
+    case TSeekOrigin::soBeginning:
+      target = offset;
+      break;
+    case TSeekOrigin::soCurrent:
+      target = current + offset;
+      break;
+    case TSeekOrigin::soEnd:
+      target = dataStart + encryptedSize_ + offset;
+      break;
   }
   if (target < current) {
     // The cipher runs one way only: start again from the member's start.
@@ -281,7 +296,8 @@ int64_t TDecryptStream::Seek(int64_t offset, TSeekOrigin origin) {
   }
   std::vector<char> discard(kReadChunk);
   while (dataStart + consumed_ < target) {
-    const auto want = static_cast<size_t>(std::min<int64_t>(target - dataStart - consumed_, kReadChunk));
+    const auto want =
+        static_cast<size_t>(std::min<int64_t>(target - dataStart - consumed_, kReadChunk));
     if (Read(discard.data(), want) == 0) break;
   }
   return static_cast<int64_t>(stream_.tellg());
@@ -289,7 +305,8 @@ int64_t TDecryptStream::Seek(int64_t offset, TSeekOrigin origin) {
 
 // ---------------------------------------------------------- TEncryptStream
 
-TEncryptStream::TEncryptStream(std::iostream& target, const TZipHeader& header, const std::string& password)
+TEncryptStream::TEncryptStream(std::iostream& target, const TZipHeader& header,
+                               const std::string& password)
     : TCryptStream(target, header, password) {
   Begin();
 }
@@ -298,7 +315,8 @@ void TEncryptStream::ProcessHeader() {
   static std::mt19937 generator{std::random_device{}()};
   std::uniform_int_distribution<int> byte(0, 255);
   std::string head(kEncryptionHeaderSize, '\0');
-  for (size_t i = 0; i + 1 < kEncryptionHeaderSize; ++i) head[i] = static_cast<char>(byte(generator));
+  for (size_t i = 0; i + 1 < kEncryptionHeaderSize; ++i)
+    head[i] = static_cast<char>(byte(generator));
   head[kEncryptionHeaderSize - 1] = static_cast<char>(header_.CRC32 >> 24);
   Write(head.data(), head.size());
 }
@@ -323,8 +341,8 @@ size_t TEncryptStream::Write(const void* buffer, size_t count) {
 
 // -------------------------------------------- TEncryptedZCompressionStream
 
-TEncryptedZCompressionStream::TEncryptedZCompressionStream(std::iostream& target, TZipHeader& header,
-                                                           std::string password)
+TEncryptedZCompressionStream::TEncryptedZCompressionStream(std::iostream& target,
+                                                           TZipHeader& header, std::string password)
     : target_(target), header_(header), password_(std::move(password)) {}
 
 void TEncryptedZCompressionStream::Write(const void* buffer, size_t count) {
@@ -426,8 +444,9 @@ void TEncryptedZipFile::Close() {
 }
 
 void TEncryptedZipFile::RequireMode(TZipMode mode) const {
-  if (mode_ != mode) throw EZipException(mode == TZipMode::zmRead ? "Zip file not open for reading"
-                                                                   : "Zip file not open for writing");
+  if (mode_ != mode)
+    throw EZipException(mode == TZipMode::zmRead ? "Zip file not open for reading"
+                                                 : "Zip file not open for writing");
 }
 
 void TEncryptedZipFile::ReadCentralDirectory() {
@@ -463,7 +482,8 @@ void TEncryptedZipFile::ReadCentralDirectory() {
   for (int i = 0; i < entries; ++i) {
     char fixed[kCentralHeaderSize];
     ReadExact(in, fixed, sizeof fixed, "central directory");
-    if (Get32(fixed) != kCentralSignature) throw EZipException("Corrupted zip file: central directory");
+    if (Get32(fixed) != kCentralSignature)
+      throw EZipException("Corrupted zip file: central directory");
     TZipHeader h;
     h.MadeByVersion = Get16(fixed + 4);
     h.RequiredVersion = Get16(fixed + 6);
@@ -564,10 +584,12 @@ std::string TEncryptedZipFile::Read(int index) {
   return data;
 }
 
-void TEncryptedZipFile::Extract(const std::string& name, const std::string& folder, bool createSubFolders) {
+void TEncryptedZipFile::Extract(const std::string& name, const std::string& folder,
+                                bool createSubFolders) {
   const std::string relative = SafeRelativeName(name);
   const std::string data = Read(name);
-  fs::path target = fs::path(folder) / (createSubFolders ? fs::path(relative) : fs::path(relative).filename());
+  fs::path target =
+      fs::path(folder) / (createSubFolders ? fs::path(relative) : fs::path(relative).filename());
   if (relative.back() == '/') {  // a folder entry
     if (createSubFolders) fs::create_directories(target);
     return;
@@ -634,5 +656,6 @@ void TEncryptedZipFile::AddFile(const std::string& fileName, const std::string& 
   if (!in) throw EZipException("Cannot open " + fileName);
   std::ostringstream data;
   data << in.rdbuf();
-  Add(data.str(), archivedName.empty() ? fs::path(fileName).filename().string() : archivedName, compression);
+  Add(data.str(), archivedName.empty() ? fs::path(fileName).filename().string() : archivedName,
+      compression);
 }

@@ -13,7 +13,7 @@ class QPushButton;
 // form it stands for, so callers and tests see the same form name the real
 // one will have.
 class TFSocioPendiente : public QDialog, public TFormularioSocio, public ui::ModalForm {
- public:
+public:
   // `nombre`: the form's name ("FImpExpHeineken"); `titulo`: its caption.
   TFSocioPendiente(QWidget* owner, const char* nombre, const QString& titulo);
   ~TFSocioPendiente() override;

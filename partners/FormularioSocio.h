@@ -8,7 +8,7 @@ class QWidget;
 // Each partner folder hands its forms out through one factory per form, so the
 // shell never depends on how a partner's form is made.
 class TFormularioSocio {
- public:
+public:
   virtual ~TFormularioSocio() = default;
   // Shows the form modally through the dialog service; the integer result.
   virtual int ShowModal() = 0;

@@ -66,7 +66,8 @@ public:
     Levantado levantado;
     return inner_.PickFile(request, path);
   }
-  bool PickFolder(const std::string& caption, const std::string& start, std::string& path) override {
+  bool PickFolder(const std::string& caption, const std::string& start,
+                  std::string& path) override {
     Levantado levantado;
     return inner_.PickFolder(caption, start, path);
   }

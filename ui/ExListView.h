@@ -5,7 +5,8 @@
 #include "ui/ListView.h"
 
 // Column resize event: the list view, the column index and its width.
-using TLVColumnResizeEvent = std::function<void(TListView* Sender, int columnindex, int columnwidth)>;
+using TLVColumnResizeEvent =
+    std::function<void(TListView* Sender, int columnindex, int columnwidth)>;
 using TNotifyEvent = std::function<void(QObject* Sender)>;
 
 // A list view that reports the dragging of its column dividers and the

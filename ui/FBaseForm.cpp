@@ -26,6 +26,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "platform/core/FormatSettings.h"
 #include "platform/ini/IniFile.h"
 #include "ui/DBGrid.h"
 #include "ui/FormControls.h"
@@ -33,7 +34,6 @@
 #include "ui/ListView.h"
 #include "ui/MemoryTable.h"
 #include "ui/ValidateEdit.h"
-#include "platform/core/FormatSettings.h"
 #include "util/VistaPaths.h"
 #include "util/uVorteqAppColors.h"
 #include "util/widgets/VclColor.h"
@@ -66,8 +66,7 @@ class KeyboardFilter : public QObject {
 public:
   using QObject::QObject;
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (replaying || event->type() != QEvent::KeyPress || KeyboardStack().empty())
-      return false;
+    if (replaying || event->type() != QEvent::KeyPress || KeyboardStack().empty()) return false;
     bool handled = false;
     KeyboardStack().back()->AppMessage(watched, static_cast<QKeyEvent*>(event), handled);
     return handled;
@@ -726,7 +725,8 @@ void TFBaseForm::RestorePlacement() {
   TIniFile ini(placementFile_.toStdString());
   if (!ini.ValueExists(section, "Width")) return;
   QRect rect(ini.ReadInteger(section, "Left", x()), ini.ReadInteger(section, "Top", y()),
-             ini.ReadInteger(section, "Width", width()), ini.ReadInteger(section, "Height", height()));
+             ini.ReadInteger(section, "Width", width()),
+             ini.ReadInteger(section, "Height", height()));
   if (rect.width() <= 0 || rect.height() <= 0) return;
   // A place on a screen that is no longer there would hide the form.
   bool onScreen = false;
@@ -734,5 +734,6 @@ void TFBaseForm::RestorePlacement() {
     onScreen = onScreen || screen->availableGeometry().intersects(rect);
   if (!onScreen) rect.moveTopLeft(QPoint(0, 0));
   setGeometry(rect);
-  if (ini.ReadBool(section, "Maximized", false)) setWindowState(windowState() | Qt::WindowMaximized);
+  if (ini.ReadBool(section, "Maximized", false))
+    setWindowState(windowState() | Qt::WindowMaximized);
 }

@@ -13,11 +13,11 @@
 
 #include "config/ConfigAlmacen.h"
 #include "config/Usuario.h"
+#include "platform/core/TextUtils.h"
 #include "ui/ConErrores.h"
 #include "ui/ConexionFormularios.h"
 #include "ui/FormControls.h"
 #include "ui/QueryModel.h"
-#include "platform/core/TextUtils.h"
 #include "util/uStringsUtils.h"
 
 TFBuscarArticulo* FBuscarArticulo = nullptr;
@@ -46,10 +46,12 @@ constexpr const char* X4 = "WHERE (A.ARTICULO_ NOT IN ('^REP','^PROMO', '^FIDE')
 constexpr const char* C =
     "WHERE (UPPER (A.ARTICULO_) CONTAINING UPPER(':CRITERIO:') OR :BUSQNOMBRE: OR :BUSQALIAS: OR "
     "UPPER(A.TEXTO) CONTAINING UPPER(':CRITERIO:') OR UPPER(A.REFPROVEEDOR) CONTAINING "
-    "UPPER(':CRITERIO:') OR UPPER(R.REFARTICULO_) CONTAINING UPPER(':CRITERIO:') OR UPPER(M.MARCA_) "
+    "UPPER(':CRITERIO:') OR UPPER(R.REFARTICULO_) CONTAINING UPPER(':CRITERIO:') OR "
+    "UPPER(M.MARCA_) "
     "CONTAINING UPPER(':CRITERIO:') OR UPPER(M.MARCA) CONTAINING UPPER(':CRITERIO:')) ";
 constexpr const char* FR =
-    "FROM (ARTICULO A LEFT JOIN REFSPROVEEDOR R ON (R.ARTICULO_=A.ARTICULO_)) LEFT OUTER JOIN MARCA M "
+    "FROM (ARTICULO A LEFT JOIN REFSPROVEEDOR R ON (R.ARTICULO_=A.ARTICULO_)) LEFT OUTER JOIN "
+    "MARCA M "
     "ON M.MARCA_=A.MARCA_ ";
 // Bar codes are compared exactly, letter case included.
 constexpr const char* FB =
@@ -99,7 +101,8 @@ TFBuscarArticulo::TFBuscarArticulo(QWidget* owner) : TFBusquedaBaseForm(owner) {
   cbInactivos->setFocusPolicy(Qt::ClickFocus);
   resultados->addWidget(cbBusqArtBajoPeticion);
   resultados->addWidget(cbInactivos);
-  connect(cbBusqArtBajoPeticion, &QCheckBox::toggled, this, [this] { cbBusqArtBajoPeticionClick(); });
+  connect(cbBusqArtBajoPeticion, &QCheckBox::toggled, this,
+          [this] { cbBusqArtBajoPeticionClick(); });
   connect(cbInactivos, &QCheckBox::toggled, this, [this] { cbInactivosClick(); });
 
   auto* pie = static_cast<QBoxLayout*>(pnBaseBottom->layout());
@@ -180,7 +183,8 @@ TFBuscarArticulo::TFBuscarArticulo(QWidget* owner) : TFBusquedaBaseForm(owner) {
       {"STOCK", "Stock", right, true},
   };
   std::vector<TColumnaGrid> grid;
-  for (const Col& col : columnas) grid.push_back({col.field, col.title, col.alignment, col.visible});
+  for (const Col& col : columnas)
+    grid.push_back({col.field, col.title, col.alignment, col.visible});
   SetColumnas(std::move(grid));
 }
 
@@ -196,7 +200,8 @@ int TFBuscarArticulo::IndicePlantilla(bool texto, bool almacen, bool proveedor) 
 
 std::array<QString, 8> TFBuscarArticulo::Plantillas(bool inactivos) {
   const QString fin = inactivos ? QString() : QString(" AND A.FECHABAJA IS NULL ");
-  auto rama = [&](const char* cabeza, const char* stock, std::initializer_list<const char*> piezas) {
+  auto rama = [&](const char* cabeza, const char* stock,
+                  std::initializer_list<const char*> piezas) {
     QString texto = QString(cabeza) + kColumnas + stock + " ";
     for (const char* pieza : piezas) texto += pieza;
     return texto + fin;
@@ -207,38 +212,43 @@ std::array<QString, 8> TFBuscarArticulo::Plantillas(bool inactivos) {
     return Parametrizada(texto);
   };
   std::array<QString, 8> p;
-  p[IndicePlantilla(false, false, false)] = unir({rama(
-      "SELECT A.ARTICULO_", kStockNulo,
-      {"FROM ARTICULO A LEFT OUTER JOIN MARCA M ON M.MARCA_=A.MARCA_ ", X1})});
+  p[IndicePlantilla(false, false, false)] =
+      unir({rama("SELECT A.ARTICULO_", kStockNulo,
+                 {"FROM ARTICULO A LEFT OUTER JOIN MARCA M ON M.MARCA_=A.MARCA_ ", X1})});
   p[IndicePlantilla(true, false, false)] = unir({
       rama("SELECT DISTINCT A.ARTICULO_ ", kStockNulo, {FR, C, X2}),
       rama("SELECT A.ARTICULO_ ", kStockNulo, {FB, X4}),
   });
-  p[IndicePlantilla(false, true, false)] = unir({rama(
-      "SELECT AA.ARTICULO_ ", kStockAlmacen,
-      {"FROM ARTICULO A JOIN ARTALMACEN AA ON (A.ARTICULO_=AA.ARTICULO_) LEFT OUTER JOIN MARCA M ON "
-       "M.MARCA_=A.MARCA_ ",
-       W, X3})});
+  p[IndicePlantilla(false, true, false)] =
+      unir({rama("SELECT AA.ARTICULO_ ", kStockAlmacen,
+                 {"FROM ARTICULO A JOIN ARTALMACEN AA ON (A.ARTICULO_=AA.ARTICULO_) LEFT OUTER "
+                  "JOIN MARCA M ON "
+                  "M.MARCA_=A.MARCA_ ",
+                  W, X3})});
   p[IndicePlantilla(true, true, false)] = unir({
-      rama("SELECT DISTINCT AA.ARTICULO_ ", kStockAlmacen,
-           {"FROM ARTICULO A LEFT OUTER JOIN MARCA M ON (M.MARCA_=A.MARCA_) JOIN ARTALMACEN AA ON "
-            "(A.ARTICULO_=AA.ARTICULO_) AND (UPPER (A.ARTICULO_) CONTAINING UPPER(':CRITERIO:') OR "
-            ":BUSQNOMBRE: OR :BUSQALIAS: OR UPPER(A.TEXTO) CONTAINING UPPER(':CRITERIO:') ",
-            "OR UPPER(A.REFPROVEEDOR) CONTAINING UPPER(':CRITERIO:') OR (UPPER(M.MARCA_) CONTAINING "
-            "UPPER(':CRITERIO:') OR UPPER(M.MARCA) CONTAINING UPPER(':CRITERIO:'))) ",
-            W, X3}),
-      rama("SELECT AA.ARTICULO_ ", kStockAlmacen,
-           {"FROM (ARTICULO A JOIN REFSPROVEEDOR R ON R.ARTICULO_=A.ARTICULO_ JOIN ARTALMACEN AA ON "
-            "A.ARTICULO_=AA.ARTICULO_) LEFT OUTER JOIN MARCA M ON M.MARCA_=A.MARCA_ ",
-            "WHERE (AA.ALMACEN_=':ALMACEN:' AND R.REFARTICULO_ CONTAINING UPPER(':CRITERIO:')) ", X3}),
+      rama(
+          "SELECT DISTINCT AA.ARTICULO_ ", kStockAlmacen,
+          {"FROM ARTICULO A LEFT OUTER JOIN MARCA M ON (M.MARCA_=A.MARCA_) JOIN ARTALMACEN AA ON "
+           "(A.ARTICULO_=AA.ARTICULO_) AND (UPPER (A.ARTICULO_) CONTAINING UPPER(':CRITERIO:') OR "
+           ":BUSQNOMBRE: OR :BUSQALIAS: OR UPPER(A.TEXTO) CONTAINING UPPER(':CRITERIO:') ",
+           "OR UPPER(A.REFPROVEEDOR) CONTAINING UPPER(':CRITERIO:') OR (UPPER(M.MARCA_) CONTAINING "
+           "UPPER(':CRITERIO:') OR UPPER(M.MARCA) CONTAINING UPPER(':CRITERIO:'))) ",
+           W, X3}),
+      rama(
+          "SELECT AA.ARTICULO_ ", kStockAlmacen,
+          {"FROM (ARTICULO A JOIN REFSPROVEEDOR R ON R.ARTICULO_=A.ARTICULO_ JOIN ARTALMACEN AA ON "
+           "A.ARTICULO_=AA.ARTICULO_) LEFT OUTER JOIN MARCA M ON M.MARCA_=A.MARCA_ ",
+           "WHERE (AA.ALMACEN_=':ALMACEN:' AND R.REFARTICULO_ CONTAINING UPPER(':CRITERIO:')) ",
+           X3}),
       rama("SELECT AA.ARTICULO_ ", kStockAlmacen,
            {FB, "JOIN ARTALMACEN AA ON (A.ARTICULO_=AA.ARTICULO_) ", W, X3}),
   });
-  p[IndicePlantilla(false, false, true)] = unir({rama(
-      "SELECT A.ARTICULO_ ", kStockNulo,
-      {"FROM ARTICULO A LEFT JOIN REFSPROVEEDOR R ON (R.ARTICULO_=A.ARTICULO_) LEFT OUTER JOIN MARCA "
-       "M ON M.MARCA_=A.MARCA_ ",
-       "WHERE (A.PROVEEDOR_=':PROVEEDOR:' or R.PROVEEDOR_=':PROVEEDOR:') ", X2})});
+  p[IndicePlantilla(false, false, true)] =
+      unir({rama("SELECT A.ARTICULO_ ", kStockNulo,
+                 {"FROM ARTICULO A LEFT JOIN REFSPROVEEDOR R ON (R.ARTICULO_=A.ARTICULO_) LEFT "
+                  "OUTER JOIN MARCA "
+                  "M ON M.MARCA_=A.MARCA_ ",
+                  "WHERE (A.PROVEEDOR_=':PROVEEDOR:' or R.PROVEEDOR_=':PROVEEDOR:') ", X2})});
   p[IndicePlantilla(true, false, true)] = unir({
       rama("SELECT DISTINCT A.ARTICULO_ ", kStockNulo,
            {FR,
@@ -267,14 +277,15 @@ std::array<QString, 8> TFBuscarArticulo::Plantillas(bool inactivos) {
             "UPPER(':CRITERIO:') ",
             "OR UPPER(A.REFPROVEEDOR) CONTAINING UPPER(':CRITERIO:')) ",
             "WHERE (AA.ALMACEN_=':ALMACEN:' AND A.PROVEEDOR_=':PROVEEDOR:') ", X3}),
-      rama("SELECT AA.ARTICULO_ ", kStockAlmacen,
-           {"FROM (ARTICULO A JOIN REFSPROVEEDOR R ON R.ARTICULO_=A.ARTICULO_ JOIN ARTALMACEN AA ON "
-            "A.ARTICULO_=AA.ARTICULO_) LEFT OUTER JOIN MARCA M ON M.MARCA_=A.MARCA_ ",
-            "WHERE ((AA.ALMACEN_=':ALMACEN:' AND (R.PROVEEDOR_=':PROVEEDOR:')) AND "
-            "(R.REFARTICULO_ CONTAINING UPPER(':CRITERIO:') OR (UPPER (A.ARTICULO_) CONTAINING "
-            "UPPER(':CRITERIO:') OR (:BUSQNOMBRE:) OR (:BUSQALIAS:) OR UPPER(M.MARCA_) CONTAINING "
-            "UPPER(':CRITERIO:') OR UPPER(M.MARCA) CONTAINING UPPER(':CRITERIO:')))) ",
-            X2}),
+      rama(
+          "SELECT AA.ARTICULO_ ", kStockAlmacen,
+          {"FROM (ARTICULO A JOIN REFSPROVEEDOR R ON R.ARTICULO_=A.ARTICULO_ JOIN ARTALMACEN AA ON "
+           "A.ARTICULO_=AA.ARTICULO_) LEFT OUTER JOIN MARCA M ON M.MARCA_=A.MARCA_ ",
+           "WHERE ((AA.ALMACEN_=':ALMACEN:' AND (R.PROVEEDOR_=':PROVEEDOR:')) AND "
+           "(R.REFARTICULO_ CONTAINING UPPER(':CRITERIO:') OR (UPPER (A.ARTICULO_) CONTAINING "
+           "UPPER(':CRITERIO:') OR (:BUSQNOMBRE:) OR (:BUSQALIAS:) OR UPPER(M.MARCA_) CONTAINING "
+           "UPPER(':CRITERIO:') OR UPPER(M.MARCA) CONTAINING UPPER(':CRITERIO:')))) ",
+           X2}),
       rama("SELECT AA.ARTICULO_ ", kStockAlmacen,
            {"FROM ARTICULO A JOIN CODIGOBARRAS C ON (C.ARTICULO_=A.ARTICULO_ AND "
             "C.CODIGO_=':CRITERIO:') ",
@@ -290,15 +301,15 @@ void TFBuscarArticulo::BuildPlantillas() {
   FBaseSQL = plantillas_[static_cast<size_t>(IndicePlantilla(true, false, false))];
 }
 
-TSentenciaBusqueda TFBuscarArticulo::BuildSentenciaArticulo(const std::array<QString, 8>& plantillas,
-                                                            const TCriterio& criterio) {
+TSentenciaBusqueda TFBuscarArticulo::BuildSentenciaArticulo(
+    const std::array<QString, 8>& plantillas, const TCriterio& criterio) {
   const std::string texto = criterio.Texto.toStdString();
   const bool conTexto = !Trim(texto).empty();
   TSentenciaBusqueda sentencia;
-  sentencia.SQL =
-      plantillas[static_cast<size_t>(
-          IndicePlantilla(conTexto, criterio.SoloAlmacen, criterio.SoloProveedor))] +
-      " ORDER BY " + QString::number(criterio.Columna) + (criterio.Ascendente ? " ASC;" : " DESC;");
+  sentencia.SQL = plantillas[static_cast<size_t>(
+                      IndicePlantilla(conTexto, criterio.SoloAlmacen, criterio.SoloProveedor))] +
+                  " ORDER BY " + QString::number(criterio.Columna) +
+                  (criterio.Ascendente ? " ASC;" : " DESC;");
   if (conTexto) {
     const std::vector<std::string> palabras = SplitPalabrasFiltro(texto);
     const int n = static_cast<int>(palabras.size());

@@ -25,8 +25,8 @@ public:
   QCheckBox* cbSoloCon;
   QCheckBox* cbSoloProveedor;
 
-  QString Almacen;    // origin warehouse; empty: none
-  QString Proveedor;  // supplier; empty: none
+  QString Almacen;      // origin warehouse; empty: none
+  QString Proveedor;    // supplier; empty: none
   QString UltimoTexto;  // the text of the last search run
 
   // Index of a template: 1 with a text, +2 with the warehouse box, +4 with

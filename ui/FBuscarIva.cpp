@@ -53,9 +53,11 @@ void TFBuscarIva::DBGrid1TitleBtnClick(int column) {
   FSortAscending = field == FSortField ? !FSortAscending : true;
   // The field comes from the result's own columns, never from typed text.
   QString error;
-  if (!RunSentencia({"SELECT * FROM IVA\nORDER BY " + field + (FSortAscending ? " ASC;" : " DESC;"), {}},
-                    &error))
-    ui::ShowMessage(TituloAplicacion().toStdString(), error.toStdString(), ui::MsgIcon::Stop, ui::mbOK);
+  if (!RunSentencia(
+          {"SELECT * FROM IVA\nORDER BY " + field + (FSortAscending ? " ASC;" : " DESC;"), {}},
+          &error))
+    ui::ShowMessage(TituloAplicacion().toStdString(), error.toStdString(), ui::MsgIcon::Stop,
+                    ui::mbOK);
   MarcarOrden(field, FSortAscending);
   FSortField = field;
 }

@@ -17,7 +17,8 @@ TFBuscarSerie::TFBuscarSerie(QWidget* owner) : TFBusquedaSencilla(owner) {
       "select S.SERIE_, S.NIF, S.NOMBRE_FISCAL, S.NOMBRE_COMERCIAL, S.DIRECCION, S.CPOSTAL, "
       "S.POBLACION, S.PROVINCIA, S.TELEFONO1,S.RECTIFICATIVA from SERIE S";
   // Neither the series number nor RECTIFICATIVA is searched.
-  FSearchFields = "NIF, NOMBRE_FISCAL, NOMBRE_COMERCIAL, DIRECCION, CPOSTAL, POBLACION, PROVINCIA, TELEFONO1";
+  FSearchFields =
+      "NIF, NOMBRE_FISCAL, NOMBRE_COMERCIAL, DIRECCION, CPOSTAL, POBLACION, PROVINCIA, TELEFONO1";
   FOrden = " order by S.SERIE_";
   SetColumnas({{"SERIE_", "Serie"},
                {"RECTIFICATIVA", "R"},

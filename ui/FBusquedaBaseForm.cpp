@@ -15,13 +15,13 @@
 #include <QVBoxLayout>
 
 #include "platform/core/Exception.h"
+#include "platform/core/TextUtils.h"
 #include "platform/ini/IniFile.h"
 #include "ui/ConexionFormularios.h"
 #include "ui/DBGrid.h"
 #include "ui/GridExporter.h"
 #include "ui/MemoryTable.h"
 #include "ui/QueryModel.h"
-#include "platform/core/TextUtils.h"
 
 TFBusquedaBaseForm* FBusquedaBaseForm = nullptr;
 
@@ -88,7 +88,8 @@ public:
   QStringList Elegidas() const {
     QStringList fields;
     for (int i = 0; i < lista->count(); ++i)
-      if (lista->item(i)->checkState() == Qt::Checked) fields << opciones_[static_cast<size_t>(i)].Field;
+      if (lista->item(i)->checkState() == Qt::Checked)
+        fields << opciones_[static_cast<size_t>(i)].Field;
     return fields;
   }
 
@@ -198,7 +199,8 @@ QString TFBusquedaBaseForm::GruposFiltro(const QString& searchFields, const QStr
     grupos += c == 0 ? " (" : " or (";
     for (int w = 0; w < palabras.size(); ++w) {
       if (w > 0) grupos += " and";
-      grupos += QString(" UPPER(%1) like UPPER(CAST(:W%2 AS VARCHAR(255)))").arg(columnas[c]).arg(w + 1);
+      grupos +=
+          QString(" UPPER(%1) like UPPER(CAST(:W%2 AS VARCHAR(255)))").arg(columnas[c]).arg(w + 1);
     }
     grupos += ")";
   }
@@ -270,7 +272,8 @@ bool TFBusquedaBaseForm::RunSentencia(const TSentenciaBusqueda& sentencia) {
   if (dsQueryLista->rowCount() > 0)
     dbgBusqueda->setCurrentIndex(dsQueryLista->index(0, FirstVisibleColumn()));
   if (!error.isEmpty())
-    ui::ShowMessage(TituloAplicacion().toStdString(), error.toStdString(), ui::MsgIcon::Stop, ui::mbOK);
+    ui::ShowMessage(TituloAplicacion().toStdString(), error.toStdString(), ui::MsgIcon::Stop,
+                    ui::mbOK);
   return error.isEmpty();
 }
 
@@ -467,8 +470,8 @@ void TFBusquedaBaseForm::LeerDisposicion() {
   if (disposicionLeida_) return;
   disposicionLeida_ = true;
   if (columnas_.empty() || objectName().isEmpty() || PlacementFile().isEmpty()) return;
-  const std::string texto =
-      TIniFile(PlacementFile().toStdString()).ReadString(objectName().toStdString(), "dbgBusqueda", "");
+  const std::string texto = TIniFile(PlacementFile().toStdString())
+                                .ReadString(objectName().toStdString(), "dbgBusqueda", "");
   if (texto.empty()) return;
   std::vector<TColumnaGrid> ordenadas;
   for (const QString& item : SplitItems(QString::fromStdString(texto))) {
@@ -492,14 +495,16 @@ void TFBusquedaBaseForm::LeerDisposicion() {
   }
   bool alguna = false;
   for (const TColumnaGrid& columna : ordenadas)
-    alguna = alguna || (columna.Visible && !retiradas_.contains(columna.Field, Qt::CaseInsensitive));
+    alguna =
+        alguna || (columna.Visible && !retiradas_.contains(columna.Field, Qt::CaseInsensitive));
   if (!alguna) return;  // a layout without any column would leave an empty grid
   columnas_ = std::move(ordenadas);
   AplicarColumnas();
 }
 
 void TFBusquedaBaseForm::GuardarDisposicion() {
-  if (columnas_.empty() || !disposicionLeida_ || objectName().isEmpty() || PlacementFile().isEmpty())
+  if (columnas_.empty() || !disposicionLeida_ || objectName().isEmpty() ||
+      PlacementFile().isEmpty())
     return;
   QStringList items;
   for (const TColumnaGrid& columna : columnas_)

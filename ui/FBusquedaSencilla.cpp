@@ -13,15 +13,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
-#include <QValidator>
 #include <QVBoxLayout>
+#include <QValidator>
 
 #include "platform/core/Exception.h"
+#include "platform/core/TextUtils.h"
 #include "ui/ConexionFormularios.h"
 #include "ui/DBGrid.h"
 #include "ui/FormControls.h"
 #include "ui/QueryModel.h"
-#include "platform/core/TextUtils.h"
 
 namespace {
 

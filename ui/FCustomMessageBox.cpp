@@ -100,7 +100,8 @@ TFCustomMessageBox::TFCustomMessageBox(QWidget* owner) : QDialog(owner) {
   FM_NO = Button("FM_NO", acNo, QStyle::SP_DialogNoButton, pnButtons);
   FM_CANCEL = Button("FM_CANCEL", acCancel, QStyle::SP_DialogCancelButton, pnButtons);
   // The buttons' modal results end the box.
-  const std::pair<QPushButton*, int> results[] = {{FM_OK, 1}, {FM_YES, 6}, {FM_NO, 7}, {FM_CANCEL, 2}};
+  const std::pair<QPushButton*, int> results[] = {
+      {FM_OK, 1}, {FM_YES, 6}, {FM_NO, 7}, {FM_CANCEL, 2}};
   for (const auto& [button, result] : results) {
     connect(button, &QPushButton::clicked, this, [this, result = result] { done(result); });
     button->installEventFilter(this);
@@ -122,8 +123,8 @@ TFCustomMessageBox::TFCustomMessageBox(QWidget* owner) : QDialog(owner) {
   resize(kDesignWidth, kPanelMsgHeight + kButtonsHeight);
 }
 
-int TFCustomMessageBox::Execute(const QString& text, const QString& caption, int flags,
-                                int seconds, bool beep) {
+int TFCustomMessageBox::Execute(const QString& text, const QString& caption, int flags, int seconds,
+                                bool beep) {
   SetMessage(text, caption, flags, seconds, beep);
   PrepareLayout();
   return exec();
@@ -174,9 +175,9 @@ void TFCustomMessageBox::PrepareLayout() {
   // 5. Focus: the n-th shown control of the button panel, if there is one.
   int index = ui::DefaultIndexFromFlags(flags);
   defaultControl_ = nullptr;
-  for (QWidget* control : {static_cast<QWidget*>(FM_OK), static_cast<QWidget*>(FM_YES),
-                           static_cast<QWidget*>(FM_NO), static_cast<QWidget*>(FM_CANCEL),
-                           static_cast<QWidget*>(pbCountDown)}) {
+  for (QWidget* control :
+       {static_cast<QWidget*>(FM_OK), static_cast<QWidget*>(FM_YES), static_cast<QWidget*>(FM_NO),
+        static_cast<QWidget*>(FM_CANCEL), static_cast<QWidget*>(pbCountDown)}) {
     if (control->isHidden()) continue;
     if (index-- == 0) {
       defaultControl_ = control;
@@ -188,7 +189,8 @@ void TFCustomMessageBox::PrepareLayout() {
 
 void TFCustomMessageBox::ShowButtons(bool ok, bool yes, bool no, bool cancel, int count) {
   int left = (width() - kButtonPitch * count + 1) / 2;
-  const std::pair<QPushButton*, bool> buttons[] = {{FM_OK, ok}, {FM_YES, yes}, {FM_NO, no}, {FM_CANCEL, cancel}};
+  const std::pair<QPushButton*, bool> buttons[] = {
+      {FM_OK, ok}, {FM_YES, yes}, {FM_NO, no}, {FM_CANCEL, cancel}};
   for (const auto& [button, shown] : buttons) {
     button->setVisible(shown);
     if (!shown) continue;

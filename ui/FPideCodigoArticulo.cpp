@@ -13,10 +13,10 @@
 
 #include "model/articles/Articulo.h"
 #include "platform/core/Exception.h"
+#include "platform/core/TextUtils.h"
 #include "ui/ConErrores.h"
 #include "ui/ConexionFormularios.h"
 #include "ui/FBusquedaBaseForm.h"
-#include "platform/core/TextUtils.h"
 
 TFPideCodigoArticulo::TFPideCodigoArticulo(QWidget* owner) : QDialog(owner) {
   setObjectName("FPideCodigoArticulo");

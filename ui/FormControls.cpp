@@ -22,7 +22,8 @@ constexpr const char* kClickHolder = "tarvexOnClick";
 // Keeps a button's click handler alive exactly as long as the button.
 class ClickHolder : public QObject {
 public:
-  ClickHolder(QObject* parent, ClickHandler handler) : QObject(parent), handler(std::move(handler)) {
+  ClickHolder(QObject* parent, ClickHandler handler)
+      : QObject(parent), handler(std::move(handler)) {
     setObjectName(kClickHolder);
   }
   ClickHandler handler;

@@ -9,9 +9,9 @@
 #include <QXmlStreamWriter>
 
 #include "platform/core/Exception.h"
+#include "platform/core/FormatSettings.h"
 #include "platform/ui/DialogService.h"
 #include "ui/DBGrid.h"
-#include "platform/core/FormatSettings.h"
 
 const char* const kExportFilter =
     "MS Excel (*.xlsx *.xls);;MS Word (*.doc *.rtf);;HTML (*.htm *.html);;"
@@ -35,7 +35,8 @@ struct Grid {
 bool IsNumericKind(const QVariant& kind) {
   if (!kind.isValid()) return false;
   auto value = static_cast<TFieldKind>(kind.toInt());
-  return value == TFieldKind::Float || value == TFieldKind::Currency || value == TFieldKind::Integer;
+  return value == TFieldKind::Float || value == TFieldKind::Currency ||
+         value == TFieldKind::Integer;
 }
 
 Grid ReadGrid(const QAbstractItemModel& model) {
@@ -43,7 +44,8 @@ Grid ReadGrid(const QAbstractItemModel& model) {
   const int columns = model.columnCount();
   for (int c = 0; c < columns; ++c) {
     grid.titles << model.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
-    grid.numericColumn.push_back(IsNumericKind(model.headerData(c, Qt::Horizontal, TDBGrid::kFieldKindRole)));
+    grid.numericColumn.push_back(
+        IsNumericKind(model.headerData(c, Qt::Horizontal, TDBGrid::kFieldKindRole)));
   }
   for (int r = 0; r < model.rowCount(); ++r) {
     std::vector<Cell> row;
@@ -105,7 +107,8 @@ void WriteCsv(const Grid& grid, const QString& path) {
   out << line.join(';') << "\r\n";
   for (const auto& row : grid.rows) {
     line.clear();
-    for (const Cell& cell : row) line << CsvField(cell.isNumber ? NumberText(cell.number) : cell.text);
+    for (const Cell& cell : row)
+      line << CsvField(cell.isNumber ? NumberText(cell.number) : cell.text);
     out << line.join(';') << "\r\n";
   }
   out.flush();
@@ -233,7 +236,8 @@ void WriteXlsx(const Grid& grid, const std::string& path) {
   lxw_format* bold = workbook_add_format(workbook);
   format_set_bold(bold);
   for (int c = 0; c < grid.titles.size(); ++c)
-    worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(c), grid.titles[c].toStdString().c_str(), bold);
+    worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(c),
+                           grid.titles[c].toStdString().c_str(), bold);
   for (size_t r = 0; r < grid.rows.size(); ++r) {
     const auto row = static_cast<lxw_row_t>(r + 1);
     for (size_t c = 0; c < grid.rows[r].size(); ++c) {
@@ -266,11 +270,21 @@ void ExportModel(const QAbstractItemModel& model, const std::string& path, TExpo
   Grid grid = ReadGrid(model);
   QString file = QString::fromStdString(path);
   switch (format) {
-    case TExportFormat::Excel: WriteXlsx(grid, path); break;
-    case TExportFormat::Word: WriteRtf(grid, file, QString::fromStdString(title)); break;
-    case TExportFormat::Html: WriteHtml(grid, file); break;
-    case TExportFormat::Csv: WriteCsv(grid, file); break;
-    case TExportFormat::Xml: WriteXml(grid, file, QString::fromStdString(title)); break;
+    case TExportFormat::Excel:
+      WriteXlsx(grid, path);
+      break;
+    case TExportFormat::Word:
+      WriteRtf(grid, file, QString::fromStdString(title));
+      break;
+    case TExportFormat::Html:
+      WriteHtml(grid, file);
+      break;
+    case TExportFormat::Csv:
+      WriteCsv(grid, file);
+      break;
+    case TExportFormat::Xml:
+      WriteXml(grid, file, QString::fromStdString(title));
+      break;
   }
 }
 

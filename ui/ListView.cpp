@@ -83,7 +83,8 @@ TListView::TListView(QWidget* parent) : QTreeView(parent), model_(new TListViewM
   header()->setStretchLastSection(false);
   // The columns remember their widths, so a reset of the rows keeps them.
   connect(header(), &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
-    if (logical >= 0 && logical < ColumnCount()) model_->columns[static_cast<size_t>(logical)].Width = size;
+    if (logical >= 0 && logical < ColumnCount())
+      model_->columns[static_cast<size_t>(logical)].Width = size;
   });
 }
 
@@ -91,7 +92,8 @@ void TListView::ResetModel() {
   std::vector<int> widths;
   for (const TListColumn& column : model_->columns) widths.push_back(column.Width);
   model_->Reset();
-  for (size_t i = 0; i < widths.size(); ++i) header()->resizeSection(static_cast<int>(i), widths[i]);
+  for (size_t i = 0; i < widths.size(); ++i)
+    header()->resizeSection(static_cast<int>(i), widths[i]);
 }
 
 void TListView::Changed() {

@@ -44,8 +44,14 @@ public:
 
   // Text of a cell; a sub-item the row does not have reads as empty.
   QString Cell(int row, int column) const;
-  void Reset() { beginResetModel(); endResetModel(); }
-  void RowsAdded(int first, int last) { beginInsertRows({}, first, last); endInsertRows(); }
+  void Reset() {
+    beginResetModel();
+    endResetModel();
+  }
+  void RowsAdded(int first, int last) {
+    beginInsertRows({}, first, last);
+    endInsertRows();
+  }
   void RowChanged(int row);
 };
 
@@ -58,7 +64,9 @@ public:
 
   int AddColumn(const QString& caption, int width = 50, Qt::Alignment alignment = Qt::AlignLeft);
   int ColumnCount() const { return static_cast<int>(model_->columns.size()); }
-  const TListColumn& Column(int index) const { return model_->columns.at(static_cast<size_t>(index)); }
+  const TListColumn& Column(int index) const {
+    return model_->columns.at(static_cast<size_t>(index));
+  }
   void SetColumnCaption(int index, const QString& caption);
   void ClearColumns();
 

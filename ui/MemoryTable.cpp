@@ -1,9 +1,9 @@
 #include "ui/MemoryTable.h"
 
 #include "platform/core/Exception.h"
-#include "ui/DBGrid.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/core/TextUtils.h"
+#include "ui/DBGrid.h"
 
 int TMemoryTable::AddField(std::string name, TFieldType type, int size) {
   fields_.push_back({std::move(name), type, size});
@@ -71,7 +71,8 @@ QVariant TMemoryTableModel::data(const QModelIndex& index, int role) const {
     if (role == Qt::EditRole) return *number;
     return QString::fromStdString(FloatToStr(*number));
   }
-  if (const std::string* text = std::get_if<std::string>(&value)) return QString::fromStdString(*text);
+  if (const std::string* text = std::get_if<std::string>(&value))
+    return QString::fromStdString(*text);
   return {};
 }
 
@@ -80,6 +81,7 @@ QVariant TMemoryTableModel::headerData(int section, Qt::Orientation orientation,
   const TFieldDef& field = table_.Field(section);
   if (role == Qt::DisplayRole) return QString::fromStdString(field.Name);
   if (role == TDBGrid::kFieldKindRole)
-    return static_cast<int>(field.Type == TFieldType::Float ? TFieldKind::Float : TFieldKind::String);
+    return static_cast<int>(field.Type == TFieldType::Float ? TFieldKind::Float
+                                                            : TFieldKind::String);
   return {};
 }

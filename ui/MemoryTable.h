@@ -31,7 +31,10 @@ public:
   std::string UniqueFieldName(const std::string& caption) const;
 
   void Open() { active_ = true; }
-  void Close() { active_ = false; records_.clear(); }
+  void Close() {
+    active_ = false;
+    records_.clear();
+  }
   bool Active() const { return active_; }
 
   // Appends a record: values in field order (missing ones are null). A number
@@ -59,7 +62,10 @@ public:
   QVariant data(const QModelIndex& index, int role) const override;
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
-  void Refresh() { beginResetModel(); endResetModel(); }
+  void Refresh() {
+    beginResetModel();
+    endResetModel();
+  }
 
 private:
   const TMemoryTable& table_;

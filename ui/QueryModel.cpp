@@ -2,9 +2,9 @@
 
 #include <exception>
 
+#include "platform/core/FormatSettings.h"
 #include "platform/db/Query.h"
 #include "ui/DBGrid.h"
-#include "platform/core/FormatSettings.h"
 
 TQueryModel::TQueryModel(db::Query& query, QObject* parent)
     : QAbstractTableModel(parent), query_(query) {}
@@ -78,9 +78,15 @@ void TQueryModel::LeerFilas(int n) {
         continue;
       }
       switch (campos_[i].clase) {
-        case Clase::Entero: fila.emplace_back(static_cast<qlonglong>(field.AsInt64())); break;
-        case Clase::Real: fila.emplace_back(field.AsDouble()); break;
-        default: fila.emplace_back(QString::fromStdString(field.AsString())); break;
+        case Clase::Entero:
+          fila.emplace_back(static_cast<qlonglong>(field.AsInt64()));
+          break;
+        case Clase::Real:
+          fila.emplace_back(field.AsDouble());
+          break;
+        default:
+          fila.emplace_back(QString::fromStdString(field.AsString()));
+          break;
       }
     }
     filas_.push_back(std::move(fila));
@@ -104,7 +110,8 @@ QString TQueryModel::Text(int row, int column) const {
     return {};
   const QVariant& value = filas_[static_cast<size_t>(row)][static_cast<size_t>(column)];
   if (value.isNull()) return {};
-  if (value.typeId() == QMetaType::Double) return QString::fromStdString(FloatToStr(value.toDouble()));
+  if (value.typeId() == QMetaType::Double)
+    return QString::fromStdString(FloatToStr(value.toDouble()));
   return value.toString();
 }
 
@@ -178,11 +185,16 @@ QVariant TQueryModel::headerData(int section, Qt::Orientation orientation, int r
     }
     case TDBGrid::kFieldKindRole:
       switch (campo.clase) {
-        case Clase::Entero: return static_cast<int>(TFieldKind::Integer);
-        case Clase::Real: return static_cast<int>(TFieldKind::Float);
-        case Clase::Fecha: return static_cast<int>(TFieldKind::Date);
-        case Clase::FechaHora: return static_cast<int>(TFieldKind::DateTime);
-        case Clase::Texto: return static_cast<int>(TFieldKind::String);
+        case Clase::Entero:
+          return static_cast<int>(TFieldKind::Integer);
+        case Clase::Real:
+          return static_cast<int>(TFieldKind::Float);
+        case Clase::Fecha:
+          return static_cast<int>(TFieldKind::Date);
+        case Clase::FechaHora:
+          return static_cast<int>(TFieldKind::DateTime);
+        case Clase::Texto:
+          return static_cast<int>(TFieldKind::String);
       }
       return {};
     default:

@@ -70,7 +70,7 @@ private:
   db::Query& query_;
   std::vector<Campo> campos_;
   std::vector<std::vector<QVariant>> filas_;  // null, qlonglong, double or QString
-  bool quedan_ = false;  // the query's current row is not read yet
+  bool quedan_ = false;                       // the query's current row is not read yet
   QString error_;
   QHash<QString, Encabezado> titulos_;
 };

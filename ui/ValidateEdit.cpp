@@ -9,12 +9,10 @@ TValidateEdit::TValidateEdit(QWidget* parent, int decimalPlaces)
   setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 
-double TValidateEdit::Value() const {
-  return StrToFloatDef(text().trimmed().toStdString(), 0.0);
-}
+double TValidateEdit::Value() const { return StrToFloatDef(text().trimmed().toStdString(), 0.0); }
 
 void TValidateEdit::SetValue(double value) {
-  std::string mask = decimalPlaces_ > 0 ? "0." + std::string(static_cast<size_t>(decimalPlaces_), '0')
-                                        : "0";
+  std::string mask =
+      decimalPlaces_ > 0 ? "0." + std::string(static_cast<size_t>(decimalPlaces_), '0') : "0";
   setText(QString::fromStdString(FormatFloat(mask, value)));
 }

@@ -7,11 +7,11 @@
 // would make two folders, so every caller takes the one spelling from here.
 namespace AppFolders {
 
-inline constexpr std::string_view kMaker = "Vorteq sistemas";   // also "Vorteq Sistemas"
+inline constexpr std::string_view kMaker = "Vorteq sistemas";  // also "Vorteq Sistemas"
 inline constexpr std::string_view kNombreERP = "Tarvex ERP";
-inline constexpr std::string_view kUpdates = "VQUpdates";        // also "VQupdates"
+inline constexpr std::string_view kUpdates = "VQUpdates";  // also "VQupdates"
 inline constexpr std::string_view kUpdatesIni = "VQupdates.ini";
-inline constexpr std::string_view kData = "Data";                // also "data"
+inline constexpr std::string_view kData = "Data";  // also "data"
 
 // "/Vorteq sistemas/Tarvex ERP": the application sub-folder set at start-up.
 inline std::string SubFolderERP() {

@@ -9,9 +9,9 @@
 #include <optional>
 
 #include "platform/core/Exception.h"
+#include "platform/core/TextUtils.h"
 #include "platform/ui/DialogService.h"
 #include "util/AppVersionConstants.h"
-#include "platform/core/TextUtils.h"
 
 // One entry of a version block: a key, its value (binary, or UTF-16LE text)
 // and the entries nested in it.

@@ -102,8 +102,10 @@ TVistaPaths::TVistaPaths() {
 
   std::string common = Env("TARVEX_COMMON_APPDATA");
   if (common.empty())
-    common = IsWritableFolder("/var/lib/tarvex") ? "/var/lib/tarvex" : UserDataHome() + "/tarvex-common";
-  if (!appData_.empty() && SameFolder(common, appData_)) common = WithoutTrailingSlash(common) + "/tarvex-common";
+    common =
+        IsWritableFolder("/var/lib/tarvex") ? "/var/lib/tarvex" : UserDataHome() + "/tarvex-common";
+  if (!appData_.empty() && SameFolder(common, appData_))
+    common = WithoutTrailingSlash(common) + "/tarvex-common";
   commonAppData_ = Ensure(common);
 
   std::string documents = Env("TARVEX_USER_DOCUMENTS");
@@ -111,7 +113,8 @@ TVistaPaths::TVistaPaths() {
   personalDocuments_ = Ensure(documents);
 
   std::string commonDocuments = Env("TARVEX_COMMON_DOCUMENTS");
-  if (commonDocuments.empty() && !commonAppData_.empty()) commonDocuments = commonAppData_ + "/Documents";
+  if (commonDocuments.empty() && !commonAppData_.empty())
+    commonDocuments = commonAppData_ + "/Documents";
   commonDocuments_ = Ensure(commonDocuments);
 }
 

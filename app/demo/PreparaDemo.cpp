@@ -18,13 +18,13 @@
 
 #include "config/ConfigAlmacen.h"
 #include "config/SecretStore.h"
+#include "platform/core/TextUtils.h"
 #include "platform/db/Database.h"
 #include "platform/db/ScriptRunner.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "platform/ini/IniFile.h"
 #include "util/AppFolders.h"
-#include "platform/core/TextUtils.h"
 #include "util/VistaPaths.h"
 
 namespace fs = std::filesystem;

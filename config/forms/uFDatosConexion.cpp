@@ -90,7 +90,8 @@ TFDatosConexion::TFDatosConexion(QWidget* owner, db::Database& bdSistema, db::Tr
   EIPServidorBD->setObjectName("EIPServidorBD");
   // Four numbers of 0 to 255; "0.0.0.0" is the local engine.
   EIPServidorBD->setValidator(new QRegularExpressionValidator(
-      QRegularExpression(R"(^((25[0-5]|2[0-4]\d|1?\d?\d)\.){3}(25[0-5]|2[0-4]\d|1?\d?\d)$)"), EIPServidorBD));
+      QRegularExpression(R"(^((25[0-5]|2[0-4]\d|1?\d?\d)\.){3}(25[0-5]|2[0-4]\d|1?\d?\d)$)"),
+      EIPServidorBD));
   lbPort = new QLabel("Puerto:", pnBaseMain);
   lbPort->setObjectName("lbPort");
   EPort = new QSpinBox(pnBaseMain);
@@ -172,8 +173,8 @@ TFDatosConexion::~TFDatosConexion() {
 }
 
 std::function<int(QWidget*, TConexionBD&)> TFDatosConexion::Editor(db::Database& bdSistema,
-                                                                    db::Transaction& tranSis,
-                                                                    db::Database* almacenDB) {
+                                                                   db::Transaction& tranSis,
+                                                                   db::Database* almacenDB) {
   return [&bdSistema, &tranSis, almacenDB](QWidget* owner, TConexionBD& conexion) {
     TFDatosConexion editor(owner, bdSistema, tranSis, almacenDB);
     return editor.Execute(conexion);
@@ -199,8 +200,9 @@ void TFDatosConexion::FormShow() {
   EIPServidorBD->setText(Q(conexion_.GetIp()));
   ERutaBD->setText(Q(conexion_.GetPath()));
   EPort->setValue(conexion_.GetPort());
-  lbPrefijo->setText(conexion_.GetPrefijoCfg() < 1 ? QString()
-                                                   : "(" + QString::number(conexion_.GetPrefijoCfg()) + ")");
+  lbPrefijo->setText(conexion_.GetPrefijoCfg() < 1
+                         ? QString()
+                         : "(" + QString::number(conexion_.GetPrefijoCfg()) + ")");
   MostrarLogo(logo_);
 }
 
@@ -208,8 +210,8 @@ void TFDatosConexion::MostrarLogo(const std::string& bytes) {
   QImage image;
   if (!bytes.empty() && image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()),
                                            static_cast<int>(bytes.size()))) {
-    imgLogo->setPixmap(QPixmap::fromImage(image).scaled(pnLogo->size() - QSize(4, 4), Qt::KeepAspectRatio,
-                                                         Qt::SmoothTransformation));
+    imgLogo->setPixmap(QPixmap::fromImage(image).scaled(
+        pnLogo->size() - QSize(4, 4), Qt::KeepAspectRatio, Qt::SmoothTransformation));
     imgLogo->setVisible(true);
     pnLogo->setText({});
   } else {
@@ -251,7 +253,8 @@ void TFDatosConexion::done(int result) {
 }
 
 void TFDatosConexion::ERutaBDBeforeDialog(std::string& carpetaInicial) {
-  if (ERutaBD->text().isEmpty()) carpetaInicial = RutaCommonAppData + "/" + std::string(AppFolders::kData);
+  if (ERutaBD->text().isEmpty())
+    carpetaInicial = RutaCommonAppData + "/" + std::string(AppFolders::kData);
 }
 
 void TFDatosConexion::ERutaBDAfterDialog(const QString& fichero) {
@@ -261,8 +264,9 @@ void TFDatosConexion::ERutaBDAfterDialog(const QString& fichero) {
 void TFDatosConexion::ElegirRutaBD() {
   ui::FileRequest request;
   request.caption = "Elige base de datos";
-  request.filter = "Base de datos Firebird (*.fdb *.FDB);;Base de datos Interbase (*.ib *.gdb);;"
-                   "Todos los Archivos (*)";
+  request.filter =
+      "Base de datos Firebird (*.fdb *.FDB);;Base de datos Interbase (*.ib *.gdb);;"
+      "Todos los Archivos (*)";
   request.file = ERutaBD->text().toStdString();
   ERutaBDBeforeDialog(request.folder);
   std::string fichero;
@@ -291,8 +295,10 @@ void TFDatosConexion::LoadLogo(const QString& fichero) {
   std::string bytes;
   if (!ui::ConErrores(windowTitle().toStdString(), [&] { bytes = ReadBytes(fichero); })) return;
   QImage image;
-  if (!image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()))) {
-    ui::ShowMessage(windowTitle().toStdString(), "¡Tipo de imagen no válido!", ui::MsgIcon::Warning);
+  if (!image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()),
+                          static_cast<int>(bytes.size()))) {
+    ui::ShowMessage(windowTitle().toStdString(), "¡Tipo de imagen no válido!",
+                    ui::MsgIcon::Warning);
     return;
   }
   logo_ = std::move(bytes);
@@ -337,8 +343,9 @@ void TFDatosConexion::acGenerarDBExecute() {
 void TFDatosConexion::acRestoreExecute() {
   ui::FileRequest request;
   request.caption = "Seleccionar copia de seguridad ...";
-  request.filter = "Copias de seguridad Firebird (*.FBK);;Copias de seguridad Interbase (*.GBK);;"
-                   "Todos los archivos (*)";
+  request.filter =
+      "Copias de seguridad Firebird (*.FBK);;Copias de seguridad Interbase (*.GBK);;"
+      "Todos los archivos (*)";
   std::string fichero;
   if (!ui::Dialogs().PickFile(request, fichero)) return;
   const QString copia = Q(fichero);
@@ -346,15 +353,17 @@ void TFDatosConexion::acRestoreExecute() {
 
   if (ERutaBD->text().isEmpty()) {
     const TVistaPaths& paths = TVistaPaths::GetInstance();
-    ERutaBD->setText(Q(paths.GetCommonAppData() + paths.GetSubFolder()) + "/" + Q(std::string(AppFolders::kData)) +
-                     "/" + nombre + ".fdb");
+    ERutaBD->setText(Q(paths.GetCommonAppData() + paths.GetSubFolder()) + "/" +
+                     Q(std::string(AppFolders::kData)) + "/" + nombre + ".fdb");
   }
-  const QString baseDatos = Q(
-      db::DestinoConexion(EIPServidorBD->text().toStdString(), EPort->value(), ERutaBD->text().toStdString())
-          .TextoConPuerto());
-  if (ui::ShowMessage("Restaurando backup",
-                      ("El backup se restaurará sobre " + baseDatos + ".\n" + "¿Quiere continuar?\n\n").toStdString(),
-                      ui::MsgIcon::Information, ui::mbYesNoCancel) != ui::ModalResult::Yes)
+  const QString baseDatos = Q(db::DestinoConexion(EIPServidorBD->text().toStdString(),
+                                                  EPort->value(), ERutaBD->text().toStdString())
+                                  .TextoConPuerto());
+  if (ui::ShowMessage(
+          "Restaurando backup",
+          ("El backup se restaurará sobre " + baseDatos + ".\n" + "¿Quiere continuar?\n\n")
+              .toStdString(),
+          ui::MsgIcon::Information, ui::mbYesNoCancel) != ui::ModalResult::Yes)
     return;
 
   // The restored database is a company of its own: a fresh configuration
@@ -367,7 +376,8 @@ void TFDatosConexion::acRestoreExecute() {
   if (!numerada) return;
   lbPrefijo->setText("(" + QString::number(conexion_.GetPrefijoCfg()) + ")");
 
-  TFIBBackup restaurar(this, baseDatos, 'R', almacenDB_, QString::number(conexion_.GetPrefijoCfg()), "KWOB.ini");
+  TFIBBackup restaurar(this, baseDatos, 'R', almacenDB_, QString::number(conexion_.GetPrefijoCfg()),
+                       "KWOB.ini");
   FIBBackup = &restaurar;
   const bool restaurado = restaurar.RestoreCopia(copia);
   FIBBackup = nullptr;

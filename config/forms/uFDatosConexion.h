@@ -39,7 +39,8 @@ public:
   int Execute(TConexionBD& conexion);
 
   // An editor function for the database chooser over these databases.
-  static std::function<int(QWidget*, TConexionBD&)> Editor(db::Database& bdSistema, db::Transaction& tranSis,
+  static std::function<int(QWidget*, TConexionBD&)> Editor(db::Database& bdSistema,
+                                                           db::Transaction& tranSis,
                                                            db::Database* almacenDB);
 
   void FormShow() override;

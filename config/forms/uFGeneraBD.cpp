@@ -17,13 +17,13 @@
 #include "config/SecretStore.h"
 #include "config/uCreaBDData.h"
 #include "platform/core/Exception.h"
+#include "platform/core/TextUtils.h"
 #include "platform/db/DbError.h"
 #include "platform/db/DestinoConexion.h"
 #include "platform/ini/IniFile.h"
 #include "ui/CursorEspera.h"
 #include "ui/FormControls.h"
 #include "util/AppFolders.h"
-#include "platform/core/TextUtils.h"
 #include "util/VistaPaths.h"
 
 TFGeneraBD* FGeneraBD = nullptr;
@@ -41,13 +41,15 @@ std::string CarpetaFabricante() { return "\\" + std::string(AppFolders::kMaker) 
 // the program's data folder.
 std::string ContrasenaBD() {
   const TVistaPaths& paths = TVistaPaths::GetInstance();
-  return TSecretStore(paths.GetAppData() + AppFolders::SubFolderERP() + "/" + TSecretStore::NombreFichero)
+  return TSecretStore(paths.GetAppData() + AppFolders::SubFolderERP() + "/" +
+                      TSecretStore::NombreFichero)
       .GetContrasenaBD();
 }
 
 bool IsWindowsFolder(const std::string& folder) {
-  const bool drive = folder.size() >= 2 && folder[1] == ':' &&
-                     ((folder[0] >= 'A' && folder[0] <= 'Z') || (folder[0] >= 'a' && folder[0] <= 'z'));
+  const bool drive =
+      folder.size() >= 2 && folder[1] == ':' &&
+      ((folder[0] >= 'A' && folder[0] <= 'Z') || (folder[0] >= 'a' && folder[0] <= 'z'));
   return drive || folder.find('\\') != std::string::npos;
 }
 
@@ -106,7 +108,8 @@ TFGeneraBD::TFGeneraBD(QWidget* owner, const QString& servidor, int puerto)
   EditPassBis->setEchoMode(QLineEdit::Password);
   EditPassBis->setText(contrasena);
   addRow("Repetir contraseña", EditPassBis);
-  cbBDVacia = new QCheckBox("Crear Base de Datos Vacía (Sólo para restauraciones de backups)", pnBaseMain);
+  cbBDVacia =
+      new QCheckBox("Crear Base de Datos Vacía (Sólo para restauraciones de backups)", pnBaseMain);
   cbBDVacia->setObjectName("cbBDVacia");
   cbBDVacia->setFocusPolicy(Qt::ClickFocus);
   grid->addWidget(cbBDVacia, row++, 1, 1, 2);
@@ -146,7 +149,8 @@ void TFGeneraBD::FormClose() { TFBaseForm::FormClose(); }
 
 void TFGeneraBD::ElegirDirectorio() {
   std::string folder;
-  if (ui::Dialogs().PickFolder("Selecciona directorio BD", EditDirectorio->text().toStdString(), folder))
+  if (ui::Dialogs().PickFolder("Selecciona directorio BD", EditDirectorio->text().toStdString(),
+                               folder))
     EditDirectorio->setText(QString::fromStdString(folder));
 }
 
@@ -164,7 +168,8 @@ std::string TFGeneraBD::RutaLocal(const std::string& directorio, const std::stri
   return directorio + (IsWindowsFolder(directorio) ? "\\" : "/") + alias + ".FDB";
 }
 
-std::string TFGeneraBD::NombreBaseDatos(const QString& servidor, int puerto, const std::string& rutaLocal) {
+std::string TFGeneraBD::NombreBaseDatos(const QString& servidor, int puerto,
+                                        const std::string& rutaLocal) {
   // The sibling programs get the port written, as they always have.
   return db::DestinoConexion(servidor.toStdString(), puerto, rutaLocal).NombreAperturaConPuerto();
 }

@@ -31,7 +31,8 @@ public:
   static std::string RutaLocal(const std::string& directorio, const std::string& alias);
   // The path alone for the local engine (blank or "0.0.0.0" server), else
   // "server/port:path" (DestinoConexion::NombreAperturaConPuerto).
-  static std::string NombreBaseDatos(const QString& servidor, int puerto, const std::string& rutaLocal);
+  static std::string NombreBaseDatos(const QString& servidor, int puerto,
+                                     const std::string& rutaLocal);
   // The sibling program's configuration file chosen by the upper-cased
   // folder of the executable.
   static std::string FicheroConfiguracion(const std::string& carpetaEjecutable);

@@ -28,10 +28,12 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* const kFiltro =
-    "Copias de seguridad Firebird (*.FBK);;Copias de seguridad Interbase (*.GBK);;Todos los archivos (*)";
+    "Copias de seguridad Firebird (*.FBK);;Copias de seguridad Interbase (*.GBK);;Todos los "
+    "archivos (*)";
 const char* const kTituloFichero = "Seleccionar copia de seguridad ...";
 const char* const kDestino =
-    "Ruta y Nombre de la Base de Datos Destino (la ruta debe existir en el servidor donde estén los datos):";
+    "Ruta y Nombre de la Base de Datos Destino (la ruta debe existir en el servidor donde estén "
+    "los datos):";
 
 // The service account is the database account of the secret file.
 void SetCredenciales(db::Service& service) {
@@ -57,7 +59,8 @@ TFIBBackup::TFIBBackup(QWidget* owner, const QString& database, QChar modo, db::
   setObjectName("FIBBackup");
   setWindowTitle("Copias de Seguridad");
   lbBaseCaption->setText("IB/FB Backup/Restore Service");
-  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowCloseButtonHint);
   acOk->setVisible(false);
   btnOk->setVisible(false);
 
@@ -69,7 +72,8 @@ TFIBBackup::TFIBBackup(QWidget* owner, const QString& database, QChar modo, db::
   imgBackup->setObjectName("imgBackup");
   imgBackup->setFixedSize(48, 48);
   imgBackup->setVisible(false);
-  if (auto* row = pnBaseTop->layout()->itemAt(0)->layout()) static_cast<QHBoxLayout*>(row)->insertWidget(1, imgBackup);
+  if (auto* row = pnBaseTop->layout()->itemAt(0)->layout())
+    static_cast<QHBoxLayout*>(row)->insertWidget(1, imgBackup);
 
   auto* grid = new QGridLayout(pnBaseMain);
   lbSourceDB = new QLabel(pnBaseMain);
@@ -111,7 +115,8 @@ TFIBBackup::TFIBBackup(QWidget* owner, const QString& database, QChar modo, db::
   buttons->insertWidget(0, Button1);
   buttons->insertWidget(0, Button2);
 
-  for (db::Service* service : {static_cast<db::Service*>(Backup.get()), static_cast<db::Service*>(Restore.get())}) {
+  for (db::Service* service :
+       {static_cast<db::Service*>(Backup.get()), static_cast<db::Service*>(Restore.get())}) {
     SetCredenciales(*service);
     service->SetVerbose(true);
   }
@@ -129,7 +134,8 @@ TFIBBackup::TFIBBackup(QWidget* owner, const QString& database, QChar modo, db::
     imgBackup->setVisible(true);
     edSourceDB->setText(RutaBD);
     lbSourceDB->setText(
-        "Ruta de la Base de Datos a Copiar (la ruta debe existir en el servidor donde estén los datos):");
+        "Ruta de la Base de Datos a Copiar (la ruta debe existir en el servidor donde estén los "
+        "datos):");
     lbTargetDB->setText(kDestino);
     lbBaseCaption->setText("Realizar Copia de Seguridad");
   } else if (modo == 'R') {
@@ -137,7 +143,8 @@ TFIBBackup::TFIBBackup(QWidget* owner, const QString& database, QChar modo, db::
     Button2->setVisible(false);
     edTargetDB->setText(RutaBD);
     lbSourceDB->setText(
-        "Ruta de la Copia a Restaurar (la ruta debe existir en el servidor donde estén los datos):");
+        "Ruta de la Copia a Restaurar (la ruta debe existir en el servidor donde estén los "
+        "datos):");
     lbTargetDB->setText(kDestino);
     lbBaseCaption->setText("Restaurar Copia de Seguridad");
   }
@@ -149,7 +156,8 @@ TFIBBackup::~TFIBBackup() {
   if (FIBBackup == this) FIBBackup = nullptr;
 }
 
-void TFIBBackup::SeparaNombreBD(const QString& database, QString& servidor, QString& puerto, QString& ruta) {
+void TFIBBackup::SeparaNombreBD(const QString& database, QString& servidor, QString& puerto,
+                                QString& ruta) {
   const db::DestinoConexion destino = db::DestinoConexion::Parse(database.toStdString());
   ruta = QString::fromStdString(destino.Ruta());
   // The local engine has neither a server nor a port to show.
@@ -159,13 +167,14 @@ void TFIBBackup::SeparaNombreBD(const QString& database, QString& servidor, QStr
 }
 
 QString TFIBBackup::NombreCopia(const QString& rutaBD, TDateTime ahora) {
-  const qsizetype separator = std::max({rutaBD.lastIndexOf('\\'), rutaBD.lastIndexOf('/'), rutaBD.lastIndexOf(':')});
+  const qsizetype separator =
+      std::max({rutaBD.lastIndexOf('\\'), rutaBD.lastIndexOf('/'), rutaBD.lastIndexOf(':')});
   const qsizetype dot = rutaBD.lastIndexOf('.');
   QString base = rutaBD;
   if (dot > separator) base.remove(rutaBD.mid(dot));
   const DateParts t = DecodeDateTime(ahora);
-  return base + "." + QString::number(t.year) + Dos(t.month) + Dos(t.day) + "." + Dos(t.hour) + Dos(t.minute) +
-         Dos(t.second) + ".FBK";
+  return base + "." + QString::number(t.year) + Dos(t.month) + Dos(t.day) + "." + Dos(t.hour) +
+         Dos(t.minute) + Dos(t.second) + ".FBK";
 }
 
 void TFIBBackup::SetActivo(bool activo) {
@@ -193,9 +202,12 @@ std::string TFIBBackup::IniComun() const {
   return RutaCommonAppData + "/" + (PrefijoCfg + NombreIni).toStdString();
 }
 
-std::string TFIBBackup::IniUsuario() const { return RutaAppData + "/" + (PrefijoCfg + NombreIni).toStdString(); }
+std::string TFIBBackup::IniUsuario() const {
+  return RutaAppData + "/" + (PrefijoCfg + NombreIni).toStdString();
+}
 
-std::string TFIBBackup::CopiaJunto(const QString& copia, const char* tipo, const QString& nombreIni) {
+std::string TFIBBackup::CopiaJunto(const QString& copia, const char* tipo,
+                                   const QString& nombreIni) {
   return (copia + "." + tipo + "." + nombreIni).toStdString();
 }
 
@@ -205,14 +217,16 @@ void TFIBBackup::CopiaIni(const std::string& origen, const std::string& destino)
   // The run goes on, but the user learns that the company's settings did
   // not travel with the database.
   if (ec)
-    AddLine(QString::fromStdString("No se ha podido copiar " + origen + " a " + destino + ": " + ec.message()));
+    AddLine(QString::fromStdString("No se ha podido copiar " + origen + " a " + destino + ": " +
+                                   ec.message()));
 }
 
 void TFIBBackup::acBackupExecute() {
-  ui::ShowMessage("Copia de seguridad",
-                  "Durante la copia, se recomienda no usar la aplicación en los puestos que trabajan con esta "
-                  "Base de Datos.",
-                  ui::MsgIcon::Information);
+  ui::ShowMessage(
+      "Copia de seguridad",
+      "Durante la copia, se recomienda no usar la aplicación en los puestos que trabajan con esta "
+      "Base de Datos.",
+      ui::MsgIcon::Information);
   lvStatus->ClearItems();
   ui::FileRequest request;
   request.caption = kTituloFichero;
@@ -238,7 +252,8 @@ void TFIBBackup::acBackupExecute() {
     CopiaIni(IniComun(), CopiaJunto(copia, "general", NombreIni));
     CopiaIni(IniUsuario(), CopiaJunto(copia, "user", NombreIni));
   } catch (const db::DbError& error) {
-    ui::ShowMessage("Backup", std::string("Excepción haciendo backup: ") + error.what(), ui::MsgIcon::Stop);
+    ui::ShowMessage("Backup", std::string("Excepción haciendo backup: ") + error.what(),
+                    ui::MsgIcon::Stop);
     return;
   }
   ui::ShowMessage("Backup", "Backup acabado con éxito!", ui::MsgIcon::Information);
@@ -247,11 +262,13 @@ void TFIBBackup::acBackupExecute() {
 void TFIBBackup::acRestoreExecute() {
   Restaurado = false;
   if (FicheroRestaurar.isEmpty() &&
-      ui::ShowMessage("Restaurar copia",
-                      "Antes de continuar, asegúrese de que todos los puestos que trabajan con esta Base de Datos "
-                      "están cerrados.\n\nEste proceso reemplazará los datos existentes por los seleccionados. "
-                      "¿Está seguro de continuar?",
-                      ui::MsgIcon::Question, ui::mbYesNo, ui::mbNo) != ui::ModalResult::Yes)
+      ui::ShowMessage(
+          "Restaurar copia",
+          "Antes de continuar, asegúrese de que todos los puestos que trabajan con esta Base de "
+          "Datos "
+          "están cerrados.\n\nEste proceso reemplazará los datos existentes por los seleccionados. "
+          "¿Está seguro de continuar?",
+          ui::MsgIcon::Question, ui::mbYesNo, ui::mbNo) != ui::ModalResult::Yes)
     return;
   lvStatus->ClearItems();
   QString copia = FicheroRestaurar;
@@ -280,7 +297,8 @@ void TFIBBackup::acRestoreExecute() {
     CopiaIni(CopiaJunto(copia, "general", NombreIni), IniComun());
     CopiaIni(CopiaJunto(copia, "user", NombreIni), IniUsuario());
   } catch (const db::DbError& error) {
-    ui::ShowMessage("Backup", std::string("Excepción haciendo restauración: ") + error.what(), ui::MsgIcon::Stop);
+    ui::ShowMessage("Backup", std::string("Excepción haciendo restauración: ") + error.what(),
+                    ui::MsgIcon::Stop);
     return;
   }
   ui::ShowMessage("Restore", "Restauración acabada con éxito!", ui::MsgIcon::Information);

@@ -43,7 +43,8 @@ public:
   // "server[/port]:path", unless what stands before the first ":" is a drive
   // letter. A server "0.0.0.0" is the local engine (server and port empty);
   // a port not written stays empty.
-  static void SeparaNombreBD(const QString& database, QString& servidor, QString& puerto, QString& ruta);
+  static void SeparaNombreBD(const QString& database, QString& servidor, QString& puerto,
+                             QString& ruta);
   // The path without its extension (every occurrence of it), then
   // ".yyyymmdd.HHmmss" and ".FBK".
   static QString NombreCopia(const QString& rutaBD, TDateTime ahora);

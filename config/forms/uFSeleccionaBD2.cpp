@@ -153,8 +153,8 @@ void TListaConexiones::dropEvent(QDropEvent* event) {
 // ---------------------------------------------------------------------------
 // The chooser
 
-TFSeleccionaBD2::TFSeleccionaBD2(QWidget* owner, db::Database& bdSistema,
-                                 db::Transaction& tranSis, TConfigAlmacen& config)
+TFSeleccionaBD2::TFSeleccionaBD2(QWidget* owner, db::Database& bdSistema, db::Transaction& tranSis,
+                                 TConfigAlmacen& config)
     : TFBaseForm(owner),
       bdSistema_(bdSistema),
       tranSis_(tranSis),
@@ -249,7 +249,9 @@ bool TFSeleccionaBD2::SistemaAbierto() const { return bdSistema_.Connected(); }
 
 int TFSeleccionaBD2::ConexionDefecto() const { return config_.GetConexionDefecto(); }
 
-int TFSeleccionaBD2::SelectedCount() const { return static_cast<int>(lvBD->selectedItems().size()); }
+int TFSeleccionaBD2::SelectedCount() const {
+  return static_cast<int>(lvBD->selectedItems().size());
+}
 
 TConexionBD* TFSeleccionaBD2::ConexionSeleccionada() const {
   for (int row = 0; row < lvBD->count(); ++row) {

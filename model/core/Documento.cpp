@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/db/Transaction.h"
 #include "model/core/RowFields.h"
 #include "model/core/Serie.h"
 #include "model/pos/DetalleTjtaFidelizacion.h"
@@ -14,6 +13,7 @@
 #include "model/pos/TipoTarjetaFidelizacion.h"
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
 #include "util/uStringsUtils.h"
 
 namespace {

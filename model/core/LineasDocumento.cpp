@@ -47,10 +47,10 @@ int SaveLineas(TListaLineas& lineas, const TAlmacen& almacen, db::Statement& sql
   const std::string sobrantes =
       "TIPO_=:TIPO_ AND SERIE_=:SERIE_ AND NUMERO_=:NUMERO_ AND (NUM_LIN >= :NUM_LIN OR "
       "NUM_LIN < 0)";
-  Ejecutar(sql,
-           std::string("DELETE FROM INTST_DECLARACION WHERE ES='") + documento.es + "' AND " +
-               sobrantes,
-           documento, &cuantas);
+  Ejecutar(
+      sql,
+      std::string("DELETE FROM INTST_DECLARACION WHERE ES='") + documento.es + "' AND " + sobrantes,
+      documento, &cuantas);
   Ejecutar(sql, std::string("DELETE FROM ") + documento.tablaLineas + " WHERE " + sobrantes,
            documento, &cuantas);
   sql.Close();
@@ -67,12 +67,11 @@ int SaveLineas(TListaLineas& lineas, const TAlmacen& almacen, db::Statement& sql
 
 int DeleteAllLineas(db::Statement& sql, const TDocumentoLineas& documento) {
   const std::string donde = "NUMERO_ = :NUMERO_ AND SERIE_ = :SERIE_ AND TIPO_ = :TIPO_";
-  Ejecutar(sql,
-           std::string("DELETE FROM INTST_DECLARACION WHERE ES = '") + documento.es + "' AND " +
-               donde,
-           documento);
-  Ejecutar(sql, std::string("DELETE FROM ") + documento.tablaLineas + " WHERE " + donde,
-           documento);
+  Ejecutar(
+      sql,
+      std::string("DELETE FROM INTST_DECLARACION WHERE ES = '") + documento.es + "' AND " + donde,
+      documento);
+  Ejecutar(sql, std::string("DELETE FROM ") + documento.tablaLineas + " WHERE " + donde, documento);
   const int filas = sql.RowsAffected();
   sql.Close();
   return filas;

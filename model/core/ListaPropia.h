@@ -126,13 +126,12 @@ template <class T>
 void Sincronizar(const TListaPropia<T>& lista, const std::string& codigo, db::Query& query,
                  db::Statement& sql, const BorrarSobrantes<T>& regla) {
   if (lista.Cargada(codigo)) {
-    const auto sobran = ClavesSobrantes(query, regla.consultar, regla.claveGuardada,
-                                        [&](std::string_view clave) {
-                                          for (const T& item : lista)
-                                            if (regla.iguales(regla.claveDe(item), clave))
-                                              return true;
-                                          return false;
-                                        });
+    const auto sobran =
+        ClavesSobrantes(query, regla.consultar, regla.claveGuardada, [&](std::string_view clave) {
+          for (const T& item : lista)
+            if (regla.iguales(regla.claveDe(item), clave)) return true;
+          return false;
+        });
     for (const std::string& clave : sobran) regla.borrar(sql, clave);
   }
   for (T& item : lista) regla.escribir(item);

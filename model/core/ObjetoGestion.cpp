@@ -6,11 +6,11 @@
 
 #include "model/core/Numeracion.h"
 #include "platform/core/Exception.h"
+#include "platform/core/FormatSettings.h"
+#include "platform/core/TextUtils.h"
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
 #include "platform/ui/DialogService.h"
-#include "platform/core/FormatSettings.h"
-#include "platform/core/TextUtils.h"
 
 namespace {
 
@@ -111,8 +111,8 @@ private:
     const std::string sql =
         "SELECT TRIM(" + k_ + ") AS " + k_ + " FROM " + t_ + " WHERE TRIM(" + k_ +
         ") LIKE CAST(:CODPREFIXLIKE AS VARCHAR(255)) ESCAPE '\\' AND STRLEN(TRIM(" + k_ +
-        "))=:LENCOD AND SUBSTR(TRIM(" + k_ + "),:START,:COUNT) SIMILAR TO '[0-9]*' AND TRIM(" +
-        k_ + ")>CAST(:CODPREFIX AS VARCHAR(255)) ORDER BY 1 ASC";
+        "))=:LENCOD AND SUBSTR(TRIM(" + k_ + "),:START,:COUNT) SIMILAR TO '[0-9]*' AND TRIM(" + k_ +
+        ")>CAST(:CODPREFIX AS VARCHAR(255)) ORDER BY 1 ASC";
     TNumerosUsados usados{sql, "", [&](db::Command& c) {
                             c.ParamByName("LENCOD").SetInteger(prefixChars + width);
                             c.ParamByName("CODPREFIXLIKE").SetString(LikeEscaped(prefix) + "%");
@@ -169,23 +169,24 @@ private:
     } else if (s == "0") {
       // No code yet: plain numbers only, zero-padded codes are left alone.
       sql += "WHERE TRIM(" + k_ + ") <> '' AND SUBSTRING(TRIM(" + k_ +
-             ") FROM 1 FOR 1)<>'0' AND TRIM(" + k_ + ") SIMILAR TO '[0-9]*' AND STRLEN(TRIM(" +
-             k_ + "))<=:LENCOD AND CAST(" + k_ + " AS DECIMAL(" + l + ",0))>:CODIGO\nORDER BY 1 ASC, 2 ASC";
+             ") FROM 1 FOR 1)<>'0' AND TRIM(" + k_ + ") SIMILAR TO '[0-9]*' AND STRLEN(TRIM(" + k_ +
+             "))<=:LENCOD AND CAST(" + k_ + " AS DECIMAL(" + l +
+             ",0))>:CODIGO\nORDER BY 1 ASC, 2 ASC";
     } else {
       sql += "WHERE TRIM(" + k_ + ")<>'' AND TRIM(" + k_ +
              ") SIMILAR TO '[0-9]*' AND STRLEN(TRIM(" + k_ + "))<=:LENCOD AND CAST(" + k_ +
              " AS DECIMAL(" + l + ",0))>:CODIGO\nORDER BY 3 ASC, 1 ASC";
     }
-    TNumerosUsados usados{sql, "", [&](db::Command& c) {
-                            if (zeroPadded) {
-                              c.ParamByName("LENCOD").SetInteger(
-                                  static_cast<int64_t>(Utf8Length(code)));
-                              c.ParamByName("CODIGO").SetString(code);
-                            } else {
-                              c.ParamByName("LENCOD").SetInteger(codeLength_);
-                              c.ParamByName("CODIGO").SetDouble(static_cast<double>(start));
-                            }
-                          }};
+    TNumerosUsados usados{
+        sql, "", [&](db::Command& c) {
+          if (zeroPadded) {
+            c.ParamByName("LENCOD").SetInteger(static_cast<int64_t>(Utf8Length(code)));
+            c.ParamByName("CODIGO").SetString(code);
+          } else {
+            c.ParamByName("LENCOD").SetInteger(codeLength_);
+            c.ParamByName("CODIGO").SetDouble(static_cast<double>(start));
+          }
+        }};
     // A code holds the candidate only when it is written the way the
     // candidate would be: "07" leaves 7 free for a code of one digit, and the
     // walk stops there as it always did.
@@ -315,7 +316,8 @@ bool TObjetoGestion::PrepareKeyLookup(db::Command& command, const std::string& h
   if (!claveNumerica_ && !key.IsNull() &&
       static_cast<int>(Utf8Length(key.AsString())) > kMaxKeyChars)
     return false;  // no key column holds it: not found
-  command.SetSQL(head + " WHERE " + campoClave_ + " = " + (claveNumerica_ ? ":CODIGO" : kTextParam));
+  command.SetSQL(head + " WHERE " + campoClave_ + " = " +
+                 (claveNumerica_ ? ":CODIGO" : kTextParam));
   db::Param& param = command.ParamByName("CODIGO");
   if (key.IsNull())
     param.SetNull();

@@ -92,9 +92,9 @@ public:
   // Stored subclasses update their row; the base does nothing and returns 0.
   virtual int Update(db::Statement& sql);
 
-  virtual Variant GetCodigo() const;   // the base: Null
-  virtual void SetCodigo(const Variant& codigo);  // the base: nothing
-  virtual std::string GetNombre() const;           // main display text
+  virtual Variant GetCodigo() const;                // the base: Null
+  virtual void SetCodigo(const Variant& codigo);    // the base: nothing
+  virtual std::string GetNombre() const;            // main display text
   virtual std::string GetNombreSecundario() const;  // second display text
 
   // The browse data set is the caller's; the object never owns it.
@@ -154,12 +154,12 @@ protected:
   bool modificado_ = false;
   bool cargado_ = false;
 
-  std::string tabla_;          // e.g. "MARCA"
-  std::string campoClave_;     // e.g. "MARCA_"; "ENTIDAD;SUCURSAL" is composite
+  std::string tabla_;       // e.g. "MARCA"
+  std::string campoClave_;  // e.g. "MARCA_"; "ENTIDAD;SUCURSAL" is composite
   bool claveNumerica_ = false;
   uint16_t longitudCodigo_ = 0;  // characters of a text code
-  std::string titulo_;         // e.g. "Marca"; shown in error boxes
-  std::string codigoObjeto_;   // e.g. "MARCA"
+  std::string titulo_;           // e.g. "Marca"; shown in error boxes
+  std::string codigoObjeto_;     // e.g. "MARCA"
 
   // Moves the browse data set for the navigation operations; on true the row
   // reached is current and the caller takes the key from it. Next and Prior

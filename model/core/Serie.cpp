@@ -11,10 +11,10 @@
 #include "model/parties/Pais.h"
 #include "model/parties/Provincia.h"
 #include "platform/core/Exception.h"
+#include "platform/core/TextUtils.h"
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
 #include "platform/ui/DialogService.h"
-#include "platform/core/TextUtils.h"
 
 namespace {
 
@@ -211,9 +211,21 @@ Lista Unir(std::initializer_list<Lista> partes) {
 
 // The series' own texts, which every layout of SERIE has.
 const Lista kDatosGenerales = {
-    "DESCRIPCION",   "NIF",       "NOMBRE_FISCAL", "NOMBRE_COMERCIAL", "DIRECCION",
-    "POBLACION",     "PROVINCIA", "CPOSTAL",       "TELEFONO1",        "TELEFONO2",
-    "FAX",           "EMAIL",     "WWW",           "CTACON_VENTAS",    "CTACON_IVA_REP",
+    "DESCRIPCION",
+    "NIF",
+    "NOMBRE_FISCAL",
+    "NOMBRE_COMERCIAL",
+    "DIRECCION",
+    "POBLACION",
+    "PROVINCIA",
+    "CPOSTAL",
+    "TELEFONO1",
+    "TELEFONO2",
+    "FAX",
+    "EMAIL",
+    "WWW",
+    "CTACON_VENTAS",
+    "CTACON_IVA_REP",
     "CTACON_RETENCIONES",
 };
 

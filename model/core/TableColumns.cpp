@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "platform/core/Exception.h"
+#include "platform/core/TextUtils.h"
 #include "platform/db/Command.h"
 #include "platform/db/Query.h"
-#include "platform/core/TextUtils.h"
 
 namespace tablecolumns {
 

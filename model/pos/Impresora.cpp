@@ -8,11 +8,21 @@
 
 namespace {
 
-constexpr const char* kColumnasFormato[] = {
-    "FMTTICKET",          "FMTTICKETBORRADOR",     "FMTTICKETREGALO",      "FMTRESUMENTICKET",
-    "FMTVALE",            "FMTFACTURA",            "FMTMVTOCAJA",          "FMTCOMANDA",
-    "FMTCOMANDAENVIOORDEN", "FMTCOMANDACAMBIOLOC", "FMTBONOCLIENTE",       "FMTRESUMENCIERRETURNO",
-    "FMTRESUMENCIERRECAJA", "FMTRESUMENIVA",       "FMTCITA"};
+constexpr const char* kColumnasFormato[] = {"FMTTICKET",
+                                            "FMTTICKETBORRADOR",
+                                            "FMTTICKETREGALO",
+                                            "FMTRESUMENTICKET",
+                                            "FMTVALE",
+                                            "FMTFACTURA",
+                                            "FMTMVTOCAJA",
+                                            "FMTCOMANDA",
+                                            "FMTCOMANDAENVIOORDEN",
+                                            "FMTCOMANDACAMBIOLOC",
+                                            "FMTBONOCLIENTE",
+                                            "FMTRESUMENCIERRETURNO",
+                                            "FMTRESUMENCIERRECAJA",
+                                            "FMTRESUMENIVA",
+                                            "FMTCITA"};
 static_assert(std::size(kColumnasFormato) == TImpresora::kNumFormatos);
 
 using columnas::Regla;

@@ -2,9 +2,9 @@
 
 #include "model/core/Columnas.h"
 #include "platform/core/Exception.h"
+#include "platform/core/TextUtils.h"
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
-#include "platform/core/TextUtils.h"
 
 namespace {
 

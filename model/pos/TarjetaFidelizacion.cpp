@@ -14,8 +14,7 @@ struct TTarjetaFidelizacion::Columnas {
   };
 };
 
-TTarjetaFidelizacion::TTarjetaFidelizacion()
-    : tipo_(std::make_unique<TTipoTarjetaFidelizacion>()) {
+TTarjetaFidelizacion::TTarjetaFidelizacion() : tipo_(std::make_unique<TTipoTarjetaFidelizacion>()) {
   tabla_ = "CLIENTE";
   campoClave_ = "TFIDE_NUMERO_";
   longitudCodigo_ = 15;

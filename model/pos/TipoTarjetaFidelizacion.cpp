@@ -6,8 +6,8 @@
 
 #include "model/core/Columnas.h"
 #include "model/pos/DetalleTjtaFidelizacion.h"
-#include "platform/db/Query.h"
 #include "platform/core/TextUtils.h"
+#include "platform/db/Query.h"
 
 namespace {
 
@@ -19,18 +19,24 @@ struct SeleccionRegla {
 };
 
 constexpr std::array<SeleccionRegla, 6> kSelecciones{{
-    {"1", "WHERE D.FIDE_TT_TIPO_=:TIPO_ AND D.FIDE_TT_ARTICULO_=:ART AND :HORA_LINEA BETWEEN "
-          "D.FIDE_TT_INICIO AND D.FIDE_TT_FIN "},
-    {"2", "WHERE D.FIDE_TT_TIPO_=:TIPO_ AND D.FIDE_TT_MARCA_=:MARCA AND :HORA_LINEA BETWEEN "
-          "D.FIDE_TT_INICIO AND D.FIDE_TT_FIN "},
-    {"3", "WHERE D.FIDE_TT_TIPO_=:TIPO_ AND D.FIDE_TT_SUBFAMILIA_=:SUBF AND :HORA_LINEA BETWEEN "
-          "D.FIDE_TT_INICIO AND D.FIDE_TT_FIN "},
-    {"4", "WHERE D.FIDE_TT_TIPO_=:TIPO_ AND D.FIDE_TT_ARTICULO_=:ART AND D.FIDE_TT_INICIO IS NULL "
-          "AND D.FIDE_TT_FIN IS NULL "},
-    {"5", "WHERE D.FIDE_TT_TIPO_=:TIPO_ AND D.FIDE_TT_SUBFAMILIA_=:SUBF AND D.FIDE_TT_INICIO IS "
-          "NULL AND D.FIDE_TT_FIN IS NULL "},
-    {"6", "WHERE D.FIDE_TT_TIPO_=:TIPO_ AND D.FIDE_TT_MARCA_=:MARCA AND D.FIDE_TT_INICIO IS NULL "
-          "AND D.FIDE_TT_FIN IS NULL "},
+    {"1",
+     "WHERE D.FIDE_TT_TIPO_=:TIPO_ AND D.FIDE_TT_ARTICULO_=:ART AND :HORA_LINEA BETWEEN "
+     "D.FIDE_TT_INICIO AND D.FIDE_TT_FIN "},
+    {"2",
+     "WHERE D.FIDE_TT_TIPO_=:TIPO_ AND D.FIDE_TT_MARCA_=:MARCA AND :HORA_LINEA BETWEEN "
+     "D.FIDE_TT_INICIO AND D.FIDE_TT_FIN "},
+    {"3",
+     "WHERE D.FIDE_TT_TIPO_=:TIPO_ AND D.FIDE_TT_SUBFAMILIA_=:SUBF AND :HORA_LINEA BETWEEN "
+     "D.FIDE_TT_INICIO AND D.FIDE_TT_FIN "},
+    {"4",
+     "WHERE D.FIDE_TT_TIPO_=:TIPO_ AND D.FIDE_TT_ARTICULO_=:ART AND D.FIDE_TT_INICIO IS NULL "
+     "AND D.FIDE_TT_FIN IS NULL "},
+    {"5",
+     "WHERE D.FIDE_TT_TIPO_=:TIPO_ AND D.FIDE_TT_SUBFAMILIA_=:SUBF AND D.FIDE_TT_INICIO IS "
+     "NULL AND D.FIDE_TT_FIN IS NULL "},
+    {"6",
+     "WHERE D.FIDE_TT_TIPO_=:TIPO_ AND D.FIDE_TT_MARCA_=:MARCA AND D.FIDE_TT_INICIO IS NULL "
+     "AND D.FIDE_TT_FIN IS NULL "},
 }};
 
 // Widths of the rule's code columns: Firebird refuses a bound text longer

@@ -40,8 +40,7 @@ public:
   std::unique_ptr<TDetalleTjtaFidelizacion> GetDetalle(db::Query& query,
                                                        const std::string& articulo,
                                                        const std::string& subFamilia,
-                                                       const std::string& marca,
-                                                       TDateTime momento);
+                                                       const std::string& marca, TDateTime momento);
 
   void SetTipo(int32_t value) { d_.tipo = value; }
   int32_t GetTipo() const { return d_.tipo; }

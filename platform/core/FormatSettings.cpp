@@ -38,8 +38,8 @@ Decimal ToDecimal(double value) {
   Decimal d;
   d.negative = std::signbit(value);
   char buffer[64];
-  const auto result =
-      std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific, 14);
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
+                                    std::chars_format::scientific, 14);
   const std::string_view text(buffer, static_cast<size_t>(result.ptr - buffer));
   const size_t e = text.find('e');
   for (char c : text.substr(0, e))
@@ -65,7 +65,8 @@ void RoundDecimal(Decimal& d, int decimals) {
   d.digits.resize(static_cast<size_t>(keep));
   if (up) {
     int i = keep - 1;
-    while (i >= 0 && d.digits[static_cast<size_t>(i)] == '9') d.digits[static_cast<size_t>(i--)] = '0';
+    while (i >= 0 && d.digits[static_cast<size_t>(i)] == '9')
+      d.digits[static_cast<size_t>(i--)] = '0';
     if (i >= 0)
       ++d.digits[static_cast<size_t>(i)];
     else {
@@ -134,18 +135,25 @@ MaskLayout ScanSection(std::string_view section) {
     }
     switch (c) {
       case '"':
-      case '\'': quote = c; break;
+      case '\'':
+        quote = c;
+        break;
       case '0':
         if (m.firstZero < 0) m.firstZero = m.placeholders;
         m.lastZero = m.placeholders;
         ++m.placeholders;
         break;
-      case '#': ++m.placeholders; break;
+      case '#':
+        ++m.placeholders;
+        break;
       case '.':
         if (m.decimalIndex < 0) m.decimalIndex = m.placeholders;
         break;
-      case ',': m.thousands = true; break;
-      default: break;
+      case ',':
+        m.thousands = true;
+        break;
+      default:
+        break;
     }
   }
   if (m.decimalIndex < 0) m.decimalIndex = m.placeholders;
@@ -156,13 +164,15 @@ std::string ApplySection(std::string_view section, const MaskLayout& m, const De
                          bool minusSign) {
   const TFormatSettings& fs = FormatSettings();
   const int minFraction = m.lastZero >= m.decimalIndex ? m.lastZero - m.decimalIndex + 1 : 0;
-  const int minInteger = m.firstZero >= 0 && m.firstZero < m.decimalIndex ? m.decimalIndex - m.firstZero : 0;
+  const int minInteger =
+      m.firstZero >= 0 && m.firstZero < m.decimalIndex ? m.decimalIndex - m.firstZero : 0;
 
   std::string integer = IntegerDigits(d);
   if (static_cast<int>(integer.size()) < minInteger)
     integer.insert(0, static_cast<size_t>(minInteger) - integer.size(), '0');
   std::string fraction = FractionDigits(d);
-  while (static_cast<int>(fraction.size()) > minFraction && fraction.back() == '0') fraction.pop_back();
+  while (static_cast<int>(fraction.size()) > minFraction && fraction.back() == '0')
+    fraction.pop_back();
   if (static_cast<int>(fraction.size()) < minFraction)
     fraction.append(static_cast<size_t>(minFraction) - fraction.size(), '0');
 
@@ -186,8 +196,11 @@ std::string ApplySection(std::string_view section, const MaskLayout& m, const De
     }
     switch (c) {
       case '"':
-      case '\'': quote = c; break;
-      case ',': break;
+      case '\'':
+        quote = c;
+        break;
+      case ',':
+        break;
       case '.':
         if (!seenPoint && !fraction.empty()) {
           out += fs.DecimalSeparator;
@@ -209,7 +222,9 @@ std::string ApplySection(std::string_view section, const MaskLayout& m, const De
         ++placeholder;
         break;
       }
-      default: out += c; break;
+      default:
+        out += c;
+        break;
     }
   }
   return out;
@@ -228,15 +243,18 @@ bool NormaliseNumber(std::string_view text, std::string& plain) {
   }
   // The mantissa runs up to an exponent letter.
   size_t e = text.find_first_of("eE", i);
-  const std::string_view mantissa = text.substr(i, e == std::string_view::npos ? std::string_view::npos : e - i);
+  const std::string_view mantissa =
+      text.substr(i, e == std::string_view::npos ? std::string_view::npos : e - i);
   const size_t comma = mantissa.find(',');
-  if (comma != std::string_view::npos && mantissa.find(',', comma + 1) != std::string_view::npos) return false;
+  if (comma != std::string_view::npos && mantissa.find(',', comma + 1) != std::string_view::npos)
+    return false;
   size_t point = std::string_view::npos;  // the decimal point within the mantissa
   if (comma != std::string_view::npos) {
     point = comma;
   } else {
     const size_t first = mantissa.find('.');
-    if (first != std::string_view::npos && mantissa.find('.', first + 1) == std::string_view::npos) point = first;
+    if (first != std::string_view::npos && mantissa.find('.', first + 1) == std::string_view::npos)
+      point = first;
   }
   // Anything else that is a "." must group thousands: three digits after each.
   const std::string_view integerPart = mantissa.substr(0, point);
@@ -277,7 +295,8 @@ bool NormaliseNumber(std::string_view text, std::string& plain) {
   return true;
 }
 
-bool ParseInteger(std::string_view text, int64_t& value, int64_t low, int64_t high, uint64_t hexWrap) {
+bool ParseInteger(std::string_view text, int64_t& value, int64_t low, int64_t high,
+                  uint64_t hexWrap) {
   size_t i = 0;
   while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
   bool negative = false;
@@ -316,10 +335,12 @@ bool ParseInteger(std::string_view text, int64_t& value, int64_t low, int64_t hi
 
 constexpr const char* kMonthShort[] = {"ene", "feb", "mar", "abr", "may", "jun",
                                        "jul", "ago", "sep", "oct", "nov", "dic"};
-constexpr const char* kMonthLong[] = {"enero", "febrero", "marzo",     "abril",   "mayo",      "junio",
-                                      "julio", "agosto",  "septiembre", "octubre", "noviembre", "diciembre"};
+constexpr const char* kMonthLong[] = {"enero",      "febrero", "marzo",     "abril",
+                                      "mayo",       "junio",   "julio",     "agosto",
+                                      "septiembre", "octubre", "noviembre", "diciembre"};
 constexpr const char* kDayShort[] = {"dom", "lun", "mar", "mié", "jue", "vie", "sáb"};
-constexpr const char* kDayLong[] = {"domingo", "lunes", "martes", "miércoles", "jueves", "viernes", "sábado"};
+constexpr const char* kDayLong[] = {"domingo", "lunes",   "martes", "miércoles",
+                                    "jueves",  "viernes", "sábado"};
 
 int DayOfWeek0(TDateTime value) {  // 0 Sunday
   const int64_t days = static_cast<int64_t>(std::floor(value));
@@ -370,21 +391,30 @@ void AppendFormatted(std::string& out, std::string_view mask, TDateTime value, i
       }
       case 'd':
         run = std::min<size_t>(run, 6);
-        if (run == 1) out += std::to_string(p.day);
-        else if (run == 2) out += TwoDigits(p.day);
-        else if (run == 3) out += kDayShort[DayOfWeek0(value)];
-        else if (run == 4) out += kDayLong[DayOfWeek0(value)];
-        else if (depth < 2) AppendFormatted(out, run == 5 ? fs.ShortDateFormat : fs.LongDateFormat, value, depth + 1);
+        if (run == 1)
+          out += std::to_string(p.day);
+        else if (run == 2)
+          out += TwoDigits(p.day);
+        else if (run == 3)
+          out += kDayShort[DayOfWeek0(value)];
+        else if (run == 4)
+          out += kDayLong[DayOfWeek0(value)];
+        else if (depth < 2)
+          AppendFormatted(out, run == 5 ? fs.ShortDateFormat : fs.LongDateFormat, value, depth + 1);
         afterHour = false;
         break;
       case 'm':
         run = std::min<size_t>(run, 4);
         if (afterHour && run <= 2) {
           out += run == 1 ? std::to_string(p.minute) : TwoDigits(p.minute);
-        } else if (run == 1) out += std::to_string(p.month);
-        else if (run == 2) out += TwoDigits(p.month);
-        else if (run == 3) out += kMonthShort[p.month - 1];
-        else out += kMonthLong[p.month - 1];
+        } else if (run == 1)
+          out += std::to_string(p.month);
+        else if (run == 2)
+          out += TwoDigits(p.month);
+        else if (run == 3)
+          out += kMonthShort[p.month - 1];
+        else
+          out += kMonthLong[p.month - 1];
         afterHour = false;
         break;
       case 'y':
@@ -419,7 +449,8 @@ void AppendFormatted(std::string& out, std::string_view mask, TDateTime value, i
         break;
       case 't':
         run = std::min<size_t>(run, 2);
-        if (depth < 2) AppendFormatted(out, run == 1 ? fs.ShortTimeFormat : fs.LongTimeFormat, value, depth + 1);
+        if (depth < 2)
+          AppendFormatted(out, run == 1 ? fs.ShortTimeFormat : fs.LongTimeFormat, value, depth + 1);
         break;
       case 'c':
         run = 1;
@@ -652,8 +683,8 @@ bool TryStrToFloatPunto(std::string_view text, double& value) {
   // from_chars would also take "inf" and "nan", which no partner writes as an amount.
   if (text.empty() || !(IsDigit(text.front()) || text.front() == '.')) return false;
   double parsed = 0;
-  const auto result = std::from_chars(text.data(), text.data() + text.size(), parsed,
-                                      std::chars_format::general);
+  const auto result =
+      std::from_chars(text.data(), text.data() + text.size(), parsed, std::chars_format::general);
   if (result.ec != std::errc() || result.ptr != text.data() + text.size()) return false;
   value = negative ? -parsed : parsed;
   return true;
@@ -680,7 +711,8 @@ bool TryStrToInt(std::string_view text, int& value) {
 }
 
 bool TryStrToInt64(std::string_view text, int64_t& value) {
-  return ParseInteger(text, value, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max(),
+  return ParseInteger(text, value, std::numeric_limits<int64_t>::min(),
+                      std::numeric_limits<int64_t>::max(),
                       static_cast<uint64_t>(std::numeric_limits<int64_t>::max()));
 }
 
@@ -714,11 +746,17 @@ std::string FormatDateTime(std::string_view mask, TDateTime value) {
   return out;
 }
 
-std::string DateToStr(TDateTime value) { return FormatDateTime(FormatSettings().ShortDateFormat, value); }
-std::string TimeToStr(TDateTime value) { return FormatDateTime(FormatSettings().LongTimeFormat, value); }
+std::string DateToStr(TDateTime value) {
+  return FormatDateTime(FormatSettings().ShortDateFormat, value);
+}
+std::string TimeToStr(TDateTime value) {
+  return FormatDateTime(FormatSettings().LongTimeFormat, value);
+}
 std::string DateTimeToStr(TDateTime value) { return DateToStr(value) + " " + TimeToStr(value); }
 
-bool TryStrToDate(std::string_view text, TDateTime& value) { return ParseDatePart(TrimView(text), value); }
+bool TryStrToDate(std::string_view text, TDateTime& value) {
+  return ParseDatePart(TrimView(text), value);
+}
 
 TDateTime StrToDate(std::string_view text) {
   TDateTime value = 0;

@@ -16,22 +16,31 @@ Variant Variant::FromDateTime(TDateTime value) {
 
 Variant::Type Variant::GetType() const {
   switch (value_.index()) {
-    case 1: return Type::Integer;
-    case 2: return Type::Double;
-    case 3: return Type::Text;
-    case 4: return Type::DateTime;
-    default: return Type::Null;
+    case 1:
+      return Type::Integer;
+    case 2:
+      return Type::Double;
+    case 3:
+      return Type::Text;
+    case 4:
+      return Type::DateTime;
+    default:
+      return Type::Null;
   }
 }
 
 std::string Variant::AsString() const {
   switch (GetType()) {
-    case Type::Null: return {};
-    case Type::Integer: return IntToStr(std::get<int64_t>(value_));
+    case Type::Null:
+      return {};
+    case Type::Integer:
+      return IntToStr(std::get<int64_t>(value_));
     // A double bound to a text parameter must read as the same amount typed
     // in a form: the one Spanish writer, 15 significant digits.
-    case Type::Double: return FloatToStr(std::get<double>(value_));
-    case Type::Text: return std::get<std::string>(value_);
+    case Type::Double:
+      return FloatToStr(std::get<double>(value_));
+    case Type::Text:
+      return std::get<std::string>(value_);
     case Type::DateTime: {
       const DateParts p = DecodeDateTime(std::get<DateTimeValue>(value_).days);
       char buffer[32];
@@ -48,10 +57,14 @@ std::string Variant::AsString() const {
 
 int64_t Variant::AsInt64() const {
   switch (GetType()) {
-    case Type::Null: return 0;
-    case Type::Integer: return std::get<int64_t>(value_);
-    case Type::Double: return static_cast<int64_t>(std::llround(std::get<double>(value_)));
-    case Type::DateTime: return static_cast<int64_t>(std::get<DateTimeValue>(value_).days);
+    case Type::Null:
+      return 0;
+    case Type::Integer:
+      return std::get<int64_t>(value_);
+    case Type::Double:
+      return static_cast<int64_t>(std::llround(std::get<double>(value_)));
+    case Type::DateTime:
+      return static_cast<int64_t>(std::get<DateTimeValue>(value_).days);
     case Type::Text: {
       // Whole numbers first, so that a key beyond a double's 15 digits stays exact.
       const std::string text = Trim(std::get<std::string>(value_));
@@ -72,11 +85,16 @@ int Variant::AsInteger() const {
 
 double Variant::AsDouble() const {
   switch (GetType()) {
-    case Type::Null: return 0;
-    case Type::Integer: return static_cast<double>(std::get<int64_t>(value_));
-    case Type::Double: return std::get<double>(value_);
-    case Type::DateTime: return std::get<DateTimeValue>(value_).days;
-    case Type::Text: return StrToFloat(std::get<std::string>(value_));
+    case Type::Null:
+      return 0;
+    case Type::Integer:
+      return static_cast<double>(std::get<int64_t>(value_));
+    case Type::Double:
+      return std::get<double>(value_);
+    case Type::DateTime:
+      return std::get<DateTimeValue>(value_).days;
+    case Type::Text:
+      return StrToFloat(std::get<std::string>(value_));
   }
   return 0;
 }

@@ -28,14 +28,17 @@ public:
   // writes it ("0,3", "1E15"), a text read as StrToFloat reads it ("1.234,5",
   // "12.5"); an empty text is no number.
   std::string AsString() const;
-  int64_t AsInt64() const;   // raises Exception on a text that is no number
+  int64_t AsInt64() const;  // raises Exception on a text that is no number
   int AsInteger() const;
-  double AsDouble() const;   // raises Exception on a text that is no number
+  double AsDouble() const;  // raises Exception on a text that is no number
   TDateTime AsDateTime() const;
 
   bool operator==(const Variant& other) const;
 
 private:
-  struct DateTimeValue { double days; bool operator==(const DateTimeValue&) const = default; };
+  struct DateTimeValue {
+    double days;
+    bool operator==(const DateTimeValue&) const = default;
+  };
   std::variant<std::monostate, int64_t, double, std::string, DateTimeValue> value_;
 };

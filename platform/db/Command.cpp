@@ -89,7 +89,8 @@ void CommandImpl::EnsurePrepared() {
   }
   fields = stmt->fieldTemplate;
   fieldIndex.clear();
-  for (size_t i = 0; i < fields.size(); ++i) fieldIndex.emplace(fields[i].Name(), static_cast<int>(i));
+  for (size_t i = 0; i < fields.size(); ++i)
+    fieldIndex.emplace(fields[i].Name(), static_cast<int>(i));
 }
 
 void CommandImpl::Fail(const DbError& error) {

@@ -45,8 +45,8 @@ void AddCreateClauses(std::string& dpb, std::string_view clauses) {
   std::vector<std::string> words;
   size_t i = 0;
   while (i < clauses.size()) {
-    while (i < clauses.size() && (std::isspace(static_cast<unsigned char>(clauses[i])) ||
-                                  clauses[i] == '='))
+    while (i < clauses.size() &&
+           (std::isspace(static_cast<unsigned char>(clauses[i])) || clauses[i] == '='))
       ++i;
     size_t j = i;
     while (j < clauses.size() && !std::isspace(static_cast<unsigned char>(clauses[j])) &&

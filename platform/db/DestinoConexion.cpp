@@ -48,7 +48,8 @@ DestinoConexion DestinoConexion::Parse(std::string_view texto) {
   const size_t barra = direccion.find('/');
   const std::string_view servidor = direccion.substr(0, barra);
   // A backslash never belongs to a server name: "\\srv\x:y" is a path.
-  if (servidor.find('\\') != std::string_view::npos) return DestinoConexion({}, 0, std::string(texto));
+  if (servidor.find('\\') != std::string_view::npos)
+    return DestinoConexion({}, 0, std::string(texto));
   if (barra == std::string_view::npos) return DestinoConexion(servidor, 0, std::move(ruta));
   const std::optional<int> puerto = LeePuerto(direccion.substr(barra + 1));
   if (!puerto) return DestinoConexion({}, 0, std::string(texto));

@@ -7,7 +7,21 @@
 
 namespace db {
 
-enum class FieldType { Unknown, Text, SmallInt, Integer, BigInt, Numeric, Double, Date, Time, Timestamp, Blob, TextBlob, Boolean };
+enum class FieldType {
+  Unknown,
+  Text,
+  SmallInt,
+  Integer,
+  BigInt,
+  Numeric,
+  Double,
+  Date,
+  Time,
+  Timestamp,
+  Blob,
+  TextBlob,
+  Boolean
+};
 
 // A column of the current row of a query or statement. NULL reads as "" and 0;
 // IsNull tells them apart. Text columns convert to numbers and dates on demand
@@ -23,7 +37,8 @@ public:
   int Scale() const { return scale_; }  // numeric scale (negative, as Firebird gives it)
 
   bool IsNull() const { return value_.IsNull(); }
-  std::string AsString() const;  // blobs: their bytes; dates "dd/mm/yyyy", timestamps "dd/mm/yyyy hh:nn:ss"
+  std::string AsString()
+      const;  // blobs: their bytes; dates "dd/mm/yyyy", timestamps "dd/mm/yyyy hh:nn:ss"
   int AsInteger() const;
   int64_t AsInt64() const;
   double AsDouble() const;

@@ -15,14 +15,35 @@ public:
   explicit Param(std::string name) : name_(std::move(name)) {}
   const std::string& Name() const { return name_; }
 
-  void SetString(std::string value) { value_ = Variant(std::move(value)); isBlobBytes_ = false; }
-  void SetInteger(int64_t value) { value_ = Variant(value); isBlobBytes_ = false; }
-  void SetDouble(double value) { value_ = Variant(value); isBlobBytes_ = false; }
-  void SetDateTime(TDateTime value) { value_ = Variant::FromDateTime(value); isBlobBytes_ = false; }
-  void SetNull() { value_ = Variant(); isBlobBytes_ = false; }
-  void SetVariant(Variant value) { value_ = std::move(value); isBlobBytes_ = false; }
+  void SetString(std::string value) {
+    value_ = Variant(std::move(value));
+    isBlobBytes_ = false;
+  }
+  void SetInteger(int64_t value) {
+    value_ = Variant(value);
+    isBlobBytes_ = false;
+  }
+  void SetDouble(double value) {
+    value_ = Variant(value);
+    isBlobBytes_ = false;
+  }
+  void SetDateTime(TDateTime value) {
+    value_ = Variant::FromDateTime(value);
+    isBlobBytes_ = false;
+  }
+  void SetNull() {
+    value_ = Variant();
+    isBlobBytes_ = false;
+  }
+  void SetVariant(Variant value) {
+    value_ = std::move(value);
+    isBlobBytes_ = false;
+  }
   // Bytes for a blob parameter (kept as they are, no character conversion).
-  void SetBytes(std::string value) { value_ = Variant(std::move(value)); isBlobBytes_ = true; }
+  void SetBytes(std::string value) {
+    value_ = Variant(std::move(value));
+    isBlobBytes_ = true;
+  }
 
   bool IsNull() const { return value_.IsNull(); }
   const Variant& Value() const { return value_; }

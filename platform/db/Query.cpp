@@ -158,7 +158,9 @@ bool Query::Locate(std::string_view fieldName, const Variant& value) {
   return false;
 }
 
-void Query::SetFilter(std::function<bool(const Query&)> filter) { Impl().filter = std::move(filter); }
+void Query::SetFilter(std::function<bool(const Query&)> filter) {
+  Impl().filter = std::move(filter);
+}
 
 namespace {
 

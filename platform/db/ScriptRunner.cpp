@@ -16,10 +16,18 @@ namespace {
 // us: the connection is always UTF8, dialect 3, and DDL is committed anyway.
 bool IsIgnoredSetCommand(const std::vector<std::string>& words) {
   if (words.size() < 2 || words[0] != "SET") return false;
-  static const char* const kIgnored[] = {
-      "NAMES", "SQL",     "AUTODDL", "AUTO",     "ECHO",    "LIST",  "STATS",   "COUNT",
-      "HEADING", "PLAN",  "PLANONLY", "BLOB",    "BLOBDISPLAY", "BAIL", "WARNINGS", "WNG",
-      "TIME",  "ROWCOUNT", "SQLDA_DISPLAY", "EXPLAIN", "MAXROWS", "KEEP_TRAN_PARAMS", "TERM"};
+  static const char* const kIgnored[] = {"NAMES",         "SQL",
+                                         "AUTODDL",       "AUTO",
+                                         "ECHO",          "LIST",
+                                         "STATS",         "COUNT",
+                                         "HEADING",       "PLAN",
+                                         "PLANONLY",      "BLOB",
+                                         "BLOBDISPLAY",   "BAIL",
+                                         "WARNINGS",      "WNG",
+                                         "TIME",          "ROWCOUNT",
+                                         "SQLDA_DISPLAY", "EXPLAIN",
+                                         "MAXROWS",       "KEEP_TRAN_PARAMS",
+                                         "TERM"};
   for (const char* word : kIgnored)
     if (words[1] == word) return true;
   return false;
@@ -59,8 +67,8 @@ void ExecuteOnce(Database& db, Transaction& tr, const std::string& sql, bool com
   if (isc_dsql_sql_info(status, &handle, sizeof items, items, sizeof buffer, buffer) != 0)
     detail::ThrowStatus(status);
   const int type = buffer[0] == isc_info_sql_stmt_type
-                       ? static_cast<int>(isc_vax_integer(buffer + 3,
-                                                          static_cast<short>(isc_vax_integer(buffer + 1, 2))))
+                       ? static_cast<int>(isc_vax_integer(
+                             buffer + 3, static_cast<short>(isc_vax_integer(buffer + 1, 2))))
                        : 0;
   if (type == isc_info_sql_stmt_ddl) d.FlushIdle();
   d.Trace(tfQExecute, "[Execute] " + sql);
@@ -108,10 +116,10 @@ void ScriptRunner::Run(std::string_view script) {
         } catch (...) {
         }
       }
-      DbError located(error.Code(),
-                      std::string(error.what()) + "\nLínea " + std::to_string(statement.line) +
-                          " del script",
-                      error.SqlCode(), statement.line);
+      DbError located(
+          error.Code(),
+          std::string(error.what()) + "\nLínea " + std::to_string(statement.line) + " del script",
+          error.SqlCode(), statement.line);
       located.SetCodes(error.Codes());
       throw located;
     }

@@ -84,8 +84,8 @@ void Service::Run(const std::function<void(const std::string& line)>& onLine) {
     detail::ThrowStatus(status);
   }
   if (request.size() > 0xFFFF) throw DbError(0, "Petición de servicio demasiado larga");
-  if (isc_service_start(status, &service.handle, nullptr, static_cast<unsigned short>(request.size()),
-                        request.data()) != 0)
+  if (isc_service_start(status, &service.handle, nullptr,
+                        static_cast<unsigned short>(request.size()), request.data()) != 0)
     detail::ThrowStatus(status);
 
   // One line per query, so the caller can show each as it comes; the answer

@@ -164,7 +164,9 @@ void EndTransaction(TransactionImpl& tr, EndCall call, const char* traceText) {
 
 }  // namespace
 
-void Transaction::Commit() { EndTransaction(*impl_, isc_commit_transaction, "[Commit (Hard commit)]"); }
+void Transaction::Commit() {
+  EndTransaction(*impl_, isc_commit_transaction, "[Commit (Hard commit)]");
+}
 
 void Transaction::CommitRetaining() {
   EndTransaction(*impl_, isc_commit_retaining, "[Commit retaining (Soft commit)]");

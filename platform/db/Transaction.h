@@ -53,10 +53,16 @@ public:
   explicit TransactionScope(Transaction& transaction) : tr_(transaction) { tr_.EnsureStarted(); }
   ~TransactionScope() {
     if (!done_ && tr_.InTransaction()) {
-      try { tr_.Rollback(); } catch (...) {}
+      try {
+        tr_.Rollback();
+      } catch (...) {
+      }
     }
   }
-  void Commit() { tr_.Commit(); done_ = true; }
+  void Commit() {
+    tr_.Commit();
+    done_ = true;
+  }
   TransactionScope(const TransactionScope&) = delete;
   TransactionScope& operator=(const TransactionScope&) = delete;
 

@@ -10,8 +10,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/core/Exception.h"
 #include "platform/core/Encoding.h"
+#include "platform/core/Exception.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/core/TextUtils.h"
 
@@ -127,7 +127,8 @@ void Save(const std::string& fileName, const Document& doc) {
   }
   std::string temp = path + ".XXXXXX";
   const int fd = ::mkstemp(temp.data());
-  if (fd < 0) throw Exception("No se puede escribir el fichero " + fileName + ": " + std::strerror(errno));
+  if (fd < 0)
+    throw Exception("No se puede escribir el fichero " + fileName + ": " + std::strerror(errno));
   try {
     WriteAll(fd, bytes, fileName);
     ::fchmod(fd, mode);
@@ -170,14 +171,16 @@ bool FindSection(const Document& doc, const std::string& section, Range& range) 
     if (!SectionName(doc.lines[i].text, name) || !SameText(name, section)) continue;
     range.header = i;
     range.end = i + 1;
-    while (range.end < doc.lines.size() && !SectionName(doc.lines[range.end].text, name)) ++range.end;
+    while (range.end < doc.lines.size() && !SectionName(doc.lines[range.end].text, name))
+      ++range.end;
     return true;
   }
   return false;
 }
 
 // Index of the key's line within the section, or npos.
-size_t FindKey(const Document& doc, const Range& range, const std::string& key, std::string* value = nullptr) {
+size_t FindKey(const Document& doc, const Range& range, const std::string& key,
+               std::string* value = nullptr) {
   std::string k, v;
   for (size_t i = range.header + 1; i < range.end; ++i) {
     if (KeyValue(doc.lines[i].text, k, v) && SameText(k, key)) {
@@ -189,12 +192,14 @@ size_t FindKey(const Document& doc, const Range& range, const std::string& key, 
 }
 
 std::string Unquoted(const std::string& value) {
-  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+      value.back() == value.front())
     return value.substr(1, value.size() - 2);
   return value;
 }
 
-bool Lookup(const std::string& fileName, const std::string& section, const std::string& key, std::string& value) {
+bool Lookup(const std::string& fileName, const std::string& section, const std::string& key,
+            std::string& value) {
   const Document doc = LoadForReading(fileName);
   Range range;
   if (!FindSection(doc, section, range)) return false;
@@ -222,23 +227,27 @@ std::string TIniFile::ReadString(const std::string& section, const std::string& 
   return Lookup(fileName_, section, key, value) ? value : defaultValue;
 }
 
-int TIniFile::ReadInteger(const std::string& section, const std::string& key, int defaultValue) const {
+int TIniFile::ReadInteger(const std::string& section, const std::string& key,
+                          int defaultValue) const {
   std::string value;
   if (!Lookup(fileName_, section, key, value)) return defaultValue;
   return StrToIntDef(value, defaultValue);
 }
 
-bool TIniFile::ReadBool(const std::string& section, const std::string& key, bool defaultValue) const {
+bool TIniFile::ReadBool(const std::string& section, const std::string& key,
+                        bool defaultValue) const {
   return ReadInteger(section, key, defaultValue ? 1 : 0) != 0;
 }
 
-double TIniFile::ReadFloat(const std::string& section, const std::string& key, double defaultValue) const {
+double TIniFile::ReadFloat(const std::string& section, const std::string& key,
+                           double defaultValue) const {
   std::string value;
   if (!Lookup(fileName_, section, key, value)) return defaultValue;
   return StrToFloatDef(value, defaultValue);
 }
 
-TDateTime TIniFile::ReadDate(const std::string& section, const std::string& key, TDateTime defaultValue) const {
+TDateTime TIniFile::ReadDate(const std::string& section, const std::string& key,
+                             TDateTime defaultValue) const {
   std::string text;
   TDateTime value = 0;
   if (!Lookup(fileName_, section, key, text) || !TryStrToDate(text, value)) return defaultValue;
@@ -253,7 +262,8 @@ TDateTime TIniFile::ReadDateTime(const std::string& section, const std::string& 
   return value;
 }
 
-void TIniFile::WriteString(const std::string& section, const std::string& key, const std::string& value) {
+void TIniFile::WriteString(const std::string& section, const std::string& key,
+                           const std::string& value) {
   Document doc = LoadForWriting(fileName_);
   const std::string text = SingleLine(value);
   Range range;
@@ -326,7 +336,8 @@ std::vector<std::string> TIniFile::ReadSections() const {
 
 std::vector<std::string> TIniFile::ReadSection(const std::string& section) const {
   std::vector<std::string> keys;
-  for (const std::string& entry : ReadSectionValues(section)) keys.push_back(entry.substr(0, entry.find('=')));
+  for (const std::string& entry : ReadSectionValues(section))
+    keys.push_back(entry.substr(0, entry.find('=')));
   return keys;
 }
 

@@ -24,7 +24,8 @@ public:
   // (such as "true") gives the default.
   bool ReadBool(const std::string& section, const std::string& key, bool defaultValue) const;
   double ReadFloat(const std::string& section, const std::string& key, double defaultValue) const;
-  TDateTime ReadDate(const std::string& section, const std::string& key, TDateTime defaultValue) const;
+  TDateTime ReadDate(const std::string& section, const std::string& key,
+                     TDateTime defaultValue) const;
   TDateTime ReadDateTime(const std::string& section, const std::string& key,
                          TDateTime defaultValue) const;
 

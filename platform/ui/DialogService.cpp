@@ -26,29 +26,46 @@ void SetDialogs(DialogService* service) { current = service ? service : &refusin
 
 int ModalResultCode(ModalResult result) {
   switch (result) {
-    case ModalResult::None: return 0;
-    case ModalResult::OK: return 1;
-    case ModalResult::Cancel: return 2;
-    case ModalResult::Abort: return 3;
-    case ModalResult::Retry: return 4;
-    case ModalResult::Ignore: return 5;
-    case ModalResult::Yes: return 6;
-    case ModalResult::No: return 7;
-    case ModalResult::Close: return 2;
+    case ModalResult::None:
+      return 0;
+    case ModalResult::OK:
+      return 1;
+    case ModalResult::Cancel:
+      return 2;
+    case ModalResult::Abort:
+      return 3;
+    case ModalResult::Retry:
+      return 4;
+    case ModalResult::Ignore:
+      return 5;
+    case ModalResult::Yes:
+      return 6;
+    case ModalResult::No:
+      return 7;
+    case ModalResult::Close:
+      return 2;
   }
   return 0;
 }
 
 ModalResult ModalResultFromCode(int code) {
   switch (code) {
-    case 1: return ModalResult::OK;
-    case 2: return ModalResult::Cancel;
-    case 3: return ModalResult::Abort;
-    case 4: return ModalResult::Retry;
-    case 5: return ModalResult::Ignore;
-    case 6: return ModalResult::Yes;
-    case 7: return ModalResult::No;
-    default: return ModalResult::None;
+    case 1:
+      return ModalResult::OK;
+    case 2:
+      return ModalResult::Cancel;
+    case 3:
+      return ModalResult::Abort;
+    case 4:
+      return ModalResult::Retry;
+    case 5:
+      return ModalResult::Ignore;
+    case 6:
+      return ModalResult::Yes;
+    case 7:
+      return ModalResult::No;
+    default:
+      return ModalResult::None;
   }
 }
 
@@ -82,11 +99,16 @@ int DefaultIndexFromFlags(unsigned flags) {
 
 unsigned BeepTypeOf(MsgIcon icon) {
   switch (icon) {
-    case MsgIcon::Stop: return 0x10;
-    case MsgIcon::Question: return 0x20;
-    case MsgIcon::Warning: return 0x30;
-    case MsgIcon::Information: return 0x40;
-    case MsgIcon::None: return 0;
+    case MsgIcon::Stop:
+      return 0x10;
+    case MsgIcon::Question:
+      return 0x20;
+    case MsgIcon::Warning:
+      return 0x30;
+    case MsgIcon::Information:
+      return 0x40;
+    case MsgIcon::None:
+      return 0;
   }
   return 0;
 }

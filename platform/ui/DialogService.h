@@ -58,10 +58,10 @@ struct InputRequest {
 
 struct FileRequest {
   std::string caption;
-  std::string folder;   // initial folder
-  std::string file;     // initial file name
-  std::string filter;   // "Ficheros de texto (*.txt)" style, ";;" between entries
-  bool save = false;    // save dialog instead of open
+  std::string folder;  // initial folder
+  std::string file;    // initial file name
+  std::string filter;  // "Ficheros de texto (*.txt)" style, ";;" between entries
+  bool save = false;   // save dialog instead of open
 };
 
 // A form run modally. The Qt forms implement it; tests get it handed in the
@@ -82,14 +82,15 @@ public:
   virtual bool InputBox(const InputRequest& request, std::string& value) = 0;
   // True with the chosen path, false when cancelled.
   virtual bool PickFile(const FileRequest& request, std::string& path) = 0;
-  virtual bool PickFolder(const std::string& caption, const std::string& start, std::string& path) = 0;
+  virtual bool PickFolder(const std::string& caption, const std::string& start,
+                          std::string& path) = 0;
   virtual ModalResult RunModal(ModalForm& form) = 0;
   // The program's own message box with the style flags above and an optional
   // auto-close after some seconds; kept apart from the plain box so callers
   // (and tests) can tell which one was used. Returns 1, 2, 6 or 7. A service
   // without a box of its own shows the plain one.
-  virtual int CustomMessageBox(const std::string& text, const std::string& caption,
-                               unsigned flags, int seconds, bool beep);
+  virtual int CustomMessageBox(const std::string& text, const std::string& caption, unsigned flags,
+                               int seconds, bool beep);
   // The system sound of a message type (0x10, 0x20, 0x30, 0x40).
   virtual void MessageBeep(unsigned type) { (void)type; }
 };

@@ -22,7 +22,7 @@ using shell_test::kTitulo;
 using Kind = testing_support::ScriptedDialogs::Call::Kind;
 
 class ArranqueTest : public shell_test::ShellTest {
- protected:
+protected:
   TArranque::TEntorno Entorno(bool conSplash = false) {
     TArranque::TEntorno entorno;
     entorno.Pondavia = entorno_;

@@ -16,7 +16,7 @@ namespace {
 const QString kTitulo = QString::fromUtf8("Módulo Distribución - Tarvex ERP");
 
 class InstanciaUnicaTest : public testing::Test {
- protected:
+protected:
   void SetUp() override {
     testing_support::QtApp();
     // Local socket paths are short: the folder goes under /tmp.
@@ -85,7 +85,7 @@ TEST_F(InstanciaUnicaTest, TheModalDialogOverTheMainWindowIsTheOneActivated) {
 // The real program, with data folders of its own and no system database, so
 // that the first copy waits in the box that says so.
 class ProgramaTest : public InstanciaUnicaTest {
- protected:
+protected:
   QProcess* Arranca(const QString& carpetaTrabajo) {
     auto* proceso = new QProcess;
     QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();

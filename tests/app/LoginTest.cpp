@@ -16,7 +16,7 @@ using shell_test::kTitulo;
 using ui::ModalResult;
 
 class LoginTest : public shell_test::ShellTest {
- protected:
+protected:
   LoginTest() { Arranca(); }
 
   std::string UltimoUsuarioGuardado() const {

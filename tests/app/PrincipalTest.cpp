@@ -24,7 +24,7 @@ using shell_test::kTitulo;
 using Kind = testing_support::ScriptedDialogs::Call::Kind;
 
 class PrincipalTest : public shell_test::ShellTest {
- protected:
+protected:
   PrincipalTest() { Arranca(); }
   ~PrincipalTest() override { principal_.reset(); }
 

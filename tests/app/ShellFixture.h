@@ -41,7 +41,7 @@ inline constexpr const char* kUsuarios =
 // The database chooser of the start-up: each run takes the next answer.
 // An answer of 1 picks the test's company ("Demo", configuration 7).
 class Selector {
- public:
+public:
   std::deque<std::function<int(std::string&, int&, std::string&, std::string&, std::string&)>>
       respuestas;
 
@@ -65,7 +65,7 @@ class Selector {
     return [this] { return std::make_unique<Dialogo>(*this); };
   }
 
- private:
+private:
   struct Dialogo : ISeleccionaBD {
     explicit Dialogo(Selector& owner) : owner(owner) {}
     int Execute(db::DestinoConexion& destino, std::string& descripcion,
@@ -89,7 +89,7 @@ class Selector {
 // Fresh data folders, a fresh company database with the accounts above and a
 // clean application per test; the system database is the binary's own.
 class ShellTest : public testing::Test {
- protected:
+protected:
   ShellTest() {
     testing_support::QtApp();
     const auto* info = testing::UnitTest::GetInstance()->current_test_info();

@@ -36,7 +36,8 @@ protected:
 
   void Mouse(QWidget* widget, QEvent::Type type, QPoint at) {
     QMouseEvent event(type, QPointF(at), widget->mapToGlobal(QPointF(at)), Qt::LeftButton,
-                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                      Qt::NoModifier);
     QApplication::sendEvent(widget, &event);
   }
 
@@ -51,12 +52,8 @@ TEST_F(SplashTest, TheGiSwitchSavesAPictureOfTheSplash) {
     QStringList arguments;
     bool written;
   } cases[] = {
-      {{"-gi"}, true},
-      {{"/GI"}, true},
-      {{"-Gi", "otro"}, true},
-      {{}, false},
-      {{"gi"}, false},
-      {{"-gix"}, false},
+      {{"-gi"}, true}, {{"/GI"}, true}, {{"-Gi", "otro"}, true},
+      {{}, false},     {{"gi"}, false}, {{"-gix"}, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments.join(' ').toStdString());
@@ -75,7 +72,8 @@ TEST_F(SplashTest, TheGiSwitchSavesAPictureOfTheSplash) {
 
 TEST_F(SplashTest, TextsComeFromTheVersionInformation) {
   TFSplash splash(Version());
-  EXPECT_EQ(splash.windowTitle(), QString::fromUtf8("Vorteq Sistemas - Zuva Distribución -> Acerca"));
+  EXPECT_EQ(splash.windowTitle(),
+            QString::fromUtf8("Vorteq Sistemas - Zuva Distribución -> Acerca"));
   EXPECT_EQ(splash.lbProductVersion->text(), "4.6.0.0");
   EXPECT_EQ(splash.LabelLegalCopyright->text(), QString::fromUtf8("© Vorteq"));
   EXPECT_EQ(splash.LabelTelefono->text(), "900 100 200");

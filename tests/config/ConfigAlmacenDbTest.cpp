@@ -96,7 +96,8 @@ TEST_F(ConfigAlmacenDb, AccountDefaultsFollowTheAccountLength) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.length ? c.length : "(no row)");
     Run("DELETE FROM CONFIG WHERE SECTION = 'A3';");
-    if (c.length) Run(std::string("INSERT INTO CONFIG VALUES ('A3', 'LongCtaCon', '") + c.length + "');");
+    if (c.length)
+      Run(std::string("INSERT INTO CONFIG VALUES ('A3', 'LongCtaCon', '") + c.length + "');");
     EXPECT_EQ(cfg_.GetCtaVentasArt(), c.ventas);
     EXPECT_EQ(cfg_.GetCtaComprasArt(), c.compras);
   }
@@ -134,7 +135,8 @@ TEST_F(ConfigAlmacenDb, PasswordsLiveInTheSecretFile) {
   struct stat st {};
   ASSERT_EQ(::stat(SecretFile().c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
-  EXPECT_EQ(TIniFile(SecretFile()).ReadString("Empresa3", "Pondavia\\CacaolatFTPContrasena", ""), "s3");
+  EXPECT_EQ(TIniFile(SecretFile()).ReadString("Empresa3", "Pondavia\\CacaolatFTPContrasena", ""),
+            "s3");
   EXPECT_EQ(cfg_.GetCacaolatFTPContrasena(), "s3");
 
   // Another company on this workstation keeps its own account.
@@ -148,7 +150,8 @@ TEST_F(ConfigAlmacenDb, AClearPasswordInConfigIsMovedToTheSecretFileOnce) {
   const auto row = Read("Pondavia", "CacaolatFTPContrasena");
   EXPECT_EQ(row.count, 1);
   EXPECT_EQ(row.value, "");
-  EXPECT_EQ(TIniFile(SecretFile()).ReadString("Empresa3", "Pondavia\\CacaolatFTPContrasena", ""), "old");
+  EXPECT_EQ(TIniFile(SecretFile()).ReadString("Empresa3", "Pondavia\\CacaolatFTPContrasena", ""),
+            "old");
   EXPECT_EQ(cfg_.GetCacaolatFTPContrasena(), "old");
 
   // A setter also blanks a clear value left behind, so it cannot come back.

@@ -112,15 +112,15 @@ TEST(ConfigAlmacenIni, ReadConexionDefecto) {
   };
   const std::string one = "[DATOS]\nC1=(desc,srv,/datos/EMP.FDB)\n";
   const std::string two = "[DATOS]\nC1=(desc,srv,/datos/EMP.FDB)\nC2=(otra,srv2,/bd2/B.FDB)\n";
-  const std::string fallback =
-      "[General]\nIPServidorBD=10.1.1.1\nRutaBDAlmacen=/srv/bd/ALM.FDB\n";
+  const std::string fallback = "[General]\nIPServidorBD=10.1.1.1\nRutaBDAlmacen=/srv/bd/ALM.FDB\n";
   const Case cases[] = {
       {"no default connection", one, "", "srv", "/datos/"},
       {"connection 0", one, "[DATOS]\nConexionDefecto=0\n", "srv", "/datos/"},
       {"connection 1", two, "[DATOS]\nConexionDefecto=1\n", "srv2", "/bd2/"},
       {"index past the end", two, "[DATOS]\nConexionDefecto=2\n", "srv", "/datos/"},
       {"blanks separate items", "[DATOS]\nC1=(Mi empresa,srv,/datos/EMP.FDB)\n", "", "empresa", ""},
-      {"quoted description", "[DATOS]\nC1=(\"Mi empresa\",srv,/datos/EMP.FDB)\n", "", "srv", "/datos/"},
+      {"quoted description", "[DATOS]\nC1=(\"Mi empresa\",srv,/datos/EMP.FDB)\n", "", "srv",
+       "/datos/"},
       {"empty section", "[DATOS]\n" + fallback, "", "10.1.1.1", "/srv/bd/"},
       {"missing section", fallback, "", "10.1.1.1", "/srv/bd/"},
       {"name stored with its server",

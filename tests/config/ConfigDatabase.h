@@ -15,8 +15,7 @@ namespace config_test {
 // configuration transaction and the storage over its CONFIG table.
 class ConfigDatabaseTest : public testing::Test {
 protected:
-  ConfigDatabaseTest()
-      : path_(testing_support::TestDatabase::Get().NewCompanyDatabase()) {
+  ConfigDatabaseTest() : path_(testing_support::TestDatabase::Get().NewCompanyDatabase()) {
     testing_support::TestDatabase::OpenEmbedded(db_, path_);
   }
 

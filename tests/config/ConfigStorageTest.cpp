@@ -18,10 +18,9 @@ TEST_F(StorageTest, StoredTextsConvertByTheTableRules) {
     bool expected;
   };
   const BoolCase bools[] = {
-      {"yes", false, true},   {"Y", false, true},    {"TrUe", false, true},
-      {"n", true, false},     {"NO", true, false},   {"false", true, false},
-      {"2", false, true},     {"-1", false, true},   {"0", true, false},
-      {"abc", true, true},    {"abc", false, false}, {"", true, true},
+      {"yes", false, true},  {"Y", false, true},     {"TrUe", false, true}, {"n", true, false},
+      {"NO", true, false},   {"false", true, false}, {"2", false, true},    {"-1", false, true},
+      {"0", true, false},    {"abc", true, true},    {"abc", false, false}, {"", true, true},
       {nullptr, true, true},
   };
   int n = 0;

@@ -74,8 +74,8 @@ TEST_F(CreaBDDataTest, MissingOrBrokenArchiveShowsTheErrorAndFails) {
   ASSERT_EQ(dialogs.Calls().size(), 1u);
   EXPECT_EQ(dialogs.Calls()[0].caption, "Error");
   EXPECT_EQ(dialogs.Calls()[0].icon, ui::MsgIcon::Stop);
-  EXPECT_EQ(dialogs.Calls()[0].text,
-            "No se encuentra el fichero\n" + Archive() + "\n\nRepare la instalación y vuelva a intentarlo");
+  EXPECT_EQ(dialogs.Calls()[0].text, "No se encuentra el fichero\n" + Archive() +
+                                         "\n\nRepare la instalación y vuelva a intentarlo");
 
   // Without DATA_DB.sql only the run that needs it fails, naming the member.
   WriteArchive("TERMINATOR=;\n", nullptr);
@@ -83,7 +83,9 @@ TEST_F(CreaBDDataTest, MissingOrBrokenArchiveShowsTheErrorAndFails) {
   dialogs.Expect(ui::ModalResult::OK);
   EXPECT_FALSE(data.LoadScript(true));
   ASSERT_EQ(dialogs.Calls().size(), 1u);
-  EXPECT_EQ(dialogs.Calls()[0].text.rfind("Error extrayendo script DATA_DB.sql desde \n" + Archive() + "\n\n", 0), 0u)
+  EXPECT_EQ(dialogs.Calls()[0].text.rfind(
+                "Error extrayendo script DATA_DB.sql desde \n" + Archive() + "\n\n", 0),
+            0u)
       << dialogs.Calls()[0].text;
   EXPECT_TRUE(data.LoadScript(false));
 
@@ -103,7 +105,9 @@ TEST_F(CreaBDDataTest, ScriptFilesByByteOrderMarkElseUtf8ElseWindows1252) {
     Lines lines;
   };
   const Case cases[] = {
-      {"\xEF\xBB\xBF" "ALTER TABLE A ADD \xC3\x91 INTEGER;\r\n", {"ALTER TABLE A ADD \xC3\x91 INTEGER;"}},
+      {"\xEF\xBB\xBF"
+       "ALTER TABLE A ADD \xC3\x91 INTEGER;\r\n",
+       {"ALTER TABLE A ADD \xC3\x91 INTEGER;"}},
       {"-- a\xC3\xB1o\nX;", {"-- a\xC3\xB1o", "X;"}},
       {"-- a\xF1o\rX;", {"-- a\xC3\xB1o", "X;"}},
   };

@@ -30,8 +30,9 @@ std::string FileText(const fs::path& path) {
 class EncryptedZipFileTest : public ::testing::Test {
 protected:
   EncryptedZipFileTest() {
-    folder_ = fs::temp_directory_path() / ("tarvex_zip_" + std::to_string(::getpid()) + "_" +
-                                           testing::UnitTest::GetInstance()->current_test_info()->name());
+    folder_ =
+        fs::temp_directory_path() / ("tarvex_zip_" + std::to_string(::getpid()) + "_" +
+                                     testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(folder_);
     fs::create_directories(folder_);
   }
@@ -131,11 +132,12 @@ TEST_F(EncryptedZipFileTest, PythonsZipfileReadsOurEncryptedMember) {
     zip.Close();
   }
   const std::string out = Path("python.txt");
-  const std::string command = "/usr/bin/python3 -c \"import sys, zipfile; z = zipfile.ZipFile(sys.argv[1]); "
-                              "i = z.getinfo('datos.txt'); assert i.flag_bits & 1 and i.compress_type == 8; "
-                              "open(sys.argv[2], 'wb').write(z.read('datos.txt', pwd=b'Pw-1234') + "
-                              "z.read('claro.txt'))\" '" +
-                              file + "' '" + out + "'";
+  const std::string command =
+      "/usr/bin/python3 -c \"import sys, zipfile; z = zipfile.ZipFile(sys.argv[1]); "
+      "i = z.getinfo('datos.txt'); assert i.flag_bits & 1 and i.compress_type == 8; "
+      "open(sys.argv[2], 'wb').write(z.read('datos.txt', pwd=b'Pw-1234') + "
+      "z.read('claro.txt'))\" '" +
+      file + "' '" + out + "'";
   ASSERT_EQ(std::system(command.c_str()), 0);
   EXPECT_EQ(FileText(out), text + "sin cifrar");
 }
@@ -179,7 +181,8 @@ TEST(DecryptStreamTest, MovingBackStartsTheCipherAgain) {
   std::ifstream raw(kZipP, std::ios::binary);
   raw.seekg(header.LocalHeaderOffset);
   raw.read(fixed, sizeof fixed);
-  const int extra = static_cast<unsigned char>(fixed[28]) | (static_cast<unsigned char>(fixed[29]) << 8);
+  const int extra =
+      static_cast<unsigned char>(fixed[28]) | (static_cast<unsigned char>(fixed[29]) << 8);
   std::fstream in(kZipP, std::ios::in | std::ios::binary);
   in.seekg(header.LocalHeaderOffset + 30 + header.FileName.size() + extra);
 

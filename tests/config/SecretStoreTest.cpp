@@ -34,10 +34,9 @@ TEST(SecretStore, DatabaseAccountDefaultsAndOwnerOnlyFile) {
   EXPECT_EQ(store.GetUsuarioBD(), "SYSDBA");
 
   // A file that was widened by hand is narrowed again on the next write.
-  std::filesystem::permissions(file, std::filesystem::perms::owner_read |
-                                         std::filesystem::perms::owner_write |
-                                         std::filesystem::perms::group_read |
-                                         std::filesystem::perms::others_read);
+  std::filesystem::permissions(
+      file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                std::filesystem::perms::group_read | std::filesystem::perms::others_read);
   store.Write("Archivo", "Clave", "x");
   EXPECT_EQ(Mode(file), 0600u);
 
@@ -52,7 +51,9 @@ TEST(SecretStore, TakeOverMovesAClearValueOnce) {
   int blanked = 0;
   EXPECT_EQ(store.TakeOver("S", "K", "clara", [&] { ++blanked; }), "clara");
   EXPECT_EQ(blanked, 1);
-  EXPECT_EQ(store.TakeOver("S", "K", "", [&] { ++blanked; }, "def"), "clara");
+  EXPECT_EQ(store.TakeOver(
+                "S", "K", "", [&] { ++blanked; }, "def"),
+            "clara");
   EXPECT_EQ(blanked, 1);
   EXPECT_EQ(store.TakeOver("S", "Otra", "", nullptr, "def"), "def");
 }

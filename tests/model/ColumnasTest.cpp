@@ -68,7 +68,7 @@ constexpr columnas::Columna<Prueba> kTabla[] = {
     T::De<&D::web>("WEB", Regla::UnoCero).Inicial(1).Opcional(),
     T::De<&D::retirado>("RETIRADO", Regla::SiempreNulo),
 };
-constexpr const char* kInsert[] = {"CODIGO", "TEXTO", "IMPORTE", "NUMERO", "BAJA",
+constexpr const char* kInsert[] = {"CODIGO", "TEXTO",  "IMPORTE", "NUMERO",  "BAJA",
                                    "MAXIMO", "ACTIVO", "WEB",     "RETIRADO"};
 
 class ColumnasTest : public CompanyDbFixture {
@@ -174,8 +174,8 @@ TEST(ColumnasReglas, ClearAndAssignLeaveAColumnKeptApart) {
   static constexpr columnas::Columna<Prueba> kConAparte[] = {
       P::De<&D::codigo>("CODIGO", 4),
       P::Propia(
-           "TEXTO", columnas::Tipo::Texto, [](const Prueba&) { return Variant(aparte); },
-           [](Prueba&, const Variant& v) { aparte = v.AsString(); })
+          "TEXTO", columnas::Tipo::Texto, [](const Prueba&) { return Variant(aparte); },
+          [](Prueba&, const Variant& v) { aparte = v.AsString(); })
           .Aparte(),
   };
   Prueba p;

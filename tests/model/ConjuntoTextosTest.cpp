@@ -58,7 +58,7 @@ TEST_F(ConjuntoTextosTest, TextsAreStoredInOrderOnTheTableOfTheLinesSide) {
   salida.InsertLineas(sql_);
   entrada.InsertLineas(sql_);
   const std::vector<std::string> esperadas = {"9|3|12|0|0|uno", "9|3|12|0|1|dos",
-                                               "9|3|12|0|2|tres"};
+                                              "9|3|12|0|2|tres"};
   EXPECT_EQ(Filas("TEXTOS_SALIDA"), esperadas);
   EXPECT_EQ(Filas("TEXTOS_ENTRADA"), esperadas);
 

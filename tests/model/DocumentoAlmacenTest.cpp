@@ -202,8 +202,7 @@ TYPED_TEST(DocumentoAlmacenTest, SaveLineasUpdatesTheStoredAndInsertsTheAppended
   documento.AddLinea().SetArticulo("ART3");
   documento.GetAlmacen().SetCodigoAlmacen("B02");
   EXPECT_EQ(documento.SaveLineas(this->sql_), 3);
-  EXPECT_EQ(this->Lineas(),
-            (std::vector<std::string>{"0|ART1|B02", "1|ART2B|B02", "2|ART3|B02"}));
+  EXPECT_EQ(this->Lineas(), (std::vector<std::string>{"0|ART1|B02", "1|ART2B|B02", "2|ART3|B02"}));
 }
 
 TYPED_TEST(DocumentoAlmacenTest, SaveLineasAfterARemovalStoresExactlyTheRemainingLines) {
@@ -273,11 +272,9 @@ TYPED_TEST(DocumentoAlmacenTest, EmptyingTheListOrDeletingAllRemovesLinesIntrast
     EXPECT_EQ(this->Contar(L::kLineas), 0);
     EXPECT_EQ(this->Contar(L::kTextos), 0);
     EXPECT_EQ(this->Contar("INTST_DECLARACION", std::string(" AND ES = '") + L::kEs + "'"), 0);
-    EXPECT_EQ(this->Contar("INTST_DECLARACION", std::string(" AND ES = '") + L::kOtroEs + "'"),
-              1);
-    EXPECT_EQ(this->Valor(std::string("SELECT COUNT(*) FROM ") + L::kLineas +
-                          " WHERE NUMERO_ = 13"),
-              1);
+    EXPECT_EQ(this->Contar("INTST_DECLARACION", std::string(" AND ES = '") + L::kOtroEs + "'"), 1);
+    EXPECT_EQ(
+        this->Valor(std::string("SELECT COUNT(*) FROM ") + L::kLineas + " WHERE NUMERO_ = 13"), 1);
   }
 }
 

@@ -73,11 +73,12 @@ TEST(DocumentoVentaTest, NewSalesDocumentIsAnInvoiceOrTicketWithNothingOwedYet) 
   EXPECT_EQ(venta.GetNombreClase(), "TDocumentoVenta");
   EXPECT_EQ(venta.TICKETBAI_ID, 0);
   for (double importe :
-       {venta.BONIFICACION, venta.APAGAR, venta.FECHACIERRE, venta.PORDTO, venta.IMPORTEDTO,
-        venta.BASE, venta.CUANTIAIVA, venta.CUANTIARECARGO, venta.BASE1, venta.BASE2, venta.BASE3,
-        venta.BASEEXENTA, venta.IMPORTEIVA1, venta.IMPORTEIVA2, venta.IMPORTEIVA3, venta.RECARGO1,
-        venta.RECARGO2, venta.RECARGO3, venta.CONTADO, venta.CAMBIO, venta.CUENTA, venta.TARJETA,
-        venta.VALE, venta.GetTotal()})
+       {venta.BONIFICACION, venta.APAGAR,      venta.FECHACIERRE, venta.PORDTO,
+        venta.IMPORTEDTO,   venta.BASE,        venta.CUANTIAIVA,  venta.CUANTIARECARGO,
+        venta.BASE1,        venta.BASE2,       venta.BASE3,       venta.BASEEXENTA,
+        venta.IMPORTEIVA1,  venta.IMPORTEIVA2, venta.IMPORTEIVA3, venta.RECARGO1,
+        venta.RECARGO2,     venta.RECARGO3,    venta.CONTADO,     venta.CAMBIO,
+        venta.CUENTA,       venta.TARJETA,     venta.VALE,        venta.GetTotal()})
     EXPECT_EQ(importe, 0);
   EXPECT_EQ(venta.GetLineas(), nullptr);
   EXPECT_EQ(venta.GetTicketBai(), nullptr);

@@ -26,7 +26,7 @@ const char* const kFramework[] = {
 };
 
 const char* const kSubsistemas[] = {
-    "model/articles/", "model/parties/", "model/documents/", "model/pos/",
+    "model/articles/", "model/parties/",  "model/documents/", "model/pos/",
     "model/treasury/", "model/invoices/", "model/pricing/",
 };
 
@@ -72,7 +72,8 @@ void Recorre(const fs::path& root, const std::string& file, const std::string& c
   }
 }
 
-std::vector<std::string> Violaciones(const fs::path& root, const std::vector<std::string>& nombres) {
+std::vector<std::string> Violaciones(const fs::path& root,
+                                     const std::vector<std::string>& nombres) {
   std::vector<std::string> violaciones;
   for (const std::string& nombre : nombres) {
     for (const char* extension : {".h", ".cpp"}) {
@@ -104,11 +105,14 @@ TEST(FloorTest, FollowsModelCoreHeadersAndSkipsMissingFiles) {
     std::ofstream(root / file) << texto;
   };
   escribe("model/core/Base.h", "#include \"model/core/Medio.h\"\n#include <string>\n");
-  escribe("model/core/Base.cpp", "#include \"model/core/Base.h\"\n#include \"platform/db/Query.h\"\n");
+  escribe("model/core/Base.cpp",
+          "#include \"model/core/Base.h\"\n#include \"platform/db/Query.h\"\n");
   escribe("model/core/Medio.h",
           "#pragma once\n#include \"model/core/Base.h\"\n  #  include \"Hoja.h\"\n");
-  escribe("model/core/Hoja.h", "#include \"model/parties/Pais.h\"\n#include \"model/core/Falta.h\"\n");
-  escribe("model/core/Limpio.h", "#include \"model/core/ItemLista.h\"\n// #include \"model/pos/Turno.h\"\n");
+  escribe("model/core/Hoja.h",
+          "#include \"model/parties/Pais.h\"\n#include \"model/core/Falta.h\"\n");
+  escribe("model/core/Limpio.h",
+          "#include \"model/core/ItemLista.h\"\n// #include \"model/pos/Turno.h\"\n");
 
   const auto violaciones = Violaciones(root, {"Base", "Limpio", "NoExiste"});
   fs::remove_all(root);

@@ -114,9 +114,7 @@ struct IntegerCase {
 
 TEST_F(ObjetoGestionTest, NextIntegerCodeIsTheFirstGapFromOne) {
   const IntegerCase cases[] = {
-      {{"1", "2", "4"}, 3},
-      {{}, 1},
-      {{"1", "2", "3", "4", "5"}, 6},
+      {{"1", "2", "4"}, 3}, {{}, 1}, {{"1", "2", "3", "4", "5"}, 6},
       {{"0", "1", "2"}, 3},  // a key below 1 never makes 1 look free
       {{"-3", "2"}, 1},
   };
@@ -143,7 +141,9 @@ TEST_F(ObjetoGestionTest, NextTextCode) {
       {"prefix, past the last counter",
        {"CLI0001", "CLI0002", "CLI0003", "CLI0004", "CLI0005", "CLI0006", "CLI0007", "CLI0008",
         "CLI0009"},
-       "CLI0007", 8, "CLI0010"},
+       "CLI0007",
+       8,
+       "CLI0010"},
       {"prefix, first gap", {"CLI0001", "CLI0003"}, "CLI0007", 8, "CLI0002"},
       {"prefix without digits", {}, "ABC", 8, "ABC1"},
       {"prefix without digits, taken", {"ABC1"}, "ABC", 8, "ABC2"},
@@ -176,8 +176,11 @@ TEST_F(ObjetoGestionTest, NextTextCode) {
 TEST_F(ObjetoGestionTest, NextTextCodeCountsCodesAsTheyAreWritten) {
   const TextCase cases[] = {
       {"prefix, a counter of zeros counts", {"A00", "A02"}, "A05", 8, "A03"},
-      {"prefix, the counter takes a digit more", {"B1", "B2", "B3", "B4", "B5", "B6", "B7",
-                                                   "B8", "B9"}, "B1", 8, "B10"},
+      {"prefix, the counter takes a digit more",
+       {"B1", "B2", "B3", "B4", "B5", "B6", "B7", "B8", "B9"},
+       "B1",
+       8,
+       "B10"},
       {"number, a zero-padded code is another code", {"6", "7", "08"}, "5", 8, "8"},
       {"number, the run goes on into longer numbers", {"9", "10", "12"}, "8", 8, "11"},
       {"zero-padded, the run goes on", {"0006", "0007", "0009"}, "0005", 8, "0008"},

@@ -124,12 +124,16 @@ protected:
         "FIDE_TT_IMP_ACUM) VALUES (:T, :A, :S, :M, :INI, :FIN, :P, :I)");
     sql_.ParamByName("T").SetInteger(tipo);
     auto texto = [&](const char* nombre, const std::optional<std::string>& valor) {
-      if (valor) sql_.ParamByName(nombre).SetString(*valor);
-      else sql_.ParamByName(nombre).SetNull();
+      if (valor)
+        sql_.ParamByName(nombre).SetString(*valor);
+      else
+        sql_.ParamByName(nombre).SetNull();
     };
     auto fecha = [&](const char* nombre, std::optional<TDateTime> valor) {
-      if (valor) sql_.ParamByName(nombre).SetDateTime(*valor);
-      else sql_.ParamByName(nombre).SetNull();
+      if (valor)
+        sql_.ParamByName(nombre).SetDateTime(*valor);
+      else
+        sql_.ParamByName(nombre).SetNull();
     };
     texto("A", articulo);
     texto("S", subFamilia);
@@ -152,8 +156,10 @@ protected:
   static std::unique_ptr<TDocumento> Documento(const Caso& caso) {
     if (caso.clase == Clase::Albaran || caso.clase == Clase::SalidaAlmacen) {
       std::unique_ptr<TSalidaAlmacen> nota;
-      if (caso.clase == Clase::Albaran) nota = std::make_unique<TAlbaranVenta>();
-      else nota = std::make_unique<TSalidaAlmacen>();
+      if (caso.clase == Clase::Albaran)
+        nota = std::make_unique<TAlbaranVenta>();
+      else
+        nota = std::make_unique<TSalidaAlmacen>();
       nota->FECHA = Abril1();
       nota->SetTotal(caso.total);
       for (const Linea& l : caso.lineas) {
@@ -170,8 +176,10 @@ protected:
       return nota;
     }
     std::unique_ptr<TTicketPrueba> ticket;
-    if (caso.clase == Clase::Ticket) ticket = std::make_unique<TTicketPrueba>();
-    else ticket = std::make_unique<TFacturaPrueba>();
+    if (caso.clase == Clase::Ticket)
+      ticket = std::make_unique<TTicketPrueba>();
+    else
+      ticket = std::make_unique<TFacturaPrueba>();
     ticket->GetTurno().SetFechaApertura(Marzo31Tarde());
     ticket->SetTotal(caso.total);
     for (const Linea& l : caso.lineas) {
@@ -198,30 +206,58 @@ protected:
 TEST_F(PuntosFidelizacionTest, PointsADocumentEarns) {
   const Caso casos[] = {
       {"rounded total below the minimum sale", Clase::Albaran, 10, 29.994, {{"A1", "", "", 40}}, 0},
-      {"all articles: 27.40 in blocks of 5.00", Clase::Albaran, 10, 32.40,
-       {{"A1", "", "", 20.00}, {"A2", "", "", 7.40}, {"^FIDE", "", "", 5.00}}, 50},
-      {"whole cents: 0.40 + 0.20 in blocks of 0.20", Clase::Albaran, 11, 0.60,
-       {{"A1", "", "", 0.40}, {"A2", "", "", 0.20}}, 3},
-      {"a line counts its taxes and levies", Clase::Albaran, 11, 1.80,
-       {{"A1", "", "", 1.00, 0.20, 0.20, 0.20, 0.20}}, 9},
+      {"all articles: 27.40 in blocks of 5.00",
+       Clase::Albaran,
+       10,
+       32.40,
+       {{"A1", "", "", 20.00}, {"A2", "", "", 7.40}, {"^FIDE", "", "", 5.00}},
+       50},
+      {"whole cents: 0.40 + 0.20 in blocks of 0.20",
+       Clase::Albaran,
+       11,
+       0.60,
+       {{"A1", "", "", 0.40}, {"A2", "", "", 0.20}},
+       3},
+      {"a line counts its taxes and levies",
+       Clase::Albaran,
+       11,
+       1.80,
+       {{"A1", "", "", 1.00, 0.20, 0.20, 0.20, 0.20}},
+       9},
       {"amount per block 0", Clase::Albaran, 12, 10, {{"A1", "", "", 10}}, 0},
       {"rule with points and amount", Clase::Albaran, 50, 10, {{"ARTR", "", "", 10.00}}, 15},
       // 6.5 blocks give 6, -1.5 give -1.
-      {"a return truncates toward zero", Clase::Albaran, 50, 10,
-       {{"ARTR", "", "", 13.00}, {"ARTR", "", "", -3.00}}, 15},
+      {"a return truncates toward zero",
+       Clase::Albaran,
+       50,
+       10,
+       {{"ARTR", "", "", 13.00}, {"ARTR", "", "", -3.00}},
+       15},
       {"rule without amount: the type's rate", Clase::Albaran, 50, 10, {{"ARTP", "", "", 7.50}}, 7},
-      {"rule without points: the type's rate", Clase::Albaran, 50, 10,
-       {{"ARTS", "SF1", "", 4.20}}, 4},
+      {"rule without points: the type's rate",
+       Clase::Albaran,
+       50,
+       10,
+       {{"ARTS", "SF1", "", 4.20}},
+       4},
       {"no rule, nothing", Clase::Albaran, 50, 10, {{"ARTX", "SFX", "MKX", 9.00}}, 0},
       {"a ^FIDE line finds no rule", Clase::Albaran, 50, 10, {{"^FIDE", "", "", 50.00}}, 0},
       {"fallback to a type amount of 0", Clase::Albaran, 51, 10, {{"ARTP", "", "", 7.50}}, 0},
       {"a note is dated by its own date", Clase::Albaran, 50, 10, {{"ARTY", "", "MK1", 3.00}}, 0},
       {"a plain goods-out document", Clase::SalidaAlmacen, 11, 10, {{"A1", "", "", 10}}, 0},
-      {"ticket: all articles", Clase::Ticket, 11, 0.60,
-       {{"A1", "", "", 0.30, 0.06, 0.04}, {"^FIDE", "", "", 0.20}}, 2},
+      {"ticket: all articles",
+       Clase::Ticket,
+       11,
+       0.60,
+       {{"A1", "", "", 0.30, 0.06, 0.04}, {"^FIDE", "", "", 0.20}},
+       2},
       {"ticket: below the minimum sale", Clase::Ticket, 10, 29.99, {{"A1", "", "", 40}}, 0},
-      {"ticket: dated by its shift's opening", Clase::Ticket, 50, 10,
-       {{"ARTY", "", "MK1", 3.00}}, 6},
+      {"ticket: dated by its shift's opening",
+       Clase::Ticket,
+       50,
+       10,
+       {{"ARTY", "", "MK1", 3.00}},
+       6},
       {"a sales invoice", Clase::Factura, 11, 10, {{"A1", "", "", 10}}, 0},
   };
   for (const Caso& caso : casos) {
@@ -248,14 +284,14 @@ TEST_F(PuntosFidelizacionTest, GetDetalleRanksTheRulesThatApply) {
   // Type 60; each rule's points tell it apart.
   const TDateTime marzo1 = EncodeDate(2024, 3, 1);
   const TDateTime marzo31 = EncodeDate(2024, 3, 31);
-  Regla(60, "ART", {}, {}, 4, 1);                    // article, no window
-  Regla(60, {}, "SF", {}, 5, 1);                     // subfamily, no window
-  Regla(60, {}, {}, "MK", 6, 1);                     // brand, no window
-  Regla(60, "ART", {}, {}, 1, 1, marzo1, marzo31);   // article, in March
-  Regla(60, {}, {}, "MK", 2, 1, marzo1, marzo31);    // brand, in March
-  Regla(60, {}, "SF", {}, 3, 1, marzo1, marzo31);    // subfamily, in March
-  Regla(60, "HALF", {}, {}, 9, 1, marzo1, {});       // one end only: never
-  Regla(61, "ART", {}, {}, 7, 1);                    // another type's
+  Regla(60, "ART", {}, {}, 4, 1);                   // article, no window
+  Regla(60, {}, "SF", {}, 5, 1);                    // subfamily, no window
+  Regla(60, {}, {}, "MK", 6, 1);                    // brand, no window
+  Regla(60, "ART", {}, {}, 1, 1, marzo1, marzo31);  // article, in March
+  Regla(60, {}, {}, "MK", 2, 1, marzo1, marzo31);   // brand, in March
+  Regla(60, {}, "SF", {}, 3, 1, marzo1, marzo31);   // subfamily, in March
+  Regla(60, "HALF", {}, {}, 9, 1, marzo1, {});      // one end only: never
+  Regla(61, "ART", {}, {}, 7, 1);                   // another type's
 
   TTipoTarjetaFidelizacion tipo;
   tipo.SetTipo(60);
@@ -273,8 +309,8 @@ TEST_F(PuntosFidelizacionTest, GetDetalleRanksTheRulesThatApply) {
       {"brand without window", "OTRO", "", "MK", Abril1(), 6},
       {"a window with one end never applies", "HALF", "", "", marzo31, 0},
       {"empty codes match nothing", "", "", "", marzo31, 0},
-      {"a code longer than its column matches nothing", "ARTICULO-MUY-LARGO", "SUBFAM", "MARCALARGA",
-       marzo31, 0},
+      {"a code longer than its column matches nothing", "ARTICULO-MUY-LARGO", "SUBFAM",
+       "MARCALARGA", marzo31, 0},
   };
   for (const Busqueda& b : busquedas) {
     SCOPED_TRACE(b.nombre);

@@ -89,8 +89,9 @@ TEST(DestinoConexion, ParseReadsEveryFormTheProgramWritesOrStores) {
 
 TEST(DestinoConexion, EveryWrittenTextReadsBackAsTheSameTarget) {
   const DestinoConexion destinos[] = {
-      {"", 3050, kLinux},       {"0.0.0.0", 3050, kWindows},       {"0.0.0.0", 3051, kLinux},
-      {"srv", 3050, kWindows},  {"srv", 0, kLinux},                {"10.0.0.9", 3051, kWindows},
+      {"", 3050, kLinux},        {"0.0.0.0", 3050, kWindows},
+      {"0.0.0.0", 3051, kLinux}, {"srv", 3050, kWindows},
+      {"srv", 0, kLinux},        {"10.0.0.9", 3051, kWindows},
       {"", 0, "/datos/a:b.fdb"}, {"srv", 3051, "/datos/a:b.fdb"},
   };
   for (const DestinoConexion& destino : destinos) {
@@ -101,7 +102,8 @@ TEST(DestinoConexion, EveryWrittenTextReadsBackAsTheSameTarget) {
     EXPECT_EQ(leido.PuertoEfectivo(), destino.PuertoEfectivo());
     EXPECT_EQ(leido.Ruta(), destino.Ruta());
     // The names opened or recorded name the same database once read back.
-    for (const std::string& nombre : {destino.NombreApertura(), destino.NombreAperturaConPuerto()}) {
+    for (const std::string& nombre :
+         {destino.NombreApertura(), destino.NombreAperturaConPuerto()}) {
       const DestinoConexion otro = DestinoConexion::Parse(nombre);
       EXPECT_EQ(otro.NombreApertura(), destino.NombreApertura()) << nombre;
       EXPECT_EQ(otro.NombreServicio(), destino.NombreServicio()) << nombre;

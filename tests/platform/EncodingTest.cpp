@@ -1,13 +1,15 @@
 #include <gtest/gtest.h>
 
-#include "platform/core/Exception.h"
 #include "platform/core/Encoding.h"
+#include "platform/core/Exception.h"
 #include "platform/core/TextUtils.h"
 
 namespace {
 
 // "Año ñandú €" in Windows-1252, on two lines of a partner file.
-const std::string kWin1252File = "A\xF1o\r\n\xF1" "and\xFA \x80\r\n";
+const std::string kWin1252File =
+    "A\xF1o\r\n\xF1"
+    "and\xFA \x80\r\n";
 
 TEST(Encoding, Windows1252FileDecodesAndWritesBackTheSameBytes) {
   const std::string text = DecodeTextFile(kWin1252File);
@@ -37,7 +39,9 @@ TEST(Encoding, TextWindows1252CannotHoldIsRefused) {
 }
 
 TEST(Encoding, ByteOrderMarkAndValidity) {
-  EXPECT_EQ(DecodeTextFile("\xEF\xBB\xBF" "Año"), "Año");
+  EXPECT_EQ(DecodeTextFile("\xEF\xBB\xBF"
+                           "Año"),
+            "Año");
   EXPECT_EQ(DecodeTextFile("A\xF1o"), "Año");
   EXPECT_EQ(DecodeUtf8OrWin1252("Año"), "Año");
   EXPECT_EQ(DecodeUtf8OrWin1252("A\xF1o"), "Año");

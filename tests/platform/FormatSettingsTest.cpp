@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "platform/core/Exception.h"
-#include "tests/support/FixedClock.h"
 #include "platform/core/FormatSettings.h"
+#include "tests/support/FixedClock.h"
 
 namespace {
 
@@ -19,16 +19,16 @@ TEST(FormatFloat, MasksOfTheProgram) {
       {"#,##0.00", 1234.5, "1.234,50"},
       {"#,##0.00", -1234567.891, "-1.234.567,89"},
       {"#,##0", 999999.5, "1.000.000"},
-      {"0.00", 0.125, "0,13"},      // half away from zero
+      {"0.00", 0.125, "0,13"},  // half away from zero
       {"0.00", -0.125, "-0,13"},
-      {"0.00", 2.675, "2,68"},      // on the value's decimal text, not its binary
-      {"0.00", -0.001, "0,00"},     // rounds to zero: no sign
+      {"0.00", 2.675, "2,68"},   // on the value's decimal text, not its binary
+      {"0.00", -0.001, "0,00"},  // rounds to zero: no sign
       {"0000", 7, "0007"},
-      {"0000", 12345, "12345"},     // never cut
+      {"0000", 12345, "12345"},  // never cut
       {"#0.##%", 10.5, "10,5%"},
       {"#0.##%", 21, "21%"},
       {"#0.##%", 0, "0%"},
-      {"#####0.#0", 0.5, "0,50"},   // the last "0" sets the minimum of decimals
+      {"#####0.#0", 0.5, "0,50"},  // the last "0" sets the minimum of decimals
       {"###########0.##0", 3.1, "3,100"},
       {"###########0.##", 3.14159, "3,14"},
       {"##0.000", 1.5, "1,500"},
@@ -61,13 +61,21 @@ TEST(StrToFloat, CommaOrPointAsDecimal) {
     double value;
   };
   const Case cases[] = {
-      {"12,5", true, 12.5},      {"12.5", true, 12.5},   {" 1.234,5 ", true, 1234.5},
-      {"1.234.567", true, 1234567}, {"-0,5", true, -0.5}, {",5", true, 0.5},
-      {"1,5E3", true, 1500},     {"+7", true, 7},
-      {"1.2,5", false, 0},       // a thousands group needs three digits
-      {"1,234.5", false, 0},     // "." after the decimal comma
-      {"1,2,3", false, 0},       {"abc", false, 0},      {"", false, 0},
-      {"12a", false, 0},         {"1E", false, 0},
+      {"12,5", true, 12.5},
+      {"12.5", true, 12.5},
+      {" 1.234,5 ", true, 1234.5},
+      {"1.234.567", true, 1234567},
+      {"-0,5", true, -0.5},
+      {",5", true, 0.5},
+      {"1,5E3", true, 1500},
+      {"+7", true, 7},
+      {"1.2,5", false, 0},    // a thousands group needs three digits
+      {"1,234.5", false, 0},  // "." after the decimal comma
+      {"1,2,3", false, 0},
+      {"abc", false, 0},
+      {"", false, 0},
+      {"12a", false, 0},
+      {"1E", false, 0},
   };
   for (const Case& c : cases) {
     double value = -99;
@@ -94,14 +102,14 @@ TEST(StrToFloatPunto, PointAsDecimalOnly) {
     double value;
   };
   const Case cases[] = {
-      {"12.5", true, 12.5},    {"-0.25", true, -0.25},   {" 7.10 ", true, 7.1},
-      {"+3", true, 3},         {".5", true, 0.5},        {"5.", true, 5},
-      {"1e3", true, 1000},     {"-1.5E-2", true, -0.015}, {"0012.50", true, 12.5},
-      {"1,5", false, 0},       {"1.234.567", false, 0},  {"1.234,5", false, 0},
-      {"", false, 0},          {"  ", false, 0},         {".", false, 0},
-      {"-", false, 0},         {"1e", false, 0},         {"--1", false, 0},
-      {"+-1", false, 0},       {"inf", false, 0},        {"nan", false, 0},
-      {"0x1A", false, 0},      {"12 5", false, 0},       {"1e999", false, 0},
+      {"12.5", true, 12.5}, {"-0.25", true, -0.25},    {" 7.10 ", true, 7.1},
+      {"+3", true, 3},      {".5", true, 0.5},         {"5.", true, 5},
+      {"1e3", true, 1000},  {"-1.5E-2", true, -0.015}, {"0012.50", true, 12.5},
+      {"1,5", false, 0},    {"1.234.567", false, 0},   {"1.234,5", false, 0},
+      {"", false, 0},       {"  ", false, 0},          {".", false, 0},
+      {"-", false, 0},      {"1e", false, 0},          {"--1", false, 0},
+      {"+-1", false, 0},    {"inf", false, 0},         {"nan", false, 0},
+      {"0x1A", false, 0},   {"12 5", false, 0},        {"1e999", false, 0},
   };
   for (const Case& c : cases) {
     double value = -99;
@@ -128,11 +136,11 @@ TEST(StrToInt, DecimalAndHexadecimalAsThePlatform) {
     int value;
   };
   const Case cases[] = {
-      {"12", true, 12},          {"  -12", true, -12},     {"+7", true, 7},
-      {"$FF", true, 255},        {"0x1f", true, 31},       {"X10", true, 16},
-      {"-$10", true, -16},       {"$FFFFFFFF", true, -1},  {"-2147483648", true, -2147483647 - 1},
-      {"2147483648", false, 0},  {"12 ", false, 0},        {"1.0", false, 0},
-      {"", false, 0},            {"true", false, 0},       {"$", false, 0},
+      {"12", true, 12},         {"  -12", true, -12},    {"+7", true, 7},
+      {"$FF", true, 255},       {"0x1f", true, 31},      {"X10", true, 16},
+      {"-$10", true, -16},      {"$FFFFFFFF", true, -1}, {"-2147483648", true, -2147483647 - 1},
+      {"2147483648", false, 0}, {"12 ", false, 0},       {"1.0", false, 0},
+      {"", false, 0},           {"true", false, 0},      {"$", false, 0},
   };
   for (const Case& c : cases) {
     int value = -99;
@@ -155,7 +163,8 @@ TEST(FormatDateTime, MasksAndSpanishNames) {
   EXPECT_EQ(FormatDateTime("YYYYMMDD", d), "20240305");
   EXPECT_EQ(FormatDateTime("d/m/yy", d), "5/3/24");
   EXPECT_EQ(FormatDateTime("hh:nn:ss.zzz", d), "13:07:09.045");
-  EXPECT_EQ(FormatDateTime("dd/mm/yyyy hh:mm:ss", d), "05/03/2024 13:07:09");  // "mm" after hours is minutes
+  EXPECT_EQ(FormatDateTime("dd/mm/yyyy hh:mm:ss", d),
+            "05/03/2024 13:07:09");  // "mm" after hours is minutes
   EXPECT_EQ(FormatDateTime("dddd d 'de' mmmm", d), "martes 5 de marzo");
   EXPECT_EQ(FormatDateTime("h:nn am/pm", d), "1:07 pm");
   EXPECT_EQ(DateToStr(d), "05/03/2024");
@@ -171,10 +180,17 @@ TEST(StrToDate, SpanishOrder) {
     int y, m, d;
   };
   const Case cases[] = {
-      {"05/03/2024", true, 2024, 3, 5}, {" 5/3/2024 ", true, 2024, 3, 5}, {"5-3-24", true, 2024, 3, 5},
-      {"1/1/80", true, 1980, 1, 1},     {"5/3", true, 2025, 3, 5},        {"2024/03/05", true, 2024, 3, 5},
-      {"29/02/2023", false, 0, 0, 0},   {"32/01/2024", false, 0, 0, 0},   {"05/03/2024x", false, 0, 0, 0},
-      {"", false, 0, 0, 0},             {"5", false, 0, 0, 0},
+      {"05/03/2024", true, 2024, 3, 5},
+      {" 5/3/2024 ", true, 2024, 3, 5},
+      {"5-3-24", true, 2024, 3, 5},
+      {"1/1/80", true, 1980, 1, 1},
+      {"5/3", true, 2025, 3, 5},
+      {"2024/03/05", true, 2024, 3, 5},
+      {"29/02/2023", false, 0, 0, 0},
+      {"32/01/2024", false, 0, 0, 0},
+      {"05/03/2024x", false, 0, 0, 0},
+      {"", false, 0, 0, 0},
+      {"5", false, 0, 0, 0},
   };
   for (const Case& c : cases) {
     TDateTime value = -1;

@@ -59,7 +59,8 @@ TEST_F(IniFileTest, ReadsWithoutRegardToCaseAndWithDefaults) {
   EXPECT_TRUE(ini.SectionExists("ib"));
   EXPECT_FALSE(ini.ValueExists("IB", "Otra"));
   EXPECT_EQ(ini.ReadSections(), (std::vector<std::string>{"General", "Sistema", "IB"}));
-  EXPECT_EQ(ini.ReadSection("Sistema"), (std::vector<std::string>{"IPServidor", "RutaBD", "PortServidor"}));
+  EXPECT_EQ(ini.ReadSection("Sistema"),
+            (std::vector<std::string>{"IPServidor", "RutaBD", "PortServidor"}));
   EXPECT_EQ(ini.ReadSectionValues("General"),
             (std::vector<std::string>{"IDTerminal=CAJA1", "ImpresorasImportadas=1"}));
 }
@@ -119,11 +120,14 @@ TEST_F(IniFileTest, NumbersDatesAndLineBreaks) {
 }
 
 TEST_F(IniFileTest, Windows1252FileReadAndKeptInItsEncoding) {
-  Put("[General]\r\nEmpresa=Bebidas Pe\xF1" "a\r\nOtra=1\r\n");
+  Put("[General]\r\nEmpresa=Bebidas Pe\xF1"
+      "a\r\nOtra=1\r\n");
   TIniFile ini(path_);
   EXPECT_EQ(ini.ReadString("General", "Empresa", ""), "Bebidas Peña");
   ini.WriteString("General", "Otra", "Año");
-  EXPECT_EQ(Get(), "[General]\r\nEmpresa=Bebidas Pe\xF1" "a\r\nOtra=A\xF1o\r\n");
+  EXPECT_EQ(Get(),
+            "[General]\r\nEmpresa=Bebidas Pe\xF1"
+            "a\r\nOtra=A\xF1o\r\n");
 }
 
 }  // namespace

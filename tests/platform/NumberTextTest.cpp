@@ -45,17 +45,10 @@ TEST(NumberText, ATextIsReadOnceTheSpanishWay) {
     const char* text;
     std::optional<double> value;  // none: both sides refuse it
   } cases[] = {
-      {"1.234.567", 1234567},
-      {"1,5", 1.5},
-      {"-0,25", -0.25},
-      {"1e3", 1000},
-      {"", std::nullopt},
-      {" 1.234,5 ", 1234.5},
-      {"12.5", 12.5},
-      {"1E15", 1e15},
+      {"1.234.567", 1234567},  {"1,5", 1.5},          {"-0,25", -0.25}, {"1e3", 1000},
+      {"", std::nullopt},      {" 1.234,5 ", 1234.5}, {"12.5", 12.5},   {"1E15", 1e15},
       {"1.2,5", std::nullopt},  // a thousands group has three digits
-      {"1,2,3", std::nullopt},
-      {"  ", std::nullopt},
+      {"1,2,3", std::nullopt}, {"  ", std::nullopt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string("\"") + c.text + "\"");

@@ -58,10 +58,11 @@ TEST(QtDialogService, CustomBoxUsesTheRunnerOrFallsBackOnThePlainBox) {
   EXPECT_EQ(service.CustomMessageBox("Cuidado", "Spar", 0x30, 0, false), 1);
 
   unsigned seenFlags = 0;
-  service.SetCustomBoxRunner([&seenFlags](const std::string&, const std::string&, unsigned flags, int, bool) {
-    seenFlags = flags;
-    return 6;
-  });
+  service.SetCustomBoxRunner(
+      [&seenFlags](const std::string&, const std::string&, unsigned flags, int, bool) {
+        seenFlags = flags;
+        return 6;
+      });
   EXPECT_EQ(service.CustomMessageBox("¿Seguir?", "", 0x24, 0, true), 6);
   EXPECT_EQ(seenFlags, 0x24u);
 }

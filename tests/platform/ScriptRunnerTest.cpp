@@ -91,7 +91,8 @@ ALTER TABLE SR_ONE_TX ADD BROKEN NO_SUCH_TYPE;
   EXPECT_THROW(runner.Run(script), db::DbError);
   EXPECT_FALSE(tr.InTransaction());
   EXPECT_EQ(Count("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'SR_ONE_TX'"), 0);
-  EXPECT_EQ(Count("SELECT COUNT(*) FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = 'SR_ONE_TX_GEN'"), 0);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = 'SR_ONE_TX_GEN'"),
+            0);
 
   // The same script without the faulty line runs and is committed at the end.
   runner.Run("CREATE TABLE SR_ONE_TX (ID INTEGER NOT NULL);\nCREATE GENERATOR SR_ONE_TX_GEN;\n");
@@ -102,18 +103,19 @@ ALTER TABLE SR_ONE_TX ADD BROKEN NO_SUCH_TYPE;
 TEST_F(ScriptRunnerTest, ParseOnlyHandsOverTheStatementsAndRunsNone) {
   // Starts with another terminator, as the packaged scripts can; SET TERM
   // still changes it.
-  const char* script = "CREATE TABLE SR_PARSED (ID INTEGER)!\n"
-                       "SET TERM ; !\n"
-                       "INSERT INTO SR_PARSED VALUES (1);\n"
-                       "this is not even SQL;\n";
+  const char* script =
+      "CREATE TABLE SR_PARSED (ID INTEGER)!\n"
+      "SET TERM ; !\n"
+      "INSERT INTO SR_PARSED VALUES (1);\n"
+      "this is not even SQL;\n";
   std::vector<std::string> statements;
   runner.SetTerminator("!");
   runner.SetParseOnly(true);
   runner.SetOnStatement([&](int, const std::string& sql) { statements.push_back(sql); });
   runner.Run(script);
-  EXPECT_EQ(statements, (std::vector<std::string>{"CREATE TABLE SR_PARSED (ID INTEGER)",
-                                                  "INSERT INTO SR_PARSED VALUES (1)",
-                                                  "this is not even SQL"}));
+  EXPECT_EQ(statements,
+            (std::vector<std::string>{"CREATE TABLE SR_PARSED (ID INTEGER)",
+                                      "INSERT INTO SR_PARSED VALUES (1)", "this is not even SQL"}));
   EXPECT_FALSE(tr.InTransaction());
   EXPECT_EQ(Count("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'SR_PARSED'"), 0);
   EXPECT_EQ(runner.Terminator(), "!");  // the next run starts with it again

@@ -55,9 +55,9 @@ TEST_F(StatementTest, ExecuteAnswersTheRowsItChangedAndForEachRowReadsForward) {
 
   st.SetSQL("SELECT ID, QTY FROM ST_ROWS ORDER BY ID");
   std::vector<int> qtys;
-  EXPECT_EQ(st.ForEachRow([&](db::Statement& row) {
-    qtys.push_back(row.FieldByName("QTY").AsInteger());
-  }), 3);
+  EXPECT_EQ(st.ForEachRow(
+                [&](db::Statement& row) { qtys.push_back(row.FieldByName("QTY").AsInteger()); }),
+            3);
   EXPECT_EQ(qtys, (std::vector<int>{10, 21, 31}));
   EXPECT_FALSE(st.Open());
   EXPECT_EQ(st.ForEachRow([](db::Statement& row) { return row.Fields(0).AsInteger() < 1; }), 1);
@@ -200,7 +200,7 @@ TEST_F(StatementTest, AKeyStoredAlreadyIsToldApartFromALockConflict) {
     CREATE UNIQUE INDEX ST_UNIQUE_CODE ON ST_UNIQUE (CODE);
     INSERT INTO ST_UNIQUE VALUES (1, 'A');
   )");
-  for (const char* text : {"INSERT INTO ST_UNIQUE VALUES (1, 'B')",    // primary key
+  for (const char* text : {"INSERT INTO ST_UNIQUE VALUES (1, 'B')",     // primary key
                            "INSERT INTO ST_UNIQUE VALUES (2, 'A')"}) {  // unique index
     SCOPED_TRACE(text);
     st.SetSQL(text);

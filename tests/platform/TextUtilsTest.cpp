@@ -55,7 +55,9 @@ TEST(TextUtils, OneUtf8DecoderForEveryLayer) {
       {"\xC0\xAF", 0xC0, 1, false},      // overlong
       {"\xED\xA0\x80", 0xED, 1, false},  // surrogate
       {"\xE2\x82", 0xE2, 1, false},      // cut short
-      {"\xC3" "A", 0xC3, 1, false},       // no continuation byte
+      {"\xC3"
+       "A",
+       0xC3, 1, false},  // no continuation byte
       {"\xFF", 0xFF, 1, false},
   };
   for (const auto& c : cases) {
@@ -78,11 +80,11 @@ TEST(TextUtils, CommaTextSplit) {
   };
   const Case cases[] = {
       {"read_committed,rec_version,nowait", {"read_committed", "rec_version", "nowait"}},
-      {"ag 2", {"ag", "2"}},                        // blanks separate
-      {"\"ag 2\"", {"ag 2"}},                       // a quoted item keeps them
-      {"\t\x01 a , b", {"a", "b"}},                 // leading control characters skipped
-      {"a,,b", {"a", "", "b"}},                     // adjacent commas: an empty item
-      {"a,", {"a", ""}},                            // a final comma adds one
+      {"ag 2", {"ag", "2"}},         // blanks separate
+      {"\"ag 2\"", {"ag 2"}},        // a quoted item keeps them
+      {"\t\x01 a , b", {"a", "b"}},  // leading control characters skipped
+      {"a,,b", {"a", "", "b"}},      // adjacent commas: an empty item
+      {"a,", {"a", ""}},             // a final comma adds one
       {",a", {"", "a"}},
       {"\"x, y\" ,z", {"x, y", "z"}},
       {"\"say \"\"hi\"\"\"", {"say \"hi\""}},

@@ -21,7 +21,8 @@ ScriptedDialogs& ScriptedDialogs::ExpectPath(std::string path, bool accepted) {
   return ExpectInput(std::move(path), accepted);
 }
 
-ScriptedDialogs& ScriptedDialogs::ExpectForm(std::function<ui::ModalResult(ui::ModalForm&)> onForm) {
+ScriptedDialogs& ScriptedDialogs::ExpectForm(
+    std::function<ui::ModalResult(ui::ModalForm&)> onForm) {
   answers_.push_back(Answer{ui::ModalResult::OK, {}, true, std::move(onForm)});
   return *this;
 }
@@ -93,8 +94,8 @@ ui::ModalResult ScriptedDialogs::RunModal(ui::ModalForm& form) {
 
 int ScriptedDialogs::CustomMessageBox(const std::string& text, const std::string& caption,
                                       unsigned flags, int seconds, bool beep) {
-  Call call{Call::Kind::Custom, caption, text, ui::IconFromFlags(flags),
-            ui::ButtonsFromFlags(flags), 0, seconds};
+  Call call{Call::Kind::Custom,          caption, text,   ui::IconFromFlags(flags),
+            ui::ButtonsFromFlags(flags), 0,       seconds};
   call.defaultButton = static_cast<unsigned>(ui::DefaultIndexFromFlags(flags));
   call.flags = flags;
   call.beep = beep;

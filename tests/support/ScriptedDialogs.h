@@ -26,14 +26,14 @@ public:
     unsigned buttons = 0;
     unsigned defaultButton = 0;  // custom box: the default index, 0 to 3
     int seconds = 0;
-    unsigned flags = 0;  // custom box only
-    bool beep = false;   // custom box only
+    unsigned flags = 0;       // custom box only
+    bool beep = false;        // custom box only
     std::string filter = {};  // file pickers only
-    bool save = false;   // file pickers only
+    bool save = false;        // file pickers only
   };
   struct Answer {
     ui::ModalResult result = ui::ModalResult::OK;
-    std::string text;  // typed text or chosen path
+    std::string text;      // typed text or chosen path
     bool accepted = true;  // input boxes and pickers: false = cancelled
     std::function<ui::ModalResult(ui::ModalForm&)> onForm;  // modal forms
     int code = 0;  // custom box: the integer result (0: the one of result)
@@ -55,7 +55,11 @@ public:
 
   const std::vector<Call>& Calls() const { return calls_; }
   size_t Pending() const { return answers_.size(); }
-  void Clear() { calls_.clear(); answers_.clear(); beeps_.clear(); }
+  void Clear() {
+    calls_.clear();
+    answers_.clear();
+    beeps_.clear();
+  }
   // Message beeps played so far, of one type (0x10 … 0x40) or of any.
   int Beeps(unsigned type) const;
   int Beeps() const;

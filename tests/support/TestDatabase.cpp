@@ -20,8 +20,8 @@ constexpr const char* kCreateClauses = "PAGE_SIZE 8192 DEFAULT CHARACTER SET WIN
 
 std::string MakePrivateFolder() {
   const char* tmp = std::getenv("TMPDIR");
-  std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") +
-                        "/tarvex-test-XXXXXX";
+  std::string pattern =
+      std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/tarvex-test-XXXXXX";
   if (mkdtemp(pattern.data()) == nullptr)
     throw std::runtime_error("No se puede crear la carpeta temporal de pruebas " + pattern);
   return pattern;
@@ -35,7 +35,8 @@ void BuildDatabase(const std::string& path, std::initializer_list<const char*> s
   database.CreateDatabase(kCreateClauses);
   db::Transaction tr(database);
   db::ScriptRunner runner(database, tr);
-  for (const char* script : scripts) runner.RunFile(std::string(TARVEX_DB_SCRIPTS_DIR) + "/" + script);
+  for (const char* script : scripts)
+    runner.RunFile(std::string(TARVEX_DB_SCRIPTS_DIR) + "/" + script);
   database.Close();
 }
 

@@ -79,7 +79,8 @@ public:
     }
     for (int r = 0; r < model->rowCount(); ++r) {
       QVariantList row;
-      for (int c = 0; c < model->columnCount(); ++c) row << model->data(model->index(r, c), Qt::EditRole);
+      for (int c = 0; c < model->columnCount(); ++c)
+        row << model->data(model->index(r, c), Qt::EditRole);
       rows.push_back(row);
     }
   }
@@ -124,8 +125,9 @@ TEST_F(BaseFormTest, FrameAndResultCodeFromConstruction) {
   EXPECT_FALSE(form.acTabbedForm->isEnabled());
   EXPECT_TRUE(form.windowFlags() & Qt::Window);
   EXPECT_TRUE(form.pbProgreso->isHidden());
-  for (const char* name : {"pnBaseTop", "imgBaseMain", "lbBaseCaption", "pnBaseMain", "pnBaseBottom",
-                           "pnBottomBtns", "btnOk", "btnClose", "sbBaseMain", "pbProgreso"})
+  for (const char* name :
+       {"pnBaseTop", "imgBaseMain", "lbBaseCaption", "pnBaseMain", "pnBaseBottom", "pnBottomBtns",
+        "btnOk", "btnClose", "sbBaseMain", "pbProgreso"})
     EXPECT_NE(form.findChild<QWidget*>(name), nullptr) << name;
 }
 
@@ -158,10 +160,7 @@ TEST_F(BaseFormTest, OkGivesOneAndEveryOtherWayOutGivesTwo) {
   {
     // OK and then closed another way still gives 1: the result is the form's own.
     TFPrueba form;
-    EXPECT_EQ(RunModal(form, [&] {
-                form.acOkExecute();
-              }),
-              1);
+    EXPECT_EQ(RunModal(form, [&] { form.acOkExecute(); }), 1);
   }
 }
 
@@ -327,7 +326,8 @@ TEST_F(BaseFormTest, ListViewSwallowsEnterUnlessItHandlesKeysItself) {
   struct Counter : QObject {
     int enters = 0;
     bool eventFilter(QObject*, QEvent* e) override {
-      if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Return) ++enters;
+      if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Return)
+        ++enters;
       return false;
     }
   } counter;
@@ -418,7 +418,8 @@ TEST_F(BaseFormTest, CtrlAltEWritesTheFocusedListViewToTheChosenFile) {
   while (!xml.atEnd()) {
     if (xml.readNext() != QXmlStreamReader::StartElement) continue;
     if (xml.name() == QLatin1String("Campo"))
-      fields << xml.attributes().value("nombre").toString() + ":" + xml.attributes().value("tipo").toString();
+      fields << xml.attributes().value("nombre").toString() + ":" +
+                    xml.attributes().value("tipo").toString();
     if (xml.name() == QLatin1String("Valor")) values << xml.readElementText();
   }
   EXPECT_FALSE(xml.hasError());
@@ -440,7 +441,8 @@ TEST_F(BaseFormTest, ListViewCopyNamesFieldsAndTypesColumns) {
   ASSERT_EQ(form.exports, 1);
   EXPECT_EQ(form.lastTitle, "lineas");
   EXPECT_EQ(form.names, QStringList({"Campo", "Campo1", "Campo11"}));
-  EXPECT_EQ(form.kinds, (std::vector<TFieldKind>{TFieldKind::Float, TFieldKind::String, TFieldKind::String}));
+  EXPECT_EQ(form.kinds,
+            (std::vector<TFieldKind>{TFieldKind::Float, TFieldKind::String, TFieldKind::String}));
   ASSERT_EQ(form.rows.size(), 3u);
   EXPECT_EQ(form.rows[0][0].toDouble(), 1.0);
   EXPECT_EQ(form.rows[1][2].toString(), "");
@@ -463,7 +465,8 @@ TEST_F(BaseFormTest, StringGridAndTextLinesCopies) {
   sgPrecios.setObjectName("sgPrecios");
   const char* cells[3][2] = {{"Artículo", "Precio"}, {"A1", "1.234,50€"}, {"A2", "barato"}};
   for (int r = 0; r < 3; ++r)
-    for (int c = 0; c < 2; ++c) sgPrecios.setItem(r, c, new QTableWidgetItem(QString::fromUtf8(cells[r][c])));
+    for (int c = 0; c < 2; ++c)
+      sgPrecios.setItem(r, c, new QTableWidgetItem(QString::fromUtf8(cells[r][c])));
   form.ExportStringGrid(&sgPrecios);
   EXPECT_EQ(form.lastTitle, "precios");
   EXPECT_EQ(form.names, QStringList({QString::fromUtf8("Artículo"), "Precio"}));

@@ -39,11 +39,13 @@ class ArticulosTest : public BusquedaTest {
 protected:
   ArticulosTest() {
     Exec("INSERT INTO MARCA (MARCA_, MARCA) VALUES ('M1', 'Fuente Clara')");
-    Exec("INSERT INTO ARTICULO (ARTICULO_, NOMBRE, ARTALIAS, MARCA_, PROVEEDOR_, PRECIOCOSTE) "
-         "VALUES ('A1', 'AGUA FRIA MINERAL', NULL, 'M1', 'P1', 0.25)");
+    Exec(
+        "INSERT INTO ARTICULO (ARTICULO_, NOMBRE, ARTALIAS, MARCA_, PROVEEDOR_, PRECIOCOSTE) "
+        "VALUES ('A1', 'AGUA FRIA MINERAL', NULL, 'M1', 'P1', 0.25)");
     // "agua" in the name, "fria" only in the alias.
-    Exec("INSERT INTO ARTICULO (ARTICULO_, NOMBRE, ARTALIAS, PROVEEDOR_) "
-         "VALUES ('A2', 'AGUA CON GAS', 'FRIA', 'P2')");
+    Exec(
+        "INSERT INTO ARTICULO (ARTICULO_, NOMBRE, ARTALIAS, PROVEEDOR_) "
+        "VALUES ('A2', 'AGUA CON GAS', 'FRIA', 'P2')");
     Exec("INSERT INTO ARTICULO (ARTICULO_, NOMBRE, FECHABAJA) VALUES ('A3', 'ZUMO', '2021-05-01')");
     Exec("INSERT INTO ARTICULO (ARTICULO_, NOMBRE) VALUES ('^REP', 'REPARACION AGUA')");
     Exec("INSERT INTO CODIGOBARRAS (CODIGO_, ARTICULO_, DESGLOSE_) VALUES ('Bc123x', 'A1', 0)");
@@ -104,13 +106,13 @@ TEST_F(ArticulosTest, WhatASearchTextFinds) {
     const char* texto;
     QStringList codigos;
   } casos[] = {
-      {"agua fria", {"A1"}},        // both words in the name; not one in the alias
-      {"fria", {"A1", "A2"}},       // a word in the name or in the alias
-      {"Bc123x", {"A1"}},           // a bar code exactly as stored
+      {"agua fria", {"A1"}},   // both words in the name; not one in the alias
+      {"fria", {"A1", "A2"}},  // a word in the name or in the alias
+      {"Bc123x", {"A1"}},      // a bar code exactly as stored
       {"BC123X", {}},
-      {"fuente clara", {"A1"}},     // the brand's name
-      {"rep", {}},                  // the ERP's own articles never
-      {"zumo", {}},                 // inactive
+      {"fuente clara", {"A1"}},  // the brand's name
+      {"rep", {}},               // the ERP's own articles never
+      {"zumo", {}},              // inactive
       {"   ", {"A1", "A2"}},
       {"123456789012345678901234567890", {}},
   };
@@ -267,7 +269,8 @@ TEST_F(ArticulosTest, TheColumnChooserWantsOneColumnAtLeast) {
     for (const char* field : {"ARTALIAS", "NOMBRE"})
       lista->findItems(field, Qt::MatchExactly).at(0)->setCheckState(Qt::Checked);
     aceptar->click();
-    return ui::ModalResultFromCode(dynamic_cast<QDialog&>(modal).result() == QDialog::Accepted ? 1 : 2);
+    return ui::ModalResultFromCode(dynamic_cast<QDialog&>(modal).result() == QDialog::Accepted ? 1
+                                                                                               : 2);
   });
   dialogs_.Expect(ui::ModalResult::OK);
   EXPECT_TRUE(form.ElegirColumnas());

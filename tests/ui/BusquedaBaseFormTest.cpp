@@ -39,7 +39,8 @@ protected:
     Exec("INSERT INTO FAMILIA (FAMILIA_, NOMBRE, CTACON) VALUES ('AG1', 'Aguas', '7000')");
     Exec("INSERT INTO FAMILIA (FAMILIA_, NOMBRE, CTACON) VALUES ('AG2', 'Agua con gas', '7002')");
     // "ag" only in the name, "2" only in the account: both words never meet in one column.
-    Exec("INSERT INTO FAMILIA (FAMILIA_, NOMBRE, CTACON) VALUES ('CER', 'Cervezas y agua', '7020')");
+    Exec(
+        "INSERT INTO FAMILIA (FAMILIA_, NOMBRE, CTACON) VALUES ('CER', 'Cervezas y agua', '7020')");
     Exec("INSERT INTO FAMILIA (FAMILIA_, NOMBRE, CTACON) VALUES ('REF', 'Refrescos', NULL)");
   }
 };
@@ -66,11 +67,15 @@ TEST(BusquedaFiltroTest, StatementsOfTheGenericFilter) {
       {"select A from T", "", "select A from T  ORDER BY A ASC;", {}},
       {"select A from T", "   ", "select A from T  ORDER BY A ASC;", {}},
       // A WHERE anywhere, in any case, joins the filter with "and (".
-      {"select A from T wHeRe A>0", "x",
-       "select A from T wHeRe A>0 and ( ( UPPER(A) like UPPER(CAST(:W1 AS VARCHAR(255))))) ORDER BY A ASC;",
+      {"select A from T wHeRe A>0",
+       "x",
+       "select A from T wHeRe A>0 and ( ( UPPER(A) like UPPER(CAST(:W1 AS VARCHAR(255))))) ORDER "
+       "BY A ASC;",
        {{"W1", "%x%"}}},
-      {"select NOWHERE_ from T", "x",
-       "select NOWHERE_ from T and ( ( UPPER(A) like UPPER(CAST(:W1 AS VARCHAR(255))))) ORDER BY A ASC;",
+      {"select NOWHERE_ from T",
+       "x",
+       "select NOWHERE_ from T and ( ( UPPER(A) like UPPER(CAST(:W1 AS VARCHAR(255))))) ORDER BY A "
+       "ASC;",
        {{"W1", "%x%"}}},
       // Two adjacent commas give an empty word; quotes keep a phrase whole; an
       // apostrophe is only a character of the bound value.
@@ -112,8 +117,9 @@ TEST(BusquedaFiltroTest, TheSalespersonFilterLeavesOutThoseWhoLeftUnlessAsked) {
               caso.sql);
   }
   // Its base statement is never looked at for a WHERE.
-  EXPECT_TRUE(TFBuscarVendedor::BuildFiltroVendedor("select V from X where 1=1", "V", "a", true, "V", true)
-                  .SQL.startsWith("select V from X where 1=1 where ("));
+  EXPECT_TRUE(
+      TFBuscarVendedor::BuildFiltroVendedor("select V from X where 1=1", "V", "a", true, "V", true)
+          .SQL.startsWith("select V from X where 1=1 where ("));
 }
 
 TEST_F(FamiliasTest, WordsMustMeetInOneColumnAndBehaveAsPatterns) {
@@ -176,7 +182,8 @@ TEST_F(BusquedaTest, TheRouteKeyDiffersInCaseFromItsField) {
   form.dbgBusquedaTitleBtnClick(form.dsQueryLista->FieldIndex("RUTA_"));
   EXPECT_EQ(form.QueryLista.SQL(), "select Ruta_, DESCRIPCION_ruta from Ruta  ORDER BY RUTA_ ASC;");
   form.dbgBusquedaTitleBtnClick(form.dsQueryLista->FieldIndex("RUTA_"));
-  EXPECT_EQ(form.QueryLista.SQL(), "select Ruta_, DESCRIPCION_ruta from Ruta  ORDER BY RUTA_ DESC;");
+  EXPECT_EQ(form.QueryLista.SQL(),
+            "select Ruta_, DESCRIPCION_ruta from Ruta  ORDER BY RUTA_ DESC;");
   // The chosen row's key is read from the field whatever the key's spelling.
   form.dbgBusqueda->setCurrentIndex(form.dsQueryLista->index(0, 0));
   form.acOkExecute();

@@ -40,9 +40,15 @@ protected:
     Exec("INSERT INTO IVA (IVA_, IVA, REC) VALUES (1, 21, 5.2)");
     Exec("INSERT INTO IVA (IVA_, IVA, REC) VALUES (2, 10, 1.4)");
     Exec("INSERT INTO IVA (IVA_, IVA, REC) VALUES (3, 4, 0.5)");
-    Exec("INSERT INTO SERIE (SERIE_, NIF, NOMBRE_FISCAL, RECTIFICATIVA) VALUES (0, 'B1', 'DISTRIBUCIONES NORTE', 'N')");
-    Exec("INSERT INTO SERIE (SERIE_, NIF, NOMBRE_FISCAL, RECTIFICATIVA) VALUES (1, 'B2', 'DISTRIBUCIONES SUR', 'N')");
-    Exec("INSERT INTO SERIE (SERIE_, NIF, NOMBRE_FISCAL, RECTIFICATIVA) VALUES (2, 'B3', 'RECTIFICA SUR', 'S')");
+    Exec(
+        "INSERT INTO SERIE (SERIE_, NIF, NOMBRE_FISCAL, RECTIFICATIVA) VALUES (0, 'B1', "
+        "'DISTRIBUCIONES NORTE', 'N')");
+    Exec(
+        "INSERT INTO SERIE (SERIE_, NIF, NOMBRE_FISCAL, RECTIFICATIVA) VALUES (1, 'B2', "
+        "'DISTRIBUCIONES SUR', 'N')");
+    Exec(
+        "INSERT INTO SERIE (SERIE_, NIF, NOMBRE_FISCAL, RECTIFICATIVA) VALUES (2, 'B3', 'RECTIFICA "
+        "SUR', 'S')");
   }
 };
 
@@ -54,22 +60,25 @@ TEST(BusquedaSencillaFiltroTest, StatementsOfTheOlderDialogs) {
       almacen, "NOMBRE, DIRECCION, POBLACION, CPOSTAL,PROVINCIA, TELEFONO1", "MADRID", false,
       " order by ALMACEN_");
   EXPECT_EQ(s.SQL, almacen + " where ( UPPER(NOMBRE) like " + w1 + ") or ( UPPER(DIRECCION) like " +
-                       w1 + ") or ( UPPER(POBLACION) like " + w1 + ") or ( UPPER(CPOSTAL) like " + w1 +
-                       ") or ( UPPER(PROVINCIA) like " + w1 + ") or ( UPPER(TELEFONO1) like " + w1 +
-                       ") order by ALMACEN_");
+                       w1 + ") or ( UPPER(POBLACION) like " + w1 + ") or ( UPPER(CPOSTAL) like " +
+                       w1 + ") or ( UPPER(PROVINCIA) like " + w1 + ") or ( UPPER(TELEFONO1) like " +
+                       w1 + ") order by ALMACEN_");
   ASSERT_EQ(s.Parametros.size(), 1u);
   EXPECT_EQ(s.Parametros[0].second, "%MADRID%");
 
   const QString serie = "select S.SERIE_ from SERIE S";
-  EXPECT_EQ(TFBusquedaSencilla::BuildFiltroSencillo(serie, "NIF", "", true, " order by S.SERIE_").SQL,
-            serie + "  where (RECTIFICATIVA='S') order by S.SERIE_");
-  EXPECT_EQ(TFBusquedaSencilla::BuildFiltroSencillo(serie, "NIF, NOMBRE_FISCAL", "B A", true, "").SQL,
-            serie +
-                " where (RECTIFICATIVA='S') AND (  ( UPPER(NIF) like CAST(:W1 AS VARCHAR(255)) and "
-                "UPPER(NIF) like CAST(:W2 AS VARCHAR(255))) or ( UPPER(NOMBRE_FISCAL) like "
-                "CAST(:W1 AS VARCHAR(255)) and UPPER(NOMBRE_FISCAL) like CAST(:W2 AS VARCHAR(255))))");
-  EXPECT_EQ(TFBusquedaSencilla::BuildFiltroSencillo(serie, "NIF", "  ", false, " order by S.SERIE_").SQL,
-            serie + "  order by S.SERIE_");
+  EXPECT_EQ(
+      TFBusquedaSencilla::BuildFiltroSencillo(serie, "NIF", "", true, " order by S.SERIE_").SQL,
+      serie + "  where (RECTIFICATIVA='S') order by S.SERIE_");
+  EXPECT_EQ(
+      TFBusquedaSencilla::BuildFiltroSencillo(serie, "NIF, NOMBRE_FISCAL", "B A", true, "").SQL,
+      serie +
+          " where (RECTIFICATIVA='S') AND (  ( UPPER(NIF) like CAST(:W1 AS VARCHAR(255)) and "
+          "UPPER(NIF) like CAST(:W2 AS VARCHAR(255))) or ( UPPER(NOMBRE_FISCAL) like "
+          "CAST(:W1 AS VARCHAR(255)) and UPPER(NOMBRE_FISCAL) like CAST(:W2 AS VARCHAR(255))))");
+  EXPECT_EQ(
+      TFBusquedaSencilla::BuildFiltroSencillo(serie, "NIF", "  ", false, " order by S.SERIE_").SQL,
+      serie + "  order by S.SERIE_");
 }
 
 TEST_F(SencillasTest, WarehouseSearchUpperCasesAndNeverSearchesTheCode) {
@@ -182,7 +191,8 @@ TEST_F(SencillasTest, ShippingMethodsSortByTitle) {
   form.DBGrid1TitleBtnClick(descripcion);
   EXPECT_TRUE(QString::fromStdString(form.QueryLista.SQL()).endsWith(" ORDER BY DESCRIPCION ASC;"));
   form.DBGrid1TitleBtnClick(form.dsQueryLista->FieldIndex("DESCRIPCION"));
-  EXPECT_TRUE(QString::fromStdString(form.QueryLista.SQL()).endsWith(" ORDER BY DESCRIPCION DESC;"));
+  EXPECT_TRUE(
+      QString::fromStdString(form.QueryLista.SQL()).endsWith(" ORDER BY DESCRIPCION DESC;"));
   EXPECT_EQ(Filas(form, "FORMAENVIO_"), (QStringList{"PR", "AG"}));
   form.EBusqueda->setText("A");
   EXPECT_EQ(form.QueryLista.SQL(),
@@ -210,7 +220,8 @@ TEST_F(SencillasTest, VatListExportsToEachFileType) {
     form.acExport->trigger();
     ASSERT_EQ(dialogs_.Calls().size(), 2u);
     EXPECT_EQ(dialogs_.Calls()[0].filter,
-              "MS Excel (*.xls);;MS Word (*.doc);;HTML (*.htm *.html);;CSV (*.csv *.txt);;XML files (*.xml)");
+              "MS Excel (*.xls);;MS Word (*.doc);;HTML (*.htm *.html);;CSV (*.csv *.txt);;XML "
+              "files (*.xml)");
     EXPECT_EQ(dialogs_.Calls()[1].caption, "Exportación");
     EXPECT_EQ(dialogs_.Calls()[1].text, "La tabla se ha exportado correctamente");
     EXPECT_EQ(dialogs_.Calls()[1].icon, ui::MsgIcon::None);

@@ -137,10 +137,14 @@ TEST_F(CustomMessageBoxTest, FlagsChooseIconButtonsAndFocus) {
       {0x03, nullptr, false, true, true, true, &TFCustomMessageBox::FM_YES},
       {0x04, nullptr, false, true, true, false, &TFCustomMessageBox::FM_YES},
       {0x10, &TFCustomMessageBox::imgError, true, false, false, false, &TFCustomMessageBox::FM_OK},
-      {0x30, &TFCustomMessageBox::imgWarning, true, false, false, false, &TFCustomMessageBox::FM_OK},
-      {0x40, &TFCustomMessageBox::imgInformation, true, false, false, false, &TFCustomMessageBox::FM_OK},
-      {0x124, &TFCustomMessageBox::imgQuestion, false, true, true, false, &TFCustomMessageBox::FM_NO},
-      {0x223, &TFCustomMessageBox::imgQuestion, false, true, true, true, &TFCustomMessageBox::FM_CANCEL},
+      {0x30, &TFCustomMessageBox::imgWarning, true, false, false, false,
+       &TFCustomMessageBox::FM_OK},
+      {0x40, &TFCustomMessageBox::imgInformation, true, false, false, false,
+       &TFCustomMessageBox::FM_OK},
+      {0x124, &TFCustomMessageBox::imgQuestion, false, true, true, false,
+       &TFCustomMessageBox::FM_NO},
+      {0x223, &TFCustomMessageBox::imgQuestion, false, true, true, true,
+       &TFCustomMessageBox::FM_CANCEL},
       {0x304, nullptr, false, true, true, false, nullptr},  // beyond the shown buttons
   };
   for (const Case& c : cases) {

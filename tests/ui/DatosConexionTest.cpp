@@ -1,19 +1,19 @@
 #include "config/forms/uFDatosConexion.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QImage>
-#include <QAction>
 #include <QLabel>
-#include <QListWidget>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QSpinBox>
 #include <QToolButton>
 
 #include "config/ConfigAlmacen.h"
 #include "config/forms/uFGeneraBD.h"
 #include "config/forms/uFSeleccionaBD2.h"
-#include "platform/db/Statement.h"
 #include "platform/db/BackupService.h"
+#include "platform/db/Statement.h"
 #include "tests/ui/DatabaseAdminFixture.h"
 
 namespace {
@@ -55,7 +55,6 @@ protected:
     image.save(QString::fromStdString(path), "PNG");
     return path;
   }
-
 
   db::Database& sistema = TestDatabase::Get().System();
   db::Transaction tranSis{sistema};
@@ -185,7 +184,8 @@ TEST_F(DatosConexionTest, RestoreProposesAPathUnderTheCommonDataFolderAndNamesTh
     EXPECT_EQ(form.ERutaBD->text().toStdString(), propuesta);  // stays after "No"
     const auto& ask = dialogs.Calls().back();
     EXPECT_EQ(ask.caption, "Restaurando backup");
-    EXPECT_EQ(ask.text, "El backup se restaurará sobre 0.0.0.0/3050:" + propuesta + ".\n¿Quiere continuar?\n\n");
+    EXPECT_EQ(ask.text, "El backup se restaurará sobre 0.0.0.0/3050:" + propuesta +
+                            ".\n¿Quiere continuar?\n\n");
     EXPECT_EQ(ask.buttons, ui::mbYesNoCancel);
 
     dialogs.ExpectPath(copia).Expect(ModalResult::Yes).Expect(ModalResult::OK);
@@ -196,7 +196,8 @@ TEST_F(DatosConexionTest, RestoreProposesAPathUnderTheCommonDataFolderAndNamesTh
     EXPECT_GT(form.Conexion().GetPrefijoCfg(), 0);
     EXPECT_EQ(form.lbPrefijo->text(), "(" + QString::number(form.Conexion().GetPrefijoCfg()) + ")");
   });
-  EXPECT_GT(Count(propuesta, "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'CONFIG'"), 0);
+  EXPECT_GT(
+      Count(propuesta, "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'CONFIG'"), 0);
 }
 
 TEST_F(DatosConexionTest, AnEditedConnectionKeepsItsNumberOnRestore) {
@@ -253,9 +254,10 @@ TEST_F(DatosConexionTest, ConfirmedFromTheChooserItUpdatesThatRow) {
     tr.Commit();
   };
   exec("DELETE FROM CONEXIONBD");
-  exec("INSERT INTO CONEXIONBD (ID, DESCRIPCION, IP, PORT, PATH, PREFIJOCFG, LOGOEMPRESA, ORDEN) "
-       "VALUES (7, 'Antes', '0.0.0.0', 3050, '/datos/E.FDB', 3, :LOGO, 1)",
-       config_test::ReadText(Picture("logo.png")));
+  exec(
+      "INSERT INTO CONEXIONBD (ID, DESCRIPCION, IP, PORT, PATH, PREFIJOCFG, LOGOEMPRESA, ORDEN) "
+      "VALUES (7, 'Antes', '0.0.0.0', 3050, '/datos/E.FDB', 3, :LOGO, 1)",
+      config_test::ReadText(Picture("logo.png")));
   {
     db::Transaction tranChooser(sistema, {"read_committed", "rec_version", "nowait"});
     TConfigAlmacen config(folders.CommonFile("KWOB.ini"));

@@ -45,8 +45,9 @@ TEST_F(ExListViewTest, DraggingADividerAfterSwappingColumnsReportsTheColumnShown
   view.show();
   QWidget* header = view.header()->viewport();
   const int divider = view.header()->sectionViewportPosition(1) + view.header()->sectionSize(1);
-  QMouseEvent press(QEvent::MouseButtonPress, QPointF(divider, 5), header->mapToGlobal(QPointF(divider, 5)),
-                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(divider, 5),
+                    header->mapToGlobal(QPointF(divider, 5)), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
   QApplication::sendEvent(header, &press);
   EXPECT_EQ(begin.index, 1);
   EXPECT_EQ(begin.width, 120);

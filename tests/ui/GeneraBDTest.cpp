@@ -74,17 +74,23 @@ TEST_F(GeneraBDTest, CreatesTheCompanyDatabaseAndRegistersItBesideTheExecutable)
   EXPECT_EQ(dialogs.Calls()[0].icon, ui::MsgIcon::Information);
 
   EXPECT_EQ(form->RutaBDGenerada, Target());
-  EXPECT_EQ(Count(Target(), "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME IN ('CONFIG', 'USR', "
-                            "'ARTICULO', 'VENDEDOR')"),
+  EXPECT_EQ(Count(Target(),
+                  "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME IN ('CONFIG', 'USR', "
+                  "'ARTICULO', 'VENDEDOR')"),
             4);
   EXPECT_GE(Count(Target(), "SELECT COUNT(*) FROM CONFIG"), 1);
   EXPECT_EQ(Count(Target(), "SELECT MON$SWEEP_INTERVAL FROM MON$DATABASE"), 5000);
 
   TIniFile conf(Bin("conf.ini"));
-  const std::pair<const char*, const char*> keys[] = {
-      {"Sistema", "IPServidor"},     {"Sistema", "PortServidor"},          {"Sistema", "RutaBD"},
-      {"Sistema", "ConexionDefecto"}, {"General", "ImpresorasImportadas"}, {"General", "IDTerminal"},
-      {"General", "IDPerfilTerminal"}, {"General", "MantenSearchFirstPage"}, {"General", "MantenFirstRegBlank"}};
+  const std::pair<const char*, const char*> keys[] = {{"Sistema", "IPServidor"},
+                                                      {"Sistema", "PortServidor"},
+                                                      {"Sistema", "RutaBD"},
+                                                      {"Sistema", "ConexionDefecto"},
+                                                      {"General", "ImpresorasImportadas"},
+                                                      {"General", "IDTerminal"},
+                                                      {"General", "IDPerfilTerminal"},
+                                                      {"General", "MantenSearchFirstPage"},
+                                                      {"General", "MantenFirstRegBlank"}};
   for (const auto& [section, key] : keys) EXPECT_TRUE(conf.ValueExists(section, key)) << key;
   EXPECT_EQ(conf.ReadString("General", "IPServidorBD", "?"), "0.0.0.0");
   EXPECT_EQ(conf.ReadString("General", "RutaBDAlmacen", "?"), Target());
@@ -133,8 +139,9 @@ TEST_F(GeneraBDTest, MissingArchiveStopsBeforeTheServerIsTouched) {
     dialogs.Expect(ModalResult::OK).Expect(ModalResult::OK);
     form->acGenerarDBExecute();
     ASSERT_EQ(dialogs.Calls().size(), 2u);
-    EXPECT_EQ(dialogs.Calls()[0].text, "No se encuentra el fichero\n" + folders.Common() +
-                                           "/utils/database.zip\n\nRepare la instalación y vuelva a intentarlo");
+    EXPECT_EQ(dialogs.Calls()[0].text,
+              "No se encuentra el fichero\n" + folders.Common() +
+                  "/utils/database.zip\n\nRepare la instalación y vuelva a intentarlo");
     EXPECT_EQ(dialogs.Calls()[0].caption, "Error");
     EXPECT_EQ(dialogs.Calls()[0].icon, ui::MsgIcon::Stop);
     EXPECT_EQ(dialogs.Calls()[1].text, "Operation aborted");
@@ -143,7 +150,8 @@ TEST_F(GeneraBDTest, MissingArchiveStopsBeforeTheServerIsTouched) {
   }
 }
 
-TEST_F(GeneraBDTest, EmptyDatabaseRunsOnlyTheCreationScriptAndAlterModeRunsTheUsersFileInOneTransaction) {
+TEST_F(GeneraBDTest,
+       EmptyDatabaseRunsOnlyTheCreationScriptAndAlterModeRunsTheUsersFileInOneTransaction) {
   InstallDatabaseZip();
   auto form = NewForm();
   form->cbBDVacia->setChecked(true);
@@ -169,10 +177,12 @@ TEST_F(GeneraBDTest, EmptyDatabaseRunsOnlyTheCreationScriptAndAlterModeRunsTheUs
   ASSERT_EQ(dialogs.Calls().size(), 1u);
   EXPECT_EQ(dialogs.Calls()[0].icon, ui::MsgIcon::Question);
   EXPECT_EQ(dialogs.Calls()[0].buttons, ui::mbYesNoCancel);
-  EXPECT_EQ(dialogs.Calls()[0].text,
-            "Algún problema con el servidor de datos Firebird\r\r\t¿Desea ver el mensaje de error?");
+  EXPECT_EQ(
+      dialogs.Calls()[0].text,
+      "Algún problema con el servidor de datos Firebird\r\r\t¿Desea ver el mensaje de error?");
   EXPECT_TRUE(fs::exists(Target()));  // an existing database is never dropped
-  EXPECT_EQ(Count(Target(), "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'NUEVA'"), 0);
+  EXPECT_EQ(Count(Target(), "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'NUEVA'"),
+            0);
   EXPECT_TRUE(alter->RutaBDGenerada.empty());
 
   // Without the repeated table it runs, with the packaged terminator.
@@ -186,7 +196,9 @@ TEST_F(GeneraBDTest, EmptyDatabaseRunsOnlyTheCreationScriptAndAlterModeRunsTheUs
   alter->acGenerarDBExecute();
   ASSERT_EQ(dialogs.Calls().size(), 1u);
   EXPECT_EQ(dialogs.Calls()[0].text, kExito);
-  EXPECT_EQ(Count(Target(), "SELECT COUNT(*) FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = 'P_NUEVA'"), 1);
+  EXPECT_EQ(
+      Count(Target(), "SELECT COUNT(*) FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = 'P_NUEVA'"),
+      1);
 }
 
 TEST_F(GeneraBDTest, ACreationThatFailsRemovesTheDatabaseItCreated) {
@@ -238,7 +250,8 @@ TEST_F(GeneraBDTest, SiblingConfigurationFileByTheExecutablesFolder) {
       {"/opt/ocotemi-tarvex", base + "Ocotemi/ocotemi.ini"},
       {"/opt/otro", "/opt/otro/conf.ini"},
   };
-  for (const Case& c : cases) EXPECT_EQ(TFGeneraBD::FicheroConfiguracion(c.carpeta), c.fichero) << c.carpeta;
+  for (const Case& c : cases)
+    EXPECT_EQ(TFGeneraBD::FicheroConfiguracion(c.carpeta), c.fichero) << c.carpeta;
 }
 
 }  // namespace

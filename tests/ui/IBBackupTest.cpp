@@ -42,10 +42,13 @@ TEST(IBBackupNamesTest, DatabaseTextAsFirebirdReadsIt) {
 
 TEST(IBBackupNamesTest, ProposedBackupName) {
   const TDateTime when = EncodeDateTime({2025, 3, 9, 14, 5, 7});
-  EXPECT_EQ(TFIBBackup::NombreCopia("D:\\DATOS\\EMPRESA.FDB", when), "D:\\DATOS\\EMPRESA.20250309.140507.FBK");
+  EXPECT_EQ(TFIBBackup::NombreCopia("D:\\DATOS\\EMPRESA.FDB", when),
+            "D:\\DATOS\\EMPRESA.20250309.140507.FBK");
   // Every occurrence of the extension goes, as the user then sees.
-  EXPECT_EQ(TFIBBackup::NombreCopia("/datos.FDB/EMPRESA.FDB", when), "/datos/EMPRESA.20250309.140507.FBK");
-  EXPECT_EQ(TFIBBackup::NombreCopia("/datos.v2/empresa", when), "/datos.v2/empresa.20250309.140507.FBK");
+  EXPECT_EQ(TFIBBackup::NombreCopia("/datos.FDB/EMPRESA.FDB", when),
+            "/datos/EMPRESA.20250309.140507.FBK");
+  EXPECT_EQ(TFIBBackup::NombreCopia("/datos.v2/empresa", when),
+            "/datos.v2/empresa.20250309.140507.FBK");
 }
 
 class IBBackupTest : public DatabaseAdminTest {
@@ -54,13 +57,16 @@ protected:
     fs::copy_file(TestDatabase::Get().NewCompanyDatabase(), Source());
     db::Database database;
     TestDatabase::OpenEmbedded(database, Source());
-    TestDatabase::RunScript(database, "CREATE TABLE BK_FILAS (ID INTEGER);\n"
-                                      "INSERT INTO BK_FILAS VALUES (1);\nINSERT INTO BK_FILAS VALUES (2);\n"
-                                      "INSERT INTO BK_FILAS VALUES (3);\n");
+    TestDatabase::RunScript(database,
+                            "CREATE TABLE BK_FILAS (ID INTEGER);\n"
+                            "INSERT INTO BK_FILAS VALUES (1);\nINSERT INTO BK_FILAS VALUES (2);\n"
+                            "INSERT INTO BK_FILAS VALUES (3);\n");
   }
   std::string Source() const { return Work("EMPRESA.FDB"); }
   std::string Copy() const { return Work("EMPRESA.20250309.140507.FBK"); }
-  std::string CommonIni() const { return folders.Common() + "/Vorteq sistemas/Tarvex ERP/7KWOB.ini"; }
+  std::string CommonIni() const {
+    return folders.Common() + "/Vorteq sistemas/Tarvex ERP/7KWOB.ini";
+  }
   std::string UserIni() const { return folders.User() + "/Vorteq sistemas/Tarvex ERP/7KWOB.ini"; }
 
   void WritePair(const std::string& tag) {
@@ -88,8 +94,9 @@ TEST_F(IBBackupTest, BackupThenRestoreOntoANewPathWithTheIniPair) {
   const auto& calls = dialogs.Calls();
   ASSERT_EQ(calls.size(), 3u);
   EXPECT_EQ(calls[0].caption, "Copia de seguridad");
-  EXPECT_EQ(calls[0].text, "Durante la copia, se recomienda no usar la aplicación en los puestos que trabajan "
-                           "con esta Base de Datos.");
+  EXPECT_EQ(calls[0].text,
+            "Durante la copia, se recomienda no usar la aplicación en los puestos que trabajan "
+            "con esta Base de Datos.");
   EXPECT_EQ(calls[1].text, Copy());  // the proposed name
   EXPECT_TRUE(calls[1].save);
   EXPECT_EQ(calls[2].caption, "Backup");
@@ -97,7 +104,8 @@ TEST_F(IBBackupTest, BackupThenRestoreOntoANewPathWithTheIniPair) {
   EXPECT_EQ(calls[2].icon, ui::MsgIcon::Information);
   EXPECT_GT(lines, 5);
   EXPECT_GT(fs::file_size(Copy()), 0u);
-  EXPECT_EQ(config_test::ReadText(Copy() + ".general.KWOB.ini"), config_test::ReadText(CommonIni()));
+  EXPECT_EQ(config_test::ReadText(Copy() + ".general.KWOB.ini"),
+            config_test::ReadText(CommonIni()));
   EXPECT_EQ(config_test::ReadText(Copy() + ".user.KWOB.ini"), config_test::ReadText(UserIni()));
 
   WritePair("cambiado");

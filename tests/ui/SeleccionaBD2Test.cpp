@@ -408,11 +408,10 @@ TEST(SeleccionaBD2Logos, FitRule) {
     QSize logo;
     QSize expected;
   } cases[] = {
-      {{300, 100}, {123, 41}},  // wide: the width fills
-      {{30, 10}, {123, 41}},    // small ones are enlarged alike
-      {{100, 300}, {20, 59}},   // tall: the height fills
-      {{123, 59}, {123, 59}},
-      {{200, 99}, {118, 59}},   // rounding left the height too long
+      {{300, 100}, {123, 41}},                          // wide: the width fills
+      {{30, 10}, {123, 41}},                            // small ones are enlarged alike
+      {{100, 300}, {20, 59}},                           // tall: the height fills
+      {{123, 59}, {123, 59}},  {{200, 99}, {118, 59}},  // rounding left the height too long
   };
   for (const Case& c : cases) {
     EXPECT_EQ(TFSeleccionaBD2::AjusteLogo(c.logo, 128, 64), c.expected)
@@ -428,7 +427,7 @@ TEST_F(SeleccionaBD2Test, LogosAreFittedCentredOnTheirOwnColour) {
   QImage pequeno = ancho.scaled(30, 10);
   AddRow(1, 1, 1, Png(ancho));
   AddRow(2, 2, 2, Png(pequeno));
-  AddRow(3, 3, 3);                                                      // no logo
+  AddRow(3, 3, 3);                                                // no logo
   AddRow(4, 4, 4, std::string("\x89PNG\r\n\x1a\n", 8) + "roto");  // unreadable
   auto form = Shown();
   ASSERT_EQ(form->imlLogos->Count(), 4);

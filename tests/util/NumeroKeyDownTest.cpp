@@ -28,7 +28,8 @@ protected:
 
   // A key press as the user types it; true when the box let it through.
   bool Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    const QString text = key >= Qt::Key_0 && key <= Qt::Key_9 ? QString(QChar('0' + key - Qt::Key_0)) : QString();
+    const QString text =
+        key >= Qt::Key_0 && key <= Qt::Key_9 ? QString(QChar('0' + key - Qt::Key_0)) : QString();
     QKeyEvent event(QEvent::KeyPress, key, modifiers, text);
     QApplication::sendEvent(edit_.get(), &event);
     return event.isAccepted();

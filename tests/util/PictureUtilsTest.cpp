@@ -170,7 +170,8 @@ TEST(ResampleMitchell, AnEvenColourStaysEvenAtAnySize) {
   struct Caso {
     QSize origen, destino;
   };
-  const Caso casos[] = {{{64, 48}, {20, 15}}, {{10, 10}, {37, 23}}, {{1, 1}, {5, 3}}, {{7, 1}, {2, 6}}};
+  const Caso casos[] = {
+      {{64, 48}, {20, 15}}, {{10, 10}, {37, 23}}, {{1, 1}, {5, 3}}, {{7, 1}, {2, 6}}};
   for (const Caso& caso : casos) {
     SCOPED_TRACE(testing::Message() << caso.origen.width() << "x" << caso.origen.height() << " -> "
                                     << caso.destino.width() << "x" << caso.destino.height());

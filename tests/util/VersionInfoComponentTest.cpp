@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Exception.h"
-#include "tests/support/PeFixture.h"
 #include "platform/core/TextUtils.h"
+#include "tests/support/PeFixture.h"
 
 namespace {
 

@@ -18,7 +18,8 @@ TEST(uStringsUtils, PadCodigo) {
       {"", 6, "000000"},       {"0", 0, ""},       {"12", 0, "12"},
       {"00 7\t", 3, "007"},    {"12", -1, "12"},
   };
-  for (const Case& c : cases) EXPECT_EQ(PadCodigo(c.text, c.n), c.expected) << '"' << c.text << "\" " << c.n;
+  for (const Case& c : cases)
+    EXPECT_EQ(PadCodigo(c.text, c.n), c.expected) << '"' << c.text << "\" " << c.n;
 }
 
 TEST(uStringsUtils, PaddingAndTrimmingHelpers) {
@@ -32,7 +33,7 @@ TEST(uStringsUtils, PaddingAndTrimmingHelpers) {
   EXPECT_EQ(TrimLeftChar("000", '0'), "");
   EXPECT_EQ(TrimLeftChar("x0", '0'), "x0");
   EXPECT_EQ(RemoveBlancos(" A B\t"), "AB");
-  EXPECT_EQ(RemoveBlancos("A\tB"), "A\tB");   // a tab inside stays
+  EXPECT_EQ(RemoveBlancos("A\tB"), "A\tB");  // a tab inside stays
   EXPECT_EQ(RemoveChar("1.234.567", '.'), "1234567");
   EXPECT_EQ(Capitalize("ÑANDÚ grande"), "Ñandú grande");
   EXPECT_EQ(Capitalize("élite"), "Élite");
@@ -46,12 +47,12 @@ TEST(uStringsUtils, RoundDecimalesHasNoTolerance) {
     double expected;
   };
   const Case cases[] = {
-      {1.005, 2, 1.0},    // 1.005 × 100 is a little below 100.5 as a double
-      {2.675, 2, 2.68},   {-2.665, 2, -2.67}, {2.5, 0, 3},     {0.5, 0, 1},
-      {-0.5, 0, -1},      {1234.5, -2, 1200}, {1250, -2, 1300}, {12.344, 2, 12.34},
-      {0, 2, 0},
+      {1.005, 2, 1.0},  // 1.005 × 100 is a little below 100.5 as a double
+      {2.675, 2, 2.68},   {-2.665, 2, -2.67}, {2.5, 0, 3},        {0.5, 0, 1}, {-0.5, 0, -1},
+      {1234.5, -2, 1200}, {1250, -2, 1300},   {12.344, 2, 12.34}, {0, 2, 0},
   };
-  for (const Case& c : cases) EXPECT_EQ(RoundDecimales(c.value, c.n), c.expected) << c.value << " " << c.n;
+  for (const Case& c : cases)
+    EXPECT_EQ(RoundDecimales(c.value, c.n), c.expected) << c.value << " " << c.n;
   const double negativeZero = RoundDecimales(-0.001, 2);
   EXPECT_EQ(negativeZero, 0.0);
   EXPECT_TRUE(std::signbit(negativeZero));
@@ -59,8 +60,9 @@ TEST(uStringsUtils, RoundDecimalesHasNoTolerance) {
 
 TEST(uStringsUtils, ParseFechaYYYYMMDD) {
   EXPECT_EQ(ParseFechaYYYYMMDD("20240229"), EncodeDate(2024, 2, 29));
-  EXPECT_EQ(ParseFechaYYYYMMDD("20240305xyz"), EncodeDate(2024, 3, 5));  // beyond the eighth ignored
-  EXPECT_EQ(ParseFechaYYYYMMDD("2024031"), EncodeDate(2024, 3, 1));      // seventh character alone
+  EXPECT_EQ(ParseFechaYYYYMMDD("20240305xyz"),
+            EncodeDate(2024, 3, 5));                                 // beyond the eighth ignored
+  EXPECT_EQ(ParseFechaYYYYMMDD("2024031"), EncodeDate(2024, 3, 1));  // seventh character alone
   EXPECT_THROW(ParseFechaYYYYMMDD("20230229"), Exception);
   EXPECT_THROW(ParseFechaYYYYMMDD("2024AB01"), Exception);
   EXPECT_THROW(ParseFechaYYYYMMDD("202403"), Exception);
@@ -72,8 +74,9 @@ TEST(uStringsUtils, ParseFechaYYYYMMDD) {
 }
 
 TEST(uStringsUtils, BuildFiltroContaining) {
-  EXPECT_EQ(BuildFiltroContaining("UPPER(A.NOMBRE)", "agua fria"),
-            "(UPPER(A.NOMBRE) CONTAINING UPPER('agua') AND UPPER(A.NOMBRE) CONTAINING UPPER('fria'))");
+  EXPECT_EQ(
+      BuildFiltroContaining("UPPER(A.NOMBRE)", "agua fria"),
+      "(UPPER(A.NOMBRE) CONTAINING UPPER('agua') AND UPPER(A.NOMBRE) CONTAINING UPPER('fria'))");
   EXPECT_EQ(BuildFiltroContaining("C", "d'or"), "(C CONTAINING UPPER('d''or'))");
   EXPECT_EQ(BuildFiltroContaining("C", "  \"agua fria\" gas "),
             "(C CONTAINING UPPER('agua fria') AND C CONTAINING UPPER('gas'))");

@@ -15,7 +15,7 @@ long double Rnd(long double value) { return std::nearbyint(value); }
 int RndInt(long double value) { return static_cast<int>(std::nearbyint(value)); }
 int Clamp255(long double value) { return std::clamp(RndInt(value), 0, 255); }
 
-constexpr QRgb kFondo = qRgb(0xA0, 0xA0, 0xA4);  // $A4A0A0
+constexpr QRgb kFondo = qRgb(0xA0, 0xA0, 0xA4);    // $A4A0A0
 constexpr QRgb kMascara = qRgb(0xD0, 0xD0, 0xD0);  // what the greying makes of the background
 
 void RequireRgb(const QImage& png) {
@@ -27,8 +27,7 @@ void RequireRgb(const QImage& png) {
 // Work copies are straight-alpha 32-bit pictures; the result goes back to
 // the caller's format.
 QImage WorkCopy(const QImage& png) {
-  return png.convertToFormat(PngColorType(png) == 6 ? QImage::Format_ARGB32
-                                                    : QImage::Format_RGB32);
+  return png.convertToFormat(PngColorType(png) == 6 ? QImage::Format_ARGB32 : QImage::Format_RGB32);
 }
 
 void TakeOver(QImage& png, const QImage& work) {
@@ -38,10 +37,14 @@ void TakeOver(QImage& png, const QImage& work) {
 
 int Channel(QRgb pixel, int channel) {
   switch (channel) {
-    case 0: return qBlue(pixel);
-    case 1: return qGreen(pixel);
-    case 2: return qRed(pixel);
-    default: return qAlpha(pixel);
+    case 0:
+      return qBlue(pixel);
+    case 1:
+      return qGreen(pixel);
+    case 2:
+      return qRed(pixel);
+    default:
+      return qAlpha(pixel);
   }
 }
 
@@ -172,7 +175,8 @@ void SmoothRotate(QImage& png, long double angle) {
       const auto* row1 = reinterpret_cast<const QRgb*>(src.constScanLine(ry1));
       int channels[4] = {0, 0, 0, 255};
       for (int ch = 0; ch < (alpha ? 4 : 3); ++ch) {
-        long double top = Channel(row0[rx], ch) + wx * (Channel(row0[rx1], ch) - Channel(row0[rx], ch));
+        long double top =
+            Channel(row0[rx], ch) + wx * (Channel(row0[rx1], ch) - Channel(row0[rx], ch));
         long double bottom =
             Channel(row1[rx], ch) + wx * (Channel(row1[rx1], ch) - Channel(row1[rx], ch));
         channels[ch] = Clamp255(top + wy * (bottom - top));
@@ -221,7 +225,7 @@ double Mitchell(double x) {
 }
 
 struct Contribucion {
-  int desde = 0;                // first source pixel
+  int desde = 0;              // first source pixel
   std::vector<double> pesos;  // normalised weights from `desde` on
 };
 
@@ -256,7 +260,8 @@ std::vector<Contribucion> Contribuciones(int origen, int destino, double radio) 
     int ultimo = origen - 1;
     while (pesos[static_cast<size_t>(ultimo)] == 0.0) --ultimo;
     c.desde = primero;
-    for (int j = primero; j <= ultimo; ++j) c.pesos.push_back(pesos[static_cast<size_t>(j)] / total);
+    for (int j = primero; j <= ultimo; ++j)
+      c.pesos.push_back(pesos[static_cast<size_t>(j)] / total);
   }
   return result;
 }
@@ -289,14 +294,17 @@ QImage ResampleMitchell(const QImage& source, int w, int h) {
 
   const auto vertical = Contribuciones(sh, h, kRadio);
   QImage result(w, h, QImage::Format_ARGB32_Premultiplied);
-  auto canal = [](double v, int tope) { return std::clamp(static_cast<int>(std::lround(v)), 0, tope); };
+  auto canal = [](double v, int tope) {
+    return std::clamp(static_cast<int>(std::lround(v)), 0, tope);
+  };
   for (int y = 0; y < h; ++y) {
     const Contribucion& c = vertical[static_cast<size_t>(y)];
     auto* fila = reinterpret_cast<QRgb*>(result.scanLine(y));
     for (int x = 0; x < w; ++x) {
       double acc[4] = {0, 0, 0, 0};
       for (size_t k = 0; k < c.pesos.size(); ++k) {
-        const double* p = &intermedio[(static_cast<size_t>(c.desde + static_cast<int>(k)) * w + x) * 4];
+        const double* p =
+            &intermedio[(static_cast<size_t>(c.desde + static_cast<int>(k)) * w + x) * 4];
         for (int n = 0; n < 4; ++n) acc[n] += p[n] * c.pesos[k];
       }
       const int a = canal(acc[0], 255);

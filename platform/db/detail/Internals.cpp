@@ -32,10 +32,20 @@ int StatementType(isc_stmt_handle& handle) {
 
 int BytesPerChar(int charset) {
   switch (charset) {
-    case 3: return 3;  // UNICODE_FSS
-    case 4: return 4;  // UTF8
-    case 5: case 6: case 8: case 44: case 56: case 57: case 64: return 2;
-    default: return 1;
+    case 3:
+      return 3;  // UNICODE_FSS
+    case 4:
+      return 4;  // UTF8
+    case 5:
+    case 6:
+    case 8:
+    case 44:
+    case 56:
+    case 57:
+    case 64:
+      return 2;
+    default:
+      return 1;
   }
 }
 
@@ -43,19 +53,30 @@ FieldType TypeOf(const XSQLVAR& var) {
   const bool numeric = var.sqlscale < 0 || var.sqlsubtype == 1 || var.sqlsubtype == 2;
   switch (var.sqltype & ~1) {
     case SQL_TEXT:
-    case SQL_VARYING: return FieldType::Text;
-    case SQL_SHORT: return numeric ? FieldType::Numeric : FieldType::SmallInt;
-    case SQL_LONG: return numeric ? FieldType::Numeric : FieldType::Integer;
-    case SQL_INT64: return numeric ? FieldType::Numeric : FieldType::BigInt;
+    case SQL_VARYING:
+      return FieldType::Text;
+    case SQL_SHORT:
+      return numeric ? FieldType::Numeric : FieldType::SmallInt;
+    case SQL_LONG:
+      return numeric ? FieldType::Numeric : FieldType::Integer;
+    case SQL_INT64:
+      return numeric ? FieldType::Numeric : FieldType::BigInt;
     case SQL_FLOAT:
     case SQL_DOUBLE:
-    case SQL_D_FLOAT: return FieldType::Double;
-    case SQL_TYPE_DATE: return FieldType::Date;
-    case SQL_TYPE_TIME: return FieldType::Time;
-    case SQL_TIMESTAMP: return FieldType::Timestamp;
-    case SQL_BLOB: return var.sqlsubtype == 1 ? FieldType::TextBlob : FieldType::Blob;
-    case SQL_BOOLEAN: return FieldType::Boolean;
-    default: return FieldType::Unknown;
+    case SQL_D_FLOAT:
+      return FieldType::Double;
+    case SQL_TYPE_DATE:
+      return FieldType::Date;
+    case SQL_TYPE_TIME:
+      return FieldType::Time;
+    case SQL_TIMESTAMP:
+      return FieldType::Timestamp;
+    case SQL_BLOB:
+      return var.sqlsubtype == 1 ? FieldType::TextBlob : FieldType::Blob;
+    case SQL_BOOLEAN:
+      return FieldType::Boolean;
+    default:
+      return FieldType::Unknown;
   }
 }
 
@@ -82,9 +103,8 @@ void SetUpOutput(PreparedStatement& ps) {
     var.sqlind = &ps.outIndicators[i];
     var.sqltype |= 1;  // always ask for the null indicator
 
-    std::string base = var.aliasname_length > 0
-                           ? std::string(var.aliasname, var.aliasname_length)
-                           : std::string(var.sqlname, var.sqlname_length);
+    std::string base = var.aliasname_length > 0 ? std::string(var.aliasname, var.aliasname_length)
+                                                : std::string(var.sqlname, var.sqlname_length);
     std::string name = base;
     for (int suffix = 1; std::any_of(used.begin(), used.end(),
                                      [&](const std::string& u) { return EqualsNoCase(u, name); });
@@ -149,15 +169,15 @@ void PreparedStatement::CloseCursor() {
 
 namespace db {
 
-using detail::StatementPtr;
-using detail::PreparedStatement;
-using detail::ThrowStatus;
-using detail::FreeHandle;
-using detail::StatementType;
-using detail::SetUpOutput;
 using detail::EqualsNoCase;
+using detail::FreeHandle;
 using detail::kCacheLimit;
 using detail::kCacheTarget;
+using detail::PreparedStatement;
+using detail::SetUpOutput;
+using detail::StatementPtr;
+using detail::StatementType;
+using detail::ThrowStatus;
 
 void DatabaseImpl::Trace(TraceFlag kind, const std::string& text) const {
   if (Traces(kind)) monitor->OnEvent(kind, text, Now());
@@ -189,8 +209,8 @@ StatementPtr DatabaseImpl::PrepareNew(const std::string& sql, isc_tr_handle* tr)
   ISC_STATUS_ARRAY status;
   if (isc_dsql_allocate_statement(status, &handle, &ps->handle) != 0) ThrowStatus(status);
   try {
-    if (isc_dsql_prepare(status, tr, &ps->handle, 0, sql.c_str(), SQL_DIALECT_V6,
-                         ps->out.Get()) != 0)
+    if (isc_dsql_prepare(status, tr, &ps->handle, 0, sql.c_str(), SQL_DIALECT_V6, ps->out.Get()) !=
+        0)
       ThrowStatus(status);
     if (ps->out.Get()->sqld > ps->out.Get()->sqln) {
       ps->out.Resize(ps->out.Get()->sqld);

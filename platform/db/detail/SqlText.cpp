@@ -15,15 +15,22 @@ bool IsIdentChar(char c) {
          c == '$';
 }
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
+bool IsSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
+}
 
 char ClosingDelimiter(char open) {
   switch (open) {
-    case '(': return ')';
-    case '[': return ']';
-    case '{': return '}';
-    case '<': return '>';
-    default: return open;
+    case '(':
+      return ')';
+    case '[':
+      return ']';
+    case '{':
+      return '}';
+    case '<':
+      return '>';
+    default:
+      return open;
   }
 }
 
@@ -79,8 +86,8 @@ std::vector<std::string> LeadingWords(std::string_view s, size_t count) {
 }
 
 bool IsDdlKeyword(const std::string& word) {
-  static const char* const kDdl[] = {"CREATE", "ALTER",  "RECREATE", "DROP",
-                                     "DECLARE", "COMMENT", "GRANT",   "REVOKE"};
+  static const char* const kDdl[] = {"CREATE",  "ALTER",   "RECREATE", "DROP",
+                                     "DECLARE", "COMMENT", "GRANT",    "REVOKE"};
   for (const char* keyword : kDdl)
     if (word == keyword) return true;
   return false;
@@ -111,7 +118,9 @@ size_t NoCaseHash::operator()(std::string_view text) const {
   return hash;
 }
 
-bool NoCaseEqual::operator()(std::string_view a, std::string_view b) const { return EqualsNoCase(a, b); }
+bool NoCaseEqual::operator()(std::string_view a, std::string_view b) const {
+  return EqualsNoCase(a, b);
+}
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;

@@ -109,10 +109,14 @@ unsigned char BooleanOf(const Variant& value) {
 int NaturalType(const Variant& value, bool bytes) {
   if (bytes) return SQL_VARYING;
   switch (value.GetType()) {
-    case Variant::Type::Integer: return SQL_INT64;
-    case Variant::Type::Double: return SQL_DOUBLE;
-    case Variant::Type::DateTime: return SQL_TIMESTAMP;
-    default: return SQL_VARYING;
+    case Variant::Type::Integer:
+      return SQL_INT64;
+    case Variant::Type::Double:
+      return SQL_DOUBLE;
+    case Variant::Type::DateTime:
+      return SQL_TIMESTAMP;
+    default:
+      return SQL_VARYING;
   }
 }
 
@@ -310,9 +314,21 @@ Variant ReadColumn(const XSQLVAR& var, isc_db_handle* db, isc_tr_handle* tr) {
     case SQL_INT64: {
       int64_t raw = 0;
       switch (var.sqltype & ~1) {
-        case SQL_SHORT: { int16_t v; std::memcpy(&v, data, 2); raw = v; break; }
-        case SQL_LONG: { int32_t v; std::memcpy(&v, data, 4); raw = v; break; }
-        default: std::memcpy(&raw, data, 8); break;
+        case SQL_SHORT: {
+          int16_t v;
+          std::memcpy(&v, data, 2);
+          raw = v;
+          break;
+        }
+        case SQL_LONG: {
+          int32_t v;
+          std::memcpy(&v, data, 4);
+          raw = v;
+          break;
+        }
+        default:
+          std::memcpy(&raw, data, 8);
+          break;
       }
       if (var.sqlscale == 0) return Variant(raw);
       if (var.sqlscale > 0) return Variant(static_cast<double>(raw * PowerOf10(var.sqlscale)));

@@ -16,11 +16,16 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 QMessageBox::Icon ToQt(MsgIcon icon) {
   switch (icon) {
-    case MsgIcon::Information: return QMessageBox::Information;
-    case MsgIcon::Warning: return QMessageBox::Warning;
-    case MsgIcon::Question: return QMessageBox::Question;
-    case MsgIcon::Stop: return QMessageBox::Critical;
-    case MsgIcon::None: return QMessageBox::NoIcon;
+    case MsgIcon::Information:
+      return QMessageBox::Information;
+    case MsgIcon::Warning:
+      return QMessageBox::Warning;
+    case MsgIcon::Question:
+      return QMessageBox::Question;
+    case MsgIcon::Stop:
+      return QMessageBox::Critical;
+    case MsgIcon::None:
+      return QMessageBox::NoIcon;
   }
   return QMessageBox::NoIcon;
 }
@@ -78,7 +83,8 @@ ModalResult QtDialogService::MessageBox(const MessageRequest& request) {
   if (defaultButton) box.setDefaultButton(static_cast<QPushButton*>(defaultButton));
   if (escapeButton) box.setEscapeButton(escapeButton);
   if (request.beep && request.icon != MsgIcon::None) MessageBeep(BeepTypeOf(request.icon));
-  if (request.seconds > 0) QTimer::singleShot(request.seconds * 1000, &box, [&box] { box.reject(); });
+  if (request.seconds > 0)
+    QTimer::singleShot(request.seconds * 1000, &box, [&box] { box.reject(); });
   box.exec();
   for (const auto& [button, result] : results)
     if (box.clickedButton() == button) return result;
@@ -95,14 +101,14 @@ bool QtDialogService::InputBox(const InputRequest& request, std::string& value) 
 
 bool QtDialogService::PickFile(const FileRequest& request, std::string& path) {
   QString start = Q(request.folder);
-  if (!request.file.empty()) start = start.isEmpty() ? Q(request.file) : start + "/" + Q(request.file);
+  if (!request.file.empty())
+    start = start.isEmpty() ? Q(request.file) : start + "/" + Q(request.file);
   QString selectedFilter;
   QString chosen =
-      request.save
-          ? QFileDialog::getSaveFileName(QApplication::activeWindow(), Q(request.caption), start,
-                                         Q(request.filter), &selectedFilter)
-          : QFileDialog::getOpenFileName(QApplication::activeWindow(), Q(request.caption), start,
-                                         Q(request.filter), &selectedFilter);
+      request.save ? QFileDialog::getSaveFileName(QApplication::activeWindow(), Q(request.caption),
+                                                  start, Q(request.filter), &selectedFilter)
+                   : QFileDialog::getOpenFileName(QApplication::activeWindow(), Q(request.caption),
+                                                  start, Q(request.filter), &selectedFilter);
   if (chosen.isEmpty()) return false;
   // A name typed without an extension takes the one of the chosen type, so
   // the writer behind the dialog knows which format was meant.
