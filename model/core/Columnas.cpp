@@ -13,6 +13,8 @@ namespace detail {
 
 bool MismoNombre(std::string_view a, std::string_view b) { return SameText(a, b); }
 
+bool TieneCampo(db::Command& row, const char* nombre) { return rowfields::Find(row, nombre); }
+
 [[noreturn]] void ErrorColumnaDesconocida(std::string_view tabla, std::string_view columna) {
   std::string texto = "Error de programación: columna desconocida " + std::string(columna);
   if (!tabla.empty()) texto += " en " + std::string(tabla);

@@ -139,6 +139,35 @@ TEST_F(ColumnasTest, ATextLongerThanItsColumnIsRefusedNamingIt) {
   }
 }
 
+// Rows that carry an object beside others alias its columns; its own rows do
+// not. Without the alias the column's own name is read, and is then required.
+TEST_F(CompanyDbFixture, AnAliasOrOwnColumnReadsTheAliasWhenTheRowHasIt) {
+  constexpr columnas::Columna<Prueba> kAlias[] = {
+      T::De<&D::texto>("TEXTO", 10).CargaComoOPropio("TEXTO_ALIAS"),
+  };
+  const struct {
+    const char* columnas;
+    const char* esperado;  // null: raises
+  } casos[] = {
+      {"'alias' AS TEXTO_ALIAS, 'propio' AS TEXTO", "alias"},
+      {"'propio' AS TEXTO", "propio"},
+      {"'otro' AS CODIGO", nullptr},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.columnas);
+    query_.SetSQL(std::string("SELECT ") + c.columnas + " FROM RDB$DATABASE");
+    query_.Open();
+    Prueba p;
+    if (c.esperado) {
+      columnas::Cargar<Prueba>(kAlias, p, query_);
+      EXPECT_EQ(p.d_.texto, c.esperado);
+    } else {
+      EXPECT_THROW(columnas::Cargar<Prueba>(kAlias, p, query_), Exception);
+    }
+    query_.Close();
+  }
+}
+
 TEST(ColumnasReglas, ClearGivesEachColumnItsInitialValueAndAssignCopiesThemAll) {
   Prueba p;
   p.d_ = {"A", "t", 1, 2, 3, 4, true, false, "r"};
