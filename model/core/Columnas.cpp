@@ -41,6 +41,7 @@ Variant AParametro(Tipo tipo, Regla regla, size_t ancho, double centinela, const
     case Regla::SiNo:
       return Variant(valor.AsInt64() != 0 ? "S" : "N");
     case Regla::UnoCero:
+    case Regla::SoloUno:
       return Variant(valor.AsInt64() != 0 ? 1 : 0);
     case Regla::Normal:
       break;
@@ -69,6 +70,9 @@ bool LeerCampo(db::Command& row, Tipo tipo, Regla regla, double centinela, const
       return true;
     case Regla::UnoCero:
       valor = Variant(!field->IsNull() && field->AsInteger() != 0 ? 1 : 0);
+      return true;
+    case Regla::SoloUno:
+      valor = Variant(rowfields::IsFlag1(*field) ? 1 : 0);
       return true;
     case Regla::NuloSiCentinela:
       if (field->IsNull()) {

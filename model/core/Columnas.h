@@ -47,6 +47,7 @@ enum class Regla : uint8_t {
   NuloSinDia,       // a date without a day is written as NULL
   SiNo,             // a yes/no written "S"/"N"; only "S" reads as yes
   UnoCero,          // a yes/no written 1/0; anything but 0 reads as yes
+  SoloUno,          // a yes/no written 1/0; only 1 reads as yes
 };
 
 // A column of the object O. Built with the factories of Tabla below.
