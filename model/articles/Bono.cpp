@@ -9,6 +9,7 @@
 #include "model/articles/Iva.h"
 #include "model/articles/Magnitud.h"
 #include "model/articles/SubFamilia.h"
+#include "model/core/Columnas.h"
 #include "model/core/RowFields.h"
 #include "platform/core/Exception.h"
 #include "platform/db/Query.h"
@@ -30,9 +31,18 @@ const char* kInsertCliBonoFactura =
     "factura_, delegacion, observaciones) VALUES (:idclibono_, :cliente_, :bono_, :nombre, "
     ":fecha, :fechacaducidad, :serie_, :ndoc_, :delegacion, :observaciones)";
 
+constexpr const char* kInsertBono[] = {"BONO_", "NOMBRE", "DIASCADUCIDAD"};
+constexpr const char* kUpdateBono[] = {"NOMBRE", "DIASCADUCIDAD", "BONO_"};
+constexpr const char* kComponenteBono[] = {"BONO_", "ARTICULO_", "FACTOR"};
+const columnas::Registro kRegistroInsert{"BONO", "insert", kInsertBono};
+const columnas::Registro kRegistroUpdate{"BONO", "update", kUpdateBono};
+const columnas::Registro kRegistroComponente{"ARTBONO", "insert", kComponenteBono};
+
 }  // namespace
 
 const TKit::Sentencias& TBono::SentenciasBono() {
+  static const TextosCabecera kTextos =
+      HacerTextos("BONO", "ARTBONO", "BONO_", kInsertBono, kUpdateBono, kComponenteBono);
   static const std::string kSeleccion =
       std::string(
           "SELECT B.BONO_ AS BBONO_, B.NOMBRE AS BNOMBRE, B.DIASCADUCIDAD, "
@@ -40,11 +50,11 @@ const TKit::Sentencias& TBono::SentenciasBono() {
       " " + ColumnasArticulo();
   static const Sentencias kSentencias{
       "bono_",
-      "INSERT INTO BONO (bono_, nombre, diascaducidad) VALUES (:bono_, :nombre, :diascaducidad)",
-      "UPDATE BONO SET nombre = :nombre, diascaducidad=:diascaducidad WHERE bono_ = :bono_",
-      "DELETE FROM BONO WHERE bono_ = :bono_",
-      "INSERT INTO ARTBONO (bono_, articulo_, factor) VALUES (:bono_, :articulo_, :factor)",
-      "DELETE FROM ARTBONO WHERE bono_ = :bono_",
+      kTextos.insertCabecera.c_str(),
+      kTextos.updateCabecera.c_str(),
+      kTextos.deleteCabecera.c_str(),
+      kTextos.insertComponente.c_str(),
+      kTextos.deleteComponentes.c_str(),
       {kSeleccion.c_str(),
        "FROM BONO B LEFT OUTER JOIN ARTBONO AB ON B.BONO_=AB.BONO_ LEFT OUTER JOIN ARTICULO A "
        "ON A.ARTICULO_=AB.ARTICULO_ LEFT OUTER JOIN IVA I ON A.IVA_=I.IVA_",

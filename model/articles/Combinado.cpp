@@ -9,6 +9,7 @@
 #include "model/articles/Propiedad.h"
 #include "model/articles/SubFamilia.h"
 #include "model/core/ColumnWidth.h"
+#include "model/core/Columnas.h"
 #include "model/core/RowFields.h"
 #include "platform/core/Exception.h"
 #include "platform/db/Query.h"
@@ -19,9 +20,21 @@ namespace {
 
 bool EnBlanco(const std::string& text) { return Trim(text).empty(); }
 
+constexpr const char* kInsertCombinado[] = {"COMBINADO_", "ARTICULO_", "NOMBRE", "PROPIEDAD_",
+                                            "VALOR_PROP"};
+constexpr const char* kUpdateCombinado[] = {"NOMBRE", "ARTICULO_", "PROPIEDAD_", "VALOR_PROP",
+                                            "COMBINADO_"};
+constexpr const char* kComponenteCombinado[] = {"COMBINADO_", "ARTICULO_", "FACTOR"};
+const columnas::Registro kRegistroInsert{"COMBINADO", "insert", kInsertCombinado};
+const columnas::Registro kRegistroUpdate{"COMBINADO", "update", kUpdateCombinado};
+const columnas::Registro kRegistroComponente{"ARTCOMBINADO", "insert", kComponenteCombinado};
+
 }  // namespace
 
 const TKit::Sentencias& TCombinado::SentenciasCombinado() {
+  static const TextosCabecera kTextos =
+      HacerTextos("COMBINADO", "ARTCOMBINADO", "COMBINADO_", kInsertCombinado, kUpdateCombinado,
+                  kComponenteCombinado);
   static const std::string kSeleccion =
       std::string(
           "SELECT C.ARTICULO_ AS CODARTBASE, C.COMBINADO_ AS CCOMBINADO_, C.NOMBRE AS CNOMBRE, "
@@ -31,14 +44,11 @@ const TKit::Sentencias& TCombinado::SentenciasCombinado() {
       " " + ColumnasArticulo();
   static const Sentencias kSentencias{
       "combinado_",
-      "INSERT INTO COMBINADO (combinado_, articulo_, nombre, propiedad_, valor_prop) VALUES "
-      "(:combinado_, :articulo_, :nombre, :propiedad_, :valor_prop)",
-      "UPDATE COMBINADO SET nombre = :nombre, articulo_=:articulo_, propiedad_=:propiedad_, "
-      "valor_prop=:valor_prop WHERE combinado_ = :combinado_",
-      "DELETE FROM COMBINADO WHERE combinado_ = :combinado_",
-      "INSERT INTO ARTCOMBINADO (combinado_, articulo_, factor) VALUES (:combinado_, "
-      ":articulo_, :factor)",
-      "DELETE FROM ARTCOMBINADO WHERE combinado_ = :combinado_",
+      kTextos.insertCabecera.c_str(),
+      kTextos.updateCabecera.c_str(),
+      kTextos.deleteCabecera.c_str(),
+      kTextos.insertComponente.c_str(),
+      kTextos.deleteComponentes.c_str(),
       {kSeleccion.c_str(),
        "FROM COMBINADO C LEFT OUTER JOIN ARTCOMBINADO AC ON C.COMBINADO_=AC.COMBINADO_ LEFT "
        "OUTER JOIN ARTICULO A ON A.ARTICULO_=AC.ARTICULO_ LEFT OUTER JOIN IVA I ON "
@@ -174,7 +184,6 @@ bool TCombinado::Exists(db::Query& query) {
   if (!columnwidth::Fits(GetCodigoKit(), kLongitudCodigo)) return false;
   query.SetSQL("SELECT * FROM COMBINADO WHERE COMBINADO_ = :combinado_");
   query.ParamByName("combinado_").SetString(GetCodigoKit());
-  if (!query.Prepared()) query.Prepare();
   query.Open();
   const bool found = query.RecordCount() > 0;
   query.Close();

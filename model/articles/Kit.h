@@ -1,9 +1,10 @@
 #pragma once
 #include <cstddef>
+#include <span>
 #include <string>
-#include <vector>
 
 #include "model/articles/ArticuloConCompanias.h"
+#include "model/core/ListaPropia.h"
 #include "model/core/ObjetoGestion.h"
 
 // An article made of other articles: the base of packs, vouchers,
@@ -49,7 +50,7 @@ public:
   // The code (name) of the kit and of its article.
   void SetCodigoKit(std::string codigo);
   void SetNombre(std::string nombre);
-  const std::string& GetCodigoKit() const { return codigo_; }
+  const std::string& GetCodigoKit() const { return d_.codigo; }
   // The kit article's TARIFA1.
   double GetPrecio() const;
   // The price and the kit article's TARIFA1.
@@ -64,7 +65,7 @@ public:
   // The component at the position (null for an empty position); raises
   // outside the list.
   TArticulo* GetArticulo(int index) const;
-  int GetArticulosCount() const { return static_cast<int>(articulos_.size()); }
+  int GetArticulosCount() const { return articulos_.Count(); }
   // Appends a new component with five companions of its own.
   TArticulo* NewArticulo(TArticuloConCompanias::FamiliaDeSubFamilia familia =
                              TArticuloConCompanias::FamiliaDeSubFamilia::LaDelArticulo);
@@ -75,7 +76,9 @@ public:
 
 protected:
   // A kind's statements for the steps the kinds share. The key parameter
-  // (":pack_") is bound to the kit code as text in each of them.
+  // (":pack_") is bound to the kit code as text in each of them. The header
+  // and component statements are made from the kind's column lists (see
+  // TextosCabecera); the selects join and stay written out.
   struct Sentencias {
     const char* parametro;          // "pack_"
     const char* insertCabecera;     // binds the key and :nombre
@@ -91,6 +94,22 @@ protected:
 
   // The component columns every kind's Select reads after its own.
   static const char* ColumnasArticulo();
+
+  // The texts of a kind's header and component statements, from its column
+  // lists in the order the ERP's other programs rely on; each kind registers
+  // its lists. The key column comes first in the insert lists; the update
+  // list names it last.
+  struct TextosCabecera {
+    std::string insertCabecera;
+    std::string updateCabecera;
+    std::string deleteCabecera;
+    std::string insertComponente;
+    std::string deleteComponentes;
+  };
+  static TextosCabecera HacerTextos(const char* tabla, const char* tablaComponentes,
+                                    const char* clave, std::span<const char* const> insert,
+                                    std::span<const char* const> update,
+                                    std::span<const char* const> componente);
 
   // Insert and Update of the scheme, each with its kind's header binding.
   int InsertKit(db::Statement& sql, const Sentencias& s);
@@ -123,9 +142,14 @@ private:
   void InsertComponentes(db::Statement& sql, const Sentencias& s);
   bool CabeCodigo() const;
 
-  std::string codigo_;
-  std::string nombre_;
-  double precio_ = 0;
+  struct Datos {
+    std::string codigo;
+    std::string nombre;
+    double precio = 0;
+  };
+
+  Datos d_;
   TArticuloConCompanias::Ptr articulo_;
-  std::vector<TArticuloConCompanias::Ptr> articulos_;
+  // Positions may be empty (a component without article).
+  TListaPropia<TArticulo, TArticuloConCompanias::Ptr> articulos_;
 };

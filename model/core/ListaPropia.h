@@ -23,13 +23,18 @@ class Statement;
 // owner's code, and under which code: only then may a save delete the stored
 // rows the list no longer has. A list filled by hand, copied from another
 // owner, or loaded for a code the owner has since changed, never deletes.
-template <class T>
+//
+// Items whose owner frees them in a way of their own (an article together
+// with its companions) come in that owning pointer, P. Such a list may also
+// keep empty positions (a kit's component without article): it is walked by
+// position, never iterated.
+template <class T, class P = std::unique_ptr<T>>
 class TListaPropia {
 public:
-  using Items = std::vector<std::unique_ptr<T>>;
+  using Items = std::vector<P>;
 
   // Appends an item the list now owns and returns it.
-  T* Add(std::unique_ptr<T> item) {
+  T* Add(P item) {
     items_.push_back(std::move(item));
     return items_.back().get();
   }
