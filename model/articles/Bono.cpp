@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <string>
 
 #include "model/articles/Articulo.h"
@@ -20,17 +21,6 @@ namespace {
 
 constexpr int64_t kIdsPorRango = 1000000;
 
-// The document's number goes into one of two fixed columns; the field names
-// which, and is never pasted into the statement.
-const char* kInsertCliBonoTicket =
-    "INSERT INTO CLIBONO (idclibono_, cliente_, bono_, nombre, fecha, fechacaducidad, serie_, "
-    "ticket_, delegacion, observaciones) VALUES (:idclibono_, :cliente_, :bono_, :nombre, "
-    ":fecha, :fechacaducidad, :serie_, :ndoc_, :delegacion, :observaciones)";
-const char* kInsertCliBonoFactura =
-    "INSERT INTO CLIBONO (idclibono_, cliente_, bono_, nombre, fecha, fechacaducidad, serie_, "
-    "factura_, delegacion, observaciones) VALUES (:idclibono_, :cliente_, :bono_, :nombre, "
-    ":fecha, :fechacaducidad, :serie_, :ndoc_, :delegacion, :observaciones)";
-
 constexpr const char* kInsertBono[] = {"BONO_", "NOMBRE", "DIASCADUCIDAD"};
 constexpr const char* kUpdateBono[] = {"NOMBRE", "DIASCADUCIDAD", "BONO_"};
 constexpr const char* kComponenteBono[] = {"BONO_", "ARTICULO_", "FACTOR"};
@@ -39,6 +29,70 @@ const columnas::Registro kRegistroUpdate{"BONO", "update", kUpdateBono};
 const columnas::Registro kRegistroComponente{"ARTBONO", "insert", kComponenteBono};
 
 }  // namespace
+
+// The customer voucher's row. Its code and name are the voucher's; the
+// document's number goes into one of two fixed columns, which the document
+// field names and which is never pasted into the statement.
+struct TBono::Columnas {
+  using T = columnas::Tabla<TBono, &TBono::d_>;
+  using Tipo = columnas::Tipo;
+  using Regla = columnas::Regla;
+
+  static Variant Codigo(const TBono& b) { return Variant(b.GetCodigoKit()); }
+  static Variant Nombre(const TBono& b) { return Variant(b.GetNombre()); }
+  static Variant NumeroDocumento(const TBono& b) { return Variant(b.d_.nDoc); }
+  static void SetNumeroDocumento(TBono& b, const Variant& v) {
+    b.d_.nDoc = static_cast<int>(v.AsInt64());
+  }
+  // Stored as dates: a sale without one is dated now, a voucher without one
+  // does not expire.
+  static Variant Fecha(const TBono& b) {
+    return Variant(DateOf(b.d_.fecha) == 0 ? Now() : DateOf(b.d_.fecha));
+  }
+  static void SetFecha(TBono& b, const Variant& v) { b.d_.fecha = v.AsDouble(); }
+  static Variant FechaCaducidad(const TBono& b) { return Variant(DateOf(b.d_.fechaCaducidad)); }
+  static void SetFechaCaducidad(TBono& b, const Variant& v) {
+    b.d_.fechaCaducidad = v.AsDouble();
+  }
+
+  // The loads read the voucher's columns when the row has them; the number
+  // of the document comes as NUMDOC, whichever column holds it.
+  static constexpr columnas::Columna<TBono> kCliBono[] = {
+      T::De<&Datos::idCliBono>("IDCLIBONO_").SinCarga(),
+      T::Propia("BONO_", Tipo::Texto, Codigo, nullptr, Regla::Normal, kLongitudCodigo)
+          .SinCarga(),
+      T::Propia("NOMBRE", Tipo::Texto, Nombre, nullptr).SinCarga(),
+      T::Propia("FECHA", Tipo::Fecha, Fecha, SetFecha).Opcional(),
+      T::Propia("FECHACADUCIDAD", Tipo::Fecha, FechaCaducidad, SetFechaCaducidad,
+                Regla::NuloSinDia)
+          .Opcional(),
+      T::De<&Datos::serie>("SERIE_").Opcional(),
+      T::Propia("TICKET_", Tipo::Entero, NumeroDocumento, SetNumeroDocumento)
+          .CargaComo("NUMDOC")
+          .Opcional(),
+      T::Propia("FACTURA_", Tipo::Entero, NumeroDocumento, nullptr).SinCarga(),
+      T::De<&Datos::delegacion>("DELEGACION").Opcional(),
+      T::De<&Datos::observaciones>("OBSERVACIONES", 255).Opcional(),
+      T::De<&Datos::consumido>("CONSUMIDO", Regla::UnoCero).Opcional(),
+  };
+  static constexpr const char* kInsertTicket[] = {
+      "IDCLIBONO_", "CLIENTE_", "BONO_",   "NOMBRE",     "FECHA", "FECHACADUCIDAD",
+      "SERIE_",     "TICKET_",  "DELEGACION", "OBSERVACIONES"};
+  static constexpr const char* kInsertFactura[] = {
+      "IDCLIBONO_", "CLIENTE_", "BONO_",   "NOMBRE",     "FECHA", "FECHACADUCIDAD",
+      "SERIE_",     "FACTURA_", "DELEGACION", "OBSERVACIONES"};
+  static inline const columnas::Registro kRegistroTicket{"CLIBONO", "insert of a ticket",
+                                                         kInsertTicket};
+  static inline const columnas::Registro kRegistroFactura{"CLIBONO", "insert of an invoice",
+                                                          kInsertFactura};
+
+  // Binds every listed column but the customer, which the sale gives.
+  static void Asignar(const TBono& b, db::Statement& sql, std::span<const char* const> nombres) {
+    for (const char* nombre : nombres)
+      if (!SameText(nombre, "CLIENTE_"))
+        columnas::Asignar<TBono>(kCliBono, b, sql, std::span<const char* const>(&nombre, 1));
+  }
+};
 
 const TKit::Sentencias& TBono::SentenciasBono() {
   static const TextosCabecera kTextos =
@@ -94,37 +148,28 @@ void TBono::Clear() {
   TPack::Clear();
   GetArticuloKit().Clear();
   PonerArticuloPorDefecto();
-  diasCaducidad_ = 0;
-  fechaCaducidad_ = 0;
-  idCliBono_ = 0;
-  fecha_ = 0;
-  serie_ = 0;
-  nDoc_ = 0;
-  consumido_ = false;
-  docField_.clear();
+  // The remark and the branch are the workstation's, not the voucher's.
+  Datos limpio;
+  limpio.observaciones = std::move(d_.observaciones);
+  limpio.delegacion = d_.delegacion;
+  d_ = std::move(limpio);
 }
 
 // ---------------------------------------------------------------------------
 // The voucher itself
 
 void TBono::BindCabecera(db::Statement& sql) const {
-  sql.ParamByName("diascaducidad").SetInteger(diasCaducidad_);
+  sql.ParamByName("diascaducidad").SetInteger(d_.diasCaducidad);
 }
 
 void TBono::SetDatos(db::Command& row) {
   SetDatosKit(row, "bbono_", "bnombre");
-  if (!rowfields::ReadInteger(row, "bdiascaducidad", diasCaducidad_))
-    rowfields::ReadInteger(row, "diascaducidad", diasCaducidad_);
-  rowfields::ReadDateTime(row, "FECHACADUCIDAD", fechaCaducidad_);
-  int consumido = 0;
-  if (rowfields::ReadInteger(row, "CONSUMIDO", consumido)) consumido_ = consumido != 0;
-  rowfields::ReadDateTime(row, "FECHA", fecha_);
-  // The kind of document comes as a fixed-width text, "TICKET" padded.
-  if (rowfields::ReadText(row, "DOCVENTA", docField_)) docField_ = TrimRight(docField_);
-  rowfields::ReadInteger(row, "SERIE_", serie_);
-  rowfields::ReadInteger(row, "NUMDOC", nDoc_);
-  rowfields::ReadInteger(row, "DELEGACION", delegacion_);
-  rowfields::ReadText(row, "OBSERVACIONES", observaciones_);
+  if (!rowfields::ReadInteger(row, "bdiascaducidad", d_.diasCaducidad))
+    rowfields::ReadInteger(row, "diascaducidad", d_.diasCaducidad);
+  columnas::Cargar<TBono>(Columnas::kCliBono, *this, row);
+  // The kind of document comes as a fixed-width text, "TICKET" padded; it
+  // is no column of the voucher.
+  if (rowfields::ReadText(row, "DOCVENTA", d_.docField)) d_.docField = TrimRight(d_.docField);
 }
 
 int TBono::Insert(db::Statement& sql) { return InsertKit(sql, SentenciasBono()); }
@@ -141,17 +186,17 @@ int TBono::LoadArticulos(db::Query& query) { return LoadArticulosKit(query, Sent
 
 void TBono::LeerFilaArticulos(db::Command& row, bool) {
   SetNombre(row.FieldByName("nombre").AsString());
-  diasCaducidad_ = row.FieldByName("DIASCADUCIDAD").AsInteger();
+  d_.diasCaducidad = row.FieldByName("DIASCADUCIDAD").AsInteger();
 }
 
 void TBono::SetDatosCabecera(db::Command& row) {
   SetDatosCabeceraKit(row);
-  diasCaducidad_ = row.FieldByName("DIASCADUCIDAD").AsInteger();
+  d_.diasCaducidad = row.FieldByName("DIASCADUCIDAD").AsInteger();
 }
 
 void TBono::Assign(const TBono& other) {
   TPack::Assign(other);
-  diasCaducidad_ = other.diasCaducidad_;
+  d_.diasCaducidad = other.d_.diasCaducidad;
 }
 
 // ---------------------------------------------------------------------------
@@ -160,7 +205,6 @@ void TBono::Assign(const TBono& other) {
 int TBono::GetSiguienteIdCliBono(db::Statement& sql, int rango, int delegacion) {
   int64_t v = 1;
   int64_t limite = std::numeric_limits<int32_t>::max();
-  sql.Close();
   if (delegacion == -1 || delegacion == 0) {
     sql.SetSQL("select IDCLIBONO_ from CLIBONO WHERE IDCLIBONO_>0 ORDER BY IDCLIBONO_ ASC");
   } else {
@@ -174,7 +218,6 @@ int TBono::GetSiguienteIdCliBono(db::Statement& sql, int rango, int delegacion) 
                "IDCLIBONO_ ASC");
     sql.ParamByName("MINIMOBONO").SetInteger(base);
   }
-  if (!sql.Prepared()) sql.Prepare();
   sql.ExecQuery();
   while (v < limite && !sql.Eof() && sql.FieldByName("IDCLIBONO_").AsInt64() == v) {
     ++v;
@@ -187,12 +230,12 @@ int TBono::GetSiguienteIdCliBono(db::Statement& sql, int rango, int delegacion) 
   if (agotado)
     throw Exception("No quedan identificadores de bono libres en el rango " +
                     std::to_string(rango) + ".");
-  idCliBono_ = static_cast<int>(v);
-  return idCliBono_;
+  d_.idCliBono = static_cast<int>(v);
+  return d_.idCliBono;
 }
 
 int TBono::SelectCliBono(db::Query& query, int id) {
-  if (id == 0) id = idCliBono_;
+  if (id == 0) id = d_.idCliBono;
   query.Close();
   query.ClearSQL();
   ClearArticulos();
@@ -215,7 +258,6 @@ int TBono::SelectCliBono(db::Query& query, int id) {
       "JOIN ARTICULO A ON A.ARTICULO_=AB.ARTICULO_ LEFT OUTER JOIN IVA I ON A.IVA_=I.IVA_");
   query.AddSQL("WHERE B.IDCLIBONO_ = :bono_");
   query.ParamByName("bono_").SetInteger(id);
-  if (!query.Prepared()) query.Prepare();
   query.Open();
   const int count = query.RecordCount();
   if (count > 0) {
@@ -224,7 +266,7 @@ int TBono::SelectCliBono(db::Query& query, int id) {
     for (; !query.Eof(); query.Next()) {
       TArticulo* componente = NewArticulo();
       componente->SetDatos(query);
-      idCliBono_ = query.FieldByName("IDCLIBONO_").AsInteger();
+      d_.idCliBono = query.FieldByName("IDCLIBONO_").AsInteger();
       componente->SetFactor(query.FieldByName("ABUDS").AsDouble());
       componente->SetUdsConsumidas(query.FieldByName("ABUDS_CONSUMIDAS").AsDouble());
     }
@@ -234,8 +276,7 @@ int TBono::SelectCliBono(db::Query& query, int id) {
 }
 
 int TBono::DeleteCliBono(db::Statement& sql, int id) {
-  if (id == 0) id = idCliBono_;
-  sql.Close();
+  if (id == 0) id = d_.idCliBono;
   sql.SetSQL("DELETE FROM CLIBONO WHERE IDCLIBONO_ = :bono_");
   sql.ParamByName("bono_").SetInteger(id);
   const int rows = ExecuteAndClose(sql);
@@ -244,11 +285,10 @@ int TBono::DeleteCliBono(db::Statement& sql, int id) {
 }
 
 void TBono::InsertConsumo(db::Statement& sql, const std::string& vendedor, int id) {
-  if (id == 0) id = idCliBono_;
+  if (id == 0) id = d_.idCliBono;
   for (int i = 0; i < GetArticulosCount(); ++i) {
     const TArticulo* componente = GetArticulo(i);
     if (!componente) continue;
-    sql.Close();
     sql.SetSQL(
         "INSERT INTO CONSUMO_ARTCLIBONO (IDCLIBONO_, VENDEDOR_, ARTICULO_, UDS) VALUES "
         "(:IDCLIBONO_, :VENDEDOR_, :ARTICULO_, :UDS)");
@@ -261,40 +301,28 @@ void TBono::InsertConsumo(db::Statement& sql, const std::string& vendedor, int i
 }
 
 int TBono::InsertCliBono(db::Statement& sql, int cliente) {
-  const char* insert = nullptr;
-  if (SameText(docField_, "ticket_"))
-    insert = kInsertCliBonoTicket;
-  else if (SameText(docField_, "factura_"))
-    insert = kInsertCliBonoFactura;
-  else
+  const bool ticket = SameText(d_.docField, "ticket_");
+  if (!ticket && !SameText(d_.docField, "factura_"))
     throw Exception("El documento de venta del bono debe ser \"ticket_\" o \"factura_\", no \"" +
-                    docField_ + "\".");
+                    d_.docField + "\".");
+  static const std::string kTicket = columnas::TextoInsert("CLIBONO", Columnas::kInsertTicket);
+  static const std::string kFactura = columnas::TextoInsert("CLIBONO", Columnas::kInsertFactura);
+  const std::span<const char* const> nombres =
+      ticket ? std::span<const char* const>(Columnas::kInsertTicket)
+             : std::span<const char* const>(Columnas::kInsertFactura);
 
-  sql.Close();
-  sql.SetSQL(insert);
-  sql.ParamByName("idclibono_").SetInteger(idCliBono_);
-  sql.ParamByName("bono_").SetString(GetCodigoKit());
-  sql.ParamByName("nombre").SetString(GetNombre());
-  sql.ParamByName("cliente_").SetInteger(cliente);
-  if (DateOf(fechaCaducidad_) == 0)
-    sql.ParamByName("fechacaducidad").SetNull();
-  else
-    sql.ParamByName("fechacaducidad").SetDateTime(DateOf(fechaCaducidad_));
-  sql.ParamByName("fecha").SetDateTime(DateOf(fecha_) == 0 ? Now() : DateOf(fecha_));
-  sql.ParamByName("serie_").SetInteger(serie_);
-  sql.ParamByName("ndoc_").SetInteger(nDoc_);
-  sql.ParamByName("delegacion").SetInteger(delegacion_);
-  sql.ParamByName("observaciones").SetString(observaciones_);
+  sql.SetSQL(ticket ? kTicket : kFactura);
+  Columnas::Asignar(*this, sql, nombres);
+  sql.ParamByName("CLIENTE_").SetInteger(cliente);
   ExecuteAndClose(sql);
 
   for (int i = 0; i < GetArticulosCount(); ++i) {
     const TArticulo* componente = GetArticulo(i);
     if (!componente) continue;
-    sql.Close();
     sql.SetSQL(
         "INSERT INTO ARTCLIBONO (idclibono_, articulo_, uds) VALUES (:idclibono_, :articulo_, "
         ":uds)");
-    sql.ParamByName("idclibono_").SetString(std::to_string(idCliBono_));
+    sql.ParamByName("idclibono_").SetInteger(d_.idCliBono);
     sql.ParamByName("articulo_").SetString(componente->GetArticulo());
     sql.ParamByName("uds").SetDouble(componente->GetFactor());
     ExecuteAndClose(sql);
