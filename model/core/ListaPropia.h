@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -39,6 +40,12 @@ public:
     return items_.back().get();
   }
   T* Add() { return Add(std::make_unique<T>()); }
+  // Puts an item the list now owns at the position (0 to Count) and returns
+  // it; raises outside that range.
+  T* Insertar(int index, P item) {
+    if (index != Count()) Get(index);
+    return items_.insert(items_.begin() + index, std::move(item))->get();
+  }
   // Frees the item at the position; raises outside the list.
   void Delete(int index) {
     Get(index);
@@ -88,6 +95,13 @@ public:
   iterator end() const { return iterator(items_.end()); }
 
   const Items& Elementos() const { return items_; }
+
+  // Sorts the items by `menor(a, b)`, keeping the order of equal ones.
+  template <class Menor>
+  void Ordenar(Menor menor) {
+    std::stable_sort(items_.begin(), items_.end(),
+                     [&](const P& a, const P& b) { return menor(*a, *b); });
+  }
 
 private:
   Items items_;

@@ -45,6 +45,19 @@ TEST(ListaPropia, IteratesOverTheItemsInOrder) {
   EXPECT_EQ(visto, "ABC");
 }
 
+TEST(ListaPropia, InsertsAtAPositionAndSortsKeepingEqualItemsInOrder) {
+  TListaPropia<Item> lista;
+  for (const char* c : {"B2", "A1", "B1"}) lista.Add()->codigo = c;
+  lista.Insertar(3, std::make_unique<Item>(Item{"A2"}));
+  lista.Insertar(0, std::make_unique<Item>(Item{"C1"}));
+  EXPECT_THROW(lista.Insertar(6, std::make_unique<Item>()), Exception);
+  // By the letter alone: the B and the A keep the order they had.
+  lista.Ordenar([](const Item& a, const Item& b) { return a.codigo[0] < b.codigo[0]; });
+  std::string visto;
+  for (Item& item : lista) visto += item.codigo + " ";
+  EXPECT_EQ(visto, "A1 A2 B2 B1 C1 ");
+}
+
 // An item freed its own way (an article with its companions) is freed that
 // way, whether by Delete, Clear or the list's end; an empty position counts.
 TEST(ListaPropia, ItemsWithADeleterOfTheirOwnAreFreedByIt) {
