@@ -236,14 +236,12 @@ int TBono::GetSiguienteIdCliBono(db::Statement& sql, int rango, int delegacion) 
 
 int TBono::SelectCliBono(db::Query& query, int id) {
   if (id == 0) id = d_.idCliBono;
-  query.Close();
   query.ClearSQL();
   ClearArticulos();
   TArticulo& articulo = GetArticuloKit();
   articulo.Select(query);
   articulo.LoadAlmacenes(query);
 
-  query.Close();
   query.ClearSQL();
   query.AddSQL(
       std::string(

@@ -10,7 +10,6 @@
 #include "model/articles/Desglose.h"
 #include "model/articles/Propiedad.h"
 #include "model/articles/SubFamilia.h"
-#include "platform/core/Exception.h"
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
 

@@ -176,7 +176,6 @@ void TDesglose::SetDatos(db::Command& row) {
 }
 
 bool TDesglose::Exists(db::Query& query) {
-  query.Close();
   query.SetSQL(
       "SELECT articulo_,desglose_ FROM DESGLOSE WHERE articulo_=:articulo_ and "
       "desglose_=:desglose_");
@@ -313,7 +312,6 @@ void TDesglose::ClearStock() { stock_.Clear(); }
 
 int TDesglose::LoadStock(db::Query& query) {
   ClearStock();
-  query.Close();
   query.SetSQL(
       "SELECT almacen_, stock, exmin, exmax FROM DESG_ALMACEN WHERE articulo_=:articulo_ AND "
       "desglose_=:desglose_");
@@ -396,7 +394,6 @@ int TDesglose::PurgeStock(db::Statement& sql) {
 }
 
 bool TDesglose::ExistsDesgAlmacen(db::Query& query, const TAlmacen& almacen) {
-  query.Close();
   query.SetSQL(
       "SELECT articulo_,desglose_ FROM DESG_ALMACEN WHERE articulo_=:articulo_ AND "
       "desglose_=:desglose_ AND almacen_=:almacen_");

@@ -3,7 +3,6 @@
 #include "model/articles/Articulo.h"
 #include "model/articles/Kit.h"
 #include "model/core/ColumnWidth.h"
-#include "platform/core/Exception.h"
 #include "platform/db/Query.h"
 
 TGrupo::TGrupo() = default;

@@ -3,7 +3,6 @@
 #include "model/articles/ExtraArticulo.h"
 #include "model/core/ColumnWidth.h"
 #include "model/core/Columnas.h"
-#include "platform/core/Exception.h"
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
 

@@ -196,7 +196,6 @@ int TKit::DeleteKit(db::Statement& sql, const Sentencias& s) {
 }
 
 int TKit::SelectKit(db::Query& query, const Sentencias& s) {
-  query.Close();
   query.ClearSQL();
   ClearArticulos();
   if (!CabeCodigo()) return 0;
@@ -205,7 +204,6 @@ int TKit::SelectKit(db::Query& query, const Sentencias& s) {
   articulo.Select(query);
   articulo.LoadAlmacenes(query);
 
-  query.Close();
   query.ClearSQL();
   for (const char* linea : s.selectLineas) query.AddSQL(linea);
   query.ParamByName(s.parametro).SetString(d_.codigo);
@@ -226,7 +224,6 @@ int TKit::SelectKit(db::Query& query, const Sentencias& s) {
 }
 
 int TKit::LoadArticulosKit(db::Query& query, const Sentencias& s) {
-  query.Close();
   query.ClearSQL();
   ClearArticulos();
   if (!CabeCodigo()) return 0;

@@ -2,7 +2,6 @@
 
 #include "model/core/ColumnWidth.h"
 #include "model/core/Columnas.h"
-#include "platform/core/Exception.h"
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
 #include "platform/core/TextUtils.h"

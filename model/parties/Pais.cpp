@@ -2,7 +2,6 @@
 
 #include "model/parties/Provincia.h"
 #include "model/core/Columnas.h"
-#include "platform/core/Exception.h"
 #include "platform/db/Query.h"
 
 struct TPais::Columnas {
