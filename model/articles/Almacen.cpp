@@ -7,6 +7,7 @@
 #include "model/core/ColumnWidth.h"
 #include "model/core/Columnas.h"
 #include "platform/core/Exception.h"
+#include "platform/core/TextUtils.h"
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
 
@@ -85,9 +86,9 @@ struct TAlmacen::Columnas {
       "TELEFONO1", "TELEFONO2", "FAX",       "EMAIL",     "PROVINCIA_", "PAIS_",     "ERPMOBILE",
       "IDDISPOSITIVO"};
   static constexpr const char* kUpdate[] = {
-      "NOMBRE", "DIRECCION",  "POBLACION", "CPOSTAL",   "PROVINCIA",     "PAIS",    "TELEFONO1",
-      "TELEFONO2", "FAX",     "EMAIL",     "PROVINCIA_", "PAIS_", "ERPMOBILE", "IDDISPOSITIVO",
-      "ALMACEN_"};
+      "NOMBRE",    "DIRECCION", "POBLACION", "CPOSTAL",    "PROVINCIA", "PAIS",
+      "TELEFONO1", "TELEFONO2", "FAX",       "EMAIL",      "PROVINCIA_", "PAIS_",
+      "ERPMOBILE", "IDDISPOSITIVO", "ALMACEN_"};
   static inline const columnas::Registro kRegistroInsert{"ALMACEN", "insert", kInsert};
   static inline const columnas::Registro kRegistroUpdate{"ALMACEN", "update", kUpdate};
 
@@ -97,7 +98,7 @@ struct TAlmacen::Columnas {
   static constexpr const char* kClasificacion[] = {"SUBFAMILIA_", "FAMILIA_", "IVA_",
                                                    "MAGNITUD_"};
   // The list of stock rows reads the figures only: the keys come from the
-  // warehouse and the article, the sync mark stays.
+  // warehouse and the article, the synchronised flag stays as it is.
   static constexpr Columna kArtAlmacen[] = {
       T::De<&Datos::codigo>("ALMACEN_", kAnchoCodigo).SinCarga(),
       T::Propia("ARTICULO_", Tipo::Texto, CodigoArticulo, nullptr).SinCarga(),
@@ -128,7 +129,7 @@ struct TAlmacen::Columnas {
                          std::span<const char* const> nombres) {
     for (const char* nombre : nombres) {
       bool deClasificacion = false;
-      for (const char* c : kClasificacion) deClasificacion |= columnas::detail::MismoNombre(c, nombre);
+      for (const char* c : kClasificacion) deClasificacion |= SameText(c, nombre);
       if (!deClasificacion)
         columnas::Asignar<TAlmacen>(kArtAlmacen, a, sql, std::span<const char* const>(&nombre, 1));
     }

@@ -179,7 +179,8 @@ TEST_F(CompanyDbFixture, AFlagOfOnlyOneReadsYesForOneAlone) {
   } casos[] = {{"1", true}, {"2", false}, {"-1", false}, {"0", false}, {"NULL", false}};
   for (const auto& c : casos) {
     SCOPED_TRACE(c.valor);
-    query_.SetSQL(std::string("SELECT CAST(") + c.valor + " AS SMALLINT) AS ACTIVO FROM RDB$DATABASE");
+    query_.SetSQL(std::string("SELECT CAST(") + c.valor +
+                  " AS SMALLINT) AS ACTIVO FROM RDB$DATABASE");
     query_.Open();
     Prueba p;
     p.d_.activo = !c.esperado;
