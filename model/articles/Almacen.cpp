@@ -31,6 +31,7 @@ constexpr std::array<columnas::Columna<O>, N + M> Unir(const columnas::Columna<O
 struct TAlmacen::Columnas {
   using T = columnas::Tabla<TAlmacen, &TAlmacen::d_>;
   using Columna = columnas::Columna<TAlmacen>;
+  static constexpr const char* kClave = "ALMACEN_";
 
   // The names are written from the province and country objects and read
   // into the texts held for display.
@@ -61,7 +62,7 @@ struct TAlmacen::Columnas {
   // ---- ALMACEN
   // The texts the article's list of stock rows also reads.
   static constexpr Columna kTextos[] = {
-      T::De<&Datos::codigo>("ALMACEN_", kAnchoCodigo),
+      T::De<&Datos::codigo>(kClave, kAnchoCodigo),
       T::De<&Datos::nombre>("NOMBRE", 40),
       T::De<&Datos::direccion>("DIRECCION", 60),
       T::De<&Datos::poblacion>("POBLACION", 40),
@@ -138,7 +139,7 @@ struct TAlmacen::Columnas {
 
 TAlmacen::TAlmacen() {
   tabla_ = "ALMACEN";
-  campoClave_ = "ALMACEN_";
+  campoClave_ = Columnas::kClave;
   longitudCodigo_ = kAnchoCodigo;
   titulo_ = "Álmacén";
   codigoObjeto_ = "ALMA";
@@ -207,7 +208,7 @@ int TAlmacen::Insert(db::Statement& sql) {
 
 int TAlmacen::Update(db::Statement& sql) {
   static const std::string texto =
-      columnas::TextoUpdate("ALMACEN", Columnas::kUpdate, {"ALMACEN_"});
+      columnas::TextoUpdate("ALMACEN", Columnas::kUpdate, {Columnas::kClave});
   const int rows = GuardarAlmacen(sql, texto);
   SetFlags(false, false, true);
   return rows;

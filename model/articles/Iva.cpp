@@ -41,7 +41,7 @@ struct TIva::Columnas {
 
 TIva::TIva() {
   tabla_ = "IVA";
-  campoClave_ = "IVA_";
+  campoClave_ = Columnas::kNumero.nombre;
   claveNumerica_ = true;
   titulo_ = "Tipo de Iva";
   codigoObjeto_ = "TIVA";
