@@ -86,6 +86,17 @@ struct TBono::Columnas {
   static inline const columnas::Registro kRegistroFactura{"CLIBONO", "insert of an invoice",
                                                           kInsertFactura};
 
+  // The voucher's header: the kit's code and name, and its validity.
+  using K = columnas::Tabla<TKit, kDatosKit>;
+  static Variant DiasCaducidad(const TKit& k) {
+    return Variant(static_cast<const TBono&>(k).d_.diasCaducidad);
+  }
+  static constexpr columnas::Columna<TKit> kCabecera[] = {
+      K::De<&TKit::Datos::codigo>("BONO_", kLongitudCodigo),
+      K::De<&TKit::Datos::nombre>("NOMBRE", 60),
+      K::Propia("DIASCADUCIDAD", Tipo::Entero, DiasCaducidad, nullptr),
+  };
+
   // Binds every listed column but the customer, which the sale gives.
   static void Asignar(const TBono& b, db::Statement& sql, std::span<const char* const> nombres) {
     for (const char* nombre : nombres)
@@ -118,6 +129,9 @@ const TKit::Sentencias& TBono::SentenciasBono() {
       "SELECT AB.*, B.*, A.AFECTA_STOCK FROM ARTBONO AB JOIN BONO B ON AB.BONO_=B.BONO_ JOIN "
       "ARTICULO A ON AB.ARTICULO_=A.ARTICULO_ WHERE B.BONO_ = :bono_ ORDER BY AB.bono_, "
       "AB.articulo_",
+      Columnas::kCabecera,
+      kInsertBono,
+      kUpdateBono,
   };
   return kSentencias;
 }
@@ -157,10 +171,6 @@ void TBono::Clear() {
 
 // ---------------------------------------------------------------------------
 // The voucher itself
-
-void TBono::BindCabecera(db::Statement& sql) const {
-  sql.ParamByName("diascaducidad").SetInteger(d_.diasCaducidad);
-}
 
 void TBono::SetDatos(db::Command& row) {
   SetDatosKit(row, "bbono_", "bnombre");

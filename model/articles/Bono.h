@@ -91,7 +91,6 @@ public:
   int GetDelegacion() const { return d_.delegacion; }
 
 protected:
-  void BindCabecera(db::Statement& sql) const override;
   void LeerFilaArticulos(db::Command& row, bool primera) override;
 
 private:

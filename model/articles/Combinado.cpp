@@ -31,6 +31,39 @@ const columnas::Registro kRegistroComponente{"ARTCOMBINADO", "insert", kComponen
 
 }  // namespace
 
+struct TCombinado::Columnas {
+  using T = columnas::Tabla<TKit, kDatosKit>;
+  using Tipo = columnas::Tipo;
+  using Regla = columnas::Regla;
+
+  // The base article's code; a blank one is none.
+  static Variant ArticuloBase(const TKit& k) {
+    const std::string& articulo = k.GetArticuloKit().GetArticulo();
+    return EnBlanco(articulo) ? Variant() : Variant(articulo);
+  }
+  // A property without a value, or a value without a property, is none.
+  static bool SinValor(const TCombinado& c) {
+    return EnBlanco(c.propiedad_->GetPropiedad()) || EnBlanco(c.valor_->GetValor());
+  }
+  static Variant Propiedad(const TKit& k) {
+    const auto& c = static_cast<const TCombinado&>(k);
+    return SinValor(c) ? Variant() : Variant(c.propiedad_->GetPropiedad());
+  }
+  static Variant ValorPropiedad(const TKit& k) {
+    const auto& c = static_cast<const TCombinado&>(k);
+    return SinValor(c) ? Variant() : Variant(c.valor_->GetValor());
+  }
+
+  static constexpr columnas::Columna<TKit> kCabecera[] = {
+      T::De<&Datos::codigo>("COMBINADO_", kLongitudCodigo),
+      T::Propia("ARTICULO_", Tipo::Texto, ArticuloBase, nullptr, Regla::NuloSiVacio,
+                kLongitudCodigo),
+      T::De<&Datos::nombre>("NOMBRE", 60),
+      T::Propia("PROPIEDAD_", Tipo::Texto, Propiedad, nullptr, Regla::NuloSiVacio, 8),
+      T::Propia("VALOR_PROP", Tipo::Texto, ValorPropiedad, nullptr, Regla::NuloSiVacio, 40),
+  };
+};
+
 const TKit::Sentencias& TCombinado::SentenciasCombinado() {
   static const TextosCabecera kTextos =
       HacerTextos("COMBINADO", "ARTCOMBINADO", "COMBINADO_", kInsertCombinado, kUpdateCombinado,
@@ -60,6 +93,9 @@ const TKit::Sentencias& TCombinado::SentenciasCombinado() {
       "JOIN COMBINADO C ON C.COMBINADO_=AC.COMBINADO_ JOIN ARTICULO A ON "
       "AC.ARTICULO_=A.ARTICULO_ WHERE AC.COMBINADO_ = :combinado_ ORDER BY AC.combinado_, "
       "AC.articulo_",
+      Columnas::kCabecera,
+      kInsertCombinado,
+      kUpdateCombinado,
   };
   return kSentencias;
 }
@@ -126,22 +162,6 @@ void TCombinado::GuardarArticuloKit(db::Statement& sql, bool conUpdate) {
     // belongs to itself.
     articulo.SetSincronizado(false);
     articulo.UpdateArticulo(sql, query, false);
-  }
-}
-
-void TCombinado::BindCabecera(db::Statement& sql) const {
-  const std::string& articulo = GetArticuloKit().GetArticulo();
-  if (EnBlanco(articulo))
-    sql.ParamByName("articulo_").SetNull();
-  else
-    sql.ParamByName("articulo_").SetString(articulo);
-  // A property without a value, or a value without a property, is none.
-  if (EnBlanco(propiedad_->GetPropiedad()) || EnBlanco(valor_->GetValor())) {
-    sql.ParamByName("propiedad_").SetNull();
-    sql.ParamByName("valor_prop").SetNull();
-  } else {
-    sql.ParamByName("propiedad_").SetString(propiedad_->GetPropiedad());
-    sql.ParamByName("valor_prop").SetString(valor_->GetValor());
   }
 }
 

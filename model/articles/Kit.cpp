@@ -36,7 +36,6 @@ std::string TKit::GetNombre() const { return d_.nombre; }
 
 int TKit::LoadArticulos(db::Query&) { return 0; }
 void TKit::SetDatosCabecera(db::Command&) {}
-void TKit::BindCabecera(db::Statement&) const {}
 void TKit::LeerFilaArticulos(db::Command&, bool) {}
 
 void TKit::SetCodigoKit(std::string codigo) {
@@ -151,9 +150,7 @@ void TKit::InsertComponentes(db::Statement& sql, const Sentencias& s) {
 int TKit::InsertKit(db::Statement& sql, const Sentencias& s) {
   GuardarArticuloKit(sql, false);
   sql.SetSQL(s.insertCabecera);
-  sql.ParamByName(s.parametro).SetString(d_.codigo);
-  sql.ParamByName("nombre").SetString(d_.nombre);
-  BindCabecera(sql);
+  columnas::Asignar<TKit>(s.cabecera, *this, sql, s.columnasInsert);
   const int rows = ExecuteAndClose(sql);
   InsertComponentes(sql, s);
   SetFlags(false, false, false);
@@ -163,9 +160,7 @@ int TKit::InsertKit(db::Statement& sql, const Sentencias& s) {
 int TKit::UpdateKit(db::Statement& sql, const Sentencias& s) {
   GuardarArticuloKit(sql, true);
   sql.SetSQL(s.updateCabecera);
-  sql.ParamByName(s.parametro).SetString(d_.codigo);
-  sql.ParamByName("nombre").SetString(d_.nombre);
-  BindCabecera(sql);
+  columnas::Asignar<TKit>(s.cabecera, *this, sql, s.columnasUpdate);
   const int rows = ExecuteAndClose(sql);
   // The stored components become the list, whether or not the header was
   // there.

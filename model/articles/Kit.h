@@ -4,6 +4,7 @@
 #include <string>
 
 #include "model/articles/ArticuloConCompanias.h"
+#include "model/core/Columnas.h"
 #include "model/core/ListaPropia.h"
 #include "model/core/ObjetoGestion.h"
 
@@ -75,14 +76,26 @@ public:
   void ClearArticulos();
 
 protected:
+  // The kit's own fields, which every kind's header row holds under its own
+  // key column: each kind describes its header by a column table over the
+  // kit (Tabla<TKit, kDatosKit>).
+  struct Datos {
+    std::string codigo;
+    std::string nombre;
+    double precio = 0;
+  };
+  Datos d_;
+  static constexpr Datos TKit::*kDatosKit = &TKit::d_;
+
   // A kind's statements for the steps the kinds share. The key parameter
   // (":pack_") is bound to the kit code as text in each of them. The header
   // and component statements are made from the kind's column lists (see
-  // TextosCabecera); the selects join and stay written out.
+  // TextosCabecera), the header bound from its column table; the selects
+  // join and stay written out.
   struct Sentencias {
     const char* parametro;          // "pack_"
-    const char* insertCabecera;     // binds the key and :nombre
-    const char* updateCabecera;     // binds :nombre and the key
+    const char* insertCabecera;
+    const char* updateCabecera;
     const char* deleteCabecera;
     const char* insertComponente;   // binds the key, :articulo_ and :factor
     const char* deleteComponentes;
@@ -90,6 +103,9 @@ protected:
     const char* aliasArticulo;      // the component row's ARTICULO_ ("APARTICULO_")
     const char* aliasFactor;        // its FACTOR ("APFACTOR")
     const char* loadArticulos;
+    columnas::Lista<TKit> cabecera;                // the header's column table
+    std::span<const char* const> columnasInsert;   // the header insert's list
+    std::span<const char* const> columnasUpdate;   // the header update's list
   };
 
   // The component columns every kind's Select reads after its own.
@@ -127,9 +143,6 @@ protected:
   // Steps 1 to 3 of Assign: code, name, price, kit article, components.
   void AssignKit(const TKit& other);
 
-  // Binds the header's own columns besides the key and the name; the pack
-  // has none.
-  virtual void BindCabecera(db::Statement& sql) const;
   // Cost, then the kit article inserted when missing, else (conUpdate)
   // updated without stock. A kind whose article may be another's decides
   // for itself.
@@ -142,13 +155,6 @@ private:
   void InsertComponentes(db::Statement& sql, const Sentencias& s);
   bool CabeCodigo() const;
 
-  struct Datos {
-    std::string codigo;
-    std::string nombre;
-    double precio = 0;
-  };
-
-  Datos d_;
   TArticuloConCompanias::Ptr articulo_;
   // Positions may be empty (a component without article).
   TListaPropia<TArticulo, TArticuloConCompanias::Ptr> articulos_;

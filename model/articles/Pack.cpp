@@ -20,6 +20,14 @@ const columnas::Registro kRegistroComponente{"ARTPACK", "insert", kComponentePac
 
 }  // namespace
 
+struct TPack::Columnas {
+  using T = columnas::Tabla<TKit, kDatosKit>;
+  static constexpr columnas::Columna<TKit> kCabecera[] = {
+      T::De<&Datos::codigo>("PACK_", kLongitudCodigo),
+      T::De<&Datos::nombre>("NOMBRE", 60),
+  };
+};
+
 const TKit::Sentencias& TPack::SentenciasPack() {
   static const TextosCabecera kTextos =
       HacerTextos("PACK", "ARTPACK", "PACK_", kInsertPack, kUpdatePack, kComponentePack);
@@ -44,6 +52,9 @@ const TKit::Sentencias& TPack::SentenciasPack() {
       "APFACTOR",
       "SELECT AP.*, A.AFECTA_STOCK FROM ARTPACK AP JOIN ARTICULO A ON "
       "AP.ARTICULO_=A.ARTICULO_ WHERE PACK_ = :pack_ ORDER BY pack_, articulo_",
+      Columnas::kCabecera,
+      kInsertPack,
+      kUpdatePack,
   };
   return kSentencias;
 }
