@@ -23,8 +23,8 @@ public:
   void SetNombre(std::string nombre) { d_.nombre = std::move(nombre); }
 
 private:
-  // The salesperson's own fields besides the user part's; none is loaded or
-  // stored here yet.
+  // The salesperson's own fields besides those it has as a user; none is
+  // loaded or stored here yet.
   struct Datos {
     std::string nombre;
   };
