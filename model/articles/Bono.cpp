@@ -94,7 +94,7 @@ struct TBono::Columnas {
   static constexpr columnas::Columna<TKit> kCabecera[] = {
       K::De<&TKit::Datos::codigo>("BONO_", kLongitudCodigo),
       K::De<&TKit::Datos::nombre>("NOMBRE", 60),
-      K::Propia("DIASCADUCIDAD", Tipo::Entero, DiasCaducidad, nullptr),
+      K::Propia("DIASCADUCIDAD", Tipo::Entero, DiasCaducidad, nullptr).SinCarga(),
   };
 
   // Binds every listed column but the customer, which the sale gives.

@@ -27,8 +27,8 @@ struct TCodigoBarras::Columnas {
   static constexpr columnas::Columna<TCodigoBarras> kTabla[] = {
       T::De<&Datos::codigo>("CODIGO_", kAnchoCodigo),
       T::De<&Datos::tipo>("TIPO", kAnchoTipo),
-      T::Propia(kArticulo, columnas::Tipo::Texto, CodigoArticulo, nullptr),
-      T::Propia(kDesglose, columnas::Tipo::Entero, Desglose, nullptr),
+      T::Propia(kArticulo, columnas::Tipo::Texto, CodigoArticulo, nullptr).SinCarga(),
+      T::Propia(kDesglose, columnas::Tipo::Entero, Desglose, nullptr).SinCarga(),
   };
   // The ERP's other programs insert without naming the columns, in the
   // table's order.

@@ -57,10 +57,13 @@ struct TCombinado::Columnas {
   static constexpr columnas::Columna<TKit> kCabecera[] = {
       T::De<&Datos::codigo>("COMBINADO_", kLongitudCodigo),
       T::Propia("ARTICULO_", Tipo::Texto, ArticuloBase, nullptr, Regla::NuloSiVacio,
-                kLongitudCodigo),
+                kLongitudCodigo)
+          .SinCarga(),
       T::De<&Datos::nombre>("NOMBRE", 60),
-      T::Propia("PROPIEDAD_", Tipo::Texto, Propiedad, nullptr, Regla::NuloSiVacio, 8),
-      T::Propia("VALOR_PROP", Tipo::Texto, ValorPropiedad, nullptr, Regla::NuloSiVacio, 40),
+      T::Propia("PROPIEDAD_", Tipo::Texto, Propiedad, nullptr, Regla::NuloSiVacio, 8)
+          .SinCarga(),
+      T::Propia("VALOR_PROP", Tipo::Texto, ValorPropiedad, nullptr, Regla::NuloSiVacio, 40)
+          .SinCarga(),
   };
 };
 

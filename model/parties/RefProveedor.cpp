@@ -21,7 +21,8 @@ struct TRefProveedor::Columnas {
       T::De<&Datos::articulo>("ARTICULO_", kAnchoArticulo),
       T::De<&Datos::proveedor>("PROVEEDOR_", kAnchoProveedor),
       T::De<&Datos::refArticulo>("REFARTICULO_", kAnchoRefArticulo),
-      T::Propia("PROVEEDORHABITUAL_", columnas::Tipo::Texto, ProveedorHabitual, nullptr),
+      T::Propia("PROVEEDORHABITUAL_", columnas::Tipo::Texto, ProveedorHabitual, nullptr)
+          .SinCarga(),
   };
   // The ERP's other programs insert without naming the columns, in the
   // table's order.
