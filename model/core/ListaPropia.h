@@ -28,7 +28,7 @@ class Statement;
 // Items whose owner frees them in a way of their own (an article together
 // with its companions) come in that owning pointer, P. Such a list may also
 // keep empty positions (a kit's component without article): it is walked by
-// position, never iterated.
+// position or over Elementos(), never with the iteration over items.
 template <class T, class P = std::unique_ptr<T>>
 class TListaPropia {
 public:
