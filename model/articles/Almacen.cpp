@@ -1,27 +1,145 @@
 #include "model/articles/Almacen.h"
 
+#include <array>
+#include <span>
+
 #include "model/articles/Articulo.h"
 #include "model/core/ColumnWidth.h"
+#include "model/core/Columnas.h"
 #include "platform/core/Exception.h"
+#include "platform/core/TextUtils.h"
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
 
+using columnas::Regla;
+using columnas::Tipo;
+
 namespace {
 
-const char* SiNo(bool value) { return value ? "S" : "N"; }
-
-// The text columns of ALMACEN that the warehouse writes from its own fields.
-struct ColumnaTexto {
-  const char* columna;
-  size_t ancho;
-  std::string TAlmacen::*campo;
-};
+// One table from two parts, where a load reads only one of them.
+template <class O, size_t N, size_t M>
+constexpr std::array<columnas::Columna<O>, N + M> Unir(const columnas::Columna<O> (&a)[N],
+                                                       const columnas::Columna<O> (&b)[M]) {
+  std::array<columnas::Columna<O>, N + M> todas{};
+  for (size_t i = 0; i < N; ++i) todas[i] = a[i];
+  for (size_t i = 0; i < M; ++i) todas[N + i] = b[i];
+  return todas;
+}
 
 }  // namespace
 
+struct TAlmacen::Columnas {
+  using T = columnas::Tabla<TAlmacen, &TAlmacen::d_>;
+  using Columna = columnas::Columna<TAlmacen>;
+  static constexpr const char* kClave = "ALMACEN_";
+
+  // The names are written from the province and country objects and read
+  // into the texts held for display.
+  static Variant NombreProvincia(const TAlmacen& a) {
+    return Variant(a.provincia_.GetNombreProvincia());
+  }
+  static void TextoProvincia(TAlmacen& a, const Variant& v) { a.d_.provinciaTexto = v.AsString(); }
+  static Variant NombrePais(const TAlmacen& a) { return Variant(a.pais_.GetNombrePais()); }
+  static void TextoPais(TAlmacen& a, const Variant& v) { a.d_.paisTexto = v.AsString(); }
+  // The codes are the province's and the country's; the province's own
+  // country follows the warehouse's.
+  static Variant CodigoProvincia(const TAlmacen& a) {
+    return Variant(a.provincia_.GetProvincia());
+  }
+  static void SetCodigoProvincia(TAlmacen& a, const Variant& v) {
+    a.provincia_.SetProvincia(static_cast<int32_t>(v.AsInt64()));
+  }
+  static Variant CodigoPais(const TAlmacen& a) { return Variant(a.pais_.GetPais()); }
+  static void SetCodigoPais(TAlmacen& a, const Variant& v) {
+    const auto pais = static_cast<int32_t>(v.AsInt64());
+    a.provincia_.GetPais().SetPais(pais);
+    a.pais_.SetPais(pais);
+  }
+  static Variant CodigoArticulo(const TAlmacen& a) {
+    return Variant(a.owner_ ? a.owner_->GetArticulo() : std::string());
+  }
+
+  // ---- ALMACEN
+  // The texts the article's list of stock rows also reads.
+  static constexpr Columna kTextos[] = {
+      T::De<&Datos::codigo>(kClave, kAnchoCodigo),
+      T::De<&Datos::nombre>("NOMBRE", 40),
+      T::De<&Datos::direccion>("DIRECCION", 60),
+      T::De<&Datos::poblacion>("POBLACION", 40),
+      T::De<&Datos::cPostal>("CPOSTAL", 10),
+      T::Propia("PROVINCIA", Tipo::Texto, NombreProvincia, TextoProvincia, Regla::Normal, 50),
+      T::Propia("PAIS", Tipo::Texto, NombrePais, TextoPais, Regla::Normal, 50),
+      T::De<&Datos::telefono1>("TELEFONO1", 20),
+      T::De<&Datos::telefono2>("TELEFONO2", 20),
+      T::De<&Datos::fax>("FAX", 20),
+      T::De<&Datos::email>("EMAIL", 60),
+  };
+  static constexpr Columna kResto[] = {
+      T::Propia("PROVINCIA_", Tipo::Entero, CodigoProvincia, SetCodigoProvincia,
+                Regla::NuloSiCero),
+      T::Propia("PAIS_", Tipo::Entero, CodigoPais, SetCodigoPais, Regla::NuloSiCero),
+      T::De<&Datos::erpMobile>("ERPMOBILE", Regla::SiNo),
+      T::De<&Datos::idDispositivo>("IDDISPOSITIVO", 60),
+  };
+  static constexpr auto kAlmacen = Unir(kTextos, kResto);
+  static constexpr const char* kInsert[] = {
+      "ALMACEN_",  "NOMBRE",    "DIRECCION", "POBLACION", "CPOSTAL",    "PROVINCIA", "PAIS",
+      "TELEFONO1", "TELEFONO2", "FAX",       "EMAIL",     "PROVINCIA_", "PAIS_",     "ERPMOBILE",
+      "IDDISPOSITIVO"};
+  static constexpr const char* kUpdate[] = {
+      "NOMBRE",    "DIRECCION", "POBLACION", "CPOSTAL",    "PROVINCIA", "PAIS",
+      "TELEFONO1", "TELEFONO2", "FAX",       "EMAIL",      "PROVINCIA_", "PAIS_",
+      "ERPMOBILE", "IDDISPOSITIVO", "ALMACEN_"};
+  static inline const columnas::Registro kRegistroInsert{"ALMACEN", "insert", kInsert};
+  static inline const columnas::Registro kRegistroUpdate{"ALMACEN", "update", kUpdate};
+
+  // ---- ARTALMACEN
+  // The classification columns (SUBFAMILIA_, FAMILIA_, IVA_, MAGNITUD_) are
+  // the owner article's, which binds them by its own rules.
+  static constexpr const char* kClasificacion[] = {"SUBFAMILIA_", "FAMILIA_", "IVA_",
+                                                   "MAGNITUD_"};
+  // The list of stock rows reads the figures only: the keys come from the
+  // warehouse and the article, the synchronised flag stays as it is.
+  static constexpr Columna kArtAlmacen[] = {
+      T::De<&Datos::codigo>("ALMACEN_", kAnchoCodigo).SinCarga(),
+      T::Propia("ARTICULO_", Tipo::Texto, CodigoArticulo, nullptr).SinCarga(),
+      T::De<&Datos::stock>("STOCK"),
+      T::De<&Datos::exMin>("EXMIN"),
+      T::De<&Datos::exMax>("EXMAX"),
+      T::De<&Datos::sincronizado>("SINCRONIZADO_ARTALM", Regla::SiNo).SinCarga(),
+  };
+  static constexpr const char* kInsertArt[] = {"ARTICULO_", "ALMACEN_", "SUBFAMILIA_", "FAMILIA_",
+                                               "IVA_",      "STOCK",    "EXMAX",       "EXMIN",
+                                               "MAGNITUD_", "SINCRONIZADO_ARTALM"};
+  static constexpr const char* kUpdateArtConStock[] = {
+      "SUBFAMILIA_", "FAMILIA_",  "IVA_",                "EXMAX",    "EXMIN",
+      "STOCK",       "MAGNITUD_", "SINCRONIZADO_ARTALM", "ALMACEN_", "ARTICULO_"};
+  static constexpr const char* kUpdateArtSinStock[] = {
+      "SUBFAMILIA_", "FAMILIA_",            "IVA_",     "EXMAX",    "EXMIN",
+      "MAGNITUD_",   "SINCRONIZADO_ARTALM", "ALMACEN_", "ARTICULO_"};
+  static constexpr std::initializer_list<const char*> kClaveArt = {"ALMACEN_", "ARTICULO_"};
+  static inline const columnas::Registro kRegistroInsertArt{"ARTALMACEN", "insert", kInsertArt};
+  static inline const columnas::Registro kRegistroUpdateArt{"ARTALMACEN", "update",
+                                                            kUpdateArtConStock};
+  static inline const columnas::Registro kRegistroUpdateArtSinStock{
+      "ARTALMACEN", "update without stock", kUpdateArtSinStock};
+
+  // Binds the stock row's own columns of the list; the article binds its
+  // classification.
+  static void AsignarArt(const TAlmacen& a, db::Statement& sql,
+                         std::span<const char* const> nombres) {
+    for (const char* nombre : nombres) {
+      bool deClasificacion = false;
+      for (const char* c : kClasificacion) deClasificacion |= SameText(c, nombre);
+      if (!deClasificacion)
+        columnas::Asignar<TAlmacen>(kArtAlmacen, a, sql, std::span<const char* const>(&nombre, 1));
+    }
+  }
+};
+
 TAlmacen::TAlmacen() {
   tabla_ = "ALMACEN";
-  campoClave_ = "ALMACEN_";
+  campoClave_ = Columnas::kClave;
   longitudCodigo_ = kAnchoCodigo;
   titulo_ = "Álmacén";
   codigoObjeto_ = "ALMA";
@@ -30,53 +148,21 @@ TAlmacen::TAlmacen() {
 TAlmacen::~TAlmacen() = default;
 
 void TAlmacen::Clear() {
-  codigo_.clear();
-  nombre_.clear();
-  direccion_.clear();
-  poblacion_.clear();
-  cPostal_.clear();
-  provinciaTexto_.clear();
-  paisTexto_.clear();
-  telefono1_.clear();
-  telefono2_.clear();
-  fax_.clear();
-  email_.clear();
-  stock_ = 0;
-  exMin_ = 0;
-  exMax_ = 0;
-  sincronizado_ = false;
+  d_ = Datos{};
   provincia_.Clear();
   pais_.Clear();
-  erpMobile_ = false;
-  idDispositivo_.clear();
   SetFlags(true, false, false);
 }
 
-Variant TAlmacen::GetCodigo() const { return Variant(codigo_); }
-void TAlmacen::SetCodigo(const Variant& codigo) { codigo_ = codigo.AsString(); }
-std::string TAlmacen::GetNombre() const { return nombre_; }
+Variant TAlmacen::GetCodigo() const { return Variant(d_.codigo); }
+void TAlmacen::SetCodigo(const Variant& codigo) { d_.codigo = codigo.AsString(); }
+std::string TAlmacen::GetNombre() const { return d_.nombre; }
 std::string TAlmacen::GetNombreSecundario() const { return {}; }
 
 void TAlmacen::Assign(const TAlmacen& other) {
-  codigo_ = other.codigo_;
-  nombre_ = other.nombre_;
-  direccion_ = other.direccion_;
-  poblacion_ = other.poblacion_;
-  cPostal_ = other.cPostal_;
-  provinciaTexto_ = other.provinciaTexto_;
-  paisTexto_ = other.paisTexto_;
-  telefono1_ = other.telefono1_;
-  telefono2_ = other.telefono2_;
-  fax_ = other.fax_;
-  email_ = other.email_;
-  stock_ = other.stock_;
-  exMin_ = other.exMin_;
-  exMax_ = other.exMax_;
-  sincronizado_ = other.sincronizado_;
+  d_ = other.d_;
   provincia_.Assign(other.provincia_);
   pais_.Assign(other.pais_);
-  idDispositivo_ = other.idDispositivo_;
-  erpMobile_ = other.erpMobile_;
   if (owner_ && other.owner_ && owner_ != other.owner_ && !EsFilaDeSuArticulo())
     owner_->Assign(*other.owner_);
 }
@@ -91,120 +177,39 @@ bool TAlmacen::EsFilaDeSuArticulo() const {
 // Warehouse
 
 void TAlmacen::SetDatos(db::Command& row) {
-  codigo_ = row.FieldByName("almacen_").AsString();
-  nombre_ = row.FieldByName("nombre").AsString();
-  direccion_ = row.FieldByName("direccion").AsString();
-  poblacion_ = row.FieldByName("poblacion").AsString();
-  cPostal_ = row.FieldByName("cpostal").AsString();
-  provinciaTexto_ = row.FieldByName("provincia").AsString();
-  paisTexto_ = row.FieldByName("pais").AsString();
-
-  const int32_t pais = row.FieldByName("PAIS_").AsInteger();
-  provincia_.SetProvincia(row.FieldByName("PROVINCIA_").AsInteger());
-  provincia_.GetPais().SetPais(pais);
-  pais_.SetPais(pais);
+  columnas::Cargar<TAlmacen>(Columnas::kAlmacen, *this, row);
   // A warehouse loaded and saved again writes back the names it was loaded
   // with.
-  provincia_.SetNombre(provinciaTexto_);
-  pais_.SetNombre(paisTexto_);
-
-  telefono1_ = row.FieldByName("telefono1").AsString();
-  telefono2_ = row.FieldByName("telefono2").AsString();
-  fax_ = row.FieldByName("fax").AsString();
-  email_ = row.FieldByName("email").AsString();
-  erpMobile_ = row.FieldByName("ERPMOBILE").AsString() == "S";
-  idDispositivo_ = row.FieldByName("IDDISPOSITIVO").AsString();
+  provincia_.SetNombre(d_.provinciaTexto);
+  pais_.SetNombre(d_.paisTexto);
   SetFlags(false, false, true);
 }
 
 int TAlmacen::Select(db::Query& query) {
   query.Close();
-  if (!columnwidth::Fits(codigo_, kAnchoCodigo)) return 0;  // no warehouse has it
+  if (!columnwidth::Fits(d_.codigo, kAnchoCodigo)) return 0;  // no warehouse has it
   query.SetSQL("SELECT * FROM ALMACEN WHERE almacen_ = :almacen_");
-  query.ParamByName("almacen_").SetString(codigo_);
-  if (!query.Prepared()) query.Prepare();
-  query.Open();
-  if (query.RecordCount() > 0) {
-    query.First();
-    SetDatos(query);
-    nuevo_ = false;
-    modificado_ = false;
-  }
-  const int count = query.RecordCount();
-  query.Close();
-  return count;
+  query.ParamByName("almacen_").SetString(d_.codigo);
+  return OpenAndLoad(query);
 }
 
-void TAlmacen::CheckAnchos() const {
-  static const ColumnaTexto kColumnas[] = {
-      {"ALMACEN_", kAnchoCodigo, &TAlmacen::codigo_},
-      {"NOMBRE", 40, &TAlmacen::nombre_},
-      {"DIRECCION", 60, &TAlmacen::direccion_},
-      {"POBLACION", 40, &TAlmacen::poblacion_},
-      {"CPOSTAL", 10, &TAlmacen::cPostal_},
-      {"TELEFONO1", 20, &TAlmacen::telefono1_},
-      {"TELEFONO2", 20, &TAlmacen::telefono2_},
-      {"FAX", 20, &TAlmacen::fax_},
-      {"EMAIL", 60, &TAlmacen::email_},
-      {"IDDISPOSITIVO", 60, &TAlmacen::idDispositivo_},
-  };
-  for (const ColumnaTexto& c : kColumnas) columnwidth::Check(this->*c.campo, c.ancho, c.columna);
-  columnwidth::Check(provincia_.GetNombreProvincia(), 50, "PROVINCIA");
-  columnwidth::Check(pais_.GetNombrePais(), 50, "PAIS");
-}
-
-void TAlmacen::BindAlmacen(db::Statement& sql) const {
-  sql.ParamByName("almacen_").SetString(codigo_);
-  sql.ParamByName("nombre").SetString(nombre_);
-  sql.ParamByName("direccion").SetString(direccion_);
-  sql.ParamByName("poblacion").SetString(poblacion_);
-  sql.ParamByName("cpostal").SetString(cPostal_);
-  sql.ParamByName("provincia").SetString(provincia_.GetNombreProvincia());
-  sql.ParamByName("pais").SetString(pais_.GetNombrePais());
-  sql.ParamByName("telefono1").SetString(telefono1_);
-  sql.ParamByName("telefono2").SetString(telefono2_);
-  sql.ParamByName("fax").SetString(fax_);
-  sql.ParamByName("email").SetString(email_);
-  db::Param& provincia = sql.ParamByName("provincia_");
-  if (provincia_.GetProvincia() == 0)
-    provincia.SetNull();
-  else
-    provincia.SetInteger(provincia_.GetProvincia());
-  db::Param& pais = sql.ParamByName("pais_");
-  if (pais_.GetPais() == 0)
-    pais.SetNull();
-  else
-    pais.SetInteger(pais_.GetPais());
-  sql.ParamByName("ERPMOBILE").SetString(SiNo(erpMobile_));
-  sql.ParamByName("IDDISPOSITIVO").SetString(idDispositivo_);
+int TAlmacen::GuardarAlmacen(db::Statement& sql, const std::string& texto) {
+  sql.SetSQL(texto);
+  columnas::Asignar<TAlmacen>(Columnas::kAlmacen, *this, sql, Columnas::kInsert);
+  return ExecuteAndClose(sql);
 }
 
 int TAlmacen::Insert(db::Statement& sql) {
-  CheckAnchos();
-  sql.Close();
-  sql.SetSQL(
-      "INSERT INTO ALMACEN (almacen_, nombre, direccion, poblacion, cpostal, provincia, pais, "
-      "telefono1, telefono2, fax, email, provincia_, pais_, ERPMOBILE, IDDISPOSITIVO)");
-  sql.AddSQL(
-      "VALUES (:almacen_, :nombre, :direccion, :poblacion, :cpostal, :provincia, :pais, "
-      ":telefono1, :telefono2, :fax, :email, :provincia_, :pais_, :ERPMOBILE, :IDDISPOSITIVO)");
-  BindAlmacen(sql);
-  const int rows = ExecuteAndClose(sql);
+  static const std::string texto = columnas::TextoInsert("ALMACEN", Columnas::kInsert);
+  const int rows = GuardarAlmacen(sql, texto);
   SetFlags(false, false, false);
   return rows;
 }
 
 int TAlmacen::Update(db::Statement& sql) {
-  CheckAnchos();
-  sql.Close();
-  sql.SetSQL(
-      "UPDATE ALMACEN SET nombre = :nombre, direccion = :direccion, poblacion = :poblacion, "
-      "cpostal = :cpostal, provincia = :provincia, pais = :pais, telefono1 = :telefono1, "
-      "telefono2 = :telefono2, fax = :fax, email = :email, provincia_=:provincia_, "
-      "pais_=:pais_, erpmobile=:erpmobile, iddispositivo=:iddispositivo WHERE almacen_ = "
-      ":almacen_");
-  BindAlmacen(sql);
-  const int rows = ExecuteAndClose(sql);
+  static const std::string texto =
+      columnas::TextoUpdate("ALMACEN", Columnas::kUpdate, {Columnas::kClave});
+  const int rows = GuardarAlmacen(sql, texto);
   SetFlags(false, false, true);
   return rows;
 }
@@ -213,82 +218,53 @@ int TAlmacen::Update(db::Statement& sql) {
 // Stock row of the owner article
 
 void TAlmacen::SetDatosArtAlmacen(db::Command& row) {
-  codigo_ = row.FieldByName("almacen_").AsString();
-  nombre_ = row.FieldByName("nombre").AsString();
-  direccion_ = row.FieldByName("direccion").AsString();
-  poblacion_ = row.FieldByName("poblacion").AsString();
-  cPostal_ = row.FieldByName("cpostal").AsString();
-  provinciaTexto_ = row.FieldByName("provincia").AsString();
-  paisTexto_ = row.FieldByName("pais").AsString();
-  telefono1_ = row.FieldByName("telefono1").AsString();
-  telefono2_ = row.FieldByName("telefono2").AsString();
-  fax_ = row.FieldByName("fax").AsString();
-  email_ = row.FieldByName("email").AsString();
-  stock_ = row.FieldByName("stock").AsDouble();
-  exMin_ = row.FieldByName("exmin").AsDouble();
-  exMax_ = row.FieldByName("exmax").AsDouble();
+  columnas::Cargar<TAlmacen>(Columnas::kTextos, *this, row);
+  columnas::Cargar<TAlmacen>(Columnas::kArtAlmacen, *this, row);
 }
 
 TArticulo& TAlmacen::Owner(const char* operacion) const {
   if (!owner_)
-    throw Exception(std::string("Error de programación: ") + operacion + " del almacén " + codigo_ +
-                    " sin artículo.");
+    throw Exception(std::string("Error de programación: ") + operacion + " del almacén " +
+                    d_.codigo + " sin artículo.");
   return *owner_;
 }
 
-void TAlmacen::BindArtAlmacen(db::Statement& sql, TArticulo& articulo) const {
-  sql.ParamByName("articulo_").SetString(articulo.GetArticulo());
-  sql.ParamByName("almacen_").SetString(codigo_);
+int TAlmacen::GuardarArtAlmacen(db::Statement& sql, const std::string& texto,
+                                TArticulo& articulo, std::span<const char* const> nombres) {
+  sql.SetSQL(texto);
+  Columnas::AsignarArt(*this, sql, nombres);
   articulo.BindClasificacion(sql);
-  sql.ParamByName("exmax").SetDouble(exMax_);
-  sql.ParamByName("exmin").SetDouble(exMin_);
-  sql.ParamByName("sincronizado").SetString(SiNo(sincronizado_));
+  return ExecuteAndClose(sql);
 }
 
 int TAlmacen::InsertArtAlmacen(db::Statement& sql) {
   TArticulo& articulo = Owner("InsertArtAlmacen");
   articulo.CheckLongitudCodigo();
-  columnwidth::Check(codigo_, kAnchoCodigo, "ALMACEN_");
-  sql.Close();
-  sql.SetSQL(
-      "INSERT INTO ARTALMACEN (articulo_, almacen_, subfamilia_, familia_, iva_, stock, exmax, "
-      "exmin, magnitud_, SINCRONIZADO_ARTALM) VALUES (:articulo_, :almacen_, :subfamilia_, "
-      ":familia_, :iva_, :stock, :exmax, :exmin, :magnitud_, :sincronizado)");
-  BindArtAlmacen(sql, articulo);
-  sql.ParamByName("stock").SetDouble(stock_);
-  return ExecuteAndClose(sql);
+  static const std::string texto = columnas::TextoInsert("ARTALMACEN", Columnas::kInsertArt);
+  return GuardarArtAlmacen(sql, texto, articulo, Columnas::kInsertArt);
 }
 
 int TAlmacen::UpdateArtAlmacen(db::Statement& sql, bool conStock) {
   TArticulo& articulo = Owner("UpdateArtAlmacen");
   sql.Close();
-  if (!articulo.CabeCodigo() || !columnwidth::Fits(codigo_, kAnchoCodigo)) return 0;
+  if (!articulo.CabeCodigo() || !columnwidth::Fits(d_.codigo, kAnchoCodigo)) return 0;
+  static const std::string conStockTexto = columnas::TextoUpdate(
+      "ARTALMACEN", Columnas::kUpdateArtConStock, Columnas::kClaveArt);
+  static const std::string sinStockTexto = columnas::TextoUpdate(
+      "ARTALMACEN", Columnas::kUpdateArtSinStock, Columnas::kClaveArt);
   if (conStock)
-    sql.SetSQL(
-        "UPDATE ARTALMACEN SET subfamilia_ = :subfamilia_, familia_ = :familia_, iva_ = :iva_, "
-        "exmax = :exmax, exmin = :exmin, stock = :stock, magnitud_ = :magnitud_, "
-        "sincronizado_artalm=:sincronizado WHERE (almacen_ = :almacen_ AND articulo_ = "
-        ":articulo_);");
-  else
-    sql.SetSQL(
-        "UPDATE ARTALMACEN SET subfamilia_ = :subfamilia_, familia_ = :familia_, iva_ = :iva_, "
-        "exmax = :exmax, exmin = :exmin, magnitud_ = :magnitud_, "
-        "sincronizado_artalm=:sincronizado WHERE (almacen_ = :almacen_ AND articulo_ = "
-        ":articulo_);");
-  BindArtAlmacen(sql, articulo);
-  if (conStock) sql.ParamByName("stock").SetDouble(stock_);
-  return ExecuteAndClose(sql);
+    return GuardarArtAlmacen(sql, conStockTexto, articulo, Columnas::kUpdateArtConStock);
+  return GuardarArtAlmacen(sql, sinStockTexto, articulo, Columnas::kUpdateArtSinStock);
 }
 
 bool TAlmacen::SelectArtAlmacen(db::Query& query) {
   TArticulo& articulo = Owner("SelectArtAlmacen");
   query.Close();
-  if (!articulo.CabeCodigo() || !columnwidth::Fits(codigo_, kAnchoCodigo)) return false;
+  if (!articulo.CabeCodigo() || !columnwidth::Fits(d_.codigo, kAnchoCodigo)) return false;
   query.SetSQL(
       "SELECT * FROM ARTALMACEN WHERE (almacen_ = :almacen_ AND articulo_ = :articulo_);");
-  query.ParamByName("almacen_").SetString(codigo_);
+  query.ParamByName("almacen_").SetString(d_.codigo);
   query.ParamByName("articulo_").SetString(articulo.GetArticulo());
-  if (!query.Prepared()) query.Prepare();
   query.Open();
   const bool found = query.RecordCount() > 0;
   query.Close();
@@ -298,14 +274,13 @@ bool TAlmacen::SelectArtAlmacen(db::Query& query) {
 int TAlmacen::UpdateStock(db::Statement& sql, double cantidad) {
   if (!owner_ || !owner_->GetAfectaStock()) return 0;
   // Codes no column holds have no row to move.
-  if (!owner_->CabeCodigo() || !columnwidth::Fits(codigo_, kAnchoCodigo)) return 0;
-  sql.Close();
+  if (!owner_->CabeCodigo() || !columnwidth::Fits(d_.codigo, kAnchoCodigo)) return 0;
+  // Relative, evaluated by the database: see the class comment.
+  static constexpr const char* kNombres[] = {"SINCRONIZADO_ARTALM", "ALMACEN_", "ARTICULO_"};
   sql.SetSQL(
-      "UPDATE ARTALMACEN SET stock = stock - :cantidad, sincronizado_artalm=:sincronizado WHERE "
-      "(almacen_ = :almacen_ AND articulo_ = :articulo_);");
-  sql.ParamByName("articulo_").SetString(owner_->GetArticulo());
-  sql.ParamByName("almacen_").SetString(codigo_);
-  sql.ParamByName("cantidad").SetDouble(cantidad);
-  sql.ParamByName("sincronizado").SetString(SiNo(sincronizado_));
+      "UPDATE ARTALMACEN SET STOCK = STOCK - :CANTIDAD, SINCRONIZADO_ARTALM = "
+      ":SINCRONIZADO_ARTALM WHERE (ALMACEN_ = :ALMACEN_ AND ARTICULO_ = :ARTICULO_);");
+  columnas::Asignar<TAlmacen>(Columnas::kArtAlmacen, *this, sql, kNombres);
+  sql.ParamByName("CANTIDAD").SetDouble(cantidad);
   return ExecuteAndClose(sql);
 }

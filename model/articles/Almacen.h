@@ -1,4 +1,5 @@
 #pragma once
+#include <span>
 #include <string>
 
 #include "model/core/ObjetoGestion.h"
@@ -70,34 +71,34 @@ public:
   void SetOwner(TArticulo* articulo) { owner_ = articulo; }
   TArticulo* GetOwner() const { return owner_; }
 
-  void SetCodigoAlmacen(std::string codigo) { codigo_ = std::move(codigo); }
-  const std::string& GetCodigoAlmacen() const { return codigo_; }
+  void SetCodigoAlmacen(std::string codigo) { d_.codigo = std::move(codigo); }
+  const std::string& GetCodigoAlmacen() const { return d_.codigo; }
   void SetAlmacen(std::string codigo) { SetCodigoAlmacen(std::move(codigo)); }
   const std::string& GetAlmacen() const { return GetCodigoAlmacen(); }
 
-  void SetNombre(std::string value) { nombre_ = std::move(value); }
-  void SetDireccion(std::string value) { direccion_ = std::move(value); }
-  void SetPoblacion(std::string value) { poblacion_ = std::move(value); }
-  void SetCPostal(std::string value) { cPostal_ = std::move(value); }
-  void SetProvincia(std::string value) { provinciaTexto_ = std::move(value); }
-  void SetPais(std::string value) { paisTexto_ = std::move(value); }
-  void SetTelefono1(std::string value) { telefono1_ = std::move(value); }
-  void SetTelefono2(std::string value) { telefono2_ = std::move(value); }
-  void SetFax(std::string value) { fax_ = std::move(value); }
-  void SetEmail(std::string value) { email_ = std::move(value); }
-  void SetERPMobile(bool value) { erpMobile_ = value; }
-  void SetIdDispositivo(std::string value) { idDispositivo_ = std::move(value); }
-  const std::string& GetDireccion() const { return direccion_; }
-  const std::string& GetPoblacion() const { return poblacion_; }
-  const std::string& GetCPostal() const { return cPostal_; }
-  const std::string& GetProvincia() const { return provinciaTexto_; }
-  const std::string& GetPais() const { return paisTexto_; }
-  const std::string& GetTelefono1() const { return telefono1_; }
-  const std::string& GetTelefono2() const { return telefono2_; }
-  const std::string& GetFax() const { return fax_; }
-  const std::string& GetEmail() const { return email_; }
-  bool GetERPMobile() const { return erpMobile_; }
-  const std::string& GetIdDispositivo() const { return idDispositivo_; }
+  void SetNombre(std::string value) { d_.nombre = std::move(value); }
+  void SetDireccion(std::string value) { d_.direccion = std::move(value); }
+  void SetPoblacion(std::string value) { d_.poblacion = std::move(value); }
+  void SetCPostal(std::string value) { d_.cPostal = std::move(value); }
+  void SetProvincia(std::string value) { d_.provinciaTexto = std::move(value); }
+  void SetPais(std::string value) { d_.paisTexto = std::move(value); }
+  void SetTelefono1(std::string value) { d_.telefono1 = std::move(value); }
+  void SetTelefono2(std::string value) { d_.telefono2 = std::move(value); }
+  void SetFax(std::string value) { d_.fax = std::move(value); }
+  void SetEmail(std::string value) { d_.email = std::move(value); }
+  void SetERPMobile(bool value) { d_.erpMobile = value; }
+  void SetIdDispositivo(std::string value) { d_.idDispositivo = std::move(value); }
+  const std::string& GetDireccion() const { return d_.direccion; }
+  const std::string& GetPoblacion() const { return d_.poblacion; }
+  const std::string& GetCPostal() const { return d_.cPostal; }
+  const std::string& GetProvincia() const { return d_.provinciaTexto; }
+  const std::string& GetPais() const { return d_.paisTexto; }
+  const std::string& GetTelefono1() const { return d_.telefono1; }
+  const std::string& GetTelefono2() const { return d_.telefono2; }
+  const std::string& GetFax() const { return d_.fax; }
+  const std::string& GetEmail() const { return d_.email; }
+  bool GetERPMobile() const { return d_.erpMobile; }
+  const std::string& GetIdDispositivo() const { return d_.idDispositivo; }
 
   // The province and country whose codes and names are stored.
   TProvincia& GetProvinciaObjeto() { return provincia_; }
@@ -105,42 +106,52 @@ public:
   const TProvincia& GetProvinciaObjeto() const { return provincia_; }
   const TPais& GetPaisObjeto() const { return pais_; }
 
-  void SetStock(double value) { stock_ = value; }
-  void SetExMin(double value) { exMin_ = value; }
-  void SetExMax(double value) { exMax_ = value; }
-  void SetSincronizado(bool value) { sincronizado_ = value; }
-  double GetStock() const { return stock_; }
-  double GetExMin() const { return exMin_; }
-  double GetExMax() const { return exMax_; }
-  bool GetSincronizado() const { return sincronizado_; }
+  void SetStock(double value) { d_.stock = value; }
+  void SetExMin(double value) { d_.exMin = value; }
+  void SetExMax(double value) { d_.exMax = value; }
+  void SetSincronizado(bool value) { d_.sincronizado = value; }
+  double GetStock() const { return d_.stock; }
+  double GetExMin() const { return d_.exMin; }
+  double GetExMax() const { return d_.exMax; }
+  bool GetSincronizado() const { return d_.sincronizado; }
 
 private:
-  void CheckAnchos() const;
+  struct Columnas;  // the two column tables, in the source
+
+  // The warehouse's own fields and the stock row's figures.
+  struct Datos {
+    std::string codigo;
+    std::string nombre;
+    std::string direccion;
+    std::string poblacion;
+    std::string cPostal;
+    // Held for display; the row is written from the province and country.
+    std::string provinciaTexto;
+    std::string paisTexto;
+    std::string telefono1;
+    std::string telefono2;
+    std::string fax;
+    std::string email;
+    bool erpMobile = false;
+    std::string idDispositivo;
+    double stock = 0;
+    double exMin = 0;
+    double exMax = 0;
+    bool sincronizado = false;
+  };
+
   // True when the owner article's stock list holds this object.
   bool EsFilaDeSuArticulo() const;
-  void BindAlmacen(db::Statement& sql) const;
+  int GuardarAlmacen(db::Statement& sql, const std::string& texto);
   // The owner article, or a programming error naming the operation.
   TArticulo& Owner(const char* operacion) const;
-  void BindArtAlmacen(db::Statement& sql, TArticulo& articulo) const;
+  int GuardarArtAlmacen(db::Statement& sql, const std::string& texto, TArticulo& articulo,
+                        std::span<const char* const> nombres);
 
-  std::string codigo_;
-  std::string nombre_;
-  std::string direccion_;
-  std::string poblacion_;
-  std::string cPostal_;
-  std::string provinciaTexto_;
-  std::string paisTexto_;
-  std::string telefono1_;
-  std::string telefono2_;
-  std::string fax_;
-  std::string email_;
-  double stock_ = 0;
-  double exMin_ = 0;
-  double exMax_ = 0;
-  bool sincronizado_ = false;
+  Datos d_;
   TProvincia provincia_;
   TPais pais_;
-  bool erpMobile_ = false;
-  std::string idDispositivo_;
+  // Borrowed: the article whose stock row this is; it owns this object when
+  // the row is one of its list.
   TArticulo* owner_ = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <string>
 
 #include "model/articles/Articulo.h"
@@ -10,6 +11,7 @@
 #include "model/articles/Magnitud.h"
 #include "model/articles/SubFamilia.h"
 #include "model/core/Numeracion.h"
+#include "model/core/Columnas.h"
 #include "model/core/RowFields.h"
 #include "platform/core/Exception.h"
 #include "platform/db/Query.h"
@@ -20,20 +22,93 @@ namespace {
 
 constexpr int64_t kIdsPorRango = 1000000;
 
-// The document's number goes into one of two fixed columns; the field names
-// which, and is never pasted into the statement.
-const char* kInsertCliBonoTicket =
-    "INSERT INTO CLIBONO (idclibono_, cliente_, bono_, nombre, fecha, fechacaducidad, serie_, "
-    "ticket_, delegacion, observaciones) VALUES (:idclibono_, :cliente_, :bono_, :nombre, "
-    ":fecha, :fechacaducidad, :serie_, :ndoc_, :delegacion, :observaciones)";
-const char* kInsertCliBonoFactura =
-    "INSERT INTO CLIBONO (idclibono_, cliente_, bono_, nombre, fecha, fechacaducidad, serie_, "
-    "factura_, delegacion, observaciones) VALUES (:idclibono_, :cliente_, :bono_, :nombre, "
-    ":fecha, :fechacaducidad, :serie_, :ndoc_, :delegacion, :observaciones)";
+constexpr const char* kInsertBono[] = {"BONO_", "NOMBRE", "DIASCADUCIDAD"};
+constexpr const char* kUpdateBono[] = {"NOMBRE", "DIASCADUCIDAD", "BONO_"};
+constexpr const char* kComponenteBono[] = {"BONO_", "ARTICULO_", "FACTOR"};
+const columnas::Registro kRegistroInsert{"BONO", "insert", kInsertBono};
+const columnas::Registro kRegistroUpdate{"BONO", "update", kUpdateBono};
+const columnas::Registro kRegistroComponente{"ARTBONO", "insert", kComponenteBono};
 
 }  // namespace
 
+// The customer voucher's row. Its code and name are the voucher's; the
+// document's number goes into one of two fixed columns, which the document
+// field names and which is never pasted into the statement.
+struct TBono::Columnas {
+  using T = columnas::Tabla<TBono, &TBono::d_>;
+  using Tipo = columnas::Tipo;
+  using Regla = columnas::Regla;
+
+  static Variant Codigo(const TBono& b) { return Variant(b.GetCodigoKit()); }
+  static Variant Nombre(const TBono& b) { return Variant(b.GetNombre()); }
+  static Variant NumeroDocumento(const TBono& b) { return Variant(b.d_.nDoc); }
+  static void SetNumeroDocumento(TBono& b, const Variant& v) {
+    b.d_.nDoc = static_cast<int>(v.AsInt64());
+  }
+  // Stored as dates: a sale without one is dated now, a voucher without one
+  // does not expire.
+  static Variant Fecha(const TBono& b) {
+    return Variant(DateOf(b.d_.fecha) == 0 ? Now() : DateOf(b.d_.fecha));
+  }
+  static void SetFecha(TBono& b, const Variant& v) { b.d_.fecha = v.AsDouble(); }
+  static Variant FechaCaducidad(const TBono& b) { return Variant(DateOf(b.d_.fechaCaducidad)); }
+  static void SetFechaCaducidad(TBono& b, const Variant& v) {
+    b.d_.fechaCaducidad = v.AsDouble();
+  }
+
+  // The loads read the voucher's columns when the row has them; the number
+  // of the document comes as NUMDOC, whichever column holds it.
+  static constexpr columnas::Columna<TBono> kCliBono[] = {
+      T::De<&Datos::idCliBono>("IDCLIBONO_").SinCarga(),
+      T::Propia("BONO_", Tipo::Texto, Codigo, nullptr, Regla::Normal, kLongitudCodigo)
+          .SinCarga(),
+      T::Propia("NOMBRE", Tipo::Texto, Nombre, nullptr).SinCarga(),
+      T::Propia("FECHA", Tipo::Fecha, Fecha, SetFecha).Opcional(),
+      T::Propia("FECHACADUCIDAD", Tipo::Fecha, FechaCaducidad, SetFechaCaducidad,
+                Regla::NuloSinDia)
+          .Opcional(),
+      T::De<&Datos::serie>("SERIE_").Opcional(),
+      T::Propia("TICKET_", Tipo::Entero, NumeroDocumento, SetNumeroDocumento)
+          .CargaComo("NUMDOC")
+          .Opcional(),
+      T::Propia("FACTURA_", Tipo::Entero, NumeroDocumento, nullptr).SinCarga(),
+      T::De<&Datos::delegacion>("DELEGACION").Opcional(),
+      T::De<&Datos::observaciones>("OBSERVACIONES", 255).Opcional(),
+      T::De<&Datos::consumido>("CONSUMIDO", Regla::UnoCero).Opcional(),
+  };
+  static constexpr const char* kInsertTicket[] = {
+      "IDCLIBONO_", "CLIENTE_", "BONO_",   "NOMBRE",     "FECHA", "FECHACADUCIDAD",
+      "SERIE_",     "TICKET_",  "DELEGACION", "OBSERVACIONES"};
+  static constexpr const char* kInsertFactura[] = {
+      "IDCLIBONO_", "CLIENTE_", "BONO_",   "NOMBRE",     "FECHA", "FECHACADUCIDAD",
+      "SERIE_",     "FACTURA_", "DELEGACION", "OBSERVACIONES"};
+  static inline const columnas::Registro kRegistroTicket{"CLIBONO", "insert of a ticket",
+                                                         kInsertTicket};
+  static inline const columnas::Registro kRegistroFactura{"CLIBONO", "insert of an invoice",
+                                                          kInsertFactura};
+
+  // The voucher's header: the kit's code and name, and its validity.
+  using K = columnas::Tabla<TKit, kDatosKit>;
+  static Variant DiasCaducidad(const TKit& k) {
+    return Variant(static_cast<const TBono&>(k).d_.diasCaducidad);
+  }
+  static constexpr columnas::Columna<TKit> kCabecera[] = {
+      K::De<&TKit::Datos::codigo>("BONO_", kLongitudCodigo),
+      K::De<&TKit::Datos::nombre>("NOMBRE", 60),
+      K::Propia("DIASCADUCIDAD", Tipo::Entero, DiasCaducidad, nullptr).SinCarga(),
+  };
+
+  // Binds every listed column but the customer, which the sale gives.
+  static void Asignar(const TBono& b, db::Statement& sql, std::span<const char* const> nombres) {
+    for (const char* nombre : nombres)
+      if (!SameText(nombre, "CLIENTE_"))
+        columnas::Asignar<TBono>(kCliBono, b, sql, std::span<const char* const>(&nombre, 1));
+  }
+};
+
 const TKit::Sentencias& TBono::SentenciasBono() {
+  static const TextosCabecera kTextos =
+      HacerTextos("BONO", "ARTBONO", "BONO_", kInsertBono, kUpdateBono, kComponenteBono);
   static const std::string kSeleccion =
       std::string(
           "SELECT B.BONO_ AS BBONO_, B.NOMBRE AS BNOMBRE, B.DIASCADUCIDAD, "
@@ -41,11 +116,11 @@ const TKit::Sentencias& TBono::SentenciasBono() {
       " " + ColumnasArticulo();
   static const Sentencias kSentencias{
       "bono_",
-      "INSERT INTO BONO (bono_, nombre, diascaducidad) VALUES (:bono_, :nombre, :diascaducidad)",
-      "UPDATE BONO SET nombre = :nombre, diascaducidad=:diascaducidad WHERE bono_ = :bono_",
-      "DELETE FROM BONO WHERE bono_ = :bono_",
-      "INSERT INTO ARTBONO (bono_, articulo_, factor) VALUES (:bono_, :articulo_, :factor)",
-      "DELETE FROM ARTBONO WHERE bono_ = :bono_",
+      kTextos.insertCabecera.c_str(),
+      kTextos.updateCabecera.c_str(),
+      kTextos.deleteCabecera.c_str(),
+      kTextos.insertComponente.c_str(),
+      kTextos.deleteComponentes.c_str(),
       {kSeleccion.c_str(),
        "FROM BONO B LEFT OUTER JOIN ARTBONO AB ON B.BONO_=AB.BONO_ LEFT OUTER JOIN ARTICULO A "
        "ON A.ARTICULO_=AB.ARTICULO_ LEFT OUTER JOIN IVA I ON A.IVA_=I.IVA_",
@@ -55,6 +130,9 @@ const TKit::Sentencias& TBono::SentenciasBono() {
       "SELECT AB.*, B.*, A.AFECTA_STOCK FROM ARTBONO AB JOIN BONO B ON AB.BONO_=B.BONO_ JOIN "
       "ARTICULO A ON AB.ARTICULO_=A.ARTICULO_ WHERE B.BONO_ = :bono_ ORDER BY AB.bono_, "
       "AB.articulo_",
+      Columnas::kCabecera,
+      kInsertBono,
+      kUpdateBono,
   };
   return kSentencias;
 }
@@ -85,37 +163,24 @@ void TBono::Clear() {
   TPack::Clear();
   GetArticuloKit().Clear();
   PonerArticuloPorDefecto();
-  diasCaducidad_ = 0;
-  fechaCaducidad_ = 0;
-  idCliBono_ = 0;
-  fecha_ = 0;
-  serie_ = 0;
-  nDoc_ = 0;
-  consumido_ = false;
-  docField_.clear();
+  // The remark and the branch are the workstation's, not the voucher's.
+  Datos limpio;
+  limpio.observaciones = std::move(d_.observaciones);
+  limpio.delegacion = d_.delegacion;
+  d_ = std::move(limpio);
 }
 
 // ---------------------------------------------------------------------------
 // The voucher itself
 
-void TBono::BindCabecera(db::Statement& sql) const {
-  sql.ParamByName("diascaducidad").SetInteger(diasCaducidad_);
-}
-
 void TBono::SetDatos(db::Command& row) {
   SetDatosKit(row, "bbono_", "bnombre");
-  if (!rowfields::ReadInteger(row, "bdiascaducidad", diasCaducidad_))
-    rowfields::ReadInteger(row, "diascaducidad", diasCaducidad_);
-  rowfields::ReadDateTime(row, "FECHACADUCIDAD", fechaCaducidad_);
-  int consumido = 0;
-  if (rowfields::ReadInteger(row, "CONSUMIDO", consumido)) consumido_ = consumido != 0;
-  rowfields::ReadDateTime(row, "FECHA", fecha_);
-  // The kind of document comes as a fixed-width text, "TICKET" padded.
-  if (rowfields::ReadText(row, "DOCVENTA", docField_)) docField_ = TrimRight(docField_);
-  rowfields::ReadInteger(row, "SERIE_", serie_);
-  rowfields::ReadInteger(row, "NUMDOC", nDoc_);
-  rowfields::ReadInteger(row, "DELEGACION", delegacion_);
-  rowfields::ReadText(row, "OBSERVACIONES", observaciones_);
+  if (!rowfields::ReadInteger(row, "bdiascaducidad", d_.diasCaducidad))
+    rowfields::ReadInteger(row, "diascaducidad", d_.diasCaducidad);
+  columnas::Cargar<TBono>(Columnas::kCliBono, *this, row);
+  // The kind of document comes as a fixed-width text, "TICKET" padded; it
+  // is no column of the voucher.
+  if (rowfields::ReadText(row, "DOCVENTA", d_.docField)) d_.docField = TrimRight(d_.docField);
 }
 
 int TBono::Insert(db::Statement& sql) { return InsertKit(sql, SentenciasBono()); }
@@ -132,17 +197,17 @@ int TBono::LoadArticulos(db::Query& query) { return LoadArticulosKit(query, Sent
 
 void TBono::LeerFilaArticulos(db::Command& row, bool) {
   SetNombre(row.FieldByName("nombre").AsString());
-  diasCaducidad_ = row.FieldByName("DIASCADUCIDAD").AsInteger();
+  d_.diasCaducidad = row.FieldByName("DIASCADUCIDAD").AsInteger();
 }
 
 void TBono::SetDatosCabecera(db::Command& row) {
   SetDatosCabeceraKit(row);
-  diasCaducidad_ = row.FieldByName("DIASCADUCIDAD").AsInteger();
+  d_.diasCaducidad = row.FieldByName("DIASCADUCIDAD").AsInteger();
 }
 
 void TBono::Assign(const TBono& other) {
   TPack::Assign(other);
-  diasCaducidad_ = other.diasCaducidad_;
+  d_.diasCaducidad = other.d_.diasCaducidad;
 }
 
 // ---------------------------------------------------------------------------
@@ -167,20 +232,18 @@ int TBono::GetSiguienteIdCliBono(db::Statement& sql, int rango, int delegacion) 
               "MINIMOBONO",
               {}};
   }
-  idCliBono_ = static_cast<int>(TNumeracion::PrimerNumeroLibre(sql, usados, tramo));
-  return idCliBono_;
+  d_.idCliBono = static_cast<int>(TNumeracion::PrimerNumeroLibre(sql, usados, tramo));
+  return d_.idCliBono;
 }
 
 int TBono::SelectCliBono(db::Query& query, int id) {
-  if (id == 0) id = idCliBono_;
-  query.Close();
+  if (id == 0) id = d_.idCliBono;
   query.ClearSQL();
   ClearArticulos();
   TArticulo& articulo = GetArticuloKit();
   articulo.Select(query);
   articulo.LoadAlmacenes(query);
 
-  query.Close();
   query.ClearSQL();
   query.AddSQL(
       std::string(
@@ -195,7 +258,6 @@ int TBono::SelectCliBono(db::Query& query, int id) {
       "JOIN ARTICULO A ON A.ARTICULO_=AB.ARTICULO_ LEFT OUTER JOIN IVA I ON A.IVA_=I.IVA_");
   query.AddSQL("WHERE B.IDCLIBONO_ = :bono_");
   query.ParamByName("bono_").SetInteger(id);
-  if (!query.Prepared()) query.Prepare();
   query.Open();
   const int count = query.RecordCount();
   if (count > 0) {
@@ -204,7 +266,7 @@ int TBono::SelectCliBono(db::Query& query, int id) {
     for (; !query.Eof(); query.Next()) {
       TArticulo* componente = NewArticulo();
       componente->SetDatos(query);
-      idCliBono_ = query.FieldByName("IDCLIBONO_").AsInteger();
+      d_.idCliBono = query.FieldByName("IDCLIBONO_").AsInteger();
       componente->SetFactor(query.FieldByName("ABUDS").AsDouble());
       componente->SetUdsConsumidas(query.FieldByName("ABUDS_CONSUMIDAS").AsDouble());
     }
@@ -214,8 +276,7 @@ int TBono::SelectCliBono(db::Query& query, int id) {
 }
 
 int TBono::DeleteCliBono(db::Statement& sql, int id) {
-  if (id == 0) id = idCliBono_;
-  sql.Close();
+  if (id == 0) id = d_.idCliBono;
   sql.SetSQL("DELETE FROM CLIBONO WHERE IDCLIBONO_ = :bono_");
   sql.ParamByName("bono_").SetInteger(id);
   const int rows = ExecuteAndClose(sql);
@@ -224,11 +285,10 @@ int TBono::DeleteCliBono(db::Statement& sql, int id) {
 }
 
 void TBono::InsertConsumo(db::Statement& sql, const std::string& vendedor, int id) {
-  if (id == 0) id = idCliBono_;
+  if (id == 0) id = d_.idCliBono;
   for (int i = 0; i < GetArticulosCount(); ++i) {
     const TArticulo* componente = GetArticulo(i);
     if (!componente) continue;
-    sql.Close();
     sql.SetSQL(
         "INSERT INTO CONSUMO_ARTCLIBONO (IDCLIBONO_, VENDEDOR_, ARTICULO_, UDS) VALUES "
         "(:IDCLIBONO_, :VENDEDOR_, :ARTICULO_, :UDS)");
@@ -241,40 +301,28 @@ void TBono::InsertConsumo(db::Statement& sql, const std::string& vendedor, int i
 }
 
 int TBono::InsertCliBono(db::Statement& sql, int cliente) {
-  const char* insert = nullptr;
-  if (SameText(docField_, "ticket_"))
-    insert = kInsertCliBonoTicket;
-  else if (SameText(docField_, "factura_"))
-    insert = kInsertCliBonoFactura;
-  else
+  const bool ticket = SameText(d_.docField, "ticket_");
+  if (!ticket && !SameText(d_.docField, "factura_"))
     throw Exception("El documento de venta del bono debe ser \"ticket_\" o \"factura_\", no \"" +
-                    docField_ + "\".");
+                    d_.docField + "\".");
+  static const std::string kTicket = columnas::TextoInsert("CLIBONO", Columnas::kInsertTicket);
+  static const std::string kFactura = columnas::TextoInsert("CLIBONO", Columnas::kInsertFactura);
+  const std::span<const char* const> nombres =
+      ticket ? std::span<const char* const>(Columnas::kInsertTicket)
+             : std::span<const char* const>(Columnas::kInsertFactura);
 
-  sql.Close();
-  sql.SetSQL(insert);
-  sql.ParamByName("idclibono_").SetInteger(idCliBono_);
-  sql.ParamByName("bono_").SetString(GetCodigoKit());
-  sql.ParamByName("nombre").SetString(GetNombre());
-  sql.ParamByName("cliente_").SetInteger(cliente);
-  if (DateOf(fechaCaducidad_) == 0)
-    sql.ParamByName("fechacaducidad").SetNull();
-  else
-    sql.ParamByName("fechacaducidad").SetDateTime(DateOf(fechaCaducidad_));
-  sql.ParamByName("fecha").SetDateTime(DateOf(fecha_) == 0 ? Now() : DateOf(fecha_));
-  sql.ParamByName("serie_").SetInteger(serie_);
-  sql.ParamByName("ndoc_").SetInteger(nDoc_);
-  sql.ParamByName("delegacion").SetInteger(delegacion_);
-  sql.ParamByName("observaciones").SetString(observaciones_);
+  sql.SetSQL(ticket ? kTicket : kFactura);
+  Columnas::Asignar(*this, sql, nombres);
+  sql.ParamByName("CLIENTE_").SetInteger(cliente);
   ExecuteAndClose(sql);
 
   for (int i = 0; i < GetArticulosCount(); ++i) {
     const TArticulo* componente = GetArticulo(i);
     if (!componente) continue;
-    sql.Close();
     sql.SetSQL(
         "INSERT INTO ARTCLIBONO (idclibono_, articulo_, uds) VALUES (:idclibono_, :articulo_, "
         ":uds)");
-    sql.ParamByName("idclibono_").SetString(std::to_string(idCliBono_));
+    sql.ParamByName("idclibono_").SetInteger(d_.idCliBono);
     sql.ParamByName("articulo_").SetString(componente->GetArticulo());
     sql.ParamByName("uds").SetDouble(componente->GetFactor());
     ExecuteAndClose(sql);

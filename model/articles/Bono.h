@@ -67,45 +67,52 @@ public:
   // The number of components.
   virtual int InsertCliBono(db::Statement& sql, int cliente);
 
-  void SetDiasCaducidad(int value) { diasCaducidad_ = value; }
-  void SetIdCliBono(int value) { idCliBono_ = value; }
-  void SetFechaCaducidad(TDateTime value) { fechaCaducidad_ = value; }
-  void SetFecha(TDateTime value) { fecha_ = value; }
-  void SetDocField(std::string value) { docField_ = std::move(value); }
-  void SetSerie(int value) { serie_ = value; }
-  void SetNDoc(int value) { nDoc_ = value; }
-  void SetObservaciones(std::string value) { observaciones_ = std::move(value); }
-  void SetDelegacion(int value) { delegacion_ = value; }
+  void SetDiasCaducidad(int value) { d_.diasCaducidad = value; }
+  void SetIdCliBono(int value) { d_.idCliBono = value; }
+  void SetFechaCaducidad(TDateTime value) { d_.fechaCaducidad = value; }
+  void SetFecha(TDateTime value) { d_.fecha = value; }
+  void SetDocField(std::string value) { d_.docField = std::move(value); }
+  void SetSerie(int value) { d_.serie = value; }
+  void SetNDoc(int value) { d_.nDoc = value; }
+  void SetObservaciones(std::string value) { d_.observaciones = std::move(value); }
+  void SetDelegacion(int value) { d_.delegacion = value; }
 
-  int GetDiasCaducidad() const { return diasCaducidad_; }
-  int GetIdCliBono() const { return idCliBono_; }
-  TDateTime GetFechaCaducidad() const { return fechaCaducidad_; }
-  TDateTime GetFecha() const { return fecha_; }
-  bool GetConsumido() const { return consumido_; }
+  int GetDiasCaducidad() const { return d_.diasCaducidad; }
+  int GetIdCliBono() const { return d_.idCliBono; }
+  TDateTime GetFechaCaducidad() const { return d_.fechaCaducidad; }
+  TDateTime GetFecha() const { return d_.fecha; }
+  bool GetConsumido() const { return d_.consumido; }
   // Before a sale the column of the document's number; after a load the
   // kind of the source document: "TICKET", "FACTURA" or empty.
-  const std::string& GetDocField() const { return docField_; }
-  int GetSerie() const { return serie_; }
-  int GetNDoc() const { return nDoc_; }
-  const std::string& GetObservaciones() const { return observaciones_; }
-  int GetDelegacion() const { return delegacion_; }
+  const std::string& GetDocField() const { return d_.docField; }
+  int GetSerie() const { return d_.serie; }
+  int GetNDoc() const { return d_.nDoc; }
+  const std::string& GetObservaciones() const { return d_.observaciones; }
+  int GetDelegacion() const { return d_.delegacion; }
 
 protected:
-  void BindCabecera(db::Statement& sql) const override;
   void LeerFilaArticulos(db::Command& row, bool primera) override;
 
 private:
+  struct Columnas;  // the customer voucher's column table, in the source
+
+  // The voucher's validity (BONO) and the customer voucher's fields
+  // (CLIBONO).
+  struct Datos {
+    int diasCaducidad = 0;
+    int idCliBono = 0;
+    TDateTime fechaCaducidad = 0;
+    TDateTime fecha = 0;
+    bool consumido = false;
+    std::string docField;
+    int serie = 0;
+    int nDoc = 0;
+    std::string observaciones;
+    int delegacion = 0;
+  };
+
   static const Sentencias& SentenciasBono();
   void PonerArticuloPorDefecto();
 
-  int diasCaducidad_ = 0;
-  int idCliBono_ = 0;
-  TDateTime fechaCaducidad_ = 0;
-  TDateTime fecha_ = 0;
-  bool consumido_ = false;
-  std::string docField_;
-  int serie_ = 0;
-  int nDoc_ = 0;
-  std::string observaciones_;
-  int delegacion_ = 0;
+  Datos d_;
 };

@@ -3,10 +3,44 @@
 #include "model/articles/Articulo.h"
 #include "model/articles/Desglose.h"
 #include "model/core/ColumnWidth.h"
+#include "model/core/Columnas.h"
 #include "model/core/ObjetoGestion.h"
 #include "platform/core/Exception.h"
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
+
+struct TCodigoBarras::Columnas {
+  using T = columnas::Tabla<TCodigoBarras, &TCodigoBarras::d_>;
+  static constexpr const char* kArticulo = "ARTICULO_";
+  static constexpr const char* kDesglose = "DESGLOSE_";
+
+  // The row carries the code of the article it belongs to (see the class
+  // comment) and the variant's number.
+  static Variant CodigoArticulo(const TCodigoBarras& c) {
+    const TArticulo* articulo = c.ArticuloEfectivo();
+    return Variant(articulo ? articulo->GetArticulo() : std::string());
+  }
+  static Variant Desglose(const TCodigoBarras& c) { return Variant(c.NumeroDesglose()); }
+
+  // The classification columns (SUBFAMILIA_, FAMILIA_, IVA_, MAGNITUD_) are
+  // the article's, which binds them by its own rules.
+  static constexpr columnas::Columna<TCodigoBarras> kTabla[] = {
+      T::De<&Datos::codigo>("CODIGO_", kAnchoCodigo),
+      T::De<&Datos::tipo>("TIPO", kAnchoTipo),
+      T::Propia(kArticulo, columnas::Tipo::Texto, CodigoArticulo, nullptr).SinCarga(),
+      T::Propia(kDesglose, columnas::Tipo::Entero, Desglose, nullptr).SinCarga(),
+  };
+  // The ERP's other programs insert without naming the columns, in the
+  // table's order.
+  static constexpr const char* kInsert[] = {"CODIGO_", "TIPO", "ARTICULO_", "SUBFAMILIA_",
+                                            "FAMILIA_", "IVA_", "MAGNITUD_", "DESGLOSE_"};
+  static constexpr const char* kUpdate[] = {"MAGNITUD_", "IVA_",      "SUBFAMILIA_", "FAMILIA_",
+                                            "TIPO",      "DESGLOSE_", "ARTICULO_",   "CODIGO_"};
+  static constexpr const char* kClave[] = {"CODIGO_", "ARTICULO_", "DESGLOSE_"};
+  static constexpr const char* kTipo[] = {"TIPO"};
+  static inline const columnas::Registro kRegistroInsert{"CODIGOBARRAS", "insert", kInsert};
+  static inline const columnas::Registro kRegistroUpdate{"CODIGOBARRAS", "update", kUpdate};
+};
 
 TArticulo* TCodigoBarras::ArticuloEfectivo() const {
   return desglose_ ? desglose_->GetOwner() : owner_;
@@ -23,46 +57,40 @@ TArticulo& TCodigoBarras::Articulo(const char* operacion) const {
 }
 
 bool TCodigoBarras::BindClave(db::Command& command, const TArticulo& articulo) const {
-  if (!columnwidth::Fits(codigo_, kAnchoCodigo) || !articulo.CabeCodigo()) return false;
-  command.ParamByName("codigo_").SetString(codigo_);
-  command.ParamByName("articulo_").SetString(articulo.GetArticulo());
-  command.ParamByName("desglose_").SetInteger(NumeroDesglose());
+  if (!columnwidth::Fits(d_.codigo, kAnchoCodigo) || !articulo.CabeCodigo()) return false;
+  columnas::Asignar<TCodigoBarras>(Columnas::kTabla, *this, command, Columnas::kClave);
   return true;
 }
 
 int TCodigoBarras::Insert(db::Statement& sql) {
   const TArticulo* articulo = ArticuloEfectivo();
-  if (codigo_.empty() || !articulo || articulo->GetArticulo().empty()) return 0;
-  columnwidth::Check(codigo_, kAnchoCodigo, "CODIGO_");
-  columnwidth::Check(tipo_, kAnchoTipo, "TIPO");
+  if (d_.codigo.empty() || !articulo || articulo->GetArticulo().empty()) return 0;
+  columnas::CheckAnchos<TCodigoBarras>(Columnas::kTabla, *this, Columnas::kClave);
+  columnas::CheckAnchos<TCodigoBarras>(Columnas::kTabla, *this, Columnas::kTipo);
   articulo->CheckLongitudCodigo();
-  sql.Close();
-  sql.SetSQL(
-      "INSERT INTO CODIGOBARRAS VALUES (:codigo_, :tipo, :articulo_, :subfamilia_, :familia_, "
-      ":iva_, :magnitud_, :desglose_)");
+  static const std::string texto = columnas::TextoInsert("CODIGOBARRAS", Columnas::kInsert);
+  sql.SetSQL(texto);
   BindClave(sql, *articulo);
-  sql.ParamByName("tipo").SetString(tipo_);
+  columnas::Asignar<TCodigoBarras>(Columnas::kTabla, *this, sql, Columnas::kTipo);
   articulo->BindClasificacion(sql);
   return TObjetoGestion::ExecuteAndClose(sql);
 }
 
 int TCodigoBarras::Update(db::Statement& sql) {
   const TArticulo& articulo = Articulo("Update");
-  columnwidth::Check(tipo_, kAnchoTipo, "TIPO");
-  sql.Close();
-  sql.SetSQL(
-      "UPDATE CODIGOBARRAS SET magnitud_ = :magnitud_, iva_ = :iva_, subfamilia_ = :subfamilia_, "
-      "familia_ = :familia_, tipo = :tipo, desglose_ = :desglose_ WHERE articulo_ = :articulo_ "
-      "AND codigo_ = :codigo_");
+  columnas::CheckAnchos<TCodigoBarras>(Columnas::kTabla, *this, Columnas::kTipo);
+  // The row is found whatever variant it was stored under.
+  static const std::string texto =
+      columnas::TextoUpdate("CODIGOBARRAS", Columnas::kUpdate, {"ARTICULO_", "CODIGO_"});
+  sql.SetSQL(texto);
   if (!BindClave(sql, articulo)) return 0;
-  sql.ParamByName("tipo").SetString(tipo_);
+  columnas::Asignar<TCodigoBarras>(Columnas::kTabla, *this, sql, Columnas::kTipo);
   articulo.BindClasificacion(sql);
   return TObjetoGestion::ExecuteAndClose(sql);
 }
 
 int TCodigoBarras::Delete(db::Statement& sql) {
   const TArticulo& articulo = Articulo("Delete");
-  sql.Close();
   sql.SetSQL(
       "DELETE FROM CODIGOBARRAS WHERE codigo_ = :codigo_ AND articulo_ = :articulo_ AND "
       "desglose_ = :desglose_");
@@ -72,12 +100,10 @@ int TCodigoBarras::Delete(db::Statement& sql) {
 
 bool TCodigoBarras::Exists(db::Query& query) {
   const TArticulo& articulo = Articulo("Exists");
-  query.Close();
   query.SetSQL(
       "SELECT * FROM CODIGOBARRAS WHERE articulo_ = :articulo_ AND codigo_ = :codigo_  AND "
       "desglose_ = :desglose_");
   if (!BindClave(query, articulo)) return false;
-  if (!query.Prepared()) query.Prepare();
   query.Open();
   const bool found = query.RecordCount() > 0;
   query.Close();
@@ -92,15 +118,14 @@ bool TCodigoBarras::FindArticulo(db::Query& query, const std::string& codigo) {
   if (!columnwidth::Fits(codigo, kAnchoCodigo)) return false;
   query.SetSQL("SELECT articulo_, desglose_ FROM CODIGOBARRAS WHERE codigo_ = :codigo");
   query.ParamByName("codigo").SetString(codigo);
-  if (!query.Prepared()) query.Prepare();
   query.Open();
   // Right after opening this counts the first row only: any hit will do, and
   // the first row the database yields wins.
   const bool found = query.RecordCount() > 0;
   if (found) {
     query.First();
-    articuloEncontrado_ = query.FieldByName("articulo_").AsString();
-    desgloseEncontrado_ = query.FieldByName("desglose_").AsInteger();
+    articuloEncontrado_ = query.FieldByName(Columnas::kArticulo).AsString();
+    desgloseEncontrado_ = query.FieldByName(Columnas::kDesglose).AsInteger();
   }
   query.Close();
   return found;

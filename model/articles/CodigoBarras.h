@@ -51,10 +51,10 @@ public:
   // False leaves the found article empty and the variant 0.
   bool FindArticulo(db::Query& query, const std::string& codigo);
 
-  void SetCodigo(std::string codigo) { codigo_ = std::move(codigo); }
-  void SetTipo(std::string tipo) { tipo_ = std::move(tipo); }
-  const std::string& GetCodigo() const { return codigo_; }
-  const std::string& GetTipo() const { return tipo_; }
+  void SetCodigo(std::string codigo) { d_.codigo = std::move(codigo); }
+  void SetTipo(std::string tipo) { d_.tipo = std::move(tipo); }
+  const std::string& GetCodigo() const { return d_.codigo; }
+  const std::string& GetTipo() const { return d_.tipo; }
 
   void SetOwner(TArticulo* articulo) { owner_ = articulo; }
   TArticulo* GetOwner() const { return owner_; }
@@ -69,6 +69,13 @@ public:
   void SetDesgloseEncontrado(int32_t desglose) { desgloseEncontrado_ = desglose; }
 
 private:
+  struct Columnas;  // the column table, in the source
+
+  struct Datos {
+    std::string codigo;
+    std::string tipo;
+  };
+
   // The article whose code and classification the row carries: the owner
   // variant's, else the owner article.
   TArticulo* ArticuloEfectivo() const;
@@ -76,14 +83,15 @@ private:
   int32_t NumeroDesglose() const;
   // The owner article, or a programming error naming the operation.
   TArticulo& Articulo(const char* operacion) const;
-  // Binds :codigo_, :articulo_ and :desglose_; false when the code or the
+  // Binds the code, the article and the variant; false when the code or the
   // article code is longer than its column, so that no row can hold them.
   bool BindClave(db::Command& command, const TArticulo& articulo) const;
 
-  std::string tipo_;
+  Datos d_;
   std::string articuloEncontrado_;
   int32_t desgloseEncontrado_ = 0;
+  // Neither is owned: the article's list holds this code, and a variant's
+  // code lives as long as its variant.
   TArticulo* owner_ = nullptr;
   TDesglose* desglose_ = nullptr;
-  std::string codigo_;
 };

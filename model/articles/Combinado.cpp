@@ -9,6 +9,7 @@
 #include "model/articles/Propiedad.h"
 #include "model/articles/SubFamilia.h"
 #include "model/core/ColumnWidth.h"
+#include "model/core/Columnas.h"
 #include "model/core/RowFields.h"
 #include "platform/core/Exception.h"
 #include "platform/db/Query.h"
@@ -19,9 +20,57 @@ namespace {
 
 bool EnBlanco(const std::string& text) { return Trim(text).empty(); }
 
+constexpr const char* kInsertCombinado[] = {"COMBINADO_", "ARTICULO_", "NOMBRE", "PROPIEDAD_",
+                                            "VALOR_PROP"};
+constexpr const char* kUpdateCombinado[] = {"NOMBRE", "ARTICULO_", "PROPIEDAD_", "VALOR_PROP",
+                                            "COMBINADO_"};
+constexpr const char* kComponenteCombinado[] = {"COMBINADO_", "ARTICULO_", "FACTOR"};
+const columnas::Registro kRegistroInsert{"COMBINADO", "insert", kInsertCombinado};
+const columnas::Registro kRegistroUpdate{"COMBINADO", "update", kUpdateCombinado};
+const columnas::Registro kRegistroComponente{"ARTCOMBINADO", "insert", kComponenteCombinado};
+
 }  // namespace
 
+struct TCombinado::Columnas {
+  using T = columnas::Tabla<TKit, kDatosKit>;
+  using Tipo = columnas::Tipo;
+  using Regla = columnas::Regla;
+
+  // The base article's code; a blank one is none.
+  static Variant ArticuloBase(const TKit& k) {
+    const std::string& articulo = k.GetArticuloKit().GetArticulo();
+    return EnBlanco(articulo) ? Variant() : Variant(articulo);
+  }
+  // A property without a value, or a value without a property, is none.
+  static bool SinValor(const TCombinado& c) {
+    return EnBlanco(c.propiedad_->GetPropiedad()) || EnBlanco(c.valor_->GetValor());
+  }
+  static Variant Propiedad(const TKit& k) {
+    const auto& c = static_cast<const TCombinado&>(k);
+    return SinValor(c) ? Variant() : Variant(c.propiedad_->GetPropiedad());
+  }
+  static Variant ValorPropiedad(const TKit& k) {
+    const auto& c = static_cast<const TCombinado&>(k);
+    return SinValor(c) ? Variant() : Variant(c.valor_->GetValor());
+  }
+
+  static constexpr columnas::Columna<TKit> kCabecera[] = {
+      T::De<&Datos::codigo>("COMBINADO_", kLongitudCodigo),
+      T::Propia("ARTICULO_", Tipo::Texto, ArticuloBase, nullptr, Regla::NuloSiVacio,
+                kLongitudCodigo)
+          .SinCarga(),
+      T::De<&Datos::nombre>("NOMBRE", 60),
+      T::Propia("PROPIEDAD_", Tipo::Texto, Propiedad, nullptr, Regla::NuloSiVacio, 8)
+          .SinCarga(),
+      T::Propia("VALOR_PROP", Tipo::Texto, ValorPropiedad, nullptr, Regla::NuloSiVacio, 40)
+          .SinCarga(),
+  };
+};
+
 const TKit::Sentencias& TCombinado::SentenciasCombinado() {
+  static const TextosCabecera kTextos =
+      HacerTextos("COMBINADO", "ARTCOMBINADO", "COMBINADO_", kInsertCombinado, kUpdateCombinado,
+                  kComponenteCombinado);
   static const std::string kSeleccion =
       std::string(
           "SELECT C.ARTICULO_ AS CODARTBASE, C.COMBINADO_ AS CCOMBINADO_, C.NOMBRE AS CNOMBRE, "
@@ -31,14 +80,11 @@ const TKit::Sentencias& TCombinado::SentenciasCombinado() {
       " " + ColumnasArticulo();
   static const Sentencias kSentencias{
       "combinado_",
-      "INSERT INTO COMBINADO (combinado_, articulo_, nombre, propiedad_, valor_prop) VALUES "
-      "(:combinado_, :articulo_, :nombre, :propiedad_, :valor_prop)",
-      "UPDATE COMBINADO SET nombre = :nombre, articulo_=:articulo_, propiedad_=:propiedad_, "
-      "valor_prop=:valor_prop WHERE combinado_ = :combinado_",
-      "DELETE FROM COMBINADO WHERE combinado_ = :combinado_",
-      "INSERT INTO ARTCOMBINADO (combinado_, articulo_, factor) VALUES (:combinado_, "
-      ":articulo_, :factor)",
-      "DELETE FROM ARTCOMBINADO WHERE combinado_ = :combinado_",
+      kTextos.insertCabecera.c_str(),
+      kTextos.updateCabecera.c_str(),
+      kTextos.deleteCabecera.c_str(),
+      kTextos.insertComponente.c_str(),
+      kTextos.deleteComponentes.c_str(),
       {kSeleccion.c_str(),
        "FROM COMBINADO C LEFT OUTER JOIN ARTCOMBINADO AC ON C.COMBINADO_=AC.COMBINADO_ LEFT "
        "OUTER JOIN ARTICULO A ON A.ARTICULO_=AC.ARTICULO_ LEFT OUTER JOIN IVA I ON "
@@ -50,6 +96,9 @@ const TKit::Sentencias& TCombinado::SentenciasCombinado() {
       "JOIN COMBINADO C ON C.COMBINADO_=AC.COMBINADO_ JOIN ARTICULO A ON "
       "AC.ARTICULO_=A.ARTICULO_ WHERE AC.COMBINADO_ = :combinado_ ORDER BY AC.combinado_, "
       "AC.articulo_",
+      Columnas::kCabecera,
+      kInsertCombinado,
+      kUpdateCombinado,
   };
   return kSentencias;
 }
@@ -119,22 +168,6 @@ void TCombinado::GuardarArticuloKit(db::Statement& sql, bool conUpdate) {
   }
 }
 
-void TCombinado::BindCabecera(db::Statement& sql) const {
-  const std::string& articulo = GetArticuloKit().GetArticulo();
-  if (EnBlanco(articulo))
-    sql.ParamByName("articulo_").SetNull();
-  else
-    sql.ParamByName("articulo_").SetString(articulo);
-  // A property without a value, or a value without a property, is none.
-  if (EnBlanco(propiedad_->GetPropiedad()) || EnBlanco(valor_->GetValor())) {
-    sql.ParamByName("propiedad_").SetNull();
-    sql.ParamByName("valor_prop").SetNull();
-  } else {
-    sql.ParamByName("propiedad_").SetString(propiedad_->GetPropiedad());
-    sql.ParamByName("valor_prop").SetString(valor_->GetValor());
-  }
-}
-
 int TCombinado::Insert(db::Statement& sql) { return InsertKit(sql, SentenciasCombinado()); }
 int TCombinado::Update(db::Statement& sql) { return UpdateKit(sql, SentenciasCombinado()); }
 int TCombinado::Delete(db::Statement& sql) { return DeleteKit(sql, SentenciasCombinado()); }
@@ -174,7 +207,6 @@ bool TCombinado::Exists(db::Query& query) {
   if (!columnwidth::Fits(GetCodigoKit(), kLongitudCodigo)) return false;
   query.SetSQL("SELECT * FROM COMBINADO WHERE COMBINADO_ = :combinado_");
   query.ParamByName("combinado_").SetString(GetCodigoKit());
-  if (!query.Prepared()) query.Prepare();
   query.Open();
   const bool found = query.RecordCount() > 0;
   query.Close();

@@ -53,11 +53,12 @@ public:
   TPropiedad& GetPropiedad() const { return *propiedad_; }
 
 protected:
-  void BindCabecera(db::Statement& sql) const override;
   void GuardarArticuloKit(db::Statement& sql, bool conUpdate) override;
   void LeerFilaArticulos(db::Command& row, bool primera) override;
 
 private:
+  struct Columnas;  // the header's column table, in the source
+
   static const Sentencias& SentenciasCombinado();
   void PonerArticuloPorDefecto();
 

@@ -10,10 +10,8 @@
 #include "model/articles/Desglose.h"
 #include "model/articles/Propiedad.h"
 #include "model/articles/SubFamilia.h"
-#include "platform/core/Exception.h"
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
-#include "model/core/ItemLista.h"
 
 namespace {
 
@@ -105,32 +103,26 @@ TConjuntoDesgloses::TConjuntoDesgloses(TArticulo* owner) : owner_(owner) {}
 TConjuntoDesgloses::~TConjuntoDesgloses() { Clear(); }
 
 int TConjuntoDesgloses::Clear() {
-  const int count = Count();
-  desgloses_.clear();
+  const int count = desgloses_.Clear();
   generado_ = false;
-  stockDe_.clear();
   codigosDe_.clear();
   return count;
 }
 
-TDesglose* TConjuntoDesgloses::GetDesglose(int index) const {
-  return ItemDeLista(desgloses_, index);
-}
+TDesglose* TConjuntoDesgloses::GetDesglose(int index) const { return desgloses_.Get(index); }
 
 TDesglose* TConjuntoDesgloses::Add(std::unique_ptr<TDesglose> desglose) {
   desglose->SetOwner(owner_);
-  desgloses_.push_back(std::move(desglose));
-  return desgloses_.back().get();
+  return desgloses_.Add(std::move(desglose));
 }
 
 void TConjuntoDesgloses::Assign(const TConjuntoDesgloses& other) {
   if (&other == this) return;
   Clear();
-  for (const auto& origen : other.desgloses_) {
-    auto copia = std::make_unique<TDesglose>();
-    copia->Assign(*origen);
-    CopiarPropiedades(*copia, *origen, true);
-    desgloses_.push_back(std::move(copia));
+  for (const TDesglose& origen : other.desgloses_) {
+    TDesglose* copia = desgloses_.Add();
+    copia->Assign(origen);
+    CopiarPropiedades(*copia, origen, true);
   }
   owner_ = other.owner_;
 }
@@ -142,22 +134,26 @@ int TConjuntoDesgloses::CompareDesglose(const TDesglose& a, const TDesglose& b) 
 }
 
 void TConjuntoDesgloses::Ordenar() {
-  std::stable_sort(desgloses_.begin(), desgloses_.end(), [](const auto& a, const auto& b) {
-    return CompareDesglose(*a, *b) < 0;
-  });
+  desgloses_.Ordenar(
+      [](const TDesglose& a, const TDesglose& b) { return CompareDesglose(a, b) < 0; });
 }
 
 int TConjuntoDesgloses::PrimerNumeroLibre() const {
   int numero = 1;
-  for (const auto& desglose : desgloses_) {
-    if (numero >= INT32_MAX || desglose->GetDesglose() != numero) break;
+  for (const TDesglose& desglose : desgloses_) {
+    if (numero >= INT32_MAX || desglose.GetDesglose() != numero) break;
     ++numero;
   }
   return numero;
 }
 
-bool TConjuntoDesgloses::Vale(const std::string& de) const {
-  return owner_ && !de.empty() && de == owner_->GetArticulo();
+// An article without a code has nothing stored to take away.
+bool TConjuntoDesgloses::StockCargado() const {
+  return owner_ && !owner_->GetArticulo().empty() && desgloses_.Cargada(owner_->GetArticulo());
+}
+
+bool TConjuntoDesgloses::CodigosCargados() const {
+  return owner_ && !codigosDe_.empty() && codigosDe_ == owner_->GetArticulo();
 }
 
 // ---------------------------------------------------------------------------
@@ -179,10 +175,8 @@ int TConjuntoDesgloses::Load(db::Query& query, bool soloDesgloses) {
     ~AlSalir() { set.Ordenar(); }
   } alSalir{*this};
 
-  query.Close();
   SetSelectDesgloses(query);
   query.ParamByName("articulo_").SetString(articulo);
-  if (!query.Prepared()) query.Prepare();
   query.Open();
   const bool dinamicos = owner_->HasValoresDinamicos();
   while (!query.Eof()) {
@@ -195,7 +189,7 @@ int TConjuntoDesgloses::Load(db::Query& query, bool soloDesgloses) {
   }
   int result = query.RecordCount();
   query.Close();
-  stockDe_ = articulo;
+  desgloses_.MarcarCargada(articulo);
 
   if (!soloDesgloses) {
     // Dynamic-valued properties get only the values this article's variants
@@ -207,15 +201,16 @@ int TConjuntoDesgloses::Load(db::Query& query, bool soloDesgloses) {
     generados.GenerateCombinaciones();
     TConjuntoDesgloses almacenados;
     almacenados.Assign(*this);
-    for (const auto& combinacion : generados.desgloses_) {
-      if (almacenados.IndexOf(combinacion.get()) != -1) continue;
+    for (const TDesglose& combinacion : generados.desgloses_) {
+      if (almacenados.IndexOf(&combinacion) != -1) continue;
       owner_->SetModificado(true);
       auto nuevo = std::make_unique<TDesglose>();
-      nuevo->Assign(*combinacion);
+      nuevo->Assign(combinacion);
       const int numero = PrimerNumeroLibre();
       nuevo->SetDesglose(numero);
-      CopiarPropiedades(*nuevo, *combinacion, false);
-      desgloses_.insert(desgloses_.begin() + (numero - 1), std::move(nuevo));
+      CopiarPropiedades(*nuevo, combinacion, false);
+      // The first free number is the place where the sorted list lacks it.
+      desgloses_.Insertar(numero - 1, std::move(nuevo));
       ++result;
     }
   }
@@ -254,7 +249,7 @@ int TConjuntoDesgloses::GenerateCombinaciones() {
     const int64_t valores = propiedad.GetValoresCount();
     bloque = std::max<int64_t>(1, bloque / valores);
     for (int64_t i = 0; i < total; ++i) {
-      TDesglose& desglose = *desgloses_[static_cast<size_t>(i)];
+      TDesglose& desglose = *desgloses_.Get(static_cast<int>(i));
       const TValorPropiedad& origen = *propiedad.GetValor(static_cast<int>((i / bloque) % valores));
       desglose.AddValor()->Assign(origen);
       CopiarPropiedad(*desglose.NuevaPropiedadCopia(desglose.GetValoresCount() - 1), propiedad,
@@ -267,8 +262,8 @@ int TConjuntoDesgloses::GenerateCombinaciones() {
 
 int TConjuntoDesgloses::IndexOf(const TDesglose* desglose) const {
   if (!desglose) return -1;
-  for (size_t i = 0; i < desgloses_.size(); ++i) {
-    const TDesglose& candidato = *desgloses_[i];
+  for (int i = 0; i < desgloses_.Count(); ++i) {
+    const TDesglose& candidato = *desgloses_.Get(i);
     if (candidato.GetValoresCount() != desglose->GetValoresCount()) return -1;
     if (candidato.GetValoresCount() == 0) continue;
     bool iguales = true;
@@ -280,7 +275,7 @@ int TConjuntoDesgloses::IndexOf(const TDesglose* desglose) const {
       const TPropiedad* pb = b.GetPropiedad();
       if ((pa == nullptr) != (pb == nullptr) || (pa && *pa != *pb)) iguales = false;
     }
-    if (iguales) return static_cast<int>(i);
+    if (iguales) return i;
   }
   return -1;
 }
@@ -289,7 +284,7 @@ int TConjuntoDesgloses::LoadCodigosBarras(db::Query& query) {
   if (!owner_) return 0;
   query.Close();
   if (!owner_->CabeCodigo()) return 0;
-  for (const auto& desglose : desgloses_) desglose->ClearCodigosBarras();
+  for (TDesglose& desglose : desgloses_) desglose.ClearCodigosBarras();
   query.SetSQL("SELECT D.DESGLOSE_,D.ARTICULO_,CB.CODIGO_, CB.TIPO");
   query.AddSQL(
       "FROM DESGLOSE D LEFT JOIN CODIGOBARRAS CB ON (D.DESGLOSE_=CB.DESGLOSE_ AND D.ARTICULO_ = "
@@ -297,7 +292,6 @@ int TConjuntoDesgloses::LoadCodigosBarras(db::Query& query) {
   query.AddSQL("WHERE D.ARTICULO_ = :articulo_");
   query.AddSQL("ORDER BY D.DESGLOSE_ ASC;");
   query.ParamByName("articulo_").SetString(owner_->GetArticulo());
-  if (!query.Prepared()) query.Prepare();
   query.Open();
   int rows = 0;
   for (; !query.Eof(); query.Next()) {
@@ -307,9 +301,10 @@ int TConjuntoDesgloses::LoadCodigosBarras(db::Query& query) {
     // stands in the list.
     const int numero = query.FieldByName("DESGLOSE_").AsInteger();
     if (numero < 1) continue;
-    auto it = std::find_if(desgloses_.begin(), desgloses_.end(),
+    const auto& todos = desgloses_.Elementos();
+    auto it = std::find_if(todos.begin(), todos.end(),
                            [numero](const auto& d) { return d->GetDesglose() == numero; });
-    if (it == desgloses_.end()) continue;
+    if (it == todos.end()) continue;
     TCodigoBarras* codigo = (*it)->AddCodigoBarras();
     codigo->SetCodigo(query.FieldByName("CODIGO_").AsString());
     codigo->SetTipo(query.FieldByName("TIPO").AsString());
@@ -326,22 +321,22 @@ int TConjuntoDesgloses::LoadCodigosBarras(db::Query& query) {
 int TConjuntoDesgloses::Insert(db::Statement& sql) {
   if (!owner_ || owner_->GetNuevo()) return 0;
   int rows = 0;
-  for (const auto& desglose : desgloses_) rows += desglose->Insert(sql);
-  stockDe_ = owner_->GetArticulo();
+  for (TDesglose& desglose : desgloses_) rows += desglose.Insert(sql);
+  desgloses_.MarcarCargada(owner_->GetArticulo());
   codigosDe_ = owner_->GetArticulo();
   return rows;
 }
 
 int TConjuntoDesgloses::Save(db::Statement& sql) {
   if (!owner_) return 0;
-  const bool purgarStock = Vale(stockDe_);
-  const bool purgarCodigos = Vale(codigosDe_);
+  const bool purgarStock = StockCargado();
+  const bool purgarCodigos = CodigosCargados();
   int rows = 0;
-  for (const auto& desglose : desgloses_) {
-    if (desglose->GetNuevo() && desglose->GetModificado())
-      rows += desglose->Insert(sql);
-    else if (desglose->GetModificado())
-      rows += desglose->Update(sql, purgarStock, purgarCodigos);
+  for (TDesglose& desglose : desgloses_) {
+    if (desglose.GetNuevo() && desglose.GetModificado())
+      rows += desglose.Insert(sql);
+    else if (desglose.GetModificado())
+      rows += desglose.Update(sql, purgarStock, purgarCodigos);
   }
   return rows;
 }
@@ -350,8 +345,8 @@ int TConjuntoDesgloses::Save(db::Statement& sql) {
 // Selection
 
 TDesglose* TConjuntoDesgloses::GetDesgloseSeleccionado() const {
-  for (const auto& desglose : desgloses_)
-    if (desglose->GetSeleccionado()) return desglose.get();
+  for (TDesglose& desglose : desgloses_)
+    if (desglose.GetSeleccionado()) return &desglose;
   return nullptr;
 }
 
@@ -361,12 +356,12 @@ int TConjuntoDesgloses::GetNumeroSeleccionado() const {
 }
 
 void TConjuntoDesgloses::SetDesgloseSeleccionado(int numero) {
-  for (const auto& desglose : desgloses_) desglose->SetSeleccionado(desglose->GetDesglose() == numero);
+  for (TDesglose& desglose : desgloses_) desglose.SetSeleccionado(desglose.GetDesglose() == numero);
 }
 
 void TConjuntoDesgloses::ClearSeleccion(bool tambienCantidad) {
-  for (const auto& desglose : desgloses_) {
-    desglose->SetSeleccionado(false);
-    if (tambienCantidad) desglose->SetCantidadSeleccionada(0);
+  for (TDesglose& desglose : desgloses_) {
+    desglose.SetSeleccionado(false);
+    if (tambienCantidad) desglose.SetCantidadSeleccionada(0);
   }
 }

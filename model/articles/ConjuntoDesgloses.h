@@ -1,7 +1,8 @@
 #pragma once
 #include <memory>
 #include <string>
-#include <vector>
+
+#include "model/core/ListaPropia.h"
 
 class TArticulo;
 class TDesglose;
@@ -57,7 +58,7 @@ public:
   void Assign(const TConjuntoDesgloses& other);
   // Takes the variant over and gives it the set's owner article.
   TDesglose* Add(std::unique_ptr<TDesglose> desglose);
-  int Count() const { return static_cast<int>(desgloses_.size()); }
+  int Count() const { return desgloses_.Count(); }
   // Raises outside the list.
   TDesglose* GetDesglose(int index) const;
   // The position of the first variant with the same values (value texts and
@@ -95,14 +96,17 @@ private:
   // place.
   int PrimerNumeroLibre() const;
   void Ordenar();
-  // Whether the set holds the stored rows of the owner article's code.
-  bool Vale(const std::string& de) const;
+  // Whether the variants hold the stored stock rows (bar codes) of the owner
+  // article's code.
+  bool StockCargado() const;
+  bool CodigosCargados() const;
 
-  std::vector<std::unique_ptr<TDesglose>> desgloses_;
+  // Its loaded mark is that of the variants with their stock rows.
+  TListaPropia<TDesglose> desgloses_;
+  // Borrowed: the article that owns the set.
   TArticulo* owner_ = nullptr;
   bool generado_ = false;
-  // The article code whose stored stock rows (bar codes) the variants hold;
-  // empty when they hold none.
-  std::string stockDe_;
+  // The article code whose stored bar codes the variants hold; empty when
+  // they hold none. The bar codes load apart from the variants.
   std::string codigosDe_;
 };

@@ -2,15 +2,11 @@
 
 #include "platform/db/Query.h"
 
-TConjuntoPropiedades::~TConjuntoPropiedades() { ClearLista(); }
-
 int TConjuntoPropiedades::LoadLista(db::Query& query) {
   ClearLista();
-  query.Close();
   query.SetSQL("SELECT *");
   query.AddSQL("FROM PROPIEDAD");
   query.AddSQL("ORDER BY PROPIEDAD_ ASC");
-  if (!query.Prepared()) query.Prepare();
   query.Open();
   while (!query.Eof()) {
     Add()->SetDatos(query);
@@ -21,42 +17,39 @@ int TConjuntoPropiedades::LoadLista(db::Query& query) {
   return count;
 }
 
-void TConjuntoPropiedades::ClearLista() { propiedades_.clear(); }
+void TConjuntoPropiedades::ClearLista() { propiedades_.Clear(); }
 
-TPropiedad* TConjuntoPropiedades::GetItem(int index) { return ItemAt(propiedades_, index); }
+TPropiedad* TConjuntoPropiedades::GetItem(int index) { return propiedades_.Get(index); }
 
-int TConjuntoPropiedades::GetCount() const { return static_cast<int>(propiedades_.size()); }
+int TConjuntoPropiedades::GetCount() const { return propiedades_.Count(); }
 
-TPropiedad* TConjuntoPropiedades::GetPropiedad(int index) const {
-  return ItemAt(propiedades_, index);
-}
+TPropiedad* TConjuntoPropiedades::GetPropiedad(int index) const { return propiedades_.Get(index); }
 
 void TConjuntoPropiedades::Assign(const TConjuntoPropiedades& other) {
   if (&other == this) return;
   ClearLista();
-  for (const auto& propiedad : other.propiedades_) Add()->Assign(*propiedad);
+  for (const TPropiedad& propiedad : other.propiedades_) Add()->Assign(propiedad);
 }
 
 int TConjuntoPropiedades::IndexOf(const TPropiedad& propiedad) const {
-  for (size_t i = 0; i < propiedades_.size(); ++i)
-    if (!(*propiedades_[i] != propiedad)) return static_cast<int>(i);
+  int index = 0;
+  for (const TPropiedad& item : propiedades_) {
+    if (!(item != propiedad)) return index;
+    ++index;
+  }
   return -1;
 }
 
 bool TConjuntoPropiedades::HasValoresDinamicos() const {
-  for (const auto& propiedad : propiedades_)
-    if (propiedad->GetValoresDinamicos()) return true;
+  for (const TPropiedad& propiedad : propiedades_)
+    if (propiedad.GetValoresDinamicos()) return true;
   return false;
 }
 
-TPropiedad* TConjuntoPropiedades::Add() { return Add(std::make_unique<TPropiedad>()); }
+TPropiedad* TConjuntoPropiedades::Add() { return propiedades_.Add(); }
 
 TPropiedad* TConjuntoPropiedades::Add(std::unique_ptr<TPropiedad> propiedad) {
-  propiedades_.push_back(std::move(propiedad));
-  return propiedades_.back().get();
+  return propiedades_.Add(std::move(propiedad));
 }
 
-void TConjuntoPropiedades::Delete(int index) {
-  ItemAt(propiedades_, index);  // the list's index error
-  propiedades_.erase(propiedades_.begin() + index);
-}
+void TConjuntoPropiedades::Delete(int index) { propiedades_.Delete(index); }

@@ -1,16 +1,18 @@
 #pragma once
 #include <memory>
-#include <vector>
 
 #include "model/articles/Propiedad.h"
 #include "model/core/ConjuntoBaseClass.h"
+#include "model/core/ListaPropia.h"
 
 // An owned list of properties: all those of the table (LoadLista), or the
-// properties of an article or a subfamily, which their owner fills.
+// properties of an article or a subfamily, which their owner fills. An owner
+// that writes its links back from the set keeps the loaded mark on the
+// set's list.
 class TConjuntoPropiedades : public TConjuntoBaseClass {
 public:
   TConjuntoPropiedades() = default;
-  ~TConjuntoPropiedades() override;
+  ~TConjuntoPropiedades() override = default;
 
   // Every property of the table, by code, without values.
   int LoadLista(db::Query& query) override;
@@ -32,6 +34,10 @@ public:
   // Frees the property at the position; raises outside the list.
   void Delete(int index);
 
+  // The owning list itself, with its loaded mark; emptying the set forgets it.
+  TListaPropia<TPropiedad>& Lista() { return propiedades_; }
+  const TListaPropia<TPropiedad>& Lista() const { return propiedades_; }
+
 private:
-  std::vector<std::unique_ptr<TPropiedad>> propiedades_;
+  TListaPropia<TPropiedad> propiedades_;
 };

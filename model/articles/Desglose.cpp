@@ -1,7 +1,5 @@
 #include "model/articles/Desglose.h"
 
-#include <set>
-
 #include "model/articles/Almacen.h"
 #include "model/articles/Articulo.h"
 #include "model/articles/CodigoBarras.h"
@@ -9,7 +7,7 @@
 #include "model/articles/Propiedad.h"
 #include "model/articles/Stock.h"
 #include "model/core/ColumnWidth.h"
-#include "model/core/RowFields.h"
+#include "model/core/Columnas.h"
 #include "platform/core/Exception.h"
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
@@ -19,18 +17,12 @@
 
 namespace {
 
-constexpr size_t kAnchoImagen = 255;
-
 // The operations that read as they write need a query of their own on the
 // statement's database and transaction.
 void CheckConexion(const db::Statement& sql) {
   if (!sql.GetDatabase() || !sql.GetTransaction())
     throw Exception("Error de programación: sentencia sin base de datos o transacción.");
 }
-
-// The database compares VARCHAR keys without their trailing blanks; the
-// purges decide what stays the same way.
-std::string SinBlancosFinales(std::string_view text) { return std::string(WithoutTrailingSpaces(text)); }
 
 // Whether the data set can step on, and the step.
 bool EnFin(db::Command& row) {
@@ -45,20 +37,88 @@ bool Avanzar(db::Command& row) {
   return false;
 }
 
-// The four kinds of margin, per tariff: MARGENT2, MARGENT2S, MARGENCOMT2,
-// MARGENCOMT2S.
-struct ClaseMargen {
-  const char* prefijo;
-  const char* sufijo;
-};
-constexpr ClaseMargen kMargenes[4] = {
-    {"MARGENT", ""}, {"MARGENT", "S"}, {"MARGENCOMT", ""}, {"MARGENCOMT", "S"}};
-
-std::string NombreMargen(int clase, int tarifa) {
-  return kMargenes[clase].prefijo + std::to_string(tarifa) + kMargenes[clase].sufijo;
-}
-
 }  // namespace
+
+struct TDesglose::Columnas {
+  using T = columnas::Tabla<TDesglose, &TDesglose::d_>;
+  using Columna = columnas::Columna<TDesglose>;
+
+  static Variant CodigoArticulo(const TDesglose& d) {
+    return Variant(d.owner_ ? d.owner_->GetArticulo() : std::string());
+  }
+  // The levy is of the article's kind: a percentage or an amount, never both.
+  static Variant PorTasa(const TDesglose& d) {
+    return Variant(d.owner_ && d.owner_->GetPorTasa() != 0 ? d.d_.porTasa : 0.0);
+  }
+  static void SetPorTasa(TDesglose& d, const Variant& v) { d.d_.porTasa = v.AsDouble(); }
+  static Variant ImpTasa(const TDesglose& d) {
+    return Variant(d.owner_ && d.owner_->GetPorTasa() == 0 && d.owner_->GetImpTasa() != 0
+                       ? d.d_.impTasa
+                       : 0.0);
+  }
+  static void SetImpTasa(TDesglose& d, const Variant& v) { d.d_.impTasa = v.AsDouble(); }
+
+  // The article's code is the owner's; the variant set's rows may lack the
+  // purchase factor and the expiry date.
+  static constexpr Columna kTabla[] = {
+      T::De<&Datos::numero>("DESGLOSE_"),
+      T::Propia("ARTICULO_", columnas::Tipo::Texto, CodigoArticulo, nullptr).SinCarga(),
+      T::De<&Datos::tarifa1>("TARIFA1"),
+      T::De<&Datos::tarifa1s>("TARIFA1S"),
+      T::De<&Datos::tarifa2>("TARIFA2"),
+      T::De<&Datos::tarifa2s>("TARIFA2S"),
+      T::De<&Datos::tarifa3>("TARIFA3"),
+      T::De<&Datos::tarifa3s>("TARIFA3S"),
+      T::De<&Datos::factor>("FACTOR"),
+      T::De<&Datos::factorCompra>("FACTORCOMPRA").Opcional(),
+      T::De<&Datos::imagen>("IMAGEN", 255),
+      T::De<&Datos::precioCoste>("PRECIOCOSTE"),
+      T::Propia("PORTASA", columnas::Tipo::Doble, PorTasa, SetPorTasa),
+      T::Propia("IMPTASA", columnas::Tipo::Doble, ImpTasa, SetImpTasa),
+      T::De<&Datos::dtoCompra>("DTO_COMPRA"),
+      T::De<&Datos::costeBruto>("COSTE_BRUTO"),
+      T::De<&Datos::margenT1>("MARGENT1"),
+      T::De<&Datos::margenT2>("MARGENT2"),
+      T::De<&Datos::margenT3>("MARGENT3"),
+      T::De<&Datos::margenT1s>("MARGENT1S"),
+      T::De<&Datos::margenT2s>("MARGENT2S"),
+      T::De<&Datos::margenT3s>("MARGENT3S"),
+      T::De<&Datos::margenComT1>("MARGENCOMT1"),
+      T::De<&Datos::margenComT2>("MARGENCOMT2"),
+      T::De<&Datos::margenComT3>("MARGENCOMT3"),
+      T::De<&Datos::margenComT1s>("MARGENCOMT1S"),
+      T::De<&Datos::margenComT2s>("MARGENCOMT2S"),
+      T::De<&Datos::margenComT3s>("MARGENCOMT3S"),
+      T::Fecha<&Datos::fechaCad>("FECHACAD", columnas::Regla::NuloSinDia).Opcional(),
+  };
+  static constexpr const char* kClave[] = {"ARTICULO_", "DESGLOSE_"};
+  static constexpr const char* kInsert[] = {
+      "DESGLOSE_",   "ARTICULO_",   "TARIFA1",     "TARIFA1S",     "TARIFA2",
+      "TARIFA2S",    "TARIFA3",     "TARIFA3S",    "FACTOR",       "FACTORCOMPRA",
+      "IMAGEN",      "PRECIOCOSTE", "PORTASA",     "IMPTASA",      "DTO_COMPRA",
+      "COSTE_BRUTO", "MARGENT1",    "MARGENT2",    "MARGENT3",     "MARGENT1S",
+      "MARGENT2S",   "MARGENT3S",   "MARGENCOMT1", "MARGENCOMT2",  "MARGENCOMT3",
+      "MARGENCOMT1S", "MARGENCOMT2S", "MARGENCOMT3S", "FECHACAD"};
+  static constexpr const char* kUpdate[] = {
+      "TARIFA1",      "TARIFA1S",     "TARIFA2",      "TARIFA2S",    "TARIFA3",
+      "TARIFA3S",     "FACTOR",       "FACTORCOMPRA", "IMAGEN",      "PRECIOCOSTE",
+      "PORTASA",      "IMPTASA",      "DTO_COMPRA",   "COSTE_BRUTO", "MARGENT1",
+      "MARGENT2",     "MARGENT3",     "MARGENT1S",    "MARGENT2S",   "MARGENT3S",
+      "MARGENCOMT1",  "MARGENCOMT2",  "MARGENCOMT3",  "MARGENCOMT1S", "MARGENCOMT2S",
+      "MARGENCOMT3S", "FECHACAD",     "DESGLOSE_",    "ARTICULO_"};
+  static constexpr const char* kUpdateTarifas[] = {"TARIFA1", "TARIFA1S", "TARIFA2",   "TARIFA2S",
+                                                   "TARIFA3", "TARIFA3S", "DESGLOSE_", "ARTICULO_"};
+  static constexpr std::initializer_list<const char*> kClaveUpdate = {"DESGLOSE_", "ARTICULO_"};
+  static inline const columnas::Registro kRegistroInsert{"DESGLOSE", "insert", kInsert};
+  static inline const columnas::Registro kRegistroUpdate{"DESGLOSE", "update", kUpdate};
+  static inline const columnas::Registro kRegistroTarifas{"DESGLOSE", "update of the prices",
+                                                          kUpdateTarifas};
+
+  // The values' links.
+  static constexpr const char* kInsertValor[] = {"PROPIEDAD_", "VALOR_", "DESGLOSE_",
+                                                 "ARTICULO_"};
+  static inline const columnas::Registro kRegistroValor{"DESG_PROP_VAL", "insert", kInsertValor};
+};
 
 TDesglose::TDesglose() = default;
 
@@ -73,8 +133,7 @@ TArticulo& TDesglose::Articulo(const char* operacion) const {
 
 bool TDesglose::BindClave(db::Command& command) const {
   if (!owner_ || !owner_->CabeCodigo()) return false;
-  command.ParamByName("articulo_").SetString(owner_->GetArticulo());
-  command.ParamByName("desglose_").SetInteger(numero_);
+  columnas::Asignar<TDesglose>(Columnas::kTabla, *this, command, Columnas::kClave);
   return true;
 }
 
@@ -83,33 +142,14 @@ bool TDesglose::BindClave(db::Command& command) const {
 
 void TDesglose::Clear() {
   ClearCodigosBarras();
-  margenT_ = {};
-  margenTS_ = {};
-  margenComT_ = {};
-  margenComTS_ = {};
-  fechaCad_ = 0;
+  for (const PorTarifa* margenes : {&kMargenT, &kMargenTS, &kMargenComT, &kMargenComTS})
+    for (double Datos::*margen : *margenes) d_.*margen = 0;
+  d_.fechaCad = 0;
   SetFlags(true, false, false);
 }
 
 void TDesglose::SetDatos(db::Command& row) {
-  numero_ = row.FieldByName("DESGLOSE_").AsInteger();
-  for (int t = 1; t <= 3; ++t) {
-    tarifa_[Idx(t)] = row.FieldByName("TARIFA" + std::to_string(t)).AsDouble();
-    tarifaS_[Idx(t)] = row.FieldByName("TARIFA" + std::to_string(t) + "S").AsDouble();
-  }
-  factor_ = row.FieldByName("FACTOR").AsDouble();
-  rowfields::ReadDouble(row, "FACTORCOMPRA", factorCompra_);
-  imagen_ = row.FieldByName("IMAGEN").AsString();
-  precioCoste_ = row.FieldByName("PRECIOCOSTE").AsDouble();
-  dtoCompra_ = row.FieldByName("DTO_COMPRA").AsDouble();
-  costeBruto_ = row.FieldByName("COSTE_BRUTO").AsDouble();
-  porTasa_ = row.FieldByName("PORTASA").AsDouble();
-  impTasa_ = row.FieldByName("IMPTASA").AsDouble();
-  std::array<double, 3>* margenes[4] = {&margenT_, &margenTS_, &margenComT_, &margenComTS_};
-  for (int tipo = 0; tipo < 4; ++tipo)
-    for (int t = 1; t <= 3; ++t)
-      (*margenes[tipo])[Idx(t)] = row.FieldByName(NombreMargen(tipo, t)).AsDouble();
-  rowfields::ReadDateTime(row, "FECHACAD", fechaCad_);
+  columnas::Cargar<TDesglose>(Columnas::kTabla, *this, row);
 
   // The rows of one variant come ordered by warehouse, then by property: the
   // first warehouse's rows carry each value once, and each warehouse starts
@@ -118,7 +158,7 @@ void TDesglose::SetDatos(db::Command& row) {
   const std::string primerAlmacen = row.FieldByName("ALMACEN_").AsString();
   std::string ultimoAlmacen;
   bool sinStock = false;
-  while (!EnFin(row) && row.FieldByName("DESGLOSE_").AsInteger() == numero_) {
+  while (!EnFin(row) && row.FieldByName("DESGLOSE_").AsInteger() == d_.numero) {
     const db::Field& almacen = row.FieldByName("ALMACEN_");
     if (almacen.AsString() == primerAlmacen) {
       TValorPropiedad* valor = AddValor();
@@ -129,11 +169,7 @@ void TDesglose::SetDatos(db::Command& row) {
     if (almacen.IsNull()) {
       sinStock = true;
     } else if (!sinStock && almacen.AsString() != ultimoAlmacen) {
-      TStock* stock = AddStock();
-      stock->GetAlmacen().SetCodigoAlmacen(almacen.AsString());
-      stock->SetStock(row.FieldByName("STOCK").AsDouble());
-      stock->SetExMin(row.FieldByName("EXMIN").AsDouble());
-      stock->SetExMax(row.FieldByName("EXMAX").AsDouble());
+      AddStock()->SetDatos(row);
       ultimoAlmacen = almacen.AsString();
     }
     if (!Avanzar(row)) break;
@@ -142,12 +178,10 @@ void TDesglose::SetDatos(db::Command& row) {
 }
 
 bool TDesglose::Exists(db::Query& query) {
-  query.Close();
   query.SetSQL(
       "SELECT articulo_,desglose_ FROM DESGLOSE WHERE articulo_=:articulo_ and "
       "desglose_=:desglose_");
   if (!BindClave(query)) return false;
-  if (!query.Prepared()) query.Prepare();
   query.Open();
   const bool found = query.RecordCount() > 0;
   query.Close();
@@ -161,62 +195,13 @@ int TDesglose::Delete(db::Statement&) { return 0; }
 // ---------------------------------------------------------------------------
 // Writing the row
 
-void TDesglose::BindColumnas(db::Statement& sql) const {
-  const TArticulo& articulo = Articulo("BindColumnas");
-  articulo.CheckLongitudCodigo();
-  columnwidth::Check(imagen_, kAnchoImagen, "IMAGEN");
-  BindClave(sql);
-  for (int t = 1; t <= 3; ++t) {
-    sql.ParamByName("tarifa" + std::to_string(t)).SetDouble(tarifa_[Idx(t)]);
-    sql.ParamByName("tarifa" + std::to_string(t) + "s").SetDouble(tarifaS_[Idx(t)]);
-  }
-  sql.ParamByName("factor").SetDouble(factor_);
-  sql.ParamByName("factorcompra").SetDouble(factorCompra_);
-  sql.ParamByName("imagen").SetString(imagen_);
-  sql.ParamByName("preciocoste").SetDouble(precioCoste_);
-  sql.ParamByName("dto_compra").SetDouble(dtoCompra_);
-  sql.ParamByName("coste_bruto").SetDouble(costeBruto_);
-  const std::array<double, 3>* margenes[4] = {&margenT_, &margenTS_, &margenComT_, &margenComTS_};
-  for (int tipo = 0; tipo < 4; ++tipo)
-    for (int t = 1; t <= 3; ++t)
-      sql.ParamByName(NombreMargen(tipo, t)).SetDouble((*margenes[tipo])[Idx(t)]);
-
-  // The levy is of the article's kind: a percentage or an amount, never both.
-  double porTasa = 0;
-  double impTasa = 0;
-  if (articulo.GetPorTasa() != 0)
-    porTasa = porTasa_;
-  else if (articulo.GetImpTasa() != 0)
-    impTasa = impTasa_;
-  sql.ParamByName("portasa").SetDouble(porTasa);
-  sql.ParamByName("imptasa").SetDouble(impTasa);
-
-  db::Param& fechaCad = sql.ParamByName("FECHACAD");
-  if (DateOf(fechaCad_) != 0)
-    fechaCad.SetDateTime(fechaCad_);
-  else
-    fechaCad.SetNull();
-}
-
 int TDesglose::Insert(db::Statement& sql) {
   int rows = 0;
   if (IsDesgloseFijo()) {
-    sql.Close();
-    sql.SetSQL(
-        "INSERT INTO DESGLOSE (desglose_, articulo_, tarifa1, tarifa1s, tarifa2, tarifa2s, "
-        "tarifa3, tarifa3s, factor, factorcompra, imagen, preciocoste, portasa, imptasa, "
-        "dto_compra, coste_bruto");
-    sql.AddSQL(
-        ",MARGENT1,MARGENT2,MARGENT3,MARGENT1S,MARGENT2S,MARGENT3S,MARGENCOMT1,MARGENCOMT2,"
-        "MARGENCOMT3,MARGENCOMT1S,MARGENCOMT2S,MARGENCOMT3S,FECHACAD)");
-    sql.AddSQL(
-        "VALUES (:desglose_, :articulo_, :tarifa1, :tarifa1s, :tarifa2, :tarifa2s, :tarifa3, "
-        ":tarifa3s, :factor, :factorcompra, :imagen, :preciocoste, :portasa, :imptasa, "
-        ":dto_compra, :coste_bruto");
-    sql.AddSQL(
-        ",:MARGENT1,:MARGENT2,:MARGENT3,:MARGENT1S,:MARGENT2S,:MARGENT3S,:MARGENCOMT1,"
-        ":MARGENCOMT2,:MARGENCOMT3,:MARGENCOMT1S,:MARGENCOMT2S,:MARGENCOMT3S,:FECHACAD)");
-    BindColumnas(sql);
+    Articulo("BindColumnas").CheckLongitudCodigo();
+    static const std::string texto = columnas::TextoInsert("DESGLOSE", Columnas::kInsert);
+    sql.SetSQL(texto);
+    columnas::Asignar<TDesglose>(Columnas::kTabla, *this, sql, Columnas::kInsert);
     rows = ExecuteAndClose(sql);
     InsertValores(sql);
     InsertStock(sql);
@@ -229,19 +214,11 @@ int TDesglose::Insert(db::Statement& sql) {
 int TDesglose::Update(db::Statement& sql) { return Update(sql, true, true); }
 
 int TDesglose::Update(db::Statement& sql, bool purgarStock, bool purgarCodigos) {
-  sql.Close();
-  sql.SetSQL(
-      "UPDATE DESGLOSE SET tarifa1=:tarifa1, tarifa1s=:tarifa1s, tarifa2=:tarifa2, "
-      "tarifa2s=:tarifa2s, tarifa3=:tarifa3, tarifa3s=:tarifa3s, factor=:factor, "
-      "factorcompra=:factorcompra, Imagen=:imagen, preciocoste=:preciocoste, portasa=:portasa, "
-      "imptasa=:imptasa, dto_compra=:dto_compra, coste_bruto=:coste_bruto");
-  sql.AddSQL(
-      ",MARGENT1=:MARGENT1,MARGENT2=:MARGENT2,MARGENT3=:MARGENT3,MARGENT1S=:MARGENT1S,"
-      "MARGENT2S=:MARGENT2S,MARGENT3S=:MARGENT3S,MARGENCOMT1=:MARGENCOMT1,"
-      "MARGENCOMT2=:MARGENCOMT2,MARGENCOMT3=:MARGENCOMT3,MARGENCOMT1S=:MARGENCOMT1S,"
-      "MARGENCOMT2S=:MARGENCOMT2S,MARGENCOMT3S=:MARGENCOMT3S,FECHACAD=:FECHACAD");
-  sql.AddSQL("WHERE (desglose_=:desglose_ AND articulo_=:articulo_)");
-  BindColumnas(sql);
+  Articulo("BindColumnas").CheckLongitudCodigo();
+  static const std::string texto =
+      columnas::TextoUpdate("DESGLOSE", Columnas::kUpdate, Columnas::kClaveUpdate);
+  sql.SetSQL(texto);
+  columnas::Asignar<TDesglose>(Columnas::kTabla, *this, sql, Columnas::kUpdate);
   const int rows = ExecuteAndClose(sql);
   SaveStock(sql, purgarStock);
   SaveCodigosBarras(sql, purgarCodigos);
@@ -251,16 +228,10 @@ int TDesglose::Update(db::Statement& sql, bool purgarStock, bool purgarCodigos) 
 
 int TDesglose::UpdateTarifas(db::Statement& sql) {
   Articulo("UpdateTarifas").CheckLongitudCodigo();
-  sql.Close();
-  sql.SetSQL(
-      "UPDATE DESGLOSE SET tarifa1=:tarifa1, tarifa1s=:tarifa1s, tarifa2=:tarifa2, "
-      "tarifa2s=:tarifa2s, tarifa3=:tarifa3, tarifa3s=:tarifa3s WHERE (desglose_=:desglose_ AND "
-      "articulo_=:articulo_)");
-  BindClave(sql);
-  for (int t = 1; t <= 3; ++t) {
-    sql.ParamByName("tarifa" + std::to_string(t)).SetDouble(tarifa_[Idx(t)]);
-    sql.ParamByName("tarifa" + std::to_string(t) + "s").SetDouble(tarifaS_[Idx(t)]);
-  }
+  static const std::string texto =
+      columnas::TextoUpdate("DESGLOSE", Columnas::kUpdateTarifas, Columnas::kClaveUpdate);
+  sql.SetSQL(texto);
+  columnas::Asignar<TDesglose>(Columnas::kTabla, *this, sql, Columnas::kUpdateTarifas);
   const int rows = ExecuteAndClose(sql);
   SetFlags(false, false, true);
   return rows;
@@ -268,35 +239,17 @@ int TDesglose::UpdateTarifas(db::Statement& sql) {
 
 void TDesglose::Assign(const TDesglose& other) {
   if (&other == this) return;
-  numero_ = other.numero_;
-  tarifa_ = other.tarifa_;
-  tarifaS_ = other.tarifaS_;
-  margenT_ = other.margenT_;
-  margenTS_ = other.margenTS_;
-  margenComT_ = other.margenComT_;
-  margenComTS_ = other.margenComTS_;
-  factor_ = other.factor_;
-  factorCompra_ = other.factorCompra_;
-  generado_ = other.generado_;
-  seleccionado_ = other.seleccionado_;
-  cantidadSeleccionada_ = other.cantidadSeleccionada_;
-  imagen_ = other.imagen_;
-  precioCoste_ = other.precioCoste_;
-  impTasa_ = other.impTasa_;
-  porTasa_ = other.porTasa_;
-  dtoCompra_ = other.dtoCompra_;
-  costeBruto_ = other.costeBruto_;
-  fechaCad_ = other.fechaCad_;
+  d_ = other.d_;
   owner_ = other.owner_;
   nuevo_ = other.nuevo_;
   modificado_ = other.modificado_;
   cargado_ = other.cargado_;
   ClearValores();
-  for (const auto& valor : other.valores_) AddValor()->Assign(*valor);
+  for (const TValorPropiedad& valor : other.valores_) AddValor()->Assign(valor);
   ClearStock();
-  for (const auto& stock : other.stock_) {
+  for (const TStock& stock : other.stock_) {
     TStock* copia = AddStock();
-    copia->Assign(*stock);
+    copia->Assign(stock);
     copia->SetDesglose(this);
   }
 }
@@ -305,10 +258,10 @@ void TDesglose::Assign(const TDesglose& other) {
 // Values
 
 TValorPropiedad* TDesglose::AddValor() {
-  valores_.push_back(std::make_unique<TValorPropiedad>());
+  TValorPropiedad* valor = valores_.Add();
   copias_.emplace_back();
-  valores_.back()->SetDesglose(this);
-  return valores_.back().get();
+  valor->SetDesglose(this);
+  return valor;
 }
 
 TPropiedad* TDesglose::NuevaPropiedadCopia(int index) {
@@ -319,31 +272,27 @@ TPropiedad* TDesglose::NuevaPropiedadCopia(int index) {
   return copia.get();
 }
 
-TValorPropiedad* TDesglose::GetValor(int index) const {
-  return ItemDeLista(valores_, index);
-}
+TValorPropiedad* TDesglose::GetValor(int index) const { return valores_.Get(index); }
 
 void TDesglose::ClearValores() {
-  valores_.clear();
+  valores_.Clear();
   copias_.clear();
 }
 
 int TDesglose::InsertValores(db::Statement& sql) {
+  static const std::string texto = columnas::TextoInsert("DESG_PROP_VAL", Columnas::kInsertValor);
   int rows = 0;
-  for (auto it = valores_.rbegin(); it != valores_.rend(); ++it) {
-    const TValorPropiedad& valor = **it;
+  for (int i = valores_.Count() - 1; i >= 0; --i) {
+    const TValorPropiedad& valor = *valores_.Get(i);
     // A value without its property names no row.
     if (!valor.GetPropiedad()) continue;
-    sql.Close();
-    sql.SetSQL(
-        "INSERT INTO DESG_PROP_VAL (propiedad_, valor_, desglose_, articulo_) VALUES "
-        "(:propiedad_, :valor_, :desglose_, :articulo_)");
+    sql.SetSQL(texto);
     columnwidth::Check(valor.GetPropiedad()->GetPropiedad(), 8, "PROPIEDAD_");
     columnwidth::Check(valor.GetValor(), 40, "VALOR_");
     Articulo("InsertValores").CheckLongitudCodigo();
     BindClave(sql);
-    sql.ParamByName("propiedad_").SetString(valor.GetPropiedad()->GetPropiedad());
-    sql.ParamByName("valor_").SetString(valor.GetValor());
+    sql.ParamByName("PROPIEDAD_").SetString(valor.GetPropiedad()->GetPropiedad());
+    sql.ParamByName("VALOR_").SetString(valor.GetValor());
     rows += ExecuteAndClose(sql);
   }
   return rows;
@@ -356,32 +305,23 @@ TStock* TDesglose::AddStock() { return AddStock(std::make_unique<TStock>()); }
 
 TStock* TDesglose::AddStock(std::unique_ptr<TStock> stock) {
   stock->SetDesglose(this);
-  stock_.push_back(std::move(stock));
-  return stock_.back().get();
+  return stock_.Add(std::move(stock));
 }
 
-TStock* TDesglose::GetStock(int index) const {
-  return ItemDeLista(stock_, index);
-}
+TStock* TDesglose::GetStock(int index) const { return stock_.Get(index); }
 
-void TDesglose::ClearStock() { stock_.clear(); }
+void TDesglose::ClearStock() { stock_.Clear(); }
 
 int TDesglose::LoadStock(db::Query& query) {
   ClearStock();
-  query.Close();
   query.SetSQL(
       "SELECT almacen_, stock, exmin, exmax FROM DESG_ALMACEN WHERE articulo_=:articulo_ AND "
       "desglose_=:desglose_");
   if (!BindClave(query)) return 0;
-  if (!query.Prepared()) query.Prepare();
   query.Open();
   int count = 0;
   while (!query.Eof()) {
-    TStock* stock = AddStock();
-    stock->GetAlmacen().SetCodigoAlmacen(query.FieldByName("almacen_").AsString());
-    stock->SetStock(query.FieldByName("stock").AsDouble());
-    stock->SetExMin(query.FieldByName("exmin").AsDouble());
-    stock->SetExMax(query.FieldByName("exmax").AsDouble());
+    AddStock()->SetDatos(query);
     ++count;
     query.Next();
   }
@@ -391,35 +331,27 @@ int TDesglose::LoadStock(db::Query& query) {
 
 int TDesglose::InsertStock(db::Statement& sql) {
   int rows = 0;
-  for (const auto& stock : stock_) {
+  for (TStock& stock : stock_) {
     Articulo("InsertStock").CheckLongitudCodigo();
-    const std::string& almacen = stock->GetAlmacen().GetCodigoAlmacen();
-    columnwidth::Check(almacen, TAlmacen::kAnchoCodigo, "ALMACEN_");
-    sql.Close();
-    sql.SetSQL(
-        "INSERT INTO DESG_ALMACEN (almacen_, desglose_, articulo_, stock, exmin, exmax) VALUES "
-        "(:almacen_, :desglose_, :articulo_, :stock, :exmin, :exmax)");
-    BindClave(sql);
-    sql.ParamByName("almacen_").SetString(almacen);
-    sql.ParamByName("stock").SetDouble(stock->GetStock());
-    sql.ParamByName("exmin").SetDouble(stock->GetExMin());
-    sql.ParamByName("exmax").SetDouble(stock->GetExMax());
-    rows += ExecuteAndClose(sql);
+    columnwidth::Check(stock.GetAlmacen().GetCodigoAlmacen(), TAlmacen::kAnchoCodigo, "ALMACEN_");
+    rows += stock.InsertSinFechaAlta(sql);
   }
   return rows;
 }
 
 int TDesglose::SaveStock(db::Statement& sql, bool purgar) {
   if (purgar) PurgeStock(sql);
-  if (stock_.empty()) return 0;
+  if (stock_.Empty()) return 0;
   CheckConexion(sql);
   db::Query query(*sql.GetDatabase(), *sql.GetTransaction());
   int rows = 0;
-  for (const auto& stock : stock_) {
-    if (ExistsDesgAlmacen(query, stock->GetAlmacen()))
-      rows += stock->UpdateExMinMax(sql);
+  // The stored stock itself is the documents': only the limits are written
+  // over it.
+  for (TStock& stock : stock_) {
+    if (ExistsDesgAlmacen(query, stock.GetAlmacen()))
+      rows += stock.UpdateExMinMax(sql);
     else
-      rows += stock->Insert(sql);
+      rows += stock.Insert(sql);
   }
   return rows;
 }
@@ -427,8 +359,7 @@ int TDesglose::SaveStock(db::Statement& sql, bool purgar) {
 int TDesglose::PurgeStock(db::Statement& sql) {
   // No row is stored under a code longer than the column.
   if (!Articulo("PurgeStock").CabeCodigo()) return 0;
-  if (stock_.empty()) {
-    sql.Close();
+  if (stock_.Empty()) {
     sql.SetSQL(
         "DELETE FROM DESG_ALMACEN WHERE (articulo_ = :articulo_ AND desglose_=:desglose_)");
     BindClave(sql);
@@ -436,24 +367,24 @@ int TDesglose::PurgeStock(db::Statement& sql) {
   }
   // Each stored warehouse missing from the list goes by its own key: a code
   // is never put into the statement's text.
-  std::set<std::string> listados;
-  for (const auto& stock : stock_)
-    listados.insert(SinBlancosFinales(stock->GetAlmacen().GetCodigoAlmacen()));
   CheckConexion(sql);
   db::Query query(*sql.GetDatabase(), *sql.GetTransaction());
-  query.SetSQL(
-      "SELECT almacen_ FROM DESG_ALMACEN WHERE articulo_ = :articulo_ AND desglose_=:desglose_");
-  BindClave(query);
-  query.Open();
-  std::vector<std::string> sobran;
-  for (; !query.Eof(); query.Next()) {
-    const std::string almacen = query.FieldByName("almacen_").AsString();
-    if (!listados.count(SinBlancosFinales(almacen))) sobran.push_back(almacen);
-  }
-  query.Close();
+  const auto sobran = satelite::ClavesSobrantes(
+      query,
+      [this](db::Query& q) {
+        q.SetSQL(
+            "SELECT almacen_ FROM DESG_ALMACEN WHERE articulo_ = :articulo_ AND "
+            "desglose_=:desglose_");
+        BindClave(q);
+      },
+      [](db::Query& q) { return q.FieldByName("almacen_").AsString(); },
+      [this](std::string_view almacen) {
+        for (const TStock& stock : stock_)
+          if (satelite::IgualEnSql(stock.GetAlmacen().GetCodigoAlmacen(), almacen)) return true;
+        return false;
+      });
   int rows = 0;
   for (const std::string& almacen : sobran) {
-    sql.Close();
     sql.SetSQL(
         "DELETE FROM DESG_ALMACEN WHERE articulo_ = :articulo_ AND desglose_=:desglose_ AND "
         "almacen_ = :almacen_");
@@ -465,14 +396,12 @@ int TDesglose::PurgeStock(db::Statement& sql) {
 }
 
 bool TDesglose::ExistsDesgAlmacen(db::Query& query, const TAlmacen& almacen) {
-  query.Close();
   query.SetSQL(
       "SELECT articulo_,desglose_ FROM DESG_ALMACEN WHERE articulo_=:articulo_ AND "
       "desglose_=:desglose_ AND almacen_=:almacen_");
   const std::string& codigo = almacen.GetCodigoAlmacen();
   if (!columnwidth::Fits(codigo, TAlmacen::kAnchoCodigo) || !BindClave(query)) return false;
   query.ParamByName("almacen_").SetString(codigo);
-  if (!query.Prepared()) query.Prepare();
   query.Open();
   const bool found = query.RecordCount() > 0;
   query.Close();
@@ -480,9 +409,11 @@ bool TDesglose::ExistsDesgAlmacen(db::Query& query, const TAlmacen& almacen) {
 }
 
 int TDesglose::IndexOfAlmacen(const TAlmacen& almacen) const {
-  for (size_t i = 0; i < stock_.size(); ++i)
-    if (stock_[i]->GetAlmacen().GetCodigoAlmacen() == almacen.GetCodigoAlmacen())
-      return static_cast<int>(i);
+  int index = 0;
+  for (const TStock& stock : stock_) {
+    if (stock.GetAlmacen().GetCodigoAlmacen() == almacen.GetCodigoAlmacen()) return index;
+    ++index;
+  }
   return -1;
 }
 
@@ -514,29 +445,26 @@ bool TDesglose::UpdateStock(db::Statement& sql, TAlmacen& almacen, double cantid
 // Bar codes
 
 TCodigoBarras* TDesglose::AddCodigoBarras() {
-  codigosBarras_.push_back(std::make_unique<TCodigoBarras>());
-  TCodigoBarras* codigo = codigosBarras_.back().get();
+  TCodigoBarras* codigo = codigosBarras_.Add();
   codigo->SetDesglose(this);
   codigo->SetOwner(owner_);
   return codigo;
 }
 
-TCodigoBarras* TDesglose::GetCodigoBarras(int index) const {
-  return ItemDeLista(codigosBarras_, index);
-}
+TCodigoBarras* TDesglose::GetCodigoBarras(int index) const { return codigosBarras_.Get(index); }
 
-void TDesglose::ClearCodigosBarras() { codigosBarras_.clear(); }
+void TDesglose::ClearCodigosBarras() { codigosBarras_.Clear(); }
 
 int TDesglose::InsertCodigosBarras(db::Statement& sql) {
-  if (codigosBarras_.empty()) return 0;
+  if (codigosBarras_.Empty()) return 0;
   CheckConexion(sql);
   db::Query query(*sql.GetDatabase(), *sql.GetTransaction());
   int rows = 0;
-  for (const auto& codigo : codigosBarras_) {
-    codigo->SetDesglose(this);
-    codigo->SetOwner(owner_);
+  for (TCodigoBarras& codigo : codigosBarras_) {
+    codigo.SetDesglose(this);
+    codigo.SetOwner(owner_);
     // A code that some row holds already, of any article, is left alone.
-    if (!codigo->FindArticulo(query, codigo->GetCodigo())) rows = codigo->Insert(sql);
+    if (!codigo.FindArticulo(query, codigo.GetCodigo())) rows = codigo.Insert(sql);
   }
   return rows;
 }
@@ -549,30 +477,30 @@ int TDesglose::SaveCodigosBarras(db::Statement& sql, bool purgar) {
 int TDesglose::PurgeCodigosBarras(db::Statement& sql) {
   // No row is stored under a code longer than the column.
   if (!Articulo("PurgeCodigosBarras").CabeCodigo()) return 0;
-  if (codigosBarras_.empty()) {
-    sql.Close();
+  if (codigosBarras_.Empty()) {
     sql.SetSQL(
         "DELETE FROM CODIGOBARRAS WHERE (articulo_ = :articulo_ AND desglose_=:desglose_)");
     BindClave(sql);
     return ExecuteAndClose(sql);
   }
-  std::set<std::string> listados;
-  for (const auto& codigo : codigosBarras_) listados.insert(SinBlancosFinales(codigo->GetCodigo()));
   CheckConexion(sql);
   db::Query query(*sql.GetDatabase(), *sql.GetTransaction());
-  query.SetSQL(
-      "SELECT codigo_ FROM CODIGOBARRAS WHERE articulo_ = :articulo_ AND desglose_=:desglose_");
-  BindClave(query);
-  query.Open();
-  std::vector<std::string> sobran;
-  for (; !query.Eof(); query.Next()) {
-    const std::string codigo = query.FieldByName("codigo_").AsString();
-    if (!listados.count(SinBlancosFinales(codigo))) sobran.push_back(codigo);
-  }
-  query.Close();
+  const auto sobran = satelite::ClavesSobrantes(
+      query,
+      [this](db::Query& q) {
+        q.SetSQL(
+            "SELECT codigo_ FROM CODIGOBARRAS WHERE articulo_ = :articulo_ AND "
+            "desglose_=:desglose_");
+        BindClave(q);
+      },
+      [](db::Query& q) { return q.FieldByName("codigo_").AsString(); },
+      [this](std::string_view guardado) {
+        for (const TCodigoBarras& codigo : codigosBarras_)
+          if (satelite::IgualEnSql(codigo.GetCodigo(), guardado)) return true;
+        return false;
+      });
   int rows = 0;
   for (const std::string& codigo : sobran) {
-    sql.Close();
     sql.SetSQL(
         "DELETE FROM CODIGOBARRAS WHERE articulo_ = :articulo_ AND desglose_=:desglose_ AND "
         "codigo_ = :codigo_");
@@ -587,23 +515,23 @@ int TDesglose::PurgeCodigosBarras(db::Statement& sql) {
 // Kind and texts
 
 bool TDesglose::IsDesgloseFijo() const {
-  for (const auto& valor : valores_)
-    if (valor->GetPropiedad() && valor->GetPropiedad()->GetValoresVariables()) return false;
+  for (const TValorPropiedad& valor : valores_)
+    if (valor.GetPropiedad() && valor.GetPropiedad()->GetValoresVariables()) return false;
   return true;
 }
 
 std::string TDesglose::SufijoFechaCad() const {
-  if (DateOf(fechaCad_) <= 0) return {};
-  return " " + FormatDateTime("yyyy/mm/dd", fechaCad_);
+  if (DateOf(d_.fechaCad) <= 0) return {};
+  return " " + FormatDateTime("yyyy/mm/dd", d_.fechaCad);
 }
 
 std::string TDesglose::GetTextoPropiedades() const {
   std::string texto;
-  for (size_t i = 0; i < valores_.size(); ++i) {
-    const TValorPropiedad& valor = *valores_[i];
+  for (int i = 0; i < valores_.Count(); ++i) {
+    const TValorPropiedad& valor = *valores_.Get(i);
     std::string nombre;
-    if (owner_ && static_cast<size_t>(owner_->GetPropiedades().GetCount()) > i)
-      nombre = owner_->GetPropiedades().GetPropiedad(static_cast<int>(i))->GetNombrePropiedad();
+    if (owner_ && owner_->GetPropiedades().GetCount() > i)
+      nombre = owner_->GetPropiedades().GetPropiedad(i)->GetNombrePropiedad();
     else if (valor.GetPropiedad())
       nombre = valor.GetPropiedad()->GetNombrePropiedad();
     if (i > 0) texto += ", ";
@@ -614,9 +542,9 @@ std::string TDesglose::GetTextoPropiedades() const {
 
 std::string TDesglose::GetTextoValores() const {
   std::string texto;
-  for (size_t i = 0; i < valores_.size(); ++i) {
+  for (int i = 0; i < valores_.Count(); ++i) {
     if (i > 0) texto += ", ";
-    texto += valores_[i]->GetDescripcion();
+    texto += valores_.Get(i)->GetDescripcion();
   }
   return texto + SufijoFechaCad();
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "model/core/ListaPropia.h"
 #include "model/core/ObjetoGestion.h"
 #include "platform/core/DateTime.h"
 
@@ -34,7 +35,6 @@ class TValorPropiedad;
 // database errors reach the caller, which rolls back.
 class TDesglose : public TObjetoGestion {
 public:
-  using Valores = std::vector<std::unique_ptr<TValorPropiedad>>;
 
   TDesglose();
   ~TDesglose() override;
@@ -80,7 +80,7 @@ public:
   // Gives the value at the position a new property copy of its own (the old
   // one is freed) and returns it, empty, for the caller to fill.
   TPropiedad* NuevaPropiedadCopia(int index);
-  int GetValoresCount() const { return static_cast<int>(valores_.size()); }
+  int GetValoresCount() const { return valores_.Count(); }
   TValorPropiedad* GetValor(int index) const;
   void ClearValores();
   // One DESG_PROP_VAL row per value, from the last to the first; values
@@ -91,7 +91,7 @@ public:
   // Appends an empty stock entry (or the one given) pointing to this variant.
   TStock* AddStock();
   TStock* AddStock(std::unique_ptr<TStock> stock);
-  int GetStockCount() const { return static_cast<int>(stock_.size()); }
+  int GetStockCount() const { return stock_.Count(); }
   TStock* GetStock(int index) const;
   void ClearStock();
   // Replaces the list by the stored rows; returns how many.
@@ -119,7 +119,7 @@ public:
   // --- Bar codes ------------------------------------------------------------
   // Appends an empty code with this variant and its article as owners.
   TCodigoBarras* AddCodigoBarras();
-  int GetCodigosBarrasCount() const { return static_cast<int>(codigosBarras_.size()); }
+  int GetCodigosBarrasCount() const { return codigosBarras_.Count(); }
   TCodigoBarras* GetCodigoBarras(int index) const;
   void ClearCodigosBarras();
   // Inserts each code that no row holds yet, for any article; returns the
@@ -144,84 +144,100 @@ public:
   void SetOwner(TArticulo* articulo) { owner_ = articulo; }
   TArticulo* GetOwner() const { return owner_; }
 
-  void SetDesglose(int32_t numero) { numero_ = numero; }
-  int32_t GetDesglose() const { return numero_; }
-  // Tariffs 1 to 3, plain and S prices.
-  void SetTarifa(int tarifa, double value) { tarifa_.at(Idx(tarifa)) = value; }
-  void SetTarifaS(int tarifa, double value) { tarifaS_.at(Idx(tarifa)) = value; }
-  double GetTarifa(int tarifa) const { return tarifa_.at(Idx(tarifa)); }
-  double GetTarifaS(int tarifa) const { return tarifaS_.at(Idx(tarifa)); }
-  void SetMargenT(int tarifa, double value) { margenT_.at(Idx(tarifa)) = value; }
-  void SetMargenTS(int tarifa, double value) { margenTS_.at(Idx(tarifa)) = value; }
-  void SetMargenComT(int tarifa, double value) { margenComT_.at(Idx(tarifa)) = value; }
-  void SetMargenComTS(int tarifa, double value) { margenComTS_.at(Idx(tarifa)) = value; }
-  double GetMargenT(int tarifa) const { return margenT_.at(Idx(tarifa)); }
-  double GetMargenTS(int tarifa) const { return margenTS_.at(Idx(tarifa)); }
-  double GetMargenComT(int tarifa) const { return margenComT_.at(Idx(tarifa)); }
-  double GetMargenComTS(int tarifa) const { return margenComTS_.at(Idx(tarifa)); }
-  void SetFactor(double value) { factor_ = value; }
-  void SetFactorCompra(double value) { factorCompra_ = value; }
-  double GetFactor() const { return factor_; }
-  double GetFactorCompra() const { return factorCompra_; }
-  void SetGenerado(bool value) { generado_ = value; }
-  bool GetGenerado() const { return generado_; }
-  void SetSeleccionado(bool value) { seleccionado_ = value; }
-  bool GetSeleccionado() const { return seleccionado_; }
-  void SetCantidadSeleccionada(double value) { cantidadSeleccionada_ = value; }
-  double GetCantidadSeleccionada() const { return cantidadSeleccionada_; }
-  void SetImagen(std::string value) { imagen_ = std::move(value); }
-  const std::string& GetImagen() const { return imagen_; }
-  void SetPrecioCoste(double value) { precioCoste_ = value; }
-  double GetPrecioCoste() const { return precioCoste_; }
-  void SetImpTasa(double value) { impTasa_ = value; }
-  void SetPorTasa(double value) { porTasa_ = value; }
-  double GetImpTasa() const { return impTasa_; }
-  double GetPorTasa() const { return porTasa_; }
-  void SetDtoCompra(double value) { dtoCompra_ = value; }
-  void SetCosteBruto(double value) { costeBruto_ = value; }
-  double GetDtoCompra() const { return dtoCompra_; }
-  double GetCosteBruto() const { return costeBruto_; }
+  void SetDesglose(int32_t numero) { d_.numero = numero; }
+  int32_t GetDesglose() const { return d_.numero; }
+  // Tariffs 1 to 3, plain and S prices; outside 1 to 3 raises.
+  void SetTarifa(int tarifa, double value) { d_.*kTarifa.at(Idx(tarifa)) = value; }
+  void SetTarifaS(int tarifa, double value) { d_.*kTarifaS.at(Idx(tarifa)) = value; }
+  double GetTarifa(int tarifa) const { return d_.*kTarifa.at(Idx(tarifa)); }
+  double GetTarifaS(int tarifa) const { return d_.*kTarifaS.at(Idx(tarifa)); }
+  void SetMargenT(int tarifa, double value) { d_.*kMargenT.at(Idx(tarifa)) = value; }
+  void SetMargenTS(int tarifa, double value) { d_.*kMargenTS.at(Idx(tarifa)) = value; }
+  void SetMargenComT(int tarifa, double value) { d_.*kMargenComT.at(Idx(tarifa)) = value; }
+  void SetMargenComTS(int tarifa, double value) { d_.*kMargenComTS.at(Idx(tarifa)) = value; }
+  double GetMargenT(int tarifa) const { return d_.*kMargenT.at(Idx(tarifa)); }
+  double GetMargenTS(int tarifa) const { return d_.*kMargenTS.at(Idx(tarifa)); }
+  double GetMargenComT(int tarifa) const { return d_.*kMargenComT.at(Idx(tarifa)); }
+  double GetMargenComTS(int tarifa) const { return d_.*kMargenComTS.at(Idx(tarifa)); }
+  void SetFactor(double value) { d_.factor = value; }
+  void SetFactorCompra(double value) { d_.factorCompra = value; }
+  double GetFactor() const { return d_.factor; }
+  double GetFactorCompra() const { return d_.factorCompra; }
+  void SetGenerado(bool value) { d_.generado = value; }
+  bool GetGenerado() const { return d_.generado; }
+  void SetSeleccionado(bool value) { d_.seleccionado = value; }
+  bool GetSeleccionado() const { return d_.seleccionado; }
+  void SetCantidadSeleccionada(double value) { d_.cantidadSeleccionada = value; }
+  double GetCantidadSeleccionada() const { return d_.cantidadSeleccionada; }
+  void SetImagen(std::string value) { d_.imagen = std::move(value); }
+  const std::string& GetImagen() const { return d_.imagen; }
+  void SetPrecioCoste(double value) { d_.precioCoste = value; }
+  double GetPrecioCoste() const { return d_.precioCoste; }
+  void SetImpTasa(double value) { d_.impTasa = value; }
+  void SetPorTasa(double value) { d_.porTasa = value; }
+  double GetImpTasa() const { return d_.impTasa; }
+  double GetPorTasa() const { return d_.porTasa; }
+  void SetDtoCompra(double value) { d_.dtoCompra = value; }
+  void SetCosteBruto(double value) { d_.costeBruto = value; }
+  double GetDtoCompra() const { return d_.dtoCompra; }
+  double GetCosteBruto() const { return d_.costeBruto; }
   // 0: no expiry date.
-  void SetFechaCad(TDateTime value) { fechaCad_ = value; }
-  TDateTime GetFechaCad() const { return fechaCad_; }
+  void SetFechaCad(TDateTime value) { d_.fechaCad = value; }
+  TDateTime GetFechaCad() const { return d_.fechaCad; }
 
 private:
+  struct Columnas;  // the column table, in the source
+
+  struct Datos {
+    int32_t numero = 1;
+    double tarifa1 = 0, tarifa1s = 0, tarifa2 = 0, tarifa2s = 0, tarifa3 = 0, tarifa3s = 0;
+    double margenT1 = 0, margenT2 = 0, margenT3 = 0;
+    double margenT1s = 0, margenT2s = 0, margenT3s = 0;
+    double margenComT1 = 0, margenComT2 = 0, margenComT3 = 0;
+    double margenComT1s = 0, margenComT2s = 0, margenComT3s = 0;
+    double factor = 1.0;
+    double factorCompra = 1.0;
+    std::string imagen;
+    double precioCoste = 0;
+    double impTasa = 0;
+    double porTasa = 0;
+    double dtoCompra = 0;
+    double costeBruto = 0;
+    TDateTime fechaCad = 0;
+    // Held for the document line, never stored.
+    bool generado = false;
+    bool seleccionado = false;
+    double cantidadSeleccionada = 0;
+  };
+  // The fields of each tariff, for the accessors by tariff number.
+  using PorTarifa = std::array<double Datos::*, 3>;
+  static constexpr PorTarifa kTarifa = {&Datos::tarifa1, &Datos::tarifa2, &Datos::tarifa3};
+  static constexpr PorTarifa kTarifaS = {&Datos::tarifa1s, &Datos::tarifa2s, &Datos::tarifa3s};
+  static constexpr PorTarifa kMargenT = {&Datos::margenT1, &Datos::margenT2, &Datos::margenT3};
+  static constexpr PorTarifa kMargenTS = {&Datos::margenT1s, &Datos::margenT2s,
+                                          &Datos::margenT3s};
+  static constexpr PorTarifa kMargenComT = {&Datos::margenComT1, &Datos::margenComT2,
+                                            &Datos::margenComT3};
+  static constexpr PorTarifa kMargenComTS = {&Datos::margenComT1s, &Datos::margenComT2s,
+                                             &Datos::margenComT3s};
+
   static size_t Idx(int tarifa) { return static_cast<size_t>(tarifa - 1); }
 
   // The owner article, or a programming error naming the operation.
   TArticulo& Articulo(const char* operacion) const;
-  // Binds :articulo_ and :desglose_; false when the article code is longer
-  // than its column, so that no row can be meant.
+  // Binds the article and the variant number; false when the article code
+  // is longer than its column, so that no row can be meant.
   bool BindClave(db::Command& command) const;
-  // The columns that Insert and Update share.
-  void BindColumnas(db::Statement& sql) const;
   // The expiry date as the texts show it: " yyyy/mm/dd", or empty.
   std::string SufijoFechaCad() const;
 
-  int32_t numero_ = 1;
-  std::array<double, 3> tarifa_{};
-  std::array<double, 3> tarifaS_{};
-  std::array<double, 3> margenT_{};
-  std::array<double, 3> margenTS_{};
-  std::array<double, 3> margenComT_{};
-  std::array<double, 3> margenComTS_{};
-  double factor_ = 1.0;
-  double factorCompra_ = 1.0;
-  bool generado_ = false;
+  Datos d_;
+  // Borrowed: the article whose variant set owns this variant.
   TArticulo* owner_ = nullptr;
-  bool seleccionado_ = false;
-  std::string imagen_;
-  double cantidadSeleccionada_ = 0;
-  double precioCoste_ = 0;
-  double impTasa_ = 0;
-  double porTasa_ = 0;
-  double dtoCompra_ = 0;
-  double costeBruto_ = 0;
-  TDateTime fechaCad_ = 0;
-  Valores valores_;
+  TListaPropia<TValorPropiedad> valores_;
   // The property copy of each value, at the value's position (null when the
   // value has none).
   std::vector<std::unique_ptr<TPropiedad>> copias_;
-  std::vector<std::unique_ptr<TStock>> stock_;
-  std::vector<std::unique_ptr<TCodigoBarras>> codigosBarras_;
+  TListaPropia<TStock> stock_;
+  TListaPropia<TCodigoBarras> codigosBarras_;
 };

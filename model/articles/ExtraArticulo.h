@@ -7,6 +7,11 @@
 
 class TComentario;
 
+namespace db {
+class Command;
+class Statement;
+}  // namespace db
+
 // One extra of an extras group: an article or a free comment that can be
 // added to what is sold, with a quantity factor and a price increment.
 //
@@ -29,17 +34,26 @@ public:
   // The article's name with an article, else the comment, else empty.
   std::string GetDescripcion() const;
 
+  // From a row of EXTRAART joined with the article: position, factor and
+  // increment (required), then the article when ARTICULO_ is not NULL, else
+  // the comment when COMENTARIO is not NULL.
+  void SetDatos(db::Command& row);
+  // Its EXTRAART row under the group's code. A blank article code or comment
+  // is stored as NULL; with an article, the comment column holds the
+  // article's name.
+  int Insert(db::Statement& sql, const std::string& grupo) const;
+
   // Place of the extra in its list, from 1.
-  void SetOrdenExtra(int32_t orden) { ordenExtra_ = orden; }
-  int32_t GetOrdenExtra() const { return ordenExtra_; }
-  void SetFactor(double value) { factor_ = value; }
-  double GetFactor() const { return factor_; }
-  void SetIncremento(double value) { incremento_ = value; }
-  double GetIncremento() const { return incremento_; }
+  void SetOrdenExtra(int32_t orden) { d_.ordenExtra = orden; }
+  int32_t GetOrdenExtra() const { return d_.ordenExtra; }
+  void SetFactor(double value) { d_.factor = value; }
+  double GetFactor() const { return d_.factor; }
+  void SetIncremento(double value) { d_.incremento = value; }
+  double GetIncremento() const { return d_.incremento; }
   // The group code a sales line built from the extra records; the group's
   // own load and writes leave it alone.
-  void SetGrupoExtra(std::string codigo) { grupoExtra_ = std::move(codigo); }
-  const std::string& GetGrupoExtra() const { return grupoExtra_; }
+  void SetGrupoExtra(std::string codigo) { d_.grupoExtra = std::move(codigo); }
+  const std::string& GetGrupoExtra() const { return d_.grupoExtra; }
 
   // The article, or null.
   TArticulo* GetArticulo() const { return articulo_.get(); }
@@ -56,10 +70,16 @@ public:
   void SetComentario(std::unique_ptr<TComentario> comentario);
 
 private:
-  double factor_ = 1.0;
-  double incremento_ = 0;
-  int32_t ordenExtra_ = 1;
-  std::string grupoExtra_;
+  struct Columnas;  // the column table, in the source
+
+  struct Datos {
+    double factor = 1.0;
+    double incremento = 0;
+    int32_t ordenExtra = 1;
+    std::string grupoExtra;
+  };
+
+  Datos d_;
   TArticuloConCompanias::Ptr articulo_;
   std::unique_ptr<TComentario> comentario_;
 };

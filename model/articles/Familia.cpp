@@ -1,90 +1,75 @@
 #include "model/articles/Familia.h"
 
+#include "model/articles/CodigoMayusculas.h"
 #include "model/core/ColumnWidth.h"
+#include "model/core/Columnas.h"
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
 
-namespace {
-
-constexpr size_t kAnchoCodigo = 3;  // FAMILIA.FAMILIA_
-constexpr size_t kAnchoNombre = 40;
-constexpr size_t kAnchoCuenta = 20;
-
-// The family's own alias when the row has it, else the plain column, which
-// then must be there.
-db::Field& AliasOPlano(db::Command& row, std::string_view alias, std::string_view plain) {
-  if (db::Field* field = row.FindField(alias)) return *field;
-  return row.FieldByName(plain);
-}
-
-}  // namespace
+struct TFamilia::Columnas {
+  using T = columnas::Tabla<TFamilia, &TFamilia::d_>;
+  static constexpr size_t kAnchoCodigo = 3;
+  static constexpr const char* kClave = "FAMILIA_";
+  // Rows that carry the family beside a subfamily or an article alias its
+  // texts; the family's own rows may not.
+  static constexpr columnas::Columna<TFamilia> kTabla[] = {
+      T::De<&Datos::familia>(kClave, kAnchoCodigo),
+      T::De<&Datos::nombre>("NOMBRE", 40).CargaComoOPropio("NOMFAM"),
+      T::De<&Datos::ctaConVentas>("CTACON", 20).CargaComoOPropio("CTACONF_VENTAS"),
+      T::De<&Datos::ctaConCompras>("CTACON_COMPRAS", 20).CargaComoOPropio("CTACONF_COMPRAS"),
+  };
+  static constexpr const char* kInsert[] = {"FAMILIA_", "NOMBRE", "CTACON", "CTACON_COMPRAS"};
+  static constexpr const char* kUpdate[] = {"NOMBRE", "CTACON", "CTACON_COMPRAS", "FAMILIA_"};
+  static inline const columnas::Registro kRegistroInsert{"FAMILIA", "insert", kInsert};
+  static inline const columnas::Registro kRegistroUpdate{"FAMILIA", "update", kUpdate};
+};
 
 TFamilia::TFamilia() {
   tabla_ = "FAMILIA";
-  campoClave_ = "FAMILIA_";
-  longitudCodigo_ = kAnchoCodigo;
+  campoClave_ = Columnas::kClave;
+  longitudCodigo_ = Columnas::kAnchoCodigo;
   titulo_ = "Familia";
   codigoObjeto_ = "FAMILI";
 }
 
-TFamilia::~TFamilia() { ClearLista(); }
+TFamilia::~TFamilia() = default;
 
 void TFamilia::Clear() {
   ClearLista();
-  familia_.clear();
-  nombre_.clear();
-  ctaConVentas_.clear();
-  ctaConCompras_.clear();
+  d_ = Datos{};
   SetFlags(true, false, false);
 }
 
-void TFamilia::Assign(const TFamilia& other) {
-  familia_ = other.familia_;
-  nombre_ = other.nombre_;
-  ctaConVentas_ = other.ctaConVentas_;
-  ctaConCompras_ = other.ctaConCompras_;
-}
+void TFamilia::Assign(const TFamilia& other) { d_ = other.d_; }
 
-Variant TFamilia::GetCodigo() const { return Variant(familia_); }
-void TFamilia::SetCodigo(const Variant& codigo) { familia_ = codigo.AsString(); }
-std::string TFamilia::GetNombre() const { return nombre_; }
+Variant TFamilia::GetCodigo() const { return Variant(d_.familia); }
+void TFamilia::SetCodigo(const Variant& codigo) { d_.familia = codigo.AsString(); }
+std::string TFamilia::GetNombre() const { return d_.nombre; }
 std::string TFamilia::GetNombreSecundario() const { return {}; }
 
 void TFamilia::SetDatos(db::Command& row) {
-  familia_ = row.FieldByName("FAMILIA_").AsString();
-  nombre_ = AliasOPlano(row, "NOMFAM", "NOMBRE").AsString();
-  ctaConVentas_ = AliasOPlano(row, "CTACONF_VENTAS", "CTACON").AsString();
-  ctaConCompras_ = AliasOPlano(row, "CTACONF_COMPRAS", "CTACON_COMPRAS").AsString();
+  columnas::Cargar<TFamilia>(Columnas::kTabla, *this, row);
   SetFlags(false, false, true);
 }
 
 int TFamilia::Select(db::Query& query) {
   query.Close();
-  if (!columnwidth::Fits(familia_, kAnchoCodigo)) return 0;
+  if (!columnwidth::Fits(d_.familia, Columnas::kAnchoCodigo)) return 0;
   query.SetSQL(
       "SELECT FAMILIA_, NOMBRE AS NOMFAM, CTACON AS CTACONF_VENTAS, CTACON_COMPRAS AS "
       "CTACONF_COMPRAS FROM FAMILIA WHERE familia_ = :familia_");
-  query.ParamByName("familia_").SetString(familia_);
+  query.ParamByName("familia_").SetString(d_.familia);
   return OpenAndLoad(query);
 }
 
 int TFamilia::Insert(db::Statement& sql) {
-  columnwidth::Check(familia_, kAnchoCodigo, "FAMILIA_");
-  columnwidth::Check(nombre_, kAnchoNombre, "NOMBRE");
-  columnwidth::Check(ctaConVentas_, kAnchoCuenta, "CTACON");
-  columnwidth::Check(ctaConCompras_, kAnchoCuenta, "CTACON_COMPRAS");
-  sql.Close();
-  sql.SetSQL(
-      "INSERT INTO FAMILIA VALUES (UPPER(:familia_), :nombre, :ctacon_ventas, :ctacon_compras) "
-      "RETURNING FAMILIA_");
-  sql.ParamByName("familia_").SetString(familia_);
-  sql.ParamByName("nombre").SetString(nombre_);
-  sql.ParamByName("ctacon_ventas").SetString(ctaConVentas_);
-  sql.ParamByName("ctacon_compras").SetString(ctaConCompras_);
-  if (!sql.Prepared()) sql.Prepare();
+  static const std::string texto =
+      TextoInsertCodigoMayusculas("FAMILIA", Columnas::kInsert, Columnas::kClave);
+  sql.SetSQL(texto);
+  columnas::Asignar<TFamilia>(Columnas::kTabla, *this, sql, Columnas::kInsert);
   sql.ExecQuery();
   const int rows = sql.RowsAffected();
-  familia_ = sql.FieldByName("FAMILIA_").AsString();
+  d_.familia = sql.FieldByName(Columnas::kClave).AsString();
   sql.Close();
   nuevo_ = false;
   modificado_ = false;
@@ -93,17 +78,11 @@ int TFamilia::Insert(db::Statement& sql) {
 
 int TFamilia::Update(db::Statement& sql) {
   sql.Close();
-  if (!columnwidth::Fits(familia_, kAnchoCodigo)) return 0;
-  columnwidth::Check(nombre_, kAnchoNombre, "NOMBRE");
-  columnwidth::Check(ctaConVentas_, kAnchoCuenta, "CTACON");
-  columnwidth::Check(ctaConCompras_, kAnchoCuenta, "CTACON_COMPRAS");
-  sql.SetSQL(
-      "UPDATE FAMILIA SET nombre = :nombre, ctacon = :ctacon_ventas, ctacon_compras = "
-      ":ctacon_compras WHERE familia_ = :familia_");
-  sql.ParamByName("familia_").SetString(familia_);
-  sql.ParamByName("nombre").SetString(nombre_);
-  sql.ParamByName("ctacon_ventas").SetString(ctaConVentas_);
-  sql.ParamByName("ctacon_compras").SetString(ctaConCompras_);
+  if (!columnwidth::Fits(d_.familia, Columnas::kAnchoCodigo)) return 0;
+  static const std::string texto =
+      columnas::TextoUpdate("FAMILIA", Columnas::kUpdate, {Columnas::kClave});
+  sql.SetSQL(texto);
+  columnas::Asignar<TFamilia>(Columnas::kTabla, *this, sql, Columnas::kUpdate);
   const int rows = ExecuteAndClose(sql);
   nuevo_ = false;
   modificado_ = false;
@@ -114,19 +93,16 @@ int TFamilia::Update(db::Statement& sql) {
 // The subfamily list
 
 int TFamilia::LoadLista(db::Query& query) {
-  query.Close();
   query.SetSQL("SELECT subfamilia_, nombre, ctacon, ctacon_compras");
   query.AddSQL("FROM subfamilia");
   query.AddSQL("ORDER BY subfamilia_ ASC");
-  if (!query.Prepared()) query.Prepare();
   query.Open();
   while (!query.Eof()) {
-    auto subFamilia = std::make_unique<TSubFamilia>();
+    TSubFamilia* subFamilia = subFamilias_.Add();
     subFamilia->SetSubFamilia(query.FieldByName("subfamilia_").AsString());
     subFamilia->SetNombre(query.FieldByName("nombre").AsString());
     subFamilia->SetCtaConVentas(query.FieldByName("ctacon").AsString());
     subFamilia->SetCtaConCompras(query.FieldByName("ctacon_compras").AsString());
-    subFamilias_.push_back(std::move(subFamilia));
     query.Next();
   }
   const int count = query.RecordCount();
@@ -134,10 +110,10 @@ int TFamilia::LoadLista(db::Query& query) {
   return count;
 }
 
-void TFamilia::ClearLista() { subFamilias_.clear(); }
+void TFamilia::ClearLista() { subFamilias_.Clear(); }
 
-TSubFamilia* TFamilia::GetItem(int index) { return ItemAt(subFamilias_, index); }
+TSubFamilia* TFamilia::GetItem(int index) { return subFamilias_.Get(index); }
 
-int TFamilia::GetCount() const { return static_cast<int>(subFamilias_.size()); }
+int TFamilia::GetCount() const { return subFamilias_.Count(); }
 
-TSubFamilia* TFamilia::GetSubFamilia(int index) const { return ItemAt(subFamilias_, index); }
+TSubFamilia* TFamilia::GetSubFamilia(int index) const { return subFamilias_.Get(index); }

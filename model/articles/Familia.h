@@ -1,10 +1,9 @@
 #pragma once
-#include <memory>
 #include <string>
-#include <vector>
 
 #include "model/articles/SubFamilia.h"
 #include "model/core/ConjuntoBaseClass.h"
+#include "model/core/ListaPropia.h"
 #include "model/core/ObjetoGestion.h"
 
 // The upper level of the article classification (table FAMILIA): a code of
@@ -46,18 +45,23 @@ public:
   // Copies code, name and accounts; not the list.
   void Assign(const TFamilia& other);
 
-  void SetFamilia(std::string codigo) { familia_ = std::move(codigo); }
-  void SetNombre(std::string nombre) { nombre_ = std::move(nombre); }
-  void SetCtaConVentas(std::string cuenta) { ctaConVentas_ = std::move(cuenta); }
-  void SetCtaConCompras(std::string cuenta) { ctaConCompras_ = std::move(cuenta); }
-  const std::string& GetFamilia() const { return familia_; }
-  const std::string& GetCtaConVentas() const { return ctaConVentas_; }
-  const std::string& GetCtaConCompras() const { return ctaConCompras_; }
+  void SetFamilia(std::string codigo) { d_.familia = std::move(codigo); }
+  void SetNombre(std::string nombre) { d_.nombre = std::move(nombre); }
+  void SetCtaConVentas(std::string cuenta) { d_.ctaConVentas = std::move(cuenta); }
+  void SetCtaConCompras(std::string cuenta) { d_.ctaConCompras = std::move(cuenta); }
+  const std::string& GetFamilia() const { return d_.familia; }
+  const std::string& GetCtaConVentas() const { return d_.ctaConVentas; }
+  const std::string& GetCtaConCompras() const { return d_.ctaConCompras; }
 
 private:
-  std::string familia_;
-  std::string nombre_;
-  std::string ctaConVentas_;
-  std::string ctaConCompras_;
-  std::vector<std::unique_ptr<TSubFamilia>> subFamilias_;
+  struct Columnas;  // the column table, in the source
+
+  struct Datos {
+    std::string familia;
+    std::string nombre;
+    std::string ctaConVentas;
+    std::string ctaConCompras;
+  };
+  Datos d_;
+  TListaPropia<TSubFamilia> subFamilias_;
 };

@@ -3,9 +3,7 @@
 #include "model/articles/Articulo.h"
 #include "model/articles/Kit.h"
 #include "model/core/ColumnWidth.h"
-#include "platform/core/Exception.h"
 #include "platform/db/Query.h"
-#include "model/core/ItemLista.h"
 
 TGrupo::TGrupo() = default;
 
@@ -14,17 +12,15 @@ TGrupo::~TGrupo() {
   menu_ = nullptr;
 }
 
-void TGrupo::ClearArticulos() { articulos_.clear(); }
+void TGrupo::ClearArticulos() { articulos_.Clear(); }
 
-TArticulo* TGrupo::GetArticulo(int index) const {
-  return ItemDeLista(articulos_, index);
-}
+TArticulo* TGrupo::GetArticulo(int index) const { return articulos_.Get(index); }
 
 TArticulo* TGrupo::NewArticulo() {
-  articulos_.push_back(
+  TArticulo* plato = articulos_.Add(
       TArticuloConCompanias::Crear(TArticuloConCompanias::FamiliaDeSubFamilia::LaDelArticulo));
-  articulos_.back()->SetGrupoMenu(this);
-  return articulos_.back().get();
+  plato->SetGrupoMenu(this);
+  return plato;
 }
 
 int TGrupo::Load(db::Query& query) {
@@ -41,15 +37,14 @@ int TGrupo::Load(db::Query& query) {
   query.AddSQL("WHERE AM.menu_ = :menu_ AND AM.ordgrupo = :ordgrupo");
   query.AddSQL("ORDER BY AM.menu_, AM.ordgrupo");
   query.ParamByName("menu_").SetString(menu_->GetCodigoKit());
-  query.ParamByName("ordgrupo").SetString(std::to_string(ordGrupo_));
-  if (!query.Prepared()) query.Prepare();
+  query.ParamByName("ordgrupo").SetInteger(d_.ordGrupo);
   query.Open();
   const int count = query.RecordCount();
   if (count > 0) {
     query.First();
-    descripcion_ = query.FieldByName("descripcion").AsString();
-    minPlatos_ = query.FieldByName("MINPLATOS").AsInteger();
-    maxPlatos_ = query.FieldByName("MAXPLATOS").AsInteger();
+    d_.descripcion = query.FieldByName("descripcion").AsString();
+    d_.minPlatos = query.FieldByName("MINPLATOS").AsInteger();
+    d_.maxPlatos = query.FieldByName("MAXPLATOS").AsInteger();
     for (; !query.Eof(); query.Next()) {
       TArticulo* plato = NewArticulo();
       // The load's own rule: the dish does not point back to its group.
@@ -66,21 +61,17 @@ int TGrupo::Load(db::Query& query) {
 
 void TGrupo::Assign(const TGrupo& other) {
   if (&other == this) return;
-  descripcion_ = other.descripcion_;
-  ordGrupo_ = other.ordGrupo_;
-  minPlatos_ = other.minPlatos_;
-  maxPlatos_ = other.maxPlatos_;
+  d_ = other.d_;
   ClearArticulos();
-  for (const auto& origen : other.articulos_) {
+  for (const TArticulo& origen : other.articulos_) {
     // The copy gives the bare subfamily a family of its own.
-    articulos_.push_back(
+    TArticulo& plato = *articulos_.Add(
         TArticuloConCompanias::Crear(TArticuloConCompanias::FamiliaDeSubFamilia::Ninguna));
-    TArticulo& plato = *articulos_.back();
-    plato.Assign(*origen);
-    plato.SetIncPrecio(origen->GetIncPrecio());
-    plato.SetFactor(origen->GetFactor());
-    plato.SetOrdArt(origen->GetOrdArt());
-    plato.SetOrdEnviado(origen->GetOrdEnviado());
+    plato.Assign(origen);
+    plato.SetIncPrecio(origen.GetIncPrecio());
+    plato.SetFactor(origen.GetFactor());
+    plato.SetOrdArt(origen.GetOrdArt());
+    plato.SetOrdEnviado(origen.GetOrdEnviado());
     plato.SetGrupoMenu(this);
   }
 }

@@ -1,9 +1,9 @@
 #pragma once
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "model/articles/ArticuloConCompanias.h"
+#include "model/core/ListaPropia.h"
 
 class TKit;
 
@@ -39,27 +39,32 @@ public:
   void ClearArticulos();
   // The dish at the position; raises outside the list.
   TArticulo* GetArticulo(int index) const;
-  int GetArticulosCount() const { return static_cast<int>(articulos_.size()); }
+  int GetArticulosCount() const { return articulos_.Count(); }
   // Appends a new dish with five companions of its own, linked to this group.
   TArticulo* NewArticulo();
 
-  void SetOrdGrupo(int32_t value) { ordGrupo_ = value; }
-  int32_t GetOrdGrupo() const { return ordGrupo_; }
-  void SetDescripcion(std::string value) { descripcion_ = std::move(value); }
-  const std::string& GetDescripcion() const { return descripcion_; }
-  void SetMinPlatos(int32_t value) { minPlatos_ = value; }
-  int32_t GetMinPlatos() const { return minPlatos_; }
-  void SetMaxPlatos(int32_t value) { maxPlatos_ = value; }
-  int32_t GetMaxPlatos() const { return maxPlatos_; }
+  void SetOrdGrupo(int32_t value) { d_.ordGrupo = value; }
+  int32_t GetOrdGrupo() const { return d_.ordGrupo; }
+  void SetDescripcion(std::string value) { d_.descripcion = std::move(value); }
+  const std::string& GetDescripcion() const { return d_.descripcion; }
+  void SetMinPlatos(int32_t value) { d_.minPlatos = value; }
+  int32_t GetMinPlatos() const { return d_.minPlatos; }
+  void SetMaxPlatos(int32_t value) { d_.maxPlatos = value; }
+  int32_t GetMaxPlatos() const { return d_.maxPlatos; }
   void SetMenu(TKit* menu) { menu_ = menu; }
   TKit* GetMenu() const { return menu_; }
 
 private:
-  // 0 until the menu numbers its groups.
-  int32_t ordGrupo_ = 0;
-  std::string descripcion_;
-  int32_t minPlatos_ = 0;
-  int32_t maxPlatos_ = 1;
+  struct Datos {
+    // 0 until the menu numbers its groups.
+    int32_t ordGrupo = 0;
+    std::string descripcion;
+    int32_t minPlatos = 0;
+    int32_t maxPlatos = 1;
+  };
+
+  Datos d_;
+  // Borrowed: the menu that builds this group.
   TKit* menu_ = nullptr;
-  std::vector<TArticuloConCompanias::Ptr> articulos_;
+  TListaPropia<TArticulo, TArticuloConCompanias::Ptr> articulos_;
 };

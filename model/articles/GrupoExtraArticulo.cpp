@@ -1,40 +1,50 @@
 #include "model/articles/GrupoExtraArticulo.h"
 
-#include "model/articles/Articulo.h"
-#include "model/articles/Comentario.h"
 #include "model/articles/ExtraArticulo.h"
 #include "model/core/ColumnWidth.h"
-#include "model/core/RowFields.h"
-#include "platform/core/Exception.h"
+#include "model/core/Columnas.h"
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
-#include "platform/core/TextUtils.h"
-#include "model/core/ItemLista.h"
 
-namespace {
+using columnas::Regla;
 
-// Limits of 0 mean none and are stored as NULL.
-void SetLimite(db::Param& param, int32_t value) {
-  if (value == 0)
-    param.SetNull();
-  else
-    param.SetInteger(value);
-}
+struct TGrupoExtraArticulo::Columnas {
+  using T = columnas::Tabla<TGrupoExtraArticulo, &TGrupoExtraArticulo::d_>;
+  using Columna = columnas::Columna<TGrupoExtraArticulo>;
+  static constexpr const char* kClave = "GRUPOEXTRA_";
 
-// A text that is blank (blanks and control characters only) is stored as
-// NULL; any other is stored as it stands, blanks included.
-void SetTextoSiNoBlanco(db::Param& param, const std::string& value) {
-  if (Trim(value).empty())
-    param.SetNull();
-  else
-    param.SetString(value);
-}
+  // Limits of 0 mean none and are stored as NULL.
+  static constexpr Columna kMinimo = T::De<&Datos::minimo>("MINIMO", Regla::NuloSiCero);
+  static constexpr Columna kMaximo = T::De<&Datos::maximo>("MAXIMO", Regla::NuloSiCero);
+  static constexpr Columna kTabla[] = {
+      T::De<&Datos::codigo>(kClave, kLongitudCodigo),
+      T::De<&Datos::descripcion>("DESCGRUPOEXTRA", kAnchoDescripcion),
+      kMinimo.Opcional(),
+      kMaximo.Opcional(),
+  };
 
-}  // namespace
+  // An article's link (ARTGRUPOEXTRA) gives the group's place among the
+  // article's groups and may limit it on its own: read after the group's,
+  // its limits win.
+  static Variant OrdenExtra(const TGrupoExtraArticulo& g) { return Variant(g.ordenExtra_); }
+  static void SetOrdenExtra(TGrupoExtraArticulo& g, const Variant& v) {
+    g.ordenExtra_ = static_cast<int32_t>(v.AsInt64());
+  }
+  static constexpr Columna kEnlace[] = {
+      T::Propia("ORDENEXTRA", columnas::Tipo::Entero, OrdenExtra, SetOrdenExtra).Opcional(),
+      kMinimo.CargaComo("MINEXTRAS").Opcional(),
+      kMaximo.CargaComo("MAXEXTRAS").Opcional(),
+  };
+
+  static constexpr const char* kInsert[] = {"GRUPOEXTRA_", "DESCGRUPOEXTRA", "MINIMO", "MAXIMO"};
+  static constexpr const char* kUpdate[] = {"DESCGRUPOEXTRA", "MINIMO", "MAXIMO", "GRUPOEXTRA_"};
+  static inline const columnas::Registro kRegistroInsert{"GRUPOEXTRA", "insert", kInsert};
+  static inline const columnas::Registro kRegistroUpdate{"GRUPOEXTRA", "update", kUpdate};
+};
 
 TGrupoExtraArticulo::TGrupoExtraArticulo() {
   tabla_ = "GRUPOEXTRA";
-  campoClave_ = "GRUPOEXTRA_";
+  campoClave_ = Columnas::kClave;
   claveNumerica_ = false;
   longitudCodigo_ = kLongitudCodigo;
   titulo_ = "Grupo Extras";
@@ -46,22 +56,19 @@ TGrupoExtraArticulo::~TGrupoExtraArticulo() = default;
 void TGrupoExtraArticulo::Assign(const TGrupoExtraArticulo& other) {
   if (&other == this) return;
   ClearExtras();
-  codigo_ = other.codigo_;
-  descripcion_ = other.descripcion_;
-  minimo_ = other.minimo_;
-  maximo_ = other.maximo_;
-  for (const auto& extra : other.extras_) AddExtra()->Assign(*extra);
+  d_ = other.d_;
+  for (const TExtraArticulo& extra : other.extras_) AddExtra()->Assign(extra);
 }
 
-Variant TGrupoExtraArticulo::GetCodigo() const { return Variant(codigo_); }
-std::string TGrupoExtraArticulo::GetNombre() const { return descripcion_; }
+Variant TGrupoExtraArticulo::GetCodigo() const { return Variant(d_.codigo); }
+std::string TGrupoExtraArticulo::GetNombre() const { return d_.descripcion; }
 
 // ---------------------------------------------------------------------------
 // Browse
 
 bool TGrupoExtraArticulo::TomarCodigoDelBrowse(bool movido) {
   if (!movido) return false;
-  codigo_ = browse_->FieldByName("GRUPOEXTRA_").AsString();
+  d_.codigo = browse_->FieldByName(Columnas::kClave).AsString();
   return true;
 }
 
@@ -74,35 +81,26 @@ bool TGrupoExtraArticulo::Last() { return TomarCodigoDelBrowse(MoveBrowse(Browse
 // The group
 
 void TGrupoExtraArticulo::Clear() {
-  codigo_.clear();
-  descripcion_.clear();
+  d_ = Datos{};
   ordenExtra_ = 1;
-  minimo_ = 0;
-  maximo_ = 0;
   ClearExtras();
   SetFlags(true, false, false);
 }
 
 void TGrupoExtraArticulo::SetDatos(db::Command& row) {
-  codigo_ = row.FieldByName("GRUPOEXTRA_").AsString();
-  descripcion_ = row.FieldByName("DESCGRUPOEXTRA").AsString();
-  rowfields::ReadInteger(row, "ORDENEXTRA", ordenExtra_);
-  rowfields::ReadInteger(row, "MINIMO", minimo_);
-  rowfields::ReadInteger(row, "MAXIMO", maximo_);
-  rowfields::ReadInteger(row, "MINEXTRAS", minimo_);
-  rowfields::ReadInteger(row, "MAXEXTRAS", maximo_);
+  columnas::Cargar<TGrupoExtraArticulo>(Columnas::kTabla, *this, row);
+  columnas::Cargar<TGrupoExtraArticulo>(Columnas::kEnlace, *this, row);
   SetFlags(false, false, true);
 }
 
 int TGrupoExtraArticulo::Select(db::Query& query) {
   ClearExtras();
   query.Close();
-  if (!columnwidth::Fits(codigo_, kLongitudCodigo)) return 0;  // no group has it
+  if (!columnwidth::Fits(d_.codigo, kLongitudCodigo)) return 0;  // no group has it
   query.SetSQL("SELECT G.GRUPOEXTRA_, G.DESCGRUPOEXTRA, G.MINIMO, G.MAXIMO");
   query.AddSQL("FROM GRUPOEXTRA G");
   query.AddSQL("WHERE G.GRUPOEXTRA_ = :GRUPOEXTRA_");
-  query.ParamByName("GRUPOEXTRA_").SetString(codigo_);
-  if (!query.Prepared()) query.Prepare();
+  query.ParamByName("GRUPOEXTRA_").SetString(d_.codigo);
   query.Open();
   const int count = query.RecordCount();
   if (count > 0) {
@@ -116,39 +114,26 @@ int TGrupoExtraArticulo::Select(db::Query& query) {
   return count;
 }
 
-void TGrupoExtraArticulo::CheckAnchos() const {
-  columnwidth::Check(codigo_, kLongitudCodigo, "GRUPOEXTRA_");
-  columnwidth::Check(descripcion_, kAnchoDescripcion, "DESCGRUPOEXTRA");
-}
-
-void TGrupoExtraArticulo::BindGrupo(db::Statement& sql) const {
-  sql.ParamByName("GRUPOEXTRA_").SetString(codigo_);
-  sql.ParamByName("DESCGRUPOEXTRA").SetString(descripcion_);
-  SetLimite(sql.ParamByName("MINIMO"), minimo_);
-  SetLimite(sql.ParamByName("MAXIMO"), maximo_);
+int TGrupoExtraArticulo::Guardar(db::Statement& sql, const std::string& texto) {
+  sql.SetSQL(texto);
+  columnas::Asignar<TGrupoExtraArticulo>(Columnas::kTabla, *this, sql, Columnas::kInsert);
+  return ExecuteAndClose(sql);
 }
 
 int TGrupoExtraArticulo::Insert(db::Statement& sql) {
-  CheckAnchos();
-  sql.Close();
-  sql.SetSQL(
-      "INSERT INTO GRUPOEXTRA (GRUPOEXTRA_, DESCGRUPOEXTRA, MINIMO, MAXIMO) VALUES "
-      "(:GRUPOEXTRA_, :DESCGRUPOEXTRA, :MINIMO, :MAXIMO)");
-  BindGrupo(sql);
-  const int rows = ExecuteAndClose(sql);
+  static const std::string texto = columnas::TextoInsert("GRUPOEXTRA", Columnas::kInsert);
+  const int rows = Guardar(sql, texto);
   InsertExtras(sql);
   SetFlags(false, false, false);
   return rows;
 }
 
 int TGrupoExtraArticulo::Update(db::Statement& sql) {
-  CheckAnchos();
-  sql.Close();
-  sql.SetSQL(
-      "UPDATE GRUPOEXTRA SET DESCGRUPOEXTRA=:DESCGRUPOEXTRA, MINIMO=:MINIMO, MAXIMO=:MAXIMO "
-      "WHERE GRUPOEXTRA_=:GRUPOEXTRA_");
-  BindGrupo(sql);
-  const int rows = ExecuteAndClose(sql);
+  static const std::string texto =
+      columnas::TextoUpdate("GRUPOEXTRA", Columnas::kUpdate, {Columnas::kClave});
+  const int rows = Guardar(sql, texto);
+  // The list is the group's extras, whether loaded or not: they replace the
+  // stored ones.
   DeleteExtras(sql);
   InsertExtras(sql);
   SetFlags(false, false, true);
@@ -158,9 +143,9 @@ int TGrupoExtraArticulo::Update(db::Statement& sql) {
 int TGrupoExtraArticulo::Delete(db::Statement& sql) {
   sql.Close();
   int rows = 0;
-  if (columnwidth::Fits(codigo_, kLongitudCodigo)) {
+  if (columnwidth::Fits(d_.codigo, kLongitudCodigo)) {
     sql.SetSQL("DELETE FROM GRUPOEXTRA WHERE GRUPOEXTRA_ = :GRUPOEXTRA_");
-    sql.ParamByName("GRUPOEXTRA_").SetString(codigo_);
+    sql.ParamByName("GRUPOEXTRA_").SetString(d_.codigo);
     rows = ExecuteAndClose(sql);
   }
   SetFlags(false, false, false);
@@ -173,7 +158,7 @@ int TGrupoExtraArticulo::Delete(db::Statement& sql) {
 int TGrupoExtraArticulo::LoadExtras(db::Query& query) {
   ClearExtras();
   query.Close();
-  if (!columnwidth::Fits(codigo_, kLongitudCodigo)) return 0;
+  if (!columnwidth::Fits(d_.codigo, kLongitudCodigo)) return 0;
   query.SetSQL(
       "SELECT E.ARTICULO_, E.COMENTARIO, E.FACTOREXTRA, E.INCEXTRA, E.ORDENEXTRA, "
       "A.*,I.*,IC.*,M.*,ICT.*,IVT.*");
@@ -186,22 +171,11 @@ int TGrupoExtraArticulo::LoadExtras(db::Query& query) {
   query.AddSQL("LEFT OUTER JOIN IVA IVT ON A.IVAVENTATASAS_=IVT.IVA_ ");
   query.AddSQL("WHERE E.GRUPOEXTRA_ = :GRUPOEXTRA_");
   query.AddSQL("ORDER BY E.ORDENEXTRA ASC;");
-  query.ParamByName("GRUPOEXTRA_").SetString(codigo_);
-  if (!query.Prepared()) query.Prepare();
+  query.ParamByName("GRUPOEXTRA_").SetString(d_.codigo);
   query.Open();
   int count = 0;
   for (query.First(); !query.Eof(); query.Next()) {
-    auto extra = std::make_unique<TExtraArticulo>();
-    extra->SetOrdenExtra(query.FieldByName("ORDENEXTRA").AsInteger());
-    extra->SetFactor(query.FieldByName("FACTOREXTRA").AsDouble());
-    extra->SetIncremento(query.FieldByName("INCEXTRA").AsDouble());
-    if (!query.FieldByName("ARTICULO_").IsNull()) {
-      extra->CrearArticulo()->SetDatos(query);
-    } else {
-      const db::Field& comentario = query.FieldByName("COMENTARIO");
-      if (!comentario.IsNull()) extra->CrearComentario(comentario.AsString());
-    }
-    extras_.push_back(std::move(extra));
+    extras_.Add()->SetDatos(query);
     ++count;
   }
   query.Close();
@@ -209,64 +183,27 @@ int TGrupoExtraArticulo::LoadExtras(db::Query& query) {
 }
 
 int TGrupoExtraArticulo::InsertExtras(db::Statement& sql) {
-  sql.Close();
-  sql.SetSQL(
-      "INSERT INTO EXTRAART (GRUPOEXTRA_,ORDENEXTRA,FACTOREXTRA,INCEXTRA,ARTICULO_,COMENTARIO) "
-      "VALUES (:GRUPOEXTRA_,:ORDENEXTRA,:FACTOREXTRA,:INCEXTRA,:ARTICULO_,:COMENTARIO)");
-  if (!extras_.empty()) columnwidth::Check(codigo_, kLongitudCodigo, "GRUPOEXTRA_");
-  for (const auto& extra : extras_) {
-    sql.ParamByName("GRUPOEXTRA_").SetString(codigo_);
-    sql.ParamByName("ORDENEXTRA").SetString(std::to_string(extra->GetOrdenExtra()));
-    sql.ParamByName("FACTOREXTRA").SetDouble(extra->GetFactor());
-    sql.ParamByName("INCEXTRA").SetDouble(extra->GetIncremento());
-
-    db::Param& articulo = sql.ParamByName("ARTICULO_");
-    articulo.SetNull();
-    if (const TArticulo* a = extra->GetArticulo()) {
-      columnwidth::Check(a->GetArticulo(), TArticulo::kLongitudCodigo, "ARTICULO_");
-      SetTextoSiNoBlanco(articulo, a->GetArticulo());
-    }
-    // An extra with both an article and a comment writes the article's name.
-    db::Param& comentario = sql.ParamByName("COMENTARIO");
-    comentario.SetNull();
-    if (extra->GetComentario()) {
-      const std::string descripcion = extra->GetDescripcion();
-      columnwidth::Check(descripcion, kAnchoComentario, "COMENTARIO");
-      SetTextoSiNoBlanco(comentario, descripcion);
-    }
-    ExecuteAndClose(sql);
-  }
+  if (!extras_.Empty()) columnwidth::Check(d_.codigo, kLongitudCodigo, Columnas::kClave);
+  for (const TExtraArticulo& extra : extras_) extra.Insert(sql, d_.codigo);
   return GetExtrasCount();
 }
 
 int TGrupoExtraArticulo::DeleteExtras(db::Statement& sql) {
   sql.Close();
   int rows = 0;
-  if (columnwidth::Fits(codigo_, kLongitudCodigo)) {
+  if (columnwidth::Fits(d_.codigo, kLongitudCodigo)) {
     sql.SetSQL("DELETE FROM EXTRAART WHERE GRUPOEXTRA_ = :GRUPOEXTRA_");
-    sql.ParamByName("GRUPOEXTRA_").SetString(codigo_);
+    sql.ParamByName("GRUPOEXTRA_").SetString(d_.codigo);
     rows = ExecuteAndClose(sql);
   }
   SetFlags(false, false, false);
   return rows;
 }
 
-int TGrupoExtraArticulo::ClearExtras() {
-  const int count = GetExtrasCount();
-  extras_.clear();
-  return count;
-}
+int TGrupoExtraArticulo::ClearExtras() { return extras_.Clear(); }
 
-TExtraArticulo* TGrupoExtraArticulo::GetExtra(int index) const {
-  return ItemDeLista(extras_, index);
-}
+TExtraArticulo* TGrupoExtraArticulo::GetExtra(int index) const { return extras_.Get(index); }
 
-TExtraArticulo* TGrupoExtraArticulo::AddExtra() {
-  extras_.push_back(std::make_unique<TExtraArticulo>());
-  return extras_.back().get();
-}
+TExtraArticulo* TGrupoExtraArticulo::AddExtra() { return extras_.Add(); }
 
-void TGrupoExtraArticulo::DeleteExtra(int index) {
-  GetExtra(index);  // raises outside the list
-  extras_.erase(extras_.begin() + index);
-}
+void TGrupoExtraArticulo::DeleteExtra(int index) { extras_.Delete(index); }

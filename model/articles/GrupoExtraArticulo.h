@@ -1,9 +1,8 @@
 #pragma once
 #include <cstdint>
-#include <memory>
 #include <string>
-#include <vector>
 
+#include "model/core/ListaPropia.h"
 #include "model/core/ObjetoGestion.h"
 
 class TExtraArticulo;
@@ -66,7 +65,7 @@ public:
   // Frees the extras; returns how many.
   int ClearExtras();
   TExtraArticulo* GetExtra(int index) const;
-  int GetExtrasCount() const { return static_cast<int>(extras_.size()); }
+  int GetExtrasCount() const { return extras_.Count(); }
   // Appends a new extra owned by the group.
   TExtraArticulo* AddExtra();
   void DeleteExtra(int index);
@@ -75,27 +74,33 @@ public:
   // own); the position and the state flags stay.
   void Assign(const TGrupoExtraArticulo& other);
 
-  void SetGrupoExtra(std::string codigo) { codigo_ = std::move(codigo); }
-  const std::string& GetGrupoExtra() const { return codigo_; }
-  void SetDescripcion(std::string value) { descripcion_ = std::move(value); }
-  const std::string& GetDescripcion() const { return descripcion_; }
+  void SetGrupoExtra(std::string codigo) { d_.codigo = std::move(codigo); }
+  const std::string& GetGrupoExtra() const { return d_.codigo; }
+  void SetDescripcion(std::string value) { d_.descripcion = std::move(value); }
+  const std::string& GetDescripcion() const { return d_.descripcion; }
   // The place of the group among an article's groups.
   void SetOrdenExtra(int32_t value) { ordenExtra_ = value; }
   int32_t GetOrdenExtra() const { return ordenExtra_; }
-  void SetMinimo(int32_t value) { minimo_ = value; }
-  int32_t GetMinimo() const { return minimo_; }
-  void SetMaximo(int32_t value) { maximo_ = value; }
-  int32_t GetMaximo() const { return maximo_; }
+  void SetMinimo(int32_t value) { d_.minimo = value; }
+  int32_t GetMinimo() const { return d_.minimo; }
+  void SetMaximo(int32_t value) { d_.maximo = value; }
+  int32_t GetMaximo() const { return d_.maximo; }
 
 private:
-  bool TomarCodigoDelBrowse(bool movido);
-  void CheckAnchos() const;
-  void BindGrupo(db::Statement& sql) const;
+  struct Columnas;  // the column table, in the source
 
-  std::string codigo_;
-  std::string descripcion_;
+  struct Datos {
+    std::string codigo;
+    std::string descripcion;
+    int32_t minimo = 0;
+    int32_t maximo = 0;
+  };
+
+  bool TomarCodigoDelBrowse(bool movido);
+  int Guardar(db::Statement& sql, const std::string& texto);
+
+  Datos d_;
+  // The article's link's (ARTGRUPOEXTRA), not the group's.
   int32_t ordenExtra_ = 1;
-  int32_t minimo_ = 0;
-  int32_t maximo_ = 0;
-  std::vector<std::unique_ptr<TExtraArticulo>> extras_;
+  TListaPropia<TExtraArticulo> extras_;
 };

@@ -2,6 +2,7 @@
 
 #include "model/core/Numeracion.h"
 #include "model/core/RowFields.h"
+#include "model/core/Columnas.h"
 #include "platform/core/Exception.h"
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
@@ -14,30 +15,51 @@ constexpr int kUltimoTipoIva = 99;
 
 }  // namespace
 
+struct TIva::Columnas {
+  using T = columnas::Tabla<TIva, &TIva::d_>;
+  using Columna = columnas::Columna<TIva>;
+  // Rows of other objects' selects may leave out the percentages: the VAT
+  // type then keeps the ones it had.
+  static constexpr Columna kNumero = T::De<&Datos::codigo>("IVA_");
+  static constexpr Columna kIva = T::De<&Datos::iva>("IVA").Opcional();
+  static constexpr Columna kRec = T::De<&Datos::rec>("REC").Opcional();
+  static constexpr Columna kTabla[] = {kNumero, kIva, kRec};
+
+  // Rows that join IVA several times name each VAT type's columns apart. The
+  // article always joins its purchase VAT type; a levy's two may be missing.
+  static constexpr Columna kCompra[] = {kNumero.CargaComo("IVACOMPRA_"), kIva.CargaComo("IVA1"),
+                                        kRec.CargaComo("REC1")};
+  static constexpr Columna kCompraTasa[] = {kNumero.CargaComo("IVACOMPRA_TASA_").Opcional(),
+                                            kIva.CargaComo("IVA2"), kRec.CargaComo("REC2")};
+  static constexpr Columna kVentaTasa[] = {kNumero.CargaComo("IVAVENTA_TASA_").Opcional(),
+                                           kIva.CargaComo("IVA3"), kRec.CargaComo("REC3")};
+
+  // The other programs of the ERP insert into IVA in this order.
+  static constexpr const char* kInsert[] = {"IVA_", "IVA", "REC"};
+  static constexpr const char* kUpdate[] = {"IVA", "REC", "IVA_"};
+  static inline const columnas::Registro kRegistroInsert{"IVA", "insert", kInsert};
+  static inline const columnas::Registro kRegistroUpdate{"IVA", "update", kUpdate};
+};
+
 TIva::TIva() {
   tabla_ = "IVA";
-  campoClave_ = "IVA_";
+  campoClave_ = Columnas::kNumero.nombre;
   claveNumerica_ = true;
   titulo_ = "Tipo de Iva";
   codigoObjeto_ = "TIVA";
 }
 
 void TIva::Clear() {
-  codigo_ = 0;
-  iva_ = 0;
-  rec_ = 0;
+  // A cleared VAT type is number 0, not the -1 of a new object.
+  columnas::Limpiar<TIva>(Columnas::kTabla, *this);
   SetFlags(true, false, false);
 }
 
-void TIva::Assign(const TIva& other) {
-  codigo_ = other.codigo_;
-  iva_ = other.iva_;
-  rec_ = other.rec_;
-}
+void TIva::Assign(const TIva& other) { d_ = other.d_; }
 
-Variant TIva::GetCodigo() const { return Variant(codigo_); }
+Variant TIva::GetCodigo() const { return Variant(d_.codigo); }
 
-std::string TIva::GetNombre() const { return FormatFloat("#0.##%", iva_); }
+std::string TIva::GetNombre() const { return FormatFloat("#0.##%", d_.iva); }
 
 std::string TIva::GetNombreSecundario() const { return {}; }
 
@@ -46,30 +68,33 @@ std::string TIva::GetNombreSecundario() const { return {}; }
 
 bool TIva::Locate() {
   if (!browse_) return false;
-  return browse_->Locate("iva_", Variant(codigo_));
+  return browse_->Locate(Columnas::kNumero.nombre, Variant(d_.codigo));
 }
+
+// Browsing moves only the number; Select reads the rest.
+void TIva::BrowseLeido() { d_.codigo = browse_->FieldByName(Columnas::kNumero.nombre).AsInteger(); }
 
 bool TIva::Next() {
   if (!MoveBrowse(BrowseStep::Next)) return false;
-  codigo_ = browse_->FieldByName("iva_").AsInteger();
+  BrowseLeido();
   return true;
 }
 
 bool TIva::Prior() {
   if (!MoveBrowse(BrowseStep::Prior)) return false;
-  codigo_ = browse_->FieldByName("iva_").AsInteger();
+  BrowseLeido();
   return true;
 }
 
 bool TIva::First() {
   if (!MoveBrowse(BrowseStep::First)) return false;
-  codigo_ = browse_->FieldByName("iva_").AsInteger();
+  BrowseLeido();
   return true;
 }
 
 bool TIva::Last() {
   if (!MoveBrowse(BrowseStep::Last)) return false;
-  codigo_ = browse_->FieldByName("iva_").AsInteger();
+  BrowseLeido();
   return true;
 }
 
@@ -83,48 +108,33 @@ Variant TIva::GetSiguienteCodigo(db::Query& query) {
 }
 
 int TIva::Select(db::Query& query) {
-  query.Close();
   query.SetSQL("SELECT * FROM iva WHERE iva_ = :iva_");
-  query.ParamByName("iva_").SetInteger(codigo_);
-  if (!query.Prepared()) query.Prepare();
-  query.Open();
-  const int count = query.RecordCount();
-  if (count > 0) {
-    query.First();
-    SetDatos(query);
-  }
-  query.Close();
-  return count;
+  query.ParamByName("iva_").SetInteger(d_.codigo);
+  return OpenAndLoad(query);
+}
+
+int TIva::Guardar(db::Statement& sql, const std::string& texto) {
+  sql.SetSQL(texto);
+  columnas::Asignar<TIva>(Columnas::kTabla, *this, sql, Columnas::kInsert);
+  const int rows = ExecuteAndClose(sql);
+  nuevo_ = false;
+  modificado_ = false;
+  return rows;
 }
 
 int TIva::Insert(db::Statement& sql) {
-  sql.Close();
-  sql.SetSQL("INSERT INTO iva VALUES (:iva_, :iva, :rec)");
-  sql.ParamByName("iva_").SetInteger(codigo_);
-  sql.ParamByName("iva").SetDouble(iva_);
-  sql.ParamByName("rec").SetDouble(rec_);
-  const int rows = ExecuteAndClose(sql);
-  nuevo_ = false;
-  modificado_ = false;
-  return rows;
+  static const std::string texto = columnas::TextoInsert("IVA", Columnas::kInsert);
+  return Guardar(sql, texto);
 }
 
 int TIva::Update(db::Statement& sql) {
-  sql.Close();
-  sql.SetSQL("UPDATE iva SET iva = :iva, rec = :rec WHERE iva_ = :iva_");
-  sql.ParamByName("iva_").SetInteger(codigo_);
-  sql.ParamByName("iva").SetDouble(iva_);
-  sql.ParamByName("rec").SetDouble(rec_);
-  const int rows = ExecuteAndClose(sql);
-  nuevo_ = false;
-  modificado_ = false;
-  return rows;
+  static const std::string texto = columnas::TextoUpdate("IVA", Columnas::kUpdate, {"IVA_"});
+  return Guardar(sql, texto);
 }
 
 int TIva::Delete(db::Statement& sql) {
-  sql.Close();
   sql.SetSQL("DELETE FROM iva WHERE iva_ = :iva_");
-  sql.ParamByName("iva_").SetString(std::to_string(codigo_));
+  sql.ParamByName("iva_").SetInteger(d_.codigo);
   const int rows = ExecuteAndClose(sql);
   nuevo_ = false;
   modificado_ = false;
@@ -134,25 +144,22 @@ int TIva::Delete(db::Statement& sql) {
 // ---------------------------------------------------------------------------
 // Filling from rows
 
-void TIva::Fill(db::Command& row, const char* numero, bool numeroRequired, const char* iva,
-                const char* rec) {
-  if (numeroRequired)
-    codigo_ = row.FieldByName(numero).AsInteger();
-  else
-    rowfields::ReadInteger(row, numero, codigo_);
-  rowfields::ReadDouble(row, iva, iva_);
-  rowfields::ReadDouble(row, rec, rec_);
+void TIva::SetDatos(db::Command& row) {
+  columnas::Cargar<TIva>(Columnas::kTabla, *this, row);
   SetFlags(false, false, true);
 }
 
-void TIva::SetDatos(db::Command& row) { Fill(row, "iva_", true, "iva", "rec"); }
-
-void TIva::SetDatosIvaCompra(db::Command& row) { Fill(row, "ivacompra_", true, "iva1", "rec1"); }
+void TIva::SetDatosIvaCompra(db::Command& row) {
+  columnas::Cargar<TIva>(Columnas::kCompra, *this, row);
+  SetFlags(false, false, true);
+}
 
 void TIva::SetDatosIvaCompraTasa(db::Command& row) {
-  Fill(row, "ivacompra_tasa_", false, "iva2", "rec2");
+  columnas::Cargar<TIva>(Columnas::kCompraTasa, *this, row);
+  SetFlags(false, false, true);
 }
 
 void TIva::SetDatosIvaVentaTasa(db::Command& row) {
-  Fill(row, "ivaventa_tasa_", false, "iva3", "rec3");
+  columnas::Cargar<TIva>(Columnas::kVentaTasa, *this, row);
+  SetFlags(false, false, true);
 }

@@ -44,18 +44,23 @@ public:
 
   void Assign(const TIva& other);
 
-  void SetCodigoIva(int codigo) { codigo_ = codigo; }
-  void SetIva(double iva) { iva_ = iva; }
-  void SetRec(double rec) { rec_ = rec; }
-  int GetCodigoIva() const { return codigo_; }
-  double GetIva() const { return iva_; }
-  double GetRec() const { return rec_; }
+  void SetCodigoIva(int codigo) { d_.codigo = codigo; }
+  void SetIva(double iva) { d_.iva = iva; }
+  void SetRec(double rec) { d_.rec = rec; }
+  int GetCodigoIva() const { return d_.codigo; }
+  double GetIva() const { return d_.iva; }
+  double GetRec() const { return d_.rec; }
 
 private:
-  void Fill(db::Command& row, const char* numero, bool numeroRequired, const char* iva,
-            const char* rec);
+  struct Columnas;  // the column table and its aliased copies, in the source
 
-  int codigo_ = -1;
-  double iva_ = 0;
-  double rec_ = 0;
+  struct Datos {
+    int codigo = -1;
+    double iva = 0;
+    double rec = 0;
+  };
+  int Guardar(db::Statement& sql, const std::string& texto);
+  void BrowseLeido();
+
+  Datos d_;
 };

@@ -2,26 +2,17 @@
 
 #include "model/articles/Articulo.h"
 #include "model/core/ColumnWidth.h"
+#include "model/core/Columnas.h"
 #include "model/core/RowFields.h"
 #include "platform/core/Exception.h"
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
-#include "model/core/ItemLista.h"
-
-namespace {
-
-void Abrir(db::Query& query) {
-  if (!query.Prepared()) query.Prepare();
-  query.Open();
-}
-
-}  // namespace
 
 TKit::TKit() : articulo_(TArticuloConCompanias::Crear(
                    TArticuloConCompanias::FamiliaDeSubFamilia::LaDelArticulo)) {
   longitudCodigo_ = kLongitudCodigo;
-  articulo_->SetArticulo(codigo_);
-  articulo_->SetNombre(nombre_);
+  articulo_->SetArticulo(d_.codigo);
+  articulo_->SetNombre(d_.nombre);
   articulo_->SetPtp(0);
   articulo_->SetTarifa1(0);
   articulo_->SetTarifa2(0);
@@ -35,68 +26,63 @@ TKit::~TKit() = default;
 // Fields
 
 void TKit::Clear() {
-  codigo_.clear();
-  nombre_.clear();
-  precio_ = 0;
+  d_ = Datos{};
   SetFlags(true, false, false);
 }
 
-Variant TKit::GetCodigo() const { return Variant(codigo_); }
-void TKit::SetCodigo(const Variant& codigo) { codigo_ = codigo.AsString(); }
-std::string TKit::GetNombre() const { return nombre_; }
+Variant TKit::GetCodigo() const { return Variant(d_.codigo); }
+void TKit::SetCodigo(const Variant& codigo) { d_.codigo = codigo.AsString(); }
+std::string TKit::GetNombre() const { return d_.nombre; }
 
 int TKit::LoadArticulos(db::Query&) { return 0; }
 void TKit::SetDatosCabecera(db::Command&) {}
-void TKit::BindCabecera(db::Statement&) const {}
 void TKit::LeerFilaArticulos(db::Command&, bool) {}
 
 void TKit::SetCodigoKit(std::string codigo) {
   GetArticuloKit().SetArticulo(codigo);
-  codigo_ = std::move(codigo);
+  d_.codigo = std::move(codigo);
 }
 
 void TKit::SetNombre(std::string nombre) {
   GetArticuloKit().SetNombre(nombre);
-  nombre_ = std::move(nombre);
+  d_.nombre = std::move(nombre);
 }
 
 double TKit::GetPrecio() const { return GetArticuloKit().GetTarifa1(); }
 
 void TKit::SetPrecio(double precio) {
   GetArticuloKit().SetTarifa1(precio);
-  precio_ = precio;
+  d_.precio = precio;
 }
 
 TArticulo& TKit::GetArticuloKit() const {
-  if (!articulo_) throw Exception("Error de programación: el kit " + codigo_ + " no tiene artículo.");
+  if (!articulo_)
+    throw Exception("Error de programación: el kit " + d_.codigo + " no tiene artículo.");
   return *articulo_;
 }
 
 void TKit::FreeArticulo() { articulo_.reset(); }
 
-bool TKit::CabeCodigo() const { return columnwidth::Fits(codigo_, kLongitudCodigo); }
+bool TKit::CabeCodigo() const { return columnwidth::Fits(d_.codigo, kLongitudCodigo); }
 
 // ---------------------------------------------------------------------------
 // Components
 
-TArticulo* TKit::GetArticulo(int index) const {
-  return ItemDeLista(articulos_, index);
-}
+TArticulo* TKit::GetArticulo(int index) const { return articulos_.Get(index); }
 
 TArticulo* TKit::NewArticulo(TArticuloConCompanias::FamiliaDeSubFamilia familia) {
-  articulos_.push_back(TArticuloConCompanias::Crear(familia));
-  return articulos_.back().get();
+  return articulos_.Add(TArticuloConCompanias::Crear(familia));
 }
 
 void TKit::AddArticulo(TArticuloConCompanias::Ptr articulo) {
-  articulos_.push_back(std::move(articulo));
+  articulos_.Add(std::move(articulo));
 }
 
-void TKit::ClearArticulos() { articulos_.clear(); }
+void TKit::ClearArticulos() { articulos_.Clear(); }
 
 double TKit::CalculaCoste() {
   double coste = 0;
-  for (const auto& articulo : articulos_)
+  for (const auto& articulo : articulos_.Elementos())
     if (articulo) coste = coste + articulo->GetPrecioCoste() * articulo->GetFactor();
   GetArticuloKit().SetPrecioCoste(coste);
   return coste;
@@ -121,6 +107,20 @@ const char* TKit::ColumnasArticulo() {
          "A.MARGENCOMT3S, A.MARGENFIJO";
 }
 
+TKit::TextosCabecera TKit::HacerTextos(const char* tabla, const char* tablaComponentes,
+                                      const char* clave, std::span<const char* const> insert,
+                                      std::span<const char* const> update,
+                                      std::span<const char* const> componente) {
+  const std::string donde = std::string("\nWHERE ") + clave + " = :" + clave;
+  return TextosCabecera{
+      columnas::TextoInsert(tabla, insert),
+      columnas::TextoUpdate(tabla, update, {clave}),
+      std::string("DELETE FROM ") + tabla + donde,
+      columnas::TextoInsert(tablaComponentes, componente),
+      std::string("DELETE FROM ") + tablaComponentes + donde,
+  };
+}
+
 void TKit::GuardarArticuloKit(db::Statement& sql, bool conUpdate) {
   if (!sql.GetDatabase() || !sql.GetTransaction())
     throw Exception("Error de programación: sentencia sin base de datos o transacción.");
@@ -137,11 +137,10 @@ void TKit::GuardarArticuloKit(db::Statement& sql, bool conUpdate) {
 }
 
 void TKit::InsertComponentes(db::Statement& sql, const Sentencias& s) {
-  for (const auto& articulo : articulos_) {
+  for (const auto& articulo : articulos_.Elementos()) {
     if (!articulo) continue;
-    sql.Close();
     sql.SetSQL(s.insertComponente);
-    sql.ParamByName(s.parametro).SetString(codigo_);
+    sql.ParamByName(s.parametro).SetString(d_.codigo);
     sql.ParamByName("articulo_").SetString(articulo->GetArticulo());
     sql.ParamByName("factor").SetDouble(articulo->GetFactor());
     ExecuteAndClose(sql);
@@ -150,11 +149,8 @@ void TKit::InsertComponentes(db::Statement& sql, const Sentencias& s) {
 
 int TKit::InsertKit(db::Statement& sql, const Sentencias& s) {
   GuardarArticuloKit(sql, false);
-  sql.Close();
   sql.SetSQL(s.insertCabecera);
-  sql.ParamByName(s.parametro).SetString(codigo_);
-  sql.ParamByName("nombre").SetString(nombre_);
-  BindCabecera(sql);
+  columnas::Asignar<TKit>(s.cabecera, *this, sql, s.columnasInsert);
   const int rows = ExecuteAndClose(sql);
   InsertComponentes(sql, s);
   SetFlags(false, false, false);
@@ -163,17 +159,13 @@ int TKit::InsertKit(db::Statement& sql, const Sentencias& s) {
 
 int TKit::UpdateKit(db::Statement& sql, const Sentencias& s) {
   GuardarArticuloKit(sql, true);
-  sql.Close();
   sql.SetSQL(s.updateCabecera);
-  sql.ParamByName(s.parametro).SetString(codigo_);
-  sql.ParamByName("nombre").SetString(nombre_);
-  BindCabecera(sql);
+  columnas::Asignar<TKit>(s.cabecera, *this, sql, s.columnasUpdate);
   const int rows = ExecuteAndClose(sql);
   // The stored components become the list, whether or not the header was
   // there.
-  sql.Close();
   sql.SetSQL(s.deleteComponentes);
-  sql.ParamByName(s.parametro).SetString(codigo_);
+  sql.ParamByName(s.parametro).SetString(d_.codigo);
   ExecuteAndClose(sql);
   InsertComponentes(sql, s);
   SetFlags(false, false, true);
@@ -185,14 +177,12 @@ int TKit::DeleteKit(db::Statement& sql, const Sentencias& s) {
   // No row is stored under a code longer than the column.
   if (CabeCodigo()) {
     if (s.deleteComponentes) {
-      sql.Close();
       sql.SetSQL(s.deleteComponentes);
-      sql.ParamByName(s.parametro).SetString(codigo_);
+      sql.ParamByName(s.parametro).SetString(d_.codigo);
       ExecuteAndClose(sql);
     }
-    sql.Close();
     sql.SetSQL(s.deleteCabecera);
-    sql.ParamByName(s.parametro).SetString(codigo_);
+    sql.ParamByName(s.parametro).SetString(d_.codigo);
     rows = ExecuteAndClose(sql);
   }
   ClearArticulos();
@@ -201,7 +191,6 @@ int TKit::DeleteKit(db::Statement& sql, const Sentencias& s) {
 }
 
 int TKit::SelectKit(db::Query& query, const Sentencias& s) {
-  query.Close();
   query.ClearSQL();
   ClearArticulos();
   if (!CabeCodigo()) return 0;
@@ -210,11 +199,10 @@ int TKit::SelectKit(db::Query& query, const Sentencias& s) {
   articulo.Select(query);
   articulo.LoadAlmacenes(query);
 
-  query.Close();
   query.ClearSQL();
   for (const char* linea : s.selectLineas) query.AddSQL(linea);
-  query.ParamByName(s.parametro).SetString(codigo_);
-  Abrir(query);
+  query.ParamByName(s.parametro).SetString(d_.codigo);
+  query.Open();
   const int count = query.RecordCount();
   if (count > 0) {
     query.First();
@@ -231,13 +219,12 @@ int TKit::SelectKit(db::Query& query, const Sentencias& s) {
 }
 
 int TKit::LoadArticulosKit(db::Query& query, const Sentencias& s) {
-  query.Close();
   query.ClearSQL();
   ClearArticulos();
   if (!CabeCodigo()) return 0;
   query.SetSQL(s.loadArticulos);
-  query.ParamByName(s.parametro).SetString(codigo_);
-  Abrir(query);
+  query.ParamByName(s.parametro).SetString(d_.codigo);
+  query.Open();
   if (query.RecordCount() > 0) {
     bool primera = true;
     for (query.First(); !query.Eof(); query.Next()) {
@@ -259,8 +246,8 @@ bool TKit::ExistsKit(db::Query& query) {
   // Table and key column are constants of each kind, never data.
   query.SetSQL("SELECT " + campoClave_ + " FROM " + tabla_ + " WHERE " + campoClave_ +
                " = :codigo_");
-  query.ParamByName("codigo_").SetString(codigo_);
-  Abrir(query);
+  query.ParamByName("codigo_").SetString(d_.codigo);
+  query.Open();
   const bool found = query.RecordCount() > 0;
   query.Close();
   return found;
@@ -278,18 +265,18 @@ void TKit::SetDatosKit(db::Command& row, const char* aliasCodigo, const char* al
 }
 
 void TKit::SetDatosCabeceraKit(db::Command& row) {
-  codigo_ = row.FieldByName(campoClave_).AsString();
-  nombre_ = row.FieldByName("nombre").AsString();
+  d_.codigo = row.FieldByName(campoClave_).AsString();
+  d_.nombre = row.FieldByName("nombre").AsString();
 }
 
 void TKit::AssignKit(const TKit& other) {
   if (&other == this) return;
-  SetCodigoKit(other.codigo_);
-  SetNombre(other.nombre_);
+  SetCodigoKit(other.d_.codigo);
+  SetNombre(other.d_.nombre);
   SetPrecio(other.GetPrecio());
   GetArticuloKit().Assign(other.GetArticuloKit());
   ClearArticulos();
-  for (const auto& origen : other.articulos_) {
+  for (const auto& origen : other.articulos_.Elementos()) {
     if (!origen) {
       AddArticulo(TArticuloConCompanias::Ptr(nullptr, &TArticuloConCompanias::Liberar));
       continue;

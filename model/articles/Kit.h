@@ -1,9 +1,11 @@
 #pragma once
 #include <cstddef>
+#include <span>
 #include <string>
-#include <vector>
 
 #include "model/articles/ArticuloConCompanias.h"
+#include "model/core/Columnas.h"
+#include "model/core/ListaPropia.h"
 #include "model/core/ObjetoGestion.h"
 
 // An article made of other articles: the base of packs, vouchers,
@@ -49,7 +51,7 @@ public:
   // The code (name) of the kit and of its article.
   void SetCodigoKit(std::string codigo);
   void SetNombre(std::string nombre);
-  const std::string& GetCodigoKit() const { return codigo_; }
+  const std::string& GetCodigoKit() const { return d_.codigo; }
   // The kit article's TARIFA1.
   double GetPrecio() const;
   // The price and the kit article's TARIFA1.
@@ -64,7 +66,7 @@ public:
   // The component at the position (null for an empty position); raises
   // outside the list.
   TArticulo* GetArticulo(int index) const;
-  int GetArticulosCount() const { return static_cast<int>(articulos_.size()); }
+  int GetArticulosCount() const { return articulos_.Count(); }
   // Appends a new component with five companions of its own.
   TArticulo* NewArticulo(TArticuloConCompanias::FamiliaDeSubFamilia familia =
                              TArticuloConCompanias::FamiliaDeSubFamilia::LaDelArticulo);
@@ -74,12 +76,26 @@ public:
   void ClearArticulos();
 
 protected:
+  // The kit's own fields, which every kind's header row holds under its own
+  // key column: each kind describes its header by a column table over the
+  // kit (Tabla<TKit, kDatosKit>).
+  struct Datos {
+    std::string codigo;
+    std::string nombre;
+    double precio = 0;
+  };
+  Datos d_;
+  static constexpr Datos TKit::*kDatosKit = &TKit::d_;
+
   // A kind's statements for the steps the kinds share. The key parameter
-  // (":pack_") is bound to the kit code as text in each of them.
+  // (":pack_") is bound to the kit code as text in each of them. The header
+  // and component statements are made from the kind's column lists (see
+  // TextosCabecera), the header bound from its column table; the selects
+  // join and stay written out.
   struct Sentencias {
     const char* parametro;          // "pack_"
-    const char* insertCabecera;     // binds the key and :nombre
-    const char* updateCabecera;     // binds :nombre and the key
+    const char* insertCabecera;
+    const char* updateCabecera;
     const char* deleteCabecera;
     const char* insertComponente;   // binds the key, :articulo_ and :factor
     const char* deleteComponentes;
@@ -87,10 +103,29 @@ protected:
     const char* aliasArticulo;      // the component row's ARTICULO_ ("APARTICULO_")
     const char* aliasFactor;        // its FACTOR ("APFACTOR")
     const char* loadArticulos;
+    columnas::Lista<TKit> cabecera;                // the header's column table
+    std::span<const char* const> columnasInsert;   // the header insert's list
+    std::span<const char* const> columnasUpdate;   // the header update's list
   };
 
   // The component columns every kind's Select reads after its own.
   static const char* ColumnasArticulo();
+
+  // The texts of a kind's header and component statements, from its column
+  // lists in the order the ERP's other programs rely on; each kind registers
+  // its lists. The key column comes first in the insert lists; the update
+  // list names it last.
+  struct TextosCabecera {
+    std::string insertCabecera;
+    std::string updateCabecera;
+    std::string deleteCabecera;
+    std::string insertComponente;
+    std::string deleteComponentes;
+  };
+  static TextosCabecera HacerTextos(const char* tabla, const char* tablaComponentes,
+                                    const char* clave, std::span<const char* const> insert,
+                                    std::span<const char* const> update,
+                                    std::span<const char* const> componente);
 
   // Insert and Update of the scheme, each with its kind's header binding.
   int InsertKit(db::Statement& sql, const Sentencias& s);
@@ -108,9 +143,6 @@ protected:
   // Steps 1 to 3 of Assign: code, name, price, kit article, components.
   void AssignKit(const TKit& other);
 
-  // Binds the header's own columns besides the key and the name; the pack
-  // has none.
-  virtual void BindCabecera(db::Statement& sql) const;
   // Cost, then the kit article inserted when missing, else (conUpdate)
   // updated without stock. A kind whose article may be another's decides
   // for itself.
@@ -123,9 +155,7 @@ private:
   void InsertComponentes(db::Statement& sql, const Sentencias& s);
   bool CabeCodigo() const;
 
-  std::string codigo_;
-  std::string nombre_;
-  double precio_ = 0;
   TArticuloConCompanias::Ptr articulo_;
-  std::vector<TArticuloConCompanias::Ptr> articulos_;
+  // Positions may be empty (a component without article).
+  TListaPropia<TArticulo, TArticuloConCompanias::Ptr> articulos_;
 };

@@ -1,81 +1,77 @@
 #include "model/articles/Magnitud.h"
 
-#include "model/core/RowFields.h"
+#include "model/articles/CodigoMayusculas.h"
+#include "model/core/ColumnWidth.h"
+#include "model/core/Columnas.h"
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
-#include "platform/core/TextUtils.h"
 
-namespace {
+using columnas::Regla;
 
-constexpr int kAnchoCodigo = 2;  // MAGNITUD.MAGNITUD_
+struct TMagnitud::Columnas {
+  using T = columnas::Tabla<TMagnitud, &TMagnitud::d_>;
+  static constexpr size_t kAnchoCodigo = 2;
+  // Rows of other objects' selects may carry only the code.
+  static constexpr columnas::Columna<TMagnitud> kTabla[] = {
+      T::De<&Datos::magnitud>("MAGNITUD_", kAnchoCodigo),
+      T::De<&Datos::descripcion>("DESCRIPCION", 40).Opcional(),
+      T::De<&Datos::sexagesimal>("SEXAGESIMAL", Regla::SiNo).Opcional(),
+      T::De<&Datos::porCajas>("PORCAJAS", Regla::SiNo).Opcional(),
+  };
+  static constexpr const char* kClave = "MAGNITUD_";
+  static constexpr const char* kInsert[] = {"MAGNITUD_", "DESCRIPCION", "SEXAGESIMAL", "PORCAJAS"};
+  static constexpr const char* kUpdate[] = {"DESCRIPCION", "SEXAGESIMAL", "PORCAJAS", "MAGNITUD_"};
+  static inline const columnas::Registro kRegistroInsert{"MAGNITUD", "insert", kInsert};
+  static inline const columnas::Registro kRegistroUpdate{"MAGNITUD", "update", kUpdate};
 
-const char* SiNo(bool value) { return value ? "S" : "N"; }
-
-// A code longer than the column names no stored unit; Firebird would refuse
-// to compare it ("string right truncation").
-bool CabeEnColumna(const std::string& codigo) {
-  return static_cast<int>(Utf8Length(codigo)) <= kAnchoCodigo;
-}
-
-}  // namespace
+  // A code longer than the column names no stored unit; Firebird would refuse
+  // to compare it ("string right truncation").
+  static bool CabeEnColumna(const std::string& codigo) {
+    return columnwidth::Fits(codigo, kAnchoCodigo);
+  }
+};
 
 TMagnitud::TMagnitud() {
   tabla_ = "MAGNITUD";
-  campoClave_ = "MAGNITUD_";
-  longitudCodigo_ = kAnchoCodigo;
+  campoClave_ = Columnas::kClave;
+  longitudCodigo_ = Columnas::kAnchoCodigo;
   titulo_ = "Magnitud";
   codigoObjeto_ = "MAGNIT";
 }
 
 void TMagnitud::Clear() {
-  magnitud_.clear();
-  descripcion_.clear();
-  sexagesimal_ = false;
-  porCajas_ = false;
+  d_ = Datos{};
   SetFlags(true, false, false);
 }
 
-void TMagnitud::Assign(const TMagnitud& other) {
-  magnitud_ = other.magnitud_;
-  descripcion_ = other.descripcion_;
-  sexagesimal_ = other.sexagesimal_;
-  porCajas_ = other.porCajas_;
-}
+void TMagnitud::Assign(const TMagnitud& other) { d_ = other.d_; }
 
-Variant TMagnitud::GetCodigo() const { return Variant(magnitud_); }
-void TMagnitud::SetCodigo(const Variant& codigo) { magnitud_ = codigo.AsString(); }
-std::string TMagnitud::GetNombre() const { return descripcion_; }
+Variant TMagnitud::GetCodigo() const { return Variant(d_.magnitud); }
+void TMagnitud::SetCodigo(const Variant& codigo) { d_.magnitud = codigo.AsString(); }
+std::string TMagnitud::GetNombre() const { return d_.descripcion; }
 std::string TMagnitud::GetNombreSecundario() const { return {}; }
 
 void TMagnitud::SetDatos(db::Command& row) {
-  magnitud_ = row.FieldByName("magnitud_").AsString();
-  rowfields::ReadText(row, "descripcion", descripcion_);
-  rowfields::ReadFlagS(row, "sexagesimal", sexagesimal_);
-  rowfields::ReadFlagS(row, "porcajas", porCajas_);
+  columnas::Cargar<TMagnitud>(Columnas::kTabla, *this, row);
   SetFlags(false, false, true);
 }
 
 int TMagnitud::Select(db::Query& query) {
   query.Close();
-  if (!CabeEnColumna(magnitud_)) return 0;
+  if (!Columnas::CabeEnColumna(d_.magnitud)) return 0;
   query.SetSQL("SELECT * FROM magnitud WHERE magnitud_ = :magnitud_");
-  query.ParamByName("magnitud_").SetString(magnitud_);
+  query.ParamByName("magnitud_").SetString(d_.magnitud);
   return OpenAndLoad(query);
 }
 
 int TMagnitud::Insert(db::Statement& sql) {
-  sql.Close();
-  sql.SetSQL(
-      "INSERT INTO magnitud VALUES (UPPER(:magnitud_), :descripcion, :sexagesimal, :porcajas) "
-      "RETURNING magnitud_");
-  sql.ParamByName("magnitud_").SetString(magnitud_);
-  sql.ParamByName("descripcion").SetString(descripcion_);
-  sql.ParamByName("sexagesimal").SetString(SiNo(sexagesimal_));
-  sql.ParamByName("porcajas").SetString(SiNo(porCajas_));
-  if (!sql.Prepared()) sql.Prepare();
+  static const std::string texto =
+      TextoInsertCodigoMayusculas("MAGNITUD", Columnas::kInsert, Columnas::kClave);
+  sql.SetSQL(texto);
+  columnas::Asignar<TMagnitud>(Columnas::kTabla, *this, sql, Columnas::kInsert);
   sql.ExecQuery();
   const int rows = sql.RowsAffected();
-  magnitud_ = sql.FieldByName("magnitud_").AsString();
+  d_.magnitud = sql.FieldByName(Columnas::kClave).AsString();
   sql.Close();
   nuevo_ = false;
   modificado_ = false;
@@ -84,14 +80,11 @@ int TMagnitud::Insert(db::Statement& sql) {
 
 int TMagnitud::Update(db::Statement& sql) {
   sql.Close();
-  if (!CabeEnColumna(magnitud_)) return 0;
-  sql.SetSQL(
-      "UPDATE magnitud SET descripcion = :descripcion, sexagesimal=:sexagesimal, "
-      "porcajas=:porcajas WHERE magnitud_ = :magnitud_");
-  sql.ParamByName("magnitud_").SetString(magnitud_);
-  sql.ParamByName("descripcion").SetString(descripcion_);
-  sql.ParamByName("sexagesimal").SetString(SiNo(sexagesimal_));
-  sql.ParamByName("porcajas").SetString(SiNo(porCajas_));
+  if (!Columnas::CabeEnColumna(d_.magnitud)) return 0;
+  static const std::string texto =
+      columnas::TextoUpdate("MAGNITUD", Columnas::kUpdate, {Columnas::kClave});
+  sql.SetSQL(texto);
+  columnas::Asignar<TMagnitud>(Columnas::kTabla, *this, sql, Columnas::kUpdate);
   const int rows = ExecuteAndClose(sql);
   nuevo_ = false;
   modificado_ = false;

@@ -23,18 +23,23 @@ public:
 
   void Assign(const TMagnitud& other);
 
-  void SetMagnitud(std::string codigo) { magnitud_ = std::move(codigo); }
-  void SetDescripcion(std::string descripcion) { descripcion_ = std::move(descripcion); }
-  void SetSexagesimal(bool value) { sexagesimal_ = value; }
-  void SetPorCajas(bool value) { porCajas_ = value; }
-  const std::string& GetMagnitud() const { return magnitud_; }
-  const std::string& GetDescripcion() const { return descripcion_; }
-  bool GetSexagesimal() const { return sexagesimal_; }
-  bool GetPorCajas() const { return porCajas_; }
+  void SetMagnitud(std::string codigo) { d_.magnitud = std::move(codigo); }
+  void SetDescripcion(std::string descripcion) { d_.descripcion = std::move(descripcion); }
+  void SetSexagesimal(bool value) { d_.sexagesimal = value; }
+  void SetPorCajas(bool value) { d_.porCajas = value; }
+  const std::string& GetMagnitud() const { return d_.magnitud; }
+  const std::string& GetDescripcion() const { return d_.descripcion; }
+  bool GetSexagesimal() const { return d_.sexagesimal; }
+  bool GetPorCajas() const { return d_.porCajas; }
 
 private:
-  std::string magnitud_;
-  std::string descripcion_;
-  bool sexagesimal_ = false;
-  bool porCajas_ = false;
+  struct Columnas;  // the column table, in the source
+
+  struct Datos {
+    std::string magnitud;
+    std::string descripcion;
+    bool sexagesimal = false;
+    bool porCajas = false;
+  };
+  Datos d_;
 };

@@ -7,8 +7,30 @@
 #include "model/articles/Iva.h"
 #include "model/articles/Magnitud.h"
 #include "model/articles/SubFamilia.h"
+#include "model/core/Columnas.h"
+
+namespace {
+
+constexpr const char* kInsertPack[] = {"PACK_", "NOMBRE"};
+constexpr const char* kUpdatePack[] = {"NOMBRE", "PACK_"};
+constexpr const char* kComponentePack[] = {"PACK_", "ARTICULO_", "FACTOR"};
+const columnas::Registro kRegistroInsert{"PACK", "insert", kInsertPack};
+const columnas::Registro kRegistroUpdate{"PACK", "update", kUpdatePack};
+const columnas::Registro kRegistroComponente{"ARTPACK", "insert", kComponentePack};
+
+}  // namespace
+
+struct TPack::Columnas {
+  using T = columnas::Tabla<TKit, kDatosKit>;
+  static constexpr columnas::Columna<TKit> kCabecera[] = {
+      T::De<&Datos::codigo>("PACK_", kLongitudCodigo),
+      T::De<&Datos::nombre>("NOMBRE", 60),
+  };
+};
 
 const TKit::Sentencias& TPack::SentenciasPack() {
+  static const TextosCabecera kTextos =
+      HacerTextos("PACK", "ARTPACK", "PACK_", kInsertPack, kUpdatePack, kComponentePack);
   static const std::string kSeleccion =
       std::string(
           "SELECT P.PACK_ AS PPACK_, P.NOMBRE AS PNOMBRE, AP.ARTICULO_ AS APARTICULO_, "
@@ -17,11 +39,11 @@ const TKit::Sentencias& TPack::SentenciasPack() {
       " " + ColumnasArticulo();
   static const Sentencias kSentencias{
       "pack_",
-      "INSERT INTO PACK (pack_, nombre) VALUES (:pack_, :nombre)",
-      "UPDATE PACK SET nombre = :nombre WHERE pack_ = :pack_",
-      "DELETE FROM PACK WHERE pack_ = :pack_",
-      "INSERT INTO ARTPACK (pack_, articulo_, factor) VALUES (:pack_, :articulo_, :factor)",
-      "DELETE FROM ARTPACK WHERE pack_ = :pack_",
+      kTextos.insertCabecera.c_str(),
+      kTextos.updateCabecera.c_str(),
+      kTextos.deleteCabecera.c_str(),
+      kTextos.insertComponente.c_str(),
+      kTextos.deleteComponentes.c_str(),
       {kSeleccion.c_str(),
        "FROM PACK P LEFT OUTER JOIN ARTPACK AP ON P.PACK_=AP.PACK_ LEFT OUTER JOIN ARTICULO A "
        "ON A.ARTICULO_=AP.ARTICULO_ LEFT OUTER JOIN IVA I ON A.IVA_=I.IVA_",
@@ -30,6 +52,9 @@ const TKit::Sentencias& TPack::SentenciasPack() {
       "APFACTOR",
       "SELECT AP.*, A.AFECTA_STOCK FROM ARTPACK AP JOIN ARTICULO A ON "
       "AP.ARTICULO_=A.ARTICULO_ WHERE PACK_ = :pack_ ORDER BY pack_, articulo_",
+      Columnas::kCabecera,
+      kInsertPack,
+      kUpdatePack,
   };
   return kSentencias;
 }

@@ -38,6 +38,8 @@ public:
   virtual void Assign(const TPack& other);
 
 private:
+  struct Columnas;  // the header's column table, in the source
+
   // The pack's statements for the kit's shared steps.
   static const Sentencias& SentenciasPack();
   // What the constructor and Clear give the kit article.

@@ -1,141 +1,140 @@
 #include "model/articles/Propiedad.h"
 
 #include "model/core/ColumnWidth.h"
-#include "model/core/RowFields.h"
-#include "platform/core/Exception.h"
+#include "model/core/Columnas.h"
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
 #include "platform/core/TextUtils.h"
-#include "model/core/ItemLista.h"
+
+using columnas::Regla;
 
 namespace {
 
-// Widths of the columns written here.
-constexpr size_t kAnchoPropiedad = 8;
-constexpr size_t kAnchoNombre = 40;
-constexpr size_t kAnchoDescripcion = 100;
-constexpr size_t kAnchoImagen = 255;
-constexpr size_t kAnchoMascara = 40;
-constexpr size_t kAnchoValor = 40;
 constexpr size_t kAnchoArticulo = 14;  // DESG_PROP_VAL.ARTICULO_
-
-int Flag(bool value) { return value ? 1 : 0; }
-
-bool FlagColumna(db::Command& row, std::string_view column) {
-  return rowfields::IsFlag1(row.FieldByName(column));
-}
 
 }  // namespace
 
 // ---------------------------------------------------------------------------
 // TValorPropiedad
 
+struct TValorPropiedad::Columnas {
+  using T = columnas::Tabla<TValorPropiedad, &TValorPropiedad::d_>;
+  // The property's code is its property's.
+  static Variant CodigoPropiedad(const TValorPropiedad& v) {
+    return Variant(v.propiedad_ ? v.propiedad_->GetPropiedad() : std::string());
+  }
+  // The value's own rows and the variants' rows carry different columns;
+  // each is read only when the row has it.
+  static constexpr columnas::Columna<TValorPropiedad> kTabla[] = {
+      T::Propia("PROPIEDAD_", columnas::Tipo::Texto, CodigoPropiedad, nullptr, Regla::Normal, 8)
+          .SinCarga(),
+      T::De<&Datos::valor>("VALOR", 40).Opcional(),
+      T::De<&Datos::descripcion>("DESCRIPCION", 100).Opcional(),
+      T::De<&Datos::orden>("ORDEN").Opcional(),
+      T::De<&Datos::valCombinable>("VALCOMBINABLE", Regla::SoloUno).Opcional(),
+  };
+  // The variant queries name the value VALOR_, which wins over VALOR.
+  static constexpr columnas::Columna<TValorPropiedad> kValorDeVariante[] = {
+      kTabla[1].CargaComo("VALOR_"),
+  };
+  static constexpr const char* kInsert[] = {"PROPIEDAD_", "VALOR", "DESCRIPCION", "ORDEN",
+                                            "VALCOMBINABLE"};
+  static inline const columnas::Registro kRegistroInsert{"VALOR_PROP", "insert", kInsert};
+};
+
 void TValorPropiedad::SetDatos(db::Command& row) {
-  rowfields::ReadText(row, "VALOR", valor_);
-  rowfields::ReadText(row, "VALOR_", valor_);
-  rowfields::ReadText(row, "DESCRIPCION", descripcion_);
-  int orden = orden_;
-  if (rowfields::ReadInteger(row, "ORDEN", orden)) orden_ = static_cast<int16_t>(orden);
-  rowfields::ReadFlag1(row, "VALCOMBINABLE", valCombinable_);
+  columnas::Cargar<TValorPropiedad>(Columnas::kTabla, *this, row);
+  columnas::Cargar<TValorPropiedad>(Columnas::kValorDeVariante, *this, row);
 }
 
 int TValorPropiedad::Insert(db::Statement& sql) {
   if (!propiedad_) return 0;
-  columnwidth::Check(propiedad_->GetPropiedad(), kAnchoPropiedad, "VALOR_PROP.PROPIEDAD_");
-  columnwidth::Check(valor_, kAnchoValor, "VALOR_PROP.VALOR");
-  columnwidth::Check(descripcion_, kAnchoDescripcion, "VALOR_PROP.DESCRIPCION");
-  sql.Close();
-  sql.SetSQL(
-      "INSERT INTO VALOR_PROP (propiedad_, valor, descripcion, orden, valcombinable) "
-      "VALUES (:propiedad_, :valor, :descripcion, :orden, :valcombinable)");
-  sql.ParamByName("propiedad_").SetString(propiedad_->GetPropiedad());
-  sql.ParamByName("valor").SetString(valor_);
-  sql.ParamByName("descripcion").SetString(descripcion_);
-  sql.ParamByName("orden").SetInteger(orden_);
-  sql.ParamByName("valcombinable").SetInteger(Flag(valCombinable_));
+  static const std::string texto = columnas::TextoInsert("VALOR_PROP", Columnas::kInsert);
+  sql.SetSQL(texto);
+  columnas::Asignar<TValorPropiedad>(Columnas::kTabla, *this, sql, Columnas::kInsert);
   return TObjetoGestion::ExecuteAndClose(sql);
 }
 
-void TValorPropiedad::Assign(const TValorPropiedad& other) {
-  valor_ = other.valor_;
-  descripcion_ = other.descripcion_;
-  orden_ = other.orden_;
-  valCombinable_ = other.valCombinable_;
-}
+void TValorPropiedad::Assign(const TValorPropiedad& other) { d_ = other.d_; }
 
 bool TValorPropiedad::operator!=(const TValorPropiedad& other) const {
-  return Trim(valor_) != Trim(other.valor_);
+  return Trim(d_.valor) != Trim(other.d_.valor);
 }
 
 // ---------------------------------------------------------------------------
 // TPropiedad
 
+struct TPropiedad::Columnas {
+  using T = columnas::Tabla<TPropiedad, &TPropiedad::d_>;
+  static constexpr size_t kAnchoCodigo = 8;
+  static constexpr const char* kClave = "PROPIEDAD_";
+  static constexpr columnas::Columna<TPropiedad> kTabla[] = {
+      T::De<&Datos::propiedad>(kClave, kAnchoCodigo),
+      T::De<&Datos::nombre>("NOMBRE", 40),
+      T::De<&Datos::descripcion>("DESCRIPCION", 100),
+      T::De<&Datos::valoresVariables>("VALORESVARIABLES", Regla::SoloUno),
+      T::De<&Datos::valoresNumericos>("VALORESNUMERICOS", Regla::SoloUno),
+      T::De<&Datos::valoresDinamicos>("VALORESDINAMICOS", Regla::SoloUno),
+      T::De<&Datos::valoresFecha>("VALORESFECHA", Regla::SoloUno),
+      T::De<&Datos::valoresFechaCad>("VALORESFECHACAD", Regla::SoloUno),
+      T::De<&Datos::imagen>("IMAGEN", 255),
+      T::De<&Datos::contadorGA>("CONTADOR_GA").Inicial(1),
+      T::De<&Datos::mascaraGA>("MASCARA_GA", 40),
+      T::De<&Datos::numDigitContador>("NUMDIGITCONTADOR").Inicial(4),
+  };
+  static constexpr const char* kInsert[] = {
+      "PROPIEDAD_",      "NOMBRE", "DESCRIPCION", "VALORESVARIABLES", "VALORESNUMERICOS",
+      "VALORESDINAMICOS", "VALORESFECHA", "VALORESFECHACAD", "IMAGEN", "CONTADOR_GA",
+      "MASCARA_GA",      "NUMDIGITCONTADOR"};
+  static constexpr const char* kUpdate[] = {
+      "NOMBRE",        "DESCRIPCION", "VALORESVARIABLES", "VALORESNUMERICOS", "VALORESDINAMICOS",
+      "VALORESFECHA",  "VALORESFECHACAD", "IMAGEN", "CONTADOR_GA", "MASCARA_GA",
+      "NUMDIGITCONTADOR", "PROPIEDAD_"};
+  static inline const columnas::Registro kRegistroInsert{"PROPIEDAD", "insert", kInsert};
+  static inline const columnas::Registro kRegistroUpdate{"PROPIEDAD", "update", kUpdate};
+};
+
 TPropiedad::TPropiedad() {
   tabla_ = "PROPIEDAD";
-  campoClave_ = "PROPIEDAD_";
-  longitudCodigo_ = kAnchoPropiedad;
+  campoClave_ = Columnas::kClave;
+  longitudCodigo_ = Columnas::kAnchoCodigo;
   titulo_ = "Propiedad";
   codigoObjeto_ = "PROPIE";
 }
 
-TPropiedad::~TPropiedad() { ClearValores(); }
+TPropiedad::~TPropiedad() = default;
 
 void TPropiedad::Clear() {
   ClearValores();
-  propiedad_.clear();
-  nombre_.clear();
-  descripcion_.clear();
-  imagen_.clear();
-  mascaraGA_.clear();
-  valoresVariables_ = false;
-  valoresNumericos_ = false;
-  valoresDinamicos_ = false;
-  valoresFecha_ = false;
-  valoresFechaCad_ = false;
-  contadorGA_ = 1;
-  numDigitContador_ = 4;
+  d_ = Datos{};
   SetFlags(true, false, false);
 }
 
-void TPropiedad::ClearValores() { valores_.clear(); }
+void TPropiedad::ClearValores() { valores_.Clear(); }
 
 TValorPropiedad* TPropiedad::AddValor() {
-  valores_.push_back(std::make_unique<TValorPropiedad>());
-  valores_.back()->SetPropiedad(this);
-  return valores_.back().get();
+  TValorPropiedad* valor = valores_.Add();
+  valor->SetPropiedad(this);
+  return valor;
 }
 
-TValorPropiedad* TPropiedad::GetValor(int index) const {
-  return ItemDeLista(valores_, index);
-}
+TValorPropiedad* TPropiedad::GetValor(int index) const { return valores_.Get(index); }
 
-Variant TPropiedad::GetCodigo() const { return Variant(propiedad_); }
-void TPropiedad::SetCodigo(const Variant& codigo) { propiedad_ = codigo.AsString(); }
-std::string TPropiedad::GetNombre() const { return descripcion_; }
-std::string TPropiedad::GetNombreSecundario() const { return imagen_; }
+Variant TPropiedad::GetCodigo() const { return Variant(d_.propiedad); }
+void TPropiedad::SetCodigo(const Variant& codigo) { d_.propiedad = codigo.AsString(); }
+std::string TPropiedad::GetNombre() const { return d_.descripcion; }
+std::string TPropiedad::GetNombreSecundario() const { return d_.imagen; }
 
 void TPropiedad::SetDatos(db::Command& row) {
-  propiedad_ = row.FieldByName("PROPIEDAD_").AsString();
-  nombre_ = row.FieldByName("NOMBRE").AsString();
-  descripcion_ = row.FieldByName("DESCRIPCION").AsString();
-  valoresVariables_ = FlagColumna(row, "VALORESVARIABLES");
-  valoresNumericos_ = FlagColumna(row, "VALORESNUMERICOS");
-  valoresDinamicos_ = FlagColumna(row, "VALORESDINAMICOS");
-  valoresFecha_ = FlagColumna(row, "VALORESFECHA");
-  valoresFechaCad_ = FlagColumna(row, "VALORESFECHACAD");
-  imagen_ = row.FieldByName("IMAGEN").AsString();
-  mascaraGA_ = row.FieldByName("MASCARA_GA").AsString();
-  contadorGA_ = row.FieldByName("CONTADOR_GA").AsInteger();
-  numDigitContador_ = static_cast<int16_t>(row.FieldByName("NUMDIGITCONTADOR").AsInteger());
+  columnas::Cargar<TPropiedad>(Columnas::kTabla, *this, row);
   SetFlags(false, false, true);
 }
 
 bool TPropiedad::Exists(db::Query& query) {
   query.Close();
-  if (!columnwidth::Fits(propiedad_, kAnchoPropiedad)) return false;
+  if (!columnwidth::Fits(d_.propiedad, Columnas::kAnchoCodigo)) return false;
   query.SetSQL("SELECT * FROM PROPIEDAD WHERE propiedad_ = :propiedad_");
-  query.ParamByName("propiedad_").SetString(propiedad_);
-  if (!query.Prepared()) query.Prepare();
+  query.ParamByName("propiedad_").SetString(d_.propiedad);
   query.Open();
   const bool found = query.RecordCount() > 0;
   if (found) {
@@ -150,15 +149,14 @@ int TPropiedad::Select(db::Query& query) { return SelectForArticulo(query, std::
 
 int TPropiedad::SelectForArticulo(db::Query& query, const std::string& articulo) {
   query.Close();
-  if (!columnwidth::Fits(propiedad_, kAnchoPropiedad)) return 0;
+  if (!columnwidth::Fits(d_.propiedad, Columnas::kAnchoCodigo)) return 0;
   query.SetSQL(
       "SELECT PROPIEDAD_, NOMBRE, DESCRIPCION, VALORESVARIABLES, VALORESNUMERICOS, "
       "VALORESDINAMICOS, VALORESFECHA, VALORESFECHACAD, IMAGEN, CONTADOR_GA, MASCARA_GA, "
       "NUMDIGITCONTADOR");
   query.AddSQL("FROM PROPIEDAD");
   query.AddSQL("WHERE PROPIEDAD_ = :PROPIEDAD_");
-  query.ParamByName("PROPIEDAD_").SetString(propiedad_);
-  if (!query.Prepared()) query.Prepare();
+  query.ParamByName("PROPIEDAD_").SetString(d_.propiedad);
   query.Open();
   const int count = query.RecordCount();
   if (count > 0) {
@@ -175,8 +173,8 @@ int TPropiedad::SelectForArticulo(db::Query& query, const std::string& articulo)
 int TPropiedad::LoadValores(db::Query& query, const std::string& articulo) {
   ClearValores();
   query.Close();
-  if (!columnwidth::Fits(propiedad_, kAnchoPropiedad)) return 0;
-  if (valoresDinamicos_ && !articulo.empty()) {
+  if (!columnwidth::Fits(d_.propiedad, Columnas::kAnchoCodigo)) return 0;
+  if (d_.valoresDinamicos && !articulo.empty()) {
     // A value used by several variants of the article is listed once: the
     // variant set builds its combinations from this list.
     if (!columnwidth::Fits(articulo, kAnchoArticulo)) return 0;
@@ -194,8 +192,7 @@ int TPropiedad::LoadValores(db::Query& query, const std::string& articulo) {
     query.AddSQL("WHERE PROPIEDAD_=:PROPIEDAD_");
     query.AddSQL("ORDER BY ORDEN ASC;");
   }
-  query.ParamByName("PROPIEDAD_").SetString(propiedad_);
-  if (!query.Prepared()) query.Prepare();
+  query.ParamByName("PROPIEDAD_").SetString(d_.propiedad);
   query.Open();
   while (!query.Eof()) {
     AddValor()->SetDatos(query);
@@ -205,51 +202,25 @@ int TPropiedad::LoadValores(db::Query& query, const std::string& articulo) {
   return GetValoresCount();
 }
 
-void TPropiedad::BindColumnas(db::Statement& sql) const {
-  columnwidth::Check(propiedad_, kAnchoPropiedad, "PROPIEDAD_");
-  columnwidth::Check(nombre_, kAnchoNombre, "NOMBRE");
-  columnwidth::Check(descripcion_, kAnchoDescripcion, "DESCRIPCION");
-  columnwidth::Check(imagen_, kAnchoImagen, "IMAGEN");
-  columnwidth::Check(mascaraGA_, kAnchoMascara, "MASCARA_GA");
-  sql.ParamByName("propiedad_").SetString(propiedad_);
-  sql.ParamByName("nombre").SetString(nombre_);
-  sql.ParamByName("descripcion").SetString(descripcion_);
-  sql.ParamByName("valoresvariables").SetInteger(Flag(valoresVariables_));
-  sql.ParamByName("valoresnumericos").SetInteger(Flag(valoresNumericos_));
-  sql.ParamByName("VALORESDINAMICOS").SetInteger(Flag(valoresDinamicos_));
-  sql.ParamByName("VALORESFECHA").SetInteger(Flag(valoresFecha_));
-  sql.ParamByName("VALORESFECHACAD").SetInteger(Flag(valoresFechaCad_));
-  sql.ParamByName("imagen").SetString(imagen_);
-  sql.ParamByName("CONTADOR_GA").SetInteger(contadorGA_);
-  sql.ParamByName("MASCARA_GA").SetString(mascaraGA_);
-  sql.ParamByName("NUMDIGITCONTADOR").SetInteger(numDigitContador_);
+int TPropiedad::Guardar(db::Statement& sql, const std::string& texto) {
+  sql.SetSQL(texto);
+  columnas::Asignar<TPropiedad>(Columnas::kTabla, *this, sql, Columnas::kInsert);
+  return ExecuteAndClose(sql);
 }
 
 int TPropiedad::Insert(db::Statement& sql) {
-  sql.Close();
-  sql.SetSQL(
-      "INSERT INTO PROPIEDAD (propiedad_, nombre, descripcion, valoresvariables, "
-      "valoresnumericos, VALORESDINAMICOS, VALORESFECHA, VALORESFECHACAD, imagen, CONTADOR_GA, "
-      "MASCARA_GA, NUMDIGITCONTADOR) VALUES (:propiedad_, :nombre, :descripcion, "
-      ":valoresvariables, :valoresnumericos, :VALORESDINAMICOS, :VALORESFECHA, :VALORESFECHACAD, "
-      ":imagen, :CONTADOR_GA, :MASCARA_GA, :NUMDIGITCONTADOR)");
-  BindColumnas(sql);
-  const int rows = ExecuteAndClose(sql);
+  static const std::string texto = columnas::TextoInsert("PROPIEDAD", Columnas::kInsert);
+  const int rows = Guardar(sql, texto);
   InsertValores(sql);
   SetFlags(false, false, false);
   return rows;
 }
 
 int TPropiedad::Update(db::Statement& sql) {
-  sql.Close();
-  sql.SetSQL(
-      "UPDATE PROPIEDAD SET nombre = :nombre, descripcion = :descripcion, "
-      "valoresvariables=:valoresvariables, valoresnumericos=:valoresnumericos, "
-      "VALORESDINAMICOS=:VALORESDINAMICOS, VALORESFECHA=:VALORESFECHA, "
-      "VALORESFECHACAD=:VALORESFECHACAD, imagen=:imagen, CONTADOR_GA=:CONTADOR_GA, "
-      "MASCARA_GA=:MASCARA_GA, NUMDIGITCONTADOR=:NUMDIGITCONTADOR WHERE propiedad_ = :propiedad_");
-  BindColumnas(sql);
-  const int rows = ExecuteAndClose(sql);
+  static const std::string texto =
+      columnas::TextoUpdate("PROPIEDAD", Columnas::kUpdate, {Columnas::kClave});
+  const int rows = Guardar(sql, texto);
+  // The list is the property's values: the stored ones are replaced.
   DeleteValores(sql);
   InsertValores(sql);
   SetFlags(false, false, true);
@@ -259,9 +230,9 @@ int TPropiedad::Update(db::Statement& sql) {
 int TPropiedad::Delete(db::Statement& sql) {
   sql.Close();
   int rows = 0;
-  if (columnwidth::Fits(propiedad_, kAnchoPropiedad)) {
+  if (columnwidth::Fits(d_.propiedad, Columnas::kAnchoCodigo)) {
     sql.SetSQL("DELETE FROM PROPIEDAD WHERE propiedad_ = :propiedad_");
-    sql.ParamByName("propiedad_").SetString(propiedad_);
+    sql.ParamByName("propiedad_").SetString(d_.propiedad);
     rows = ExecuteAndClose(sql);
   }
   SetFlags(false, false, false);
@@ -269,16 +240,16 @@ int TPropiedad::Delete(db::Statement& sql) {
 }
 
 int TPropiedad::InsertValores(db::Statement& sql) {
-  for (const auto& valor : valores_) valor->Insert(sql);
+  for (TValorPropiedad& valor : valores_) valor.Insert(sql);
   return GetValoresCount();
 }
 
 int TPropiedad::DeleteValores(db::Statement& sql) {
   // Both sides trimmed: values stored under a code with stray blanks belong
   // to the property too, and would otherwise block its values' re-insert.
-  const std::string codigo = Trim(propiedad_);
+  const std::string codigo = Trim(d_.propiedad);
   sql.Close();
-  if (!columnwidth::Fits(codigo, kAnchoPropiedad)) return 0;
+  if (!columnwidth::Fits(codigo, Columnas::kAnchoCodigo)) return 0;
   sql.SetSQL("DELETE FROM VALOR_PROP WHERE TRIM(propiedad_) = :propiedad_");
   sql.ParamByName("propiedad_").SetString(codigo);
   return ExecuteAndClose(sql);
@@ -286,22 +257,11 @@ int TPropiedad::DeleteValores(db::Statement& sql) {
 
 void TPropiedad::Assign(const TPropiedad& other) {
   if (&other == this) return;
-  propiedad_ = other.propiedad_;
-  nombre_ = other.nombre_;
-  descripcion_ = other.descripcion_;
-  imagen_ = other.imagen_;
-  valoresVariables_ = other.valoresVariables_;
-  valoresNumericos_ = other.valoresNumericos_;
-  valoresDinamicos_ = other.valoresDinamicos_;
-  valoresFecha_ = other.valoresFecha_;
-  valoresFechaCad_ = other.valoresFechaCad_;
-  contadorGA_ = other.contadorGA_;
-  mascaraGA_ = other.mascaraGA_;
-  numDigitContador_ = other.numDigitContador_;
+  d_ = other.d_;
   ClearValores();
-  for (const auto& valor : other.valores_) AddValor()->Assign(*valor);
+  for (const TValorPropiedad& valor : other.valores_) AddValor()->Assign(valor);
 }
 
 bool TPropiedad::operator!=(const TPropiedad& other) const {
-  return Trim(propiedad_) != Trim(other.propiedad_);
+  return Trim(d_.propiedad) != Trim(other.d_.propiedad);
 }

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "model/core/ListaPropia.h"
 #include "model/core/ObjetoGestion.h"
 
 class TPropiedad;
@@ -32,24 +32,30 @@ public:
   // characters at both ends do not count).
   bool operator!=(const TValorPropiedad& other) const;
 
-  void SetValor(std::string valor) { valor_ = std::move(valor); }
-  void SetDescripcion(std::string descripcion) { descripcion_ = std::move(descripcion); }
-  void SetOrden(int16_t orden) { orden_ = orden; }
-  void SetValCombinable(bool value) { valCombinable_ = value; }
+  void SetValor(std::string valor) { d_.valor = std::move(valor); }
+  void SetDescripcion(std::string descripcion) { d_.descripcion = std::move(descripcion); }
+  void SetOrden(int16_t orden) { d_.orden = orden; }
+  void SetValCombinable(bool value) { d_.valCombinable = value; }
   void SetPropiedad(TPropiedad* propiedad) { propiedad_ = propiedad; }
   void SetDesglose(TDesglose* desglose) { desglose_ = desglose; }
-  const std::string& GetValor() const { return valor_; }
-  const std::string& GetDescripcion() const { return descripcion_; }
-  int16_t GetOrden() const { return orden_; }
-  bool GetValCombinable() const { return valCombinable_; }
+  const std::string& GetValor() const { return d_.valor; }
+  const std::string& GetDescripcion() const { return d_.descripcion; }
+  int16_t GetOrden() const { return d_.orden; }
+  bool GetValCombinable() const { return d_.valCombinable; }
   TPropiedad* GetPropiedad() const { return propiedad_; }
   TDesglose* GetDesglose() const { return desglose_; }
 
 private:
-  std::string valor_;
-  std::string descripcion_;
-  int16_t orden_ = 1;
-  bool valCombinable_ = false;
+  struct Columnas;  // the column table, in the source
+
+  struct Datos {
+    std::string valor;
+    std::string descripcion;
+    int16_t orden = 1;
+    bool valCombinable = false;
+  };
+  Datos d_;
+  // Neither is owned: see the class comment.
   TPropiedad* propiedad_ = nullptr;
   TDesglose* desglose_ = nullptr;
 };
@@ -62,7 +68,7 @@ private:
 // date flags are only stored, loaded and copied.
 class TPropiedad : public TObjetoGestion {
 public:
-  using Valores = std::vector<std::unique_ptr<TValorPropiedad>>;
+  using Valores = TListaPropia<TValorPropiedad>::Items;
 
   TPropiedad();
   ~TPropiedad() override;
@@ -110,52 +116,57 @@ public:
 
   // Appends a value pointing to this property and returns it.
   TValorPropiedad* AddValor();
-  const Valores& GetValores() const { return valores_; }
-  int GetValoresCount() const { return static_cast<int>(valores_.size()); }
+  const Valores& GetValores() const { return valores_.Elementos(); }
+  int GetValoresCount() const { return valores_.Count(); }
   TValorPropiedad* GetValor(int index) const;
 
-  void SetPropiedad(std::string codigo) { propiedad_ = std::move(codigo); }
-  void SetNombre(std::string nombre) { nombre_ = std::move(nombre); }
-  void SetDescripcion(std::string descripcion) { descripcion_ = std::move(descripcion); }
-  void SetImagen(std::string imagen) { imagen_ = std::move(imagen); }
-  void SetValoresVariables(bool value) { valoresVariables_ = value; }
-  void SetValoresNumericos(bool value) { valoresNumericos_ = value; }
-  void SetValoresDinamicos(bool value) { valoresDinamicos_ = value; }
-  void SetValoresFecha(bool value) { valoresFecha_ = value; }
-  void SetValoresFechaCad(bool value) { valoresFechaCad_ = value; }
-  void SetContadorGA(int32_t value) { contadorGA_ = value; }
-  void SetMascaraGA(std::string mascara) { mascaraGA_ = std::move(mascara); }
-  void SetNumDigitContador(int16_t value) { numDigitContador_ = value; }
+  void SetPropiedad(std::string codigo) { d_.propiedad = std::move(codigo); }
+  void SetNombre(std::string nombre) { d_.nombre = std::move(nombre); }
+  void SetDescripcion(std::string descripcion) { d_.descripcion = std::move(descripcion); }
+  void SetImagen(std::string imagen) { d_.imagen = std::move(imagen); }
+  void SetValoresVariables(bool value) { d_.valoresVariables = value; }
+  void SetValoresNumericos(bool value) { d_.valoresNumericos = value; }
+  void SetValoresDinamicos(bool value) { d_.valoresDinamicos = value; }
+  void SetValoresFecha(bool value) { d_.valoresFecha = value; }
+  void SetValoresFechaCad(bool value) { d_.valoresFechaCad = value; }
+  void SetContadorGA(int32_t value) { d_.contadorGA = value; }
+  void SetMascaraGA(std::string mascara) { d_.mascaraGA = std::move(mascara); }
+  void SetNumDigitContador(int16_t value) { d_.numDigitContador = value; }
 
-  const std::string& GetPropiedad() const { return propiedad_; }
+  const std::string& GetPropiedad() const { return d_.propiedad; }
   // NOMBRE; GetNombre gives the description, as the lists show it.
-  const std::string& GetNombrePropiedad() const { return nombre_; }
-  const std::string& GetDescripcion() const { return descripcion_; }
-  const std::string& GetImagen() const { return imagen_; }
-  bool GetValoresVariables() const { return valoresVariables_; }
-  bool GetValoresNumericos() const { return valoresNumericos_; }
-  bool GetValoresDinamicos() const { return valoresDinamicos_; }
-  bool GetValoresFecha() const { return valoresFecha_; }
-  bool GetValoresFechaCad() const { return valoresFechaCad_; }
-  int32_t GetContadorGA() const { return contadorGA_; }
-  const std::string& GetMascaraGA() const { return mascaraGA_; }
-  int16_t GetNumDigitContador() const { return numDigitContador_; }
+  const std::string& GetNombrePropiedad() const { return d_.nombre; }
+  const std::string& GetDescripcion() const { return d_.descripcion; }
+  const std::string& GetImagen() const { return d_.imagen; }
+  bool GetValoresVariables() const { return d_.valoresVariables; }
+  bool GetValoresNumericos() const { return d_.valoresNumericos; }
+  bool GetValoresDinamicos() const { return d_.valoresDinamicos; }
+  bool GetValoresFecha() const { return d_.valoresFecha; }
+  bool GetValoresFechaCad() const { return d_.valoresFechaCad; }
+  int32_t GetContadorGA() const { return d_.contadorGA; }
+  const std::string& GetMascaraGA() const { return d_.mascaraGA; }
+  int16_t GetNumDigitContador() const { return d_.numDigitContador; }
 
 private:
-  // The twelve columns, as Insert and Update bind them.
-  void BindColumnas(db::Statement& sql) const;
+  struct Columnas;  // the column table, in the source
 
-  std::string propiedad_;
-  std::string nombre_;
-  std::string descripcion_;
-  std::string imagen_;
-  bool valoresVariables_ = false;
-  bool valoresNumericos_ = false;
-  bool valoresFecha_ = false;
-  bool valoresFechaCad_ = false;
-  int32_t contadorGA_ = 1;
-  std::string mascaraGA_;
-  int16_t numDigitContador_ = 4;
-  Valores valores_;
-  bool valoresDinamicos_ = false;
+  struct Datos {
+    std::string propiedad;
+    std::string nombre;
+    std::string descripcion;
+    std::string imagen;
+    bool valoresVariables = false;
+    bool valoresNumericos = false;
+    bool valoresDinamicos = false;
+    bool valoresFecha = false;
+    bool valoresFechaCad = false;
+    int32_t contadorGA = 1;
+    std::string mascaraGA;
+    int16_t numDigitContador = 4;
+  };
+  int Guardar(db::Statement& sql, const std::string& texto);
+
+  Datos d_;
+  // Each value points back to this property.
+  TListaPropia<TValorPropiedad> valores_;
 };

@@ -7,6 +7,7 @@ class TAlmacen;
 class TDesglose;
 
 namespace db {
+class Command;
 class Statement;
 }  // namespace db
 
@@ -31,21 +32,27 @@ public:
   // itself).
   void Assign(const TStock& other);
 
+  // Warehouse code, stock, minimum and maximum from a DESG_ALMACEN row;
+  // the registration date stays.
+  void SetDatos(db::Command& row);
   // Inserts the row; a registration date of 0 stores the current moment.
   int Insert(db::Statement& sql);
+  // Inserts the row with no registration date, as the variant's own insert
+  // of its list has always done. The caller checks the codes.
+  int InsertSinFechaAlta(db::Statement& sql);
   // Writes minimum and maximum only: the stored stock and date stay.
   int UpdateExMinMax(db::Statement& sql);
   // Takes the quantity off the stored stock (a negative one adds to it).
   int DecrementStock(db::Statement& sql, double cantidad);
 
-  void SetStock(double value) { stock_ = value; }
-  void SetExMin(double value) { exMin_ = value; }
-  void SetExMax(double value) { exMax_ = value; }
-  double GetStock() const { return stock_; }
-  double GetExMin() const { return exMin_; }
-  double GetExMax() const { return exMax_; }
+  void SetStock(double value) { d_.stock = value; }
+  void SetExMin(double value) { d_.exMin = value; }
+  void SetExMax(double value) { d_.exMax = value; }
+  double GetStock() const { return d_.stock; }
+  double GetExMin() const { return d_.exMin; }
+  double GetExMax() const { return d_.exMax; }
   // Set only by Assign: a stock read from its row leaves it 0.
-  TDateTime GetFechaAlta() const { return fechaAlta_; }
+  TDateTime GetFechaAlta() const { return d_.fechaAlta; }
 
   TAlmacen& GetAlmacen() { return *almacen_; }
   const TAlmacen& GetAlmacen() const { return *almacen_; }
@@ -54,14 +61,21 @@ public:
   TDesglose* GetDesglose() const { return desglose_; }
 
 private:
-  // Binds :almacen_, :articulo_ and :desglose_; false when a code is longer
-  // than its column, so that no row can be meant.
+  struct Columnas;  // the column table, in the source
+
+  struct Datos {
+    double stock = 0;
+    double exMin = 0;
+    double exMax = 0;
+    TDateTime fechaAlta = 0;
+  };
+
+  // Binds the warehouse, the article and the variant; false when a code is
+  // longer than its column, so that no row can be meant.
   bool BindClave(db::Statement& sql) const;
 
+  Datos d_;
   std::unique_ptr<TAlmacen> almacen_;
-  double stock_ = 0;
-  double exMin_ = 0;
-  double exMax_ = 0;
-  TDateTime fechaAlta_ = 0;
+  // Borrowed: the variant whose list owns this entry.
   TDesglose* desglose_ = nullptr;
 };

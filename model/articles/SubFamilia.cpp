@@ -2,7 +2,7 @@
 
 #include "model/articles/Familia.h"
 #include "model/core/ColumnWidth.h"
-#include "model/core/RowFields.h"
+#include "model/core/Columnas.h"
 #include "platform/core/Exception.h"
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
@@ -10,26 +10,49 @@
 
 namespace {
 
-constexpr size_t kAnchoCodigo = 4;  // SUBFAMILIA.SUBFAMILIA_
-constexpr size_t kAnchoFamilia = 3;
-constexpr size_t kAnchoNombre = 40;
-constexpr size_t kAnchoCuenta = 20;
-constexpr size_t kAnchoFormula = 255;
 constexpr size_t kAnchoPropiedad = 8;  // SUBF_PROP.PROPIEDAD_
-
-// The subfamily's own alias when the row has it, else the plain column,
-// which then must be there.
-db::Field& AliasOPlano(db::Command& row, std::string_view alias, std::string_view plain) {
-  if (db::Field* field = row.FindField(alias)) return *field;
-  return row.FieldByName(plain);
-}
 
 }  // namespace
 
+struct TSubFamilia::Columnas {
+  using T = columnas::Tabla<TSubFamilia, &TSubFamilia::d_>;
+  static constexpr size_t kAnchoCodigo = 4;
+  static constexpr const char* kClave = "SUBFAMILIA_";
+
+  // The family's code is the attached family's; it is loaded with the family.
+  static Variant CodigoFamilia(const TSubFamilia& s) {
+    return Variant(s.familia_ ? s.familia_->GetFamilia() : std::string());
+  }
+
+  // Rows that carry the subfamily beside its family alias its texts; the
+  // subfamily's own rows may not. Rows of other selects may lack the formula.
+  static constexpr columnas::Columna<TSubFamilia> kTabla[] = {
+      T::De<&Datos::subFamilia>(kClave, kAnchoCodigo),
+      T::Propia("FAMILIA_", columnas::Tipo::Texto, CodigoFamilia, nullptr,
+                columnas::Regla::Normal, 3)
+          .SinCarga(),
+      T::De<&Datos::nombre>("NOMBRE", 40).CargaComoOPropio("NOMSF"),
+      T::De<&Datos::ctaConVentas>("CTACON", 20).CargaComoOPropio("CTACONSF_VENTAS"),
+      T::De<&Datos::ctaConCompras>("CTACON_COMPRAS", 20).CargaComoOPropio("CTACONSF_COMPRAS"),
+      T::De<&Datos::formulaStock>("FORMULASTOCK", 255).Opcional(),
+  };
+  static constexpr const char* kInsert[] = {"SUBFAMILIA_", "FAMILIA_",     "NOMBRE",
+                                            "CTACON",      "FORMULASTOCK", "CTACON_COMPRAS"};
+  static constexpr const char* kUpdate[] = {"NOMBRE",   "CTACON",       "CTACON_COMPRAS",
+                                            "FAMILIA_", "FORMULASTOCK", "SUBFAMILIA_"};
+  static inline const columnas::Registro kRegistroInsert{"SUBFAMILIA", "insert", kInsert};
+  static inline const columnas::Registro kRegistroUpdate{"SUBFAMILIA", "update", kUpdate};
+
+  // The property links.
+  static constexpr const char* kInsertPropiedad[] = {"SUBFAMILIA_", "PROPIEDAD_"};
+  static inline const columnas::Registro kRegistroPropiedad{"SUBF_PROP", "insert",
+                                                            kInsertPropiedad};
+};
+
 TSubFamilia::TSubFamilia() {
   tabla_ = "SUBFAMILIA";
-  campoClave_ = "SUBFAMILIA_";
-  longitudCodigo_ = kAnchoCodigo;
+  campoClave_ = Columnas::kClave;
+  longitudCodigo_ = Columnas::kAnchoCodigo;
   titulo_ = "Subfamilia";
   codigoObjeto_ = "SUBFAM";
 }
@@ -38,16 +61,10 @@ TSubFamilia::~TSubFamilia() { ClearArticulos(); }
 
 void TSubFamilia::Clear() {
   ClearArticulos();
-  subFamilia_.clear();
-  nombre_.clear();
-  ctaConVentas_.clear();
-  ctaConCompras_.clear();
-  formulaStock_.clear();
+  d_ = Datos{};
   SetFlags(true, false, false);
   if (familia_) familia_->Clear();
   propiedades_.ClearLista();
-  propiedadesCargadas_ = false;
-  propiedadesDe_.clear();
 }
 
 void TSubFamilia::ClearArticulos() {
@@ -64,39 +81,27 @@ TArticulo* TSubFamilia::GetArticulo(int index) const {
 
 void TSubFamilia::Assign(const TSubFamilia& other) {
   if (&other == this) return;
-  subFamilia_ = other.subFamilia_;
-  nombre_ = other.nombre_;
-  ctaConVentas_ = other.ctaConVentas_;
-  ctaConCompras_ = other.ctaConCompras_;
-  formulaStock_ = other.formulaStock_;
+  const bool cargadas = other.GetPropiedadesCargadas();
+  d_ = other.d_;
   propiedades_.Assign(other.propiedades_);
-  propiedadesCargadas_ = other.GetPropiedadesCargadas();
-  propiedadesDe_ = subFamilia_;
+  if (cargadas) propiedades_.Lista().MarcarCargada(d_.subFamilia);
   if (familia_ && other.familia_) familia_->Assign(*other.familia_);
 }
 
-Variant TSubFamilia::GetCodigo() const { return Variant(subFamilia_); }
-void TSubFamilia::SetCodigo(const Variant& codigo) { subFamilia_ = codigo.AsString(); }
-std::string TSubFamilia::GetNombre() const { return nombre_; }
+Variant TSubFamilia::GetCodigo() const { return Variant(d_.subFamilia); }
+void TSubFamilia::SetCodigo(const Variant& codigo) { d_.subFamilia = codigo.AsString(); }
+std::string TSubFamilia::GetNombre() const { return d_.nombre; }
 std::string TSubFamilia::GetNombreSecundario() const { return {}; }
 
 bool TSubFamilia::GetPropiedadesCargadas() const {
-  return propiedadesCargadas_ && propiedadesDe_ == subFamilia_;
-}
-
-void TSubFamilia::MarcarPropiedadesCargadas() {
-  propiedadesCargadas_ = true;
-  propiedadesDe_ = subFamilia_;
+  return propiedades_.Lista().Cargada(d_.subFamilia);
 }
 
 // ---------------------------------------------------------------------------
 // Loading
 
 void TSubFamilia::SetDatos(db::Command& row) {
-  subFamilia_ = row.FieldByName("SUBFAMILIA_").AsString();
-  nombre_ = AliasOPlano(row, "NOMSF", "NOMBRE").AsString();
-  ctaConVentas_ = AliasOPlano(row, "CTACONSF_VENTAS", "CTACON").AsString();
-  ctaConCompras_ = AliasOPlano(row, "CTACONSF_COMPRAS", "CTACON_COMPRAS").AsString();
+  columnas::Cargar<TSubFamilia>(Columnas::kTabla, *this, row);
   if (familia_) {
     // Rows that name the subfamily without its family's columns still fill
     // the subfamily; the family keeps what it could read.
@@ -105,13 +110,12 @@ void TSubFamilia::SetDatos(db::Command& row) {
     } catch (const Exception&) {
     }
   }
-  rowfields::ReadText(row, "FORMULASTOCK", formulaStock_);
   SetFlags(false, false, true);
 }
 
 int TSubFamilia::Select(db::Query& query) {
   query.Close();
-  if (!columnwidth::Fits(subFamilia_, kAnchoCodigo)) return 0;
+  if (!columnwidth::Fits(d_.subFamilia, Columnas::kAnchoCodigo)) return 0;
   // The family is joined optionally: a subfamily whose family row is gone is
   // still found, and an import that looks it up updates it instead of
   // failing on its key with an insert.
@@ -121,7 +125,7 @@ int TSubFamilia::Select(db::Query& query) {
       "F.CTACON_COMPRAS AS CTACONF_COMPRAS, SF.FORMULASTOCK");
   query.AddSQL("FROM SUBFAMILIA SF LEFT OUTER JOIN FAMILIA F ON SF.FAMILIA_=F.FAMILIA_");
   query.AddSQL("WHERE SF.subfamilia_ = :subfamilia_");
-  query.ParamByName("subfamilia_").SetString(subFamilia_);
+  query.ParamByName("subfamilia_").SetString(d_.subFamilia);
   return OpenAndLoad(query);
 }
 
@@ -129,9 +133,8 @@ int TSubFamilia::LoadPropiedades(db::Query& query) {
   // Until the load succeeds the empty set stands for nothing: an update must
   // not take it for "no links".
   propiedades_.ClearLista();
-  propiedadesCargadas_ = false;
   query.Close();
-  if (!columnwidth::Fits(subFamilia_, kAnchoCodigo)) return 0;
+  if (!columnwidth::Fits(d_.subFamilia, Columnas::kAnchoCodigo)) return 0;
   query.SetSQL(
       "SELECT SF.SUBFAMILIA_, SF.NOMBRE AS NOMSF, SF.FAMILIA_, SF.CTACON AS CTACONSF_VENTAS, "
       "SF.CTACON_COMPRAS AS CTACONSF_COMPRAS, SP.SUBFAMILIA_, P.PROPIEDAD_, P.NOMBRE, "
@@ -145,8 +148,7 @@ int TSubFamilia::LoadPropiedades(db::Query& query) {
   query.AddSQL("LEFT OUTER JOIN FAMILIA F ON SF.FAMILIA_=F.FAMILIA_ ");
   query.AddSQL("WHERE SP.SUBFAMILIA_ = :SUBFAMILIA_");
   query.AddSQL("ORDER BY P.PROPIEDAD_ ASC;");
-  query.ParamByName("SUBFAMILIA_").SetString(subFamilia_);
-  if (!query.Prepared()) query.Prepare();
+  query.ParamByName("SUBFAMILIA_").SetString(d_.subFamilia);
   query.Open();
   if (query.RecordCount() > 0) {
     query.First();
@@ -158,7 +160,7 @@ int TSubFamilia::LoadPropiedades(db::Query& query) {
   }
   const int count = query.RecordCount();
   query.Close();
-  MarcarPropiedadesCargadas();
+  propiedades_.Lista().MarcarCargada(d_.subFamilia);
   return count;
 }
 
@@ -167,103 +169,77 @@ int TSubFamilia::LoadPropiedades(db::Query& query) {
 
 std::string TSubFamilia::CodigoFamilia(const char* operacion) const {
   if (!familia_)
-    throw Exception(std::string("No se puede ") + operacion + " la subfamilia " + subFamilia_ +
+    throw Exception(std::string("No se puede ") + operacion + " la subfamilia " + d_.subFamilia +
                     ": no tiene familia asignada.");
   return familia_->GetFamilia();
 }
 
-void TSubFamilia::CheckAnchos(const std::string& familia) const {
-  columnwidth::Check(subFamilia_, kAnchoCodigo, "SUBFAMILIA_");
-  columnwidth::Check(familia, kAnchoFamilia, "FAMILIA_");
-  columnwidth::Check(nombre_, kAnchoNombre, "NOMBRE");
-  columnwidth::Check(ctaConVentas_, kAnchoCuenta, "CTACON");
-  columnwidth::Check(ctaConCompras_, kAnchoCuenta, "CTACON_COMPRAS");
-  columnwidth::Check(formulaStock_, kAnchoFormula, "FORMULASTOCK");
-}
-
-void TSubFamilia::BindColumnas(db::Statement& sql, const std::string& familia) const {
-  sql.ParamByName("subfamilia_").SetString(subFamilia_);
-  sql.ParamByName("familia_").SetString(familia);
-  sql.ParamByName("nombre").SetString(nombre_);
-  sql.ParamByName("ctacon_ventas").SetString(ctaConVentas_);
-  sql.ParamByName("formulastock").SetString(formulaStock_);
-  sql.ParamByName("ctacon_compras").SetString(ctaConCompras_);
-}
-
 int TSubFamilia::Insert(db::Statement& sql) {
-  const std::string familia = CodigoFamilia("guardar");
-  CheckAnchos(familia);
-  sql.Close();
-  sql.SetSQL(
-      "INSERT INTO SUBFAMILIA (subfamilia_, familia_, nombre, ctacon, formulastock, "
-      "ctacon_compras) VALUES (:subfamilia_, :familia_, :nombre, :ctacon_ventas, :formulastock, "
-      ":ctacon_compras)");
-  BindColumnas(sql, familia);
+  CodigoFamilia("guardar");
+  static const std::string texto = columnas::TextoInsert("SUBFAMILIA", Columnas::kInsert);
+  sql.SetSQL(texto);
+  columnas::Asignar<TSubFamilia>(Columnas::kTabla, *this, sql, Columnas::kInsert);
   const int rows = ExecuteAndClose(sql);
   InsertPropiedades(sql);
   // A new subfamily's links are exactly its set.
-  MarcarPropiedadesCargadas();
+  propiedades_.Lista().MarcarCargada(d_.subFamilia);
   nuevo_ = false;
   modificado_ = false;
   return rows;
 }
 
 int TSubFamilia::Update(db::Statement& sql) {
-  const std::string familia = CodigoFamilia("actualizar");
-  CheckAnchos(familia);
-  sql.Close();
-  sql.SetSQL(
-      "UPDATE SUBFAMILIA SET nombre = :nombre, ctacon = :ctacon_ventas, ctacon_compras = "
-      ":ctacon_compras, familia_ = :familia_, formulastock = :formulastock WHERE subfamilia_ = "
-      ":subfamilia_");
-  BindColumnas(sql, familia);
+  CodigoFamilia("actualizar");
+  static const std::string texto =
+      columnas::TextoUpdate("SUBFAMILIA", Columnas::kUpdate, {Columnas::kClave});
+  sql.SetSQL(texto);
+  columnas::Asignar<TSubFamilia>(Columnas::kTabla, *this, sql, Columnas::kUpdate);
   const int rows = ExecuteAndClose(sql);
-  if (GetPropiedadesCargadas()) {
-    DeletePropiedades(sql);
-    InsertPropiedades(sql);
-  } else {
-    CompletarPropiedades(sql);
-  }
+  // Links are rewritten only from a set that holds the stored ones; a set
+  // filled by hand adds what is missing, so unloaded links survive.
+  satelite::Sincronizar(propiedades_.Lista(), d_.subFamilia, sql,
+                        satelite::Reemplazar{
+                            [this](db::Statement& s) { DeletePropiedades(s); },
+                            [this](db::Statement& s, bool soloQueFalten) {
+                              if (soloQueFalten)
+                                CompletarPropiedades(s);
+                              else
+                                InsertPropiedades(s);
+                            }});
   nuevo_ = false;
   modificado_ = false;
   return rows;
 }
 
 int TSubFamilia::InsertPropiedades(db::Statement& sql) {
-  for (int i = 0; i < propiedades_.GetCount(); ++i) {
-    const std::string& propiedad = propiedades_.GetPropiedad(i)->GetPropiedad();
-    columnwidth::Check(propiedad, kAnchoPropiedad, "SUBF_PROP.PROPIEDAD_");
-    sql.Close();
-    sql.SetSQL("INSERT INTO SUBF_PROP (subfamilia_, propiedad_) VALUES (:subfamilia_, :propiedad_)");
-    sql.ParamByName("subfamilia_").SetString(subFamilia_);
-    sql.ParamByName("propiedad_").SetString(propiedad);
-    if (!sql.Prepared()) sql.Prepare();
-    sql.ExecQuery();
-    sql.Close();
+  static const std::string texto =
+      columnas::TextoInsert("SUBF_PROP", Columnas::kInsertPropiedad);
+  for (const TPropiedad& propiedad : propiedades_.Lista()) {
+    columnwidth::Check(propiedad.GetPropiedad(), kAnchoPropiedad, "SUBF_PROP.PROPIEDAD_");
+    sql.SetSQL(texto);
+    sql.ParamByName("SUBFAMILIA_").SetString(d_.subFamilia);
+    sql.ParamByName("PROPIEDAD_").SetString(propiedad.GetPropiedad());
+    ExecuteAndClose(sql);
   }
   return propiedades_.GetCount();
 }
 
 void TSubFamilia::CompletarPropiedades(db::Statement& sql) {
-  for (int i = 0; i < propiedades_.GetCount(); ++i) {
-    const std::string& propiedad = propiedades_.GetPropiedad(i)->GetPropiedad();
-    columnwidth::Check(propiedad, kAnchoPropiedad, "SUBF_PROP.PROPIEDAD_");
-    sql.Close();
+  for (const TPropiedad& propiedad : propiedades_.Lista()) {
+    columnwidth::Check(propiedad.GetPropiedad(), kAnchoPropiedad, "SUBF_PROP.PROPIEDAD_");
     sql.SetSQL(
         "UPDATE OR INSERT INTO SUBF_PROP (SUBFAMILIA_, PROPIEDAD_) VALUES (:SUBFAMILIA_, "
         ":PROPIEDAD_) MATCHING (SUBFAMILIA_, PROPIEDAD_)");
-    sql.ParamByName("SUBFAMILIA_").SetString(subFamilia_);
-    sql.ParamByName("PROPIEDAD_").SetString(propiedad);
-    if (!sql.Prepared()) sql.Prepare();
-    sql.ExecQuery();
-    sql.Close();
+    sql.ParamByName("SUBFAMILIA_").SetString(d_.subFamilia);
+    sql.ParamByName("PROPIEDAD_").SetString(propiedad.GetPropiedad());
+    ExecuteAndClose(sql);
   }
 }
 
 int TSubFamilia::DeletePropiedades(db::Statement& sql) {
   sql.Close();
-  if (!columnwidth::Fits(subFamilia_, kAnchoCodigo)) return 0;
+  if (!columnwidth::Fits(d_.subFamilia, Columnas::kAnchoCodigo)) return 0;
   sql.SetSQL("DELETE FROM SUBF_PROP WHERE SUBFAMILIA_ = :SUBFAMILIA_");
-  sql.ParamByName("SUBFAMILIA_").SetString(subFamilia_);
+  sql.ParamByName("SUBFAMILIA_").SetString(d_.subFamilia);
   return ExecuteAndClose(sql);
 }

@@ -85,15 +85,15 @@ public:
   // article list.
   void Assign(const TSubFamilia& other);
 
-  void SetSubFamilia(std::string codigo) { subFamilia_ = std::move(codigo); }
-  void SetNombre(std::string nombre) { nombre_ = std::move(nombre); }
-  void SetCtaConVentas(std::string cuenta) { ctaConVentas_ = std::move(cuenta); }
-  void SetCtaConCompras(std::string cuenta) { ctaConCompras_ = std::move(cuenta); }
-  void SetFormulaStock(std::string formula) { formulaStock_ = std::move(formula); }
-  const std::string& GetSubFamilia() const { return subFamilia_; }
-  const std::string& GetCtaConVentas() const { return ctaConVentas_; }
-  const std::string& GetCtaConCompras() const { return ctaConCompras_; }
-  const std::string& GetFormulaStock() const { return formulaStock_; }
+  void SetSubFamilia(std::string codigo) { d_.subFamilia = std::move(codigo); }
+  void SetNombre(std::string nombre) { d_.nombre = std::move(nombre); }
+  void SetCtaConVentas(std::string cuenta) { d_.ctaConVentas = std::move(cuenta); }
+  void SetCtaConCompras(std::string cuenta) { d_.ctaConCompras = std::move(cuenta); }
+  void SetFormulaStock(std::string formula) { d_.formulaStock = std::move(formula); }
+  const std::string& GetSubFamilia() const { return d_.subFamilia; }
+  const std::string& GetCtaConVentas() const { return d_.ctaConVentas; }
+  const std::string& GetCtaConCompras() const { return d_.ctaConCompras; }
+  const std::string& GetFormulaStock() const { return d_.formulaStock; }
 
   // The borrowed family object; null when none is attached.
   void SetFamilia(TFamilia* familia) { familia_ = familia; }
@@ -103,23 +103,25 @@ public:
   const TConjuntoPropiedades& GetPropiedades() const { return propiedades_; }
 
 private:
+  struct Columnas;  // the column table, in the source
+
+  struct Datos {
+    std::string subFamilia;
+    std::string nombre;
+    std::string ctaConVentas;
+    std::string ctaConCompras;
+    std::string formulaStock;
+  };
+
   // The family's code for the row; raises when no family is attached.
   std::string CodigoFamilia(const char* operacion) const;
-  void CheckAnchos(const std::string& familia) const;
-  void BindColumnas(db::Statement& sql, const std::string& familia) const;
   // Adds the listed links that are not stored yet.
   void CompletarPropiedades(db::Statement& sql);
-  void MarcarPropiedadesCargadas();
 
-  std::string nombre_;
-  std::string ctaConVentas_;
-  std::string ctaConCompras_;
-  std::string formulaStock_;
+  Datos d_;
+  // Borrowed: its owner attached it with SetFamilia and frees it.
   TFamilia* familia_ = nullptr;
   std::vector<ArticuloPtr> articulos_;
+  // Its list carries the mark of the stored links it holds.
   TConjuntoPropiedades propiedades_;
-  std::string subFamilia_;
-  // The code whose stored links the property set holds, when it holds them.
-  bool propiedadesCargadas_ = false;
-  std::string propiedadesDe_;
 };

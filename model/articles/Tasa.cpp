@@ -1,28 +1,51 @@
 #include "model/articles/Tasa.h"
 
-#include "model/core/ColumnWidth.h"
+#include "model/core/Columnas.h"
 #include "model/core/RowFields.h"
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
 
-namespace {
+using columnas::Regla;
 
-constexpr size_t kAnchoNombre = 50;
-constexpr size_t kAnchoCuenta = 20;
+struct TTasa::Columnas {
+  using T = columnas::Tabla<TTasa, &TTasa::d_>;
+  static constexpr const char* kClave = "TASA_";
+  static constexpr const char* kIvaVenta = "IVAVENTA_TASA_";
+  static constexpr const char* kIvaCompra = "IVACOMPRA_TASA_";
 
-// A VAT type numbered below 1 is "none".
-void BindIva(db::Param& param, const TIva& iva) {
-  if (iva.GetCodigoIva() >= 1)
-    param.SetInteger(iva.GetCodigoIva());
-  else
-    param.SetNull();
-}
+  // A VAT type numbered below 1 is "none", stored as NULL. The VAT types
+  // load themselves from the same row, percentages included.
+  static Variant NumeroIva(const TIva& iva) {
+    return iva.GetCodigoIva() >= 1 ? Variant(iva.GetCodigoIva()) : Variant();
+  }
+  static Variant IvaVenta(const TTasa& t) { return NumeroIva(*t.ivaVenta_); }
+  static Variant IvaCompra(const TTasa& t) { return NumeroIva(*t.ivaCompra_); }
 
-}  // namespace
+  // Only the number is required: other selects carry some columns only.
+  static constexpr columnas::Columna<TTasa> kTabla[] = {
+      T::De<&Datos::tasa>(kClave),
+      T::De<&Datos::nombre>("NOMBRE_TASA", 50).Opcional(),
+      T::Propia(kIvaVenta, columnas::Tipo::Entero, IvaVenta, nullptr).SinCarga(),
+      T::Propia(kIvaCompra, columnas::Tipo::Entero, IvaCompra, nullptr).SinCarga(),
+      T::De<&Datos::porcentaje>("PORCENTAJE_TASA").Opcional(),
+      T::De<&Datos::importe>("IMPORTE_TASA").Opcional(),
+      T::De<&Datos::incluida>("TASA_INCLUIDA", Regla::SiNo).Opcional(),
+      T::De<&Datos::ctaConVentas>("CCVENTA_TASA", 20).Opcional(),
+      T::De<&Datos::ctaConCompras>("CCCOMPRA_TASA", 20).Opcional(),
+  };
+  static constexpr const char* kInsert[] = {
+      "TASA_",        "NOMBRE_TASA",   "IVAVENTA_TASA_", "IVACOMPRA_TASA_", "PORCENTAJE_TASA",
+      "IMPORTE_TASA", "TASA_INCLUIDA", "CCVENTA_TASA",   "CCCOMPRA_TASA"};
+  static constexpr const char* kUpdate[] = {
+      "NOMBRE_TASA",   "IVAVENTA_TASA_", "IVACOMPRA_TASA_", "PORCENTAJE_TASA", "IMPORTE_TASA",
+      "TASA_INCLUIDA", "CCVENTA_TASA",   "CCCOMPRA_TASA",   "TASA_"};
+  static inline const columnas::Registro kRegistroInsert{"TASAS", "insert", kInsert};
+  static inline const columnas::Registro kRegistroUpdate{"TASAS", "update", kUpdate};
+};
 
 TTasa::TTasa() : ivaVenta_(std::make_unique<TIva>()), ivaCompra_(std::make_unique<TIva>()) {
   tabla_ = "TASAS";
-  campoClave_ = "TASA_";
+  campoClave_ = Columnas::kClave;
   claveNumerica_ = true;
   titulo_ = "Tasa";
   codigoObjeto_ = "TASA";
@@ -31,53 +54,33 @@ TTasa::TTasa() : ivaVenta_(std::make_unique<TIva>()), ivaCompra_(std::make_uniqu
 TTasa::~TTasa() = default;
 
 void TTasa::Clear() {
-  tasa_ = 0;
-  nombre_.clear();
+  d_ = Datos{};
   ivaVenta_->Clear();
   ivaCompra_->Clear();
-  porcentaje_ = 0;
-  importe_ = 0;
-  incluida_ = false;
-  ctaConVentas_.clear();
-  ctaConCompras_.clear();
   SetFlags(true, false, false);
 }
 
 void TTasa::Assign(const TTasa& other) {
   if (&other == this) return;
-  tasa_ = other.tasa_;
-  nombre_ = other.nombre_;
-  porcentaje_ = other.porcentaje_;
-  importe_ = other.importe_;
-  incluida_ = other.incluida_;
-  ctaConVentas_ = other.ctaConVentas_;
-  ctaConCompras_ = other.ctaConCompras_;
+  d_ = other.d_;
   ivaVenta_->Assign(*other.ivaVenta_);
   ivaCompra_->Assign(*other.ivaCompra_);
 }
 
-Variant TTasa::GetCodigo() const { return Variant(tasa_); }
-void TTasa::SetCodigo(const Variant& codigo) { tasa_ = codigo.AsInteger(); }
-std::string TTasa::GetNombre() const { return nombre_; }
+Variant TTasa::GetCodigo() const { return Variant(d_.tasa); }
+void TTasa::SetCodigo(const Variant& codigo) { d_.tasa = codigo.AsInteger(); }
+std::string TTasa::GetNombre() const { return d_.nombre; }
 
 void TTasa::SetDatos(db::Command& row) {
-  tasa_ = row.FieldByName("TASA_").AsInteger();
-  rowfields::ReadText(row, "NOMBRE_TASA", nombre_);
-  if (rowfields::Find(row, "ivaventa_tasa_")) ivaVenta_->SetDatosIvaVentaTasa(row);
-  if (rowfields::Find(row, "ivacompra_tasa_")) ivaCompra_->SetDatosIvaCompraTasa(row);
-  rowfields::ReadDouble(row, "PORCENTAJE_TASA", porcentaje_);
-  rowfields::ReadDouble(row, "IMPORTE_TASA", importe_);
-  rowfields::ReadFlagS(row, "TASA_INCLUIDA", incluida_);
-  rowfields::ReadText(row, "CCVENTA_TASA", ctaConVentas_);
-  rowfields::ReadText(row, "CCCOMPRA_TASA", ctaConCompras_);
+  columnas::Cargar<TTasa>(Columnas::kTabla, *this, row);
+  if (rowfields::Find(row, Columnas::kIvaVenta)) ivaVenta_->SetDatosIvaVentaTasa(row);
+  if (rowfields::Find(row, Columnas::kIvaCompra)) ivaCompra_->SetDatosIvaCompraTasa(row);
   SetFlags(false, false, true);
 }
 
 int TTasa::Select(db::Query& query) {
-  query.Close();
   query.SetSQL("SELECT * FROM TASAS T WHERE T.TASA_=:TASA_");
-  query.ParamByName("TASA_").SetInteger(tasa_);
-  if (!query.Prepared()) query.Prepare();
+  query.ParamByName("TASA_").SetInteger(d_.tasa);
   query.Open();
   const int count = query.RecordCount();
   if (count > 0) {
@@ -97,56 +100,29 @@ int TTasa::Select(db::Query& query) {
   return count;
 }
 
-void TTasa::BindColumnas(db::Statement& sql) const {
-  columnwidth::Check(nombre_, kAnchoNombre, "NOMBRE_TASA");
-  columnwidth::Check(ctaConVentas_, kAnchoCuenta, "CCVENTA_TASA");
-  columnwidth::Check(ctaConCompras_, kAnchoCuenta, "CCCOMPRA_TASA");
-  sql.ParamByName("TASA_").SetInteger(tasa_);
-  sql.ParamByName("NOMBRE_TASA").SetString(nombre_);
-  BindIva(sql.ParamByName("IVAVENTA_TASA_"), *ivaVenta_);
-  BindIva(sql.ParamByName("IVACOMPRA_TASA_"), *ivaCompra_);
-  sql.ParamByName("PORCENTAJE_TASA").SetDouble(porcentaje_);
-  sql.ParamByName("IMPORTE_TASA").SetDouble(importe_);
-  sql.ParamByName("TASA_INCLUIDA").SetString(incluida_ ? "S" : "N");
-  sql.ParamByName("CCVENTA_TASA").SetString(ctaConVentas_);
-  sql.ParamByName("CCCOMPRA_TASA").SetString(ctaConCompras_);
+int TTasa::Guardar(db::Statement& sql, const std::string& texto) {
+  sql.SetSQL(texto);
+  columnas::Asignar<TTasa>(Columnas::kTabla, *this, sql, Columnas::kInsert);
+  const int rows = ExecuteAndClose(sql);
+  nuevo_ = false;
+  modificado_ = false;
+  return rows;
 }
 
 int TTasa::Insert(db::Statement& sql) {
-  sql.Close();
-  sql.SetSQL(
-      "INSERT INTO TASAS (TASA_, NOMBRE_TASA, IVAVENTA_TASA_, IVACOMPRA_TASA_, PORCENTAJE_TASA, "
-      "IMPORTE_TASA, TASA_INCLUIDA, CCVENTA_TASA, CCCOMPRA_TASA)");
-  sql.AddSQL(
-      "VALUES (:TASA_, :NOMBRE_TASA, :IVAVENTA_TASA_, :IVACOMPRA_TASA_, :PORCENTAJE_TASA, "
-      ":IMPORTE_TASA, :TASA_INCLUIDA, :CCVENTA_TASA, :CCCOMPRA_TASA)");
-  BindColumnas(sql);
-  const int rows = ExecuteAndClose(sql);
-  nuevo_ = false;
-  modificado_ = false;
-  return rows;
+  static const std::string texto = columnas::TextoInsert("TASAS", Columnas::kInsert);
+  return Guardar(sql, texto);
 }
 
 int TTasa::Update(db::Statement& sql) {
-  sql.Close();
-  sql.SetSQL(
-      "UPDATE TASAS SET NOMBRE_TASA=:NOMBRE_TASA, IVAVENTA_TASA_=:IVAVENTA_TASA_, "
-      "IVACOMPRA_TASA_=:IVACOMPRA_TASA_, ");
-  sql.AddSQL(
-      "PORCENTAJE_TASA=:PORCENTAJE_TASA, IMPORTE_TASA=:IMPORTE_TASA, TASA_INCLUIDA=:TASA_INCLUIDA, "
-      "CCVENTA_TASA=:CCVENTA_TASA, CCCOMPRA_TASA=:CCCOMPRA_TASA");
-  sql.AddSQL("WHERE TASA_=:TASA_");
-  BindColumnas(sql);
-  const int rows = ExecuteAndClose(sql);
-  nuevo_ = false;
-  modificado_ = false;
-  return rows;
+  static const std::string texto =
+      columnas::TextoUpdate("TASAS", Columnas::kUpdate, {Columnas::kClave});
+  return Guardar(sql, texto);
 }
 
 int TTasa::Delete(db::Statement& sql) {
-  sql.Close();
   sql.SetSQL("DELETE FROM TASAS WHERE TASA_ = :TASA_");
-  sql.ParamByName("TASA_").SetInteger(tasa_);
+  sql.ParamByName("TASA_").SetInteger(d_.tasa);
   const int rows = ExecuteAndClose(sql);
   nuevo_ = false;
   modificado_ = false;

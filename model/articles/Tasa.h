@@ -39,34 +39,39 @@ public:
   // Copies every field, the VAT types with their own Assign.
   void Assign(const TTasa& other);
 
-  void SetTasa(int32_t numero) { tasa_ = numero; }
-  void SetNombre(std::string nombre) { nombre_ = std::move(nombre); }
-  void SetPorcentaje(double value) { porcentaje_ = value; }
-  void SetImporte(double value) { importe_ = value; }
-  void SetIncluida(bool value) { incluida_ = value; }
-  void SetCtaConVentas(std::string cuenta) { ctaConVentas_ = std::move(cuenta); }
-  void SetCtaConCompras(std::string cuenta) { ctaConCompras_ = std::move(cuenta); }
-  int32_t GetTasa() const { return tasa_; }
-  double GetPorcentaje() const { return porcentaje_; }
-  double GetImporte() const { return importe_; }
-  bool GetIncluida() const { return incluida_; }
-  const std::string& GetCtaConVentas() const { return ctaConVentas_; }
-  const std::string& GetCtaConCompras() const { return ctaConCompras_; }
+  void SetTasa(int32_t numero) { d_.tasa = numero; }
+  void SetNombre(std::string nombre) { d_.nombre = std::move(nombre); }
+  void SetPorcentaje(double value) { d_.porcentaje = value; }
+  void SetImporte(double value) { d_.importe = value; }
+  void SetIncluida(bool value) { d_.incluida = value; }
+  void SetCtaConVentas(std::string cuenta) { d_.ctaConVentas = std::move(cuenta); }
+  void SetCtaConCompras(std::string cuenta) { d_.ctaConCompras = std::move(cuenta); }
+  int32_t GetTasa() const { return d_.tasa; }
+  double GetPorcentaje() const { return d_.porcentaje; }
+  double GetImporte() const { return d_.importe; }
+  bool GetIncluida() const { return d_.incluida; }
+  const std::string& GetCtaConVentas() const { return d_.ctaConVentas; }
+  const std::string& GetCtaConCompras() const { return d_.ctaConCompras; }
   TIva& GetIvaVenta() { return *ivaVenta_; }
   TIva& GetIvaCompra() { return *ivaCompra_; }
   const TIva& GetIvaVenta() const { return *ivaVenta_; }
   const TIva& GetIvaCompra() const { return *ivaCompra_; }
 
 private:
-  void BindColumnas(db::Statement& sql) const;
+  struct Columnas;  // the column table, in the source
 
-  int32_t tasa_ = 0;
-  std::string nombre_;
-  double porcentaje_ = 0;
-  double importe_ = 0;
-  bool incluida_ = false;
-  std::string ctaConVentas_;
-  std::string ctaConCompras_;
+  struct Datos {
+    int32_t tasa = 0;
+    std::string nombre;
+    double porcentaje = 0;
+    double importe = 0;
+    bool incluida = false;
+    std::string ctaConVentas;
+    std::string ctaConCompras;
+  };
+  int Guardar(db::Statement& sql, const std::string& texto);
+
+  Datos d_;
   std::unique_ptr<TIva> ivaVenta_;
   std::unique_ptr<TIva> ivaCompra_;
 };

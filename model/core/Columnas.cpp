@@ -13,6 +13,8 @@ namespace detail {
 
 bool MismoNombre(std::string_view a, std::string_view b) { return SameText(a, b); }
 
+bool TieneCampo(db::Command& row, const char* nombre) { return rowfields::Find(row, nombre); }
+
 [[noreturn]] void ErrorColumnaDesconocida(std::string_view tabla, std::string_view columna) {
   std::string texto = "Error de programación: columna desconocida " + std::string(columna);
   if (!tabla.empty()) texto += " en " + std::string(tabla);
@@ -39,6 +41,7 @@ Variant AParametro(Tipo tipo, Regla regla, size_t ancho, double centinela, const
     case Regla::SiNo:
       return Variant(valor.AsInt64() != 0 ? "S" : "N");
     case Regla::UnoCero:
+    case Regla::SoloUno:
       return Variant(valor.AsInt64() != 0 ? 1 : 0);
     case Regla::Normal:
       break;
@@ -67,6 +70,9 @@ bool LeerCampo(db::Command& row, Tipo tipo, Regla regla, double centinela, const
       return true;
     case Regla::UnoCero:
       valor = Variant(!field->IsNull() && field->AsInteger() != 0 ? 1 : 0);
+      return true;
+    case Regla::SoloUno:
+      valor = Variant(rowfields::IsFlag1(*field) ? 1 : 0);
       return true;
     case Regla::NuloSiCentinela:
       if (field->IsNull()) {

@@ -48,6 +48,7 @@ enum class Regla : uint8_t {
   NuloSinDia,       // a date without a day is written as NULL
   SiNo,             // a yes/no written "S"/"N"; only "S" reads as yes
   UnoCero,          // a yes/no written 1/0; anything but 0 reads as yes
+  SoloUno,          // a yes/no written 1/0; only 1 reads as yes
 };
 
 // A column of the object O. Built with the factories of Tabla below.
@@ -73,6 +74,8 @@ struct Columna {
   // companion clears and copies itself, or a value the object keeps across
   // both. Limpiar and Copiar pass it over.
   bool aparte = false;
+  // A row without the alias is read under the column's own name.
+  bool cargaOPropio = false;
 
   // Chainable tweaks for the table's entries.
   constexpr Columna Inicial(double valor) const {
@@ -94,6 +97,13 @@ struct Columna {
   constexpr Columna CargaComo(const char* alias) const {
     Columna c = *this;
     c.nombreCarga = alias;
+    return c;
+  }
+  // Rows that carry the object beside others alias its columns; its own
+  // table's rows do not: the alias when the row has it, else the name.
+  constexpr Columna CargaComoOPropio(const char* alias) const {
+    Columna c = CargaComo(alias);
+    c.cargaOPropio = true;
     return c;
   }
   constexpr Columna Opcional() const {
@@ -129,6 +139,7 @@ bool LeerCampo(db::Command& row, Tipo tipo, Regla regla, double centinela, const
 Variant Inicial(Tipo tipo, double inicial, bool ahora);
 [[noreturn]] void ErrorColumnaDesconocida(std::string_view tabla, std::string_view columna);
 void AsignarParametro(db::Command& sql, const char* nombre, const Variant& valor);
+bool TieneCampo(db::Command& row, const char* nombre);
 bool MismoNombre(std::string_view a, std::string_view b);
 
 template <class V>
@@ -306,9 +317,10 @@ template <class O>
 void Cargar(Lista<O> tabla, O& objeto, db::Command& row) {
   for (const Columna<O>& c : tabla) {
     if (c.sinCarga || c.regla == Regla::SiempreNulo) continue;
+    const char* carga = c.nombreCarga;
+    if (carga && c.cargaOPropio && !detail::TieneCampo(row, carga)) carga = nullptr;
     Variant valor;
-    if (detail::LeerCampo(row, c.tipo, c.regla, c.centinela, c.nombre, c.nombreCarga, c.opcional,
-                          valor))
+    if (detail::LeerCampo(row, c.tipo, c.regla, c.centinela, c.nombre, carga, c.opcional, valor))
       c.escribir(objeto, valor);
   }
 }

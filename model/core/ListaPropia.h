@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -23,17 +24,28 @@ class Statement;
 // owner's code, and under which code: only then may a save delete the stored
 // rows the list no longer has. A list filled by hand, copied from another
 // owner, or loaded for a code the owner has since changed, never deletes.
-template <class T>
+//
+// Items whose owner frees them in a way of their own (an article together
+// with its companions) come in that owning pointer, P. Such a list may also
+// keep empty positions (a kit's component without article): it is walked by
+// position or over Elementos(), never with the iteration over items.
+template <class T, class P = std::unique_ptr<T>>
 class TListaPropia {
 public:
-  using Items = std::vector<std::unique_ptr<T>>;
+  using Items = std::vector<P>;
 
   // Appends an item the list now owns and returns it.
-  T* Add(std::unique_ptr<T> item) {
+  T* Add(P item) {
     items_.push_back(std::move(item));
     return items_.back().get();
   }
   T* Add() { return Add(std::make_unique<T>()); }
+  // Puts an item the list now owns at the position (0 to Count) and returns
+  // it; raises outside that range.
+  T* Insertar(int index, P item) {
+    if (index != Count()) Get(index);
+    return items_.insert(items_.begin() + index, std::move(item))->get();
+  }
   // Frees the item at the position; raises outside the list.
   void Delete(int index) {
     Get(index);
@@ -83,6 +95,13 @@ public:
   iterator end() const { return iterator(items_.end()); }
 
   const Items& Elementos() const { return items_; }
+
+  // Sorts the items by `menor(a, b)`, keeping the order of equal ones.
+  template <class Menor>
+  void Ordenar(Menor menor) {
+    std::stable_sort(items_.begin(), items_.end(),
+                     [&](const P& a, const P& b) { return menor(*a, *b); });
+  }
 
 private:
   Items items_;

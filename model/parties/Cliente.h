@@ -22,11 +22,16 @@ public:
   // Copies the customer's fields; not the state flags.
   void Assign(const TCliente& other);
 
-  void SetCliente(int32_t codigo) { cliente_ = codigo; }
-  int32_t GetCliente() const { return cliente_; }
-  void SetNombre(std::string nombre) { nombre_ = std::move(nombre); }
+  void SetCliente(int32_t codigo) { d_.cliente = codigo; }
+  int32_t GetCliente() const { return d_.cliente; }
+  void SetNombre(std::string nombre) { d_.nombre = std::move(nombre); }
 
 private:
-  int32_t cliente_ = 0;
-  std::string nombre_;
+  struct Columnas;  // the column table, in the source
+
+  struct Datos {
+    int32_t cliente = 0;
+    std::string nombre;
+  };
+  Datos d_;
 };

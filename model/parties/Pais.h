@@ -1,9 +1,8 @@
 #pragma once
 #include <cstdint>
-#include <memory>
 #include <string>
-#include <vector>
 
+#include "model/core/ListaPropia.h"
 #include "model/core/ObjetoGestion.h"
 
 class TProvincia;
@@ -49,19 +48,25 @@ public:
   void Assign(const TPais& other);
   void ClearProvincias();
 
-  void SetPais(int32_t codigo) { codigo_ = codigo; }
-  void SetNombre(std::string nombre) { nombre_ = std::move(nombre); }
-  int32_t GetPais() const { return codigo_; }
-  const std::string& GetNombrePais() const { return nombre_; }
-  const std::string& GetIso3166_2() const { return iso2_; }
-  const std::string& GetIso3166_3() const { return iso3_; }
-  int GetProvinciasCount() const { return static_cast<int>(provincias_.size()); }
+  void SetPais(int32_t codigo) { d_.codigo = codigo; }
+  void SetNombre(std::string nombre) { d_.nombre = std::move(nombre); }
+  int32_t GetPais() const { return d_.codigo; }
+  const std::string& GetNombrePais() const { return d_.nombre; }
+  const std::string& GetIso3166_2() const { return d_.iso2; }
+  const std::string& GetIso3166_3() const { return d_.iso3; }
+  int GetProvinciasCount() const { return provincias_.Count(); }
   TProvincia* GetProvincia(int index) const;
 
 private:
-  int32_t codigo_ = kCodigoEspana;
-  std::string iso3_;
-  std::string iso2_;
-  std::string nombre_;
-  std::vector<std::unique_ptr<TProvincia>> provincias_;
+  struct Columnas;  // the column table, in the source
+
+  // A new or cleared country is the default one.
+  struct Datos {
+    int32_t codigo = kCodigoEspana;
+    std::string nombre = "España";
+    std::string iso2 = "ES";
+    std::string iso3 = "ESP";
+  };
+  Datos d_;
+  TListaPropia<TProvincia> provincias_;
 };

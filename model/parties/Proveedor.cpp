@@ -1,34 +1,39 @@
 #include "model/parties/Proveedor.h"
 
-#include "model/core/RowFields.h"
+#include "model/core/Columnas.h"
 #include "platform/db/Command.h"
+
+struct TProveedor::Columnas {
+  using T = columnas::Tabla<TProveedor, &TProveedor::d_>;
+  static constexpr const char* kClave = "PROVEEDOR_";
+  // Rows of other objects' selects may carry the code alone.
+  static constexpr columnas::Columna<TProveedor> kTabla[] = {
+      T::De<&Datos::proveedor>(kClave, 10),
+      T::De<&Datos::nombre>("NOMBRE", 80).Opcional(),
+  };
+};
 
 TProveedor::TProveedor() {
   tabla_ = "PROVEEDOR";
-  campoClave_ = "PROVEEDOR_";
+  campoClave_ = Columnas::kClave;
   longitudCodigo_ = 8;
   titulo_ = "Proveedor";
   codigoObjeto_ = "PROV";
 }
 
 void TProveedor::Clear() {
-  proveedor_.clear();
-  nombre_.clear();
+  d_ = Datos{};
   SetFlags(true, false, false);
 }
 
 void TProveedor::SetDatos(db::Command& row) {
-  proveedor_ = row.FieldByName("PROVEEDOR_").AsString();
-  rowfields::ReadText(row, "NOMBRE", nombre_);
+  columnas::Cargar<TProveedor>(Columnas::kTabla, *this, row);
   SetFlags(false, false, true);
 }
 
-void TProveedor::Assign(const TProveedor& other) {
-  proveedor_ = other.proveedor_;
-  nombre_ = other.nombre_;
-}
+void TProveedor::Assign(const TProveedor& other) { d_ = other.d_; }
 
-Variant TProveedor::GetCodigo() const { return Variant(proveedor_); }
-void TProveedor::SetCodigo(const Variant& codigo) { proveedor_ = codigo.AsString(); }
-std::string TProveedor::GetNombre() const { return nombre_; }
+Variant TProveedor::GetCodigo() const { return Variant(d_.proveedor); }
+void TProveedor::SetCodigo(const Variant& codigo) { d_.proveedor = codigo.AsString(); }
+std::string TProveedor::GetNombre() const { return d_.nombre; }
 std::string TProveedor::GetNombreSecundario() const { return {}; }

@@ -21,11 +21,16 @@ public:
   // Copies the supplier's fields; not the state flags.
   void Assign(const TProveedor& other);
 
-  void SetProveedor(std::string codigo) { proveedor_ = std::move(codigo); }
-  void SetNombre(std::string nombre) { nombre_ = std::move(nombre); }
-  const std::string& GetProveedor() const { return proveedor_; }
+  void SetProveedor(std::string codigo) { d_.proveedor = std::move(codigo); }
+  void SetNombre(std::string nombre) { d_.nombre = std::move(nombre); }
+  const std::string& GetProveedor() const { return d_.proveedor; }
 
 private:
-  std::string nombre_;
-  std::string proveedor_;
+  struct Columnas;  // the column table, in the source
+
+  struct Datos {
+    std::string proveedor;
+    std::string nombre;
+  };
+  Datos d_;
 };

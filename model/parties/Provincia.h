@@ -35,21 +35,26 @@ public:
   // Code, name, region and NUTS code; the country is not touched.
   void Assign(const TProvincia& other);
 
-  void SetProvincia(int32_t codigo) { codigo_ = codigo; }
-  void SetNombre(std::string nombre) { nombre_ = std::move(nombre); }
-  void SetAutonomia(int32_t codigo) { autonomia_ = codigo; }
-  void SetNutIII(std::string codigo) { nutIII_ = std::move(codigo); }
-  int32_t GetProvincia() const { return codigo_; }
-  const std::string& GetNombreProvincia() const { return nombre_; }
-  int32_t GetAutonomia() const { return autonomia_; }
-  const std::string& GetNutIII() const { return nutIII_; }
+  void SetProvincia(int32_t codigo) { d_.codigo = codigo; }
+  void SetNombre(std::string nombre) { d_.nombre = std::move(nombre); }
+  void SetAutonomia(int32_t codigo) { d_.autonomia = codigo; }
+  void SetNutIII(std::string codigo) { d_.nutIII = std::move(codigo); }
+  int32_t GetProvincia() const { return d_.codigo; }
+  const std::string& GetNombreProvincia() const { return d_.nombre; }
+  int32_t GetAutonomia() const { return d_.autonomia; }
+  const std::string& GetNutIII() const { return d_.nutIII; }
   TPais& GetPais() { return pais_; }
   const TPais& GetPais() const { return pais_; }
 
 private:
-  int32_t codigo_ = 0;
-  int32_t autonomia_ = 0;
-  std::string nombre_;
-  std::string nutIII_;
+  struct Columnas;  // the column table, in the source
+
+  struct Datos {
+    int32_t codigo = 0;
+    int32_t autonomia = 0;
+    std::string nombre;
+    std::string nutIII;
+  };
+  Datos d_;
   TPais pais_;
 };

@@ -2,41 +2,60 @@
 
 #include "model/articles/Articulo.h"
 #include "model/core/ColumnWidth.h"
+#include "model/core/Columnas.h"
 #include "model/core/ObjetoGestion.h"
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
 
+struct TRefProveedor::Columnas {
+  using T = columnas::Tabla<TRefProveedor, &TRefProveedor::d_>;
+
+  static Variant ProveedorHabitual(const TRefProveedor& r) {
+    return Variant(r.owner_ ? r.owner_->GetCodigoProveedor() : std::string());
+  }
+
+  // The classification columns (MAGNITUD_, IVA_, SUBFAMILIA_, FAMILIA_) are
+  // the owner article's, which binds them by its own rules; the usual
+  // supplier is the owner's too.
+  static constexpr columnas::Columna<TRefProveedor> kTabla[] = {
+      T::De<&Datos::articulo>("ARTICULO_", kAnchoArticulo),
+      T::De<&Datos::proveedor>("PROVEEDOR_", kAnchoProveedor),
+      T::De<&Datos::refArticulo>("REFARTICULO_", kAnchoRefArticulo),
+      T::Propia("PROVEEDORHABITUAL_", columnas::Tipo::Texto, ProveedorHabitual, nullptr)
+          .SinCarga(),
+  };
+  // The ERP's other programs insert without naming the columns, in the
+  // table's order.
+  static constexpr const char* kInsert[] = {"ARTICULO_", "PROVEEDOR_",  "REFARTICULO_",
+                                            "MAGNITUD_", "IVA_",        "SUBFAMILIA_",
+                                            "FAMILIA_",  "PROVEEDORHABITUAL_"};
+  static constexpr const char* kPropias[] = {"ARTICULO_", "PROVEEDOR_", "REFARTICULO_",
+                                             "PROVEEDORHABITUAL_"};
+  static constexpr const char* kClave[] = {"ARTICULO_", "PROVEEDOR_", "REFARTICULO_"};
+  static inline const columnas::Registro kRegistroInsert{"REFSPROVEEDOR", "insert", kInsert};
+};
+
 int TRefProveedor::Insert(db::Statement& sql) {
-  if (refArticulo_.empty() || !owner_) return 0;
-  columnwidth::Check(articulo_, kAnchoArticulo, "ARTICULO_");
-  columnwidth::Check(proveedor_, kAnchoProveedor, "PROVEEDOR_");
-  columnwidth::Check(refArticulo_, kAnchoRefArticulo, "REFARTICULO_");
-  sql.Close();
-  sql.SetSQL(
-      "INSERT INTO REFSPROVEEDOR VALUES (:articulo_, :proveedor_, :refarticulo_, :magnitud_, "
-      ":iva_, :subfamilia_, :familia_, :proveedorhabitual_)");
-  sql.ParamByName("articulo_").SetString(articulo_);
-  sql.ParamByName("proveedor_").SetString(proveedor_);
-  sql.ParamByName("refarticulo_").SetString(refArticulo_);
+  if (d_.refArticulo.empty() || !owner_) return 0;
+  columnas::CheckAnchos<TRefProveedor>(Columnas::kTabla, *this, Columnas::kClave);
+  static const std::string texto = columnas::TextoInsert("REFSPROVEEDOR", Columnas::kInsert);
+  sql.SetSQL(texto);
+  columnas::Asignar<TRefProveedor>(Columnas::kTabla, *this, sql, Columnas::kPropias);
   owner_->BindClasificacion(sql);
-  sql.ParamByName("proveedorhabitual_").SetString(owner_->GetCodigoProveedor());
   return TObjetoGestion::ExecuteAndClose(sql);
 }
 
 bool TRefProveedor::Exists(db::Query& query) {
   query.Close();
   // A code that no column can hold is in no row.
-  if (!columnwidth::Fits(articulo_, kAnchoArticulo) ||
-      !columnwidth::Fits(proveedor_, kAnchoProveedor) ||
-      !columnwidth::Fits(refArticulo_, kAnchoRefArticulo))
+  if (!columnwidth::Fits(d_.articulo, kAnchoArticulo) ||
+      !columnwidth::Fits(d_.proveedor, kAnchoProveedor) ||
+      !columnwidth::Fits(d_.refArticulo, kAnchoRefArticulo))
     return false;
   query.SetSQL(
       "SELECT * FROM REFSPROVEEDOR WHERE (articulo_ = :articulo_ AND proveedor_ = :proveedor_ "
       "AND refarticulo_= :refarticulo_);");
-  query.ParamByName("articulo_").SetString(articulo_);
-  query.ParamByName("proveedor_").SetString(proveedor_);
-  query.ParamByName("refarticulo_").SetString(refArticulo_);
-  if (!query.Prepared()) query.Prepare();
+  columnas::Asignar<TRefProveedor>(Columnas::kTabla, *this, query, Columnas::kClave);
   query.Open();
   const bool found = query.RecordCount() > 0;
   query.Close();

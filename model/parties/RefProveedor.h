@@ -24,13 +24,13 @@ public:
   // True when a row holds all three codes.
   bool Exists(db::Query& query);
 
-  void SetArticulo(std::string codigo) { articulo_ = std::move(codigo); }
-  void SetProveedor(std::string codigo) { proveedor_ = std::move(codigo); }
-  void SetRefArticulo(std::string referencia) { refArticulo_ = std::move(referencia); }
+  void SetArticulo(std::string codigo) { d_.articulo = std::move(codigo); }
+  void SetProveedor(std::string codigo) { d_.proveedor = std::move(codigo); }
+  void SetRefArticulo(std::string referencia) { d_.refArticulo = std::move(referencia); }
   void SetOwner(TArticulo* articulo) { owner_ = articulo; }
-  const std::string& GetArticulo() const { return articulo_; }
-  const std::string& GetProveedor() const { return proveedor_; }
-  const std::string& GetRefArticulo() const { return refArticulo_; }
+  const std::string& GetArticulo() const { return d_.articulo; }
+  const std::string& GetProveedor() const { return d_.proveedor; }
+  const std::string& GetRefArticulo() const { return d_.refArticulo; }
   TArticulo* GetOwner() const { return owner_; }
 
   // The widths of the three key columns.
@@ -39,8 +39,15 @@ public:
   static constexpr size_t kAnchoRefArticulo = 30;
 
 private:
-  std::string articulo_;
-  std::string proveedor_;
-  std::string refArticulo_;
+  struct Columnas;  // the column table, in the source
+
+  struct Datos {
+    std::string articulo;
+    std::string proveedor;
+    std::string refArticulo;
+  };
+
+  Datos d_;
+  // Borrowed: the article whose list owns this reference.
   TArticulo* owner_ = nullptr;
 };

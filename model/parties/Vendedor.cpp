@@ -11,14 +11,14 @@ TVendedor::TVendedor() {
 
 void TVendedor::Clear() {
   TUsuario::Clear();
-  nombre_.clear();
+  d_ = Datos{};
 }
 
 void TVendedor::Assign(const TVendedor& other) {
   TUsuario::Assign(other);
-  nombre_ = other.nombre_;
+  d_ = other.d_;
 }
 
 Variant TVendedor::GetCodigo() const { return Variant(Vendedor); }
 void TVendedor::SetCodigo(const Variant& codigo) { Vendedor = codigo.AsString(); }
-std::string TVendedor::GetNombre() const { return nombre_; }
+std::string TVendedor::GetNombre() const { return d_.nombre; }

@@ -20,8 +20,13 @@ public:
   // The user part (login, password, code, tag, profile) and the name.
   void Assign(const TVendedor& other);
 
-  void SetNombre(std::string nombre) { nombre_ = std::move(nombre); }
+  void SetNombre(std::string nombre) { d_.nombre = std::move(nombre); }
 
 private:
-  std::string nombre_;
+  // The salesperson's own fields besides those it has as a user; none is
+  // loaded or stored here yet.
+  struct Datos {
+    std::string nombre;
+  };
+  Datos d_;
 };

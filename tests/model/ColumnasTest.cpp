@@ -148,6 +148,58 @@ TEST_F(ColumnasTest, ATextLongerThanItsColumnIsRefusedNamingIt) {
   }
 }
 
+// Rows that carry an object beside others alias its columns; its own rows do
+// not. Without the alias the column's own name is read, and is then required.
+TEST_F(CompanyDbFixture, AnAliasOrOwnColumnReadsTheAliasWhenTheRowHasIt) {
+  constexpr columnas::Columna<Prueba> kAlias[] = {
+      T::De<&D::texto>("TEXTO", 10).CargaComoOPropio("TEXTO_ALIAS"),
+  };
+  const struct {
+    const char* columnas;
+    const char* esperado;  // null: raises
+  } casos[] = {
+      {"'alias' AS TEXTO_ALIAS, 'propio' AS TEXTO", "alias"},
+      {"'propio' AS TEXTO", "propio"},
+      {"'otro' AS CODIGO", nullptr},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.columnas);
+    query_.SetSQL(std::string("SELECT ") + c.columnas + " FROM RDB$DATABASE");
+    query_.Open();
+    Prueba p;
+    if (c.esperado) {
+      columnas::Cargar<Prueba>(kAlias, p, query_);
+      EXPECT_EQ(p.d_.texto, c.esperado);
+    } else {
+      EXPECT_THROW(columnas::Cargar<Prueba>(kAlias, p, query_), Exception);
+    }
+    query_.Close();
+  }
+}
+
+// Some flag columns count only 1 as yes; other programs leave 2, -1 or NULL.
+TEST_F(CompanyDbFixture, AFlagOfOnlyOneReadsYesForOneAlone) {
+  constexpr columnas::Columna<Prueba> kFlag[] = {
+      T::De<&D::activo>("ACTIVO", Regla::SoloUno),
+  };
+  const struct {
+    const char* valor;
+    bool esperado;
+  } casos[] = {{"1", true}, {"2", false}, {"-1", false}, {"0", false}, {"NULL", false}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.valor);
+    query_.SetSQL(std::string("SELECT CAST(") + c.valor +
+                  " AS SMALLINT) AS ACTIVO FROM RDB$DATABASE");
+    query_.Open();
+    Prueba p;
+    p.d_.activo = !c.esperado;
+    columnas::Cargar<Prueba>(kFlag, p, query_);
+    EXPECT_EQ(p.d_.activo, c.esperado);
+    query_.Close();
+    EXPECT_EQ(columnas::ValorParametro(kFlag[0], p).AsInt64(), c.esperado ? 1 : 0);
+  }
+}
+
 TEST(ColumnasReglas, ClearGivesEachColumnItsInitialValueAndAssignCopiesThemAll) {
   Prueba p;
   p.d_ = {"A", "t", 1, 2, 3, 4, true, false, "r"};
