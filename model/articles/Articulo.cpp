@@ -478,7 +478,6 @@ bool TArticulo::Exists(db::Query& query) {
 int TArticulo::Select(db::Query& query) { return Select(query, false); }
 
 int TArticulo::Select(db::Query& query, bool soloDesgloses) {
-  query.Close();
   query.ClearSQL();
   const bool porCodigo = !d_.codigo.empty() || d_.nombre.empty();
   // A code longer than the column is no stored article's: cutting it would

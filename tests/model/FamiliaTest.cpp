@@ -21,7 +21,6 @@ class FamiliaTest : public company_db_fixture::CompanyDbFixture {
 protected:
   // The first row of a select, columns joined with "|"; NULL shows as "<null>".
   std::string Row(const std::string& select) {
-    query_.Close();
     query_.SetSQL(select);
     query_.Open();
     std::string out;

@@ -22,7 +22,6 @@ class PropiedadTest : public company_db_fixture::CompanyDbFixture {
 protected:
   Textos Column(const std::string& select) {
     Textos out;
-    query_.Close();
     query_.SetSQL(select);
     query_.Open();
     while (!query_.Eof()) {

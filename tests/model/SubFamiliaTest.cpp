@@ -27,7 +27,6 @@ void Exec(db::Database& database, db::Transaction& tr, const std::string& text) 
 
 Textos Column(db::Query& q, const std::string& select) {
   Textos out;
-  q.Close();
   q.SetSQL(select);
   q.Open();
   while (!q.Eof()) {

@@ -19,7 +19,6 @@ class TasaTest : public company_db_fixture::CompanyDbFixture {
 protected:
   // The row's VAT columns as "sale|purchase", NULL shown as "<null>".
   std::string IvasGuardados(int tasa) {
-    query_.Close();
     query_.SetSQL(
         "SELECT IVAVENTA_TASA_, IVACOMPRA_TASA_, TASA_INCLUIDA FROM TASAS WHERE TASA_ = " +
         std::to_string(tasa));
