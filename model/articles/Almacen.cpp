@@ -43,9 +43,7 @@ struct TAlmacen::Columnas {
   static void TextoPais(TAlmacen& a, const Variant& v) { a.d_.paisTexto = v.AsString(); }
   // The codes are the province's and the country's; the province's own
   // country follows the warehouse's.
-  static Variant CodigoProvincia(const TAlmacen& a) {
-    return Variant(a.provincia_.GetProvincia());
-  }
+  static Variant CodigoProvincia(const TAlmacen& a) { return Variant(a.provincia_.GetProvincia()); }
   static void SetCodigoProvincia(TAlmacen& a, const Variant& v) {
     a.provincia_.SetProvincia(static_cast<int32_t>(v.AsInt64()));
   }
@@ -75,29 +73,27 @@ struct TAlmacen::Columnas {
       T::De<&Datos::email>("EMAIL", 60),
   };
   static constexpr Columna kResto[] = {
-      T::Propia("PROVINCIA_", Tipo::Entero, CodigoProvincia, SetCodigoProvincia,
-                Regla::NuloSiCero),
+      T::Propia("PROVINCIA_", Tipo::Entero, CodigoProvincia, SetCodigoProvincia, Regla::NuloSiCero),
       T::Propia("PAIS_", Tipo::Entero, CodigoPais, SetCodigoPais, Regla::NuloSiCero),
       T::De<&Datos::erpMobile>("ERPMOBILE", Regla::SiNo),
       T::De<&Datos::idDispositivo>("IDDISPOSITIVO", 60),
   };
   static constexpr auto kAlmacen = Unir(kTextos, kResto);
-  static constexpr const char* kInsert[] = {
-      "ALMACEN_",  "NOMBRE",    "DIRECCION", "POBLACION", "CPOSTAL",    "PROVINCIA", "PAIS",
-      "TELEFONO1", "TELEFONO2", "FAX",       "EMAIL",     "PROVINCIA_", "PAIS_",     "ERPMOBILE",
-      "IDDISPOSITIVO"};
-  static constexpr const char* kUpdate[] = {
-      "NOMBRE",    "DIRECCION", "POBLACION", "CPOSTAL",    "PROVINCIA", "PAIS",
-      "TELEFONO1", "TELEFONO2", "FAX",       "EMAIL",      "PROVINCIA_", "PAIS_",
-      "ERPMOBILE", "IDDISPOSITIVO", "ALMACEN_"};
+  static constexpr const char* kInsert[] = {"ALMACEN_",  "NOMBRE",    "DIRECCION",    "POBLACION",
+                                            "CPOSTAL",   "PROVINCIA", "PAIS",         "TELEFONO1",
+                                            "TELEFONO2", "FAX",       "EMAIL",        "PROVINCIA_",
+                                            "PAIS_",     "ERPMOBILE", "IDDISPOSITIVO"};
+  static constexpr const char* kUpdate[] = {"NOMBRE",    "DIRECCION",     "POBLACION",  "CPOSTAL",
+                                            "PROVINCIA", "PAIS",          "TELEFONO1",  "TELEFONO2",
+                                            "FAX",       "EMAIL",         "PROVINCIA_", "PAIS_",
+                                            "ERPMOBILE", "IDDISPOSITIVO", "ALMACEN_"};
   static inline const columnas::Registro kRegistroInsert{"ALMACEN", "insert", kInsert};
   static inline const columnas::Registro kRegistroUpdate{"ALMACEN", "update", kUpdate};
 
   // ---- ARTALMACEN
   // The classification columns (SUBFAMILIA_, FAMILIA_, IVA_, MAGNITUD_) are
   // the owner article's, which binds them by its own rules.
-  static constexpr const char* kClasificacion[] = {"SUBFAMILIA_", "FAMILIA_", "IVA_",
-                                                   "MAGNITUD_"};
+  static constexpr const char* kClasificacion[] = {"SUBFAMILIA_", "FAMILIA_", "IVA_", "MAGNITUD_"};
   // The list of stock rows reads the figures only: the keys come from the
   // warehouse and the article, the synchronised flag stays as it is.
   static constexpr Columna kArtAlmacen[] = {
@@ -108,15 +104,15 @@ struct TAlmacen::Columnas {
       T::De<&Datos::exMax>("EXMAX"),
       T::De<&Datos::sincronizado>("SINCRONIZADO_ARTALM", Regla::SiNo).SinCarga(),
   };
-  static constexpr const char* kInsertArt[] = {"ARTICULO_", "ALMACEN_", "SUBFAMILIA_", "FAMILIA_",
-                                               "IVA_",      "STOCK",    "EXMAX",       "EXMIN",
-                                               "MAGNITUD_", "SINCRONIZADO_ARTALM"};
+  static constexpr const char* kInsertArt[] = {
+      "ARTICULO_", "ALMACEN_", "SUBFAMILIA_", "FAMILIA_",  "IVA_",
+      "STOCK",     "EXMAX",    "EXMIN",       "MAGNITUD_", "SINCRONIZADO_ARTALM"};
   static constexpr const char* kUpdateArtConStock[] = {
-      "SUBFAMILIA_", "FAMILIA_",  "IVA_",                "EXMAX",    "EXMIN",
-      "STOCK",       "MAGNITUD_", "SINCRONIZADO_ARTALM", "ALMACEN_", "ARTICULO_"};
+      "SUBFAMILIA_",         "FAMILIA_", "IVA_",     "EXMAX", "EXMIN", "STOCK", "MAGNITUD_",
+      "SINCRONIZADO_ARTALM", "ALMACEN_", "ARTICULO_"};
   static constexpr const char* kUpdateArtSinStock[] = {
-      "SUBFAMILIA_", "FAMILIA_",            "IVA_",     "EXMAX",    "EXMIN",
-      "MAGNITUD_",   "SINCRONIZADO_ARTALM", "ALMACEN_", "ARTICULO_"};
+      "SUBFAMILIA_",         "FAMILIA_", "IVA_",     "EXMAX", "EXMIN", "MAGNITUD_",
+      "SINCRONIZADO_ARTALM", "ALMACEN_", "ARTICULO_"};
   static constexpr std::initializer_list<const char*> kClaveArt = {"ALMACEN_", "ARTICULO_"};
   static inline const columnas::Registro kRegistroInsertArt{"ARTALMACEN", "insert", kInsertArt};
   static inline const columnas::Registro kRegistroUpdateArt{"ARTALMACEN", "update",
@@ -229,8 +225,8 @@ TArticulo& TAlmacen::Owner(const char* operacion) const {
   return *owner_;
 }
 
-int TAlmacen::GuardarArtAlmacen(db::Statement& sql, const std::string& texto,
-                                TArticulo& articulo, std::span<const char* const> nombres) {
+int TAlmacen::GuardarArtAlmacen(db::Statement& sql, const std::string& texto, TArticulo& articulo,
+                                std::span<const char* const> nombres) {
   sql.SetSQL(texto);
   Columnas::AsignarArt(*this, sql, nombres);
   articulo.BindClasificacion(sql);
@@ -248,10 +244,10 @@ int TAlmacen::UpdateArtAlmacen(db::Statement& sql, bool conStock) {
   TArticulo& articulo = Owner("UpdateArtAlmacen");
   sql.Close();
   if (!articulo.CabeCodigo() || !columnwidth::Fits(d_.codigo, kAnchoCodigo)) return 0;
-  static const std::string conStockTexto = columnas::TextoUpdate(
-      "ARTALMACEN", Columnas::kUpdateArtConStock, Columnas::kClaveArt);
-  static const std::string sinStockTexto = columnas::TextoUpdate(
-      "ARTALMACEN", Columnas::kUpdateArtSinStock, Columnas::kClaveArt);
+  static const std::string conStockTexto =
+      columnas::TextoUpdate("ARTALMACEN", Columnas::kUpdateArtConStock, Columnas::kClaveArt);
+  static const std::string sinStockTexto =
+      columnas::TextoUpdate("ARTALMACEN", Columnas::kUpdateArtSinStock, Columnas::kClaveArt);
   if (conStock)
     return GuardarArtAlmacen(sql, conStockTexto, articulo, Columnas::kUpdateArtConStock);
   return GuardarArtAlmacen(sql, sinStockTexto, articulo, Columnas::kUpdateArtSinStock);
@@ -261,8 +257,7 @@ bool TAlmacen::SelectArtAlmacen(db::Query& query) {
   TArticulo& articulo = Owner("SelectArtAlmacen");
   query.Close();
   if (!articulo.CabeCodigo() || !columnwidth::Fits(d_.codigo, kAnchoCodigo)) return false;
-  query.SetSQL(
-      "SELECT * FROM ARTALMACEN WHERE (almacen_ = :almacen_ AND articulo_ = :articulo_);");
+  query.SetSQL("SELECT * FROM ARTALMACEN WHERE (almacen_ = :almacen_ AND articulo_ = :articulo_);");
   query.ParamByName("almacen_").SetString(d_.codigo);
   query.ParamByName("articulo_").SetString(articulo.GetArticulo());
   query.Open();

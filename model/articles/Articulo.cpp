@@ -33,9 +33,9 @@
 
 namespace {
 
-constexpr size_t kAnchoNombre = 60;     // ARTICULO.NOMBRE; the lookup by name cuts to it
-constexpr size_t kAnchoPerfil = 10;     // ART_PERFIL.PERFIL_
-constexpr size_t kAnchoPropiedad = 8;   // ART_PROP.PROPIEDAD_
+constexpr size_t kAnchoNombre = 60;    // ARTICULO.NOMBRE; the lookup by name cuts to it
+constexpr size_t kAnchoPerfil = 10;    // ART_PERFIL.PERFIL_
+constexpr size_t kAnchoPropiedad = 8;  // ART_PROP.PROPIEDAD_
 
 // What the profile row is stored under.
 std::string CodigoPerfil(const std::string& perfil) { return Utf8Copy(perfil, 0, kAnchoPerfil); }
@@ -118,11 +118,21 @@ struct TArticulo::Columnas {
   static void PonerEstiloFuente(TArticulo& a, const Variant& v) {
     if (a.font_.nombre.empty()) return;  // see FONTNAME
     switch (v.AsInt64()) {
-      case 0: a.font_.estilo = TFuenteBoton::fsBold; break;
-      case 1: a.font_.estilo = TFuenteBoton::fsItalic; break;
-      case 2: a.font_.estilo = TFuenteBoton::fsUnderline; break;
-      case 3: a.font_.estilo = TFuenteBoton::fsStrikeOut; break;
-      default: a.font_.estilo = 0; break;
+      case 0:
+        a.font_.estilo = TFuenteBoton::fsBold;
+        break;
+      case 1:
+        a.font_.estilo = TFuenteBoton::fsItalic;
+        break;
+      case 2:
+        a.font_.estilo = TFuenteBoton::fsUnderline;
+        break;
+      case 3:
+        a.font_.estilo = TFuenteBoton::fsStrikeOut;
+        break;
+      default:
+        a.font_.estilo = 0;
+        break;
     }
   }
 
@@ -149,26 +159,28 @@ struct TArticulo::Columnas {
   // kept apart by Clear and Assign too.
   static constexpr C kTabla[] = {
       T::De<&Datos::codigo>("ARTICULO_", kLongitudCodigo),
-      T::Propia("MAGNITUD_", Tipo::Texto,
-                [](const TArticulo& a) { return Variant(a.magnitud_->GetMagnitud()); }, nullptr,
-                Regla::NuloSiVacio, 2)
-          .SinCarga(),
-      T::Propia("IVA_", Tipo::Entero, [](const TArticulo& a) { return CodigoIva(*a.iva_); },
-                nullptr)
-          .SinCarga(),
-      T::Propia("IVACOMPRA_", Tipo::Entero,
-                [](const TArticulo& a) { return CodigoIva(*a.ivaCompra_); }, nullptr)
+      T::Propia(
+          "MAGNITUD_", Tipo::Texto,
+          [](const TArticulo& a) { return Variant(a.magnitud_->GetMagnitud()); }, nullptr,
+          Regla::NuloSiVacio, 2)
           .SinCarga(),
       T::Propia(
-           "SUBFAMILIA_", Tipo::Texto,
-           [](const TArticulo& a) { return Variant(a.subFamilia_->GetSubFamilia()); },
-           [](TArticulo& a, const Variant& v) { a.subFamilia_->SetSubFamilia(v.AsString()); },
-           Regla::NuloSiVacio, 4)
+          "IVA_", Tipo::Entero, [](const TArticulo& a) { return CodigoIva(*a.iva_); }, nullptr)
+          .SinCarga(),
+      T::Propia(
+          "IVACOMPRA_", Tipo::Entero, [](const TArticulo& a) { return CodigoIva(*a.ivaCompra_); },
+          nullptr)
+          .SinCarga(),
+      T::Propia(
+          "SUBFAMILIA_", Tipo::Texto,
+          [](const TArticulo& a) { return Variant(a.subFamilia_->GetSubFamilia()); },
+          [](TArticulo& a, const Variant& v) { a.subFamilia_->SetSubFamilia(v.AsString()); },
+          Regla::NuloSiVacio, 4)
           .Aparte(),
       T::Propia(
-           "FAMILIA_", Tipo::Texto,
-           [](const TArticulo& a) { return Variant(a.FamiliaDeSubFamilia().GetFamilia()); },
-           &PonerFamilia, Regla::NuloSiVacio, 3)
+          "FAMILIA_", Tipo::Texto,
+          [](const TArticulo& a) { return Variant(a.FamiliaDeSubFamilia().GetFamilia()); },
+          &PonerFamilia, Regla::NuloSiVacio, 3)
           .Aparte(),
       T::De<&Datos::nombre>("NOMBRE", kAnchoNombre),
       T::De<&Datos::artAlias>("ARTALIAS", 60).Opcional(),
@@ -207,10 +219,10 @@ struct TArticulo::Columnas {
       // The supplier's code goes in ULTPROVEEDOR and again in PROVEEDOR_; the
       // load reads the first.
       T::Propia(
-           "ULTPROVEEDOR", Tipo::Texto,
-           [](const TArticulo& a) { return Variant(a.proveedor_->GetProveedor()); },
-           [](TArticulo& a, const Variant& v) { a.proveedor_->SetProveedor(v.AsString()); },
-           Regla::Normal, 10)
+          "ULTPROVEEDOR", Tipo::Texto,
+          [](const TArticulo& a) { return Variant(a.proveedor_->GetProveedor()); },
+          [](TArticulo& a, const Variant& v) { a.proveedor_->SetProveedor(v.AsString()); },
+          Regla::Normal, 10)
           .Aparte(),
       T::De<&Datos::refProveedor>("REFPROVEEDOR", 30),
       // The select gives the profile's group and position under these names,
@@ -218,30 +230,30 @@ struct TArticulo::Columnas {
       T::De<&Datos::grupo>("GRUPO_", 10, Regla::NuloSiVacio),
       T::De<&Datos::posicion>("POSICION"),
       T::De<&Datos::imagen>("IMAGEN", 255),
-      T::Propia("PROVEEDOR_", Tipo::Texto,
-                [](const TArticulo& a) { return Variant(a.proveedor_->GetProveedor()); }, nullptr)
+      T::Propia(
+          "PROVEEDOR_", Tipo::Texto,
+          [](const TArticulo& a) { return Variant(a.proveedor_->GetProveedor()); }, nullptr)
           .SinCarga(),
       T::De<&Datos::colorBoton>("COLORBOTON").Centinela(kColorBotonSinValor),
       // The button's font spreads over four columns; a button that never had
       // one (no FONTNAME) takes the touch screens' own (see SetDatos), so the
       // other three are read only after a name. The table's order matters.
       T::Propia(
-           "FONTNAME", Tipo::Texto, [](const TArticulo& a) { return Variant(a.font_.nombre); },
-           [](TArticulo& a, const Variant& v) { a.font_.nombre = v.AsString(); }, Regla::Normal,
-           40)
+          "FONTNAME", Tipo::Texto, [](const TArticulo& a) { return Variant(a.font_.nombre); },
+          [](TArticulo& a, const Variant& v) { a.font_.nombre = v.AsString(); }, Regla::Normal, 40)
           .Aparte(),
       T::Propia(
-           "FONTCOLOR", Tipo::Entero, [](const TArticulo& a) { return Variant(a.font_.color); },
-           [](TArticulo& a, const Variant& v) {
-             if (!a.font_.nombre.empty()) a.font_.color = static_cast<TColor>(v.AsInt64());
-           })
+          "FONTCOLOR", Tipo::Entero, [](const TArticulo& a) { return Variant(a.font_.color); },
+          [](TArticulo& a, const Variant& v) {
+            if (!a.font_.nombre.empty()) a.font_.color = static_cast<TColor>(v.AsInt64());
+          })
           .Aparte(),
       T::Propia(
-           "FONTSIZE", Tipo::Entero,
-           [](const TArticulo& a) { return Variant(static_cast<int>(a.font_.size)); },
-           [](TArticulo& a, const Variant& v) {
-             if (!a.font_.nombre.empty()) a.font_.size = static_cast<int16_t>(v.AsInt64());
-           })
+          "FONTSIZE", Tipo::Entero,
+          [](const TArticulo& a) { return Variant(static_cast<int>(a.font_.size)); },
+          [](TArticulo& a, const Variant& v) {
+            if (!a.font_.nombre.empty()) a.font_.size = static_cast<int16_t>(v.AsInt64());
+          })
           .Aparte(),
       T::Propia("FONTSTYLE", Tipo::Entero, &EstiloFuente, &PonerEstiloFuente).Aparte(),
       T::Propia("TASA_", Tipo::Entero, &CodigoTasa, &PonerTasa)
@@ -270,10 +282,10 @@ struct TArticulo::Columnas {
       T::De<&Datos::canjeable>("CANJEABLE", Regla::SiNo).Opcional(),
       T::De<&Datos::puntosCanje>("PUNTOS_CANJE").Opcional(),
       T::Propia(
-           "MARCA_", Tipo::Texto,
-           [](const TArticulo& a) { return Variant(a.marca_->GetCodigoMarca()); },
-           [](TArticulo& a, const Variant& v) { a.marca_->SetCodigoMarca(v.AsString()); },
-           Regla::NuloSiVacio, 8)
+          "MARCA_", Tipo::Texto,
+          [](const TArticulo& a) { return Variant(a.marca_->GetCodigoMarca()); },
+          [](TArticulo& a, const Variant& v) { a.marca_->SetCodigoMarca(v.AsString()); },
+          Regla::NuloSiVacio, 8)
           .Aparte(),
       T::De<&Datos::formulaStock>("FORMULASTOCK", 255).Opcional(),
       T::De<&Datos::artWeb>("ARTWEB", Regla::UnoCero),
@@ -282,48 +294,54 @@ struct TArticulo::Columnas {
 
   // The insert's columns, in the order the ERP's other programs rely on.
   static constexpr const char* kInsert[] = {
-      "articulo_", "magnitud_", "iva_", "ivacompra_", "subfamilia_", "familia_", "nombre",
-      "ARTALIAS", "fechaalta", "fechabaja", "tarifa1", "tarifa1s", "tarifa2", "tarifa2s",
-      "tarifa3", "tarifa3s", "ptp", "preciocoste", "puntoverde", "MARGENFIJO", "MARGENT1",
-      "MARGENT2", "MARGENT3", "MARGENT1S", "MARGENT2S", "MARGENT3S", "MARGENCOMT1",
-      "MARGENCOMT2", "MARGENCOMT3", "MARGENCOMT1S", "MARGENCOMT2S", "MARGENCOMT3S", "factor",
-      "factorcompra", "descripcion2n", "tipo2n", "texto", "ctaconven", "ctaconcom",
-      "ultproveedor", "refproveedor", "grupo_", "posicion", "imagen", "proveedor_",
-      "colorboton", "fontname", "fontcolor", "fontsize", "fontstyle", "tasa_", "portasa",
-      "imptasa", "ctacontasaven", "ctacontasacom", "textoampliado", "peso", "portes", "fianza",
-      "art_asociado_", "sincronizado", "timeupdate", "intst_cn8", "dto_compra", "coste_bruto",
-      "DTO_MATERIALREP", "litros", "pordto_maximo", "ordart", "extrasauto", "AFECTA_STOCK",
-      "CANJEABLE", "puntos_canje", "marca_", "formulastock", "artweb"};
+      "articulo_",       "magnitud_",    "iva_",          "ivacompra_",    "subfamilia_",
+      "familia_",        "nombre",       "ARTALIAS",      "fechaalta",     "fechabaja",
+      "tarifa1",         "tarifa1s",     "tarifa2",       "tarifa2s",      "tarifa3",
+      "tarifa3s",        "ptp",          "preciocoste",   "puntoverde",    "MARGENFIJO",
+      "MARGENT1",        "MARGENT2",     "MARGENT3",      "MARGENT1S",     "MARGENT2S",
+      "MARGENT3S",       "MARGENCOMT1",  "MARGENCOMT2",   "MARGENCOMT3",   "MARGENCOMT1S",
+      "MARGENCOMT2S",    "MARGENCOMT3S", "factor",        "factorcompra",  "descripcion2n",
+      "tipo2n",          "texto",        "ctaconven",     "ctaconcom",     "ultproveedor",
+      "refproveedor",    "grupo_",       "posicion",      "imagen",        "proveedor_",
+      "colorboton",      "fontname",     "fontcolor",     "fontsize",      "fontstyle",
+      "tasa_",           "portasa",      "imptasa",       "ctacontasaven", "ctacontasacom",
+      "textoampliado",   "peso",         "portes",        "fianza",        "art_asociado_",
+      "sincronizado",    "timeupdate",   "intst_cn8",     "dto_compra",    "coste_bruto",
+      "DTO_MATERIALREP", "litros",       "pordto_maximo", "ordart",        "extrasauto",
+      "AFECTA_STOCK",    "CANJEABLE",    "puntos_canje",  "marca_",        "formulastock",
+      "artweb"};
   static_assert(std::size(kInsert) == 76);
 
   // The update's assignments in their order; the key goes in the WHERE.
   static constexpr const char* kUpdate[] = {
-      "nombre", "ARTALIAS", "fechaalta", "fechabaja", "magnitud_", "iva_", "ivacompra_",
-      "subfamilia_", "familia_", "tarifa1", "tarifa1s", "tarifa2", "tarifa2s", "tarifa3",
-      "tarifa3s", "ptp", "preciocoste", "puntoverde", "factor", "factorcompra",
-      "descripcion2n", "tipo2n", "texto", "ctaconven", "ctaconcom", "ultproveedor",
-      "refproveedor", "imagen", "proveedor_", "grupo_", "posicion", "colorboton", "fontname",
-      "fontcolor", "fontsize", "fontstyle", "textoampliado", "peso", "fianza", "portes",
-      "art_asociado_", "dto_compra", "coste_bruto", "sincronizado", "timeupdate", "intst_cn8",
-      "tasa_", "portasa", "imptasa", "ctacontasaven", "ctacontasacom", "DTO_MATERIALREP",
-      "LITROS", "PORDTO_MAXIMO", "ordart", "extrasauto", "AFECTA_STOCK", "CANJEABLE",
-      "puntos_canje", "MARCA_", "formulastock", "artweb", "MARGENFIJO", "MARGENT1",
-      "MARGENT2", "MARGENT3", "MARGENT1S", "MARGENT2S", "MARGENT3S", "MARGENCOMT1",
-      "MARGENCOMT2", "MARGENCOMT3", "MARGENCOMT1S", "MARGENCOMT2S", "MARGENCOMT3S",
+      "nombre",        "ARTALIAS",        "fechaalta",    "fechabaja",     "magnitud_",
+      "iva_",          "ivacompra_",      "subfamilia_",  "familia_",      "tarifa1",
+      "tarifa1s",      "tarifa2",         "tarifa2s",     "tarifa3",       "tarifa3s",
+      "ptp",           "preciocoste",     "puntoverde",   "factor",        "factorcompra",
+      "descripcion2n", "tipo2n",          "texto",        "ctaconven",     "ctaconcom",
+      "ultproveedor",  "refproveedor",    "imagen",       "proveedor_",    "grupo_",
+      "posicion",      "colorboton",      "fontname",     "fontcolor",     "fontsize",
+      "fontstyle",     "textoampliado",   "peso",         "fianza",        "portes",
+      "art_asociado_", "dto_compra",      "coste_bruto",  "sincronizado",  "timeupdate",
+      "intst_cn8",     "tasa_",           "portasa",      "imptasa",       "ctacontasaven",
+      "ctacontasacom", "DTO_MATERIALREP", "LITROS",       "PORDTO_MAXIMO", "ordart",
+      "extrasauto",    "AFECTA_STOCK",    "CANJEABLE",    "puntos_canje",  "MARCA_",
+      "formulastock",  "artweb",          "MARGENFIJO",   "MARGENT1",      "MARGENT2",
+      "MARGENT3",      "MARGENT1S",       "MARGENT2S",    "MARGENT3S",     "MARGENCOMT1",
+      "MARGENCOMT2",   "MARGENCOMT3",     "MARGENCOMT1S", "MARGENCOMT2S",  "MARGENCOMT3S",
       "articulo_"};
   static_assert(std::size(kUpdate) == 76);
 
   // The six tariff prices alone.
-  static constexpr const char* kTarifas[] = {"tarifa1",  "tarifa1s", "tarifa2", "tarifa2s",
-                                             "tarifa3",  "tarifa3s", "articulo_"};
+  static constexpr const char* kTarifas[] = {"tarifa1", "tarifa1s", "tarifa2",  "tarifa2s",
+                                             "tarifa3", "tarifa3s", "articulo_"};
   // The display group and position of an article without a profile.
   static constexpr const char* kPerfil[] = {"POSICION", "GRUPO_", "ARTICULO_"};
   // The levy's columns: without a levy, all of them are NULL.
   static constexpr const char* kTasa[] = {"tasa_", "portasa", "imptasa", "ctacontasaven",
                                           "ctacontasacom"};
   // The classification the satellites' statements bind (:magnitud_, …).
-  static constexpr const char* kClasificacion[] = {"magnitud_", "iva_", "subfamilia_",
-                                                   "familia_"};
+  static constexpr const char* kClasificacion[] = {"magnitud_", "iva_", "subfamilia_", "familia_"};
 
   static inline const columnas::Registro kRegistroInsert{"ARTICULO", "insert", kInsert};
   static inline const columnas::Registro kRegistroUpdate{"ARTICULO", "update", kUpdate};
@@ -496,8 +514,7 @@ int TArticulo::Select(db::Query& query, bool soloDesgloses) {
   query.AddSQL("LEFT OUTER JOIN TASAS T ON T.TASA_=A.TASA_ ");
   query.AddSQL("LEFT OUTER JOIN IVA ICT ON ICT.IVA_=T.IVACOMPRA_TASA_ ");
   query.AddSQL("LEFT OUTER JOIN IVA IVT ON IVT.IVA_=T.IVAVENTA_TASA_ ");
-  query.AddSQL(
-      "LEFT OUTER JOIN ART_PERFIL AP ON A.ARTICULO_=AP.ARTICULO_ AND AP.PERFIL_=:PERFIL_");
+  query.AddSQL("LEFT OUTER JOIN ART_PERFIL AP ON A.ARTICULO_=AP.ARTICULO_ AND AP.PERFIL_=:PERFIL_");
   if (porCodigo) {
     query.AddSQL("WHERE A.articulo_ = :articulo_");
     query.ParamByName("articulo_").SetString(d_.codigo);
@@ -900,8 +917,7 @@ int TArticulo::EscribirGruposExtra(db::Statement& sql, bool soloQueFalten) {
         "INSERT INTO ARTGRUPOEXTRA (GRUPOEXTRA_, ARTICULO_, ORDENEXTRA, MINEXTRAS, MAXEXTRAS) "
         "VALUES (:GRUPOEXTRA_, :ARTICULO_, :ORDENEXTRA, :MINEXTRAS, :MAXEXTRAS)");
   for (const TGrupoExtraArticulo& grupo : gruposExtra_) {
-    columnwidth::Check(grupo.GetGrupoExtra(), TGrupoExtraArticulo::kLongitudCodigo,
-                       "GRUPOEXTRA_");
+    columnwidth::Check(grupo.GetGrupoExtra(), TGrupoExtraArticulo::kLongitudCodigo, "GRUPOEXTRA_");
     sql.ParamByName("GRUPOEXTRA_").SetString(grupo.GetGrupoExtra());
     sql.ParamByName("ARTICULO_").SetString(d_.codigo);
     sql.ParamByName("ORDENEXTRA").SetString(std::to_string(grupo.GetOrdenExtra()));
@@ -940,9 +956,8 @@ void TArticulo::SyncGruposExtra(db::Statement& sql) {
       gruposExtra_, d_.codigo, sql,
       satelite::Reemplazar{
           .borrarTodas = [this](db::Statement& s) { DeleteGruposExtra(s); },
-          .escribir = [this](db::Statement& s, bool soloQueFalten) {
-            EscribirGruposExtra(s, soloQueFalten);
-          }});
+          .escribir = [this](db::Statement& s,
+                             bool soloQueFalten) { EscribirGruposExtra(s, soloQueFalten); }});
 }
 
 // ---------------------------------------------------------------------------
@@ -965,8 +980,7 @@ constexpr EnlaceDispositivo kEnlaceImpresora = {
     "INSERT INTO ARTIMPRE (ARTICULO_, CODIMPRE_) VALUES (:ARTICULO_, :CODIMPRE_)",
     "UPDATE OR INSERT INTO ARTIMPRE (ARTICULO_, CODIMPRE_) VALUES (:ARTICULO_, :CODIMPRE_) "
     "MATCHING (ARTICULO_, CODIMPRE_)",
-    "DELETE FROM ARTIMPRE WHERE ARTICULO_ = :ARTICULO_",
-    "CODIMPRE_"};
+    "DELETE FROM ARTIMPRE WHERE ARTICULO_ = :ARTICULO_", "CODIMPRE_"};
 
 constexpr EnlaceDispositivo kEnlaceMonitor = {
     "SELECT M.*\nFROM ARTMONITOR AM JOIN MONITORCOCINA M ON AM.CODMON_=M.CODMON_\n"
@@ -974,8 +988,7 @@ constexpr EnlaceDispositivo kEnlaceMonitor = {
     "INSERT INTO ARTMONITOR(ARTICULO_, CODMON_) VALUES (:ARTICULO_, :CODMON_)",
     "UPDATE OR INSERT INTO ARTMONITOR(ARTICULO_, CODMON_) VALUES (:ARTICULO_, :CODMON_) "
     "MATCHING (ARTICULO_, CODMON_)",
-    "DELETE FROM ARTMONITOR WHERE ARTICULO_ = :ARTICULO_",
-    "CODMON_"};
+    "DELETE FROM ARTMONITOR WHERE ARTICULO_ = :ARTICULO_", "CODMON_"};
 
 template <typename Dispositivo>
 int CargarDispositivos(db::Query& query, const EnlaceDispositivo& enlace,
@@ -1062,9 +1075,8 @@ void TArticulo::SyncImpresoras(db::Statement& sql) {
       impresoras_, d_.codigo, sql,
       satelite::Reemplazar{
           .borrarTodas = [this](db::Statement& s) { DeleteImpresoras(s); },
-          .escribir = [this](db::Statement& s, bool soloQueFalten) {
-            EscribirImpresoras(s, soloQueFalten);
-          }});
+          .escribir = [this](db::Statement& s,
+                             bool soloQueFalten) { EscribirImpresoras(s, soloQueFalten); }});
 }
 
 void TArticulo::SyncMonitores(db::Statement& sql) {
@@ -1072,9 +1084,8 @@ void TArticulo::SyncMonitores(db::Statement& sql) {
       monitores_, d_.codigo, sql,
       satelite::Reemplazar{
           .borrarTodas = [this](db::Statement& s) { DeleteMonitores(s); },
-          .escribir = [this](db::Statement& s, bool soloQueFalten) {
-            EscribirMonitores(s, soloQueFalten);
-          }});
+          .escribir = [this](db::Statement& s,
+                             bool soloQueFalten) { EscribirMonitores(s, soloQueFalten); }});
 }
 
 // ---------------------------------------------------------------------------
@@ -1141,9 +1152,8 @@ void TArticulo::SyncPropiedades(db::Statement& sql) {
       GetPropiedadesCargadas(), sql,
       satelite::Reemplazar{
           .borrarTodas = [this](db::Statement& s) { DeletePropiedades(s); },
-          .escribir = [this](db::Statement& s, bool soloQueFalten) {
-            EscribirPropiedades(s, soloQueFalten);
-          }});
+          .escribir = [this](db::Statement& s,
+                             bool soloQueFalten) { EscribirPropiedades(s, soloQueFalten); }});
 }
 
 // ---------------------------------------------------------------------------

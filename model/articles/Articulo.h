@@ -435,8 +435,14 @@ private:
   // a given code; the other lists keep that mark themselves.
   class MarcaCarga {
   public:
-    void Marcar(const std::string& codigo) { cargada_ = true; de_ = codigo; }
-    void Olvidar() { cargada_ = false; de_.clear(); }
+    void Marcar(const std::string& codigo) {
+      cargada_ = true;
+      de_ = codigo;
+    }
+    void Olvidar() {
+      cargada_ = false;
+      de_.clear();
+    }
     bool Vale(const std::string& codigo) const { return cargada_ && de_ == codigo; }
 
   private:

@@ -10,13 +10,13 @@
 #include "model/articles/Iva.h"
 #include "model/articles/Magnitud.h"
 #include "model/articles/SubFamilia.h"
-#include "model/core/Numeracion.h"
 #include "model/core/Columnas.h"
+#include "model/core/Numeracion.h"
 #include "model/core/RowFields.h"
 #include "platform/core/Exception.h"
+#include "platform/core/TextUtils.h"
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
-#include "platform/core/TextUtils.h"
 
 namespace {
 
@@ -52,20 +52,16 @@ struct TBono::Columnas {
   }
   static void SetFecha(TBono& b, const Variant& v) { b.d_.fecha = v.AsDouble(); }
   static Variant FechaCaducidad(const TBono& b) { return Variant(DateOf(b.d_.fechaCaducidad)); }
-  static void SetFechaCaducidad(TBono& b, const Variant& v) {
-    b.d_.fechaCaducidad = v.AsDouble();
-  }
+  static void SetFechaCaducidad(TBono& b, const Variant& v) { b.d_.fechaCaducidad = v.AsDouble(); }
 
   // The loads read the voucher's columns when the row has them; the number
   // of the document comes as NUMDOC, whichever column holds it.
   static constexpr columnas::Columna<TBono> kCliBono[] = {
       T::De<&Datos::idCliBono>("IDCLIBONO_").SinCarga(),
-      T::Propia("BONO_", Tipo::Texto, Codigo, nullptr, Regla::Normal, kLongitudCodigo)
-          .SinCarga(),
+      T::Propia("BONO_", Tipo::Texto, Codigo, nullptr, Regla::Normal, kLongitudCodigo).SinCarga(),
       T::Propia("NOMBRE", Tipo::Texto, Nombre, nullptr).SinCarga(),
       T::Propia("FECHA", Tipo::Fecha, Fecha, SetFecha).Opcional(),
-      T::Propia("FECHACADUCIDAD", Tipo::Fecha, FechaCaducidad, SetFechaCaducidad,
-                Regla::NuloSinDia)
+      T::Propia("FECHACADUCIDAD", Tipo::Fecha, FechaCaducidad, SetFechaCaducidad, Regla::NuloSinDia)
           .Opcional(),
       T::De<&Datos::serie>("SERIE_").Opcional(),
       T::Propia("TICKET_", Tipo::Entero, NumeroDocumento, SetNumeroDocumento)
@@ -77,11 +73,11 @@ struct TBono::Columnas {
       T::De<&Datos::consumido>("CONSUMIDO", Regla::UnoCero).Opcional(),
   };
   static constexpr const char* kInsertTicket[] = {
-      "IDCLIBONO_", "CLIENTE_", "BONO_",   "NOMBRE",     "FECHA", "FECHACADUCIDAD",
-      "SERIE_",     "TICKET_",  "DELEGACION", "OBSERVACIONES"};
+      "IDCLIBONO_",     "CLIENTE_", "BONO_",   "NOMBRE",     "FECHA",
+      "FECHACADUCIDAD", "SERIE_",   "TICKET_", "DELEGACION", "OBSERVACIONES"};
   static constexpr const char* kInsertFactura[] = {
-      "IDCLIBONO_", "CLIENTE_", "BONO_",   "NOMBRE",     "FECHA", "FECHACADUCIDAD",
-      "SERIE_",     "FACTURA_", "DELEGACION", "OBSERVACIONES"};
+      "IDCLIBONO_",     "CLIENTE_", "BONO_",    "NOMBRE",     "FECHA",
+      "FECHACADUCIDAD", "SERIE_",   "FACTURA_", "DELEGACION", "OBSERVACIONES"};
   static inline const columnas::Registro kRegistroTicket{"CLIBONO", "insert of a ticket",
                                                          kInsertTicket};
   static inline const columnas::Registro kRegistroFactura{"CLIBONO", "insert of an invoice",
@@ -216,21 +212,21 @@ void TBono::Assign(const TBono& other) {
 int TBono::GetSiguienteIdCliBono(db::Statement& sql, int rango, int delegacion) {
   TNumerosUsados usados{
       "select IDCLIBONO_ from CLIBONO WHERE IDCLIBONO_>0 ORDER BY IDCLIBONO_ ASC", "", {}};
-  TTramoLibre tramo{1, std::numeric_limits<int32_t>::max(),
-                    "No quedan identificadores de bono libres en el rango " +
-                        std::to_string(rango) + "."};
+  TTramoLibre tramo{
+      1, std::numeric_limits<int32_t>::max(),
+      "No quedan identificadores de bono libres en el rango " + std::to_string(rango) + "."};
   if (delegacion != -1 && delegacion != 0) {
     // A delegation hands out ids from its own range only, so the vouchers of
     // two delegations never share one.
     tramo.inicio = static_cast<int64_t>(rango) * kIdsPorRango;
     tramo.techo = tramo.inicio + kIdsPorRango - 1;
     if (tramo.inicio < 0 || tramo.techo > std::numeric_limits<int32_t>::max())
-      throw Exception("Rango de identificadores de bono no válido: " + std::to_string(rango) +
-                      ".");
-    usados = {"SELECT IDCLIBONO_ FROM CLIBONO WHERE IDCLIBONO_ >= :MINIMOBONO ORDER BY "
-              "IDCLIBONO_ ASC",
-              "MINIMOBONO",
-              {}};
+      throw Exception("Rango de identificadores de bono no válido: " + std::to_string(rango) + ".");
+    usados = {
+        "SELECT IDCLIBONO_ FROM CLIBONO WHERE IDCLIBONO_ >= :MINIMOBONO ORDER BY "
+        "IDCLIBONO_ ASC",
+        "MINIMOBONO",
+        {}};
   }
   d_.idCliBono = static_cast<int>(TNumeracion::PrimerNumeroLibre(sql, usados, tramo));
   return d_.idCliBono;

@@ -32,7 +32,7 @@ struct TCodigoBarras::Columnas {
   };
   // The ERP's other programs insert without naming the columns, in the
   // table's order.
-  static constexpr const char* kInsert[] = {"CODIGO_", "TIPO", "ARTICULO_", "SUBFAMILIA_",
+  static constexpr const char* kInsert[] = {"CODIGO_",  "TIPO", "ARTICULO_", "SUBFAMILIA_",
                                             "FAMILIA_", "IVA_", "MAGNITUD_", "DESGLOSE_"};
   static constexpr const char* kUpdate[] = {"MAGNITUD_", "IVA_",      "SUBFAMILIA_", "FAMILIA_",
                                             "TIPO",      "DESGLOSE_", "ARTICULO_",   "CODIGO_"};

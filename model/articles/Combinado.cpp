@@ -12,9 +12,9 @@
 #include "model/core/Columnas.h"
 #include "model/core/RowFields.h"
 #include "platform/core/Exception.h"
+#include "platform/core/TextUtils.h"
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
-#include "platform/core/TextUtils.h"
 
 namespace {
 
@@ -60,8 +60,7 @@ struct TCombinado::Columnas {
                 kLongitudCodigo)
           .SinCarga(),
       T::De<&Datos::nombre>("NOMBRE", 60),
-      T::Propia("PROPIEDAD_", Tipo::Texto, Propiedad, nullptr, Regla::NuloSiVacio, 8)
-          .SinCarga(),
+      T::Propia("PROPIEDAD_", Tipo::Texto, Propiedad, nullptr, Regla::NuloSiVacio, 8).SinCarga(),
       T::Propia("VALOR_PROP", Tipo::Texto, ValorPropiedad, nullptr, Regla::NuloSiVacio, 40)
           .SinCarga(),
   };

@@ -8,12 +8,12 @@
 #include "model/articles/Stock.h"
 #include "model/core/ColumnWidth.h"
 #include "model/core/Columnas.h"
+#include "model/core/ItemLista.h"
 #include "platform/core/Exception.h"
-#include "platform/db/Query.h"
-#include "platform/db/Statement.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/core/TextUtils.h"
-#include "model/core/ItemLista.h"
+#include "platform/db/Query.h"
+#include "platform/db/Statement.h"
 
 namespace {
 
@@ -93,19 +93,17 @@ struct TDesglose::Columnas {
   };
   static constexpr const char* kClave[] = {"ARTICULO_", "DESGLOSE_"};
   static constexpr const char* kInsert[] = {
-      "DESGLOSE_",   "ARTICULO_",   "TARIFA1",     "TARIFA1S",     "TARIFA2",
-      "TARIFA2S",    "TARIFA3",     "TARIFA3S",    "FACTOR",       "FACTORCOMPRA",
-      "IMAGEN",      "PRECIOCOSTE", "PORTASA",     "IMPTASA",      "DTO_COMPRA",
-      "COSTE_BRUTO", "MARGENT1",    "MARGENT2",    "MARGENT3",     "MARGENT1S",
-      "MARGENT2S",   "MARGENT3S",   "MARGENCOMT1", "MARGENCOMT2",  "MARGENCOMT3",
-      "MARGENCOMT1S", "MARGENCOMT2S", "MARGENCOMT3S", "FECHACAD"};
+      "DESGLOSE_",   "ARTICULO_",    "TARIFA1",      "TARIFA1S",     "TARIFA2",     "TARIFA2S",
+      "TARIFA3",     "TARIFA3S",     "FACTOR",       "FACTORCOMPRA", "IMAGEN",      "PRECIOCOSTE",
+      "PORTASA",     "IMPTASA",      "DTO_COMPRA",   "COSTE_BRUTO",  "MARGENT1",    "MARGENT2",
+      "MARGENT3",    "MARGENT1S",    "MARGENT2S",    "MARGENT3S",    "MARGENCOMT1", "MARGENCOMT2",
+      "MARGENCOMT3", "MARGENCOMT1S", "MARGENCOMT2S", "MARGENCOMT3S", "FECHACAD"};
   static constexpr const char* kUpdate[] = {
-      "TARIFA1",      "TARIFA1S",     "TARIFA2",      "TARIFA2S",    "TARIFA3",
-      "TARIFA3S",     "FACTOR",       "FACTORCOMPRA", "IMAGEN",      "PRECIOCOSTE",
-      "PORTASA",      "IMPTASA",      "DTO_COMPRA",   "COSTE_BRUTO", "MARGENT1",
-      "MARGENT2",     "MARGENT3",     "MARGENT1S",    "MARGENT2S",   "MARGENT3S",
-      "MARGENCOMT1",  "MARGENCOMT2",  "MARGENCOMT3",  "MARGENCOMT1S", "MARGENCOMT2S",
-      "MARGENCOMT3S", "FECHACAD",     "DESGLOSE_",    "ARTICULO_"};
+      "TARIFA1",      "TARIFA1S",     "TARIFA2",     "TARIFA2S",    "TARIFA3",     "TARIFA3S",
+      "FACTOR",       "FACTORCOMPRA", "IMAGEN",      "PRECIOCOSTE", "PORTASA",     "IMPTASA",
+      "DTO_COMPRA",   "COSTE_BRUTO",  "MARGENT1",    "MARGENT2",    "MARGENT3",    "MARGENT1S",
+      "MARGENT2S",    "MARGENT3S",    "MARGENCOMT1", "MARGENCOMT2", "MARGENCOMT3", "MARGENCOMT1S",
+      "MARGENCOMT2S", "MARGENCOMT3S", "FECHACAD",    "DESGLOSE_",   "ARTICULO_"};
   static constexpr const char* kUpdateTarifas[] = {"TARIFA1", "TARIFA1S", "TARIFA2",   "TARIFA2S",
                                                    "TARIFA3", "TARIFA3S", "DESGLOSE_", "ARTICULO_"};
   static constexpr std::initializer_list<const char*> kClaveUpdate = {"DESGLOSE_", "ARTICULO_"};
@@ -115,8 +113,7 @@ struct TDesglose::Columnas {
                                                           kUpdateTarifas};
 
   // The values' links.
-  static constexpr const char* kInsertValor[] = {"PROPIEDAD_", "VALOR_", "DESGLOSE_",
-                                                 "ARTICULO_"};
+  static constexpr const char* kInsertValor[] = {"PROPIEDAD_", "VALOR_", "DESGLOSE_", "ARTICULO_"};
   static inline const columnas::Registro kRegistroValor{"DESG_PROP_VAL", "insert", kInsertValor};
 };
 
@@ -360,8 +357,7 @@ int TDesglose::PurgeStock(db::Statement& sql) {
   // No row is stored under a code longer than the column.
   if (!Articulo("PurgeStock").CabeCodigo()) return 0;
   if (stock_.Empty()) {
-    sql.SetSQL(
-        "DELETE FROM DESG_ALMACEN WHERE (articulo_ = :articulo_ AND desglose_=:desglose_)");
+    sql.SetSQL("DELETE FROM DESG_ALMACEN WHERE (articulo_ = :articulo_ AND desglose_=:desglose_)");
     BindClave(sql);
     return ExecuteAndClose(sql);
   }
@@ -478,8 +474,7 @@ int TDesglose::PurgeCodigosBarras(db::Statement& sql) {
   // No row is stored under a code longer than the column.
   if (!Articulo("PurgeCodigosBarras").CabeCodigo()) return 0;
   if (codigosBarras_.Empty()) {
-    sql.SetSQL(
-        "DELETE FROM CODIGOBARRAS WHERE (articulo_ = :articulo_ AND desglose_=:desglose_)");
+    sql.SetSQL("DELETE FROM CODIGOBARRAS WHERE (articulo_ = :articulo_ AND desglose_=:desglose_)");
     BindClave(sql);
     return ExecuteAndClose(sql);
   }

@@ -35,7 +35,6 @@ class TValorPropiedad;
 // database errors reach the caller, which rolls back.
 class TDesglose : public TObjetoGestion {
 public:
-
   TDesglose();
   ~TDesglose() override;
   TDesglose(const TDesglose&) = delete;
@@ -214,8 +213,7 @@ private:
   static constexpr PorTarifa kTarifa = {&Datos::tarifa1, &Datos::tarifa2, &Datos::tarifa3};
   static constexpr PorTarifa kTarifaS = {&Datos::tarifa1s, &Datos::tarifa2s, &Datos::tarifa3s};
   static constexpr PorTarifa kMargenT = {&Datos::margenT1, &Datos::margenT2, &Datos::margenT3};
-  static constexpr PorTarifa kMargenTS = {&Datos::margenT1s, &Datos::margenT2s,
-                                          &Datos::margenT3s};
+  static constexpr PorTarifa kMargenTS = {&Datos::margenT1s, &Datos::margenT2s, &Datos::margenT3s};
   static constexpr PorTarifa kMargenComT = {&Datos::margenComT1, &Datos::margenComT2,
                                             &Datos::margenComT3};
   static constexpr PorTarifa kMargenComTS = {&Datos::margenComT1s, &Datos::margenComT2s,

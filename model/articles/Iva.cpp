@@ -1,12 +1,12 @@
 #include "model/articles/Iva.h"
 
+#include "model/core/Columnas.h"
 #include "model/core/Numeracion.h"
 #include "model/core/RowFields.h"
-#include "model/core/Columnas.h"
 #include "platform/core/Exception.h"
+#include "platform/core/FormatSettings.h"
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
-#include "platform/core/FormatSettings.h"
 
 namespace {
 

@@ -8,8 +8,9 @@
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
 
-TKit::TKit() : articulo_(TArticuloConCompanias::Crear(
-                   TArticuloConCompanias::FamiliaDeSubFamilia::LaDelArticulo)) {
+TKit::TKit()
+    : articulo_(
+          TArticuloConCompanias::Crear(TArticuloConCompanias::FamiliaDeSubFamilia::LaDelArticulo)) {
   longitudCodigo_ = kLongitudCodigo;
   articulo_->SetArticulo(d_.codigo);
   articulo_->SetNombre(d_.nombre);
@@ -74,9 +75,7 @@ TArticulo* TKit::NewArticulo(TArticuloConCompanias::FamiliaDeSubFamilia familia)
   return articulos_.Add(TArticuloConCompanias::Crear(familia));
 }
 
-void TKit::AddArticulo(TArticuloConCompanias::Ptr articulo) {
-  articulos_.Add(std::move(articulo));
-}
+void TKit::AddArticulo(TArticuloConCompanias::Ptr articulo) { articulos_.Add(std::move(articulo)); }
 
 void TKit::ClearArticulos() { articulos_.Clear(); }
 
@@ -108,9 +107,9 @@ const char* TKit::ColumnasArticulo() {
 }
 
 TKit::TextosCabecera TKit::HacerTextos(const char* tabla, const char* tablaComponentes,
-                                      const char* clave, std::span<const char* const> insert,
-                                      std::span<const char* const> update,
-                                      std::span<const char* const> componente) {
+                                       const char* clave, std::span<const char* const> insert,
+                                       std::span<const char* const> update,
+                                       std::span<const char* const> componente) {
   const std::string donde = std::string("\nWHERE ") + clave + " = :" + clave;
   return TextosCabecera{
       columnas::TextoInsert(tabla, insert),

@@ -93,19 +93,19 @@ protected:
   // TextosCabecera), the header bound from its column table; the selects
   // join and stay written out.
   struct Sentencias {
-    const char* parametro;          // "pack_"
+    const char* parametro;  // "pack_"
     const char* insertCabecera;
     const char* updateCabecera;
     const char* deleteCabecera;
-    const char* insertComponente;   // binds the key, :articulo_ and :factor
+    const char* insertComponente;  // binds the key, :articulo_ and :factor
     const char* deleteComponentes;
-    const char* selectLineas[3];    // header, component row and article columns
-    const char* aliasArticulo;      // the component row's ARTICULO_ ("APARTICULO_")
-    const char* aliasFactor;        // its FACTOR ("APFACTOR")
+    const char* selectLineas[3];  // header, component row and article columns
+    const char* aliasArticulo;    // the component row's ARTICULO_ ("APARTICULO_")
+    const char* aliasFactor;      // its FACTOR ("APFACTOR")
     const char* loadArticulos;
-    columnas::Lista<TKit> cabecera;                // the header's column table
-    std::span<const char* const> columnasInsert;   // the header insert's list
-    std::span<const char* const> columnasUpdate;   // the header update's list
+    columnas::Lista<TKit> cabecera;               // the header's column table
+    std::span<const char* const> columnasInsert;  // the header insert's list
+    std::span<const char* const> columnasUpdate;  // the header update's list
   };
 
   // The component columns every kind's Select reads after its own.

@@ -60,7 +60,6 @@ int TMarca::Insert(db::Statement& sql) {
 int TMarca::Update(db::Statement& sql) {
   // A code longer than the column names no stored brand.
   if (!columnwidth::Fits(d_.codigo, Columnas::kAnchoCodigo)) return 0;
-  static const std::string texto =
-      columnas::TextoUpdate("MARCA", Columnas::kUpdate, {"MARCA_"});
+  static const std::string texto = columnas::TextoUpdate("MARCA", Columnas::kUpdate, {"MARCA_"});
   return Guardar(sql, texto);
 }

@@ -2,9 +2,9 @@
 
 #include "model/core/ColumnWidth.h"
 #include "model/core/Columnas.h"
+#include "platform/core/TextUtils.h"
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
-#include "platform/core/TextUtils.h"
 
 using columnas::Regla;
 
@@ -83,13 +83,13 @@ struct TPropiedad::Columnas {
       T::De<&Datos::numDigitContador>("NUMDIGITCONTADOR").Inicial(4),
   };
   static constexpr const char* kInsert[] = {
-      "PROPIEDAD_",      "NOMBRE", "DESCRIPCION", "VALORESVARIABLES", "VALORESNUMERICOS",
-      "VALORESDINAMICOS", "VALORESFECHA", "VALORESFECHACAD", "IMAGEN", "CONTADOR_GA",
-      "MASCARA_GA",      "NUMDIGITCONTADOR"};
+      "PROPIEDAD_",       "NOMBRE",           "DESCRIPCION",  "VALORESVARIABLES",
+      "VALORESNUMERICOS", "VALORESDINAMICOS", "VALORESFECHA", "VALORESFECHACAD",
+      "IMAGEN",           "CONTADOR_GA",      "MASCARA_GA",   "NUMDIGITCONTADOR"};
   static constexpr const char* kUpdate[] = {
-      "NOMBRE",        "DESCRIPCION", "VALORESVARIABLES", "VALORESNUMERICOS", "VALORESDINAMICOS",
-      "VALORESFECHA",  "VALORESFECHACAD", "IMAGEN", "CONTADOR_GA", "MASCARA_GA",
-      "NUMDIGITCONTADOR", "PROPIEDAD_"};
+      "NOMBRE",           "DESCRIPCION",  "VALORESVARIABLES", "VALORESNUMERICOS",
+      "VALORESDINAMICOS", "VALORESFECHA", "VALORESFECHACAD",  "IMAGEN",
+      "CONTADOR_GA",      "MASCARA_GA",   "NUMDIGITCONTADOR", "PROPIEDAD_"};
   static inline const columnas::Registro kRegistroInsert{"PROPIEDAD", "insert", kInsert};
   static inline const columnas::Registro kRegistroUpdate{"PROPIEDAD", "update", kUpdate};
 };

@@ -15,9 +15,7 @@ struct TStock::Columnas {
   using T = columnas::Tabla<TStock, &TStock::d_>;
 
   // The keys are the warehouse's, the variant's and the variant's article's.
-  static Variant CodigoAlmacen(const TStock& s) {
-    return Variant(s.almacen_->GetCodigoAlmacen());
-  }
+  static Variant CodigoAlmacen(const TStock& s) { return Variant(s.almacen_->GetCodigoAlmacen()); }
   static void SetCodigoAlmacen(TStock& s, const Variant& v) {
     s.almacen_->SetCodigoAlmacen(v.AsString());
   }
@@ -51,8 +49,7 @@ struct TStock::Columnas {
   static constexpr const char* kUpdateExMinMax[] = {"EXMIN", "EXMAX", "ALMACEN_", "ARTICULO_",
                                                     "DESGLOSE_"};
   static inline const columnas::Registro kRegistroInsert{"DESG_ALMACEN", "insert", kInsert};
-  static inline const columnas::Registro kRegistroUpdate{"DESG_ALMACEN", "update",
-                                                         kUpdateExMinMax};
+  static inline const columnas::Registro kRegistroUpdate{"DESG_ALMACEN", "update", kUpdateExMinMax};
 };
 
 TStock::TStock() : almacen_(std::make_unique<TAlmacen>()) {}
@@ -81,8 +78,7 @@ bool TStock::BindClave(db::Statement& sql) const {
 int TStock::Insert(db::Statement& sql) {
   if (!desglose_) return 0;
   const TArticulo* articulo = desglose_->GetOwner();
-  if (!articulo)
-    throw Exception("Error de programación: desglose sin artículo (TStock::Insert).");
+  if (!articulo) throw Exception("Error de programación: desglose sin artículo (TStock::Insert).");
   columnwidth::Check(almacen_->GetCodigoAlmacen(), TAlmacen::kAnchoCodigo, "ALMACEN_");
   articulo->CheckLongitudCodigo();
   static const std::string texto = columnas::TextoInsert("DESG_ALMACEN", Columnas::kInsert);
@@ -92,8 +88,7 @@ int TStock::Insert(db::Statement& sql) {
 }
 
 int TStock::InsertSinFechaAlta(db::Statement& sql) {
-  static const std::string texto =
-      columnas::TextoInsert("DESG_ALMACEN", Columnas::kInsertSinFecha);
+  static const std::string texto = columnas::TextoInsert("DESG_ALMACEN", Columnas::kInsertSinFecha);
   sql.SetSQL(texto);
   columnas::Asignar<TStock>(Columnas::kTabla, *this, sql, Columnas::kInsertSinFecha);
   return TObjetoGestion::ExecuteAndClose(sql);
@@ -101,8 +96,8 @@ int TStock::InsertSinFechaAlta(db::Statement& sql) {
 
 int TStock::UpdateExMinMax(db::Statement& sql) {
   if (!desglose_) return 0;
-  static const std::string texto = columnas::TextoUpdate(
-      "DESG_ALMACEN", Columnas::kUpdateExMinMax, {"ALMACEN_", "ARTICULO_", "DESGLOSE_"});
+  static const std::string texto = columnas::TextoUpdate("DESG_ALMACEN", Columnas::kUpdateExMinMax,
+                                                         {"ALMACEN_", "ARTICULO_", "DESGLOSE_"});
   sql.SetSQL(texto);
   if (!BindClave(sql)) return 0;
   columnas::Asignar<TStock>(Columnas::kTabla, *this, sql, Columnas::kUpdateExMinMax);

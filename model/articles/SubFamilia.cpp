@@ -3,10 +3,10 @@
 #include "model/articles/Familia.h"
 #include "model/core/ColumnWidth.h"
 #include "model/core/Columnas.h"
+#include "model/core/ItemLista.h"
 #include "platform/core/Exception.h"
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
-#include "model/core/ItemLista.h"
 
 namespace {
 
@@ -28,8 +28,8 @@ struct TSubFamilia::Columnas {
   // subfamily's own rows may not. Rows of other selects may lack the formula.
   static constexpr columnas::Columna<TSubFamilia> kTabla[] = {
       T::De<&Datos::subFamilia>(kClave, kAnchoCodigo),
-      T::Propia("FAMILIA_", columnas::Tipo::Texto, CodigoFamilia, nullptr,
-                columnas::Regla::Normal, 3)
+      T::Propia("FAMILIA_", columnas::Tipo::Texto, CodigoFamilia, nullptr, columnas::Regla::Normal,
+                3)
           .SinCarga(),
       T::De<&Datos::nombre>("NOMBRE", 40).CargaComoOPropio("NOMSF"),
       T::De<&Datos::ctaConVentas>("CTACON", 20).CargaComoOPropio("CTACONSF_VENTAS"),
@@ -75,9 +75,7 @@ void TSubFamilia::ClearArticulos() {
 
 void TSubFamilia::AddArticulo(ArticuloPtr articulo) { articulos_.push_back(std::move(articulo)); }
 
-TArticulo* TSubFamilia::GetArticulo(int index) const {
-  return ItemDeLista(articulos_, index);
-}
+TArticulo* TSubFamilia::GetArticulo(int index) const { return ItemDeLista(articulos_, index); }
 
 void TSubFamilia::Assign(const TSubFamilia& other) {
   if (&other == this) return;
@@ -141,7 +139,8 @@ int TSubFamilia::LoadPropiedades(db::Query& query) {
       "P.DESCRIPCION, P.VALORESVARIABLES, P.VALORESDINAMICOS, P.VALORESNUMERICOS, P.VALORESFECHA, "
       "P.VALORESFECHACAD, P.IMAGEN, P.CONTADOR_GA, P.MASCARA_GA, P.NUMDIGITCONTADOR, "
       "SF.FORMULASTOCK, ");
-  query.AddSQL("F.NOMBRE AS NOMFAM, F.CTACON AS CTACONF_VENTAS, F.CTACON_COMPRAS AS CTACONF_COMPRAS ");
+  query.AddSQL(
+      "F.NOMBRE AS NOMFAM, F.CTACON AS CTACONF_VENTAS, F.CTACON_COMPRAS AS CTACONF_COMPRAS ");
   query.AddSQL(
       "FROM SUBFAMILIA SF JOIN SUBF_PROP SP ON SF.SUBFAMILIA_=SP.SUBFAMILIA_ JOIN PROPIEDAD P ON "
       "SP.PROPIEDAD_=P.PROPIEDAD_ ");
@@ -198,22 +197,20 @@ int TSubFamilia::Update(db::Statement& sql) {
   // Links are rewritten only from a set that holds the stored ones; a set
   // filled by hand adds what is missing, so unloaded links survive.
   satelite::Sincronizar(propiedades_.Lista(), d_.subFamilia, sql,
-                        satelite::Reemplazar{
-                            [this](db::Statement& s) { DeletePropiedades(s); },
-                            [this](db::Statement& s, bool soloQueFalten) {
-                              if (soloQueFalten)
-                                CompletarPropiedades(s);
-                              else
-                                InsertPropiedades(s);
-                            }});
+                        satelite::Reemplazar{[this](db::Statement& s) { DeletePropiedades(s); },
+                                             [this](db::Statement& s, bool soloQueFalten) {
+                                               if (soloQueFalten)
+                                                 CompletarPropiedades(s);
+                                               else
+                                                 InsertPropiedades(s);
+                                             }});
   nuevo_ = false;
   modificado_ = false;
   return rows;
 }
 
 int TSubFamilia::InsertPropiedades(db::Statement& sql) {
-  static const std::string texto =
-      columnas::TextoInsert("SUBF_PROP", Columnas::kInsertPropiedad);
+  static const std::string texto = columnas::TextoInsert("SUBF_PROP", Columnas::kInsertPropiedad);
   for (const TPropiedad& propiedad : propiedades_.Lista()) {
     columnwidth::Check(propiedad.GetPropiedad(), kAnchoPropiedad, "SUBF_PROP.PROPIEDAD_");
     sql.SetSQL(texto);

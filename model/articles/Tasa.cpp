@@ -33,12 +33,12 @@ struct TTasa::Columnas {
       T::De<&Datos::ctaConVentas>("CCVENTA_TASA", 20).Opcional(),
       T::De<&Datos::ctaConCompras>("CCCOMPRA_TASA", 20).Opcional(),
   };
-  static constexpr const char* kInsert[] = {
-      "TASA_",        "NOMBRE_TASA",   "IVAVENTA_TASA_", "IVACOMPRA_TASA_", "PORCENTAJE_TASA",
-      "IMPORTE_TASA", "TASA_INCLUIDA", "CCVENTA_TASA",   "CCCOMPRA_TASA"};
-  static constexpr const char* kUpdate[] = {
-      "NOMBRE_TASA",   "IVAVENTA_TASA_", "IVACOMPRA_TASA_", "PORCENTAJE_TASA", "IMPORTE_TASA",
-      "TASA_INCLUIDA", "CCVENTA_TASA",   "CCCOMPRA_TASA",   "TASA_"};
+  static constexpr const char* kInsert[] = {"TASA_",           "NOMBRE_TASA",     "IVAVENTA_TASA_",
+                                            "IVACOMPRA_TASA_", "PORCENTAJE_TASA", "IMPORTE_TASA",
+                                            "TASA_INCLUIDA",   "CCVENTA_TASA",    "CCCOMPRA_TASA"};
+  static constexpr const char* kUpdate[] = {"NOMBRE_TASA",     "IVAVENTA_TASA_", "IVACOMPRA_TASA_",
+                                            "PORCENTAJE_TASA", "IMPORTE_TASA",   "TASA_INCLUIDA",
+                                            "CCVENTA_TASA",    "CCCOMPRA_TASA",  "TASA_"};
   static inline const columnas::Registro kRegistroInsert{"TASAS", "insert", kInsert};
   static inline const columnas::Registro kRegistroUpdate{"TASAS", "update", kUpdate};
 };

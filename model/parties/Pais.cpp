@@ -1,7 +1,7 @@
 #include "model/parties/Pais.h"
 
-#include "model/parties/Provincia.h"
 #include "model/core/Columnas.h"
+#include "model/parties/Provincia.h"
 #include "platform/db/Query.h"
 
 struct TPais::Columnas {
@@ -50,7 +50,9 @@ void TPais::SetDatos(db::Command& row) {
 
 int TPais::Select(db::Query& query) {
   query.ClearSQL();
-  query.AddSQL("SELECT P.PAIS_, P.ISO3166_3, P.ISO3166_2, PAIS, R.PROVINCIA_, R.PROVINCIA, R.AUTONOMIA_, R.NUT_III");
+  query.AddSQL(
+      "SELECT P.PAIS_, P.ISO3166_3, P.ISO3166_2, PAIS, R.PROVINCIA_, R.PROVINCIA, R.AUTONOMIA_, "
+      "R.NUT_III");
   query.AddSQL("FROM PAIS P ");
   query.AddSQL("LEFT OUTER JOIN PROVINCIA R ON P.PAIS_=R.PAIS_");
   query.AddSQL("WHERE P.PAIS_=:PAIS_");

@@ -21,14 +21,13 @@ struct TRefProveedor::Columnas {
       T::De<&Datos::articulo>("ARTICULO_", kAnchoArticulo),
       T::De<&Datos::proveedor>("PROVEEDOR_", kAnchoProveedor),
       T::De<&Datos::refArticulo>("REFARTICULO_", kAnchoRefArticulo),
-      T::Propia("PROVEEDORHABITUAL_", columnas::Tipo::Texto, ProveedorHabitual, nullptr)
-          .SinCarga(),
+      T::Propia("PROVEEDORHABITUAL_", columnas::Tipo::Texto, ProveedorHabitual, nullptr).SinCarga(),
   };
   // The ERP's other programs insert without naming the columns, in the
   // table's order.
-  static constexpr const char* kInsert[] = {"ARTICULO_", "PROVEEDOR_",  "REFARTICULO_",
-                                            "MAGNITUD_", "IVA_",        "SUBFAMILIA_",
-                                            "FAMILIA_",  "PROVEEDORHABITUAL_"};
+  static constexpr const char* kInsert[] = {
+      "ARTICULO_", "PROVEEDOR_",  "REFARTICULO_", "MAGNITUD_",
+      "IVA_",      "SUBFAMILIA_", "FAMILIA_",     "PROVEEDORHABITUAL_"};
   static constexpr const char* kPropias[] = {"ARTICULO_", "PROVEEDOR_", "REFARTICULO_",
                                              "PROVEEDORHABITUAL_"};
   static constexpr const char* kClave[] = {"ARTICULO_", "PROVEEDOR_", "REFARTICULO_"};

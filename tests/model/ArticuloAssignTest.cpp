@@ -41,46 +41,203 @@ struct Campo {
 
 const std::vector<Campo>& Campos() {
   static const std::vector<Campo> campos = {
-      {"code", [](TArticulo& a) { a.SetArticulo("ORIGEN"); }, [](const TArticulo& a) { return a.GetArticulo(); }},
-      {"name", [](TArticulo& a) { a.SetNombre("Nombre"); }, [](const TArticulo& a) { return a.GetNombre(); }},
-      {"alias", [](TArticulo& a) { a.SetArtAlias("Alias"); }, [](const TArticulo& a) { return a.GetArtAlias(); }},
-      {"FECHAALTA", [](TArticulo& a) { a.SetFechaAlta(40000.5); }, [](const TArticulo& a) { return N(a.GetFechaAlta()); }},
-      {"FECHABAJA", [](TArticulo& a) { a.SetFechaBaja(41000); }, [](const TArticulo& a) { return N(a.GetFechaBaja()); }},
-      {"tariffs", [](TArticulo& a) { a.SetTarifa1(1.1); a.SetTarifa1S(1.2); a.SetTarifa2(2.1); a.SetTarifa2S(2.2); a.SetTarifa3(3.1); a.SetTarifa3S(3.2); },
-       [](const TArticulo& a) { return N(a.GetTarifa1()) + N(a.GetTarifa1S()) + N(a.GetTarifa2()) + N(a.GetTarifa2S()) + N(a.GetTarifa3()) + N(a.GetTarifa3S()); }},
-      {"MARGENFIJO", [](TArticulo& a) { a.SetMargenFijo(true); }, [](const TArticulo& a) { return N(a.GetMargenFijo()); }},
-      {"margins", [](TArticulo& a) { for (int t = 1; t <= 3; ++t) { a.SetMargenT(t, t); a.SetMargenTS(t, 10 + t); a.SetMargenComT(t, 20 + t); a.SetMargenComTS(t, 30 + t); } },
-       [](const TArticulo& a) { std::string s; for (int t = 1; t <= 3; ++t) s += N(a.GetMargenT(t)) + N(a.GetMargenTS(t)) + N(a.GetMargenComT(t)) + N(a.GetMargenComTS(t)); return s; }},
-      {"PTP, cost, green dot", [](TArticulo& a) { a.SetPtp(4); a.SetPrecioCoste(5); a.SetPuntoVerde(6); },
-       [](const TArticulo& a) { return N(a.GetPtp()) + N(a.GetPrecioCoste()) + N(a.GetPuntoVerde()); }},
-      {"factors", [](TArticulo& a) { a.SetFactor(6); a.SetFactorCompra(12); }, [](const TArticulo& a) { return N(a.GetFactor()) + N(a.GetFactorCompra()); }},
-      {"texts and accounts", [](TArticulo& a) { a.SetTexto("T"); a.SetCtaConVen("700"); a.SetCtaConCom("600"); a.SetRefProveedor("R"); a.SetComentario("sin hielo"); a.SetImagen("i.png"); a.SetGrupo("G"); },
-       [](const TArticulo& a) { return a.GetTexto() + a.GetCtaConVen() + a.GetCtaConCom() + a.GetRefProveedor() + a.GetComentario() + a.GetImagen() + a.GetGrupo(); }},
-      {"POSICION, COLORBOTON", [](TArticulo& a) { a.SetPosicion(7); a.SetColorBoton(255); }, [](const TArticulo& a) { return N(a.GetPosicion()) + N(a.GetColorBoton()); }},
-      {"levy amounts and accounts", [](TArticulo& a) { a.SetPorTasa(3); a.SetImpTasa(0.5); a.SetCtaConTasaVen("705"); a.SetCtaConTasaCom("605"); },
-       [](const TArticulo& a) { return N(a.GetPorTasa()) + N(a.GetImpTasa()) + a.GetCtaConTasaVen() + a.GetCtaConTasaCom(); }},
-      {"DTO_MATERIALREP, TEXTOAMPLIADO", [](TArticulo& a) { a.SetDtoMaterialRep(8); a.SetTextoAmpliado("largo"); }, [](const TArticulo& a) { return N(a.GetDtoMaterialRep()) + a.GetTextoAmpliado(); }},
-      {"PESO, FIANZA, PORTES", [](TArticulo& a) { a.SetPeso(1.5); a.SetFianza(2.5); a.SetPortes(3.5); }, [](const TArticulo& a) { return N(a.GetPeso()) + N(a.GetFianza()) + N(a.GetPortes()); }},
-      {"ART_ASOCIADO_", [](TArticulo& a) { a.SetArtAsociado("ENVASE"); }, [](const TArticulo& a) { return a.GetArtAsociado(); }},
-      {"PORDTO_MAXIMO, LITROS, ORDART", [](TArticulo& a) { a.SetPorDtoMaximo(15); a.SetLitros(0.33); a.SetOrdArt(4); },
-       [](const TArticulo& a) { return N(a.GetPorDtoMaximo()) + N(a.GetLitros()) + N(a.GetOrdArt()); }},
-      {"ORDENVIADO, COMANDAIMPRESA", [](TArticulo& a) { a.SetOrdEnviado(true); a.SetComandaImpresa(true); }, [](const TArticulo& a) { return N(a.GetOrdEnviado()) + N(a.GetComandaImpresa()); }},
-      {"SINCRONIZADO, TIMEUPDATE", [](TArticulo& a) { a.SetSincronizado(true); a.SetTimeUpdate(42000.25); }, [](const TArticulo& a) { return N(a.GetSincronizado()) + N(a.GetTimeUpdate()); }},
-      {"subfamily", [](TArticulo& a) { a.GetSubFamilia()->SetSubFamilia("SF"); a.GetSubFamilia()->SetNombre("Sub"); }, [](const TArticulo& a) { return a.GetSubFamilia()->GetSubFamilia() + a.GetSubFamilia()->GetNombre(); }},
-      {"family", [](TArticulo& a) { a.GetFamilia()->SetFamilia("FAM"); a.GetFamilia()->SetNombre("Fam"); }, [](const TArticulo& a) { return a.GetFamilia()->GetFamilia() + a.GetFamilia()->GetNombre(); }},
-      {"sale and purchase VAT", [](TArticulo& a) { a.GetIva()->SetCodigoIva(21); a.GetIvaCompra().SetCodigoIva(10); }, [](const TArticulo& a) { return N(a.GetIva()->GetCodigoIva()) + N(a.GetIvaCompra().GetCodigoIva()); }},
-      {"unit", [](TArticulo& a) { a.GetMagnitud()->SetMagnitud("KG"); }, [](const TArticulo& a) { return a.GetMagnitud()->GetMagnitud(); }},
-      {"supplier", [](TArticulo& a) { a.GetProveedor()->SetProveedor("P1"); }, [](const TArticulo& a) { return a.GetProveedor()->GetProveedor(); }},
-      {"FORMULASTOCK", [](TArticulo& a) { a.SetFormulaStock("X*2"); }, [](const TArticulo& a) { return a.GetFormulaStock(); }},
-      {"property set", [](TArticulo& a) { a.GetPropiedades().Add()->SetPropiedad("TALLA"); }, [](const TArticulo& a) { return N(a.GetPropiedades().GetCount()) + (a.GetPropiedades().GetCount() ? a.GetPropiedades().GetPropiedad(0)->GetCodigo().AsString() : ""); }},
-      {"INTST_CN8, DTO_COMPRA, COSTE_BRUTO", [](TArticulo& a) { a.SetIntstCN8(22030001); a.SetDtoCompra(5); a.SetCosteBruto(9); },
-       [](const TArticulo& a) { return N(a.GetIntstCN8()) + N(a.GetDtoCompra()) + N(a.GetCosteBruto()); }},
-      {"levy", [](TArticulo& a) { auto t = std::make_unique<TTasa>(); t->SetTasa(3); t->SetPorcentaje(7); a.SetTasa(std::move(t)); },
-       [](const TArticulo& a) { return a.GetTasa() ? N(a.GetTasa()->GetTasa()) + N(a.GetTasa()->GetPorcentaje()) : "none"; }},
-      {"EXTRASAUTO, extras increment", [](TArticulo& a) { a.SetExtrasAuto(false); a.SetIncExtras(1.25); }, [](const TArticulo& a) { return N(a.GetExtrasAuto()) + N(a.GetIncExtras()); }},
-      {"brand", [](TArticulo& a) { a.GetMarca().SetCodigoMarca("M1"); }, [](const TArticulo& a) { return a.GetMarca().GetCodigoMarca(); }},
-      {"stock and loyalty flags", [](TArticulo& a) { a.SetAfectaStock(false); a.SetCanjeable(true); a.SetPuntosCanje(50); a.SetArtWeb(true); },
-       [](const TArticulo& a) { return N(a.GetAfectaStock()) + N(a.GetCanjeable()) + N(a.GetPuntosCanje()) + N(a.GetArtWeb()); }},
+      {"code", [](TArticulo& a) { a.SetArticulo("ORIGEN"); },
+       [](const TArticulo& a) { return a.GetArticulo(); }},
+      {"name", [](TArticulo& a) { a.SetNombre("Nombre"); },
+       [](const TArticulo& a) { return a.GetNombre(); }},
+      {"alias", [](TArticulo& a) { a.SetArtAlias("Alias"); },
+       [](const TArticulo& a) { return a.GetArtAlias(); }},
+      {"FECHAALTA", [](TArticulo& a) { a.SetFechaAlta(40000.5); },
+       [](const TArticulo& a) { return N(a.GetFechaAlta()); }},
+      {"FECHABAJA", [](TArticulo& a) { a.SetFechaBaja(41000); },
+       [](const TArticulo& a) { return N(a.GetFechaBaja()); }},
+      {"tariffs",
+       [](TArticulo& a) {
+         a.SetTarifa1(1.1);
+         a.SetTarifa1S(1.2);
+         a.SetTarifa2(2.1);
+         a.SetTarifa2S(2.2);
+         a.SetTarifa3(3.1);
+         a.SetTarifa3S(3.2);
+       },
+       [](const TArticulo& a) {
+         return N(a.GetTarifa1()) + N(a.GetTarifa1S()) + N(a.GetTarifa2()) + N(a.GetTarifa2S()) +
+                N(a.GetTarifa3()) + N(a.GetTarifa3S());
+       }},
+      {"MARGENFIJO", [](TArticulo& a) { a.SetMargenFijo(true); },
+       [](const TArticulo& a) { return N(a.GetMargenFijo()); }},
+      {"margins",
+       [](TArticulo& a) {
+         for (int t = 1; t <= 3; ++t) {
+           a.SetMargenT(t, t);
+           a.SetMargenTS(t, 10 + t);
+           a.SetMargenComT(t, 20 + t);
+           a.SetMargenComTS(t, 30 + t);
+         }
+       },
+       [](const TArticulo& a) {
+         std::string s;
+         for (int t = 1; t <= 3; ++t)
+           s += N(a.GetMargenT(t)) + N(a.GetMargenTS(t)) + N(a.GetMargenComT(t)) +
+                N(a.GetMargenComTS(t));
+         return s;
+       }},
+      {"PTP, cost, green dot",
+       [](TArticulo& a) {
+         a.SetPtp(4);
+         a.SetPrecioCoste(5);
+         a.SetPuntoVerde(6);
+       },
+       [](const TArticulo& a) {
+         return N(a.GetPtp()) + N(a.GetPrecioCoste()) + N(a.GetPuntoVerde());
+       }},
+      {"factors",
+       [](TArticulo& a) {
+         a.SetFactor(6);
+         a.SetFactorCompra(12);
+       },
+       [](const TArticulo& a) { return N(a.GetFactor()) + N(a.GetFactorCompra()); }},
+      {"texts and accounts",
+       [](TArticulo& a) {
+         a.SetTexto("T");
+         a.SetCtaConVen("700");
+         a.SetCtaConCom("600");
+         a.SetRefProveedor("R");
+         a.SetComentario("sin hielo");
+         a.SetImagen("i.png");
+         a.SetGrupo("G");
+       },
+       [](const TArticulo& a) {
+         return a.GetTexto() + a.GetCtaConVen() + a.GetCtaConCom() + a.GetRefProveedor() +
+                a.GetComentario() + a.GetImagen() + a.GetGrupo();
+       }},
+      {"POSICION, COLORBOTON",
+       [](TArticulo& a) {
+         a.SetPosicion(7);
+         a.SetColorBoton(255);
+       },
+       [](const TArticulo& a) { return N(a.GetPosicion()) + N(a.GetColorBoton()); }},
+      {"levy amounts and accounts",
+       [](TArticulo& a) {
+         a.SetPorTasa(3);
+         a.SetImpTasa(0.5);
+         a.SetCtaConTasaVen("705");
+         a.SetCtaConTasaCom("605");
+       },
+       [](const TArticulo& a) {
+         return N(a.GetPorTasa()) + N(a.GetImpTasa()) + a.GetCtaConTasaVen() + a.GetCtaConTasaCom();
+       }},
+      {"DTO_MATERIALREP, TEXTOAMPLIADO",
+       [](TArticulo& a) {
+         a.SetDtoMaterialRep(8);
+         a.SetTextoAmpliado("largo");
+       },
+       [](const TArticulo& a) { return N(a.GetDtoMaterialRep()) + a.GetTextoAmpliado(); }},
+      {"PESO, FIANZA, PORTES",
+       [](TArticulo& a) {
+         a.SetPeso(1.5);
+         a.SetFianza(2.5);
+         a.SetPortes(3.5);
+       },
+       [](const TArticulo& a) { return N(a.GetPeso()) + N(a.GetFianza()) + N(a.GetPortes()); }},
+      {"ART_ASOCIADO_", [](TArticulo& a) { a.SetArtAsociado("ENVASE"); },
+       [](const TArticulo& a) { return a.GetArtAsociado(); }},
+      {"PORDTO_MAXIMO, LITROS, ORDART",
+       [](TArticulo& a) {
+         a.SetPorDtoMaximo(15);
+         a.SetLitros(0.33);
+         a.SetOrdArt(4);
+       },
+       [](const TArticulo& a) {
+         return N(a.GetPorDtoMaximo()) + N(a.GetLitros()) + N(a.GetOrdArt());
+       }},
+      {"ORDENVIADO, COMANDAIMPRESA",
+       [](TArticulo& a) {
+         a.SetOrdEnviado(true);
+         a.SetComandaImpresa(true);
+       },
+       [](const TArticulo& a) { return N(a.GetOrdEnviado()) + N(a.GetComandaImpresa()); }},
+      {"SINCRONIZADO, TIMEUPDATE",
+       [](TArticulo& a) {
+         a.SetSincronizado(true);
+         a.SetTimeUpdate(42000.25);
+       },
+       [](const TArticulo& a) { return N(a.GetSincronizado()) + N(a.GetTimeUpdate()); }},
+      {"subfamily",
+       [](TArticulo& a) {
+         a.GetSubFamilia()->SetSubFamilia("SF");
+         a.GetSubFamilia()->SetNombre("Sub");
+       },
+       [](const TArticulo& a) {
+         return a.GetSubFamilia()->GetSubFamilia() + a.GetSubFamilia()->GetNombre();
+       }},
+      {"family",
+       [](TArticulo& a) {
+         a.GetFamilia()->SetFamilia("FAM");
+         a.GetFamilia()->SetNombre("Fam");
+       },
+       [](const TArticulo& a) {
+         return a.GetFamilia()->GetFamilia() + a.GetFamilia()->GetNombre();
+       }},
+      {"sale and purchase VAT",
+       [](TArticulo& a) {
+         a.GetIva()->SetCodigoIva(21);
+         a.GetIvaCompra().SetCodigoIva(10);
+       },
+       [](const TArticulo& a) {
+         return N(a.GetIva()->GetCodigoIva()) + N(a.GetIvaCompra().GetCodigoIva());
+       }},
+      {"unit", [](TArticulo& a) { a.GetMagnitud()->SetMagnitud("KG"); },
+       [](const TArticulo& a) { return a.GetMagnitud()->GetMagnitud(); }},
+      {"supplier", [](TArticulo& a) { a.GetProveedor()->SetProveedor("P1"); },
+       [](const TArticulo& a) { return a.GetProveedor()->GetProveedor(); }},
+      {"FORMULASTOCK", [](TArticulo& a) { a.SetFormulaStock("X*2"); },
+       [](const TArticulo& a) { return a.GetFormulaStock(); }},
+      {"property set", [](TArticulo& a) { a.GetPropiedades().Add()->SetPropiedad("TALLA"); },
+       [](const TArticulo& a) {
+         return N(a.GetPropiedades().GetCount()) +
+                (a.GetPropiedades().GetCount()
+                     ? a.GetPropiedades().GetPropiedad(0)->GetCodigo().AsString()
+                     : "");
+       }},
+      {"INTST_CN8, DTO_COMPRA, COSTE_BRUTO",
+       [](TArticulo& a) {
+         a.SetIntstCN8(22030001);
+         a.SetDtoCompra(5);
+         a.SetCosteBruto(9);
+       },
+       [](const TArticulo& a) {
+         return N(a.GetIntstCN8()) + N(a.GetDtoCompra()) + N(a.GetCosteBruto());
+       }},
+      {"levy",
+       [](TArticulo& a) {
+         auto t = std::make_unique<TTasa>();
+         t->SetTasa(3);
+         t->SetPorcentaje(7);
+         a.SetTasa(std::move(t));
+       },
+       [](const TArticulo& a) {
+         return a.GetTasa() ? N(a.GetTasa()->GetTasa()) + N(a.GetTasa()->GetPorcentaje()) : "none";
+       }},
+      {"EXTRASAUTO, extras increment",
+       [](TArticulo& a) {
+         a.SetExtrasAuto(false);
+         a.SetIncExtras(1.25);
+       },
+       [](const TArticulo& a) { return N(a.GetExtrasAuto()) + N(a.GetIncExtras()); }},
+      {"brand", [](TArticulo& a) { a.GetMarca().SetCodigoMarca("M1"); },
+       [](const TArticulo& a) { return a.GetMarca().GetCodigoMarca(); }},
+      {"stock and loyalty flags",
+       [](TArticulo& a) {
+         a.SetAfectaStock(false);
+         a.SetCanjeable(true);
+         a.SetPuntosCanje(50);
+         a.SetArtWeb(true);
+       },
+       [](const TArticulo& a) {
+         return N(a.GetAfectaStock()) + N(a.GetCanjeable()) + N(a.GetPuntosCanje()) +
+                N(a.GetArtWeb());
+       }},
   };
   return campos;
 }
@@ -194,7 +351,8 @@ TEST(ArticuloAssignTest, ABareSubfamilyGetsAFamilyLikeTheSourcesFamily) {
   EXPECT_EQ(subFamilia.GetFamilia(), nullptr);
 
   // Held with its companions, the copy frees that family exactly once.
-  auto sostenida = TArticuloConCompanias::Crear(TArticuloConCompanias::FamiliaDeSubFamilia::Ninguna);
+  auto sostenida =
+      TArticuloConCompanias::Crear(TArticuloConCompanias::FamiliaDeSubFamilia::Ninguna);
   sostenida->Assign(*origen);
   ASSERT_NE(sostenida->GetSubFamilia()->GetFamilia(), nullptr);
   EXPECT_TRUE(sostenida->EsFamiliaPropia(sostenida->GetSubFamilia()->GetFamilia()));

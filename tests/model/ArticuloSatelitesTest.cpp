@@ -24,15 +24,16 @@ protected:
   std::string Codigos(const std::string& table, const std::string& column,
                       const std::string& articulo) {
     std::string codigos;
-    for (Fila& fila : Rows("SELECT " + column + " FROM " + table + " WHERE ARTICULO_='" +
-                           articulo + "' ORDER BY 1"))
+    for (Fila& fila : Rows("SELECT " + column + " FROM " + table + " WHERE ARTICULO_='" + articulo +
+                           "' ORDER BY 1"))
       codigos += fila[column].AsString() + ";";
     return codigos;
   }
 
   void Dispositivos() {
     for (const char* codigo : {"BARRA", "COCINA", "TERRAZA"}) {
-      Run(std::string("INSERT INTO IMPRESORA (CODIMPRE_, DESCICOM, COPIASTICKET, SALON_) VALUES ('") +
+      Run(std::string(
+              "INSERT INTO IMPRESORA (CODIMPRE_, DESCICOM, COPIASTICKET, SALON_) VALUES ('") +
           codigo + "', 'Impresora " + codigo + "', 2, NULL)");
       Run(std::string("INSERT INTO MONITORCOCINA (CODMON_, DESCMON, ULTHORAFINAL) VALUES ('") +
           codigo + "', 'Monitor " + codigo + "', 0)");

@@ -82,15 +82,16 @@ TEST_F(ArticuloTest, LoadRules) {
     std::function<void(const TArticulo&)> check;
   };
   const std::vector<Caso> casos = {
-      {"COLORBOTON=NULL",
-       [](const TArticulo& a) { EXPECT_EQ(a.GetColorBoton(), 6266376); }},
+      {"COLORBOTON=NULL", [](const TArticulo& a) { EXPECT_EQ(a.GetColorBoton(), 6266376); }},
       {"COLORBOTON=255", [](const TArticulo& a) { EXPECT_EQ(a.GetColorBoton(), 255); }},
       {"FONTNAME='', FONTCOLOR=99, FONTSIZE=30, FONTSTYLE=3",
        [](const TArticulo& a) {
          EXPECT_EQ(a.GetFont(), (TFuenteBoton{"Arial", 4242, 7, TFuenteBoton::fsBold}));
        }},
       {"FONTNAME='Verdana', FONTCOLOR=99, FONTSIZE=12, FONTSTYLE=4",
-       [](const TArticulo& a) { EXPECT_EQ(a.GetFont(), (TFuenteBoton{"Verdana", 99, 12, 0})); }},
+       [](const TArticulo& a) {
+         EXPECT_EQ(a.GetFont(), (TFuenteBoton{"Verdana", 99, 12, 0}));
+       }},
       {"FONTNAME='Verdana', FONTSTYLE=NULL",
        [](const TArticulo& a) { EXPECT_EQ(a.GetFont().estilo, TFuenteBoton::fsBold); }},
       {"FONTNAME='Verdana', FONTSTYLE=2",
@@ -403,15 +404,36 @@ TEST_F(ArticuloTest, EveryColumnSurvivesAnUpdateAndAReload) {
     EXPECT_TRUE(a->GetCargado());
   }
   const Fila primera = Articulo("RT1");
-  const std::map<std::string, Variant> esperado = {
-      {"MAGNITUD_", "UD"}, {"IVA_", 1}, {"IVACOMPRA_", 2}, {"SUBFAMILIA_", "SF1"},
-      {"FAMILIA_", "F1"}, {"NOMBRE", "Nombre"}, {"ARTALIAS", "Alias"}, {"TARIFA3S", 3.2},
-      {"MARGENFIJO", 1}, {"MARGENCOMT2S", 42.0}, {"FACTORCOMPRA", 24.0},
-      {"ULTPROVEEDOR", "P1"}, {"PROVEEDOR_", "P1"}, {"GRUPO_", "G1"}, {"POSICION", 4},
-      {"COLORBOTON", 123}, {"FONTNAME", "Verdana"}, {"FONTSTYLE", 1}, {"TASA_", 5},
-      {"PORTASA", 1.5}, {"CTACONTASACOM", "6001"}, {"SINCRONIZADO", "S"},
-      {"INTST_CN8", 22030001}, {"PORDTO_MAXIMO", 25.0}, {"ORDART", 9}, {"EXTRASAUTO", 0},
-      {"AFECTA_STOCK", "N"}, {"CANJEABLE", "S"}, {"MARCA_", "M1"}, {"ARTWEB", 1}};
+  const std::map<std::string, Variant> esperado = {{"MAGNITUD_", "UD"},
+                                                   {"IVA_", 1},
+                                                   {"IVACOMPRA_", 2},
+                                                   {"SUBFAMILIA_", "SF1"},
+                                                   {"FAMILIA_", "F1"},
+                                                   {"NOMBRE", "Nombre"},
+                                                   {"ARTALIAS", "Alias"},
+                                                   {"TARIFA3S", 3.2},
+                                                   {"MARGENFIJO", 1},
+                                                   {"MARGENCOMT2S", 42.0},
+                                                   {"FACTORCOMPRA", 24.0},
+                                                   {"ULTPROVEEDOR", "P1"},
+                                                   {"PROVEEDOR_", "P1"},
+                                                   {"GRUPO_", "G1"},
+                                                   {"POSICION", 4},
+                                                   {"COLORBOTON", 123},
+                                                   {"FONTNAME", "Verdana"},
+                                                   {"FONTSTYLE", 1},
+                                                   {"TASA_", 5},
+                                                   {"PORTASA", 1.5},
+                                                   {"CTACONTASACOM", "6001"},
+                                                   {"SINCRONIZADO", "S"},
+                                                   {"INTST_CN8", 22030001},
+                                                   {"PORDTO_MAXIMO", 25.0},
+                                                   {"ORDART", 9},
+                                                   {"EXTRASAUTO", 0},
+                                                   {"AFECTA_STOCK", "N"},
+                                                   {"CANJEABLE", "S"},
+                                                   {"MARCA_", "M1"},
+                                                   {"ARTWEB", 1}};
   for (const auto& [columna, valor] : esperado) {
     const Variant& actual = primera.at(columna);
     if (valor.GetType() == Variant::Type::Double)
@@ -676,8 +698,8 @@ TEST_F(ArticuloTest, DeleteTakesEverySatelliteWithTheRow) {
   }
   Run("INSERT INTO CODIGOBARRAS VALUES ('8410000000001', 'EAN13', 'DEL1', NULL, NULL, NULL, "
       "NULL, 0)");
-  const char* tablas[] = {"ARTICULO", "ARTALMACEN", "CODIGOBARRAS", "REFSPROVEEDOR",
-                          "ART_PROP", "ART_PERFIL"};
+  const char* tablas[] = {"ARTICULO",      "ARTALMACEN", "CODIGOBARRAS",
+                          "REFSPROVEEDOR", "ART_PROP",   "ART_PERFIL"};
   for (const char* tabla : tablas) ASSERT_EQ(Count(tabla, "ARTICULO_='DEL1'"), 1) << tabla;
 
   TArticuloConCompanias articulo;

@@ -37,7 +37,9 @@ protected:
 
   void Articulo(const std::string& codigo) { GuardarArticulo(codigo, "Art " + codigo); }
 
-  int Count(const std::string& text) { return Row("SELECT COUNT(*) AS N FROM " + text)["N"].AsInteger(); }
+  int Count(const std::string& text) {
+    return Row("SELECT COUNT(*) AS N FROM " + text)["N"].AsInteger();
+  }
 
   static void Componente(TKit& kit, const std::string& codigo, double factor) {
     TArticulo* articulo = kit.NewArticulo();

@@ -143,10 +143,8 @@ TEST_F(CombinadoTest, BlankCodesAndHalfPropertyValuesAreStoredAsNull) {
     bool conPropiedad;
   };
   const Caso casos[] = {
-      {"", "COLOR", "ROJO", false, true},
-      {" \t", "COLOR", "", false, false},
-      {"CAMISETA", "", "ROJO", true, false},
-      {"CAMISETA", " \n", "ROJO", true, false},
+      {"", "COLOR", "ROJO", false, true},      {" \t", "COLOR", "", false, false},
+      {"CAMISETA", "", "ROJO", true, false},   {"CAMISETA", " \n", "ROJO", true, false},
       {"CAMISETA", "COLOR", " ", true, false},
   };
   int n = 0;
@@ -242,9 +240,12 @@ TEST_F(CombinadoTest, UpdateWritesItsOwnArticleAndInsertsAMissingOne) {
 TEST_F(CombinadoTest, ExistsLooksOnlyAtTheCombinationCode) {
   Guardado("CAMROJA", "CAMISETA");
   TCombinado combinado;
-  for (const auto& [codigo, existe] : std::vector<std::pair<std::string, bool>>{
-           {"CAMROJA", true}, {"camroja", false}, {"CAMISETA", false}, {"CAMROJAX", false},
-           {"UNCODIGODEMASDE14", false}}) {
+  for (const auto& [codigo, existe] :
+       std::vector<std::pair<std::string, bool>>{{"CAMROJA", true},
+                                                 {"camroja", false},
+                                                 {"CAMISETA", false},
+                                                 {"CAMROJAX", false},
+                                                 {"UNCODIGODEMASDE14", false}}) {
     combinado.SetCodigoKit(codigo);
     EXPECT_EQ(combinado.Exists(query_), existe) << codigo;
   }

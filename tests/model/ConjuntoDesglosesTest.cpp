@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "model/articles/Almacen.h"
 #include "model/articles/CodigoBarras.h"
 #include "model/articles/Desglose.h"
 #include "model/articles/Stock.h"
-#include "model/articles/Almacen.h"
 #include "tests/model/DesgloseFixture.h"
 
 namespace {
@@ -194,8 +194,8 @@ TEST_F(ConjuntoDesglosesTest, BarCodesGoToTheVariantWithTheirNumber) {
   // Rows without values are not loaded as variants.
   Run("INSERT INTO DESGLOSE (DESGLOSE_, ARTICULO_) VALUES (0, 'ART')");
   Run("INSERT INTO DESGLOSE (DESGLOSE_, ARTICULO_) VALUES (5, 'ART')");
-  for (const auto& [codigo, numero] : std::vector<std::pair<std::string, int>>{
-           {"C3", 3}, {"C2", 2}, {"C0", 0}, {"C5", 5}})
+  for (const auto& [codigo, numero] :
+       std::vector<std::pair<std::string, int>>{{"C3", 3}, {"C2", 2}, {"C0", 0}, {"C5", 5}})
     Run("INSERT INTO CODIGOBARRAS (CODIGO_, TIPO, ARTICULO_, DESGLOSE_) VALUES ('" + codigo +
         "', 'EAN13', 'ART', " + std::to_string(numero) + ")");
 

@@ -67,7 +67,8 @@ protected:
           propiedad + "', '" + valor + "', " + n + ", 'ART')");
     for (const auto& [almacen, cantidad] : stock)
       Run("INSERT INTO DESG_ALMACEN (ALMACEN_, DESGLOSE_, ARTICULO_, STOCK, EXMIN, EXMAX) VALUES "
-          "('" + almacen + "', " + n + ", 'ART', " + std::to_string(cantidad) + ", 1, 2)");
+          "('" +
+          almacen + "', " + n + ", 'ART', " + std::to_string(cantidad) + ", 1, 2)");
   }
 
   testing_support::FixedClock clock_{kAhora};

@@ -186,9 +186,8 @@ TEST_F(DesgloseTest, TheLevyFollowsTheArticlesKind) {
     desglose->SetPorTasa(7);
     desglose->SetImpTasa(0.25);
     ASSERT_EQ(desglose->Insert(sql_), 1);
-    desglose_fixture::Fila fila =
-        Row("SELECT * FROM DESGLOSE WHERE ARTICULO_='ART' AND DESGLOSE_=" +
-            std::to_string(numero++));
+    desglose_fixture::Fila fila = Row(
+        "SELECT * FROM DESGLOSE WHERE ARTICULO_='ART' AND DESGLOSE_=" + std::to_string(numero++));
     EXPECT_EQ(fila["PORTASA"].AsDouble(), caso.porEsperado) << caso.porArticulo;
     EXPECT_EQ(fila["IMPTASA"].AsDouble(), caso.impEsperado) << caso.porArticulo;
   }
@@ -220,8 +219,9 @@ TEST_F(DesgloseTest, InsertWritesTheVariantWithItsValuesStockAndNewBarCodes) {
   EXPECT_EQ(fila["FACTORCOMPRA"].AsDouble(), 6);
   EXPECT_EQ(fila["IMAGEN"].AsString(), "foto.png");
   EXPECT_TRUE(fila["FECHACAD"].IsNull());
-  EXPECT_EQ(Count("DESG_PROP_VAL", "ARTICULO_='ART' AND DESGLOSE_=3 AND PROPIEDAD_='P1' AND "
-                                   "VALOR_='a'"),
+  EXPECT_EQ(Count("DESG_PROP_VAL",
+                  "ARTICULO_='ART' AND DESGLOSE_=3 AND PROPIEDAD_='P1' AND "
+                  "VALOR_='a'"),
             1);
   // InsertStock writes no registration date.
   EXPECT_TRUE(Row("SELECT * FROM DESG_ALMACEN WHERE ARTICULO_='ART'")["DESGFECHAALTA"].IsNull());

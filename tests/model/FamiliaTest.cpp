@@ -31,7 +31,6 @@ protected:
     query_.Close();
     return out;
   }
-
 };
 
 TEST_F(FamiliaTest, InsertedCodeIsUpperCasedAndSelectReadsTheAliases) {
@@ -81,7 +80,8 @@ TEST_F(FamiliaTest, LoadListaAppendsEverySubfamilyOfTheTableByCode) {
   EXPECT_EQ(familia.LoadLista(query_), 3);
   EXPECT_EQ(familia.LoadLista(query_), 3);
   Textos codigos;
-  for (int i = 0; i < familia.GetCount(); ++i) codigos.push_back(familia.GetItem(i)->GetSubFamilia());
+  for (int i = 0; i < familia.GetCount(); ++i)
+    codigos.push_back(familia.GetItem(i)->GetSubFamilia());
   EXPECT_EQ(codigos, (Textos{"S1", "S2", "S3", "S1", "S2", "S3"}));
 
   const TSubFamilia* s1 = familia.GetSubFamilia(0);
@@ -126,9 +126,9 @@ TEST_F(FamiliaTest, SetDatosReadsTheAliasOrThePlainColumn) {
     if (c.esperado) {
       familia.SetDatos(query_);
       EXPECT_EQ(familia.GetFamilia(), "F");
-      EXPECT_EQ(familia.GetNombre() + "|" + familia.GetCtaConVentas() + "|" +
-                    familia.GetCtaConCompras(),
-                c.esperado)
+      EXPECT_EQ(
+          familia.GetNombre() + "|" + familia.GetCtaConVentas() + "|" + familia.GetCtaConCompras(),
+          c.esperado)
           << c.columnas;
       EXPECT_FALSE(familia.GetNuevo());
     } else {

@@ -80,11 +80,7 @@ TEST_F(IvaTest, NextNumber) {
     std::vector<int> stored;
     int expected;
   } cases[] = {
-      {{}, 1},
-      {{1, 2, 4}, 3},
-      {{-1, 0, 1}, 2},
-      {upTo98, 99},
-      {{1, 2, 3, 120}, 4},
+      {{}, 1}, {{1, 2, 4}, 3}, {{-1, 0, 1}, 2}, {upTo98, 99}, {{1, 2, 3, 120}, 4},
   };
   TIva iva;
   for (const auto& c : cases) {

@@ -71,8 +71,8 @@ TEST_F(MagnitudTest, FlagsReadTrueOnlyForS) {
     unidad.SetPorCajas(!c.expected);
     unidad.SetSexagesimal(!c.expected);
     query_.SetSQL(std::string("SELECT 'UD' AS MAGNITUD_, CAST(") + c.value +
-             " AS CHAR(1)) AS PORCAJAS, CAST(" + c.value +
-             " AS CHAR(1)) AS SEXAGESIMAL FROM RDB$DATABASE");
+                  " AS CHAR(1)) AS PORCAJAS, CAST(" + c.value +
+                  " AS CHAR(1)) AS SEXAGESIMAL FROM RDB$DATABASE");
     query_.Open();
     unidad.SetDatos(query_);
     EXPECT_EQ(unidad.GetPorCajas(), c.expected) << c.value;

@@ -261,10 +261,10 @@ TEST_F(PackTest, LoadArticulosReadsCodesFactorsAndStockFlagByArticle) {
   EXPECT_EQ(pack.LoadArticulos(query_), 0);
   EXPECT_EQ(Lista(pack), (std::vector<std::string>{"CERVEZAx1.000000", "NULOx6.000000",
                                                    "OLIVASx3.000000", "PATATASx2.000000"}));
-  EXPECT_TRUE(pack.GetArticulo(0)->GetAfectaStock());    // "S"
-  EXPECT_FALSE(pack.GetArticulo(1)->GetAfectaStock());   // NULL
-  EXPECT_FALSE(pack.GetArticulo(2)->GetAfectaStock());   // "s"
-  EXPECT_FALSE(pack.GetArticulo(3)->GetAfectaStock());   // "N"
+  EXPECT_TRUE(pack.GetArticulo(0)->GetAfectaStock());   // "S"
+  EXPECT_FALSE(pack.GetArticulo(1)->GetAfectaStock());  // NULL
+  EXPECT_FALSE(pack.GetArticulo(2)->GetAfectaStock());  // "s"
+  EXPECT_FALSE(pack.GetArticulo(3)->GetAfectaStock());  // "N"
   EXPECT_FALSE(pack.GetNuevo());
 }
 
@@ -287,8 +287,9 @@ TEST_F(PackTest, ExistsAsksTheObjectsOwnTable) {
 
 TEST_F(PackTest, SetDatosPrefersThePrefixedAliases) {
   TPack pack;
-  query_.SetSQL("SELECT 'ALIAS' AS PPACK_, 'Con alias' AS PNOMBRE, 'PLANO' AS PACK_, "
-                "'Plano' AS NOMBRE FROM RDB$DATABASE");
+  query_.SetSQL(
+      "SELECT 'ALIAS' AS PPACK_, 'Con alias' AS PNOMBRE, 'PLANO' AS PACK_, "
+      "'Plano' AS NOMBRE FROM RDB$DATABASE");
   query_.Open();
   pack.SetDatos(query_);
   EXPECT_EQ(pack.GetCodigoKit(), "ALIAS");

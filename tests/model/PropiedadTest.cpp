@@ -44,7 +44,6 @@ protected:
     v->SetDescripcion("Valor " + valor);
     v->SetOrden(orden);
   }
-
 };
 
 TEST_F(PropiedadTest, InsertSelectAndUpdateKeepTheValueList) {

@@ -47,8 +47,8 @@ Textos Codigos(const TConjuntoPropiedades& set) {
 void Prepare(db::Database& database, db::Transaction& tr) {
   for (const char* p : {"P1", "P2", "P3", "P4"})
     Exec(database, tr,
-        std::string("INSERT INTO PROPIEDAD (PROPIEDAD_, NOMBRE, DESCRIPCION) VALUES ('") + p +
-            "', 'Nombre " + p + "', 'Descripción " + p + "')");
+         std::string("INSERT INTO PROPIEDAD (PROPIEDAD_, NOMBRE, DESCRIPCION) VALUES ('") + p +
+             "', 'Nombre " + p + "', 'Descripción " + p + "')");
   Exec(database, tr, "INSERT INTO FAMILIA VALUES ('F1', 'Familia uno', 'fv', 'fc')");
   Exec(database, tr, "INSERT INTO SUBFAMILIA VALUES ('S1', 'F1', 'Sub uno', 'sv', 'sc', 'A+B')");
   for (const char* p : {"P1", "P2", "P3"})

@@ -30,7 +30,6 @@ protected:
     query_.Close();
     return out;
   }
-
 };
 
 TEST_F(TasaTest, StoredAndReadBack) {
