@@ -144,8 +144,9 @@ struct NetClient::Transfer {
   std::string body;          // listings
   FileSink* sink = nullptr;  // downloads
   bool sinkFailed = false;
+  int sinkErrno = 0;          // what the sink met, before libcurl's own calls
+  int64_t expectedSize = -1;  // an FTP download's size, asked for before it
   int64_t written = 0;
-  FILE* source = nullptr;  // uploads
   curl_slist* commands = nullptr;
   ~Transfer() { curl_slist_free_all(commands); }
 };
@@ -165,7 +166,7 @@ RemoteName RemoteName::FromRaw(std::string bytes) {
 
 bool NetClient::IsPlainName(const std::string& bytes) {
   if (bytes.empty() || bytes == "." || bytes == "..") return false;
-  return bytes.find_first_of(std::string("/\\\0:", 4)) == std::string::npos;
+  return bytes.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
 }
 
 NetClient::NetClient(ConnectionSettings settings) : settings_(std::move(settings)) {
@@ -351,16 +352,19 @@ void NetClient::Prepare(Transfer& transfer, const std::string& url) {
   }
   if (progress_) {
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
     curl_easy_setopt(
         curl, CURLOPT_XFERINFOFUNCTION,
         +[](void* user, curl_off_t dltotal, curl_off_t dlnow, curl_off_t ultotal,
             curl_off_t ulnow) -> int {
-          auto* self = static_cast<NetClient*>(user);
+          auto* t = static_cast<Transfer*>(user);
+          // An FTP server says no size when it starts sending; the one asked
+          // for before stands in.
+          if (dltotal <= 0 && t->expectedSize > 0) dltotal = t->expectedSize;
           if (ultotal > 0 || ulnow > 0) {
-            self->progress_(ulnow, ultotal);
-          } else if (dlnow > 0 || dltotal > 0) {
-            self->progress_(dlnow, dltotal);
+            t->client->progress_(ulnow, ultotal);
+          } else if (dlnow > 0) {
+            t->client->progress_(dlnow, dltotal);
           }
           return 0;
         });
@@ -375,6 +379,7 @@ void NetClient::Prepare(Transfer& transfer, const std::string& url) {
         }
         if (!t->sink->Write(data, size)) {
           t->sinkFailed = true;
+          t->sinkErrno = errno;
           return 0;  // libcurl ends the transfer with a write error
         }
         t->written += static_cast<int64_t>(size);
@@ -399,7 +404,7 @@ bool NetClient::Perform(Transfer& transfer, const std::string& failure, bool mis
   if (!hostKeyRefusal_.empty()) throw NetError(hostKeyRefusal_);
   if (transfer.sinkFailed) {
     throw NetError(failure + ": no se ha podido escribir el fichero local (" +
-                   std::strerror(errno) + ").");
+                   std::strerror(transfer.sinkErrno) + ").");
   }
   std::string text = transfer.error[0] ? transfer.error : curl_easy_strerror(code);
   throw NetError(failure + ": " + text);
@@ -424,7 +429,12 @@ std::vector<std::string> NetClient::ListRaw(const std::string& folder) {
   Transfer transfer;
   Prepare(transfer, FolderUrl(folder));
   curl_easy_setopt(static_cast<CURL*>(curl_), CURLOPT_DIRLISTONLY, 1L);
-  Perform(transfer, "No se ha podido leer la carpeta '" + folder + "' del servidor");
+  // Some FTP servers answer the name list of an empty folder with "550 No
+  // files found"; a folder that is not there fails earlier, at its CWD.
+  if (!Perform(transfer, "No se ha podido leer la carpeta '" + folder + "' del servidor",
+               protocol_ == Protocol::Ftp)) {
+    return {};
+  }
   std::vector<std::string> names;
   size_t start = 0;
   while (start < transfer.body.size()) {
@@ -545,6 +555,8 @@ void NetClient::Download(const RemoteName& name, const std::string& localFolder)
     throw NetError(failure + ": no se puede escribir en la carpeta '" + localFolder + "' (" +
                    std::strerror(errno) + ").");
   }
+  // mkstemp makes it for its owner only; a downloaded file is an ordinary one.
+  ::fchmod(fd, 0644);
   ::close(fd);
   std::unique_ptr<FileSink> sink = sinkFactory_(tempPath);
   if (!sink) {
@@ -554,6 +566,7 @@ void NetClient::Download(const RemoteName& name, const std::string& localFolder)
   try {
     Transfer transfer;
     transfer.sink = sink.get();
+    transfer.expectedSize = expected;
     Prepare(transfer, FileUrl(name));
     Perform(transfer, failure);
     curl_off_t told = -1;
@@ -594,13 +607,19 @@ void NetClient::Upload(const std::string& localPath, const RemoteName& name, Upl
   if (mode == UploadMode::ViaTemporaryName) sent = RemoteName::FromRaw(name.raw + ".part");
   try {
     Transfer transfer;
-    transfer.source = source;
     Prepare(transfer, FileUrl(sent));
     CURL* curl = static_cast<CURL*>(curl_);
     curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(info.st_size));
     curl_easy_setopt(curl, CURLOPT_READDATA, source);
-    curl_easy_setopt(curl, CURLOPT_READFUNCTION, &std::fread);
+    curl_easy_setopt(
+        curl, CURLOPT_READFUNCTION, +[](char* data, size_t, size_t size, void* user) -> size_t {
+          // A read error must not pass for the end of the file, or a
+          // shortened file would reach the server as a complete one.
+          auto* file = static_cast<FILE*>(user);
+          size_t n = std::fread(data, 1, size, file);
+          return n == 0 && std::ferror(file) ? CURL_READFUNC_ABORT : n;
+        });
     Perform(transfer, failure);
   } catch (...) {
     std::fclose(source);

@@ -112,7 +112,7 @@ TEST_P(NetClientTest, UploadListSizeDownloadRenameAndDeleteWork) {
   EXPECT_TRUE(ReadFile(target + "/a2.TXT") == kBigFile);
   EXPECT_EQ(FolderNames(target), std::vector<std::string>{"a2.TXT"});
   ASSERT_FALSE(progress.empty());
-  EXPECT_EQ(progress.back().first, int64_t(kBigFile.size()));
+  EXPECT_EQ(progress.back(), std::make_pair(int64_t(kBigFile.size()), int64_t(kBigFile.size())));
 
   client.Rename(RemoteName::FromText("B1.txt"), RemoteName::FromText("B2.txt"));
   client.Delete(RemoteName::FromText("A3.csv"));
