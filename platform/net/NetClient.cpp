@@ -284,13 +284,13 @@ void NetClient::Prepare(Transfer& transfer, const std::string& url) {
   if (protocol_ == Protocol::Ftp) {
     curl_easy_setopt(curl, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_MULTICWD));
   } else {
-    std::string knownHosts = settings_.knownHostsFile;
-    if (knownHosts.empty()) {
+    knownHostsFile_ = settings_.knownHostsFile;
+    if (knownHostsFile_.empty()) {
       const char* home = getenv("HOME");
-      knownHosts = std::string(home ? home : "") + "/.ssh/known_hosts";
+      knownHostsFile_ = std::string(home ? home : "") + "/.ssh/known_hosts";
     }
     curl_easy_setopt(curl, CURLOPT_SSH_AUTH_TYPES, static_cast<long>(CURLSSH_AUTH_PASSWORD));
-    curl_easy_setopt(curl, CURLOPT_SSH_KNOWNHOSTS, knownHosts.c_str());
+    curl_easy_setopt(curl, CURLOPT_SSH_KNOWNHOSTS, knownHostsFile_.c_str());
     curl_easy_setopt(curl, CURLOPT_SSH_KEYDATA, this);
     curl_easy_setopt(
         curl, CURLOPT_SSH_KEYFUNCTION,
@@ -318,6 +318,12 @@ void NetClient::Prepare(Transfer& transfer, const std::string& url) {
           key.fingerprint = "SHA256:" + Base64Encode(Sha256(blob), false);
           if (self->settings_.hostKeyQuestion &&
               self->settings_.hostKeyQuestion->AcceptUnknownHostKey(key)) {
+            // libcurl writes the accepted key into known_hosts, but not into
+            // a folder that is not there yet (a user who never used ssh).
+            std::string folder = self->knownHostsFile_;
+            if (size_t slash = folder.rfind('/'); slash != std::string::npos && slash > 0) {
+              ::mkdir(folder.substr(0, slash).c_str(), 0700);
+            }
             return CURLKHSTAT_FINE_ADD_TO_FILE;
           }
           self->hostKeyRefusal_ = "La clave del servidor SFTP " + where + " (" + key.fingerprint +

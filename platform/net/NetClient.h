@@ -69,9 +69,10 @@ struct ConnectionSettings {
   std::string user;
   std::string password;  // goes to libcurl's options only, never into a URL
   Protocol defaultProtocol = Protocol::Ftp;
-  // 0 keeps libcurl's default. The connect time-out covers the greeting and
-  // the login too; the idle time-out ends a transfer or a wait for an answer
-  // that has been silent that long (libcurl counts it in whole seconds).
+  // Milliseconds; a routine whose setting is in seconds multiplies it. 0 keeps
+  // libcurl's default. The connect time-out covers the greeting and the login
+  // too; the idle time-out ends a transfer or a wait for an answer that has
+  // been silent that long (libcurl counts it in whole seconds).
   long connectTimeoutMs = 0;
   long idleTimeoutMs = 0;
   // SFTP: the user's known_hosts; empty takes $HOME/.ssh/known_hosts.
@@ -113,8 +114,11 @@ public:
   }
   void SetFileSinkFactory(FileSinkFactory factory) { sinkFactory_ = std::move(factory); }
 
-  // Logs in; NetError when the server cannot be reached or refuses.
+  // Logs in; NetError when the server cannot be reached or refuses. The
+  // other calls log in by themselves when needed, and make a connection the
+  // server dropped again.
   void Connect();
+  // From a successful Connect to Disconnect.
   bool Connected() const { return connected_; }
   void Disconnect();
 
@@ -132,12 +136,16 @@ public:
 
   // NetError when the name is no file on the server.
   int64_t Size(const RemoteName& name);
-  // Into localFolder/name.display, replacing a file there only when the whole
-  // file has arrived; on any failure the local file is as it was.
+  // Into localFolder/name.display, through a temporary file in that folder
+  // that replaces a file of the name only once the whole file has arrived
+  // with the size the server gave, flushed to the disk; on any failure the
+  // local file is as it was and the temporary one is gone.
   void Download(const RemoteName& name, const std::string& localFolder);
   void Upload(const std::string& localPath, const RemoteName& name,
               UploadMode mode = UploadMode::Replace);
   void Delete(const RemoteName& name);
+  // Within the current folder; whether it replaces an existing file is the
+  // server's choice.
   void Rename(const RemoteName& from, const RemoteName& to);
 
   // A name a server sent is used only as a plain file name: a folder part or
@@ -162,7 +170,8 @@ private:
   Protocol protocol_ = Protocol::Ftp;
   std::string hostName_;
   std::string dir_;
-  std::string home_;  // SFTP: the login folder, as a full path
+  std::string home_;            // SFTP: the login folder, as a full path
+  std::string knownHostsFile_;  // SFTP: the file libcurl checks the key against
   bool connected_ = false;
   void* curl_ = nullptr;
   std::function<void(const std::string&)> log_;

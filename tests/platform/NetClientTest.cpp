@@ -428,6 +428,8 @@ TEST(NetClient, AnUnknownSftpHostKeyIsAcceptedOnlyThroughTheUsersAnswer) {
   options.knownHostsKey = "none";
   LocalFileServer server(options);
   auto settings = SettingsFor(server);
+  // A user who never used ssh has no folder for the file yet.
+  settings.knownHostsFile = server.LocalFolder() + "/.ssh/known_hosts";
 
   // Nobody to ask, or the user says no: refused, and nothing remembered.
   {
@@ -447,7 +449,7 @@ TEST(NetClient, AnUnknownSftpHostKeyIsAcceptedOnlyThroughTheUsersAnswer) {
   EXPECT_EQ(no.asked[0].keyType, "ssh-ed25519");
   EXPECT_EQ(no.asked[0].fingerprint.rfind("SHA256:", 0), 0u);
   EXPECT_EQ(no.asked[0].fingerprint.size(), 7u + 43u);
-  EXPECT_FALSE(FileExists(server.KnownHostsFile()));
+  EXPECT_FALSE(FileExists(settings.knownHostsFile));
 
   // Accepted once, remembered: the next connection asks nobody.
   Answer yes(true);
