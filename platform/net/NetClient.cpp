@@ -282,6 +282,9 @@ void NetClient::Prepare(Transfer& transfer, const std::string& url) {
     curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, seconds);
   }
   if (protocol_ == Protocol::Ftp) {
+    // libcurl's FTP is passive and binary unless told otherwise, which is
+    // what the partners' servers expect. One CWD per folder level works on
+    // every server, where a whole path in one CWD does not.
     curl_easy_setopt(curl, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_MULTICWD));
   } else {
     knownHostsFile_ = settings_.knownHostsFile;
