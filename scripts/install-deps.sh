@@ -11,7 +11,8 @@ packages=(
   libxlsxwriter-dev arj
 )
 if [ "${1:-}" = "--tests" ]; then
-  packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang-format python3-pyftpdlib openssh-server openssh-client)
+  packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang-format python3-pyftpdlib python3-asyncssh
+    openssh-server openssh-client)
 fi
 
 missing=()

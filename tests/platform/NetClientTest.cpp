@@ -1,0 +1,498 @@
+#include "platform/net/NetClient.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/net/Sha256.h"
+#include "tests/support/LocalFileServers.h"
+
+namespace {
+
+using net::NetClient;
+using net::NetError;
+using net::RemoteName;
+using testing_support::FileExists;
+using testing_support::FileServerOptions;
+using testing_support::FolderNames;
+using testing_support::LocalFileServer;
+using testing_support::ReadFile;
+using testing_support::WriteFile;
+
+const std::string kBigFile(300000, 'x');
+
+net::ConnectionSettings SettingsFor(const LocalFileServer& server) {
+  net::ConnectionSettings settings;
+  settings.host = server.Host();
+  settings.port = server.Port();
+  settings.user = LocalFileServer::kUser;
+  settings.password = LocalFileServer::kPassword;
+  settings.knownHostsFile = server.KnownHostsFile();
+  settings.connectTimeoutMs = 10000;
+  settings.idleTimeoutMs = 10000;
+  return settings;
+}
+
+std::vector<std::string> DisplayNames(const std::vector<net::RemoteEntry>& entries) {
+  std::vector<std::string> names;
+  for (const auto& entry : entries) names.push_back(entry.name.display);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Runs `body` expecting the NetError it raises; returns its message.
+template <typename Body>
+std::string ErrorOf(Body body) {
+  try {
+    body();
+  } catch (const NetError& e) {
+    return e.what();
+  }
+  ADD_FAILURE() << "no NetError was raised";
+  return {};
+}
+
+// Every test of the transfers runs against both servers.
+class NetClientTest : public ::testing::TestWithParam<bool> {
+protected:
+  FileServerOptions Options(std::string fault = {}) {
+    FileServerOptions options;
+    options.sftp = GetParam();
+    options.fault = std::move(fault);
+    return options;
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(Protocols, NetClientTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Sftp" : "Ftp"; });
+
+TEST_P(NetClientTest, UploadListSizeDownloadRenameAndDeleteWork) {
+  LocalFileServer server(Options());
+  std::filesystem::create_directories(server.Root() + "/entrada");
+  const std::string local = server.LocalFolder();
+  WriteFile(local + "/A1.txt", "uno\r\n");
+  WriteFile(local + "/a2.TXT", kBigFile);
+  WriteFile(local + "/B1.txt", "b");
+  WriteFile(local + "/A3.csv", "c");
+
+  NetClient client(SettingsFor(server));
+  EXPECT_EQ(client.GetProtocol(), GetParam() ? net::Protocol::Sftp : net::Protocol::Ftp);
+  std::vector<std::pair<int64_t, int64_t>> progress;
+  client.SetProgress([&](int64_t done, int64_t total) { progress.push_back({done, total}); });
+  std::vector<std::string> log;
+  client.SetLog([&](const std::string& line) { log.push_back(line); });
+  client.Connect();
+  EXPECT_TRUE(client.Connected());
+  client.ChangeDir("entrada");
+  for (const char* name : {"A1.txt", "B1.txt", "A3.csv", "a2.TXT"}) {
+    client.Upload(local + "/" + name, RemoteName::FromText(name));
+  }
+  EXPECT_TRUE(ReadFile(server.Root() + "/entrada/a2.TXT") == kBigFile);
+  ASSERT_FALSE(progress.empty());
+  EXPECT_EQ(progress.back(), std::make_pair(int64_t(kBigFile.size()), int64_t(kBigFile.size())));
+
+  // The pattern, as a Spar store asks for its master files.
+  auto entries = client.List("A*.txt", true);
+  EXPECT_EQ(DisplayNames(entries), (std::vector<std::string>{"A1.txt", "a2.TXT"}));
+  for (const auto& entry : entries) {
+    EXPECT_EQ(entry.size, entry.name.display == "A1.txt" ? 5 : int64_t(kBigFile.size()));
+  }
+  EXPECT_EQ(client.List().size(), 4u);
+  EXPECT_EQ(client.Size(RemoteName::FromText("a2.TXT")), int64_t(kBigFile.size()));
+
+  // A download replaces a local file of the same name.
+  const std::string target = server.Root() + "/../bajada";
+  std::filesystem::create_directories(target);
+  WriteFile(target + "/a2.TXT", "viejo");
+  progress.clear();
+  client.Download(RemoteName::FromText("a2.TXT"), target);
+  EXPECT_TRUE(ReadFile(target + "/a2.TXT") == kBigFile);
+  EXPECT_EQ(FolderNames(target), std::vector<std::string>{"a2.TXT"});
+  ASSERT_FALSE(progress.empty());
+  EXPECT_EQ(progress.back(), std::make_pair(int64_t(kBigFile.size()), int64_t(kBigFile.size())));
+
+  client.Rename(RemoteName::FromText("B1.txt"), RemoteName::FromText("B2.txt"));
+  client.Delete(RemoteName::FromText("A3.csv"));
+  auto remote = FolderNames(server.Root() + "/entrada");
+  std::sort(remote.begin(), remote.end());
+  EXPECT_EQ(remote, (std::vector<std::string>{"A1.txt", "B2.txt", "a2.TXT"}));
+
+  // Absolute folders, the way the Estrella Galicia server is worked, and
+  // folders that are not there.
+  client.ChangeDir("/entrada");
+  EXPECT_EQ(client.List("B*").size(), 1u);
+  EXPECT_FALSE(ErrorOf([&] { client.ChangeDir("/RECEPCION"); }).empty());
+  EXPECT_EQ(client.CurrentDir(), "/entrada");
+  client.Disconnect();
+  EXPECT_FALSE(client.Connected());
+  // One login for the whole routine: every later call reused its connection.
+  const char* login = GetParam() ? "Authentication complete" : "USER distribuidor";
+  EXPECT_EQ(std::count(log.begin(), log.end(), login), 1);
+}
+
+TEST_P(NetClientTest, AnUploadReplacesTheRemoteFile) {
+  LocalFileServer server(Options());
+  WriteFile(server.Root() + "/ALBARANES.TXT", kBigFile);
+  WriteFile(server.LocalFolder() + "/ALBARANES.TXT", "nuevo");
+  NetClient client(SettingsFor(server));
+  client.Connect();
+  client.Upload(server.LocalFolder() + "/ALBARANES.TXT", RemoteName::FromText("ALBARANES.TXT"));
+  EXPECT_EQ(ReadFile(server.Root() + "/ALBARANES.TXT"), "nuevo");
+  client.Upload(server.LocalFolder() + "/ALBARANES.TXT", RemoteName::FromText("ALBARANES.TXT"),
+                net::UploadMode::ViaTemporaryName);
+  EXPECT_EQ(FolderNames(server.Root()), std::vector<std::string>{"ALBARANES.TXT"});
+}
+
+TEST_P(NetClientTest, ARefusedLoginGivesTheServersReasonAndNoPasswordIsLogged) {
+  LocalFileServer server(Options());
+  std::vector<std::string> log;
+  {
+    // A whole session: the password goes out in the login and must not show.
+    NetClient client(SettingsFor(server));
+    client.SetLog([&](const std::string& line) { log.push_back(line); });
+    client.Connect();
+    client.List();
+  }
+  auto settings = SettingsFor(server);
+  settings.password = "Otra-Clave-5521";
+  NetClient client(settings);
+  client.SetLog([&](const std::string& line) { log.push_back(line); });
+  std::string message = ErrorOf([&] { client.Connect(); });
+  EXPECT_NE(message.find("No se ha podido conectar con 127.0.0.1: "), std::string::npos) << message;
+  EXPECT_FALSE(client.Connected());
+
+  ASSERT_GT(log.size(), 5u);
+  for (const std::string& line : log) {
+    EXPECT_EQ(line.find(LocalFileServer::kPassword), std::string::npos) << line;
+    EXPECT_EQ(line.find("Otra-Clave-5521"), std::string::npos) << line;
+  }
+}
+
+TEST_P(NetClientTest, ADroppedDownloadLeavesTheLocalFileAsItWas) {
+  LocalFileServer server(Options("drop-download:100000"));
+  WriteFile(server.Root() + "/A1.txt", kBigFile);
+  WriteFile(server.LocalFolder() + "/A1.txt", "viejo");
+  NetClient client(SettingsFor(server));
+  client.Connect();
+  std::string message =
+      ErrorOf([&] { client.Download(RemoteName::FromText("A1.txt"), server.LocalFolder()); });
+  EXPECT_NE(message.find("No se ha podido descargar 'A1.txt'"), std::string::npos) << message;
+  EXPECT_EQ(ReadFile(server.LocalFolder() + "/A1.txt"), "viejo");
+  EXPECT_EQ(FolderNames(server.LocalFolder()), std::vector<std::string>{"A1.txt"});
+  EXPECT_TRUE(ReadFile(server.Root() + "/A1.txt") == kBigFile);
+  EXPECT_FALSE(server.Running());
+}
+
+TEST_P(NetClientTest, ADroppedUploadThroughATemporaryNameLeavesTheRemoteFileAsItWas) {
+  for (auto mode : {net::UploadMode::Replace, net::UploadMode::ViaTemporaryName}) {
+    SCOPED_TRACE(mode == net::UploadMode::Replace ? "replace" : "temporary name");
+    LocalFileServer server(Options("drop-upload:100000"));
+    WriteFile(server.Root() + "/FACTURAS.TXT", "viejo");
+    WriteFile(server.LocalFolder() + "/FACTURAS.TXT", kBigFile);
+    NetClient client(SettingsFor(server));
+    client.Connect();
+    std::string message = ErrorOf([&] {
+      client.Upload(server.LocalFolder() + "/FACTURAS.TXT", RemoteName::FromText("FACTURAS.TXT"),
+                    mode);
+    });
+    EXPECT_NE(message.find("No se ha podido subir 'FACTURAS.TXT'"), std::string::npos) << message;
+    EXPECT_TRUE(ReadFile(server.LocalFolder() + "/FACTURAS.TXT") == kBigFile);
+    // Written straight over, the remote file is cut short; through a
+    // temporary name it is untouched.
+    if (mode == net::UploadMode::ViaTemporaryName) {
+      EXPECT_EQ(ReadFile(server.Root() + "/FACTURAS.TXT"), "viejo");
+    }
+  }
+}
+
+TEST_P(NetClientTest, AMissingRemoteFileIsAnErrorThatTouchesNothing) {
+  LocalFileServer server(Options());
+  WriteFile(server.LocalFolder() + "/A9.txt", "viejo");
+  NetClient client(SettingsFor(server));
+  client.Connect();
+  EXPECT_NE(ErrorOf([&] {
+              client.Download(RemoteName::FromText("A9.txt"), server.LocalFolder());
+            }).find("No se ha podido descargar 'A9.txt': "),
+            std::string::npos);
+  EXPECT_EQ(FolderNames(server.LocalFolder()), std::vector<std::string>{"A9.txt"});
+  EXPECT_EQ(ReadFile(server.LocalFolder() + "/A9.txt"), "viejo");
+  EXPECT_FALSE(ErrorOf([&] { client.Delete(RemoteName::FromText("A9.txt")); }).empty());
+  EXPECT_FALSE(ErrorOf([&] {
+                 client.Rename(RemoteName::FromText("A9.txt"), RemoteName::FromText("B9.txt"));
+               }).empty());
+  // The connection is still good for the next file.
+  WriteFile(server.Root() + "/A8.txt", "ocho");
+  client.Download(RemoteName::FromText("A8.txt"), server.LocalFolder());
+  EXPECT_EQ(ReadFile(server.LocalFolder() + "/A8.txt"), "ocho");
+}
+
+// A sink that takes some bytes and then finds the disk full.
+class FullDiskSink : public net::FileSink {
+public:
+  bool Write(const char*, size_t size) override {
+    taken_ += size;
+    if (taken_ <= 50000) return true;
+    errno = ENOSPC;
+    return false;
+  }
+  bool Close() override { return true; }
+
+private:
+  size_t taken_ = 0;
+};
+
+TEST_P(NetClientTest, AFullLocalDiskLeavesTheLocalFileAsItWas) {
+  LocalFileServer server(Options());
+  WriteFile(server.Root() + "/A1.txt", kBigFile);
+  WriteFile(server.LocalFolder() + "/A1.txt", "viejo");
+  NetClient client(SettingsFor(server));
+  client.SetFileSinkFactory([](const std::string&) { return std::make_unique<FullDiskSink>(); });
+  client.Connect();
+  std::string message =
+      ErrorOf([&] { client.Download(RemoteName::FromText("A1.txt"), server.LocalFolder()); });
+  EXPECT_NE(message.find("no se ha podido escribir el fichero local"), std::string::npos)
+      << message;
+  EXPECT_EQ(ReadFile(server.LocalFolder() + "/A1.txt"), "viejo");
+  EXPECT_EQ(FolderNames(server.LocalFolder()), std::vector<std::string>{"A1.txt"});
+  EXPECT_TRUE(ReadFile(server.Root() + "/A1.txt") == kBigFile);
+}
+
+// Runs in the child of a death test: the limit stays with the child.
+void DownloadUnderAFileSizeLimit(const LocalFileServer& server) {
+  signal(SIGXFSZ, SIG_IGN);
+  rlimit limit{50000, 50000};
+  setrlimit(RLIMIT_FSIZE, &limit);
+  NetClient client(SettingsFor(server));
+  client.Connect();
+  try {
+    client.Download(RemoteName::FromText("A1.txt"), server.LocalFolder());
+  } catch (const NetError& e) {
+    fprintf(stderr, "%s\n", e.what());
+    _exit(7);
+  }
+  _exit(0);
+}
+
+TEST_P(NetClientTest, AFileSizeLimitOnTheRealDiskLeavesTheLocalFileAsItWas) {
+  LocalFileServer server(Options());
+  WriteFile(server.Root() + "/A1.txt", kBigFile);
+  WriteFile(server.LocalFolder() + "/A1.txt", "viejo");
+  EXPECT_EXIT(DownloadUnderAFileSizeLimit(server), ::testing::ExitedWithCode(7),
+              "no se ha podido escribir el fichero local");
+  EXPECT_EQ(ReadFile(server.LocalFolder() + "/A1.txt"), "viejo");
+  EXPECT_EQ(FolderNames(server.LocalFolder()), std::vector<std::string>{"A1.txt"});
+}
+
+TEST_P(NetClientTest, ANameWithAFolderPartIsRefusedBeforeAnyTransfer) {
+  LocalFileServer server(Options());
+  WriteFile(server.LocalFolder() + "/A1.txt", "uno");
+  NetClient client(SettingsFor(server));
+  size_t lines = 0;
+  client.SetLog([&](const std::string&) { ++lines; });
+  client.Connect();
+  const size_t afterLogin = lines;
+  for (const char* bad : {"../x", "/etc/x", "a/b", ".", "..", "a\\b", ""}) {
+    SCOPED_TRACE(bad);
+    RemoteName name = RemoteName::FromRaw(bad);
+    RemoteName good = RemoteName::FromText("A1.txt");
+    const std::string refused = "no es válido: no puede llevar carpetas.";
+    EXPECT_NE(ErrorOf([&] { client.Download(name, server.LocalFolder()); }).find(refused),
+              std::string::npos);
+    EXPECT_NE(ErrorOf([&] { client.Upload(server.LocalFolder() + "/A1.txt", name); }).find(refused),
+              std::string::npos);
+    EXPECT_NE(ErrorOf([&] { client.Delete(name); }).find(refused), std::string::npos);
+    EXPECT_NE(ErrorOf([&] { client.Rename(good, name); }).find(refused), std::string::npos);
+    EXPECT_NE(ErrorOf([&] { client.Size(name); }).find(refused), std::string::npos);
+  }
+  EXPECT_EQ(lines, afterLogin);
+  EXPECT_EQ(FolderNames(server.Root()), std::vector<std::string>{});
+}
+
+TEST_P(NetClientTest, AWindows1252NameGoesBackToTheServerUnchanged) {
+  LocalFileServer server(Options());
+  const std::string raw =
+      "A_Ma\xF1"
+      "ana \x80.txt";  // "A_Mañana €.txt"
+  WriteFile(server.Root() + "/" + raw, "contenido");
+  NetClient client(SettingsFor(server));
+  client.Connect();
+  auto entries = client.List("A*.txt", true);
+  ASSERT_EQ(entries.size(), 1u);
+  const RemoteName name = entries[0].name;
+  EXPECT_EQ(name.raw, raw);
+  EXPECT_EQ(name.display, "A_Mañana €.txt");
+  EXPECT_EQ(entries[0].size, 9);
+
+  client.Download(name, server.LocalFolder());
+  EXPECT_EQ(ReadFile(server.LocalFolder() + "/A_Mañana €.txt"), "contenido");
+  client.Rename(name, RemoteName::FromText("A_Año.txt"));
+  EXPECT_EQ(FolderNames(server.Root()), std::vector<std::string>{"A_A\xF1o.txt"});
+  client.Upload(server.LocalFolder() + "/A_Mañana €.txt", name);
+  client.Delete(RemoteName::FromText("A_Año.txt"));
+  EXPECT_EQ(FolderNames(server.Root()), std::vector<std::string>{raw});
+}
+
+TEST_P(NetClientTest, AStalledTransferGivesUpAfterTheIdleTime) {
+  LocalFileServer server(Options("stall-download:100000"));
+  WriteFile(server.Root() + "/A1.txt", kBigFile);
+  WriteFile(server.LocalFolder() + "/A1.txt", "viejo");
+  auto settings = SettingsFor(server);
+  settings.idleTimeoutMs = 1000;
+  NetClient client(settings);
+  client.Connect();
+  EXPECT_FALSE(ErrorOf([&] {
+                 client.Download(RemoteName::FromText("A1.txt"), server.LocalFolder());
+               }).empty());
+  EXPECT_EQ(ReadFile(server.LocalFolder() + "/A1.txt"), "viejo");
+  EXPECT_EQ(FolderNames(server.LocalFolder()), std::vector<std::string>{"A1.txt"});
+}
+
+TEST_P(NetClientTest, AServerThatDoesNotAnswerIsGivenUpOnAtTheConnectTimeOut) {
+  testing_support::SilentServer silent;
+  net::ConnectionSettings settings;
+  settings.host = GetParam() ? "sftp://127.0.0.1" : "ftp://127.0.0.1";
+  settings.port = silent.Port();
+  settings.user = "u";
+  settings.password = "p";
+  settings.connectTimeoutMs = 600;  // what the Estrella Galicia exchange gives
+  NetClient client(settings);
+  EXPECT_FALSE(ErrorOf([&] { client.Connect(); }).empty());
+  EXPECT_FALSE(client.Connected());
+}
+
+TEST(NetClient, AnFtpServerThatDoesNotAnswerIsGivenUpOnAtTheIdleTimeOut) {
+  testing_support::SilentServer silent;
+  net::ConnectionSettings settings;
+  settings.host = "ftp://127.0.0.1";
+  settings.port = silent.Port();
+  settings.idleTimeoutMs = 1000;
+  NetClient client(settings);
+  EXPECT_FALSE(ErrorOf([&] { client.Connect(); }).empty());
+}
+
+TEST(NetClient, AnAccountThatMayNotRenameGetsTheServersRefusal) {
+  FileServerOptions options;
+  options.accounts = {std::string(LocalFileServer::kUser) + ":" + LocalFileServer::kPassword +
+                      ":elrdw"};
+  LocalFileServer server(options);
+  WriteFile(server.Root() + "/A1.txt", "uno");
+  NetClient client(SettingsFor(server));
+  client.Connect();
+  std::string message = ErrorOf(
+      [&] { client.Rename(RemoteName::FromText("A1.txt"), RemoteName::FromText("A2.txt")); });
+  EXPECT_NE(message.find("No se ha podido renombrar 'A1.txt' a 'A2.txt' en el servidor: "),
+            std::string::npos)
+      << message;
+  EXPECT_EQ(FolderNames(server.Root()), std::vector<std::string>{"A1.txt"});
+}
+
+// The host-key question of a form: answers and counts.
+class Answer : public net::HostKeyQuestion {
+public:
+  explicit Answer(bool accept) : accept_(accept) {}
+  bool AcceptUnknownHostKey(const net::UnknownHostKey& key) override {
+    asked.push_back(key);
+    return accept_;
+  }
+  std::vector<net::UnknownHostKey> asked;
+
+private:
+  bool accept_;
+};
+
+TEST(NetClient, AChangedSftpHostKeyIsRefused) {
+  FileServerOptions options;
+  options.sftp = true;
+  options.knownHostsKey = "other";
+  LocalFileServer server(options);
+  const std::string knownHosts = ReadFile(server.KnownHostsFile());
+  Answer yes(true);
+  auto settings = SettingsFor(server);
+  settings.hostKeyQuestion = &yes;
+  NetClient client(settings);
+  std::string message = ErrorOf([&] { client.Connect(); });
+  EXPECT_NE(message.find("La clave del servidor SFTP 127.0.0.1:" + std::to_string(server.Port()) +
+                         " ha cambiado"),
+            std::string::npos)
+      << message;
+  EXPECT_TRUE(yes.asked.empty());
+  EXPECT_EQ(ReadFile(server.KnownHostsFile()), knownHosts);
+}
+
+TEST(NetClient, AnUnknownSftpHostKeyIsAcceptedOnlyThroughTheUsersAnswer) {
+  FileServerOptions options;
+  options.sftp = true;
+  options.knownHostsKey = "none";
+  LocalFileServer server(options);
+  auto settings = SettingsFor(server);
+  // A user who never used ssh has no folder for the file yet.
+  settings.knownHostsFile = server.LocalFolder() + "/.ssh/known_hosts";
+
+  // Nobody to ask, or the user says no: refused, and nothing remembered.
+  {
+    NetClient client(settings);
+    EXPECT_NE(ErrorOf([&] { client.Connect(); }).find("no es conocida y no se ha aceptado"),
+              std::string::npos);
+  }
+  Answer no(false);
+  settings.hostKeyQuestion = &no;
+  {
+    NetClient client(settings);
+    EXPECT_FALSE(ErrorOf([&] { client.Connect(); }).empty());
+  }
+  ASSERT_EQ(no.asked.size(), 1u);
+  EXPECT_EQ(no.asked[0].host, "127.0.0.1");
+  EXPECT_EQ(no.asked[0].port, server.Port());
+  EXPECT_EQ(no.asked[0].keyType, "ssh-ed25519");
+  EXPECT_EQ(no.asked[0].fingerprint.rfind("SHA256:", 0), 0u);
+  EXPECT_EQ(no.asked[0].fingerprint.size(), 7u + 43u);
+  EXPECT_FALSE(FileExists(settings.knownHostsFile));
+
+  // Accepted once, remembered: the next connection asks nobody.
+  Answer yes(true);
+  settings.hostKeyQuestion = &yes;
+  {
+    NetClient client(settings);
+    client.Connect();
+    client.List();
+  }
+  EXPECT_EQ(yes.asked.size(), 1u);
+  EXPECT_EQ(yes.asked[0].fingerprint, no.asked[0].fingerprint);
+  settings.hostKeyQuestion = nullptr;
+  NetClient again(settings);
+  again.Connect();
+  EXPECT_TRUE(again.Connected());
+}
+
+TEST(NetClient, TheHostsPrefixChoosesTheProtocol) {
+  struct Case {
+    const char* host;
+    net::Protocol fallback;
+    net::Protocol expected;
+  } cases[] = {
+      {"ftp://ftp.cuevas.es", net::Protocol::Sftp, net::Protocol::Ftp},
+      {"sftp://ftp.cuevas.es", net::Protocol::Ftp, net::Protocol::Sftp},
+      {"ftp.cuevas.es", net::Protocol::Ftp, net::Protocol::Ftp},
+      {"ftp.cuevas.es", net::Protocol::Sftp, net::Protocol::Sftp},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.host);
+    net::ConnectionSettings settings;
+    settings.host = c.host;
+    settings.defaultProtocol = c.fallback;
+    EXPECT_EQ(NetClient(settings).GetProtocol(), c.expected);
+  }
+}
+
+TEST(NetClient, FingerprintsAreSha256InBase64) {
+  // The values "sha256sum" and "base64" give.
+  EXPECT_EQ(net::Base64Encode(net::Sha256("")), "47DEQpj8HBSa+/TImW+5JCeuQeRkm5NMpJWZG3hSuFU=");
+  EXPECT_EQ(net::Base64Encode(net::Sha256(std::string(1000, 'a')), false),
+            "Qe3s5C1j6Nm/UVqbppMuHCDLyfWl0TRkWttdsblzfqM");
+  EXPECT_EQ(net::Base64Decode("aG9sYSBtdW5kbw"), "hola mundo");
+}
+
+}  // namespace
