@@ -5,8 +5,8 @@
 
 // The business objects' own boxes (a failed generic lookup of TObjetoGestion,
 // a series that could not be saved) go through here. Outside a partner run
-// they are the usual box of the dialog service. A partner run whose Part says
-// such a text belongs in its incidence list routes them there for as long as
+// they are the usual box of the dialog service. A partner run that keeps such a
+// text in its incidence list routes them there for as long as
 // the run lasts, with a TDesvioAvisos on its stack: a box in the middle of an
 // import of a thousand records would stop the run at every failed record.
 using TDestinoAviso = std::function<void(const ui::MessageRequest& aviso)>;

@@ -112,7 +112,7 @@ bool Lee(const TCampo& campo, std::string_view texto, TValor& valor, std::string
     case TTipoCampo::Texto:
       return true;
     case TTipoCampo::Numero: {
-      if (limpio.empty()) return true;  // an empty amount is 0, as the Parts read it
+      if (limpio.empty()) return true;  // an empty amount is 0, as the partners mean it
       bool ok = campo.implicitos > 0 ? LeeImplicitos(limpio, campo.implicitos, valor.numero)
                 : campo.forma == TFormaNumero::Punto ? TryStrToFloatPunto(limpio, valor.numero)
                                                      : TryStrToFloat(limpio, valor.numero);

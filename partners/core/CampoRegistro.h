@@ -6,7 +6,7 @@
 #include "platform/core/DateTime.h"
 
 // A field of a partner's record, as one row of the record's table. Each
-// partner writes its Parts' field tables as arrays of these; the readers and
+// partner writes its field tables as arrays of these; the readers and
 // writers of FormatoFijo.h and FormatoSeparado.h do the rest.
 
 enum class TTipoCampo { Texto, Numero, Fecha };
@@ -29,8 +29,8 @@ struct TCampo {
   int decimales = -1;
   TFormaNumero forma = TFormaNumero::Punto;
   std::string formatoFecha = "yyyymmdd";  // d, dd, m, mm, yy, yyyy and literals
-  // Writing a text longer than its slot: cut it to the slot (the Parts that
-  // say so), or refuse it as a problem naming the field.
+  // Writing a text longer than its slot: cut it to the slot (where the
+  // partner's program does), or refuse it as a problem naming the field.
   bool cortar = true;
   // Reading a text: blanks around it are dropped.
   bool recortar = true;
@@ -75,7 +75,7 @@ struct TDiseno {
   std::string tipo{};  // the record type's text; "" in a file of one layout
   std::vector<TCampo> campos{};
   // A line shorter than the layout (fixed width) or with fewer fields
-  // (separated): empty trailing fields where the Part reads it so, a problem
+  // (separated): empty trailing fields where the partner's program reads it so, a problem
   // otherwise.
   bool cortaEsVacia = false;
   // Fixed width, writing: the record's length (0: up to the last field's

@@ -33,7 +33,7 @@ public:
 };
 
 // The run state every partner form keeps: the run flag its record loops look
-// at before each record (each form calls it by its Part's name: EnProceso,
+// at before each record (each form calls it by its own name: EnProceso,
 // Procesando), the stop request, the counters the form shows, the incidence
 // logger, the progress and the processing of pending events between records.
 // It knows no widget; the form binds it through TVistaProceso.
@@ -50,9 +50,9 @@ public:
   // ---- the run flag and the stop
   bool EnProceso() const { return enProceso_; }
   // Set by a run when it starts; cleared by its end, by the form's refresh
-  // and by a stop, as each Part says.
+  // and by a stop, as each form does.
   void SetEnProceso(bool valor) { enProceso_ = valor; }
-  // The stop request: clears the run flag, then does what the Part's stop
+  // The stop request: clears the run flag, then does what the form's stop
   // does (a rollback of the main transaction, nothing for a page change).
   // The running loop sees the cleared flag before its next record.
   void Detener(const std::function<void()>& accion = {});
@@ -80,7 +80,7 @@ public:
   bool EnMarcha() const { return enMarcha_; }
   bool PuedeCerrarse() const { return !enMarcha_; }
 
-  // ---- counters, by the names the form's Part gives them
+  // ---- counters, by the names the form gives them
   int Contador(std::string_view nombre) const;
   void SetContador(std::string_view nombre, int valor);
   void Suma(std::string_view nombre, int cuanto = 1);

@@ -17,7 +17,7 @@ struct TFormatoFijo {
   int tipoInicio = 0;  // first position of the record type, from 1
   int tipoAncho = 0;   // 0: one layout, no type
   std::vector<TDiseno> disenos{};
-  bool conBom = false;  // the Part reads a byte-order mark
+  bool conBom = false;  // the partner reads a byte-order mark
 
   // Every line of the file's bytes.
   TLectura Lee(std::string_view bytes) const;

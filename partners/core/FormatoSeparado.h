@@ -11,7 +11,7 @@ enum class TComillas {
 };
 
 // A separated file: fields joined by a separator of one or more characters
-// (",", "|", "|#|", ";", "\t"), with the quoting the Part gives, the layout
+// (",", "|", "|#|", ";", "\t"), with the partner's quoting, the layout
 // chosen by the field at `campoTipo` when the file has several. The layout's
 // fields are the line's fields in order (the type field among them); fields
 // past the layout's last are ignored.
@@ -21,7 +21,7 @@ struct TFormatoSeparado {
   bool comillasSiempre = false;  // writing: every text field in quotes
   int campoTipo = -1;            // index of the type field; -1: one layout
   std::vector<TDiseno> disenos{};
-  bool conBom = false;  // the Part reads a byte-order mark
+  bool conBom = false;  // the partner reads a byte-order mark
 
   TLectura Lee(std::string_view bytes) const;
   bool LeeLinea(std::string_view linea, int numero, TRegistro& registro,

@@ -9,7 +9,7 @@
 struct TIncidencia {
   std::string hora;                 // the time of day as the system's time text
   std::string texto;                // what happened
-  int imagen = 0;                   // image number; each partner's first Part gives their meaning
+  int imagen = 0;                   // image number; each partner form gives their meaning
   std::vector<std::string> celdas;  // the partner's own further columns, if any
 };
 
@@ -29,7 +29,7 @@ public:
 
   // Adds a line stamped with the current time. `clave` goes to the partner's
   // cell function; without one it is ignored. An error of that function
-  // reaches the caller, as the lookup's failure reached the run in the Parts.
+  // reaches the caller, as the lookup's failure always reached the run.
   const TIncidencia& Add(std::string texto, int imagen, const std::string& clave = {});
 
   size_t Count() const { return lineas_.size(); }

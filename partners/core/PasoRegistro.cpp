@@ -52,8 +52,8 @@ TResultadoRegistro TPasoRegistro::Procesa(const std::string& registro, const Pas
       punto.Abandona();
       // Stopped: what the steps wrote after the stop's rollback is the rest
       // of this record, alone in the transaction they started; undo it. Not
-      // stopped, the steps committed themselves (a Part that moves a counter
-      // and commits it first) and the new transaction is theirs.
+      // stopped, the steps committed themselves (an order whose counter is moved
+      // on and committed first) and the new transaction is theirs.
       if (!estado_.EnProceso()) transaction_.Rollback();
     } else if (fallo) {
       punto.Rollback();

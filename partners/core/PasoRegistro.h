@@ -11,11 +11,11 @@ class TEstadoProceso;
 // One record of a run, inside a savepoint of the run's transaction.
 //
 // On success the savepoint is released and the success counter moves; on a
-// failure (an exception, or a text the steps hand back because the Part calls
-// that result a failure) the record is rolled back to the savepoint, the
+// failure (an exception, or a text the steps hand back because the partner's rules
+// call that result a failure) the record is rolled back to the savepoint, the
 // failure counter moves and the failure is reported naming the record. Either
 // way the run goes on or stops as the caller's loop decides from the result:
-// when to commit (per record, per kind, at the end) stays the Part's.
+// when to commit (per record, per kind, at the end) stays the form's.
 //
 //   TPasoRegistro paso(estado, tr);
 //   paso.contadorOk = "ClientesImportados";
@@ -51,7 +51,7 @@ public:
   std::string contadorErrores;  // counter moved by a failed record; empty: none
   int imagenError = 4;          // image of the default failure incidence
   // Steps the progress and processes pending events after each record, as
-  // the loops of most Parts do; clear it where the Part does that elsewhere.
+  // most partner loops do; clear it where a loop does that elsewhere.
   bool entreRegistros = true;
   // Default: an incidence "<record>: <text>" with imagenError. A form
   // without an incidence list (Heineken) sets its own (a box).

@@ -5,7 +5,7 @@
 #include <vector>
 
 // One loaded record as the partner forms list it: a caption, an image that is
-// the row's state (the Parts' "skip", "new", "failed" images, which a run
+// the row's state (the forms' "skip", "new", "failed" images, which a run
 // changes as it goes) and the sub-items by column index.
 struct TFilaCargada {
   std::string caption;

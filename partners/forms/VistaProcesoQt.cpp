@@ -24,7 +24,7 @@ void TVistaProcesoQt::ProgresoCambiado(const TProgreso& progreso) {
 
 void TVistaProcesoQt::IncidenciaAnadida(const TIncidencia& linea) {
   if (incidencias_ == nullptr) return;
-  // The newest line goes on top, with an empty caption: the Parts show the
+  // The newest line goes on top, with an empty caption: the forms show the
   // image in the first column and the time and text in the next two.
   TListItem item;
   item.ImageIndex = linea.imagen;

@@ -9,7 +9,7 @@ class QProgressBar;
 class TListView;
 
 // The run state bound to a partner form's widgets: the progress bar, the
-// status text (the panel each Part names) and the "Incidencias" list. Pending
+// status text (the panel each form uses) and the "Incidencias" list. Pending
 // events are processed here, so the form's stop button runs between records.
 // Every widget is the form's and optional (null: not shown); Heineken binds
 // no incidence list.

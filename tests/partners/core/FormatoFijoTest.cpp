@@ -111,7 +111,7 @@ TEST(FormatoFijoTest, AValueThatCannotBeWrittenIsAProblemNamingItsField) {
     const char* campo;
   } casos[] = {
       {"a character Windows-1252 lacks", Clientes(), {{"C"}, {"1"}, {"Bar ☕"}}, "NOMBRE"},
-      {"a text the Part does not cut",
+      {"a text the partner does not cut",
        sinCortar,
        {{"C"}, {"1"}, {"Ultramarinos La Ñora"}},
        "NOMBRE"},
@@ -143,7 +143,7 @@ TEST(FormatoFijoTest, EveryBadLineIsAProblemNamingLineAndField) {
        "C000042Bar Pepe    000123450"
        "20241345",
        "FECHA"},
-      {"a short line the Part does not accept", "C000042Bar", "NOMBRE"},
+      {"a short line the partner does not accept", "C000042Bar", "NOMBRE"},
       {"a price that is no Spanish number", "AB12    1,2,3", "PRECIO"},
   };
   for (const Caso& caso : casos) {
@@ -157,7 +157,7 @@ TEST(FormatoFijoTest, EveryBadLineIsAProblemNamingLineAndField) {
     EXPECT_EQ(lectura.problemas[0].campo, caso.campo);
     EXPECT_TRUE(lectura.registros.back().ok);
   }
-  // The Part that reads short lines gets empty trailing fields instead; an
+  // A partner that reads short lines gets empty trailing fields instead; an
   // empty amount or date is 0.
   const TLectura corta = kFormato.Lee(Fichero({"AB12      3,4", "C000042Bar Pepe"}));
   ASSERT_EQ(corta.problemas.size(), 1u);
@@ -166,7 +166,7 @@ TEST(FormatoFijoTest, EveryBadLineIsAProblemNamingLineAndField) {
   EXPECT_DOUBLE_EQ(corta.registros[0]["PRECIO"].numero, 3.4);
 }
 
-TEST(FormatoFijoTest, AByteOrderMarkIsHonouredOnlyWhereThePartReadsOne) {
+TEST(FormatoFijoTest, AByteOrderMarkIsHonouredOnlyWhereThePartnerWritesOne) {
   const std::string linea = "C000042Peña";
   TFormatoFijo conBom = kFormato;
   conBom.conBom = true;
@@ -182,13 +182,13 @@ TEST(FormatoFijoTest, AByteOrderMarkIsHonouredOnlyWhereThePartReadsOne) {
   ASSERT_EQ(le.registros.size(), 1u);
   EXPECT_EQ(le.registros[0]["NOMBRE"].texto, "Peña");
 
-  // Where the Part reads none, the mark is three characters of the line.
+  // Where the partner reads none, the mark is three characters of the line.
   const TLectura sinBom = kFormato.Lee("\xEF\xBB\xBF" + linea);
   ASSERT_EQ(sinBom.problemas.size(), 1u);
   EXPECT_EQ(sinBom.problemas[0].campo, "tipo de registro");
 }
 
-TEST(FicheroTextoTest, LinesGoBackWithThePartsLineEnd) {
+TEST(FicheroTextoTest, LinesGoBackWithThePartnersLineEnd) {
   EXPECT_EQ(LineasDeFichero("uno\r\ndos\nTres\r", false),
             (std::vector<std::string>{"uno", "dos", "Tres"}));
   EXPECT_EQ(LineasDeFichero("\xF1", false), (std::vector<std::string>{"ñ"}));

@@ -57,7 +57,7 @@ TEST(FormatoSeparadoTest, ReadsAndWritesWindows1252Records) {
   const TRegistro& articulo = lectura.registros[1];
   EXPECT_DOUBLE_EQ(articulo["PRECIO"].numero, 1.25);
   EXPECT_EQ(articulo["ALTA"].fecha, EncodeDate(2024, 3, 5));
-  EXPECT_EQ(articulo["NOTA"].texto, "");  // a short line the Part reads so
+  EXPECT_EQ(articulo["NOTA"].texto, "");  // a short line the partner reads so
 
   std::vector<TProblema> problemas;
   EXPECT_EQ(kSpar.Escribe(kSpar.disenos[0], lectura.registros[0].valores, problemas),
@@ -67,7 +67,7 @@ TEST(FormatoSeparadoTest, ReadsAndWritesWindows1252Records) {
   EXPECT_TRUE(problemas.empty());
 }
 
-TEST(FormatoSeparadoTest, WritesTheQuotingThePartGives) {
+TEST(FormatoSeparadoTest, WritesTheQuotingThePartnerUses) {
   const TDiseno diseno{.campos = {{.nombre = "CODIGO"}, {.nombre = "NOMBRE"}}};
   std::vector<TProblema> problemas;
   TFormatoSeparado comillas{.separador = ",", .comillas = TComillas::Dobles};
@@ -98,7 +98,7 @@ TEST(FormatoSeparadoTest, EveryBadLineIsAProblemNamingLineAndField) {
   } casos[] = {
       {"an unknown record type", "09|x", "tipo de registro"},
       {"fewer fields than the layout", "01|07", "DESCRIPCION"},
-      {"a price in the Spanish form where the Part writes '.'", "03|A7|1,25", "PRECIO"},
+      {"a price in the Spanish form where the partner writes '.'", "03|A7|1,25", "PRECIO"},
       {"a date that does not exist", "03|A7|1|31/02/2024", "ALTA"},
       {"a quote never closed", "01|\"07|Vinos", "FAMILIA"},
   };

@@ -78,7 +78,7 @@ TEST_F(PasoRegistroTest, AFailedRecordLeavesNothingIsReportedByNameAndTheNextIsS
     Inserta("B");
     throw Exception("NIF no válido");
   });
-  // A result the Part calls a failure undoes the record just as well.
+  // A result the partner's rules call a failure undoes the record just as well.
   const auto c = paso.Procesa("Cliente C", [&]() -> std::optional<std::string> {
     Inserta("C");
     return "sin forma de pago";
@@ -178,7 +178,7 @@ TEST_F(PasoRegistroTest, AStopThatOnlyClearsTheFlagLetsTheRecordFinish) {
             TResultadoRegistro::Detenido);
 }
 
-// A Part that commits inside a record (a counter moved on and committed
+// An import that commits inside a record (a counter moved on and committed
 // first) ends the savepoint's transaction itself; the record still counts.
 TEST_F(PasoRegistroTest, StepsThatCommitThemselvesKeepTheirWork) {
   EXPECT_EQ(paso.Procesa("Pedido 1",
