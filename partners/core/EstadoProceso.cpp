@@ -91,3 +91,9 @@ void TEstadoProceso::EntreRegistros() {
 void TEstadoProceso::AvisaProgreso() {
   if (vista_ != nullptr) vista_->ProgresoCambiado(progreso_);
 }
+
+TDestinoAviso AvisosComoIncidencias(TEstadoProceso& estado, int imagen) {
+  return [&estado, imagen](const ui::MessageRequest& aviso) {
+    estado.AddIncidencia(aviso.text, imagen);
+  };
+}

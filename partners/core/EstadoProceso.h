@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/core/DesvioAvisos.h"
 #include "partners/core/Incidencias.h"
 
 // Progress of a run as the form's progress bar and status text show it.
@@ -115,3 +116,10 @@ private:
   std::unique_ptr<TIncidencias> incidencias_;
   TProgreso progreso_;
 };
+
+// The route a run hands TDesvioAvisos where its partner keeps the business
+// objects' box texts as incidences: each box becomes a line with its text and
+// `imagen`. The state must outlive the route.
+//
+//   TDesvioAvisos desvio(AvisosComoIncidencias(estado, 4));
+TDestinoAviso AvisosComoIncidencias(TEstadoProceso& estado, int imagen);

@@ -55,8 +55,7 @@ TEST_F(DesvioAvisosTest, OutsideARoutedRunTheBoxIsShown) {
 TEST_F(DesvioAvisosTest, ARunRoutingItsBoxesLogsTheTextAsAnIncidenceForItsLength) {
   TEstadoProceso estado;
   {
-    TDesvioAvisos desvio(
-        [&](const ui::MessageRequest& aviso) { estado.AddIncidencia(aviso.text, 4); });
+    TDesvioAvisos desvio(AvisosComoIncidencias(estado, 4));
     EXPECT_EQ(Consulta(), 0);  // no box: nothing is scripted
     ASSERT_EQ(estado.Incidencias()->Count(), 1u);
     EXPECT_EQ((*estado.Incidencias())[0].texto, "Consulta - Prueba\n\n");
