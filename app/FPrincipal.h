@@ -4,7 +4,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "partners/FormularioSocio.h"
+#include "partners/forms/FormularioSocio.h"
 
 class QAction;
 class QFrame;

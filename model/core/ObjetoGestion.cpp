@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "model/core/DesvioAvisos.h"
 #include "model/core/Numeracion.h"
 #include "platform/core/Exception.h"
 #include "platform/core/FormatSettings.h"
@@ -333,7 +334,8 @@ void TObjetoGestion::ReportLookupError(std::string_view action, const std::strin
   ultimoError_ = message;
   std::string text = std::string(action) + " - " + titulo_ + "\n\n";
   if (withMessage) text += message;
-  ui::ShowMessage("Error", text, ui::MsgIcon::Stop, ui::mbOK);
+  // A partner run may route this box to its incidences (DesvioAvisos.h).
+  MostrarAviso({"Error", text, ui::MsgIcon::Stop, ui::mbOK});
 }
 
 bool TObjetoGestion::Exists(db::Query& query) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/core/Columnas.h"
+#include "model/core/DesvioAvisos.h"
 #include "model/core/TableColumns.h"
 #include "model/parties/Pais.h"
 #include "model/parties/Provincia.h"
@@ -458,8 +459,8 @@ int TSerie::Guardar(db::Statement& sql, bool insertar) {
     } catch (...) {
     }
     const char* accion = insertar ? "Save" : "Update";
-    ui::ShowMessage("", std::string(accion) + " - Series de facturación: \n\n" + e.Message(),
-                    ui::MsgIcon::None, ui::mbOK);
+    MostrarAviso({"", std::string(accion) + " - Series de facturación: \n\n" + e.Message(),
+                  ui::MsgIcon::None, ui::mbOK});
     return 0;
   }
 }

@@ -94,6 +94,10 @@ public:
   void Rollback();
   // Keeps everything since the savepoint and ends it.
   void Release();
+  // The transaction ended under the savepoint and the caller may have started
+  // another since: forget the savepoint without a statement (a RELEASE or a
+  // ROLLBACK TO there would name a savepoint the new transaction never had).
+  void Abandona() { activo_ = false; }
   bool Activo() const { return activo_; }
   const std::string& Nombre() const { return nombre_; }
 

@@ -2,7 +2,7 @@
 #include <QDialog>
 #include <QString>
 
-#include "partners/FormularioSocio.h"
+#include "partners/forms/FormularioSocio.h"
 #include "platform/ui/DialogService.h"
 
 class QLabel;

@@ -1,6 +1,6 @@
-#include "partners/begano/FormulariosBegano.h"
+#include "partners/begano/forms/FormulariosBegano.h"
 
-#include "partners/FSocioPendiente.h"
+#include "partners/forms/FSocioPendiente.h"
 
 TFormularioSocio* FImportarBegano = nullptr;
 

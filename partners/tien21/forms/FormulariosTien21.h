@@ -1,5 +1,5 @@
 #pragma once
-#include "partners/FormularioSocio.h"
+#include "partners/forms/FormularioSocio.h"
 
 // The Tien21 forms as the shell builds them. Until the partner's interface
 // is part of the program each factory builds the placeholder window under

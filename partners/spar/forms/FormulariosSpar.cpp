@@ -1,6 +1,6 @@
-#include "partners/spar/FormulariosSpar.h"
+#include "partners/spar/forms/FormulariosSpar.h"
 
-#include "partners/FSocioPendiente.h"
+#include "partners/forms/FSocioPendiente.h"
 
 TFormularioSocio* FImportacionSpar = nullptr;
 

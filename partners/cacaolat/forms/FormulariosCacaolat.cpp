@@ -1,6 +1,6 @@
-#include "partners/cacaolat/FormulariosCacaolat.h"
+#include "partners/cacaolat/forms/FormulariosCacaolat.h"
 
-#include "partners/FSocioPendiente.h"
+#include "partners/forms/FSocioPendiente.h"
 
 TFormularioSocio* FExpCacaolat = nullptr;
 

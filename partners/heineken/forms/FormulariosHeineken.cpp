@@ -1,6 +1,6 @@
-#include "partners/heineken/FormulariosHeineken.h"
+#include "partners/heineken/forms/FormulariosHeineken.h"
 
-#include "partners/FSocioPendiente.h"
+#include "partners/forms/FSocioPendiente.h"
 
 TFormularioSocio* FImpExpHeineken = nullptr;
 TFormularioSocio* FFiltroAlbaranesHeineken = nullptr;

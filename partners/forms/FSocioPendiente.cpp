@@ -1,4 +1,4 @@
-#include "partners/FSocioPendiente.h"
+#include "partners/forms/FSocioPendiente.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

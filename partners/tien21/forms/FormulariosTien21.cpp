@@ -1,6 +1,6 @@
-#include "partners/tien21/FormulariosTien21.h"
+#include "partners/tien21/forms/FormulariosTien21.h"
 
-#include "partners/FSocioPendiente.h"
+#include "partners/forms/FSocioPendiente.h"
 
 TFormularioSocio* FImportacionTien21 = nullptr;
 

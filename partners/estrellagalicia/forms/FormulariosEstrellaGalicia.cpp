@@ -1,6 +1,6 @@
-#include "partners/estrellagalicia/FormulariosEstrellaGalicia.h"
+#include "partners/estrellagalicia/forms/FormulariosEstrellaGalicia.h"
 
-#include "partners/FSocioPendiente.h"
+#include "partners/forms/FSocioPendiente.h"
 
 TFormularioSocio* FImpExpEstrellaGalicia = nullptr;
 

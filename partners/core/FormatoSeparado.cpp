@@ -1,0 +1,155 @@
+#include "partners/core/FormatoSeparado.h"
+
+#include "partners/core/FicheroTexto.h"
+#include "platform/core/Encoding.h"
+
+namespace {
+
+const char* const kCampoTipo = "tipo de registro";
+
+}  // namespace
+
+bool TFormatoSeparado::Parte(std::string_view linea, std::vector<std::string>& campos) const {
+  campos.clear();
+  if (separador.empty()) {
+    campos.emplace_back(linea);
+    return true;
+  }
+  // The separator and the quote are ASCII, and no byte of a UTF-8 sequence
+  // is, so the line is walked byte by byte.
+  size_t i = 0;
+  while (true) {
+    std::string campo;
+    if (comillas == TComillas::Dobles && i < linea.size() && linea[i] == '"') {
+      ++i;
+      bool cerrada = false;
+      while (i < linea.size()) {
+        if (linea[i] == '"') {
+          if (i + 1 < linea.size() && linea[i + 1] == '"') {
+            campo += '"';
+            i += 2;
+            continue;
+          }
+          ++i;
+          cerrada = true;
+          break;
+        }
+        campo += linea[i++];
+      }
+      if (!cerrada) return false;
+      campos.push_back(std::move(campo));
+      if (i == linea.size()) return true;
+      if (linea.substr(i, separador.size()) != separador) return false;
+      i += separador.size();
+      continue;
+    }
+    const size_t fin = linea.find(separador, i);
+    if (fin == std::string_view::npos) {
+      campos.emplace_back(linea.substr(i));
+      return true;
+    }
+    campos.emplace_back(linea.substr(i, fin - i));
+    i = fin + separador.size();
+  }
+}
+
+TLectura TFormatoSeparado::Lee(std::string_view bytes) const {
+  TLectura lectura;
+  int numero = 0;
+  for (const std::string& linea : LineasDeFichero(bytes, conBom)) {
+    ++numero;
+    if (linea.empty()) continue;
+    TRegistro registro;
+    LeeLinea(linea, numero, registro, lectura.problemas);
+    if (registro.campos != nullptr) lectura.registros.push_back(std::move(registro));
+  }
+  return lectura;
+}
+
+bool TFormatoSeparado::LeeLinea(std::string_view linea, int numero, TRegistro& registro,
+                                std::vector<TProblema>& problemas) const {
+  registro = TRegistro{};
+  registro.linea = numero;
+  std::vector<std::string> partes;
+  const bool partida = Parte(linea, partes);
+
+  const TDiseno* diseno = nullptr;
+  if (campoTipo >= 0) {
+    const size_t t = static_cast<size_t>(campoTipo);
+    registro.tipo = t < partes.size() ? partes[t] : std::string();
+    for (const TDiseno& d : disenos)
+      if (d.tipo == registro.tipo) diseno = &d;
+    if (diseno == nullptr) {
+      problemas.push_back({numero, kCampoTipo, "tipo de registro desconocido: " + registro.tipo});
+      registro.ok = false;
+      return false;
+    }
+  } else if (!disenos.empty()) {
+    diseno = &disenos.front();
+  }
+  if (diseno == nullptr) return false;
+  registro.campos = &diseno->campos;
+
+  if (!partida) {
+    // The fields after a broken quote cannot be told apart; the field it
+    // broke in is the one named.
+    const size_t roto = partes.size();
+    problemas.push_back({numero,
+                         roto < diseno->campos.size() ? diseno->campos[roto].nombre
+                                                      : "campo " + std::to_string(roto + 1),
+                         "comillas sin cerrar"});
+    registro.ok = false;
+  }
+  if (partida && partes.size() < diseno->campos.size() && !diseno->cortaEsVacia) {
+    problemas.push_back({numero, diseno->campos[partes.size()].nombre,
+                         "la línea tiene " + std::to_string(partes.size()) + " campos y faltan " +
+                             std::to_string(diseno->campos.size() - partes.size())});
+    registro.ok = false;
+  }
+  for (size_t i = 0; i < diseno->campos.size(); ++i) {
+    const TCampo& campo = diseno->campos[i];
+    TValor valor;
+    std::string problema;
+    if (!campo_registro::Lee(campo, i < partes.size() ? partes[i] : std::string(), valor,
+                             problema)) {
+      problemas.push_back({numero, campo.nombre, problema});
+      registro.ok = false;
+    }
+    registro.valores.push_back(std::move(valor));
+  }
+  return registro.ok;
+}
+
+std::string TFormatoSeparado::Escribe(const TDiseno& diseno, const std::vector<TValor>& valores,
+                                      std::vector<TProblema>& problemas) const {
+  std::string linea;
+  for (size_t i = 0; i < diseno.campos.size(); ++i) {
+    const TCampo& campo = diseno.campos[i];
+    if (i > 0) linea += separador;
+    const TValor valor = i < valores.size() ? valores[i] : TValor{};
+    std::string texto, problema, bytes;
+    if (!campo_registro::Texto(campo, valor, texto, problema)) {
+      problemas.push_back({0, campo.nombre, problema});
+      continue;
+    }
+    const bool lleva = texto.find(separador) != std::string::npos ||
+                       texto.find_first_of("\r\n") != std::string::npos;
+    if (comillas == TComillas::Dobles && (lleva || texto.find('"') != std::string::npos ||
+                                          (comillasSiempre && campo.tipo == TTipoCampo::Texto))) {
+      std::string citado = "\"";
+      for (char c : texto) citado += c == '"' ? std::string("\"\"") : std::string(1, c);
+      texto = citado + "\"";
+    } else if (lleva && !separador.empty()) {
+      // Unquoted, the partner would read two fields (or two lines) here.
+      problemas.push_back({0, campo.nombre, "el texto contiene el separador: " + texto});
+      continue;
+    }
+    if (!TryUtf8ToWin1252(texto, bytes)) {
+      problemas.push_back(
+          {0, campo.nombre, "texto que Windows-1252 no puede representar: " + texto});
+      continue;
+    }
+    linea += bytes;
+  }
+  return linea;
+}

@@ -1,0 +1,37 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "partners/core/CampoRegistro.h"
+
+enum class TComillas {
+  Ninguna,  // a field ends at the next separator, whatever it holds
+  Dobles,   // a field may be in double quotes, a doubled quote inside is one
+};
+
+// A separated file: fields joined by a separator of one or more characters
+// (",", "|", "|#|", ";", "\t"), with the partner's quoting, the layout
+// chosen by the field at `campoTipo` when the file has several. The layout's
+// fields are the line's fields in order (the type field among them); fields
+// past the layout's last are ignored.
+struct TFormatoSeparado {
+  std::string separador = ",";
+  TComillas comillas = TComillas::Ninguna;
+  bool comillasSiempre = false;  // writing: every text field in quotes
+  int campoTipo = -1;            // index of the type field; -1: one layout
+  std::vector<TDiseno> disenos{};
+  bool conBom = false;  // the partner reads a byte-order mark
+
+  TLectura Lee(std::string_view bytes) const;
+  bool LeeLinea(std::string_view linea, int numero, TRegistro& registro,
+                std::vector<TProblema>& problemas) const;
+  // One record in Windows-1252 bytes, without line end. A problem names the
+  // field; its slot stays empty.
+  std::string Escribe(const TDiseno& diseno, const std::vector<TValor>& valores,
+                      std::vector<TProblema>& problemas) const;
+
+  // The line's fields, quotes taken off; false when a quote is not closed
+  // or a closing quote is not followed by the separator.
+  bool Parte(std::string_view linea, std::vector<std::string>& campos) const;
+};
