@@ -169,7 +169,7 @@ std::string ReadBlob(isc_db_handle* db, isc_tr_handle* tr, ISC_QUAD id) {
 // A conversion error quotes the value it could not convert; a password's
 // value would reach the error box and the SQL log that way.
 std::string ErrorText(const Param& param, const std::exception& error) {
-  if (IsSecretName(param.Name())) return "valor no válido para su tipo";
+  if (param.IsSecret() || IsSecretName(param.Name())) return "valor no válido para su tipo";
   return error.what();
 }
 
