@@ -65,6 +65,7 @@ struct DayAndTime {
 };
 
 DayAndTime SplitDateTime(TDateTime value) {
+  DecodeDateTime(value);  // raises "Fecha no válida" before a NaN or 1e300 is cast to a day
   double days = std::trunc(value);
   // Whole milliseconds, as TDateTime keeps them.
   int64_t units = std::llround(std::fabs(value - days) * 86400000.0) * 10;
