@@ -10,6 +10,12 @@
 // Entries are INI sections and keys. Company passwords go to the section
 // SeccionEmpresa(PrefijoCfg) under the setting's own path, so two companies
 // on one workstation keep separate accounts.
+//
+// Any value comes back byte for byte: one that the INI file would change
+// (blanks around it, surrounding quotes, a line break, bytes that are not
+// UTF-8, or a value that starts with the mark) is stored as "{base64}" and its
+// bytes in base64; every other value is stored as it is, and a value without
+// the mark (written before it existed, or by hand) reads as it is.
 class TSecretStore {
 public:
   static constexpr const char* NombreFichero = "Secretos.ini";

@@ -90,7 +90,10 @@ int TUsuario::Login(db::Query& query, const std::string& tagId) {
     query.ClearSQL();
     query.AddSQL(std::string("SELECT * FROM ") + tabla + (porTag ? kPorTag : kPorLogin));
     if (porTag) {
-      query.ParamByName("USRTAGID").SetString(tagId);
+      // The badge logs a user in on its own: it is a password to the log.
+      db::Param& tag = query.ParamByName("USRTAGID");
+      tag.SetString(tagId);
+      tag.SetSecret();
     } else {
       query.ParamByName("login").SetString(NombreLogin);
       query.ParamByName("pass").SetString(Pass);
@@ -139,6 +142,7 @@ int TUsuario::Update(db::Statement& sql) {
   sql.SetSQL(
       "UPDATE USR SET PASS = :PASS, USRTAGID = :USRTAGID\nWHERE UPPER(LOGIN) = UPPER('kelpo')");
   columnas::Asignar<TUsuario>(kTabla, *this, sql, kAdministradorGuarda);
+  sql.ParamByName("USRTAGID").SetSecret();
   return ExecuteAndClose(sql);
 }
 

@@ -114,9 +114,11 @@ std::string SafeRelativeName(const std::string& name) {
 }
 
 // Inflates a raw deflate stream handed over in pieces by `next` (which
-// answers 0 at the end of the member's data).
+// answers 0 at the end of the member's data). The declared size is the
+// archive's word, not a fact: memory grows with the output actually made, and
+// output past the declared size (a deflate bomb) is refused at once.
 template <typename NextChunk>
-std::string Inflate(NextChunk next, size_t expectedSize) {
+std::string Inflate(NextChunk next, size_t expectedSize, const std::string& name) {
   z_stream z{};
   if (inflateInit2(&z, -MAX_WBITS) != Z_OK) throw EZipException("Decompression error");
   struct End {
@@ -124,7 +126,7 @@ std::string Inflate(NextChunk next, size_t expectedSize) {
     ~End() { inflateEnd(&z); }
   } end{z};
   std::string out;
-  out.reserve(expectedSize);
+  out.reserve(std::min(expectedSize, kWriteChunk));
   std::vector<char> in(kReadChunk);
   std::vector<char> buffer(kWriteChunk);
   int result = Z_OK;
@@ -140,8 +142,13 @@ std::string Inflate(NextChunk next, size_t expectedSize) {
     result = inflate(&z, Z_NO_FLUSH);
     if (result != Z_OK && result != Z_STREAM_END)
       throw EZipException("Decompression error: data error");
-    out.append(buffer.data(), buffer.size() - z.avail_out);
+    const size_t produced = buffer.size() - z.avail_out;
+    if (produced > expectedSize - out.size())
+      throw EZipException("Corrupted zip file: " + name + " is larger than its declared size");
+    out.append(buffer.data(), produced);
   }
+  if (out.size() != expectedSize)
+    throw EZipException("Corrupted zip file: " + name + " is smaller than its declared size");
   return out;
 }
 
@@ -475,7 +482,8 @@ void TEncryptedZipFile::ReadCentralDirectory() {
     throw EZipException("Multi-disk zip files are not supported");
   if (directoryOffset == 0xFFFFFFFFu || entries == 0xFFFF)
     throw EZipException("Zip64 files are not supported");
-  if (static_cast<int64_t>(directoryOffset) + directorySize > size)
+  if (static_cast<int64_t>(directoryOffset) + directorySize > size ||
+      static_cast<int64_t>(entries) * static_cast<int64_t>(kCentralHeaderSize) > directorySize)
     throw EZipException("Corrupted zip file: central directory");
 
   in.seekg(directoryOffset);
@@ -549,7 +557,16 @@ std::string TEncryptedZipFile::Read(int index) {
   const TZipHeader header = FileInfo(index);
   std::fstream& in = *stream_;
   in.clear();
-  in.seekg(DataOffset(header));
+  in.seekg(0, std::ios::end);
+  const auto fileSize = static_cast<int64_t>(in.tellg());
+  const int64_t dataOffset = DataOffset(header);
+  // Sizes written in the archive are checked against the file before any
+  // memory is taken for them: a few bytes claiming 4 GB are refused here.
+  if (dataOffset + static_cast<int64_t>(header.CompressedSize) > fileSize)
+    throw EZipException("Corrupted zip file: " + header.FileName +
+                        " runs past the end of the file");
+  in.clear();
+  in.seekg(dataOffset);
 
   if (header.CompressionMethod == static_cast<uint16_t>(TZipCompression::zcStored)) {
     // Stored members come out as they lie, also when they are encrypted.
@@ -565,7 +582,7 @@ std::string TEncryptedZipFile::Read(int index) {
   if (header.Encrypted()) {
     TDecryptStream source(in, header, password_);
     data = Inflate([&](char* buffer, size_t count) { return source.Read(buffer, count); },
-                   header.UncompressedSize);
+                   header.UncompressedSize, header.FileName);
   } else {
     size_t left = header.CompressedSize;
     data = Inflate(
@@ -576,7 +593,7 @@ std::string TEncryptedZipFile::Read(int index) {
           left -= got;
           return got;
         },
-        header.UncompressedSize);
+        header.UncompressedSize, header.FileName);
   }
   // A wrong password passes the check byte about once in 256 tries; the
   // CRC keeps its garbage from coming out as the member.

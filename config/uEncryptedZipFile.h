@@ -179,7 +179,10 @@ public:
   const TZipHeader& FileInfo(int index) const;
 
   // The member's bytes (inflated and decrypted as it says); a member that is
-  // not there raises EZipException.
+  // not there raises EZipException. So does one whose data would run past the
+  // end of the file, or that inflates to more or fewer bytes than it declares:
+  // memory is taken a chunk at a time as output is made, never for the size
+  // an archive merely claims.
   std::string Read(const std::string& name);
   std::string Read(int index);
   // Writes the member into the folder, under its archived sub-folders or

@@ -246,9 +246,18 @@ bool RunSentenciaBusqueda(db::Query& query, TQueryModel& modelo,
     query.SetDatabase(conexion.AlmacenDB);
     query.SetTransaction(conexion.IBTransaction);
     query.SetSQL(sentencia.SQL.toStdString());
-    for (const auto& [nombre, valor] : sentencia.Parametros)
-      if (db::Param* param = query.FindParam(nombre.toStdString()))
+    for (const auto& [nombre, valor] : sentencia.Parametros) {
+      db::Param* param = query.FindParam(nombre.toStdString());
+      if (!param) continue;
+      // Firebird refuses a bound text longer than its cast ("string right
+      // truncation"); the search edits stop at that width, but a statement
+      // must not depend on who typed its words. Characters are counted as
+      // the server does, by code point.
+      if (valor.toUcs4().size() > kAnchoTextoBusqueda)
+        param->SetNull();
+      else
         param->SetString(valor.toStdString());
+    }
     query.Prepare();
     query.Open();
   } catch (const std::exception& e) {

@@ -19,10 +19,16 @@ struct TSentenciaBusqueda {
   std::vector<std::pair<QString, QString>> Parametros;  // name, value
 };
 
+// The width the search statements cast their bound texts to
+// ("CAST(:W1 AS VARCHAR(255))").
+inline constexpr int kAnchoTextoBusqueda = 255;
+
 // What both kinds of search dialog do to show a statement's rows: the list's
 // model lets go of the query while it is closed, pointed at the forms'
 // company database, given the text and the bound values, prepared and
-// opened, and follows it again however that ends. False, with the
+// opened, and follows it again however that ends. A value longer than
+// kAnchoTextoBusqueda characters is bound as NULL: it cannot occur in a
+// column the cast fits, so it finds nothing instead of being refused. False, with the
 // database's text in `error`, when the statement was refused; the list is
 // left closed (empty) then. Each dialog decides what a refusal shows.
 bool RunSentenciaBusqueda(db::Query& query, TQueryModel& modelo,

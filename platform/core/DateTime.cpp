@@ -35,6 +35,19 @@ void CivilFromDays(int64_t z, int& y, int& m, int& d) {
 
 constexpr int64_t kEpochOffset = DaysFromCivil(1899, 12, 30);  // TDateTime 0 in Unix days
 
+// The first and the day after the last day a date may fall on (0001-01-01 and
+// 10000-01-01). Before the epoch the time counts away from zero, so the first
+// day's times lie between its number and one less.
+constexpr double kFirstDay = static_cast<double>(DaysFromCivil(1, 1, 1) - kEpochOffset);
+constexpr double kPastLastDay = static_cast<double>(DaysFromCivil(10000, 1, 1) - kEpochOffset);
+
+// A NaN, an infinity or a number of days beyond year 9999 is no date: cast to
+// an integer it would be undefined and printed as nonsense.
+void CheckDateRange(TDateTime value) {
+  if (!std::isfinite(value) || value <= kFirstDay - 1 || value >= kPastLastDay)
+    throw Exception("Fecha no válida");
+}
+
 }  // namespace
 
 bool IsValidDate(int year, int month, int day) {
@@ -65,6 +78,7 @@ TDateTime EncodeDateTime(const DateParts& p) {
 }
 
 DateParts DecodeDateTime(TDateTime value) {
+  CheckDateRange(value);
   DateParts p;
   const double days = std::trunc(value);
   double fraction = std::fabs(value - days);
@@ -75,6 +89,8 @@ DateParts DecodeDateTime(TDateTime value) {
     dayNumber += value < 0 ? -1 : 1;
   }
   CivilFromDays(dayNumber + kEpochOffset, p.year, p.month, p.day);
+  // 9999-12-31 23:59:59.9995 rounds into the year 10000.
+  if (p.year < 1 || p.year > 9999) throw Exception("Fecha no válida");
   p.hour = static_cast<int>(ms / 3600000);
   p.minute = static_cast<int>(ms / 60000 % 60);
   p.second = static_cast<int>(ms / 1000 % 60);
@@ -82,7 +98,10 @@ DateParts DecodeDateTime(TDateTime value) {
   return p;
 }
 
-int DateOf(TDateTime value) { return static_cast<int>(std::trunc(value)); }
+int DateOf(TDateTime value) {
+  CheckDateRange(value);
+  return static_cast<int>(std::trunc(value));
+}
 
 TDateTime Now() {
   if (fixedNow != 0) return fixedNow;

@@ -15,8 +15,12 @@ bool IsValidDate(int year, int month, int day);
 TDateTime EncodeDate(int year, int month, int day);
 TDateTime EncodeTime(int hour, int minute, int second, int millisecond = 0);
 TDateTime EncodeDateTime(const DateParts& parts);
+// Only finite values within the years 1 to 9999 are dates: anything else
+// raises Exception "Fecha no válida" (also where a date is formatted, since
+// formatting decodes it).
 DateParts DecodeDateTime(TDateTime value);
-// Whole days (the date part), as the run-time's Trunc did for dates.
+// Whole days (the date part), as the run-time's Trunc did for dates; raises
+// as DecodeDateTime on a value that is no date.
 int DateOf(TDateTime value);
 // Current local date and time; a test can pin it with SetFixedNow.
 TDateTime Now();

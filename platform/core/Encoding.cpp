@@ -131,8 +131,12 @@ bool IsValidUtf8(std::string_view bytes) {
 bool HasUtf8Bom(std::string_view bytes) { return bytes.substr(0, 3) == "\xEF\xBB\xBF"; }
 
 std::string DecodeTextFile(std::string_view bytes) {
-  if (HasUtf8Bom(bytes)) return std::string(bytes.substr(3));
-  return Win1252ToUtf8(bytes);
+  if (!HasUtf8Bom(bytes)) return Win1252ToUtf8(bytes);
+  // A mark is no promise: a partner's program may put one before bytes it
+  // wrote in Windows-1252, and those must not reach us as broken UTF-8.
+  const std::string_view body = bytes.substr(3);
+  if (IsValidUtf8(body)) return std::string(body);
+  return Win1252ToUtf8(body);
 }
 
 std::string DecodeUtf8OrWin1252(std::string_view bytes) {

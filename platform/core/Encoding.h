@@ -18,7 +18,8 @@ bool IsValidUtf8(std::string_view bytes);
 bool HasUtf8Bom(std::string_view bytes);
 
 // A partner's text file: a UTF-8 byte-order mark is stripped and the rest
-// taken as UTF-8; without one the bytes are Windows-1252.
+// taken as UTF-8 when it is valid UTF-8; without a mark, or when the rest is
+// not valid UTF-8, the bytes are Windows-1252. The result is always UTF-8.
 std::string DecodeTextFile(std::string_view bytes);
 // Our own files (INI files): UTF-8 when the bytes are valid UTF-8 (a byte-order
 // mark is stripped), else Windows-1252.

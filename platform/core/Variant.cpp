@@ -64,7 +64,7 @@ int64_t Variant::AsInt64() const {
     case Type::Double:
       return static_cast<int64_t>(std::llround(std::get<double>(value_)));
     case Type::DateTime:
-      return static_cast<int64_t>(std::get<DateTimeValue>(value_).days);
+      return DateOf(std::get<DateTimeValue>(value_).days);
     case Type::Text: {
       // Whole numbers first, so that a key beyond a double's 15 digits stays exact.
       const std::string text = Trim(std::get<std::string>(value_));
@@ -103,6 +103,13 @@ TDateTime Variant::AsDateTime() const {
   if (GetType() != Type::Text) return AsDouble();
   const std::string text = Trim(std::get<std::string>(value_));
   if (text.empty()) return 0;
+  // sscanf's "%d" is undefined past an int: a run of digits no date part can
+  // be is refused before it gets there.
+  size_t run = 0;
+  for (char c : text) {
+    run = c >= '0' && c <= '9' ? run + 1 : 0;
+    if (run > 9) throw Exception("'" + text + "' no es una fecha válida");
+  }
   DateParts p;
   int n = 0;
   // "dd/mm/yyyy[ hh:nn[:ss]]" or "yyyy-mm-dd[ hh:nn[:ss]]"

@@ -10,7 +10,7 @@ namespace db {
 namespace {
 
 std::string TraceValue(const Param& param) {
-  if (detail::IsSecretName(param.Name())) return "****";
+  if (param.IsSecret() || detail::IsSecretName(param.Name())) return "****";
   if (param.IsNull()) return "<NULL>";
   const Variant& value = param.Value();
   if (param.IsBlobBytes()) return "<BLOB " + std::to_string(value.AsString().size()) + " bytes>";

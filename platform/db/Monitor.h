@@ -22,7 +22,8 @@ inline constexpr unsigned tfAll = (1u << 10) - 1;
 
 // Receives one text per traced event (prepare, execute with its parameter
 // values, error, connect/disconnect, start/commit/rollback). Values of
-// parameters whose name holds PASS, CLAVE or CONTRASENA arrive as "****".
+// parameters marked secret (Param::SetSecret), and of those whose name holds
+// PASS, CLAVE or CONTRASENA, arrive as "****".
 class Monitor {
 public:
   virtual ~Monitor() = default;

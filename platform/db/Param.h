@@ -45,6 +45,14 @@ public:
     isBlobBytes_ = true;
   }
 
+  // Marks the value as a secret (a password, a badge id that logs a user in
+  // on its own): the SQL log and conversion errors show "****" or no value in
+  // its place. The caller knows what a value is; the name rule (PASS, CLAVE,
+  // CONTRASENA) only covers callers that do not say. A new value keeps the
+  // mark; a new statement text starts without it.
+  void SetSecret(bool secret = true) { secret_ = secret; }
+  bool IsSecret() const { return secret_; }
+
   bool IsNull() const { return value_.IsNull(); }
   const Variant& Value() const { return value_; }
   bool IsBlobBytes() const { return isBlobBytes_; }
@@ -53,6 +61,7 @@ private:
   std::string name_;
   Variant value_;
   bool isBlobBytes_ = false;
+  bool secret_ = false;
 };
 
 }  // namespace db

@@ -217,6 +217,30 @@ std::string SingleLine(const std::string& value) {
   return out;
 }
 
+// A file keeps one encoding: one value that is not UTF-8 would turn the whole
+// file into one that reads as Windows-1252, garbling every other accent.
+void CheckUtf8(const std::string& fileName, const char* what, const std::string& text) {
+  if (!IsValidUtf8(text))
+    throw Exception("No se puede escribir en el fichero " + fileName + ": " + what +
+                    " no es texto UTF-8 válido");
+}
+
+// A name that the reader would see as something else (a line break starting a
+// section or key of its own, an "=" moving the split, a comment, a header,
+// blanks the reader trims) is refused rather than written where it can never
+// be found again, or found as another entry.
+void CheckNames(const std::string& fileName, const std::string& section, const std::string& key) {
+  CheckUtf8(fileName, "el nombre de la sección", section);
+  CheckUtf8(fileName, "el nombre de la clave", key);
+  if (section.find_first_of("]\r\n") != std::string::npos)
+    throw Exception("Nombre de sección no válido en el fichero " + fileName + ": \"" + section +
+                    "\"");
+  const bool badKey = key.empty() || key.find_first_of("=\r\n") != std::string::npos ||
+                      key.front() == ';' || key.front() == '[' || Trim(key) != key;
+  if (badKey)
+    throw Exception("Nombre de clave no válido en el fichero " + fileName + ": \"" + key + "\"");
+}
+
 }  // namespace
 
 TIniFile::TIniFile(std::string fileName) : fileName_(std::move(fileName)) {}
@@ -264,6 +288,8 @@ TDateTime TIniFile::ReadDateTime(const std::string& section, const std::string& 
 
 void TIniFile::WriteString(const std::string& section, const std::string& key,
                            const std::string& value) {
+  CheckNames(fileName_, section, key);
+  CheckUtf8(fileName_, "el valor", value);
   Document doc = LoadForWriting(fileName_);
   const std::string text = SingleLine(value);
   Range range;

@@ -4,14 +4,52 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <sstream>
 #include <string>
+
+// The allocator of this test binary notes the largest request a thread makes
+// while it watches, and refuses any above a cap then, so that a reader that
+// would take gigabytes fails at once instead of taking them.
+namespace allocation_watch {
+thread_local bool watching = false;
+thread_local size_t largest = 0;
+constexpr size_t kCap = size_t{16} << 20;
+}  // namespace allocation_watch
+
+void* operator new(std::size_t size) {
+  if (allocation_watch::watching) {
+    allocation_watch::largest = std::max(allocation_watch::largest, size);
+    if (size > allocation_watch::kCap) throw std::bad_alloc();
+  }
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// Runs `read` and hands back, however it ends, the largest single request it
+// made to the allocator.
+template <typename Read>
+void Watched(size_t& largest, Read read) {
+  struct Stop {
+    size_t& largest;
+    ~Stop() {
+      allocation_watch::watching = false;
+      largest = allocation_watch::largest;
+    }
+  } stop{largest};
+  allocation_watch::largest = 0;
+  allocation_watch::watching = true;
+  read();
+}
 
 const std::string kFixtures = std::string(TARVEX_SOURCE_DIR) + "/tests/config/fixtures/";
 // Made with the standard zip program: "zip -P Clave-zip" of deflactado.sql
@@ -25,6 +63,30 @@ std::string FileText(const fs::path& path) {
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+void Put32At(std::string& bytes, size_t at, uint32_t value) {
+  for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+// Rewrites the sizes the one member of an archive declares, in its local
+// header and in the central directory, as a hostile archive would.
+void DeclareSizes(const std::string& path, uint32_t compressed, uint32_t uncompressed) {
+  std::string bytes = FileText(path);
+  const size_t end = bytes.size() - 22;
+  const auto directory = static_cast<size_t>(static_cast<uint8_t>(bytes[end + 16]) |
+                                             (static_cast<uint8_t>(bytes[end + 17]) << 8));
+  Put32At(bytes, directory + 20, compressed);
+  Put32At(bytes, directory + 24, uncompressed);
+  Put32At(bytes, 18, compressed);
+  Put32At(bytes, 22, uncompressed);
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+uint32_t CompressedSizeOf(const std::string& path) {
+  TEncryptedZipFile zip;
+  zip.Open(path, TZipMode::zmRead);
+  return zip.FileInfo(0).CompressedSize;
 }
 
 class EncryptedZipFileTest : public ::testing::Test {
@@ -163,6 +225,51 @@ TEST_F(EncryptedZipFileTest, ExtractRefusesNamesOutsideTheFolder) {
   zip.Extract("a/dentro.txt", Path("plano"), false);
   EXPECT_EQ(FileText(Path("plano/dentro.txt")), "y");
   EXPECT_THROW(zip.Read("no-esta.txt"), EZipException);
+}
+
+TEST_F(EncryptedZipFileTest, HostileSizesAreRefusedWithoutALargeAllocation) {
+  const std::string zeros(size_t{32} << 20, '\0');  // deflates to some 32 KiB
+  struct Case {
+    const char* what;
+    std::string password;
+    std::string data;
+    TZipCompression compression;
+    uint32_t compressed;    // 0: as written
+    uint32_t uncompressed;  // 0: as written
+  };
+  const Case cases[] = {
+      {"101 bytes, a stored member claiming 4 GB", "", "x", TZipCompression::zcStored, 0xFFFFFFF0u,
+       0xFFFFFFF0u},
+      {"a deflated member claiming 4 GB", "", "hola", TZipCompression::zcDeflate, 0, 0xFFFFFFF0u},
+      {"a deflated member claiming more bytes than the file has", "", "hola",
+       TZipCompression::zcDeflate, 0xFFFFFFF0u, 0},
+      {"a deflate bomb", "", zeros, TZipCompression::zcDeflate, 0, 1000},
+      {"an encrypted deflate bomb", "pw", zeros, TZipCompression::zcDeflate, 0, 1000},
+      {"an encrypted member claiming 4 GB", "pw", "hola", TZipCompression::zcDeflate, 0xFFFFFFF0u,
+       0xFFFFFFF0u},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = Path("hostil.zip");
+    {
+      TEncryptedZipFile writer(c.password);
+      writer.Open(path, TZipMode::zmWrite);
+      writer.Add(c.data, "a", c.compression);
+      writer.Close();
+    }
+    DeclareSizes(path, c.compressed ? c.compressed : CompressedSizeOf(path),
+                 c.uncompressed ? c.uncompressed : static_cast<uint32_t>(c.data.size()));
+    if (c.data == "x") {
+      EXPECT_EQ(fs::file_size(path), 101u);
+    }
+    TEncryptedZipFile zip(c.password);
+    zip.Open(path, TZipMode::zmRead);
+    size_t largest = 0;
+    EXPECT_THROW(Watched(largest, [&] { zip.Read("a"); }), EZipException);
+    // A chunk of 64 KiB at a time (and a string's terminator), never the size
+    // an archive claims.
+    EXPECT_LE(largest, (size_t{64} << 10) + 1);
+  }
 }
 
 TEST_F(EncryptedZipFileTest, NotAZipFile) {

@@ -3,11 +3,13 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "platform/core/Exception.h"
+#include "platform/ini/IniFile.h"
 #include "tests/config/ConfigTestFolders.h"
 
 namespace {
@@ -62,6 +64,56 @@ TEST(SecretStore, AMissingFolderIsReported) {
   Folders f;
   TSecretStore store(f.User() + "/no-existe/" + TSecretStore::NombreFichero);
   EXPECT_THROW(store.Write("S", "K", "v"), Exception);
+}
+
+TEST(SecretStore, EveryValueComesBackByteForByte) {
+  Folders f;
+  const std::string file = f.UserFile(TSecretStore::NombreFichero);
+  TSecretStore store(file);
+  const std::string values[] = {
+      " clave con blancos ",
+      "\tclave",
+      "\"entre comillas\"",
+      "'simples'",
+      "\"",
+      "'a\"",
+      "a=b=c",
+      "x;y ; z",
+      "dos\nlíneas\r\ny tres",
+      "contraseña áéíóú €",
+      "",
+      "=",
+      ";",
+      "[Sistema]",
+      "{base64}abcd",
+      "{base64}",
+      "pe\xF1a",  // Windows-1252 bytes
+      std::string("a\0b", 3),
+      "clave",
+  };
+  for (const std::string& value : values) {
+    SCOPED_TRACE(value);
+    store.Write("Archivo", "Clave", value);
+    EXPECT_EQ(TSecretStore(file).Read("Archivo", "Clave", "def"), value);
+    EXPECT_TRUE(store.Exists("Archivo", "Clave"));
+  }
+  // A plain value stays readable as plain text in the file.
+  EXPECT_EQ(TIniFile(file).ReadString("Archivo", "Clave", ""), "clave");
+}
+
+TEST(SecretStore, ValuesStoredPlainStillReadAsBefore) {
+  Folders f;
+  const std::string file = f.UserFile(TSecretStore::NombreFichero);
+  {
+    std::ofstream out(file);
+    out << "[BaseDatos]\nContrasena= vieja \n[S]\nA=\"x\"\nB={base64}no es base64!\nC=c3Vl\n";
+  }
+  TSecretStore store(file);
+  EXPECT_EQ(store.GetContrasenaBD(), "vieja");
+  EXPECT_EQ(store.Read("S", "A"), "x");
+  EXPECT_EQ(store.Read("S", "B"), "{base64}no es base64!");
+  EXPECT_EQ(store.Read("S", "C"), "c3Vl");
+  EXPECT_EQ(store.Read("S", "Falta", "def"), "def");
 }
 
 }  // namespace

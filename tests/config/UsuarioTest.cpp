@@ -180,6 +180,25 @@ TEST_F(UsuarioTest, ThePasswordNeverReachesTheSqlLog) {
   EXPECT_EQ(registro.Todo().find("secreto9"), std::string::npos) << registro.Todo();
 }
 
+TEST_F(UsuarioTest, TheBadgeIdNeverReachesTheSqlLog) {
+  Exec(
+      "INSERT INTO VENDEDOR (VENDEDOR_, LOGIN, PASS, USRTAGID) "
+      "VALUES ('V9', 'ANA', 'x', 'TARJETA-4711')");
+  Exec("INSERT INTO USR (LOGIN, PASS, USRTAGID) VALUES ('kelpo', 'y', 'TARJETA-4712')");
+  Registro registro(db_);
+  TUsuario vendedor;
+  EXPECT_EQ(vendedor.Login(query_, "TARJETA-4711"), 1);
+  EXPECT_EQ(vendedor.NombreLogin, "ANA");
+  TUsuario administrador;
+  EXPECT_EQ(administrador.Login(query_, "TARJETA-4712"), 1);
+  EXPECT_EQ(administrador.Select(query_), 1);
+  administrador.SetUsrTagId("TARJETA-4713");
+  EXPECT_EQ(administrador.Update(sql_), 1);
+  const std::string log = registro.Todo();
+  EXPECT_NE(log.find("USRTAGID = ****"), std::string::npos) << log;
+  EXPECT_EQ(log.find("TARJETA-"), std::string::npos) << log;
+}
+
 TEST_F(UsuarioTest, AdministratorRowSelectAndUpdate) {
   Exec("INSERT INTO USR (LOGIN, PASS, USRTAGID) VALUES ('KELPO', 'viejo', 'TAG')");
   TUsuario usuario;

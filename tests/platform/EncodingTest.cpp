@@ -51,4 +51,26 @@ TEST(Encoding, ByteOrderMarkAndValidity) {
   EXPECT_TRUE(IsValidUtf8("€ 𝄞"));
 }
 
+TEST(Encoding, AByteOrderMarkBeforeBytesThatAreNotUtf8NeverYieldsBrokenUtf8) {
+  const struct {
+    const char* bytes;
+    const char* text;
+  } cases[] = {
+      {"\xEF\xBB\xBF"
+       "A\xF1o",
+       "Año"},  // Windows-1252 behind the mark
+      {"\xEF\xBB\xBF"
+       "Peña \xE2\x82",
+       "PeÃ±a â‚"},                    // cut short: the whole body is Windows-1252
+      {"\xEF\xBB\xBF\xC0\xAF", "À¯"},  // overlong
+      {"\xEF\xBB\xBF", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    const std::string text = DecodeTextFile(c.bytes);
+    EXPECT_TRUE(IsValidUtf8(text));
+    EXPECT_EQ(text, c.text);
+  }
+}
+
 }  // namespace

@@ -172,6 +172,36 @@ TEST(FormatDateTime, MasksAndSpanishNames) {
   EXPECT_EQ(DateToYYYYMMDD(d), "20240305");
 }
 
+TEST(FormatDateTime, OnlyYearsOneTo9999AreDates) {
+  // The edges format as themselves.
+  EXPECT_EQ(DateTimeToStr(EncodeDate(1, 1, 1) - EncodeTime(23, 59, 59)), "01/01/0001 23:59:59");
+  EXPECT_EQ(DateTimeToStr(EncodeDate(9999, 12, 31) + EncodeTime(23, 59, 59, 999)),
+            "31/12/9999 23:59:59");
+  const double beyond[] = {std::nan(""),
+                           INFINITY,
+                           -INFINITY,
+                           1e300,
+                           -1e300,
+                           7.4e11,  // "04/06/2030437201" before it was checked
+                           EncodeDate(9999, 12, 31) + 1,
+                           EncodeDate(1, 1, 1) - 1,
+                           EncodeDate(9999, 12, 31) + 0.9999999999};  // rounds into year 10000
+  for (const double value : beyond) {
+    SCOPED_TRACE(value);
+    for (const char* mask : {"dd/mm/yyyy", "hh:nn", "dddd", "c"}) {
+      try {
+        const std::string text = FormatDateTime(mask, value);
+        ADD_FAILURE() << mask << " gave " << text;
+      } catch (const Exception& e) {
+        EXPECT_STREQ(e.what(), "Fecha no válida");
+      }
+    }
+    EXPECT_THROW(DecodeDateTime(value), Exception);
+    EXPECT_THROW(DateOf(value), Exception);
+    EXPECT_THROW(DateToYYYYMMDD(value), Exception);
+  }
+}
+
 TEST(StrToDate, SpanishOrder) {
   testing_support::FixedClock clock(EncodeDate(2025, 6, 1));
   struct Case {

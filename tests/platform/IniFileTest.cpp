@@ -130,4 +130,59 @@ TEST_F(IniFileTest, Windows1252FileReadAndKeptInItsEncoding) {
             "a\r\nOtra=A\xF1o\r\n");
 }
 
+TEST_F(IniFileTest, TextThatIsNotUtf8IsRefusedSoTheFileKeepsOneEncoding) {
+  Put("[General]\nEmpresa=Bebidas Peña\n");
+  TIniFile ini(path_);
+  const struct {
+    const char* section;
+    const char* key;
+    const char* value;
+  } cases[] = {
+      {"General", "Otra",
+       "Pe\xF1"
+       "a"},
+      {"General", "Empresa", "\xC0\xAF"},  // overlong
+      {"Gen\xE9ral", "Otra", "1"},
+      {"General", "A\xF1o", "1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.section) + "/" + c.key);
+    EXPECT_THROW(ini.WriteString(c.section, c.key, c.value), Exception);
+    EXPECT_EQ(Get(), "[General]\nEmpresa=Bebidas Peña\n");
+  }
+  EXPECT_EQ(ini.ReadString("General", "Empresa", ""), "Bebidas Peña");
+}
+
+TEST_F(IniFileTest, NamesTheReaderWouldSeeAsSomethingElseAreRefused) {
+  const std::string before = "[General]\nIDTerminal=CAJA1\n";
+  Put(before);
+  TIniFile ini(path_);
+  const struct {
+    const char* section;
+    const char* key;
+  } cases[] = {
+      {"General", "x\n[Sistema]\nRutaBD"},  // would plant the system database's path
+      {"General", "x\rRutaBD"},
+      {"General", "Ruta=BD"},  // would be stored under "Ruta"
+      {"General", ";Oculta"},  // a comment, never found again
+      {"General", "[Sistema]"},
+      {"General", " IDTerminal"},
+      {"General", "IDTerminal\t"},
+      {"General", ""},
+      {"Gene]ral", "K"},
+      {"General\n[Sistema", "K"},
+      {"General\r", "K"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.section) + "/" + c.key);
+    EXPECT_THROW(ini.WriteString(c.section, c.key, "/otra/empresa.fdb"), Exception);
+    EXPECT_THROW(ini.WriteInteger(c.section, c.key, 1), Exception);
+    EXPECT_EQ(Get(), before);
+  }
+  EXPECT_FALSE(ini.SectionExists("Sistema"));
+  // What stays allowed: blanks, ";" and brackets inside a key, "=" and ";" in a section.
+  ini.WriteString("Ajustes;x=2", "Ruta BD;1[a]", "v");
+  EXPECT_EQ(ini.ReadString("Ajustes;x=2", "Ruta BD;1[a]", ""), "v");
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 // company database.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,24 @@ TEST_F(ParamTest, UnconvertibleTextNamesTheParameter) {
   } catch (const db::DbError& e) {
     EXPECT_NE(std::string(e.what()).find("CANTIDAD"), std::string::npos) << e.what();
   }
+}
+
+TEST_F(ParamTest, AValueThatIsNoDateIsRefusedNamingTheParameter) {
+  for (const char* column : {"DAY_", "STAMP"}) {
+    for (const double value : {std::nan(""), 1e300, -1e300}) {
+      SCOPED_TRACE(std::string(column) + " " + std::to_string(value));
+      st.SetSQL(std::string("INSERT INTO PT_VALUES (ID, ") + column + ") VALUES (1, :FECHA)");
+      st.ParamByName("FECHA").SetDateTime(value);
+      try {
+        st.ExecQuery();
+        ADD_FAILURE() << "no error";
+      } catch (const db::DbError& e) {
+        EXPECT_NE(std::string(e.what()).find("FECHA"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("Fecha no válida"), std::string::npos) << e.what();
+      }
+    }
+  }
+  tr.Rollback();
 }
 
 TEST_F(ParamTest, TextLongerThanTheColumnIsRefusedByTheServer) {

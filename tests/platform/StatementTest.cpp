@@ -182,6 +182,41 @@ TEST_F(StatementTest, MonitorSeesStatementsAndMasksPasswords) {
     EXPECT_NE(kind, db::tfQPrepare) << "prepare was not asked for: " << text;
 }
 
+TEST_F(StatementTest, AParameterMarkedSecretIsMaskedWhateverItsName) {
+  RecordingMonitor monitor;
+  database.SetMonitor(&monitor);
+  database.SetTraceFlags(db::tfQExecute | db::tfError);
+  st.SetSQL("SELECT ID FROM ST_ROWS WHERE CAST(ID AS VARCHAR(20)) = :TARJETA OR ID = :OTRO");
+  st.ParamByName("TARJETA").SetSecret();
+  st.ParamByName("TARJETA").SetString("tarjeta-77");  // a new value keeps the mark
+  st.ParamByName("OTRO").SetInteger(5);
+  st.ExecQuery();
+  // A value that does not convert: the error names the parameter only.
+  st.SetSQL("SELECT ID FROM ST_ROWS WHERE ID = :TARJETA");
+  st.ParamByName("TARJETA").SetSecret();
+  st.ParamByName("TARJETA").SetString("tarjeta-78");
+  try {
+    st.ExecQuery();
+    ADD_FAILURE() << "no error";
+  } catch (const db::DbError& e) {
+    EXPECT_NE(std::string(e.what()).find("TARJETA"), std::string::npos) << e.what();
+    EXPECT_EQ(std::string(e.what()).find("tarjeta-78"), std::string::npos) << e.what();
+  }
+  // A new statement text starts unmarked.
+  st.SetSQL("SELECT ID FROM ST_ROWS WHERE CAST(ID AS VARCHAR(20)) = :TARJETA");
+  st.ParamByName("TARJETA").SetString("visible-79");
+  st.ExecQuery();
+  tr.Rollback();
+  database.SetMonitor(nullptr);
+  database.SetTraceFlags(0);
+
+  const std::string all = monitor.All();
+  EXPECT_NE(all.find("TARJETA = ****"), std::string::npos) << all;
+  EXPECT_NE(all.find("OTRO = 5"), std::string::npos) << all;
+  EXPECT_EQ(all.find("tarjeta-"), std::string::npos) << all;
+  EXPECT_NE(all.find("visible-79"), std::string::npos) << all;
+}
+
 TEST_F(StatementTest, ErrorCarriesFirebirdCodeAndText) {
   st.SetSQL("INSERT INTO ST_ROWS (ID) VALUES (1)");
   try {

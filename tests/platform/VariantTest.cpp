@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/core/Exception.h"
 
 namespace {
@@ -45,6 +47,18 @@ TEST(Variant, TextThatIsNoNumberOrDateRaises) {
   EXPECT_THROW(Variant("ABC").AsDouble(), Exception);
   EXPECT_THROW(Variant("9000000000").AsInteger(), Exception);  // beyond 32 bits
   EXPECT_THROW(Variant("30/02/2024").AsDateTime(), Exception);
+  // Digits past an int are no date, never an overflow.
+  EXPECT_THROW(Variant("04/06/2030437201").AsDateTime(), Exception);
+  EXPECT_THROW(Variant("99999999999-01-01").AsDateTime(), Exception);
+}
+
+TEST(Variant, ADateTimeThatIsNoDateRaisesWhereItIsRead) {
+  for (const double value : {std::nan(""), HUGE_VAL, -1e300, 3e6}) {
+    SCOPED_TRACE(value);
+    const Variant v = Variant::FromDateTime(value);
+    EXPECT_THROW(v.AsString(), Exception);
+    EXPECT_THROW(v.AsInt64(), Exception);
+  }
 }
 
 TEST(Variant, EqualityComparesTypeAndValue) {

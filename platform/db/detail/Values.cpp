@@ -65,6 +65,7 @@ struct DayAndTime {
 };
 
 DayAndTime SplitDateTime(TDateTime value) {
+  DecodeDateTime(value);  // raises "Fecha no válida" before a NaN or 1e300 is cast to a day
   double days = std::trunc(value);
   // Whole milliseconds, as TDateTime keeps them.
   int64_t units = std::llround(std::fabs(value - days) * 86400000.0) * 10;
@@ -169,7 +170,7 @@ std::string ReadBlob(isc_db_handle* db, isc_tr_handle* tr, ISC_QUAD id) {
 // A conversion error quotes the value it could not convert; a password's
 // value would reach the error box and the SQL log that way.
 std::string ErrorText(const Param& param, const std::exception& error) {
-  if (IsSecretName(param.Name())) return "valor no válido para su tipo";
+  if (param.IsSecret() || IsSecretName(param.Name())) return "valor no válido para su tipo";
   return error.what();
 }
 
