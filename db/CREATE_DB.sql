@@ -1241,3 +1241,32 @@ BEGIN
 END^
 
 SET TERM ; ^
+
+-- ---------------------------------------------------------------------------
+-- Reference data: customer groups, departments and the regions the provinces
+-- belong to (routes and shipping methods stand above; countries and
+-- provinces with the articles). The owners of a province or country keep
+-- its names in VARCHAR(50), the width of PROVINCIA.PROVINCIA and PAIS.PAIS.
+
+CREATE TABLE GRUPO_CLIENTE (
+  GRUPO_CLIENTE_ VARCHAR(8) NOT NULL,
+  DESC_GRUPO_CLIENTE VARCHAR(40),
+  OBS_GRUPO_CLIENTE VARCHAR(255),
+  CONSTRAINT PK_GRUPO_CLIENTE PRIMARY KEY (GRUPO_CLIENTE_)
+);
+
+CREATE TABLE DEPARTAMENTO (
+  DEPARTAMENTO_ VARCHAR(4) NOT NULL,
+  DESCRIPCION VARCHAR(40),
+  OBSERVACIONES VARCHAR(255),
+  CONSTRAINT PK_DEPARTAMENTO PRIMARY KEY (DEPARTAMENTO_)
+);
+
+-- Autonomous communities and cities; a province's country, as the province
+-- lookup shows it, is the one of its region.
+CREATE TABLE AUTONOMIA (
+  AUTONOMIA_ INTEGER NOT NULL,
+  AUTONOMIA VARCHAR(50),
+  PAIS_ INTEGER,
+  CONSTRAINT PK_AUTONOMIA PRIMARY KEY (AUTONOMIA_)
+);

@@ -71,3 +71,13 @@ int TPais::Select(db::Query& query) {
   query.Close();
   return count;
 }
+
+bool TPais::LoadNombre(db::Query& query) {
+  query.SetSQL("SELECT PAIS FROM PAIS WHERE PAIS_ = :PAIS_");
+  query.ParamByName("PAIS_").SetInteger(d_.codigo);
+  query.Open();
+  const bool found = !query.IsEmpty();
+  if (found) d_.nombre = query.FieldByName("PAIS").AsString();
+  query.Close();
+  return found;
+}

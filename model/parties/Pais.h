@@ -48,6 +48,12 @@ public:
   void Assign(const TPais& other);
   void ClearProvincias();
 
+  // Only the name of the country of the code set, through the caller's
+  // query: true when that row exists; without one nothing changes (no
+  // fallback to Spain). For owners that load only the code and store the
+  // name beside it (see NombreOTexto).
+  bool LoadNombre(db::Query& query);
+
   void SetPais(int32_t codigo) { d_.codigo = codigo; }
   void SetNombre(std::string nombre) { d_.nombre = std::move(nombre); }
   int32_t GetPais() const { return d_.codigo; }

@@ -28,12 +28,25 @@ public:
   // code and name from PAIS_ and PAIS; every column is required. The row is
   // not advanced.
   void SetDatos(db::Command& row) override;
+  // The province of the code set within the country its country object
+  // holds (Spain unless the owner set another), with the code and name of its
+  // region's country. Returns the rows read: 1 when found. Without a row the
+  // code stays, name, region and NUTS code are emptied and the country is
+  // not touched: owners write the code back when they are saved, and a
+  // province the table lacks must not lose it. Errors reach the caller.
+  int Select(db::Query& query) override;
   Variant GetCodigo() const override { return Variant(); }
   std::string GetNombre() const override { return {}; }
   std::string GetNombreSecundario() const override { return {}; }
 
   // Code, name, region and NUTS code; the country is not touched.
   void Assign(const TProvincia& other);
+
+  // Only the name of the province of the code set, within its country
+  // object's code, through the caller's query: true when that row exists;
+  // without one nothing changes. For owners that load only the codes and
+  // store the names beside them (see NombreOTexto).
+  bool LoadNombre(db::Query& query);
 
   void SetProvincia(int32_t codigo) { d_.codigo = codigo; }
   void SetNombre(std::string nombre) { d_.nombre = std::move(nombre); }

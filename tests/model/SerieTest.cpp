@@ -289,8 +289,7 @@ TEST_F(SerieTest, NoCashCriterionAndNoCodesAreStoredAsNull) {
 }
 
 TEST_F(SerieTest, TheRowGivesTheCountryItsCodeOnlySelectFillsIt) {
-  Ejecutar(
-      "INSERT INTO PAIS (PAIS_, PAIS, ISO3166_2, ISO3166_3) VALUES (250, 'Francia', 'FR', 'FRA')");
+  // 250 is France among the seeded countries.
   TSerie serie;
   serie.SetSerie(906);
   serie.GetPais().SetPais(250);
