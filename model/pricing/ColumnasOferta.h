@@ -52,8 +52,7 @@ struct TOferta::ColumnasComunes {
 
   static constexpr auto kTabla = columnas::Juntar(kCabeza, kCola);
 
-  // The kind tables' common columns in the order the kinds' inserts name
-  // them around their own values.
+  // The OFERTA row's columns, in the order its insert names them.
   static constexpr const char* kOferta[] = {"OFERTA_",         "TIPO_",         "CODIGO_PROMOCION",
                                             "ACUMULA_POR_ART", "TEXTO_MAILING", "ENVIADA"};
 };

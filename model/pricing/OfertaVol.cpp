@@ -35,7 +35,7 @@ struct TOfertaVol::Columnas {
   static constexpr const char* kFila[] = {"OFERTA_", "FECHAINI",     "HORAINI",     "FECHAFIN",
                                           "HORAFIN", "VOLVENTAMIN",  "VOLVENTAMAX", "DTO",
                                           "PRECIO",  "SINCRONIZADO", "TIPO_",       "DIASEMANA"};
-  static inline const columnas::Registro kRegistro{"OFERTA_DTO", "insert and update", kFila};
+  static inline const columnas::Registro kRegistro{"OFERTA_VOL", "insert and update", kFila};
 
   static int Escribir(TOfertaVol& oferta, db::Statement& sql, const char* texto) {
     sql.SetSQL(texto);

@@ -41,7 +41,7 @@ struct TOfertaXY::Columnas {
       "OFERTA_",  "FECHAINI", "HORAINI",      "FECHAFIN", "HORAFIN",
       "X",        "Y",        "SINCRONIZADO", "TIPO_",    "TIPO2X1DTOARTCHECKED",
       "DIASEMANA"};
-  static inline const columnas::Registro kRegistro{"OFERTA_DTO", "insert and update", kFila};
+  static inline const columnas::Registro kRegistro{"OFERTA_XY", "insert and update", kFila};
 
   static int Escribir(TOfertaXY& oferta, db::Statement& sql, const char* texto) {
     sql.SetSQL(texto);
