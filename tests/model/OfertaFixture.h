@@ -10,7 +10,7 @@
 
 namespace oferta_fixture {
 
-// Counts the statements the database runs whose text holds a piece, while
+// Counts the statements the database runs whose text holds a fragment, while
 // the object lives.
 class ContadorSentencias : public db::Monitor {
 public:
