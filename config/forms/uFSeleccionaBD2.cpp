@@ -185,6 +185,9 @@ TFSeleccionaBD2::TFSeleccionaBD2(QWidget* owner, db::Database& bdSistema, db::Tr
   lvBD->setViewMode(QListView::ListMode);
   lvBD->PermiteArrastre();
   SetOwnKeyDown(lvBD);
+  // Enter on a connection opens it: the base form's rules must hand the key
+  // to the list as they do to a list view, not move the focus on.
+  SetListViewKind(lvBD);
   mainLayout->addWidget(lvBD, 1);
 
   pnActions = new QFrame(pnBaseMain);

@@ -352,6 +352,32 @@ TEST_F(SeleccionaBD2Test, ExecuteHandsBackTheChoiceOnlyAfterOk) {
   EXPECT_EQ(prefijo, "antes");
 }
 
+// The base form's keyboard rules look at every key first: the connection
+// list must get Enter as a list view does, not have the focus moved on.
+TEST_F(SeleccionaBD2Test, EnterOnASelectedConnectionChoosesIt) {
+  AddRow(1, 1, 1);
+  AddRow(2, 2, 2);
+  auto form = Shown();
+  form->activateWindow();
+  ASSERT_TRUE(testing_support::WaitFor([&] { return form->isActiveWindow(); }));
+  Select(*form, 1);
+  form->lvBD->setFocus();
+  ASSERT_TRUE(testing_support::WaitFor([&] { return form->focusWidget() == form->lvBD; }));
+  testing_support::SendKey(form->lvBD, Qt::Key_Return, Qt::NoModifier, "\r");
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_EQ(form->ResultCode(), 1);
+
+  // Escape still means cancel.
+  auto otra = Shown();
+  otra->activateWindow();
+  ASSERT_TRUE(testing_support::WaitFor([&] { return otra->isActiveWindow(); }));
+  Select(*otra, 0);
+  otra->lvBD->setFocus();
+  testing_support::SendKey(otra->lvBD, Qt::Key_Escape);
+  EXPECT_FALSE(otra->isVisible());
+  EXPECT_EQ(otra->ResultCode(), 2);
+}
+
 TEST_F(SeleccionaBD2Test, AnEmptyListLeavesOnlyClosing) {
   auto form = Shown();
   EXPECT_EQ(Status(*form), "0 bases de datos disponibles");
