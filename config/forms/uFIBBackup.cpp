@@ -282,6 +282,20 @@ void TFIBBackup::acRestoreExecute() {
   }
 
   edSourceDB->setText(copia);
+  // The engine's own words for a folder that is not there are a raw I/O
+  // error; on this machine we can say it plainly before anything is closed.
+  if (Destino.Embebido()) {
+    const std::filesystem::path carpeta =
+        std::filesystem::path(edTargetDB->text().toStdString()).parent_path();
+    std::error_code ec;
+    if (!carpeta.empty() && !std::filesystem::is_directory(carpeta, ec)) {
+      ui::ShowMessage("Restore",
+                      "No existe la carpeta de destino de la restauración:\n" + carpeta.string() +
+                          "\n\nCree la carpeta o indique otra ruta para la base de datos.",
+                      ui::MsgIcon::Stop);
+      return;
+    }
+  }
   Restore->SetDestino(Destino);
   try {
     ui::CursorEspera espera;
