@@ -12,6 +12,7 @@
 #include "config/ConfigFile.h"
 #include "config/SecretStore.h"
 #include "config/Usuario.h"
+#include "config/forms/TextoErrorServidor.h"
 #include "platform/core/Encoding.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/core/TextUtils.h"
@@ -404,7 +405,7 @@ void TPondaviaData::OpenSystemDatabase() {
     }
     switch (Pregunta(kNoAbreSistema)) {
       case ui::ModalResult::Yes:
-        MuestraError(error.what());
+        MuestraError(TextoErrorServidor(error));
         break;
       case ui::ModalResult::No:
         break;
@@ -426,7 +427,7 @@ void TPondaviaData::OpenDatabase(const db::DestinoConexion& destino, const std::
     } catch (const db::DbError& error) {
       switch (Pregunta(kNoConectaEmpresa)) {
         case ui::ModalResult::Yes:
-          MuestraError(error.what());
+          MuestraError(TextoErrorServidor(error));
           break;
         case ui::ModalResult::No:
           break;

@@ -15,6 +15,7 @@
 
 #include "config/ConfigFile.h"
 #include "config/SecretStore.h"
+#include "config/forms/TextoErrorServidor.h"
 #include "config/uCreaBDData.h"
 #include "platform/core/Exception.h"
 #include "platform/core/TextUtils.h"
@@ -213,7 +214,7 @@ void TFGeneraBD::acGenerarDBExecute() {
   } catch (const db::DbError& error) {
     if (ui::ShowMessage(windowTitle().toStdString(), kProblemaServidor, ui::MsgIcon::Question,
                         ui::mbYesNoCancel) == ui::ModalResult::Yes)
-      ui::ShowMessage("Error", error.what(), ui::MsgIcon::Stop);
+      ui::ShowMessage("Error", TextoErrorServidor(error), ui::MsgIcon::Stop);
   } catch (const std::exception& error) {
     Informar(QString::fromStdString(error.what()));
   }

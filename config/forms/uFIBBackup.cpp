@@ -11,6 +11,7 @@
 #include <QPushButton>
 
 #include "config/SecretStore.h"
+#include "config/forms/TextoErrorServidor.h"
 #include "platform/db/BackupService.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
@@ -252,7 +253,7 @@ void TFIBBackup::acBackupExecute() {
     CopiaIni(IniComun(), CopiaJunto(copia, "general", NombreIni));
     CopiaIni(IniUsuario(), CopiaJunto(copia, "user", NombreIni));
   } catch (const db::DbError& error) {
-    ui::ShowMessage("Backup", std::string("Excepción haciendo backup: ") + error.what(),
+    ui::ShowMessage("Backup", "Excepción haciendo backup: " + TextoErrorServidor(error),
                     ui::MsgIcon::Stop);
     return;
   }
@@ -311,7 +312,7 @@ void TFIBBackup::acRestoreExecute() {
     CopiaIni(CopiaJunto(copia, "general", NombreIni), IniComun());
     CopiaIni(CopiaJunto(copia, "user", NombreIni), IniUsuario());
   } catch (const db::DbError& error) {
-    ui::ShowMessage("Backup", std::string("Excepción haciendo restauración: ") + error.what(),
+    ui::ShowMessage("Backup", "Excepción haciendo restauración: " + TextoErrorServidor(error),
                     ui::MsgIcon::Stop);
     return;
   }

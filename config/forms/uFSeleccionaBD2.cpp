@@ -493,6 +493,10 @@ void TFSeleccionaBD2::rdLVReportStyleClick() {
 void TFSeleccionaBD2::acNewConnExecute() {
   if (!SistemaAbierto()) return;
   TConexionBD conexion;
+  // A new connection starts on the system database's server (IPServidor,
+  // 127.0.0.1 unless set): where the run command set "0.0.0.0", the embedded
+  // engine, since no server runs on a fresh machine.
+  conexion.SetIp(config_.GetIPServidor());
   if (editor_(this, conexion) != 1) return;
   // Another workstation may store the same id meanwhile: each try proposes
   // again in a transaction of its own, and a failed one leaves nothing.

@@ -227,6 +227,26 @@ TEST_F(GeneraBDTest,
       1);
 }
 
+// 127.0.0.1 is the default address of a connection, and nothing answers
+// there on a fresh machine: the error says so and points at "0.0.0.0".
+TEST_F(GeneraBDTest, NoServerAtTheAddressIsSaidInTheErrorText) {
+  InstallDatabaseZip();
+  auto form = std::make_unique<TFGeneraBD>(nullptr, "127.0.0.1", 1);  // a port nobody listens on
+  form->SetCarpetaEjecutable(bin_.string());
+  form->EditDirectorio->setText(QString::fromStdString(Work()));
+  form->EditAlias->setText("EMPRESA");
+  dialogs.Expect(ModalResult::Yes).Expect(ModalResult::OK);
+  form->acGenerarDBExecute();
+  ASSERT_EQ(dialogs.Calls().size(), 2u);
+  const std::string& texto = dialogs.Calls()[1].text;
+  EXPECT_NE(texto.find("127.0.0.1"), std::string::npos) << texto;  // the engine's own text stays
+  EXPECT_NE(texto.find("No responde ningún servidor de bases de datos en esa dirección"),
+            std::string::npos)
+      << texto;
+  EXPECT_NE(texto.find("\"0.0.0.0\""), std::string::npos) << texto;
+  EXPECT_FALSE(fs::exists(Target()));
+}
+
 // A restore later in the same run builds its folders from the sub-folder:
 // the program's own must be back once the generator is gone.
 TEST_F(GeneraBDTest, TheProgramsSubFolderComesBackWhenTheGeneratorGoes) {

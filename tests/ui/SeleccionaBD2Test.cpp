@@ -352,6 +352,27 @@ TEST_F(SeleccionaBD2Test, ExecuteHandsBackTheChoiceOnlyAfterOk) {
   EXPECT_EQ(prefijo, "antes");
 }
 
+// A fresh machine runs no database server: where the settings name the
+// embedded engine for the system database, a new connection starts on it.
+TEST_F(SeleccionaBD2Test, ANewConnectionStartsOnTheSystemDatabasesServer) {
+  for (const char* servidor : {"", "0.0.0.0"}) {
+    SCOPED_TRACE(servidor);
+    if (*servidor) config_.SetIPServidor(servidor);
+    const std::string esperado = *servidor ? servidor : "127.0.0.1";
+    auto form = Shown();
+    std::string propuesto;
+    dialogs_.Clear();
+    dialogs_.ExpectForm([&](ui::ModalForm& modal) {
+      auto& editor = dynamic_cast<TFDatosConexion&>(modal);
+      editor.show();
+      propuesto = editor.EIPServidorBD->text().toStdString();
+      return ui::ModalResult::Cancel;
+    });
+    form->acNewConn->trigger();
+    EXPECT_EQ(propuesto, esperado);
+  }
+}
+
 // The base form's keyboard rules look at every key first: the connection
 // list must get Enter as a list view does, not have the focus moved on.
 TEST_F(SeleccionaBD2Test, EnterOnASelectedConnectionChoosesIt) {
