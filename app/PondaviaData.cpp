@@ -47,6 +47,11 @@ constexpr unsigned kTrazasLog = db::tfQExecute | db::tfError | db::tfConnect | d
 
 constexpr const char* kNoExisteSistema =
     "No existe la base de datos de sistema\r\r\tEjecute Tarvex ERP para recrearla.";
+// The ERP the text above names does not run here: the run command makes the
+// system database on this system.
+constexpr const char* kComoCrearSistema =
+    "\n\nPara crearla en este equipo, ejecute scripts/run.sh: prepara la base de datos de "
+    "sistema con una empresa de demostración.";
 constexpr const char* kNoAbreSistema =
     "No se puede abrir la base de datos de sistema\r\r\t¿Desea ver el mensaje de error?";
 constexpr const char* kNoConectaEmpresa =
@@ -400,7 +405,7 @@ void TPondaviaData::OpenSystemDatabase() {
     config.StorageSistema = &APPStorage;
   } catch (const db::DbError& error) {
     if (error.Code() == db::isc_io_error_code) {
-      Detente(kNoExisteSistema);
+      Detente(std::string(kNoExisteSistema) + kComoCrearSistema);
       return;
     }
     switch (Pregunta(kNoAbreSistema)) {

@@ -43,6 +43,12 @@
 
 namespace {
 
+// Without the system database the chooser has no connections to offer and
+// nowhere to store new ones: only closing is left, and the user is told why.
+constexpr const char* kSinSistema =
+    "No se ha podido abrir la base de datos de sistema: sin ella no hay conexiones que elegir "
+    "ni se pueden crear. Cierre esta ventana y ejecute scripts/run.sh para prepararla.";
+
 constexpr const char* kCaption = "Selección de Base de Datos";
 constexpr const char* kPreguntaEliminar =
     "¿Está seguro de eliminar la(s) conexión(es) seleccionada(s)?";
@@ -188,7 +194,15 @@ TFSeleccionaBD2::TFSeleccionaBD2(QWidget* owner, db::Database& bdSistema, db::Tr
   // Enter on a connection opens it: the base form's rules must hand the key
   // to the list as they do to a list view, not move the focus on.
   SetListViewKind(lvBD);
-  mainLayout->addWidget(lvBD, 1);
+  lbSinSistema = new QLabel(kSinSistema, pnBaseMain);
+  lbSinSistema->setObjectName("lbSinSistema");
+  lbSinSistema->setWordWrap(true);
+  lbSinSistema->setHidden(true);
+  auto* columna = new QVBoxLayout;
+  columna->setContentsMargins(0, 0, 0, 0);
+  columna->addWidget(lbSinSistema);
+  columna->addWidget(lvBD, 1);
+  mainLayout->addLayout(columna, 1);
 
   pnActions = new QFrame(pnBaseMain);
   pnActions->setObjectName("pnActions");
@@ -440,6 +454,7 @@ void TFSeleccionaBD2::LoadLogos(TImageList& lista) {
 // --- Actions -------------------------------------------------------------------
 
 void TFSeleccionaBD2::UpdateActions() {
+  lbSinSistema->setHidden(SistemaAbierto());
   acOkUpdate();
   acNewConn->setEnabled(SistemaAbierto());
   acEditConnUpdate();

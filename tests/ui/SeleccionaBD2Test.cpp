@@ -9,9 +9,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QBuffer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
 
@@ -401,6 +403,7 @@ TEST_F(SeleccionaBD2Test, EnterOnASelectedConnectionChoosesIt) {
 
 TEST_F(SeleccionaBD2Test, AnEmptyListLeavesOnlyClosing) {
   auto form = Shown();
+  EXPECT_FALSE(form->lbSinSistema->isVisible());  // the system database is open
   EXPECT_EQ(Status(*form), "0 bases de datos disponibles");
   EXPECT_FALSE(form->acOk->isEnabled());
   EXPECT_FALSE(form->acEditConn->isEnabled());
@@ -433,6 +436,13 @@ TEST_F(SeleccionaBD2Test, WithTheSystemDatabaseClosedOnlyCancelRemains) {
   EXPECT_FALSE(form.acOk->isEnabled());
   form.acNewConn->trigger();
   EXPECT_TRUE(dialogs_.Calls().empty());
+  // It says why, and closing still works.
+  EXPECT_TRUE(form.lbSinSistema->isVisible());
+  EXPECT_NE(form.lbSinSistema->text().indexOf("scripts/run.sh"), -1);
+  EXPECT_TRUE(form.btnClose->isEnabled());
+  form.btnClose->click();
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_EQ(form.ResultCode(), 2);
 }
 
 TEST_F(SeleccionaBD2Test, ViewStyleComesBackNextTime) {
