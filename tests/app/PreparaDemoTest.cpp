@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -19,7 +20,9 @@ namespace {
 // The run command's first-start preparation, on data folders of its own.
 TEST(PreparaDemoTest, FirstStartIsEmbeddedAndTheAdministratorLogsInWithThePrintedPassword) {
   testing_support::QtApp();
-  QTemporaryDir datos;
+  // A name of our own: the default takes the application's name, which other
+  // tests set to the title with its accents, and the engine wants plain paths.
+  QTemporaryDir datos(QDir::tempPath() + "/tarvex-prepara-XXXXXX");
   ASSERT_TRUE(datos.isValid());
   QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
   entorno.insert("TARVEX_USER_APPDATA", datos.filePath("user"));

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 
+#include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -83,7 +84,8 @@ protected:
     EXPECT_EQ(proceso.exitCode(), 0);
   }
 
-  QTemporaryDir datos_;
+  // Not named after the application, whose title other tests set with accents.
+  QTemporaryDir datos_{QDir::tempPath() + "/tarvex-senales-XXXXXX"};
   QTemporaryDir runtime_{QStringLiteral("/tmp/tarvex-senal-XXXXXX")};  // short socket paths
   QProcessEnvironment entorno_;
   std::string sistema_;
