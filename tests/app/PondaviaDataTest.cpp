@@ -386,7 +386,7 @@ TEST_F(StartupTest, AMissingSystemDatabaseIsReportedAndTheCompanyStillOpens) {
   ASSERT_EQ(dialogs_.Calls().size(), 1u);
   const auto& box = dialogs_.Calls()[0];
   EXPECT_EQ(box.caption, kTitulo);
-  // The Part's text, then how to make the database on this system.
+  // The box's own text, then how to make the database on this system.
   EXPECT_EQ(box.text.rfind("No existe la base de datos de sistema\r\r\tEjecute Tarvex ERP para "
                            "recrearla.\n\n",
                            0),
