@@ -1,6 +1,9 @@
 #include "app/AppRuntime.h"
 
 #include <QCoreApplication>
+#include <QWidget>
+
+#include "app/DialogoSobreSplash.h"
 
 TApplication& Application() {
   static TApplication application;
@@ -47,29 +50,35 @@ void TApplication::Reset() {
 // ---------------------------------------------------------------------------
 
 ui::ModalResult TTerminatingDialogs::MessageBox(const ui::MessageRequest& request) {
+  TDialogoSobreSplash sobreSplash;
   return inner_.MessageBox(request);
 }
 
 bool TTerminatingDialogs::InputBox(const ui::InputRequest& request, std::string& value) {
+  TDialogoSobreSplash sobreSplash;
   return inner_.InputBox(request, value);
 }
 
 bool TTerminatingDialogs::PickFile(const ui::FileRequest& request, std::string& path) {
+  TDialogoSobreSplash sobreSplash;
   return inner_.PickFile(request, path);
 }
 
 bool TTerminatingDialogs::PickFolder(const std::string& caption, const std::string& start,
                                      std::string& path) {
+  TDialogoSobreSplash sobreSplash;
   return inner_.PickFolder(caption, start, path);
 }
 
 ui::ModalResult TTerminatingDialogs::RunModal(ui::ModalForm& form) {
   if (Application().Terminated()) return ui::ModalResult::Cancel;
+  TDialogoSobreSplash sobreSplash(dynamic_cast<QWidget*>(&form));
   return inner_.RunModal(form);
 }
 
 int TTerminatingDialogs::CustomMessageBox(const std::string& text, const std::string& caption,
                                           unsigned flags, int seconds, bool beep) {
+  TDialogoSobreSplash sobreSplash;
   return inner_.CustomMessageBox(text, caption, flags, seconds, beep);
 }
 

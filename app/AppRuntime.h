@@ -66,6 +66,8 @@ TApplication& Application();
 // The dialog service the program installs over the real one: it hands every
 // call on, but answers a modal form with Cancel while the application is
 // terminating, so forms run through the service (the base forms) obey it too.
+// Every window it shows while the splash is up goes above the splash
+// (TDialogoSobreSplash).
 class TTerminatingDialogs : public ui::DialogService {
 public:
   explicit TTerminatingDialogs(ui::DialogService& inner) : inner_(inner) {}

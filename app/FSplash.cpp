@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "ui/CursorEspera.h"
 #include "util/uVorteqAppColors.h"
@@ -173,6 +174,28 @@ void TFSplash::SetProgreso(int position, int max) {
 void TFSplash::StepProgreso() { pbEstadoApertura->setValue(pbEstadoApertura->value() + 1); }
 
 int TFSplash::Progreso() const { return pbEstadoApertura->value(); }
+
+void TFSplash::CedePrimerPlano() {
+  if (dialogosEncima_++ == 0) PonPrimerPlano(false);
+}
+
+void TFSplash::RecuperaPrimerPlano() {
+  if (dialogosEncima_ > 0 && --dialogosEncima_ == 0) PonPrimerPlano(true);
+}
+
+bool TFSplash::EnPrimerPlano() const {
+  const QWindow* ventana = windowHandle();
+  return (ventana ? ventana->flags() : windowFlags()).testFlag(Qt::WindowStaysOnTopHint);
+}
+
+void TFSplash::PonPrimerPlano(bool encima) {
+  Qt::WindowFlags flags = windowFlags();
+  flags.setFlag(Qt::WindowStaysOnTopHint, encima);
+  // setWindowFlags would hide the splash and map it again above everything;
+  // the window itself asks the window manager to change its state in place.
+  if (QWindow* ventana = windowHandle()) ventana->setFlags(flags);
+  overrideWindowFlags(flags);
+}
 
 void TFSplash::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);

@@ -57,6 +57,16 @@ public:
   QFrame* pnBottom;
   QPushButton* btnCerrar;
 
+  // A window shown during the start-up (a box, the chooser, the login) has to
+  // be above the splash. A window manager that honours stay-on-top keeps the
+  // splash above every normal window, its transients included, so while one
+  // is open the splash steps down among the normal windows; it steps up again
+  // when the last one closes and shows its progress in between. Calls nest.
+  void CedePrimerPlano();
+  void RecuperaPrimerPlano();
+  // Whether the window system is asked to keep the splash above the others.
+  bool EnPrimerPlano() const;
+
   void FormShow();
   void LabelWWWMouseDown();
   // pos: where the button was released, in the label's coordinates.
@@ -77,7 +87,9 @@ protected:
 
 private:
   bool HasImageSwitch() const;
+  void PonPrimerPlano(bool encima);
   QStringList arguments_;
+  int dialogosEncima_ = 0;
 };
 
 // The instance the program creates at start-up.

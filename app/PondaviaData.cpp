@@ -12,6 +12,7 @@
 #include "config/ConfigFile.h"
 #include "config/SecretStore.h"
 #include "config/Usuario.h"
+#include "config/forms/TextoErrorServidor.h"
 #include "platform/core/Encoding.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/core/TextUtils.h"
@@ -46,6 +47,11 @@ constexpr unsigned kTrazasLog = db::tfQExecute | db::tfError | db::tfConnect | d
 
 constexpr const char* kNoExisteSistema =
     "No existe la base de datos de sistema\r\r\tEjecute Tarvex ERP para recrearla.";
+// The ERP the text above names does not run here: the run command makes the
+// system database on this system.
+constexpr const char* kComoCrearSistema =
+    "\n\nPara crearla en este equipo, ejecute scripts/run.sh: prepara la base de datos de "
+    "sistema con una empresa de demostración.";
 constexpr const char* kNoAbreSistema =
     "No se puede abrir la base de datos de sistema\r\r\t¿Desea ver el mensaje de error?";
 constexpr const char* kNoConectaEmpresa =
@@ -399,12 +405,12 @@ void TPondaviaData::OpenSystemDatabase() {
     config.StorageSistema = &APPStorage;
   } catch (const db::DbError& error) {
     if (error.Code() == db::isc_io_error_code) {
-      Detente(kNoExisteSistema);
+      Detente(std::string(kNoExisteSistema) + kComoCrearSistema);
       return;
     }
     switch (Pregunta(kNoAbreSistema)) {
       case ui::ModalResult::Yes:
-        MuestraError(error.what());
+        MuestraError(TextoErrorServidor(error));
         break;
       case ui::ModalResult::No:
         break;
@@ -426,7 +432,7 @@ void TPondaviaData::OpenDatabase(const db::DestinoConexion& destino, const std::
     } catch (const db::DbError& error) {
       switch (Pregunta(kNoConectaEmpresa)) {
         case ui::ModalResult::Yes:
-          MuestraError(error.what());
+          MuestraError(TextoErrorServidor(error));
           break;
         case ui::ModalResult::No:
           break;

@@ -6,6 +6,7 @@
 #include "app/FPrincipal.h"
 #include "app/InstanciaUnica.h"
 #include "app/SeleccionaBDArranque.h"
+#include "app/SenalesTerminacion.h"
 #include "platform/ui/qt/QtDialogService.h"
 #include "ui/FCustomMessageBox.h"
 
@@ -14,6 +15,9 @@
 // and the forms it keeps, and runs until the main form closes. Always ends
 // with 0.
 int main(int argc, char** argv) {
+  // Before any thread exists (Qt's, the engine's), so that all of them
+  // inherit the mask and the signals reach only the event loop.
+  TSenalesTerminacion::Bloquea();
   QApplication qt(argc, argv);
   QApplication::setApplicationVersion(QStringLiteral(TARVEX_VERSION));
   const QString titulo = QString::fromUtf8(kTituloAplicacion);
@@ -26,6 +30,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   guardia.OnActivar = [titulo] { ActivaVentanaPrincipal(FPrincipal, titulo); };
+  TSenalesTerminacion senales([](int) { TSenalesTerminacion::TerminaPrograma(); });
 
   ui::QtDialogService ventanas;
   ventanas.SetCustomBoxRunner(&RunCustomMessageBox);

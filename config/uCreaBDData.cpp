@@ -3,12 +3,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include "config/uEncryptedZipFile.h"
 #include "platform/core/Encoding.h"
 #include "platform/core/Exception.h"
 #include "platform/core/TextUtils.h"
+#include "platform/db/Statement.h"
 #include "platform/ui/DialogService.h"
 #include "util/VistaPaths.h"
 
@@ -65,6 +67,25 @@ std::string TCreaBDData::ScriptText() const {
   std::string text;
   for (const std::string& line : ScriptLines) text += line + "\n";
   return text;
+}
+
+std::string TCreaBDData::ContrasenaAleatoria(size_t longitud) {
+  static const std::string kSimbolos = "ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz23456789";
+  std::random_device azar;
+  std::uniform_int_distribution<size_t> indice(0, kSimbolos.size() - 1);
+  std::string contrasena;
+  for (size_t i = 0; i < longitud; ++i) contrasena += kSimbolos[indice(azar)];
+  return contrasena;
+}
+
+void TCreaBDData::CreaAdministrador(db::Database& database, db::Transaction& transaction,
+                                    const std::string& contrasena) {
+  static constexpr const char* kInsert = "INSERT INTO USR (LOGIN, PASS) VALUES (:LOGIN, :PASS)";
+  db::Statement sql(database, transaction);
+  sql.SetSQL(kInsert);
+  sql.ParamByName("LOGIN").SetString(kAdministrador);
+  sql.ParamByName("PASS").SetString(contrasena);
+  sql.ExecQuery();
 }
 
 bool TCreaBDData::ExtractScripts(std::string& carpeta, bool conDatos) {

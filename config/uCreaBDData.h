@@ -37,6 +37,18 @@ public:
   // The text for Script and Parser, lines joined by line feeds.
   std::string ScriptText() const;
 
+  // The administrator account every new company database gets, so that
+  // someone can log in to it: the login and a password made up at random,
+  // which the caller shows once. The password goes into USR as typed, the
+  // form the ERP's programs read (they compare it through a parameter).
+  static constexpr const char* kAdministrador = "kelpo";
+  // Letters and digits that cannot be mistaken for one another when copied
+  // by hand.
+  static std::string ContrasenaAleatoria(size_t longitud = 12);
+  // Inserts the administrator's row in the caller's transaction.
+  static void CreaAdministrador(db::Database& database, db::Transaction& transaction,
+                                const std::string& contrasena);
+
   db::Database IBDatabase;
   db::Transaction IBTransaction1;
   db::ScriptRunner Script;

@@ -93,6 +93,14 @@ bool IsExactly(const QWidget* control) {
   return typeid(*control) == typeid(T);
 }
 
+constexpr const char* kListViewKind = "tarvexListViewKind";
+
+// The rule for list views goes by the exact class; a list that stands for one
+// says so through a property.
+bool IsListView(const QWidget* control) {
+  return IsExactly<TListView>(control) || control->property(kListViewKind).toBool();
+}
+
 bool CanFocus(const QWidget* control) {
   return control && control->isVisible() && control->isEnabled() &&
          control->focusPolicy() != Qt::NoFocus;
@@ -248,6 +256,8 @@ void TFBaseForm::FormCreate() {
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
 }
+
+void TFBaseForm::SetListViewKind(QWidget* control) { control->setProperty(kListViewKind, true); }
 
 ui::ModalResult TFBaseForm::ExecModal() { return ui::ModalResultFromCode(exec()); }
 
@@ -420,7 +430,7 @@ void TFBaseForm::AppMessage(QObject* receiver, QKeyEvent* Msg, bool& Handled) {
       } else if (qobject_cast<QPushButton*>(control) || qobject_cast<QToolButton*>(control)) {
         static_cast<QAbstractButton*>(control)->click();
         Handled = true;
-      } else if (IsExactly<TListView>(control)) {
+      } else if (IsListView(control)) {
         Handled = !HasOwnKeyDown(control);  // swallowed unless the form handles it
       } else if (IsExactly<QLineEdit>(control) || IsExactly<TValidateEdit>(control)) {
         if (!HasOwnKeyDown(control)) {

@@ -102,6 +102,10 @@ public:
 
   // The base form whose keyboard rules are in force, or null.
   static TFBaseForm* KeyboardForm();
+  // Makes the keyboard rules treat a list of another widget class as the
+  // list view they know (Enter reaches it when it handles keys itself): the
+  // chooser's connection list is a list widget of its own.
+  static void SetListViewKind(QWidget* control);
   // Where placements are kept: the per-user data folder's AlmPosMaestros.ini.
   const QString& PlacementFile() const { return placementFile_; }
 

@@ -13,11 +13,11 @@
 #include <exception>
 #include <filesystem>
 #include <functional>
-#include <random>
 #include <string>
 
 #include "config/ConfigAlmacen.h"
 #include "config/SecretStore.h"
+#include "config/uCreaBDData.h"
 #include "platform/core/TextUtils.h"
 #include "platform/db/Database.h"
 #include "platform/db/ScriptRunner.h"
@@ -34,19 +34,8 @@ namespace {
 constexpr const char* kSistema = "TARVEXERP.SISTEMA.FDB";
 constexpr const char* kDemo = "DEMO.FDB";
 constexpr const char* kDescripcion = "Empresa de demostración";
-constexpr const char* kAdministrador = "kelpo";
 constexpr const char* kClausulas = "PAGE_SIZE 8192 DEFAULT CHARACTER SET WIN1252";
 constexpr int kPrefijoDemo = 1;
-
-// Letters and digits that cannot be mistaken for one another when copied by hand.
-std::string ContrasenaAleatoria(size_t longitud = 12) {
-  static const std::string kSimbolos = "ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz23456789";
-  std::random_device azar;
-  std::uniform_int_distribution<size_t> indice(0, kSimbolos.size() - 1);
-  std::string contrasena;
-  for (size_t i = 0; i < longitud; ++i) contrasena += kSimbolos[indice(azar)];
-  return contrasena;
-}
 
 struct Credenciales {
   std::string usuario;
@@ -113,21 +102,18 @@ int Prepara(const fs::path& carpetaScripts) {
   if (fs::exists(demo)) {
     std::printf("Se usa la base de datos de demostración que ya existía: %s\n", demo.c_str());
   } else {
-    const std::string contrasena = ContrasenaAleatoria();
+    // The same administrator the database generator gives a new company.
+    const std::string contrasena = TCreaBDData::ContrasenaAleatoria();
     CreaBaseDatos(demo, cuenta, {carpetaScripts / "CREATE_DB.sql", carpetaScripts / "DATA_DB.sql"},
                   [&](db::Database& database, db::Transaction& tr) {
-                    db::Statement sql(database, tr);
-                    sql.SetSQL("INSERT INTO USR (LOGIN, PASS) VALUES (:LOGIN, :PASS)");
-                    sql.ParamByName("LOGIN").SetString(kAdministrador);
-                    sql.ParamByName("PASS").SetString(contrasena);
-                    sql.ExecQuery();
+                    TCreaBDData::CreaAdministrador(database, tr, contrasena);
                   });
     std::printf(
         "Base de datos de demostración creada: %s\n"
         "  Usuario:    %s\n"
         "  Contraseña: %s\n"
         "Anótela: no se vuelve a mostrar.\n",
-        demo.c_str(), kAdministrador, contrasena.c_str());
+        demo.c_str(), TCreaBDData::kAdministrador, contrasena.c_str());
   }
 
   CreaBaseDatos(sistema, cuenta, {carpetaScripts / "SYSTEM_DB.sql"},
@@ -141,6 +127,13 @@ int Prepara(const fs::path& carpetaScripts) {
                   sql.ParamByName("PREFIJOCFG").SetInteger(kPrefijoDemo);
                   sql.ExecQuery();
                 });
+  // No database server runs on a fresh machine: the system database and every
+  // new connection (which starts from this server) use the embedded engine
+  // until the user types an address.
+  if (!config.IniComun->ValueExists("Sistema", "IPServidor")) {
+    config.SetIPServidor("0.0.0.0");
+    config.SetRutaBD(datos.string());
+  }
   // The chooser opens with the demo selected, unless the user has a default.
   if (!config.IniUsuario->ValueExists("DATOS", "ConexionDefecto")) config.SetConexionDefecto(1);
   std::printf("Base de datos de sistema creada: %s\n", sistema.c_str());

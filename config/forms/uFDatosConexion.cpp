@@ -204,6 +204,9 @@ void TFDatosConexion::FormShow() {
                          ? QString()
                          : "(" + QString::number(conexion_.GetPrefijoCfg()) + ")");
   MostrarLogo(logo_);
+  // Typing starts in the description, the first thing a new connection needs.
+  EDescripcion->setFocus(Qt::OtherFocusReason);
+  EDescripcion->selectAll();
 }
 
 void TFDatosConexion::MostrarLogo(const std::string& bytes) {

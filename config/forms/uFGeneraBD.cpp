@@ -15,6 +15,7 @@
 
 #include "config/ConfigFile.h"
 #include "config/SecretStore.h"
+#include "config/forms/TextoErrorServidor.h"
 #include "config/uCreaBDData.h"
 #include "platform/core/Exception.h"
 #include "platform/core/TextUtils.h"
@@ -138,11 +139,13 @@ TFGeneraBD::TFGeneraBD(QWidget* owner, const QString& servidor, int puerto)
 
   carpetaEjecutable_ = QCoreApplication::applicationDirPath().toStdString();
   RutaBDGenerada.clear();
+  subCarpetaPrevia_ = TVistaPaths::GetInstance().GetSubFolder();
   TVistaPaths::GetInstance().SetSubFolder(CarpetaFabricante());
 }
 
 TFGeneraBD::~TFGeneraBD() {
   if (FGeneraBD == this) FGeneraBD = nullptr;
+  TVistaPaths::GetInstance().SetSubFolder(subCarpetaPrevia_);
 }
 
 void TFGeneraBD::FormClose() { TFBaseForm::FormClose(); }
@@ -211,7 +214,7 @@ void TFGeneraBD::acGenerarDBExecute() {
   } catch (const db::DbError& error) {
     if (ui::ShowMessage(windowTitle().toStdString(), kProblemaServidor, ui::MsgIcon::Question,
                         ui::mbYesNoCancel) == ui::ModalResult::Yes)
-      ui::ShowMessage("Error", error.what(), ui::MsgIcon::Stop);
+      ui::ShowMessage("Error", TextoErrorServidor(error), ui::MsgIcon::Stop);
   } catch (const std::exception& error) {
     Informar(QString::fromStdString(error.what()));
   }
@@ -274,10 +277,22 @@ void TFGeneraBD::Generar(TCreaBDData& data, bool& creada) {
   database.SetSweepInterval(5000);
   database.Open();
   data.Script.Run(script);  // commits at the end
+  std::string mensaje = kExito;
+  if (!modificar) {
+    // A company database nobody can log in to is of no use: it gets the
+    // administrator, whose password is shown this once.
+    const std::string contrasena = TCreaBDData::ContrasenaAleatoria();
+    db::TransactionScope transaccion(data.IBTransaction1);
+    TCreaBDData::CreaAdministrador(database, data.IBTransaction1, contrasena);
+    transaccion.Commit();
+    ContrasenaAdministrador = contrasena;
+    mensaje += std::string("\n\nUsuario: ") + TCreaBDData::kAdministrador +
+               "   Contraseña: " + contrasena + " (anótela: no se vuelve a mostrar)";
+  }
   database.Close();
   creada = false;
 
-  Informar(kExito);
+  Informar(QString::fromStdString(mensaje));
   RutaBDGenerada = local;
   Registrar(nombre);
   close();

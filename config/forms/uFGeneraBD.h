@@ -18,8 +18,10 @@ class TCreaBDData;
 // caller reads RutaBDGenerada after the dialog has closed.
 class TFGeneraBD : public TFBaseForm {
 public:
-  // Sets the process's application sub-folder to the maker's folder, for
-  // the rest of the run.
+  // Sets the process's application sub-folder to the maker's folder while
+  // the dialog lives; the destructor puts back the one it found, since every
+  // later user of the folders (a restore, the settings) expects the
+  // program's own.
   TFGeneraBD(QWidget* owner, const QString& servidor, int puerto);
   ~TFGeneraBD() override;
 
@@ -44,6 +46,9 @@ public:
   QString Servidor;
   int Puerto = 0;
   std::string RutaBDGenerada;
+  // The administrator's password of the last database created, shown once
+  // in the final message; empty until one is created.
+  std::string ContrasenaAdministrador;
 
   QLineEdit* EditDirectorio;
   QToolButton* btnDirectorio;
@@ -67,6 +72,7 @@ private:
   void Informar(const QString& text);
 
   std::string carpetaEjecutable_;
+  std::string subCarpetaPrevia_;
 };
 
 extern TFGeneraBD* FGeneraBD;

@@ -11,6 +11,7 @@
 #include <QPushButton>
 
 #include "config/SecretStore.h"
+#include "config/forms/TextoErrorServidor.h"
 #include "platform/db/BackupService.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
@@ -252,7 +253,7 @@ void TFIBBackup::acBackupExecute() {
     CopiaIni(IniComun(), CopiaJunto(copia, "general", NombreIni));
     CopiaIni(IniUsuario(), CopiaJunto(copia, "user", NombreIni));
   } catch (const db::DbError& error) {
-    ui::ShowMessage("Backup", std::string("Excepción haciendo backup: ") + error.what(),
+    ui::ShowMessage("Backup", "Excepción haciendo backup: " + TextoErrorServidor(error),
                     ui::MsgIcon::Stop);
     return;
   }
@@ -282,6 +283,20 @@ void TFIBBackup::acRestoreExecute() {
   }
 
   edSourceDB->setText(copia);
+  // The engine's own words for a folder that is not there are a raw I/O
+  // error; on this machine we can say it plainly before anything is closed.
+  if (Destino.Embebido()) {
+    const std::filesystem::path carpeta =
+        std::filesystem::path(edTargetDB->text().toStdString()).parent_path();
+    std::error_code ec;
+    if (!carpeta.empty() && !std::filesystem::is_directory(carpeta, ec)) {
+      ui::ShowMessage("Restore",
+                      "No existe la carpeta de destino de la restauración:\n" + carpeta.string() +
+                          "\n\nCree la carpeta o indique otra ruta para la base de datos.",
+                      ui::MsgIcon::Stop);
+      return;
+    }
+  }
   Restore->SetDestino(Destino);
   try {
     ui::CursorEspera espera;
@@ -297,7 +312,7 @@ void TFIBBackup::acRestoreExecute() {
     CopiaIni(CopiaJunto(copia, "general", NombreIni), IniComun());
     CopiaIni(CopiaJunto(copia, "user", NombreIni), IniUsuario());
   } catch (const db::DbError& error) {
-    ui::ShowMessage("Backup", std::string("Excepción haciendo restauración: ") + error.what(),
+    ui::ShowMessage("Backup", "Excepción haciendo restauración: " + TextoErrorServidor(error),
                     ui::MsgIcon::Stop);
     return;
   }

@@ -43,6 +43,12 @@
 
 namespace {
 
+// Without the system database the chooser has no connections to offer and
+// nowhere to store new ones: only closing is left, and the user is told why.
+constexpr const char* kSinSistema =
+    "No se ha podido abrir la base de datos de sistema: sin ella no hay conexiones que elegir "
+    "ni se pueden crear. Cierre esta ventana y ejecute scripts/run.sh para prepararla.";
+
 constexpr const char* kCaption = "Selección de Base de Datos";
 constexpr const char* kPreguntaEliminar =
     "¿Está seguro de eliminar la(s) conexión(es) seleccionada(s)?";
@@ -185,7 +191,18 @@ TFSeleccionaBD2::TFSeleccionaBD2(QWidget* owner, db::Database& bdSistema, db::Tr
   lvBD->setViewMode(QListView::ListMode);
   lvBD->PermiteArrastre();
   SetOwnKeyDown(lvBD);
-  mainLayout->addWidget(lvBD, 1);
+  // Enter on a connection opens it: the base form's rules must hand the key
+  // to the list as they do to a list view, not move the focus on.
+  SetListViewKind(lvBD);
+  lbSinSistema = new QLabel(kSinSistema, pnBaseMain);
+  lbSinSistema->setObjectName("lbSinSistema");
+  lbSinSistema->setWordWrap(true);
+  lbSinSistema->setHidden(true);
+  auto* columna = new QVBoxLayout;
+  columna->setContentsMargins(0, 0, 0, 0);
+  columna->addWidget(lbSinSistema);
+  columna->addWidget(lvBD, 1);
+  mainLayout->addLayout(columna, 1);
 
   pnActions = new QFrame(pnBaseMain);
   pnActions->setObjectName("pnActions");
@@ -437,6 +454,7 @@ void TFSeleccionaBD2::LoadLogos(TImageList& lista) {
 // --- Actions -------------------------------------------------------------------
 
 void TFSeleccionaBD2::UpdateActions() {
+  lbSinSistema->setHidden(SistemaAbierto());
   acOkUpdate();
   acNewConn->setEnabled(SistemaAbierto());
   acEditConnUpdate();
@@ -490,6 +508,10 @@ void TFSeleccionaBD2::rdLVReportStyleClick() {
 void TFSeleccionaBD2::acNewConnExecute() {
   if (!SistemaAbierto()) return;
   TConexionBD conexion;
+  // A new connection starts on the system database's server (IPServidor,
+  // 127.0.0.1 unless set): where the run command set "0.0.0.0", the embedded
+  // engine, since no server runs on a fresh machine.
+  conexion.SetIp(config_.GetIPServidor());
   if (editor_(this, conexion) != 1) return;
   // Another workstation may store the same id meanwhile: each try proposes
   // again in a transaction of its own, and a failed one leaves nothing.

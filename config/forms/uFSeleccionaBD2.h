@@ -124,6 +124,8 @@ public:
   void UpdateActions();
 
   TListaConexiones* lvBD;
+  // Says why only closing is left when the system database is not open.
+  QLabel* lbSinSistema;
   QFrame* pnActions;
   QToolBar* ActionToolBar1;
   QRadioButton* rdLVIconStyle;

@@ -386,8 +386,13 @@ TEST_F(StartupTest, AMissingSystemDatabaseIsReportedAndTheCompanyStillOpens) {
   ASSERT_EQ(dialogs_.Calls().size(), 1u);
   const auto& box = dialogs_.Calls()[0];
   EXPECT_EQ(box.caption, kTitulo);
-  EXPECT_EQ(box.text,
-            "No existe la base de datos de sistema\r\r\tEjecute Tarvex ERP para recrearla.");
+  // The box's own text, then how to make the database on this system.
+  EXPECT_EQ(box.text.rfind("No existe la base de datos de sistema\r\r\tEjecute Tarvex ERP para "
+                           "recrearla.\n\n",
+                           0),
+            0u)
+      << box.text;
+  EXPECT_NE(box.text.find("scripts/run.sh"), std::string::npos);
   EXPECT_EQ(box.icon, ui::MsgIcon::Stop);
   EXPECT_EQ(box.buttons, ui::mbOK);
   EXPECT_FALSE(data_->BDSISTEMA.Connected());

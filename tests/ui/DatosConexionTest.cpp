@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QToolButton>
 
@@ -60,6 +61,15 @@ protected:
   db::Transaction tranSis{sistema};
   TConexionBD conexion;
 };
+
+TEST_F(DatosConexionTest, TypingStartsInTheDescription) {
+  conexion = TConexionBD();  // a new connection
+  Edit([](TFDatosConexion& form) {
+    EXPECT_EQ(form.focusWidget(), form.EDescripcion);
+    EXPECT_EQ(QApplication::focusWidget(), form.EDescripcion);
+    form.btnClose->click();
+  });
+}
 
 TEST_F(DatosConexionTest, OkChecksDescriptionThenPathAndStoresThePathWithoutQuotes) {
   const int result = Edit([&](TFDatosConexion& form) {

@@ -5,9 +5,13 @@
 #include <QLineEdit>
 #include <QProgressBar>
 
+#include "config/Usuario.h"
+#include "config/uCreaBDData.h"
 #include "config/uEncryptedZipFile.h"
+#include "platform/db/Query.h"
 #include "platform/ini/IniFile.h"
 #include "tests/ui/DatabaseAdminFixture.h"
+#include "util/AppFolders.h"
 #include "util/VistaPaths.h"
 
 namespace {
@@ -48,6 +52,26 @@ protected:
 
   fs::path bin_;
 
+  // The generator's final message keeps its text and adds the
+  // administrator's password; the login accepts exactly that password.
+  void ExpectAdministratorShownAndAccepted(const TFGeneraBD& form, const std::string& message) {
+    ASSERT_EQ(form.ContrasenaAdministrador.size(), 12u);
+    EXPECT_EQ(message.rfind(std::string(kExito) + "\n\n", 0), 0u) << message;
+    EXPECT_NE(message.find("kelpo"), std::string::npos) << message;
+    EXPECT_NE(message.find(form.ContrasenaAdministrador), std::string::npos) << message;
+    db::Database database;
+    testing_support::TestDatabase::OpenEmbedded(database, Target());
+    db::Transaction tr(database);
+    db::Query query(database, tr);
+    for (const auto& [pass, accepted] :
+         {std::pair{form.ContrasenaAdministrador, true}, std::pair{std::string("kelpo"), false}}) {
+      TUsuario usuario;
+      usuario.SetLogin("kelpo");
+      usuario.SetPass(pass);
+      EXPECT_EQ(usuario.Login(query, "") > 0, accepted) << pass;
+    }
+  }
+
   void WriteArchive(const std::string& creacion) {
     fs::create_directories(folders.Common() + "/utils");
     TEncryptedZipFile zip;
@@ -70,7 +94,7 @@ TEST_F(GeneraBDTest, CreatesTheCompanyDatabaseAndRegistersItBesideTheExecutable)
   form->acGenerarDBExecute();
   ASSERT_EQ(dialogs.Calls().size(), 1u);
   EXPECT_EQ(dialogs.Calls()[0].caption, kCaption);
-  EXPECT_EQ(dialogs.Calls()[0].text, kExito);
+  ExpectAdministratorShownAndAccepted(*form, dialogs.Calls()[0].text);
   EXPECT_EQ(dialogs.Calls()[0].icon, ui::MsgIcon::Information);
 
   EXPECT_EQ(form->RutaBDGenerada, Target());
@@ -158,8 +182,9 @@ TEST_F(GeneraBDTest,
   dialogs.Expect(ModalResult::OK);
   form->acGenerarDBExecute();
   ASSERT_EQ(dialogs.Calls().size(), 1u);
-  EXPECT_EQ(dialogs.Calls()[0].text, kExito);
+  ExpectAdministratorShownAndAccepted(*form, dialogs.Calls()[0].text);
   EXPECT_EQ(Count(Target(), "SELECT COUNT(*) FROM CONFIG"), 0);
+  EXPECT_EQ(Count(Target(), "SELECT COUNT(*) FROM USR"), 1);
 
   // A failing DDL file leaves the database as it was; SET TERM inside works.
   const std::string ddl = Work("cambios.sql");
@@ -195,10 +220,45 @@ TEST_F(GeneraBDTest,
   dialogs.Expect(ModalResult::OK);
   alter->acGenerarDBExecute();
   ASSERT_EQ(dialogs.Calls().size(), 1u);
-  EXPECT_EQ(dialogs.Calls()[0].text, kExito);
+  EXPECT_EQ(dialogs.Calls()[0].text, kExito);  // an existing database gets no new account
+  EXPECT_EQ(Count(Target(), "SELECT COUNT(*) FROM USR"), 1);
   EXPECT_EQ(
       Count(Target(), "SELECT COUNT(*) FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = 'P_NUEVA'"),
       1);
+}
+
+// 127.0.0.1 is the default address of a connection, and nothing answers
+// there on a fresh machine: the error says so and points at "0.0.0.0".
+TEST_F(GeneraBDTest, NoServerAtTheAddressIsSaidInTheErrorText) {
+  InstallDatabaseZip();
+  auto form = std::make_unique<TFGeneraBD>(nullptr, "127.0.0.1", 1);  // a port nobody listens on
+  form->SetCarpetaEjecutable(bin_.string());
+  form->EditDirectorio->setText(QString::fromStdString(Work()));
+  form->EditAlias->setText("EMPRESA");
+  dialogs.Expect(ModalResult::Yes).Expect(ModalResult::OK);
+  form->acGenerarDBExecute();
+  ASSERT_EQ(dialogs.Calls().size(), 2u);
+  const std::string& texto = dialogs.Calls()[1].text;
+  EXPECT_NE(texto.find("127.0.0.1"), std::string::npos) << texto;  // the engine's own text stays
+  EXPECT_NE(texto.find("No responde ningún servidor de bases de datos en esa dirección"),
+            std::string::npos)
+      << texto;
+  EXPECT_NE(texto.find("\"0.0.0.0\""), std::string::npos) << texto;
+  EXPECT_FALSE(fs::exists(Target()));
+}
+
+// A restore later in the same run builds its folders from the sub-folder:
+// the program's own must be back once the generator is gone.
+TEST_F(GeneraBDTest, TheProgramsSubFolderComesBackWhenTheGeneratorGoes) {
+  TVistaPaths& paths = TVistaPaths::GetInstance();
+  paths.SetSubFolder(AppFolders::SubFolderERP());
+  const std::string propia = paths.GetSubFolder();
+  {
+    auto form = NewForm();
+    EXPECT_EQ(paths.GetSubFolder(), "/Vorteq sistemas/");
+  }
+  EXPECT_EQ(paths.GetSubFolder(), propia);
+  EXPECT_NE(propia.find("Tarvex ERP"), std::string::npos);
 }
 
 TEST_F(GeneraBDTest, ACreationThatFailsRemovesTheDatabaseItCreated) {

@@ -206,4 +206,26 @@ TEST_F(IBBackupTest, CancelledDialogsAndAFailedRestore) {
   EXPECT_TRUE(form.acRestore->isEnabled());
 }
 
+// A target folder that is not there (a path proposed under a folder that was
+// never made) is named in Spanish before the company database is closed.
+TEST_F(IBBackupTest, ARestoreIntoAMissingFolderSaysSo) {
+  MakeBackup();
+  db::Database abierta;
+  TestDatabase::OpenEmbedded(abierta, Source());
+  const std::string falta = Work("no-existe");
+  TFIBBackup form(nullptr, QString::fromStdString(falta + "/EMPRESA.FDB"), 'R', &abierta, "7",
+                  "KWOB.ini");
+  dialogs.Clear();
+  dialogs.Expect(ModalResult::OK);
+  EXPECT_FALSE(form.RestoreCopia(QString::fromStdString(Copy())));
+  ASSERT_EQ(dialogs.Calls().size(), 1u);
+  EXPECT_EQ(dialogs.Calls()[0].icon, ui::MsgIcon::Stop);
+  EXPECT_EQ(dialogs.Calls()[0].text.rfind(
+                "No existe la carpeta de destino de la restauración:\n" + falta + "\n", 0),
+            0u)
+      << dialogs.Calls()[0].text;
+  EXPECT_TRUE(abierta.Connected());
+  EXPECT_FALSE(fs::exists(falta));
+}
+
 }  // namespace

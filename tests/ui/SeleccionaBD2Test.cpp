@@ -9,9 +9,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QBuffer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
 
@@ -352,8 +354,56 @@ TEST_F(SeleccionaBD2Test, ExecuteHandsBackTheChoiceOnlyAfterOk) {
   EXPECT_EQ(prefijo, "antes");
 }
 
+// A fresh machine runs no database server: where the settings name the
+// embedded engine for the system database, a new connection starts on it.
+TEST_F(SeleccionaBD2Test, ANewConnectionStartsOnTheSystemDatabasesServer) {
+  for (const char* servidor : {"", "0.0.0.0"}) {
+    SCOPED_TRACE(servidor);
+    if (*servidor) config_.SetIPServidor(servidor);
+    const std::string esperado = *servidor ? servidor : "127.0.0.1";
+    auto form = Shown();
+    std::string propuesto;
+    dialogs_.Clear();
+    dialogs_.ExpectForm([&](ui::ModalForm& modal) {
+      auto& editor = dynamic_cast<TFDatosConexion&>(modal);
+      editor.show();
+      propuesto = editor.EIPServidorBD->text().toStdString();
+      return ui::ModalResult::Cancel;
+    });
+    form->acNewConn->trigger();
+    EXPECT_EQ(propuesto, esperado);
+  }
+}
+
+// The base form's keyboard rules look at every key first: the connection
+// list must get Enter as a list view does, not have the focus moved on.
+TEST_F(SeleccionaBD2Test, EnterOnASelectedConnectionChoosesIt) {
+  AddRow(1, 1, 1);
+  AddRow(2, 2, 2);
+  auto form = Shown();
+  form->activateWindow();
+  ASSERT_TRUE(testing_support::WaitFor([&] { return form->isActiveWindow(); }));
+  Select(*form, 1);
+  form->lvBD->setFocus();
+  ASSERT_TRUE(testing_support::WaitFor([&] { return form->focusWidget() == form->lvBD; }));
+  testing_support::SendKey(form->lvBD, Qt::Key_Return, Qt::NoModifier, "\r");
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_EQ(form->ResultCode(), 1);
+
+  // Escape still means cancel.
+  auto otra = Shown();
+  otra->activateWindow();
+  ASSERT_TRUE(testing_support::WaitFor([&] { return otra->isActiveWindow(); }));
+  Select(*otra, 0);
+  otra->lvBD->setFocus();
+  testing_support::SendKey(otra->lvBD, Qt::Key_Escape);
+  EXPECT_FALSE(otra->isVisible());
+  EXPECT_EQ(otra->ResultCode(), 2);
+}
+
 TEST_F(SeleccionaBD2Test, AnEmptyListLeavesOnlyClosing) {
   auto form = Shown();
+  EXPECT_FALSE(form->lbSinSistema->isVisible());  // the system database is open
   EXPECT_EQ(Status(*form), "0 bases de datos disponibles");
   EXPECT_FALSE(form->acOk->isEnabled());
   EXPECT_FALSE(form->acEditConn->isEnabled());
@@ -386,6 +436,13 @@ TEST_F(SeleccionaBD2Test, WithTheSystemDatabaseClosedOnlyCancelRemains) {
   EXPECT_FALSE(form.acOk->isEnabled());
   form.acNewConn->trigger();
   EXPECT_TRUE(dialogs_.Calls().empty());
+  // It says why, and closing still works.
+  EXPECT_TRUE(form.lbSinSistema->isVisible());
+  EXPECT_NE(form.lbSinSistema->text().indexOf("scripts/run.sh"), -1);
+  EXPECT_TRUE(form.btnClose->isEnabled());
+  form.btnClose->click();
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_EQ(form.ResultCode(), 2);
 }
 
 TEST_F(SeleccionaBD2Test, ViewStyleComesBackNextTime) {

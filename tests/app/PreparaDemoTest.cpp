@@ -1,0 +1,58 @@
+#include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "config/Usuario.h"
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+#include "platform/ini/IniFile.h"
+#include "tests/support/QtApp.h"
+#include "tests/support/TestDatabase.h"
+
+namespace {
+
+#if defined(TARVEX_PREPARA_DEMO) && defined(TARVEX_DB_SCRIPTS)
+
+// The run command's first-start preparation, on data folders of its own.
+TEST(PreparaDemoTest, FirstStartIsEmbeddedAndTheAdministratorLogsInWithThePrintedPassword) {
+  testing_support::QtApp();
+  // A name of our own: the default takes the application's name, which other
+  // tests set to the title with its accents, and the engine wants plain paths.
+  QTemporaryDir datos(QDir::tempPath() + "/tarvex-prepara-XXXXXX");
+  ASSERT_TRUE(datos.isValid());
+  QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+  entorno.insert("TARVEX_USER_APPDATA", datos.filePath("user"));
+  entorno.insert("TARVEX_COMMON_APPDATA", datos.filePath("common"));
+  QProcess prepara;
+  prepara.setProcessEnvironment(entorno);
+  prepara.start(QStringLiteral(TARVEX_PREPARA_DEMO), {QStringLiteral(TARVEX_DB_SCRIPTS)});
+  ASSERT_TRUE(prepara.waitForFinished(120000));
+  ASSERT_EQ(prepara.exitCode(), 0) << prepara.readAllStandardError().toStdString();
+  const QString salida = QString::fromUtf8(prepara.readAllStandardOutput());
+  const QRegularExpressionMatch contrasena = QRegularExpression("Contraseña: (\\S+)").match(salida);
+  ASSERT_TRUE(contrasena.hasMatch()) << salida.toStdString();
+
+  // No server runs on a fresh machine: the settings name the embedded
+  // engine, and new connections start from them.
+  const QString carpeta = datos.filePath("common/Vorteq sistemas/Tarvex ERP");
+  TIniFile comun((carpeta + "/KWOB.ini").toStdString());
+  EXPECT_EQ(comun.ReadString("Sistema", "IPServidor", "?"), "0.0.0.0");
+  EXPECT_EQ(comun.ReadString("Sistema", "RutaBD", "?"), (carpeta + "/Data").toStdString());
+
+  db::Database database;
+  testing_support::TestDatabase::OpenEmbedded(database, (carpeta + "/Data/DEMO.FDB").toStdString());
+  db::Transaction tr(database);
+  db::Query query(database, tr);
+  TUsuario usuario;
+  usuario.SetLogin("kelpo");
+  usuario.SetPass(contrasena.captured(1).toStdString());
+  EXPECT_GT(usuario.Login(query, ""), 0);
+}
+
+#endif
+
+}  // namespace
