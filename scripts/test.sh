@@ -16,7 +16,10 @@ scripts/install-deps.sh --tests
 if [ "${1:-}" = "--sanitize" ]; then
   shift
   here=$(pwd)
-  flags="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize=vptr"
+  # GCC leaves the float-to-integer check out of "undefined": a date made of
+  # NaN or a huge number is cast that way. The vptr check stays off: it
+  # misreads the classes of the Qt libraries, which are built without it.
+  flags="-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer -fno-sanitize=vptr"
   generator=()
   if [ ! -f build-sanitize/CMakeCache.txt ] && command -v ninja >/dev/null; then
     generator=(-G Ninja)
