@@ -11,6 +11,9 @@
 # small, telling ones into fuzz/corpus/ by hand). A crash, a timeout or an
 # out-of-memory leaves its input in build-fuzz/artifacts/<target>/: it becomes
 # a unit test with that input once the reader is mended. Not part of CI.
+#
+# FUZZ_KEEP_GOING=1 goes on fuzzing after a fault (libFuzzer's fork mode), to
+# collect every fault of a target in one run rather than the first only.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -39,16 +42,24 @@ cmake -S . -B build-fuzz "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTARVEX_FUZZ=ON -DTARVEX_BUILD_TESTS=OFF -DTARVEX_BUILD_BENCH=OFF >/dev/null
 cmake --build build-fuzz --parallel "$jobs" --target "${targets[@]/#/fuzz_}"
 
+keep_going=()
+if [ "${FUZZ_KEEP_GOING:-0}" = "1" ]; then
+  keep_going=(-fork=1 -ignore_crashes=1 -ignore_ooms=1 -ignore_timeouts=1)
+fi
+
 failed=()
 for t in "${targets[@]}"; do
   mkdir -p "build-fuzz/corpus/$t" "build-fuzz/artifacts/$t" "fuzz/corpus/$t"
   echo "== $t: $seconds s"
   # -timeout: one input that takes 10 s is a fault; -rss_limit_mb also caps
   # a single allocation, which is how a reader that trusts a size shows.
+  found_before=$(ls "build-fuzz/artifacts/$t" | wc -l)
   if ! "build-fuzz/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-      -print_final_stats=1 -artifact_prefix="build-fuzz/artifacts/$t/" \
+      -print_final_stats=1 -artifact_prefix="build-fuzz/artifacts/$t/" "${keep_going[@]}" \
       "build-fuzz/corpus/$t" "fuzz/corpus/$t"; then
     failed+=("$t")
+  elif [ "$(ls "build-fuzz/artifacts/$t" | wc -l)" -gt "$found_before" ]; then
+    failed+=("$t")  # fork mode ends well even when it kept faults
   fi
 done
 if [ ${#failed[@]} -gt 0 ]; then
