@@ -85,8 +85,9 @@ public:
   // Pauses grow from `espera`, doubling up to `esperaMaxima`, each drawn at
   // random between half and all of its length: workstations that met on the
   // same row come back at different moments instead of meeting again. Five
-  // fixed pauses of 200 ms refused saves with eight workstations numbering
-  // at once; the lock is reported only after about `esperaTotal` of waiting.
+  // fixed pauses of 200 ms refused some saves with four workstations
+  // numbering at once on a server; the lock is reported only after about
+  // `esperaTotal` of waiting (bench/numeracion_bench shows the effect).
   struct Reintentos {
     int intentos = 60;                     // tries in all, at most
     std::chrono::milliseconds espera{50};  // the first pause
