@@ -12,6 +12,9 @@
 //
 //   numeracion_bench [documents per process] [process counts]
 //   numeracion_bench 500 1,2,4,8          (the defaults)
+//
+// NUMERACION_BENCH_FIJO=1 numbers with the retries as they were before the
+// growing pauses (five tries, 200 ms apart), to compare.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <signal.h>
@@ -78,6 +81,22 @@ void Conectar(db::Database& database, const std::string& nombre) {
   database.Open();
 }
 
+bool ReintentosFijos() {
+  const char* v = std::getenv("NUMERACION_BENCH_FIJO");
+  return v != nullptr && std::string(v) == "1";
+}
+
+TNumeracion::Reintentos ReintentosBench() {
+  if (!ReintentosFijos()) return TNumeracion::ReintentosPorDefecto();
+  TNumeracion::Reintentos r;
+  r.intentos = 5;
+  r.espera = r.esperaMaxima = std::chrono::milliseconds(200);
+  r.esperar = [](std::chrono::milliseconds) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  };
+  return r;
+}
+
 // ---------------------------------------------------------------------------
 // One workstation: a process of its own.
 
@@ -85,6 +104,7 @@ struct Resultado {
   int guardados = 0;
   int rechazados = 0;  // "serie bloqueada" after the last try
   int errores = 0;     // anything else
+  int64_t peor = 0;    // the longest save, in ms: mostly waiting for the lock
   int64_t fin = 0;
 };
 
@@ -95,7 +115,7 @@ Resultado Puesto(const std::string& nombre, int32_t codigoSerie, int documentos,
   tr.SetParamsText(kTransaccion);
   db::Query q(database, tr);
   db::Statement sql(database, tr);
-  const TNumeracion numeracion;  // the program's own retries
+  const TNumeracion numeracion(ReintentosBench());  // the program's own
   const auto* contador =
       TNumeracion::ContadorDocumento(TClaseDocumento::SalidaAlmacen, kTipoAlbaran);
   const TNumerosUsados usados = UsadosBench(codigoSerie);
@@ -104,6 +124,7 @@ Resultado Puesto(const std::string& nombre, int32_t codigoSerie, int documentos,
   while (AhoraMs() < inicio) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   Resultado r;
   for (int i = 0; i < documentos; ++i) {
+    const int64_t desde = AhoraMs();
     try {
       TSerie serie;
       serie.SetSerie(codigoSerie);
@@ -125,6 +146,7 @@ Resultado Puesto(const std::string& nombre, int32_t codigoSerie, int documentos,
       ++r.rechazados;
       if (tr.InTransaction()) tr.Rollback();
     }
+    r.peor = std::max(r.peor, AhoraMs() - desde);
   }
   r.fin = AhoraMs();
   return r;
@@ -132,8 +154,8 @@ Resultado Puesto(const std::string& nombre, int32_t codigoSerie, int documentos,
 
 int MainPuesto(char** argv) {
   const Resultado r = Puesto(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), std::atoll(argv[5]));
-  std::printf("%d %d %d %lld\n", r.guardados, r.rechazados, r.errores,
-              static_cast<long long>(r.fin));
+  std::printf("%d %d %d %lld %lld\n", r.guardados, r.rechazados, r.errores,
+              static_cast<long long>(r.peor), static_cast<long long>(r.fin));
   return 0;
 }
 
@@ -312,9 +334,11 @@ Ronda Correr(const std::string& yo, const std::string& nombre, int procesos, int
   int64_t fin = inicio;
   for (auto& [pid, salida] : puestos) {
     Resultado r;
-    long long f = 0;
-    if (std::fscanf(salida, "%d %d %d %lld", &r.guardados, &r.rechazados, &r.errores, &f) != 4)
+    long long peor = 0, f = 0;
+    if (std::fscanf(salida, "%d %d %d %lld %lld", &r.guardados, &r.rechazados, &r.errores, &peor,
+                    &f) != 5)
       r.errores = documentos;
+    ronda.total.peor = std::max<int64_t>(ronda.total.peor, peor);
     std::fclose(salida);
     waitpid(pid, nullptr, 0);
     ronda.total.guardados += r.guardados;
@@ -356,20 +380,24 @@ int main(int argc, char** argv) {
     for (const int n : rondas) series.push_back(100 + n);
     CrearEmpresa(nombre, series);
 
-    const TNumeracion::Reintentos r = TNumeracion::ReintentosPorDefecto();
+    const TNumeracion::Reintentos r = ReintentosBench();
     std::printf("numbering delivery notes on a Firebird server, %d per process\n", documentos);
-    std::printf("retries: first pause %lld ms, at most %lld ms, %lld ms in all, %d tries\n",
-                static_cast<long long>(r.espera.count()),
-                static_cast<long long>(r.esperaMaxima.count()),
-                static_cast<long long>(r.esperaTotal.count()), r.intentos);
-    std::printf("%9s %10s %9s %7s %9s %8s %s\n", "processes", "documents", "refused", "errors",
-                "seconds", "docs/s", "numbers");
+    if (ReintentosFijos())
+      std::printf("retries: %d tries, 200 ms apart (as before the growing pauses)\n", r.intentos);
+    else
+      std::printf("retries: first pause %lld ms, at most %lld ms, %lld ms in all, %d tries\n",
+                  static_cast<long long>(r.espera.count()),
+                  static_cast<long long>(r.esperaMaxima.count()),
+                  static_cast<long long>(r.esperaTotal.count()), r.intentos);
+    std::printf("%9s %10s %9s %7s %9s %8s %12s %s\n", "processes", "documents", "refused", "errors",
+                "seconds", "docs/s", "longest ms", "numbers");
     bool bien = true;
     for (const int n : rondas) {
       const Ronda ronda = Correr(yo, nombre, n, documentos);
-      std::printf("%9d %10d %9d %7d %9.2f %8.1f %s\n", n, ronda.total.guardados,
+      std::printf("%9d %10d %9d %7d %9.2f %8.1f %12lld %s\n", n, ronda.total.guardados,
                   ronda.total.rechazados, ronda.total.errores, ronda.segundos,
                   ronda.segundos > 0 ? ronda.total.guardados / ronda.segundos : 0.0,
+                  static_cast<long long>(ronda.total.peor),
                   ronda.integra ? "1..n, no gap, no repeat" : "WRONG");
       std::fflush(stdout);
       bien = bien && ronda.integra && ronda.total.errores == 0;

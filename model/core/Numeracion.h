@@ -89,9 +89,9 @@ public:
   // numbering at once on a server; the lock is reported only after about
   // `esperaTotal` of waiting (bench/numeracion_bench shows the effect).
   struct Reintentos {
-    int intentos = 60;                     // tries in all, at most
-    std::chrono::milliseconds espera{50};  // the first pause
-    std::chrono::milliseconds esperaMaxima{1000};
+    int intentos = 100;                    // tries in all, at most
+    std::chrono::milliseconds espera{25};  // the first pause
+    std::chrono::milliseconds esperaMaxima{250};
     std::chrono::milliseconds esperaTotal{10000};  // the pauses together
     // Null: the thread sleeps. Tests pass their own to stay quick or to let
     // the holder finish between two tries.
