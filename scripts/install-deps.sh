@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the program and the tests need.
+#   scripts/install-deps.sh [--tests] [--fuzz] [--bench]
 # Quick when everything is already there: apt is only asked for what is missing.
 set -euo pipefail
 
@@ -10,10 +11,17 @@ packages=(
   libcurl4-openssl-dev libssl-dev zlib1g-dev libpugixml-dev nlohmann-json3-dev
   libxlsxwriter-dev arj
 )
-if [ "${1:-}" = "--tests" ]; then
-  packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang-format python3-pyftpdlib python3-asyncssh
-    openssh-server openssh-client)
-fi
+for option in "$@"; do
+  case "$option" in
+    --tests)
+      packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang-format python3-pyftpdlib
+        python3-asyncssh openssh-server openssh-client) ;;
+    # scripts/fuzz.sh: libFuzzer and the sanitizers' runtime come with clang.
+    --fuzz) packages+=(clang libclang-rt-14-dev) ;;
+    # bench/: the numbering benchmark starts a Firebird server of its own.
+    --bench) packages+=(firebird3.0-server) ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <random>
 #include <thread>
 
 #include "model/core/ObjetoGestion.h"
@@ -163,11 +164,43 @@ TNumerosUsados TNumeracion::UsadosFacturaCompra(int32_t serie) {
 // ---------------------------------------------------------------------------
 // Numbering
 
-void TNumeracion::Esperar() const {
+namespace {
+
+// The pause before try `intento` + 1: `espera` doubled on each try up to
+// the ceiling, then a random part of it (at least half) so that two
+// workstations refused together do not try again together.
+std::chrono::milliseconds Pausa(const TNumeracion::Reintentos& r, int intento) {
+  using std::chrono::milliseconds;
+  const int64_t primera = std::max<int64_t>(r.espera.count(), 0);
+  const int64_t techo = std::max<int64_t>(r.esperaMaxima.count(), primera);
+  int64_t tope = primera;
+  for (int i = 1; i < intento && tope < techo; ++i) tope *= 2;
+  tope = std::min(tope, techo);
+  if (tope < 2) return milliseconds(tope);
+  // Each thread its own generator, seeded apart, so that processes started
+  // together draw different pauses.
+  thread_local std::minstd_rand azar(std::random_device{}());
+  std::uniform_int_distribution<int64_t> mitad(tope / 2, tope);
+  return milliseconds(mitad(azar));
+}
+
+}  // namespace
+
+bool TNumeracion::Esperar(int intento, std::chrono::milliseconds& esperado) const {
+  if (intento >= std::max(1, reintentos_.intentos)) return false;
+  // The total bounds the waiting, not the tries: a zero total (or a zero
+  // first pause) leaves only the count of tries.
+  const auto total = reintentos_.esperaTotal;
+  if (total.count() > 0 && reintentos_.espera.count() > 0 && esperado >= total) return false;
+  auto pausa = Pausa(reintentos_, intento);
+  if (total.count() > 0 && reintentos_.espera.count() > 0)
+    pausa = std::min(pausa, total - esperado);
+  esperado += pausa;
   if (reintentos_.esperar)
-    reintentos_.esperar(reintentos_.espera);
+    reintentos_.esperar(pausa);
   else
-    std::this_thread::sleep_for(reintentos_.espera);
+    std::this_thread::sleep_for(pausa);
+  return true;
 }
 
 void TNumeracion::BloquearSerie(TSerie& serie, db::Query& query) const {
@@ -181,7 +214,7 @@ void TNumeracion::BloquearSerie(TSerie& serie, db::Query& query) const {
   query.SetSQL("SELECT " + lista + " FROM SERIE WHERE SERIE_ = :SERIE_ WITH LOCK");
   query.ParamByName("SERIE_").SetInteger(serie.GetSerie());
 
-  const int intentos = std::max(1, reintentos_.intentos);
+  std::chrono::milliseconds esperado{0};
   bool existe = false;
   for (int intento = 1;; ++intento) {
     try {
@@ -190,10 +223,9 @@ void TNumeracion::BloquearSerie(TSerie& serie, db::Query& query) const {
     } catch (const db::DbError& e) {
       query.Close();
       if (!EsConflicto(e)) throw;
-      if (intento >= intentos)
+      if (!Esperar(intento, esperado))
         throw Exception("No se ha podido numerar: la serie " + std::to_string(serie.GetSerie()) +
                         " está bloqueada por otro usuario. Inténtelo de nuevo.");
-      Esperar();
     }
   }
   if (!existe) {
@@ -253,17 +285,16 @@ void TNumeracion::ConReintentos(const TObjetoGestion& objeto,
 
 void TNumeracion::ConReintentos(const std::string& titulo,
                                 const std::function<void()>& paso) const {
-  const int intentos = std::max(1, reintentos_.intentos);
+  std::chrono::milliseconds esperado{0};
   for (int intento = 1;; ++intento) {
     try {
       paso();
       return;
     } catch (const db::DbError& e) {
       if (!EsConflictoOClaveTomada(e)) throw;
-      if (intento >= intentos)
+      if (!Esperar(intento, esperado))
         throw Exception("No se ha podido obtener un código libre para " + titulo +
                         ". Inténtelo de nuevo.");
-      Esperar();
     }
   }
 }

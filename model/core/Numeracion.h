@@ -77,14 +77,22 @@ struct TTramoLibre {
 // numbers with PrimerNumeroLibre and a TTramoLibre of their own, and insert
 // through ConReintentos.
 //
-// A row another transaction holds is tried again a few times, then reported
-// in Spanish. That needs transactions that do not wait ("nowait", the
+// A row another transaction holds is tried again after growing pauses, then
+// reported in Spanish. That needs transactions that do not wait ("nowait", the
 // program's default); a waiting transaction simply waits for the holder.
 class TNumeracion {
 public:
+  // Pauses grow from `espera`, doubling up to `esperaMaxima`, each drawn at
+  // random between half and all of its length: workstations that met on the
+  // same row come back at different moments instead of meeting again. Five
+  // fixed pauses of 200 ms refused some saves with four workstations
+  // numbering at once on a server; the lock is reported only after about
+  // `esperaTotal` of waiting (bench/numeracion_bench shows the effect).
   struct Reintentos {
-    int intentos = 5;                       // tries in all
-    std::chrono::milliseconds espera{200};  // between two tries
+    int intentos = 100;                    // tries in all, at most
+    std::chrono::milliseconds espera{25};  // the first pause
+    std::chrono::milliseconds esperaMaxima{250};
+    std::chrono::milliseconds esperaTotal{10000};  // the pauses together
     // Null: the thread sleeps. Tests pass their own to stay quick or to let
     // the holder finish between two tries.
     std::function<void(std::chrono::milliseconds)> esperar;
@@ -151,7 +159,9 @@ public:
   void ConReintentos(const std::string& titulo, const std::function<void()>& paso) const;
 
 private:
-  void Esperar() const;
+  // Sleeps before try `intento` + 1 and adds the pause to `esperado`; false
+  // when no pause is left: the tries are used up or so is the total wait.
+  bool Esperar(int intento, std::chrono::milliseconds& esperado) const;
 
   Reintentos reintentos_;
 };
