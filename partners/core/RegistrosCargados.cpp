@@ -138,9 +138,10 @@ void TRegistrosCargados::Remove(size_t i) {
 }
 
 void TRegistrosCargados::Clear() {
-  filas_.clear();
-  texto_.clear();
-  fines_.clear();
+  // The memory goes too: a form reloads a file of another size, or closes.
+  std::vector<Registro>().swap(filas_);
+  std::string().swap(texto_);
+  std::vector<uint32_t>().swap(fines_);
   textoMuerto_ = 0;
   limitesMuertos_ = 0;
   Avisa(Cambio::Vaciada, 0);

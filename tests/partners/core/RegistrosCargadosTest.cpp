@@ -58,6 +58,8 @@ TEST(RegistrosCargadosTest, CellsReadInPlaceAndSurviveRewritesOfOtherRows) {
   EXPECT_EQ(lista[2].subItems, (std::vector<std::string>{"B123", "Bar Pepe"}));
   EXPECT_LT(lista.Memoria(), 64u * 1024 + 4 * largo.size());
   EXPECT_THROW(lista.Celda(3, 0), std::out_of_range);
+  lista.Clear();  // a reload of a smaller file must not keep the last one's memory
+  EXPECT_LT(lista.Memoria(), 64u);
 }
 
 TEST(RegistrosCargadosTest, SortingReordersTheRowsStablyByTextOrNumber) {
