@@ -88,7 +88,6 @@ int Columna(const std::vector<TColumnaRegistros>& columnas, const char* nombre) 
 template <class Formato>
 void Mide(const char* clase, const Formato& formato, const std::string& bytes, size_t registros) {
   formato.Lee(bytes);  // once first, so no side pays for the first touch of the memory
-  const double parse = Best([&] { formato.Lee(bytes); });
 
   TRegistrosCargados lista;
   TModeloRegistros modelo(lista);
@@ -103,22 +102,29 @@ void Mide(const char* clase, const Formato& formato, const std::string& bytes, s
 
   // Parse, rows into the store, and the view laid out and painted at the
   // last row: what the user waits for after "Cargar".
-  double load = 1e300;
+  // The parse alone and the load take turns, so a busy machine slows both
+  // alike.
+  double parse = 1e300, load = 1e300, filas = 1e300;
   long crecimiento = 0;
   for (int round = 0; round < kRounds; ++round) {
+    parse = std::min(parse, Seconds([&] { formato.Lee(bytes); }));
     lista.Clear();
     vista.scrollToTop();
     QApplication::processEvents();
     const long antes = Allocated();
+    double soloFilas = 0;
     load = std::min(load, Seconds([&] {
                       const TLectura lectura = formato.Lee(bytes);
-                      modelo.BeginUpdate();
-                      Carga(lectura, lista);
-                      modelo.EndUpdate();
-                      vista.scrollToBottom();
-                      vista.viewport()->repaint();
-                      QApplication::processEvents();
+                      soloFilas = Seconds([&] {
+                        modelo.BeginUpdate();
+                        Carga(lectura, lista);
+                        modelo.EndUpdate();
+                        vista.scrollToBottom();
+                        vista.viewport()->repaint();
+                        QApplication::processEvents();
+                      });
                     }));
+    filas = std::min(filas, soloFilas);
     crecimiento = Allocated() - antes;
   }
   const double porRegistro = static_cast<double>(lista.Memoria()) / static_cast<double>(registros);
@@ -164,6 +170,7 @@ void Mide(const char* clase, const Formato& formato, const std::string& bytes, s
   std::printf("  parse alone:           %8.3f s\n", parse);
   std::printf("  load into the view:    %8.3f s   load/parse %.2f (target <= 3)  %s\n", load,
               load / parse, load <= 3 * parse ? "ok" : "OVER");
+  std::printf("    of which rows into the store and the view shown: %.3f s\n", filas);
   std::printf("  bytes per record:      %8.0f     in the store (target <= 1024)  %s\n", porRegistro,
               porRegistro <= 1024 ? "ok" : "OVER");
   std::printf(
