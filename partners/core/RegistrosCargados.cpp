@@ -1,6 +1,7 @@
 #include "partners/core/RegistrosCargados.h"
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <numeric>
 #include <stdexcept>
@@ -58,9 +59,11 @@ TRegistrosCargados::Registro TRegistrosCargados::Escribe(int imagen, const std::
   size_t bytes = 0;
   bool propias = false;
   const char* const desde = texto_.data();
+  const char* const hasta = desde + texto_.size();
+  const std::less<const char*> antes;  // a total order, also across arrays
   for (size_t k = 0; k < n; ++k) {
     bytes += celdas[k].size();
-    propias = propias || (celdas[k].data() >= desde && celdas[k].data() < desde + texto_.size());
+    propias = propias || (!antes(celdas[k].data(), desde) && antes(celdas[k].data(), hasta));
   }
   // A cell copied from another row points into the buffer that is about to
   // grow under it: take its texts out first.

@@ -21,7 +21,7 @@ struct TFilaCargada {
 
 // How a column compares when the list is sorted by it.
 enum class TOrdenColumna {
-  Texto,   // byte by byte on the UTF-8 text, letters without regard to case
+  Texto,   // byte by byte on the UTF-8 text, A to Z without regard to case
   Numero,  // as Spanish numbers ("1.234,5"); a cell that is no number sorts first
 };
 

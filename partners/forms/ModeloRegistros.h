@@ -34,7 +34,7 @@ struct TColorFila {
 // reads the store's cells where they are: no widget item or QString per cell
 // is kept, so a file of a hundred thousand records lists quickly. The store
 // tells the model of every change, so the import steps update the rows shown
-// while they run.
+// while they run: the model is the store's one observer while it lives.
 //
 //   TModeloRegistros modelo(lista, this);
 //   modelo.SetColumnas({{"", 20}, {"Cod. HESA", 100}, {"Concesionario", 0}});
