@@ -36,4 +36,63 @@ TEST(RegistrosCargadosTest, ARunChangesRowsInPlaceAndTheViewHearsOfEachChange) {
   EXPECT_TRUE(lista.Empty());
 }
 
+TEST(RegistrosCargadosTest, CellsReadInPlaceAndSurviveRewritesOfOtherRows) {
+  TRegistrosCargados lista;
+  lista.Add("Nuevo", 7, {"B123", "", "Bar Pepe"});
+  lista.Add({"Existe", 9, {}});
+  // A cell copied from another row of the same store, while the buffer grows.
+  lista.SetSubItem(1, 0, std::string(lista.SubItem(0, 2)));
+  lista.Add(lista.Caption(0), 7, {lista.SubItem(0, 0), lista.Celda(1, 1)});
+  // Rewriting rows many times leaves dead text behind; it is reclaimed and
+  // every row still reads what it held.
+  const std::string largo(4000, 'x');
+  for (int vez = 0; vez < 200; ++vez) lista.SetSubItem(0, 1, largo + std::to_string(vez));
+
+  EXPECT_EQ(lista.Celda(0, 0), "Nuevo");
+  EXPECT_EQ(lista.SubItem(0, 0), "B123");
+  EXPECT_EQ(lista.SubItem(0, 1), largo + "199");
+  EXPECT_EQ(lista.SubItem(0, 2), "Bar Pepe");
+  EXPECT_EQ(lista.Celdas(1), 2u);
+  EXPECT_EQ(lista.SubItem(1, 0), "Bar Pepe");
+  EXPECT_EQ(lista.SubItem(1, 4), "");
+  EXPECT_EQ(lista[2].subItems, (std::vector<std::string>{"B123", "Bar Pepe"}));
+  EXPECT_LT(lista.Memoria(), 64u * 1024 + 4 * largo.size());
+  EXPECT_THROW(lista.Celda(3, 0), std::out_of_range);
+  lista.Clear();  // a reload of a smaller file must not keep the last one's memory
+  EXPECT_LT(lista.Memoria(), 64u);
+}
+
+TEST(RegistrosCargadosTest, SortingReordersTheRowsStablyByTextOrNumber) {
+  struct Caso {
+    size_t celda;
+    TOrdenColumna orden;
+    bool descendente;
+    std::string esperado;  // the rows' captions in their new order
+  };
+  const Caso casos[] = {
+      {1, TOrdenColumna::Texto, false, "ACBED"},  // letters without regard to case
+      {1, TOrdenColumna::Texto, true, "DEBAC"},
+      {2, TOrdenColumna::Numero, false, "DCEAB"},  // no number first, then by value
+      {2, TOrdenColumna::Numero, true, "BAECD"},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.esperado);
+    TRegistrosCargados lista;
+    lista.Add("A", 7, {"bar", "12,5"});
+    lista.Add("B", 7, {"Café", "1.200,5"});
+    lista.Add("C", 7, {"bar", "-3"});
+    lista.Add("D", 4, {"zz"});
+    lista.Add("E", 7, {"Tienda", "2"});
+    size_t avisos = 0;
+    lista.SetObservador([&](TRegistrosCargados::Cambio cambio, size_t) {
+      avisos += cambio == TRegistrosCargados::Cambio::Reordenada;
+    });
+    lista.Ordena(caso.celda, caso.orden, caso.descendente);
+    std::string orden;
+    for (size_t i = 0; i < lista.Count(); ++i) orden += lista.Caption(i);
+    EXPECT_EQ(orden, caso.esperado);
+    EXPECT_EQ(avisos, 1u);
+  }
+}
+
 }  // namespace
