@@ -1,0 +1,88 @@
+#include "xml/XMLValue.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <locale>
+#include <string>
+
+#include "platform/core/Exception.h"
+
+namespace {
+
+TEST(XMLValueTest, NumbersReadWithEitherDecimalPoint) {
+  struct Caso {
+    const char* text;
+    double value;
+  };
+  const Caso casos[] = {
+      {"12", 12},       {" 12 ", 12},        {"12.5", 12.5}, {"12,5", 12.5},
+      {"-0.25", -0.25}, {"1.234,5", 1234.5}, {".5", 0.5},    {"1e3", 1000},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.text);
+    EXPECT_DOUBLE_EQ(XMLTextToFloat(c.text), c.value);
+  }
+  EXPECT_EQ(XMLTextToInteger(" 24 "), 24);
+  EXPECT_EQ(XMLTextToInteger("-5"), -5);
+  EXPECT_EQ(XMLTextToInteger("12,0"), 12);
+}
+
+TEST(XMLValueTest, TextThatIsNoNumberRaisesTheConversionError) {
+  // A "." grouping thousands without a "," would be a guess: refused.
+  for (const char* text : {"doce", "12a", "1.234.567", "-"}) {
+    SCOPED_TRACE(text);
+    EXPECT_THROW(XMLTextToFloat(text), Exception);
+    EXPECT_THROW(XMLTextToInteger(text), Exception);
+  }
+  try {
+    XMLTextToFloat("doce");
+    FAIL();
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), "'doce' no es un valor numérico válido");
+  }
+  EXPECT_THROW(XMLTextToInteger("3000000000"), Exception);
+}
+
+// The partner reads "." whatever our settings or the machine's locale say.
+class ComaDecimal : public std::numpunct<char> {
+protected:
+  char do_decimal_point() const override { return ','; }
+  char do_thousands_sep() const override { return '.'; }
+  std::string do_grouping() const override { return "\3"; }
+};
+
+TEST(XMLValueTest, WrittenFormsIgnoreTheProcessLocale) {
+  const std::locale previous = std::locale::global(std::locale(std::locale(), new ComaDecimal));
+  const std::string previousC = std::setlocale(LC_ALL, nullptr);
+  for (const char* name : {"es_ES.UTF-8", "es_ES.utf8", "de_DE.UTF-8", "fr_FR.UTF-8"})
+    if (std::setlocale(LC_ALL, name)) break;
+
+  struct Caso {
+    double value;
+    const char* text;
+  };
+  const Caso casos[] = {
+      {0.5, "0.5"},
+      {12, "12"},
+      {2, "2"},
+      {-0.25, "-0.25"},
+      {0.1 + 0.2, "0.3"},
+      {1234567.125, "1234567.125"},
+      {1.0 / 3, "0.333333333333333"},
+      {-0.0, "0"},
+      {0.0001, "0.0001"},
+      {1e15, "1e+15"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(XMLFloatText(c.value), c.text);
+  }
+  EXPECT_EQ(XMLIntegerText(-5), "-5");
+  EXPECT_EQ(XMLIntegerText(1234567), "1234567");
+
+  std::setlocale(LC_ALL, previousC.c_str());
+  std::locale::global(previous);
+}
+
+}  // namespace
