@@ -5,6 +5,8 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "platform/core/Exception.h"
+
 // Base of the objects that the document makes for its elements (records,
 // lists); the document owns them, so they live exactly as long as it does.
 class TXMLNodeObject {
@@ -44,7 +46,11 @@ public:
   template <class Clase>
   Clase& NodeObject(pugi::xml_node element) {
     std::unique_ptr<TXMLNodeObject>& slot = nodes_[element.internal_object()];
-    if (auto* made = dynamic_cast<Clase*>(slot.get())) return *made;
+    if (slot) {
+      // Replacing it would leave the handles to the old object dangling.
+      if (auto* made = dynamic_cast<Clase*>(slot.get())) return *made;
+      throw Exception(std::string("El elemento \"") + element.name() + "\" ya tiene otra clase");
+    }
     auto object = std::make_unique<Clase>(*this, element);
     Clase& result = *object;
     slot = std::move(object);

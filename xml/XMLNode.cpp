@@ -46,23 +46,23 @@ pugi::xml_node XMLFieldElement(pugi::xml_node record, const char* name) {
 }
 
 template <>
-Texto XMLReadField<Texto>(pugi::xml_node record, const char* name) {
+xmlcampo::Texto XMLReadField<xmlcampo::Texto>(pugi::xml_node record, const char* name) {
   return FieldText(record, name);
 }
 
 template <>
-Entero XMLReadField<Entero>(pugi::xml_node record, const char* name) {
+xmlcampo::Entero XMLReadField<xmlcampo::Entero>(pugi::xml_node record, const char* name) {
   const std::string text = FieldText(record, name);
   return text.empty() ? 0 : XMLTextToInteger(text);
 }
 
 template <>
-Real XMLReadField<Real>(pugi::xml_node record, const char* name) {
+xmlcampo::Real XMLReadField<xmlcampo::Real>(pugi::xml_node record, const char* name) {
   const std::string text = FieldText(record, name);
   return text.empty() ? 0 : XMLTextToFloat(text);
 }
 
-void XMLWriteField(pugi::xml_node record, const char* name, const Texto& value) {
+void XMLWriteField(pugi::xml_node record, const char* name, const xmlcampo::Texto& value) {
   pugi::xml_node field = XMLFieldElement(record, name);
   pugi::xml_node text = SingleTextNode(field);
   if (value.empty()) {
@@ -73,11 +73,11 @@ void XMLWriteField(pugi::xml_node record, const char* name, const Texto& value) 
   text.set_value(value.c_str());
 }
 
-void XMLWriteField(pugi::xml_node record, const char* name, Entero value) {
+void XMLWriteField(pugi::xml_node record, const char* name, xmlcampo::Entero value) {
   XMLWriteField(record, name, XMLIntegerText(value));
 }
 
-void XMLWriteField(pugi::xml_node record, const char* name, Real value) {
+void XMLWriteField(pugi::xml_node record, const char* name, xmlcampo::Real value) {
   XMLWriteField(record, name, XMLFloatText(value));
 }
 

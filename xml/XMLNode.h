@@ -10,10 +10,13 @@
 // The binding core shared by the four partner list documents: what every
 // record and list offers, the lookups by element name, and typed field access.
 
-// The kinds of a field's value, as the field tables (*.def) name them.
+// The kinds of a field's value, as the field tables (*.def) name them; in a
+// namespace of their own so that the short names clash with nothing.
+namespace xmlcampo {
 using Texto = std::string;  // UTF-8, as the business objects hold text
 using Entero = int;
 using Real = double;
+}  // namespace xmlcampo
 
 // What every bound element offers.
 class IXMLNode {
@@ -47,15 +50,15 @@ pugi::xml_node XMLFieldElement(pugi::xml_node record, const char* name);
 template <class T>
 T XMLReadField(pugi::xml_node record, const char* name);
 template <>
-Texto XMLReadField<Texto>(pugi::xml_node record, const char* name);
+xmlcampo::Texto XMLReadField<xmlcampo::Texto>(pugi::xml_node record, const char* name);
 template <>
-Entero XMLReadField<Entero>(pugi::xml_node record, const char* name);
+xmlcampo::Entero XMLReadField<xmlcampo::Entero>(pugi::xml_node record, const char* name);
 template <>
-Real XMLReadField<Real>(pugi::xml_node record, const char* name);
+xmlcampo::Real XMLReadField<xmlcampo::Real>(pugi::xml_node record, const char* name);
 // The field's content becomes one text node; "" leaves it empty.
-void XMLWriteField(pugi::xml_node record, const char* name, const Texto& value);
-void XMLWriteField(pugi::xml_node record, const char* name, Entero value);
-void XMLWriteField(pugi::xml_node record, const char* name, Real value);
+void XMLWriteField(pugi::xml_node record, const char* name, const xmlcampo::Texto& value);
+void XMLWriteField(pugi::xml_node record, const char* name, xmlcampo::Entero value);
+void XMLWriteField(pugi::xml_node record, const char* name, xmlcampo::Real value);
 
 // Items of a list: the children of `host` bearing `tag`, in document order.
 int XMLCountItems(pugi::xml_node host, const char* tag);
@@ -121,10 +124,13 @@ private:
 // The accessors of a field table (*.def): for an interface, then for the class
 // that implements it. Each unit defines the bodies with XMLReadField and
 // XMLWriteField on the same table.
-#define XML_GETTER_DECLARADO(elemento, Nombre, Tipo) virtual Tipo Get##Nombre() = 0;
-#define XML_SETTER_DECLARADO(elemento, Nombre, Tipo) virtual void Set##Nombre(Tipo value) = 0;
-#define XML_GETTER_PROPIO(elemento, Nombre, Tipo) Tipo Get##Nombre() override;
-#define XML_SETTER_PROPIO(elemento, Nombre, Tipo) void Set##Nombre(Tipo value) override;
-#define XML_ACCESOS_DEFINIDOS(Clase, elemento, Nombre, Tipo)                    \
-  Tipo Clase::Get##Nombre() { return XMLReadField<Tipo>(element_, #elemento); } \
-  void Clase::Set##Nombre(Tipo value) { XMLWriteField(element_, #elemento, value); }
+#define XML_GETTER_DECLARADO(elemento, Nombre, Tipo) virtual xmlcampo::Tipo Get##Nombre() = 0;
+#define XML_SETTER_DECLARADO(elemento, Nombre, Tipo) \
+  virtual void Set##Nombre(xmlcampo::Tipo value) = 0;
+#define XML_GETTER_PROPIO(elemento, Nombre, Tipo) xmlcampo::Tipo Get##Nombre() override;
+#define XML_SETTER_PROPIO(elemento, Nombre, Tipo) void Set##Nombre(xmlcampo::Tipo value) override;
+#define XML_ACCESOS_DEFINIDOS(Clase, elemento, Nombre, Tipo)  \
+  xmlcampo::Tipo Clase::Get##Nombre() {                       \
+    return XMLReadField<xmlcampo::Tipo>(element_, #elemento); \
+  }                                                           \
+  void Clase::Set##Nombre(xmlcampo::Tipo value) { XMLWriteField(element_, #elemento, value); }
