@@ -2,11 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
-#include <locale>
 #include <string>
 
 #include "platform/core/Exception.h"
+#include "tests/xml/XMLTestSupport.h"
 
 namespace {
 
@@ -45,19 +44,8 @@ TEST(XMLValueTest, TextThatIsNoNumberRaisesTheConversionError) {
 }
 
 // The partner reads "." whatever our settings or the machine's locale say.
-class ComaDecimal : public std::numpunct<char> {
-protected:
-  char do_decimal_point() const override { return ','; }
-  char do_thousands_sep() const override { return '.'; }
-  std::string do_grouping() const override { return "\3"; }
-};
-
 TEST(XMLValueTest, WrittenFormsIgnoreTheProcessLocale) {
-  const std::locale previous = std::locale::global(std::locale(std::locale(), new ComaDecimal));
-  const std::string previousC = std::setlocale(LC_ALL, nullptr);
-  for (const char* name : {"es_ES.UTF-8", "es_ES.utf8", "de_DE.UTF-8", "fr_FR.UTF-8"})
-    if (std::setlocale(LC_ALL, name)) break;
-
+  const ComaDecimalEnElProceso coma;
   struct Caso {
     double value;
     const char* text;
@@ -80,9 +68,6 @@ TEST(XMLValueTest, WrittenFormsIgnoreTheProcessLocale) {
   }
   EXPECT_EQ(XMLIntegerText(-5), "-5");
   EXPECT_EQ(XMLIntegerText(1234567), "1234567");
-
-  std::setlocale(LC_ALL, previousC.c_str());
-  std::locale::global(previous);
 }
 
 }  // namespace

@@ -26,6 +26,7 @@ TEST(ListaFacturasTest, Latin1FixtureLoadsInDocumentOrder) {
 }
 
 TEST(ListaFacturasTest, NumbersAreWrittenWithAPoint) {
+  const ComaDecimalEnElProceso coma;
   const _di_IXMLfactura factura = NewListaFacturas()->Add();
   const _di_IXMLcabeceraFactura cabecera = factura->GetCabecera()->Add();
   cabecera->SetNumero(-5);
