@@ -144,3 +144,16 @@ std::string DecodeUtf8OrWin1252(std::string_view bytes) {
   if (IsValidUtf8(bytes)) return std::string(bytes);
   return Win1252ToUtf8(bytes);
 }
+
+std::string ConvertToUtf8(std::string_view bytes, std::string_view encoding) {
+  const std::string name(encoding);
+  std::string upper;
+  for (const char c : name) upper += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+  if (upper == "WINDOWS-1252" || upper == "CP1252") return Win1252ToUtf8(bytes);
+  Converter converter("UTF-8", name.c_str());
+  std::string out;
+  out.reserve(bytes.size() + bytes.size() / 4);
+  if (converter.Convert(bytes, out) != bytes.size())
+    throw Exception("El texto no es válido en la codificación " + name);
+  return out;
+}

@@ -24,3 +24,10 @@ std::string DecodeTextFile(std::string_view bytes);
 // Our own files (INI files): UTF-8 when the bytes are valid UTF-8 (a byte-order
 // mark is stripped), else Windows-1252.
 std::string DecodeUtf8OrWin1252(std::string_view bytes);
+
+// Bytes in any encoding iconv knows by name ("ISO-8859-15", "UTF-16LE", …)
+// to UTF-8, through the same converters as above: partner XML files declare
+// their own encoding. Raises Exception when iconv does not know the name or
+// the bytes are not valid in that encoding. Windows-1252 goes through
+// Win1252ToUtf8, so its five undefined bytes survive here too.
+std::string ConvertToUtf8(std::string_view bytes, std::string_view encoding);
