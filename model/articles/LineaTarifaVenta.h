@@ -24,7 +24,7 @@ class Statement;
 // its article, family and subfamily carry, each NULL when empty.
 //
 // Its tariff creates, numbers, stores and frees it; the line writes its
-// tariff's code as TARIFA_. A line is stored only as part of the whole list
+// tariff's code as TARIFA_. A line is stored only with the whole list
 // (delete all, insert all), never updated in place.
 class TLineaTarifaVenta {
 public:

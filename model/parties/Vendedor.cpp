@@ -18,7 +18,7 @@ struct TVendedor::Columnas {
   using T = columnas::Tabla<TVendedor, &TVendedor::d_>;
   using V = TVendedor;
 
-  // The user part's fields and the owned objects' codes: they clear and copy
+  // The user side's fields and the owned objects' codes: they clear and copy
   // themselves (Aparte), and the load reads them in steps of its own
   // (SinCarga).
   static Variant Codigo(const V& v) { return Variant(v.Vendedor); }

@@ -12,14 +12,14 @@ class TDepartamento;
 class TMagnitud;
 class TTablaComision;
 
-// A salesperson (table VENDEDOR): a user who can log in (the user part holds
+// A salesperson (table VENDEDOR): a user who can log in (the user side holds
 // the code, login, password, tag and profile) and the salesperson that
 // documents, dues and customers carry, with personal and contact data, a
 // commission and its commission table, two units with cost and rate
 // amounts, a department, a province and a country.
 //
 // Every statement of its own runs on VENDEDOR: nothing a salesperson does
-// touches the administrator's USR row that the user part reads and writes.
+// touches the administrator's USR row that the user side reads and writes.
 //
 // The salesperson keeps the codes of its commission table, units,
 // department, province and country in its row, and writes neither those
@@ -39,7 +39,7 @@ public:
   // Every field back to its default, login and password included (the user
   // part's Clear keeps them); FECHAALTA becomes now. New.
   void Clear() override;
-  // The row's columns. The user part, the code, name, amounts, texts,
+  // The row's columns. The user side, the code, name, amounts, texts,
   // province and country codes are required; the units and department are
   // read as far as the row allows; USRTAGID, GOOGLE_CALENDAR_ID,
   // AVISO_ACCIONES, AVISO_ANTELACION_MIN, EMAILCC, FECHAALTA, FECHABAJA,
@@ -63,7 +63,7 @@ public:
   std::string GetNombreSecundario() const override { return d_.imagen; }
 
   using TUsuario::Assign;
-  // The user part (sharing the profile), every field and a copy of each
+  // The user side (sharing the profile), every field and a copy of each
   // owned object: the commission lines become this salesperson's own. The
   // flags stay.
   TVendedor& Assign(const TVendedor& other);
