@@ -421,15 +421,50 @@ CREATE TABLE USR (
 );
 
 -- Salespeople, who log in with a login and password of their own and carry a
--- profile of rights. Only the columns the login needs so far.
+-- profile of rights. The salesperson's insert names its columns; they stand
+-- here in that order. Every column but the key is nullable: the ERP's other
+-- programs insert salespeople naming only a few. PASS keeps the form the
+-- ERP's own programs read. AVISO_ACCIONES holds "S"/"N", REPARTIDOR 1/0;
+-- PROVINCIA and PAIS repeat the names of PROVINCIA_ and PAIS_.
 CREATE TABLE VENDEDOR (
   VENDEDOR_ VARCHAR(10) NOT NULL,
   NOMBRE VARCHAR(60),
+  COMISION DOUBLE PRECISION,
   LOGIN VARCHAR(30),
   PASS VARCHAR(30),
+  MAGNITUD_ VARCHAR(2),
+  COSTEMO DOUBLE PRECISION,
+  IMAGEN VARCHAR(255),
+  TABLACOMISION SMALLINT,
+  CATEGORIA VARCHAR(30),
+  NIF VARCHAR(20),
+  NOMBRE_COMPLETO VARCHAR(100),
+  DIRECCION VARCHAR(100),
+  POBLACION VARCHAR(50),
+  PROVINCIA VARCHAR(50),
+  CPOSTAL VARCHAR(10),
+  PAIS VARCHAR(50),
+  TLFFIJO VARCHAR(20),
+  TLFMOVIL VARCHAR(20),
+  EMAIL VARCHAR(100),
+  PUESTO VARCHAR(50),
+  COSTEMO_2 DOUBLE PRECISION,
+  TARIFAMO_1 DOUBLE PRECISION,
+  TARIFAMO_2 DOUBLE PRECISION,
+  MAGNITUD2_ VARCHAR(2),
+  PROVINCIA_ INTEGER,
+  PAIS_ INTEGER,
   USRTAGID VARCHAR(50),
-  PERFIL_ VARCHAR(8),
+  DEPARTAMENTO_ VARCHAR(4),
+  GOOGLE_CALENDAR_ID VARCHAR(255),
+  AVISO_ACCIONES VARCHAR(1),
+  AVISO_ANTELACION_MIN INTEGER,
+  EMAILCC VARCHAR(100),
+  FECHAALTA TIMESTAMP,
   FECHABAJA TIMESTAMP,
+  CTACONTABLE VARCHAR(20),
+  PERFIL_ VARCHAR(8),
+  REPARTIDOR SMALLINT,
   CONSTRAINT PK_VENDEDOR PRIMARY KEY (VENDEDOR_)
 );
 
@@ -1518,4 +1553,50 @@ CREATE TABLE CONCEPTOCARTERA (
   PARTIDA VARCHAR(1),
   CONTRAPARTIDA VARCHAR(20),
   CONSTRAINT PK_CONCEPTOCARTERA PRIMARY KEY (CONCEPTO_, TIPO_)
+);
+
+-- ---------------------------------------------------------------------------
+-- Pricing: the salespeople's commission tables and the sales tariffs (the
+-- customers' discount tables).
+
+-- One row per line of a commission table, all lines of a table under its
+-- code; there is no header table. A table without lines keeps one
+-- placeholder row with NUM_LIN -1 and no scope. A line names an article, a
+-- subfamily or a family (the others NULL).
+CREATE TABLE COMISIONVENDEDOR (
+  TABLACOMISION_ SMALLINT NOT NULL,
+  NUM_LIN INTEGER NOT NULL,
+  ARTICULO_ VARCHAR(14),
+  SUBFAMILIA_ VARCHAR(4),
+  FAMILIA_ VARCHAR(3),
+  COMISION DOUBLE PRECISION,
+  CONSTRAINT PK_COMISIONVENDEDOR PRIMARY KEY (TABLACOMISION_, NUM_LIN)
+);
+
+CREATE TABLE TARIFAVENTA (
+  TARIFA_ INTEGER NOT NULL,
+  DESCTARIFA VARCHAR(60),
+  CONSTRAINT PK_TARIFAVENTA PRIMARY KEY (TARIFA_)
+);
+
+-- The lines of a sales tariff, NUMLIN_ from 0. Deleting a header leaves its
+-- lines (the tariff deletes them on its own), so there is no foreign key.
+-- PERIODOACTIVO holds "S"/"N"; DESGLOSE_ 0 means no variant.
+CREATE TABLE TARIFASVENTA (
+  TARIFA_ INTEGER NOT NULL,
+  ARTICULO_ VARCHAR(14),
+  FAMILIA_ VARCHAR(3),
+  SUBFAMILIA_ VARCHAR(4),
+  NUMLIN_ INTEGER NOT NULL,
+  PTV DOUBLE PRECISION,
+  DTO DOUBLE PRECISION,
+  IMPDTO DOUBLE PRECISION,
+  FECHAALTA TIMESTAMP,
+  FECHAINICIAL TIMESTAMP,
+  FECHAFINAL TIMESTAMP,
+  PERIODOACTIVO VARCHAR(1),
+  DESGLOSE_ INTEGER,
+  CONCEPTO VARCHAR(100),
+  IVA_ INTEGER,
+  CONSTRAINT PK_TARIFASVENTA PRIMARY KEY (TARIFA_, NUMLIN_)
 );
