@@ -188,15 +188,34 @@ V DeVariant(const Variant& v) {
 //       T::De<&Datos::marca>("MARCA_", 8),
 //       T::De<&Datos::descripcion>("DESCRIPCION", 100, Regla::NuloSiVacio),
 //   };
+namespace detail {
+
+// Where a table's members live: in the object's Datos struct (Tabla), or in
+// the object itself or a base struct it shares (Campos).
 template <class O, auto kDatos>
-struct Tabla {
-  using Datos = std::remove_reference_t<decltype(std::declval<O&>().*kDatos)>;
+struct EnDatos {
+  using Base = std::remove_reference_t<decltype(std::declval<O&>().*kDatos)>;
+  static Base& De(O& o) { return o.*kDatos; }
+  static const Base& De(const O& o) { return o.*kDatos; }
+};
+template <class O>
+struct EnObjeto {
+  using Base = O;
+  static O& De(O& o) { return o; }
+  static const O& De(const O& o) { return o; }
+};
+
+}  // namespace detail
+
+template <class O, class Ruta>
+struct Fabrica {
+  using Datos = typename Ruta::Base;
 
   // A member of Datos; its type says how it is read and bound.
   template <auto kMiembro>
   static constexpr Columna<O> De(const char* nombre, size_t ancho = 0,
                                  Regla regla = Regla::Normal) {
-    using V = std::remove_cvref_t<decltype(std::declval<Datos&>().*kMiembro)>;
+    using V = std::remove_cvref_t<decltype(Ruta::De(std::declval<const O&>()).*kMiembro)>;
     return Hacer<kMiembro, V>(nombre, detail::TipoDe<V>(), regla, ancho);
   }
   template <auto kMiembro>
@@ -231,58 +250,21 @@ private:
     c.tipo = tipo;
     c.regla = regla;
     c.ancho = ancho;
-    c.leer = [](const O& o) { return detail::AVariant<V>((o.*kDatos).*kMiembro); };
-    c.escribir = [](O& o, const Variant& v) { (o.*kDatos).*kMiembro = detail::DeVariant<V>(v); };
+    c.leer = [](const O& o) { return detail::AVariant<V>(Ruta::De(o).*kMiembro); };
+    c.escribir = [](O& o, const Variant& v) { Ruta::De(o).*kMiembro = detail::DeVariant<V>(v); };
     return c;
   }
 };
+
+template <class O, auto kDatos>
+using Tabla = Fabrica<O, detail::EnDatos<O, kDatos>>;
 
 // The factories of a table whose fields are public members of the object
 // itself or of a base struct it shares with another object (the goods
 // documents' header): De<&TCabeceraAlmacen::FECHA>("FECHA"). The rest is as
 // in Tabla.
 template <class O>
-struct Campos {
-  template <auto kMiembro>
-  static constexpr Columna<O> De(const char* nombre, size_t ancho = 0,
-                                 Regla regla = Regla::Normal) {
-    using V = std::remove_cvref_t<decltype(std::declval<const O&>().*kMiembro)>;
-    return Hacer<kMiembro, V>(nombre, detail::TipoDe<V>(), regla, ancho);
-  }
-  template <auto kMiembro>
-  static constexpr Columna<O> De(const char* nombre, Regla regla) {
-    return De<kMiembro>(nombre, 0, regla);
-  }
-  template <auto kMiembro>
-  static constexpr Columna<O> Fecha(const char* nombre, Regla regla = Regla::Normal) {
-    return Hacer<kMiembro, TDateTime>(nombre, Tipo::Fecha, regla, 0);
-  }
-  static constexpr Columna<O> Propia(const char* nombre, Tipo tipo, Variant (*leer)(const O&),
-                                     void (*escribir)(O&, const Variant&),
-                                     Regla regla = Regla::Normal, size_t ancho = 0) {
-    Columna<O> c;
-    c.nombre = nombre;
-    c.tipo = tipo;
-    c.regla = regla;
-    c.ancho = ancho;
-    c.leer = leer;
-    c.escribir = escribir;
-    return c;
-  }
-
-private:
-  template <auto kMiembro, class V>
-  static constexpr Columna<O> Hacer(const char* nombre, Tipo tipo, Regla regla, size_t ancho) {
-    Columna<O> c;
-    c.nombre = nombre;
-    c.tipo = tipo;
-    c.regla = regla;
-    c.ancho = ancho;
-    c.leer = [](const O& o) { return detail::AVariant<V>(o.*kMiembro); };
-    c.escribir = [](O& o, const Variant& v) { o.*kMiembro = detail::DeVariant<V>(v); };
-    return c;
-  }
-};
+using Campos = Fabrica<O, detail::EnObjeto<O>>;
 
 // One table out of several parts (the columns two objects share and each
 // one's own), in the parts' order.
