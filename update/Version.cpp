@@ -6,7 +6,17 @@
 
 #include "update/Actualizacion.h"
 
+TVersion::TVersion(int32_t major, int32_t minor, int32_t release, int32_t build)
+    : Major(major), Minor(minor), Release(release), Build(build) {}
+
 TVersion::~TVersion() = default;
+
+TVersion::TVersion(const TVersion& other) : TVersion() { Assign(other); }
+
+TVersion& TVersion::operator=(const TVersion& other) {
+  if (this != &other) Assign(other);
+  return *this;
+}
 
 void TVersion::Assign(const TVersion& other) {
   ClearActualizaciones();

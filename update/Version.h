@@ -11,15 +11,13 @@ class TActualizacion;
 // service and the version resources give it.
 class TVersion {
 public:
-  explicit TVersion(int32_t major = 0, int32_t minor = 0, int32_t release = 0, int32_t build = 0)
-      : Major(major), Minor(minor), Release(release), Build(build) {}
+  // The constructors and the destructor are out of line: TActualizacion is
+  // incomplete here.
+  explicit TVersion(int32_t major = 0, int32_t minor = 0, int32_t release = 0, int32_t build = 0);
   ~TVersion();
   // A copy carries the four parts only: the updates stay with their owner.
-  TVersion(const TVersion& other) : TVersion() { Assign(other); }
-  TVersion& operator=(const TVersion& other) {
-    if (this != &other) Assign(other);
-    return *this;
-  }
+  TVersion(const TVersion& other);
+  TVersion& operator=(const TVersion& other);
 
   // Copies the other version's four numbers; this version's updates go first.
   void Assign(const TVersion& other);
