@@ -133,7 +133,9 @@ TEST_F(NiboTest, ConnectToAClosedPort) {
     puerto = libre.Port();
   }
   Ini("[Server]\nHostName=127.0.0.1\nPort=" + std::to_string(puerto) + "\n");
-  TdmNIBOClient cliente(Opciones(LocalHttpsServer()));
+  TOpcionesNIBO opciones;
+  opciones.IniPath = folder_.Path() + "/nibo.ini";
+  TdmNIBOClient cliente(opciones);
   try {
     cliente.Connect();
     FAIL() << "connected to a closed port";
