@@ -71,6 +71,8 @@ bool TdmNIBOClient::Connect() {
   net::HttpClient cliente(settings);
   try {
     cliente.Open("https://" + parametros_.HostName + ":" + parametros_.Port + "/");
+  } catch (const net::HttpError& e) {
+    throw TDBXError(e.Code, prefijo + e.Message());
   } catch (const net::NetError& e) {
     throw TDBXError(0, prefijo + e.Message());
   }

@@ -19,6 +19,8 @@ json Llama(const TConexionNIBO& conexion, const char* metodo, const json& entrad
   net::HttpResponse respuesta;
   try {
     respuesta = cliente.Post(url, entradas.dump());
+  } catch (const net::HttpError& e) {
+    throw TDBXError(e.Code, e.Message());
   } catch (const net::NetError& e) {
     throw TDBXError(0, e.Message());
   }

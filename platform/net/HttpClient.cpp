@@ -97,9 +97,9 @@ void HttpClient::Perform(Transfer& transfer) {
   if (code == CURLE_OK) return;
   // A failed connection is not kept for the next call.
   Disconnect();
-  if (transfer.aborted) throw HttpAborted("Transferencia interrumpida.");
-  if (transfer.writeFailed) throw NetError("No se ha podido escribir el fichero local.");
-  throw NetError(transfer.error[0] ? transfer.error : curl_easy_strerror(code));
+  if (transfer.aborted) throw HttpAborted(code, "Transferencia interrumpida.");
+  if (transfer.writeFailed) throw HttpError(code, "No se ha podido escribir el fichero local.");
+  throw HttpError(code, transfer.error[0] ? transfer.error : curl_easy_strerror(code));
 }
 
 void HttpClient::Open(const std::string& url) {

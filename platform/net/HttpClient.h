@@ -24,10 +24,18 @@ struct HttpResponse {
   std::string body;
 };
 
-// A transfer the progress hook stopped.
-class HttpAborted : public NetError {
+// A failure with libcurl's code for it (0 for one we raise ourselves); the
+// update service's error carries the code on.
+class HttpError : public NetError {
 public:
-  using NetError::NetError;
+  HttpError(int code, const std::string& message) : NetError(message), Code(code) {}
+  int Code;
+};
+
+// A transfer the progress hook stopped.
+class HttpAborted : public HttpError {
+public:
+  using HttpError::HttpError;
 };
 
 class HttpClient {

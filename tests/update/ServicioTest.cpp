@@ -142,6 +142,7 @@ TEST_F(NiboTest, ConnectToAClosedPort) {
   } catch (const TDBXError& e) {
     EXPECT_EQ(e.Message().rfind("Error abriendo conexión remota:\r\n", 0), 0u) << e.Message();
     EXPECT_GT(e.Message().size(), std::string("Error abriendo conexión remota:\r\n").size());
+    EXPECT_NE(e.ErrorCode, 0);  // libcurl's code of the refused connection
   }
   EXPECT_EQ(cliente.Client(), nullptr);
   try {
