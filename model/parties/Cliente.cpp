@@ -173,6 +173,14 @@ struct TCliente::Columnas {
   static constexpr const char* kGrupo6[] = {"SEXO", "ENVIO_FELICITACIONES", "ENVIO_PROMOCIONES",
                                             "ENVIO_RECORDCITAS"};
 
+  // What the load looks for must be in the table: a test checks these.
+  static inline const columnas::Registro kRegistro1{"CLIENTE", "load (1)", kGrupo1};
+  static inline const columnas::Registro kRegistro2{"CLIENTE", "load (2)", kGrupo2};
+  static inline const columnas::Registro kRegistro3{"CLIENTE", "load (3)", kGrupo3};
+  static inline const columnas::Registro kRegistro4{"CLIENTE", "load (4)", kGrupo4};
+  static inline const columnas::Registro kRegistro5{"CLIENTE", "load (5)", kGrupo5};
+  static inline const columnas::Registro kRegistro6{"CLIENTE", "load (6)", kGrupo6};
+
   static constexpr const char* kSelect =
       "SELECT C.*, FP.*, RT.*, CB.*, B.*, GC.*, FTT.* \n"
       "FROM CLIENTE C \n"
