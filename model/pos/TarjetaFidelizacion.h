@@ -1,30 +1,55 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 
+#include "platform/core/DateTime.h"
+
 #include "model/core/ObjetoGestion.h"
 
+class TCliente;
 class TTipoTarjetaFidelizacion;
 
 // A customer's loyalty card: the TFIDE_ columns of the customer's row in
-// CLIENTE, with its card type, which the card owns. So far it carries its
-// number and type; balances and the card's statements come with the loyalty
-// cards.
+// CLIENTE, with its card type, which the card owns: number, balances,
+// consolidation date, whether it is active, and the customer it belongs to.
+// The card's statements come with the loyalty cards.
 class TTarjetaFidelizacion : public TObjetoGestion {
 public:
   TTarjetaFidelizacion();
   ~TTarjetaFidelizacion() override;
 
-  // Number empty, the type cleared; state new.
+  // Number empty, balances and date 0, active, customer code 0, the type
+  // cleared; state new.
   void Clear() override;
-  // TFIDE_NUMERO_ and TFIDE_TIPO_ when the row has them; the type then reads
-  // its own columns from the same row.
-  void SetDatos(db::Command& row) override;
+  void SetDatos(db::Command& row) override { SetDatosConResultado(row); }
+  // Each TFIDE_ column and CLIENTE_ when the row has them; with TFIDE_TIPO_
+  // the type then reads its own columns from the same row. 1 when loaded; 0
+  // when a value could not be read (what was read before stays, and the
+  // flags do not change).
+  int SetDatosConResultado(db::Command& row);
   Variant GetCodigo() const override;
   void SetCodigo(const Variant& codigo) override;
 
+  // Number, balances, date, flag, customer code and the type; not the
+  // customer reference nor the state flags.
+  void Assign(const TTarjetaFidelizacion& other);
+
   void SetNumero(std::string value) { d_.numero = std::move(value); }
   const std::string& GetNumero() const { return d_.numero; }
+  int32_t GetSaldo() const { return d_.saldo; }
+  void SetSaldo(int32_t value) { d_.saldo = value; }
+  int32_t GetSaldoConsolidado() const { return d_.saldoConsol; }
+  void SetSaldoConsolidado(int32_t value) { d_.saldoConsol = value; }
+  TDateTime GetFechaConsolidado() const { return d_.fechaConsol; }
+  void SetFechaConsolidado(TDateTime value) { d_.fechaConsol = value; }
+  bool GetActiva() const { return d_.activa; }
+  void SetActiva(bool value) { d_.activa = value; }
+  int32_t GetCodigoCliente() const { return d_.cliente; }
+  void SetCodigoCliente(int32_t value) { d_.cliente = value; }
+  // The customer whose row holds the card; not owned. Its load sets it.
+  TCliente* GetCliente() const { return cliente_; }
+  void SetCliente(TCliente* cliente) { cliente_ = cliente; }
 
   TTipoTarjetaFidelizacion& GetTipoTarjeta() { return *tipo_; }
   const TTipoTarjetaFidelizacion& GetTipoTarjeta() const { return *tipo_; }
@@ -34,8 +59,14 @@ private:
 
   struct Datos {
     std::string numero;
+    int32_t saldo = 0;
+    int32_t saldoConsol = 0;
+    TDateTime fechaConsol = 0;
+    bool activa = true;
+    int32_t cliente = 0;
   };
 
   Datos d_;
+  TCliente* cliente_ = nullptr;
   std::unique_ptr<TTipoTarjetaFidelizacion> tipo_;
 };

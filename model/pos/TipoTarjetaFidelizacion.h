@@ -42,6 +42,9 @@ public:
                                                        const std::string& subFamilia,
                                                        const std::string& marca, TDateTime momento);
 
+  // The fields; not the state flags.
+  void Assign(const TTipoTarjetaFidelizacion& other) { d_ = other.d_; }
+
   void SetTipo(int32_t value) { d_.tipo = value; }
   int32_t GetTipo() const { return d_.tipo; }
   void SetDescripcion(std::string value) { d_.descripcion = std::move(value); }

@@ -1,0 +1,6 @@
+#include "model/treasury/Cartera.h"
+
+void TCartera::Clear() {
+  ClearMovimientos();
+  SetFlags(false, false, false);
+}
