@@ -176,11 +176,17 @@ void TFSplash::StepProgreso() { pbEstadoApertura->setValue(pbEstadoApertura->val
 int TFSplash::Progreso() const { return pbEstadoApertura->value(); }
 
 void TFSplash::CedePrimerPlano() {
-  if (dialogosEncima_++ == 0) PonPrimerPlano(false);
+  if (dialogosEncima_++ > 0) return;
+  PonPrimerPlano(false);
+  // A modal start-up dialog takes every click away from the splash: a close
+  // button that cannot be pressed is shown as such until the dialog goes.
+  btnCerrar->setEnabled(false);
 }
 
 void TFSplash::RecuperaPrimerPlano() {
-  if (dialogosEncima_ > 0 && --dialogosEncima_ == 0) PonPrimerPlano(true);
+  if (dialogosEncima_ == 0 || --dialogosEncima_ > 0) return;
+  btnCerrar->setEnabled(true);
+  PonPrimerPlano(true);
 }
 
 bool TFSplash::EnPrimerPlano() const {

@@ -138,7 +138,10 @@ TFDatosConexion::TFDatosConexion(QWidget* owner, db::Database& bdSistema, db::Tr
   acCancelImg->setObjectName("acCancelImg");
   connect(acBuscaImg, &QAction::triggered, this, [this] { acBuscaImgExecute(); });
   connect(acCancelImg, &QAction::triggered, this, [this] { acCancelImgExecute(); });
-  grid->addWidget(pnLogo, 4, 1);
+  // The path is the long value of the form: its column takes the dialog's
+  // spare width, and the logo keeps its own size at the left of it.
+  grid->setColumnStretch(1, 1);
+  grid->addWidget(pnLogo, 4, 1, Qt::AlignLeft);
   grid->addWidget(tbLogo, 4, 2);
 
   acGenerarDB = new QAction("Generar BD", this);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QPushButton>
 #include <QWindow>
 
 #include "app/AppRuntime.h"
@@ -134,6 +135,26 @@ TEST_F(DialogoSobreSplashTest, ABoxFromAnOpenFormKeepsTheSplashDownUntilTheFormC
   EXPECT_FALSE(testigo_.vistos[1].splashEncima);
   EXPECT_FALSE(encimaTrasLaCaja);
   EXPECT_TRUE(propio_->EnPrimerPlano());
+}
+
+// A modal start-up dialog takes the clicks from the splash: its close button
+// is off while any such window is open, nested ones included.
+TEST_F(DialogoSobreSplashTest, TheCloseButtonIsOffWhileAStartUpWindowIsOpen) {
+  ASSERT_TRUE(propio_->btnCerrar->isEnabled());
+  bool activoConElFormulario = true;
+  bool activoTrasLaCaja = true;
+  testigo_.dentro = [&] {
+    activoConElFormulario = propio_->btnCerrar->isEnabled();
+    ui::ShowMessage("c", "dentro");
+    activoTrasLaCaja = propio_->btnCerrar->isEnabled();
+  };
+  TFBaseForm form;
+  form.setObjectName("fuera");
+  form.ShowModal();
+  EXPECT_FALSE(activoConElFormulario);
+  EXPECT_FALSE(activoTrasLaCaja);
+  EXPECT_TRUE(propio_->btnCerrar->isEnabled());
+  EXPECT_TRUE(propio_->btnCerrar->isVisible());
 }
 
 TEST_F(DialogoSobreSplashTest, WithoutTheSplashNothingChanges) {

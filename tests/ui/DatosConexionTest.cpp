@@ -71,6 +71,25 @@ TEST_F(DatosConexionTest, TypingStartsInTheDescription) {
   });
 }
 
+// A path is long: its field takes the editor's spare width. The generator
+// opened from the editor shows centred over it.
+TEST_F(DatosConexionTest, ThePathTakesTheWidthAndTheGeneratorOpensCentredOnTheEditor) {
+  Edit([](TFDatosConexion& form) {
+    form.setGeometry(200, 150, 900, form.height());
+    QApplication::processEvents();
+    EXPECT_GT(form.ERutaBD->width(), form.width() / 2);
+    EXPECT_GE(form.ERutaBD->geometry().right() + 1, form.btnRutaBD->geometry().left() - 12);
+
+    TFGeneraBD generador(&form, "0.0.0.0", 3050);
+    generador.show();
+    QApplication::processEvents();
+    const QPoint desvio = generador.frameGeometry().center() - form.frameGeometry().center();
+    EXPECT_LE(desvio.manhattanLength(), 2) << desvio.x() << "," << desvio.y();
+    generador.hide();
+    form.btnClose->click();
+  });
+}
+
 TEST_F(DatosConexionTest, OkChecksDescriptionThenPathAndStoresThePathWithoutQuotes) {
   const int result = Edit([&](TFDatosConexion& form) {
     EXPECT_EQ(form.EDescripcion->text(), "Empresa");
