@@ -179,13 +179,14 @@ void TFSplash::CedePrimerPlano() {
   if (dialogosEncima_++ > 0) return;
   PonPrimerPlano(false);
   // A modal start-up dialog takes every click away from the splash: a close
-  // button that cannot be pressed is shown as such until the dialog goes.
-  btnCerrar->setEnabled(false);
+  // button that cannot be pressed (its colours do not change when disabled)
+  // is hidden until the dialog goes.
+  btnCerrar->hide();
 }
 
 void TFSplash::RecuperaPrimerPlano() {
   if (dialogosEncima_ == 0 || --dialogosEncima_ > 0) return;
-  btnCerrar->setEnabled(true);
+  btnCerrar->show();
   PonPrimerPlano(true);
 }
 

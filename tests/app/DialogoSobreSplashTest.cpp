@@ -138,23 +138,23 @@ TEST_F(DialogoSobreSplashTest, ABoxFromAnOpenFormKeepsTheSplashDownUntilTheFormC
 }
 
 // A modal start-up dialog takes the clicks from the splash: its close button
-// is off while any such window is open, nested ones included.
-TEST_F(DialogoSobreSplashTest, TheCloseButtonIsOffWhileAStartUpWindowIsOpen) {
-  ASSERT_TRUE(propio_->btnCerrar->isEnabled());
-  bool activoConElFormulario = true;
-  bool activoTrasLaCaja = true;
+// is hidden while any such window is open, nested ones included.
+TEST_F(DialogoSobreSplashTest, TheCloseButtonIsHiddenWhileAStartUpWindowIsOpen) {
+  ASSERT_TRUE(propio_->btnCerrar->isVisible());
+  bool vistoConElFormulario = true;
+  bool vistoTrasLaCaja = true;
   testigo_.dentro = [&] {
-    activoConElFormulario = propio_->btnCerrar->isEnabled();
+    vistoConElFormulario = propio_->btnCerrar->isVisible();
     ui::ShowMessage("c", "dentro");
-    activoTrasLaCaja = propio_->btnCerrar->isEnabled();
+    vistoTrasLaCaja = propio_->btnCerrar->isVisible();
   };
   TFBaseForm form;
   form.setObjectName("fuera");
   form.ShowModal();
-  EXPECT_FALSE(activoConElFormulario);
-  EXPECT_FALSE(activoTrasLaCaja);
-  EXPECT_TRUE(propio_->btnCerrar->isEnabled());
+  EXPECT_FALSE(vistoConElFormulario);
+  EXPECT_FALSE(vistoTrasLaCaja);
   EXPECT_TRUE(propio_->btnCerrar->isVisible());
+  EXPECT_TRUE(propio_->btnCerrar->isEnabled());
 }
 
 TEST_F(DialogoSobreSplashTest, WithoutTheSplashNothingChanges) {

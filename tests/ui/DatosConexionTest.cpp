@@ -75,10 +75,15 @@ TEST_F(DatosConexionTest, TypingStartsInTheDescription) {
 // opened from the editor shows centred over it.
 TEST_F(DatosConexionTest, ThePathTakesTheWidthAndTheGeneratorOpensCentredOnTheEditor) {
   Edit([](TFDatosConexion& form) {
-    form.setGeometry(200, 150, 900, form.height());
-    QApplication::processEvents();
-    EXPECT_GT(form.ERutaBD->width(), form.width() / 2);
-    EXPECT_GE(form.ERutaBD->geometry().right() + 1, form.btnRutaBD->geometry().left() - 12);
+    // As it opens, and when the user widens it.
+    for (int ancho : {0, 900}) {
+      if (ancho) form.setGeometry(200, 150, ancho, form.height());
+      QApplication::processEvents();
+      SCOPED_TRACE(form.width());
+      EXPECT_EQ(form.ERutaBD->geometry().left(), form.EDescripcion->geometry().left());
+      EXPECT_GE(form.ERutaBD->width(), form.EDescripcion->width() - form.btnRutaBD->width() - 12);
+      EXPECT_EQ(form.btnRutaBD->geometry().right(), form.EDescripcion->geometry().right());
+    }
 
     TFGeneraBD generador(&form, "0.0.0.0", 3050);
     generador.show();
