@@ -95,13 +95,18 @@ void TArranque::MuestraSplash() {
 }
 
 void TArranque::CreaFormularios() {
+  // The chooser, the connection editor, the generator and the login open
+  // while the data module is being built, long before the pictures' module
+  // has its turn: its pictures are drawn and registered now, and the module
+  // is published in its place in the order, after the main form.
+  resources_ = std::make_unique<TFResources>();
   pondaviaData_ = std::make_unique<TPondaviaData>(entorno_.Pondavia);
   // The search dialogs and the article-code prompt work on the data module's.
   ConexionFormularios() =
       TConexionFormularios{&pondaviaData_->AlmacenDB, &pondaviaData_->IBTransaction,
                            pondaviaData_->ConfigAlmacen.get(), pondaviaData_->Usuario.get()};
   CreaEn(principal_, FPrincipal, std::make_unique<TFPrincipal>());
-  CreaEn(resources_, FResources, std::make_unique<TFResources>());
+  FResources = resources_.get();
   CreaEn(baseForm_, FBaseForm, std::make_unique<TFBaseForm>());
   if (pondaviaData_->ConfigAlmacen) {
     CreaEn(

@@ -176,11 +176,18 @@ void TFSplash::StepProgreso() { pbEstadoApertura->setValue(pbEstadoApertura->val
 int TFSplash::Progreso() const { return pbEstadoApertura->value(); }
 
 void TFSplash::CedePrimerPlano() {
-  if (dialogosEncima_++ == 0) PonPrimerPlano(false);
+  if (dialogosEncima_++ > 0) return;
+  PonPrimerPlano(false);
+  // A modal start-up dialog takes every click away from the splash: a close
+  // button that cannot be pressed (its colours do not change when disabled)
+  // is hidden until the dialog goes.
+  btnCerrar->hide();
 }
 
 void TFSplash::RecuperaPrimerPlano() {
-  if (dialogosEncima_ > 0 && --dialogosEncima_ == 0) PonPrimerPlano(true);
+  if (dialogosEncima_ == 0 || --dialogosEncima_ > 0) return;
+  btnCerrar->show();
+  PonPrimerPlano(true);
 }
 
 bool TFSplash::EnPrimerPlano() const {

@@ -20,6 +20,7 @@
 #include "platform/ini/IniFile.h"
 #include "platform/ui/DialogService.h"
 #include "util/AppFolders.h"
+#include "util/FicheroPrivado.h"
 #include "util/VersionInfoComponent.h"
 #include "util/VistaPaths.h"
 #include "util/widgets/ImageList.h"
@@ -545,8 +546,12 @@ void TPondaviaData::EscribePendientes() {
   std::string bytes;
   for (size_t i = escritos_; i < SQLEvents.size(); ++i)
     bytes += ConFinesCRLF(SQLEvents[i]) + "\r\n";
+  // The log holds statements with customer data: only its owner reads it.
+  std::error_code privado;
+  CreaFicheroPrivado(ruta, privado);
   std::ofstream salida(ruta, std::ios::binary | std::ios::app);
-  if (!salida || !salida.write(bytes.data(), static_cast<std::streamsize>(bytes.size())).flush()) {
+  if (privado || !salida ||
+      !salida.write(bytes.data(), static_cast<std::streamsize>(bytes.size())).flush()) {
     throw Exception("No se puede escribir en el fichero " + ruta + ".");
   }
   escritos_ = SQLEvents.size();

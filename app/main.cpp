@@ -7,6 +7,7 @@
 #include "app/InstanciaUnica.h"
 #include "app/SeleccionaBDArranque.h"
 #include "app/SenalesTerminacion.h"
+#include "app/TraduccionesQt.h"
 #include "platform/ui/qt/QtDialogService.h"
 #include "ui/FCustomMessageBox.h"
 
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
   TSenalesTerminacion::Bloquea();
   QApplication qt(argc, argv);
   QApplication::setApplicationVersion(QStringLiteral(TARVEX_VERSION));
+  CargaTraduccionesQt(qt);
   const QString titulo = QString::fromUtf8(kTituloAplicacion);
 
   // Before any window: a second copy builds nothing and shows nothing.

@@ -4,6 +4,14 @@
 # TARVEX_USER_APPDATA / TARVEX_COMMON_APPDATA say otherwise.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+# Without a display Qt would stop later with its own plugin error, in English
+# and after the whole build; say it at once. QT_QPA_PLATFORM chooses another
+# platform (offscreen, vnc) on purpose.
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+  echo "El programa necesita una pantalla gráfica (X11 o Wayland): no hay ninguna (DISPLAY está vacía)." >&2
+  exit 1
+fi
 scripts/install-deps.sh
 scripts/build.sh -DTARVEX_BUILD_TESTS=OFF -DTARVEX_BUILD_BENCH=OFF
 

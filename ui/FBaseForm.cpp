@@ -317,7 +317,20 @@ void TFBaseForm::setVisible(bool visible) {
     placementRestored_ = true;
     RestorePlacement();
   }
+  if (visible) KeepRowsWhole();
   QDialog::setVisible(visible);
+}
+
+void TFBaseForm::KeepRowsWhole() {
+  // A descendant's own minimum size (the chooser's 500 x 400) replaces the
+  // one the layout asks for; with a larger desktop font or a few more
+  // controls the content then needs more, and the layout squeezes the last
+  // row, the status bar, to a sliver. The form never gets smaller than what
+  // its rows need, nor than the minimum it set itself.
+  const QSize needed = layout()->totalMinimumSize();
+  setMinimumSize(minimumSize().expandedTo(needed));
+  if (width() < minimumWidth() || height() < minimumHeight())
+    resize(size().expandedTo(minimumSize()));
 }
 
 void TFBaseForm::showEvent(QShowEvent* event) {

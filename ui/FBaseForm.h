@@ -133,6 +133,7 @@ private:
   void EndCopy();
   void StorePlacement();
   void RestorePlacement();
+  void KeepRowsWhole();
 
   QLabel* statusPanels_[3] = {nullptr, nullptr, nullptr};
   QString placementFile_;

@@ -114,8 +114,12 @@ TFDatosConexion::TFDatosConexion(QWidget* owner, db::Database& bdSistema, db::Tr
   serverRow->addWidget(EPort);
   grid->addLayout(serverRow, 2, 1, 1, 2);
   grid->addWidget(new QLabel("Ruta de Acceso:", pnBaseMain), 3, 0);
-  grid->addWidget(ERutaBD, 3, 1);
-  grid->addWidget(btnRutaBD, 3, 2);
+  // The path is the long value of the form: it takes the row's whole width,
+  // as the description does, with its button at the end.
+  auto* pathRow = new QHBoxLayout;
+  pathRow->addWidget(ERutaBD, 1);
+  pathRow->addWidget(btnRutaBD);
+  grid->addLayout(pathRow, 3, 1, 1, 2);
 
   pnLogo = new QLabel(kSinLogo, pnBaseMain);
   pnLogo->setObjectName("pnLogo");

@@ -20,6 +20,7 @@
 #include "ui/FormControls.h"
 #include "ui/ListView.h"
 #include "util/AppFolders.h"
+#include "util/FicheroPrivado.h"
 #include "util/VistaPaths.h"
 
 TFIBBackup* FIBBackup = nullptr;
@@ -214,7 +215,9 @@ std::string TFIBBackup::CopiaJunto(const QString& copia, const char* tipo,
 
 void TFIBBackup::CopiaIni(const std::string& origen, const std::string& destino) {
   std::error_code ec;
-  fs::copy_file(origen, destino, fs::copy_options::overwrite_existing, ec);
+  // The settings hold the company's configuration: a new copy is readable by
+  // its owner only, an existing one keeps its mode.
+  CopiaFicheroPrivado(origen, destino, ec);
   // The run goes on, but the user learns that the company's settings did
   // not travel with the database.
   if (ec)

@@ -18,11 +18,14 @@ TFSocioPendiente::TFSocioPendiente(QWidget* owner, const char* nombre, const QSt
   setWindowTitle(titulo);
   auto* layout = new QVBoxLayout(this);
   lbAviso = new QLabel(
-      QStringLiteral("El interfaz «%1» todavía no está disponible en esta versión.").arg(titulo),
+      QStringLiteral("La interfaz «%1» todavía no está disponible en esta versión.").arg(titulo),
       this);
   lbAviso->setObjectName("lbAviso");
   lbAviso->setWordWrap(true);
+  // The notice reads from the top; the spare height goes below it, not above.
+  lbAviso->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   layout->addWidget(lbAviso);
+  layout->addStretch(1);
   auto* botones = new QHBoxLayout;
   botones->addStretch(1);
   btnCerrar = new QPushButton(QStringLiteral("Cerrar"), this);

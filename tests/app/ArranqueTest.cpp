@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include <QAction>
+#include <QPushButton>
 #include <QThread>
 #include <QTimer>
 
@@ -76,6 +78,23 @@ TEST_F(ArranqueTest, AfterTheLoginTheMainFormShowsAndTheLoopRunsUntilItCloses) {
   EXPECT_EQ(FPrincipal, nullptr);
   EXPECT_EQ(FSplash, nullptr);
   EXPECT_EQ(FResources, nullptr);
+}
+
+// The start-up's windows open while the data module is built, before the
+// pictures' module is published after the main form; they have their
+// pictures all the same.
+TEST_F(ArranqueTest, TheLoginHasItsPicturesBeforeThePicturesModuleIsPublished) {
+  selector_.Elige(empresa_);
+  Identifica("kelpo", "secreto", [](TFLogin& form) {
+    EXPECT_EQ(FResources, nullptr);
+    EXPECT_FALSE(form.acOk->icon().isNull());
+    EXPECT_FALSE(form.btnOk->icon().isNull());
+    EXPECT_FALSE(form.btnClose->icon().isNull());
+  });
+  VigilaBucle();
+  TArranque arranque(Entorno());
+  EXPECT_EQ(arranque.Ejecuta(), 0);
+  EXPECT_NE(FResources, nullptr);
 }
 
 TEST_F(ArranqueTest, WhenTheStartUpGivesUpTheRestIsBuiltAndTheLoopIsNotEntered) {

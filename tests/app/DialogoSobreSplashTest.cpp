@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QPushButton>
 #include <QWindow>
 
 #include "app/AppRuntime.h"
@@ -134,6 +135,26 @@ TEST_F(DialogoSobreSplashTest, ABoxFromAnOpenFormKeepsTheSplashDownUntilTheFormC
   EXPECT_FALSE(testigo_.vistos[1].splashEncima);
   EXPECT_FALSE(encimaTrasLaCaja);
   EXPECT_TRUE(propio_->EnPrimerPlano());
+}
+
+// A modal start-up dialog takes the clicks from the splash: its close button
+// is hidden while any such window is open, nested ones included.
+TEST_F(DialogoSobreSplashTest, TheCloseButtonIsHiddenWhileAStartUpWindowIsOpen) {
+  ASSERT_TRUE(propio_->btnCerrar->isVisible());
+  bool vistoConElFormulario = true;
+  bool vistoTrasLaCaja = true;
+  testigo_.dentro = [&] {
+    vistoConElFormulario = propio_->btnCerrar->isVisible();
+    ui::ShowMessage("c", "dentro");
+    vistoTrasLaCaja = propio_->btnCerrar->isVisible();
+  };
+  TFBaseForm form;
+  form.setObjectName("fuera");
+  form.ShowModal();
+  EXPECT_FALSE(vistoConElFormulario);
+  EXPECT_FALSE(vistoTrasLaCaja);
+  EXPECT_TRUE(propio_->btnCerrar->isVisible());
+  EXPECT_TRUE(propio_->btnCerrar->isEnabled());
 }
 
 TEST_F(DialogoSobreSplashTest, WithoutTheSplashNothingChanges) {

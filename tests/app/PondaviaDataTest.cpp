@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <deque>
@@ -374,6 +375,20 @@ TEST_F(StartupTest, TheSqlLogAppendsEveryEventWhileItsSwitchIsOn) {
   query.Close();
   EXPECT_EQ(ReadFile(log), antes);
   EXPECT_EQ(data_->SQLEvents.size(), entradas);
+}
+
+// The log holds statements with customer data: a new one is its owner's
+// only, whatever the umask.
+TEST_F(StartupTest, ANewSqlLogIsReadableByItsOwnerOnly) {
+  EscribeKwob("[IB]\nIBLogActive=1\n");
+  const fs::path log = Comun() / "LOG/SQLEvents.log";
+  const mode_t mascara = ::umask(022);
+  Arranca();
+  ::umask(mascara);
+  ASSERT_TRUE(fs::exists(log));
+  EXPECT_NE(ReadFile(log).find("[Connect]"), std::string::npos);
+  EXPECT_EQ(fs::status(log).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST_F(StartupTest, AMissingSystemDatabaseIsReportedAndTheCompanyStillOpens) {

@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -129,6 +130,34 @@ TEST_F(BaseFormTest, FrameAndResultCodeFromConstruction) {
        {"pnBaseTop", "imgBaseMain", "lbBaseCaption", "pnBaseMain", "pnBaseBottom", "pnBottomBtns",
         "btnOk", "btnClose", "sbBaseMain", "pbProgreso"})
     EXPECT_NE(form.findChild<QWidget*>(name), nullptr) << name;
+}
+
+// A form whose own minimum size is smaller than its content needs (the
+// chooser's, under a larger desktop font) grows to fit every row: content,
+// buttons and the status bar whole at the bottom; a larger minimum of its
+// own stays.
+TEST_F(BaseFormTest, TheStatusBarIsNeverSqueezedByTheFormsOwnMinimum) {
+  for (QSize propio : {QSize(200, 120), QSize(640, 700)}) {
+    SCOPED_TRACE(propio.height());
+    TFPrueba form;
+    QFont grande = form.pnBaseMain->font();
+    grande.setPixelSize(40);
+    form.pnBaseMain->setFont(grande);
+    form.setMinimumSize(propio);
+    form.resize(propio);
+    form.SetStatusText(0, "1 bases de datos disponibles");
+    form.show();
+    QApplication::processEvents();
+    const QRect barra = form.sbBaseMain->geometry();
+    EXPECT_GE(barra.height(), form.sbBaseMain->minimumSizeHint().height());
+    EXPECT_EQ(barra.bottom(), form.height() - 1);
+    EXPECT_GE(form.pnBaseBottom->height(), form.btnOk->sizeHint().height());
+    EXPECT_GE(form.pnBaseMain->height(), form.pnBaseMain->minimumSizeHint().height());
+    EXPECT_GE(form.height(), form.layout()->totalMinimumSize().height());
+    EXPECT_GE(form.minimumWidth(), propio.width());
+    EXPECT_GE(form.minimumHeight(), propio.height());
+    form.hide();
+  }
 }
 
 TEST_F(BaseFormTest, OkGivesOneAndEveryOtherWayOutGivesTwo) {

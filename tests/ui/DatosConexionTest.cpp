@@ -71,6 +71,30 @@ TEST_F(DatosConexionTest, TypingStartsInTheDescription) {
   });
 }
 
+// A path is long: its field takes the editor's spare width. The generator
+// opened from the editor shows centred over it.
+TEST_F(DatosConexionTest, ThePathTakesTheWidthAndTheGeneratorOpensCentredOnTheEditor) {
+  Edit([](TFDatosConexion& form) {
+    // As it opens, and when the user widens it.
+    for (int ancho : {0, 900}) {
+      if (ancho) form.setGeometry(200, 150, ancho, form.height());
+      QApplication::processEvents();
+      SCOPED_TRACE(form.width());
+      EXPECT_EQ(form.ERutaBD->geometry().left(), form.EDescripcion->geometry().left());
+      EXPECT_GE(form.ERutaBD->width(), form.EDescripcion->width() - form.btnRutaBD->width() - 12);
+      EXPECT_EQ(form.btnRutaBD->geometry().right(), form.EDescripcion->geometry().right());
+    }
+
+    TFGeneraBD generador(&form, "0.0.0.0", 3050);
+    generador.show();
+    QApplication::processEvents();
+    const QPoint desvio = generador.frameGeometry().center() - form.frameGeometry().center();
+    EXPECT_LE(desvio.manhattanLength(), 2) << desvio.x() << "," << desvio.y();
+    generador.hide();
+    form.btnClose->click();
+  });
+}
+
 TEST_F(DatosConexionTest, OkChecksDescriptionThenPathAndStoresThePathWithoutQuotes) {
   const int result = Edit([&](TFDatosConexion& form) {
     EXPECT_EQ(form.EDescripcion->text(), "Empresa");

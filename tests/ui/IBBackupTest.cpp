@@ -1,5 +1,7 @@
 #include "config/forms/uFIBBackup.h"
 
+#include <sys/stat.h>
+
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
@@ -145,6 +147,26 @@ TEST_F(IBBackupTest, AnIniCopyThatFailsIsListedInTheStatus) {
   EXPECT_NE(form.lvStatus->Cell(rows - 2, 0).toStdString().find(CommonIni()), std::string::npos);
   EXPECT_NE(form.lvStatus->Cell(rows - 1, 0).toStdString().find(UserIni()), std::string::npos);
   EXPECT_FALSE(fs::exists(Copy() + ".general.KWOB.ini"));
+}
+
+// The copies hold the company's settings: new ones are the user's only; a
+// copy that is there already keeps the mode it has.
+TEST_F(IBBackupTest, NewIniCopiesAreTheOwnersOnlyAndAnOldOneKeepsItsMode) {
+  WritePair("original");
+  const std::string previa = Copy() + ".user.KWOB.ini";
+  config_test::WriteText(previa, "vieja");
+  fs::permissions(previa, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                              fs::perms::others_read);
+  const mode_t mascara = ::umask(022);
+  MakeBackup();
+  ::umask(mascara);
+  const auto modo = [](const std::string& path) {
+    return fs::status(path).permissions() & fs::perms::all;
+  };
+  EXPECT_EQ(modo(Copy() + ".general.KWOB.ini"), fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(config_test::ReadText(previa), config_test::ReadText(UserIni()));
+  EXPECT_EQ(modo(previa), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                              fs::perms::others_read);
 }
 
 TEST_F(IBBackupTest, WhileAServiceRunsBothActionsAreOffAndTheDialogStaysOpen) {

@@ -1,0 +1,39 @@
+#include "util/FicheroPrivado.h"
+
+#include <cerrno>
+#include <fstream>
+#include <sstream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+bool CreaFicheroPrivado(const std::string& ruta, std::error_code& ec) {
+  ec.clear();
+  const int fd = ::open(ruta.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    if (errno != EEXIST) ec.assign(errno, std::generic_category());
+    return false;
+  }
+  // The umask may only take bits away; a mask such as 0277 would leave the
+  // owner unable to write the log it just made.
+  if (::fchmod(fd, 0600) != 0) ec.assign(errno, std::generic_category());
+  ::close(fd);
+  return !ec;
+}
+
+void CopiaFicheroPrivado(const std::string& origen, const std::string& destino,
+                         std::error_code& ec) {
+  std::ifstream entrada(origen, std::ios::binary);
+  std::ostringstream contenido;
+  if (!entrada || !(contenido << entrada.rdbuf())) {
+    ec = std::make_error_code(std::errc::no_such_file_or_directory);
+    return;
+  }
+  CreaFicheroPrivado(destino, ec);
+  if (ec) return;
+  std::ofstream salida(destino, std::ios::binary | std::ios::trunc);
+  const std::string bytes = contenido.str();
+  if (!salida || !salida.write(bytes.data(), static_cast<std::streamsize>(bytes.size())).flush())
+    ec = std::make_error_code(std::errc::io_error);
+}
