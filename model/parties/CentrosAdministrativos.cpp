@@ -147,7 +147,6 @@ int TCentrosAdministrativos::Select(db::Query& query) {
 }
 
 int TCentrosAdministrativos::Insert(db::Statement& sql) {
-  sql.Close();
   sql.SetSQL(Columnas::kInsert);
   columnas::Asignar<TCentrosAdministrativos>(Columnas::kTabla, *this, sql, Columnas::kColumnas);
   const int rows = ExecuteAndClose(sql);

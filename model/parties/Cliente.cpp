@@ -473,7 +473,6 @@ int TCliente::SetDatosConResultado(db::Command& row) {
 // Lookup and lists
 
 int TCliente::Select(db::Query& query) {
-  query.Close();
   query.SetSQL(Columnas::kSelect);
   query.ParamByName("cliente_").SetInteger(d_.CLIENTE_);
   query.Open();
@@ -503,7 +502,6 @@ namespace {
 template <class Item, class Lista, class Cargar>
 int CargarLista(db::Query& query, const char* texto, int32_t cliente, Lista& lista, Cargar cargar) {
   lista.Clear();
-  query.Close();
   query.SetSQL(texto);
   query.ParamByName("CLIENTE_").SetInteger(cliente);
   query.Open();
@@ -545,7 +543,6 @@ void TCliente::ClearObservaciones() { observaciones_.Clear(); }
 // Delete
 
 int TCliente::DeleteObservaciones(db::Statement& sql) {
-  sql.Close();
   sql.SetSQL(Columnas::kDeleteObservaciones);
   sql.ParamByName("cliente_").SetInteger(d_.CLIENTE_);
   return ExecuteAndClose(sql);
@@ -553,7 +550,6 @@ int TCliente::DeleteObservaciones(db::Statement& sql) {
 
 int TCliente::Delete(db::Statement& sql) {
   DeleteObservaciones(sql);
-  sql.Close();
   sql.SetSQL(Columnas::kDelete);
   sql.ParamByName("CLIENTE_").SetInteger(d_.CLIENTE_);
   const int rows = ExecuteAndClose(sql);
