@@ -283,7 +283,7 @@ void TFImportacionSpar::Construye() {
   udNumTiendas = new QSpinBox(tsConfiguracion);
   udNumTiendas->setObjectName("udNumTiendas");
   udNumTiendas->setRange(1, 10);
-  udNumTiendas->setFixedWidth(40);
+  udNumTiendas->setFixedWidth(18);
   auto* filaNum = new QHBoxLayout;
   filaNum->addWidget(lbNumTiendas);
   filaNum->addWidget(edNumTiendas);
