@@ -301,7 +301,11 @@ void CargaLineas(std::string_view bytes, std::string_view almacen, TEstadoProces
         }
       }
     }
-    destino.Estado(1, "Cargando líneas de ficheros (" + std::to_string(i + 1) + "/" + total + ")");
+    // The count moves faster than anyone reads it and the window repaints
+    // only every few tens of milliseconds: every 64th line is enough.
+    if ((i + 1) % 64 == 0 || i + 1 == lineas.size())
+      destino.Estado(1,
+                     "Cargando líneas de ficheros (" + std::to_string(i + 1) + "/" + total + ")");
     estado.EntreRegistros();
   }
 }
