@@ -175,7 +175,12 @@ TFImportacionSpar::TFImportacionSpar(QWidget* owner) : QDialog(owner) {
 }
 
 TFImportacionSpar::~TFImportacionSpar() {
-  for (TRegistrosCargados& r : registros_) r.SetObservador({});
+  // The models are children, freed by QObject after the stores they watch:
+  // they go first, while the stores still live.
+  for (TModeloRegistros*& modelo : modelos_) {
+    delete modelo;
+    modelo = nullptr;
+  }
 }
 
 int TFImportacionSpar::ShowModal() { return ui::ModalResultCode(ui::Dialogs().RunModal(*this)); }

@@ -13,6 +13,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTreeView>
 
 #include "config/ConfigAlmacen.h"
 #include "config/ConfigStorage.h"
@@ -324,6 +325,8 @@ TEST_F(ImportacionSparTest, TheScanAsksAndTheLoadFillsTheLists) {
   EXPECT_EQ(familias.Caption(0), "Familia REF");
   EXPECT_EQ(familias.Imagen(0), 12);
   EXPECT_EQ(familias.Caption(1), "Código de familia demasiado largo");
+  EXPECT_EQ(form.lvFamilias->model()->rowCount(), 2);
+  EXPECT_EQ(form.lvFamilias->model()->index(0, 6).data().toString(), "REF");
   const TRegistrosCargados& articulos = form.Registros(TListaSpar::Articulos);
   ASSERT_EQ(articulos.Count(), 2u);
   EXPECT_EQ(articulos.SubItem(0, 6), "21,00");
