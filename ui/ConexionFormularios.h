@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 namespace db {
 class Database;
@@ -19,6 +20,10 @@ struct TConexionFormularios {
   db::Transaction* IBTransaction = nullptr;
   TConfigAlmacen* ConfigAlmacen = nullptr;
   TUsuario* Usuario = nullptr;
+  // The chosen connection's description, shown by the forms that name the
+  // database they work on (the Spar import's status bar). The data module's,
+  // which fills it when the company is opened; null: none.
+  const std::string* DescripcionConexion = nullptr;
 };
 
 // The process-wide one.

@@ -14,6 +14,7 @@
 #include "partners/forms/FSocioPendiente.h"
 #include "partners/heineken/forms/FormulariosHeineken.h"
 #include "partners/spar/forms/FormulariosSpar.h"
+#include "partners/spar/forms/uImportacionSpar.h"
 #include "partners/tien21/forms/FormulariosTien21.h"
 #include "platform/ini/IniFile.h"
 #include "tests/app/ShellFixture.h"
@@ -146,11 +147,17 @@ TEST_F(PrincipalTest, EachButtonBuildsItsFormForOneRunAndFreesIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.formulario);
     dialogs_.ExpectForm([&](ui::ModalForm& modal) {
-      auto* form = dynamic_cast<TFSocioPendiente*>(&modal);
+      auto* form = dynamic_cast<QWidget*>(&modal);
       EXPECT_NE(form, nullptr);
-      EXPECT_EQ(*c.global, form);
+      // Spar has its own form; the others still open the placeholder.
+      const bool pendiente = dynamic_cast<TFSocioPendiente*>(&modal) != nullptr;
+      if (c.global == &FImportacionSpar)
+        EXPECT_NE(dynamic_cast<TFImportacionSpar*>(&modal), nullptr);
+      else
+        EXPECT_TRUE(pendiente);
+      EXPECT_EQ(*c.global, dynamic_cast<TFormularioSocio*>(&modal));
       EXPECT_EQ(form->parentWidget(), principal_.get());
-      EXPECT_EQ(TFSocioPendiente::Vivos(), vivos + 1);  // only the one running
+      EXPECT_EQ(TFSocioPendiente::Vivos(), vivos + (pendiente ? 1 : 0));  // only the one running
       instancias.push_back(form);
       return ui::ModalResult::Cancel;
     });

@@ -1,0 +1,130 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "partners/core/FormatoSeparado.h"
+#include "partners/core/RegistrosCargados.h"
+
+class TEstadoProceso;
+
+// Grupo Cuevas' master files of the Spar stores: "|"-separated A*.txt files in
+// each store's local folder, five kinds of record, each kind a list of the
+// import page. Plain C++ so the load runs in tests and the benchmark without
+// a window; the form binds the lists, the run state and its boxes.
+
+// The import page's lists in the order of its tabs.
+enum class TListaSpar { Familias, CodigosBarras, Articulos, Precios, CodigosDun, Ofertas };
+constexpr int kListasSpar = 6;
+
+// Row images of the list-view image list.
+namespace imagen_spar {
+constexpr int Error = 4;
+constexpr int Aviso = 7;
+constexpr int Informacion = 9;
+constexpr int Cargado = 12;
+}  // namespace imagen_spar
+
+// One store as the load needs it.
+struct TTiendaSpar {
+  int numero = 1;
+  std::string carpeta;  // the store's local-folder setting, trimmed
+  std::string ruta;     // the common Spar path + "\" + carpeta, trimmed both
+  std::string almacen;  // the store's warehouse code
+};
+
+// A master file found by the scan.
+struct TFicheroMaestro {
+  int tienda = 1;  // index into the stores given to the scan
+  std::string nombre;
+};
+
+// The record layouts as data: the five types with their exact field counts.
+const TFormatoSeparado& FormatoMaestrosSpar();
+
+// The column headers of a list after the hidden Tipo, Fecha and Modif.
+struct TColumnaSpar {
+  const char* titulo;
+  int ancho;  // 0: hidden
+};
+const std::vector<TColumnaSpar>& ColumnasSpar(TListaSpar lista);
+
+namespace maestros_spar {
+
+// A folder as the file system reads it: the settings join with "\" as the
+// stores' Windows machines wrote them; here the backslash is a separator.
+std::filesystem::path Ruta(std::string_view carpeta);
+
+// The A*.txt files of a folder that are no directory, sorted by name (the
+// file system's own order is not stable). A missing folder has none.
+std::vector<std::string> Busca(std::string_view carpeta);
+
+bool ExistsFichero(std::string_view carpeta, std::string_view nombre);
+
+// The scan's line of a file: "tienda1\A20240315.txt   (Fecha: 15/03/2024)\n".
+// False when the name is too short to hold the date.
+bool LineaFichero(std::string_view carpeta, std::string_view nombre, std::string& linea);
+
+// Row builders: the record's fields in file order. They add one row, or an
+// empty error row (image 4) when a number does not convert.
+void AddFamilia(TRegistrosCargados& lista, const std::vector<std::string_view>& f);
+void AddCodigoBarras(TRegistrosCargados& lista, const std::vector<std::string_view>& f);
+void AddArticulo(TRegistrosCargados& lista, const std::vector<std::string_view>& f,
+                 std::string_view almacen);
+void AddPrecio(TRegistrosCargados& lista, const std::vector<std::string_view>& f);
+void AddOferta(TRegistrosCargados& lista, const std::vector<std::string_view>& f);
+
+// A number field as the list shows it: hundredths or thousandths, "." read
+// as the decimal comma; with `signo`, every "-" is dropped and makes it
+// negative. False when the field is no number.
+bool Numero(std::string_view campo, double divisor, bool signo, std::string_view mascara,
+            std::string& texto);
+
+}  // namespace maestros_spar
+
+// Where the load puts its rows and what it tells the form.
+class TDestinoMaestros {
+public:
+  virtual ~TDestinoMaestros() = default;
+  virtual TRegistrosCargados& Lista(TListaSpar lista) = 0;
+  // The row builders select their list's tab, so the tab shown follows the
+  // record being loaded.
+  virtual void ListaActiva(TListaSpar lista) { (void)lista; }
+  // Status panels 1 and 2.
+  virtual void Estado(int panel, const std::string& texto) {
+    (void)panel;
+    (void)texto;
+  }
+};
+
+// What the scan found: the question's text and the files, store by store.
+struct TExploracionSpar {
+  std::vector<TFicheroMaestro> ficheros;
+  bool encontrados = false;
+  std::string pregunta;  // with the closing question
+};
+TExploracionSpar ScanFicheros(const std::vector<TTiendaSpar>& tiendas);
+
+struct TResultadoCarga {
+  int ficheros = 0;
+  bool codigosLargos = false;
+  bool articulosSinFamilia = false;
+  // The final warning, empty when there is none.
+  std::string Aviso() const;
+};
+
+// Loads every A*.txt file of every store into the lists, line by line while
+// the run flag stays set; a file that cannot be read is logged (image 4) and
+// the next one follows. `leeFichero` reads a file's bytes (tests hand one that
+// fails); by default the file system.
+using TLectorFichero = std::function<std::string(const std::filesystem::path&)>;
+TResultadoCarga LoadFicheros(const std::vector<TTiendaSpar>& tiendas, int listados,
+                             TEstadoProceso& estado, TDestinoMaestros& destino,
+                             const TLectorFichero& leeFichero = {});
+
+// Loads the lines of one file's bytes (Windows-1252 unless a byte-order mark
+// says UTF-8): the load's inner loop, for the fuzz target and the benchmark.
+void CargaLineas(std::string_view bytes, std::string_view almacen, TEstadoProceso& estado,
+                 TDestinoMaestros& destino, TResultadoCarga& resultado);

@@ -1,0 +1,830 @@
+#include "partners/spar/forms/uImportacionSpar.h"
+
+#include <filesystem>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QEvent>
+#include <QFont>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include "config/ConfigAlmacen.h"
+#include "config/SecretStore.h"
+#include "model/articles/Almacen.h"
+#include "model/articles/Iva.h"
+#include "partners/forms/ModeloRegistros.h"
+#include "platform/core/DateTime.h"
+#include "platform/core/Exception.h"
+#include "platform/core/FormatSettings.h"
+#include "platform/core/TextUtils.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+#include "platform/ini/IniFile.h"
+#include "ui/ConexionFormularios.h"
+#include "ui/FBuscarIva.h"
+#include "ui/ListView.h"
+#include "util/VistaPaths.h"
+#include "util/widgets/ImageList.h"
+
+namespace {
+
+constexpr const char* kSeccion = "Pondavia";
+int intervaloEventos = 30;
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+std::string S(const QString& s) { return s.toStdString(); }
+
+// The store tabs' labels and edits: name prefix, caption, place, width.
+struct TControlTienda {
+  const char* nombre;
+  const char* caption;  // labels only
+  int left;
+  int top;
+  int width;  // edits only
+};
+constexpr TControlTienda kEtiquetas[] = {
+    {"lbServidorFTPSpar", "Dirección del servidor FTP:", 10, 10, 0},
+    {"lbPuertoFTPSpar", "Puerto:", 226, 10, 0},
+    {"lbUsuarioFTPSpar", "Usuario:", 10, 60, 0},
+    {"lbContrasenaFTPSpar", "Contraseña:", 172, 60, 0},
+    {"lbAlmacenSpar", "Almacén:", 350, 10, 0},
+    {"lbCarpetaLocal", "Carpeta local:", 350, 60, 0},
+};
+// The save checks them in this order.
+constexpr TControlTienda kEdiciones[] = {
+    {"edFTPHost_", nullptr, 10, 27, 200}, {"edFTPPort_", nullptr, 226, 27, 75},
+    {"edFTPUser_", nullptr, 10, 77, 130}, {"edFTPPass_", nullptr, 172, 77, 130},
+    {"edAlmacen_", nullptr, 350, 27, 55}, {"edCarpetaLocal_", nullptr, 350, 77, 150},
+};
+
+// The state refresh's texts per list, in the order of the import tabs.
+struct TTextoLista {
+  const char* mostradas;
+  const char* apertura;
+  const char* resumen;
+  const char* importados;
+  const char* errores;
+};
+constexpr TTextoLista kTextos[kListasSpar] = {
+    {" familias/subfamilias mostradas. ", "(Importadas/Actualizadas: ",
+     "Familias/Subfamilias  -  Importadas/Actualizadas: ", "FamiliasImportadas", "FamiliasErrores"},
+    {" códigos de barras mostrados. ", "(Importados/Actualizados: ",
+     "Códigos de barras  -  Importados/Actualizados: ", "CodigosBarrasImportados",
+     "CodigosBarrasErrores"},
+    {" artículos mostrados. ", "(Importados/Actualizados: ",
+     "Artículos  -  Importados/Actualizados: ", "ArticulosImportados", "ArticulosErrores"},
+    {" precios mostradas. ", "(Importados/Actualizados: ", "Precios  -  Importados/Actualizados: ",
+     "PreciosImportados", "PreciosErrores"},
+    {" códigos dun mostradas. ", "(Importados/Actualizados: ",
+     "Códigos DUN  -  Importados/Actualizados: ", "CodigosDunImportados", "CodigosDunErrores"},
+    {" ofertas mostradas. ", "(Importadas/Actualizadas: ", "Ofertas  -  Importadas/Actualizadas: ",
+     "OfertasImportadas", "OfertasErrores"},
+};
+
+}  // namespace
+
+// The run state's widgets, with the pending events processed at most every
+// few tens of milliseconds: a load of a hundred thousand lines would spend
+// more time repainting than reading.
+class TFImportacionSpar::TVista : public TVistaProcesoQt {
+public:
+  using TVistaProcesoQt::TVistaProcesoQt;
+  void ProcesaEventos() override {
+    if (intervaloEventos > 0 && reloj_.isValid() && reloj_.elapsed() < intervaloEventos) return;
+    reloj_.start();
+    TVistaProcesoQt::ProcesaEventos();
+  }
+
+private:
+  QElapsedTimer reloj_;
+};
+
+void TFImportacionSpar::SetIntervaloEventos(int milisegundos) { intervaloEventos = milisegundos; }
+
+TFImportacionSpar::TFImportacionSpar(QWidget* owner) : QDialog(owner) {
+  Construye();
+  TConfigAlmacen* config = ConexionFormularios().ConfigAlmacen;
+  // 2-3. the common settings
+  FicheroDescarga.clear();
+  if (config != nullptr) {
+    edIva->setText(QString::number(config->GetSparIva()));
+    edCodProvCuevas->setText(Q(config->GetSparCodProvCuevas()));
+    edDirectorio->setText(Q(config->GetSparFilePath()));
+    cbUsarPrecioEnTarifa1->setChecked(config->GetSparUsarPrecioEnTarifa());
+  }
+  // 4. A number that is no number stops the form as the conversion error.
+  const std::string numero = Ini("SparNumTiendas", "1");
+  const int tiendas = StrToInt(numero);
+  const int mostrado = std::clamp(tiendas, 1, 10);
+  edNumTiendas->setText(QString::number(mostrado));
+  {
+    const QSignalBlocker bloqueo(udNumTiendas);
+    udNumTiendas->setValue(mostrado);
+  }
+  // 5-6.
+  BuildTiendas();
+  RollbackPrincipal();
+  // 7-9. The base folder defaults to the common data folder's Temp\SPAR.
+  const std::string porDefecto = TVistaPaths::GetInstance().GetCommonDataFolder() + "/Temp/SPAR";
+  pbBarraProgreso->hide();
+  const std::string* descripcion = ConexionFormularios().DescripcionConexion;
+  Panels[0]->setText(Q("Base de datos : " + (descripcion ? *descripcion : std::string())));
+  if (Trim(S(edDirectorio->text())).empty()) {
+    edDirectorio->setText(Q(porDefecto));
+    if (config != nullptr) {
+      try {
+        config->SetSparFilePath(porDefecto);
+      } catch (const Exception&) {
+        // No company storage yet: the form still opens with the default.
+      }
+    }
+  }
+  // 10.
+  ConfigModificada = false;
+  // 11.
+  {
+    const std::string base = config != nullptr ? config->GetSparFilePath() : porDefecto;
+    std::error_code ec;
+    std::filesystem::create_directory(maestros_spar::Ruta(base), ec);
+  }
+  // 12-13.
+  ClearListas();
+  ResetContadores();
+  RefreshEstado(false);
+  {
+    const QSignalBlocker a(pcImport), b(pcSpar);
+    pcImport->setCurrentIndex(0);
+    pcSpar->setCurrentIndex(0);
+  }
+  pcImport->setTabVisible(pcImport->indexOf(tsCodigosDun), false);
+  construido_ = true;
+}
+
+TFImportacionSpar::~TFImportacionSpar() {
+  // The models are children, freed by QObject after the stores they watch:
+  // they go first, while the stores still live.
+  for (TModeloRegistros*& modelo : modelos_) {
+    delete modelo;
+    modelo = nullptr;
+  }
+}
+
+int TFImportacionSpar::ShowModal() { return ui::ModalResultCode(ui::Dialogs().RunModal(*this)); }
+
+ui::ModalResult TFImportacionSpar::ExecModal() {
+  return exec() == QDialog::Accepted ? ui::ModalResult::OK : ui::ModalResult::Cancel;
+}
+
+void TFImportacionSpar::Construye() {
+  setObjectName("FImportacionSpar");
+  setWindowTitle(QStringLiteral("Importación Datos Spar-Express"));
+  setMinimumSize(800, 600);
+  resize(800, 651);
+  auto* raiz = new QVBoxLayout(this);
+  raiz->setContentsMargins(0, 0, 0, 0);
+  raiz->setSpacing(0);
+
+  Panel2 = new QWidget(this);
+  Panel2->setObjectName("Panel2");
+  Panel2->setFixedHeight(70);
+  auto* cabecera = new QHBoxLayout(Panel2);
+  imgLogo = new QLabel(Panel2);
+  imgLogo->setObjectName("imgLogo");
+  Titulo = new QLabel(QStringLiteral("Importación de datos Grupo Cuevas - Spar"), Panel2);
+  Titulo->setObjectName("Titulo");
+  QFont grande = Titulo->font();
+  grande.setPointSize(14);
+  grande.setBold(true);
+  Titulo->setFont(grande);
+  cabecera->addWidget(imgLogo);
+  cabecera->addWidget(Titulo, 1);
+  bbDetener = new QPushButton(QStringLiteral("Detener"), Panel2);
+  bbDetener->setObjectName("bbDetener");
+  cabecera->addWidget(bbDetener, 0, Qt::AlignRight | Qt::AlignBottom);
+  raiz->addWidget(Panel2);
+
+  pcSpar = new QTabWidget(this);
+  pcSpar->setObjectName("pcSpar");
+  QFont negrita = pcSpar->font();
+  negrita.setBold(true);
+  pcSpar->tabBar()->setFont(negrita);
+  raiz->addWidget(pcSpar, 1);
+
+  // ---- Importación
+  tsImportacion = new QWidget;
+  tsImportacion->setObjectName("tsImportacion");
+  pcSpar->addTab(tsImportacion, QStringLiteral("  Importación  "));
+  auto* importacion = new QVBoxLayout(tsImportacion);
+  botones = new QWidget(tsImportacion);
+  botones->setObjectName("botones");
+  auto* filaBotones = new QHBoxLayout(botones);
+  bbDescargar = new QPushButton(QStringLiteral("  Descarga Ficheros"), botones);
+  bbDescargar->setObjectName("bbDescargar");
+  bbRecargarFicheros = new QPushButton(QStringLiteral("  Recargar ficheros"), botones);
+  bbRecargarFicheros->setObjectName("bbRecargarFicheros");
+  bbImportar = new QPushButton(QStringLiteral("  Importar"), botones);
+  bbImportar->setObjectName("bbImportar");
+  filaBotones->addWidget(bbDescargar);
+  filaBotones->addWidget(bbRecargarFicheros);
+  filaBotones->addStretch(1);
+  filaBotones->addWidget(bbImportar);
+  importacion->addWidget(botones);
+  pcImport = new QTabWidget(tsImportacion);
+  pcImport->setObjectName("pcImport");
+  importacion->addWidget(pcImport, 1);
+  struct TTab {
+    QWidget** tab;
+    QTreeView** lista;
+    const char* nombreTab;
+    const char* nombreLista;
+    const char* titulo;
+  };
+  const TTab tabs[kListasSpar] = {
+      {&tsFamilias, &lvFamilias, "tsFamilias", "lvFamilias", "Familias"},
+      {&tsCodigosBarras, &lvCodigosBarras, "tsCodigosBarras", "lvCodigosBarras", "Cod.Barras"},
+      {&tsArticulos, &lvArticulos, "tsArticulos", "lvArticulos", "Artículos"},
+      {&tsPrecios, &lvPrecios, "tsPrecios", "lvPrecios", "Precios"},
+      {&tsCodigosDun, &lvCodigosDun, "tsCodigosDun", "lvCodigosDun", "Cod.Dun"},
+      {&tsOfertas, &lvOfertas, "tsOfertas", "lvOfertas", "Ofertas"},
+  };
+  for (int i = 0; i < kListasSpar; ++i) {
+    *tabs[i].tab = new QWidget;
+    (*tabs[i].tab)->setObjectName(tabs[i].nombreTab);
+    *tabs[i].lista =
+        CreaLista(*tabs[i].tab, tabs[i].nombreLista, tabs[i].titulo, static_cast<TListaSpar>(i));
+  }
+
+  // ---- Configuración
+  tsConfiguracion = new QWidget;
+  tsConfiguracion->setObjectName("tsConfiguracion");
+  pcSpar->addTab(tsConfiguracion, QStringLiteral("Configuración"));
+  auto* config = new QGridLayout(tsConfiguracion);
+  Label4 = new QLabel(QStringLiteral("Configuración de importación"), tsConfiguracion);
+  Label4->setObjectName("Label4");
+  Label4->setFont(negrita);
+  config->addWidget(Label4, 0, 0, 1, 3);
+  lbNumTiendas = new QLabel(QStringLiteral("Numero tiendas a configurar:"), tsConfiguracion);
+  lbNumTiendas->setObjectName("lbNumTiendas");
+  edNumTiendas = new QLineEdit(QStringLiteral("1"), tsConfiguracion);
+  edNumTiendas->setObjectName("edNumTiendas");
+  edNumTiendas->setReadOnly(true);
+  edNumTiendas->setValidator(new QIntValidator(1, 10, edNumTiendas));
+  edNumTiendas->setFixedWidth(40);
+  // The up-down beside the edit: only its arrows show; the edit holds the number.
+  udNumTiendas = new QSpinBox(tsConfiguracion);
+  udNumTiendas->setObjectName("udNumTiendas");
+  udNumTiendas->setRange(1, 10);
+  udNumTiendas->setFixedWidth(18);
+  auto* filaNum = new QHBoxLayout;
+  filaNum->addWidget(lbNumTiendas);
+  filaNum->addWidget(edNumTiendas);
+  filaNum->addWidget(udNumTiendas);
+  filaNum->addStretch(1);
+  config->addLayout(filaNum, 1, 0, 1, 3);
+  pcFTPsSpar = new QTabWidget(tsConfiguracion);
+  pcFTPsSpar->setObjectName("pcFTPsSpar");
+  pcFTPsSpar->setMinimumHeight(140);
+  config->addWidget(pcFTPsSpar, 2, 0, 1, 3);
+  lbCodProvSpar = new QLabel(QStringLiteral("Codigo Proveedor Cuevas:"), tsConfiguracion);
+  lbCodProvSpar->setObjectName("lbCodProvSpar");
+  edCodProvCuevas = new QLineEdit(tsConfiguracion);
+  edCodProvCuevas->setObjectName("edCodProvCuevas");
+  edCodProvCuevas->setMaxLength(10);
+  config->addWidget(lbCodProvSpar, 3, 0);
+  config->addWidget(edCodProvCuevas, 3, 1);
+  lbIvaSpar = new QLabel(QStringLiteral("IVA:"), tsConfiguracion);
+  lbIvaSpar->setObjectName("lbIvaSpar");
+  edIva = new QLineEdit(tsConfiguracion);
+  edIva->setObjectName("edIva");
+  edIva->setReadOnly(true);
+  edIva->setMaxLength(3);
+  bbIva = new QPushButton(QStringLiteral("..."), tsConfiguracion);
+  bbIva->setObjectName("bbIva");
+  config->addWidget(lbIvaSpar, 4, 0);
+  config->addWidget(edIva, 4, 1);
+  config->addWidget(bbIva, 4, 2);
+  lbRutaSpar = new QLabel(QStringLiteral("Ruta para importacion de ficheros:"), tsConfiguracion);
+  lbRutaSpar->setObjectName("lbRutaSpar");
+  edDirectorio = new QLineEdit(tsConfiguracion);
+  edDirectorio->setObjectName("edDirectorio");
+  config->addWidget(lbRutaSpar, 5, 0);
+  config->addWidget(edDirectorio, 5, 1, 1, 2);
+  cbUsarPrecioEnTarifa1 = new QCheckBox(
+      QStringLiteral("Utilizar los precios importados para actualizar la Tarifa 1 además de la "
+                     "tarifa indicada."),
+      tsConfiguracion);
+  cbUsarPrecioEnTarifa1->setObjectName("cbUsarPrecioEnTarifa1");
+  config->addWidget(cbUsarPrecioEnTarifa1, 6, 0, 1, 3);
+  bbGuardarConfiguracion = new QPushButton(QStringLiteral("Guardar"), tsConfiguracion);
+  bbGuardarConfiguracion->setObjectName("bbGuardarConfiguracion");
+  config->addWidget(bbGuardarConfiguracion, 7, 2);
+  config->setRowStretch(8, 1);
+  config->setColumnStretch(1, 1);
+
+  // ---- Incidencias
+  tsIncidencias = new QWidget;
+  tsIncidencias->setObjectName("tsIncidencias");
+  pcSpar->addTab(tsIncidencias, QStringLiteral("Incidencias"));
+  auto* incidencias = new QVBoxLayout(tsIncidencias);
+  lvIncidencias = new TListView(tsIncidencias);
+  lvIncidencias->setObjectName("lvIncidencias");
+  lvIncidencias->AddColumn(QString(), 20);
+  lvIncidencias->AddColumn(QStringLiteral("Hora"), 100);
+  lvIncidencias->AddColumn(QStringLiteral("Descripción"), 800);
+  incidencias->addWidget(lvIncidencias);
+
+  // ---- status bar with the progress bar over its left end
+  StatusBar = new QStatusBar(this);
+  StatusBar->setObjectName("StatusBar");
+  StatusBar->setSizeGripEnabled(false);
+  const int anchos[3] = {250, 400, 100};
+  for (int i = 0; i < 3; ++i) {
+    Panels[static_cast<size_t>(i)] = new QLabel(StatusBar);
+    Panels[static_cast<size_t>(i)]->setObjectName(QStringLiteral("Panel%1").arg(i));
+    Panels[static_cast<size_t>(i)]->setFixedWidth(anchos[i]);
+    StatusBar->addWidget(Panels[static_cast<size_t>(i)]);
+  }
+  pbBarraProgreso = new QProgressBar(StatusBar);
+  pbBarraProgreso->setObjectName("pbBarraProgreso");
+  pbBarraProgreso->setGeometry(2, 2, 246, 16);
+  raiz->addWidget(StatusBar);
+
+  // ---- actions
+  acImportar = new QAction(QStringLiteral("Importar"), this);
+  acImportar->setObjectName("acImportar");
+  acDetener = new QAction(QStringLiteral("Detener"), this);
+  acDetener->setObjectName("acDetener");
+  acDetener->setCheckable(true);
+  addAction(acImportar);
+  addAction(acDetener);
+  connect(acDetener, &QAction::triggered, this, [this] { acDetenerExecute(); });
+  connect(bbDetener, &QPushButton::clicked, acDetener, &QAction::trigger);
+  connect(acDetener, &QAction::changed, this,
+          [this] { bbDetener->setEnabled(acDetener->isEnabled()); });
+  connect(acImportar, &QAction::changed, this,
+          [this] { bbImportar->setEnabled(acImportar->isEnabled()); });
+  connect(bbImportar, &QPushButton::clicked, acImportar, &QAction::trigger);
+  // The actions' update handlers, as the idle loop ran them.
+  auto* actualiza = new QTimer(this);
+  connect(actualiza, &QTimer::timeout, this, [this] {
+    bbImportarUpdate();
+    acDetenerUpdate();
+  });
+  actualiza->start(100);
+
+  vista_ = std::make_unique<TVista>(pbBarraProgreso, lvIncidencias,
+                                    [this](const QString& texto) { Panels[1]->setText(texto); });
+  Proceso.Vincula(vista_.get());
+
+  connect(pcSpar, &QTabWidget::currentChanged, this, [this] { pcSparChange(); });
+  connect(pcImport, &QTabWidget::currentChanged, this, [this] { pcImportChange(); });
+  for (QLineEdit* e : {edCodProvCuevas, edIva, edDirectorio})
+    connect(e, &QLineEdit::textChanged, this, [this] { edChange(); });
+  connect(cbUsarPrecioEnTarifa1, &QCheckBox::clicked, this, [this] { edChange(); });
+  connect(udNumTiendas, &QSpinBox::valueChanged, this, [this](int valor) {
+    const int antes = edNumTiendas->text().toInt();
+    if (valor == antes) return;
+    edNumTiendas->setText(QString::number(valor));
+    udNumTiendasClick(valor > antes);
+  });
+  connect(bbGuardarConfiguracion, &QPushButton::clicked, this,
+          [this] { bbGuardarConfiguracionClick(); });
+  connect(bbIva, &QPushButton::clicked, this, [this] { bbIvaClick(); });
+  connect(bbRecargarFicheros, &QPushButton::clicked, this, [this] { bbRecargarFicherosClick(); });
+  edIva->installEventFilter(this);
+  bbIva->installEventFilter(this);
+}
+
+QTreeView* TFImportacionSpar::CreaLista(QWidget* tab, const char* nombre, const char* titulo,
+                                        TListaSpar lista) {
+  pcImport->addTab(tab, QString::fromUtf8(titulo));
+  auto* layout = new QVBoxLayout(tab);
+  layout->setContentsMargins(0, 0, 0, 0);
+  auto* vista = new QTreeView(tab);
+  vista->setObjectName(nombre);
+  vista->setRootIsDecorated(false);
+  vista->setUniformRowHeights(true);
+  layout->addWidget(vista);
+  const int i = static_cast<int>(lista);
+  auto* modelo = new TModeloRegistros(registros_[static_cast<size_t>(i)], this);
+  std::vector<TColumnaRegistros> columnas = {
+      {QString(), 20}, {"Tipo", 0}, {"Fecha", 0}, {"Modif", 0}};
+  for (const TColumnaSpar& c : ColumnasSpar(lista))
+    columnas.push_back({QString::fromUtf8(c.titulo), c.ancho});
+  modelo->SetColumnas(std::move(columnas));
+  modelo->SetImagenes(FindImageList("LVImageList"));
+  modelo->Vincula(*vista);
+  modelos_[static_cast<size_t>(i)] = modelo;
+  listas_[static_cast<size_t>(i)] = vista;
+  return vista;
+}
+
+QString TFImportacionSpar::Panel(int i) const { return Panels[static_cast<size_t>(i)]->text(); }
+
+// ---- settings
+
+std::string TFImportacionSpar::Ini(const std::string& clave, const std::string& defecto) const {
+  TConfigAlmacen* config = ConexionFormularios().ConfigAlmacen;
+  if (config == nullptr || !config->IniComun) return defecto;
+  return config->IniComun->ReadString(kSeccion, clave, defecto);
+}
+
+void TFImportacionSpar::SetIni(const std::string& clave, const std::string& valor) {
+  TConfigAlmacen* config = ConexionFormularios().ConfigAlmacen;
+  if (config == nullptr || !config->IniComun) throw Exception("No hay fichero de configuración");
+  config->IniComun->WriteString(kSeccion, clave, valor);
+}
+
+// A store's password lives in the user's secret file. One left in the clear
+// in the common KWOB.ini by an older version is moved there once and blanked
+// in the INI, so no other user of the machine can read it.
+std::string TFImportacionSpar::Contrasena(int tienda) {
+  TConfigAlmacen* config = ConexionFormularios().ConfigAlmacen;
+  if (config == nullptr || !config->Secretos) return {};
+  const std::string clave = "edFTPPass_" + std::to_string(tienda);
+  const std::string claro = Ini(clave, "");
+  try {
+    return config->Secretos->TakeOver(kSeccion, clave, claro,
+                                      [&] { config->IniComun->WriteString(kSeccion, clave, ""); });
+  } catch (const Exception&) {
+    return config->Secretos->Read(kSeccion, clave, "");
+  }
+}
+
+int TFImportacionSpar::NumTiendas() const { return edNumTiendas->text().toInt(); }
+
+void TFImportacionSpar::RollbackPrincipal() {
+  db::Transaction* tr = ConexionFormularios().IBTransaction;
+  if (tr != nullptr && tr->InTransaction()) tr->Rollback();
+}
+
+std::vector<TTiendaSpar> TFImportacionSpar::Tiendas() const {
+  TConfigAlmacen* config = ConexionFormularios().ConfigAlmacen;
+  const std::string base = Trim(config != nullptr ? config->GetSparFilePath() : std::string());
+  const int n = StrToInt(Ini("SparNumTiendas", "1"));
+  std::vector<TTiendaSpar> tiendas;
+  for (int i = 1; i <= n; ++i) {
+    const std::string numero = std::to_string(i);
+    const std::string carpeta = Trim(Ini("edCarpetaLocal_" + numero, ""));
+    tiendas.push_back({i, carpeta, base + "\\" + carpeta, Ini("edAlmacen_" + numero, "")});
+  }
+  return tiendas;
+}
+
+// ---- store tabs
+
+void TFImportacionSpar::BuildTiendas() {
+  {
+    const QSignalBlocker bloqueo(pcFTPsSpar);
+    while (pcFTPsSpar->count() > 0) {
+      QWidget* pagina = pcFTPsSpar->widget(0);
+      pcFTPsSpar->removeTab(0);
+      delete pagina;
+    }
+  }
+  edicionesTiendas_.clear();
+  QFont normal(QStringLiteral("MS Sans Serif"), 8);
+  QFont negrita = normal;
+  negrita.setBold(true);
+  try {
+    for (int n = 1; n <= NumTiendas(); ++n) {
+      const QString numero = QString::number(n);
+      auto* tab = new QWidget;
+      tab->setObjectName("tsTiendaSpar_" + numero);
+      tab->setFont(normal);
+      pcFTPsSpar->addTab(tab, "Tienda " + numero);
+      for (const TControlTienda& e : kEtiquetas) {
+        auto* etiqueta = new QLabel(QString::fromUtf8(e.caption), tab);
+        etiqueta->setObjectName(QString::fromUtf8(e.nombre) + numero);
+        etiqueta->setFont(negrita);
+        etiqueta->move(e.left, e.top);
+      }
+      std::vector<QLineEdit*> ediciones;
+      for (const TControlTienda& e : kEdiciones) {
+        auto* edit = new QLineEdit(tab);
+        const std::string nombre = e.nombre + S(numero);
+        edit->setObjectName(Q(nombre));
+        edit->setFont(normal);
+        edit->setGeometry(e.left, e.top, e.width, 21);
+        if (std::string_view(e.nombre) == "edFTPPass_") {
+          edit->setEchoMode(QLineEdit::Password);
+          edit->setText(Q(Contrasena(n)));
+        } else {
+          edit->setText(Q(Ini(nombre, "")));
+        }
+        // Connected after the text is in, so building marks nothing as changed.
+        connect(edit, &QLineEdit::textChanged, this, [this] { edChange(); });
+        ediciones.push_back(edit);
+      }
+      edicionesTiendas_.push_back(std::move(ediciones));
+    }
+  } catch (const std::exception&) {
+    // The tabs built so far stay.
+  }
+  pcFTPsSpar->update();
+}
+
+void TFImportacionSpar::udNumTiendasClick(bool arriba) {
+  if (arriba) {
+    ConfigModificada = true;
+  } else if (Mensaje("Se va a eliminar una tienda y se perderán sus datos de configuración.\r\n"
+                     "¿Desea continuar?",
+                     ui::MsgIcon::Question, ui::mbYesNo) == ui::ModalResult::Yes) {
+    ConfigModificada = true;
+  } else {
+    const int n = NumTiendas() + 1;
+    edNumTiendas->setText(QString::number(n));
+    const QSignalBlocker bloqueo(udNumTiendas);
+    udNumTiendas->setValue(n);
+  }
+  BuildTiendas();
+}
+
+void TFImportacionSpar::edChange() { ConfigModificada = true; }
+
+void TFImportacionSpar::SetPaginaSpar(QWidget* pagina) {
+  const QSignalBlocker bloqueo(pcSpar);
+  pcSpar->setCurrentWidget(pagina);
+  paginaSparAnterior_ = pcSpar->currentIndex();
+}
+
+void TFImportacionSpar::pcSparChange() {
+  if (pcSpar->currentWidget() != tsConfiguracion && ConfigModificada) {
+    if (Mensaje("No se ha guardado la configuración, los cambios se perderán. ¿Desea salir "
+                "igualmente?",
+                ui::MsgIcon::Information, ui::mbYesNo) != ui::ModalResult::Yes) {
+      SetPaginaSpar(tsConfiguracion);
+      return;
+    }
+  }
+  paginaSparAnterior_ = pcSpar->currentIndex();
+  RefreshEstado(false);
+}
+
+void TFImportacionSpar::bbGuardarConfiguracionClick() {
+  TConfigAlmacen* config = ConexionFormularios().ConfigAlmacen;
+  if (config == nullptr) return;
+  // The common settings and the number of stores are written before any
+  // check, as the distributors are used to.
+  config->SetSparIva(StrToIntDef(S(edIva->text()), 0));
+  config->SetSparCodProvCuevas(S(edCodProvCuevas->text()));
+  config->SetSparFilePath(S(edDirectorio->text()));
+  config->SetSparUsarPrecioEnTarifa(cbUsarPrecioEnTarifa1->isChecked());
+  SetIni("SparNumTiendas", S(edNumTiendas->text()));
+
+  const auto falla = [this](QLineEdit* edit, const std::string& texto) {
+    Mensaje(texto, ui::MsgIcon::Stop, ui::mbOK);
+    edit->setFocus();
+  };
+  for (size_t p = 0; p < edicionesTiendas_.size(); ++p) {
+    const QSignalBlocker bloqueo(pcFTPsSpar);
+    pcFTPsSpar->setCurrentIndex(static_cast<int>(p));
+    for (QLineEdit* edit : edicionesTiendas_[p]) {
+      const std::string nombre = S(edit->objectName());
+      const std::string texto = S(edit->text());
+      if (nombre.find("edFTPHost") != std::string::npos) {
+        const std::string host = Trim(texto);
+        if (host.rfind("ftp://", 0) != 0 && host.rfind("sftp://", 0) != 0) {
+          falla(edit, "El servidor FTP debe comenzar por 'ftp://' o por 'sftp://'");
+          return;
+        }
+      } else if (nombre.find("edAlmacen") != std::string::npos) {
+        TAlmacen almacen;
+        almacen.SetCodigoAlmacen(texto);
+        bool existe = false;
+        if (ConexionFormularios().AlmacenDB != nullptr) {
+          db::Query query(*ConexionFormularios().AlmacenDB, *ConexionFormularios().IBTransaction);
+          existe = almacen.Select(query) > 0;
+        }
+        if (!existe) {
+          falla(edit, "El almacén " + texto + " no existe.");
+          return;
+        }
+      } else if (nombre.find("edCarpetaLocal") != std::string::npos) {
+        if (texto.empty()) {
+          falla(edit, "Debe completar todos los campos de la configuración FTP.");
+          return;
+        }
+        const std::string carpeta = config->GetSparFilePath() + "\\" + texto;
+        try {
+          std::error_code ec;
+          const std::filesystem::path ruta = maestros_spar::Ruta(carpeta);
+          std::filesystem::create_directory(ruta, ec);
+          std::filesystem::create_directory(ruta / "importados", ec);
+        } catch (const std::exception&) {
+          falla(edit, "No se ha podido crear la carpeta local en\r\n" + carpeta);
+          return;
+        }
+      } else if (texto.empty()) {
+        falla(edit, "Debe completar todos los campos de la configuración FTP.");
+        return;
+      }
+      if (nombre.find("edFTPPass") != std::string::npos) {
+        // The password goes to the user's secret file, never to the INI.
+        if (config->Secretos) config->Secretos->Write(kSeccion, nombre, texto);
+      } else {
+        SetIni(nombre, texto);
+      }
+    }
+  }
+  ConfigModificada = false;
+}
+
+// ---- VAT type
+
+bool TFImportacionSpar::eventFilter(QObject* objeto, QEvent* event) {
+  if ((objeto == edIva || objeto == bbIva) && event->type() == QEvent::FocusOut) {
+    // Leaving the edit for its search button is no exit.
+    if (QApplication::focusWidget() != bbIva) edIvaExit();
+  }
+  return QDialog::eventFilter(objeto, event);
+}
+
+void TFImportacionSpar::edIvaExit() {
+  TIva iva;
+  iva.SetCodigoIva(StrToIntDef(S(edIva->text()), 0));
+  bool existe = false;
+  if (ConexionFormularios().AlmacenDB != nullptr) {
+    db::Query query(*ConexionFormularios().AlmacenDB, *ConexionFormularios().IBTransaction);
+    try {
+      existe = iva.Select(query) > 0;
+    } catch (const Exception&) {
+    }
+  }
+  if (existe) return;
+  Mensaje("IVA no existente", ui::MsgIcon::Stop, ui::mbOK);
+  edIva->setText(QStringLiteral("0"));
+  edIva->setFocus();
+}
+
+void TFImportacionSpar::bbIvaClick() {
+  TFBuscarIva buscar(nullptr);
+  buscar.Codigo = StrToIntDef(S(edIva->text()), 0);
+  saltarActivacion_ = true;
+  const int resultado = buscar.ShowModal();
+  if (resultado == 1) edIva->setText(QString::number(buscar.Codigo));
+  QTimer::singleShot(300, this, [this] { saltarActivacion_ = false; });
+}
+
+// ---- state
+
+void TFImportacionSpar::ClearListas() {
+  bbImportar->setEnabled(false);
+  acImportar->setEnabled(false);
+  for (TRegistrosCargados& r : registros_) r.Clear();
+}
+
+void TFImportacionSpar::ResetContadores() {
+  for (const TTextoLista& t : kTextos) {
+    Proceso.SetContador(t.importados, 0);
+    Proceso.SetContador(t.errores, 0);
+  }
+}
+
+void TFImportacionSpar::RefreshEstado(bool resumen) {
+  std::string textos[kListasSpar];
+  std::string sumario = "Finalizada la importación de datos: \r\n\r\n";
+  for (int i = 0; i < kListasSpar; ++i) {
+    const TTextoLista& t = kTextos[i];
+    textos[i] = std::to_string(registros_[static_cast<size_t>(i)].Count()) + t.mostradas;
+    const int importados = Proceso.Contador(t.importados);
+    const int errores = Proceso.Contador(t.errores);
+    if (importados > 0 || errores > 0) {
+      const std::string cifras =
+          std::to_string(importados) + " / Errores: " + std::to_string(errores);
+      textos[i] += t.apertura + cifras + ")";
+      sumario += t.resumen + cifras + "\r\n";
+    }
+  }
+  const int activa = pcImport->currentIndex();
+  if (activa >= 0 && activa < kListasSpar) Panels[1]->setText(Q(textos[activa]));
+  if (resumen) Mensaje(sumario, ui::MsgIcon::Information, ui::mbOK);
+  EndProceso();
+}
+
+void TFImportacionSpar::EndProceso() {
+  Proceso.SetEnProceso(false);
+  bbImportar->setEnabled(false);
+  RollbackPrincipal();
+  pbBarraProgreso->hide();
+  bbImportarUpdate();
+}
+
+void TFImportacionSpar::bbImportarUpdate() {
+  bool filas = false;
+  for (const TRegistrosCargados& r : registros_) filas = filas || !r.Empty();
+  acImportar->setEnabled(filas);
+  bbImportar->setEnabled(filas);
+}
+
+void TFImportacionSpar::pcImportChange() { RefreshEstado(false); }
+
+void TFImportacionSpar::acDetenerUpdate() { acDetener->setEnabled(Proceso.EnProceso()); }
+
+void TFImportacionSpar::acDetenerExecute() {
+  acDetener->setChecked(false);
+  if (Mensaje("¿Desea detener el proceso?", ui::MsgIcon::Information, ui::mbYesNo) !=
+      ui::ModalResult::Yes)
+    return;
+  Proceso.Detener([this] { RollbackPrincipal(); });
+}
+
+void TFImportacionSpar::AddIncidencia(const std::string& hora, const std::string& texto,
+                                      int imagen) {
+  (void)hora;  // the run state stamps the line with the time of day itself
+  Proceso.AddIncidencia(texto, imagen);
+}
+
+// ---- scan and load
+
+bool TFImportacionSpar::ExistsFichero(const std::string& carpeta, const std::string& nombre) const {
+  return maestros_spar::ExistsFichero(carpeta, nombre);
+}
+
+void TFImportacionSpar::changeEvent(QEvent* event) {
+  QDialog::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
+}
+
+void TFImportacionSpar::FormActivate() {
+  // Closing one of this form's own boxes activates it again: no new scan, or
+  // the scan's own question would come back at once.
+  if (saltarActivacion_ || !construido_ || Proceso.EnProceso()) return;
+  ScanFicheros();
+}
+
+void TFImportacionSpar::bbRecargarFicherosClick() { ScanFicheros(); }
+
+void TFImportacionSpar::ScanFicheros() {
+  Proceso.SetEnProceso(true);
+  const TExploracionSpar exploracion = ::ScanFicheros(Tiendas());
+  ListadosUltimaExploracion = static_cast<int>(exploracion.ficheros.size());
+  if (exploracion.encontrados) {
+    if (Mensaje(exploracion.pregunta, ui::MsgIcon::Information, ui::mbYesNo) ==
+        ui::ModalResult::Yes) {
+      ClearListas();
+      ResetContadores();
+      LoadFicheros();
+    }
+    RefreshEstado(false);
+  } else {
+    Mensaje(
+        "No se han encontrado ficheros de Maestros en la ruta para para importación de "
+        "datos.  Proceda a realizar la descarga desde el servidor de Grupo Cuevas.",
+        ui::MsgIcon::Information, ui::mbOK);
+  }
+  Proceso.SetEnProceso(false);
+}
+
+void TFImportacionSpar::LoadFicheros() {
+  pcSpar->setEnabled(false);
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  for (TModeloRegistros* m : modelos_) m->BeginUpdate();
+  TResultadoCarga resultado;
+  try {
+    resultado = ::LoadFicheros(Tiendas(), ListadosUltimaExploracion, Proceso, *this);
+  } catch (const std::exception& e) {
+    Proceso.AddIncidencia(e.what(), imagen_spar::Error);
+  }
+  // Whatever happened, the form is given back to the user.
+  for (TModeloRegistros* m : modelos_) m->EndUpdate();
+  const std::string aviso = resultado.Aviso();
+  if (!aviso.empty()) Mensaje(aviso, ui::MsgIcon::Warning, ui::mbOK);
+  pcSpar->setEnabled(true);
+  QApplication::restoreOverrideCursor();
+}
+
+void TFImportacionSpar::ListaActiva(TListaSpar lista) {
+  // From code the change signal stays quiet: its refresh would end the run.
+  const int i = static_cast<int>(lista);
+  if (pcImport->currentIndex() == i) return;
+  const QSignalBlocker bloqueo(pcImport);
+  pcImport->setCurrentIndex(i);
+}
+
+void TFImportacionSpar::Estado(int panel, const std::string& texto) {
+  if (panel < 0 || panel > 2) return;
+  Panels[static_cast<size_t>(panel)]->setText(Q(texto));
+}
+
+ui::ModalResult TFImportacionSpar::Mensaje(const std::string& texto, ui::MsgIcon icono,
+                                           unsigned botones) {
+  saltarActivacion_ = true;
+  const ui::ModalResult r = ui::ShowMessage(S(windowTitle()), texto, icono, botones);
+  QTimer::singleShot(300, this, [this] { saltarActivacion_ = false; });
+  return r;
+}

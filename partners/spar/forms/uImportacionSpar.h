@@ -1,0 +1,167 @@
+#pragma once
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QDialog>
+#include <QElapsedTimer>
+
+#include "partners/core/EstadoProceso.h"
+#include "partners/forms/FormularioSocio.h"
+#include "partners/forms/VistaProcesoQt.h"
+#include "partners/spar/MaestrosSpar.h"
+#include "platform/ui/DialogService.h"
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QSpinBox;
+class QStatusBar;
+class QTabWidget;
+class QTreeView;
+class TIniFile;
+class TListView;
+class TModeloRegistros;
+
+// The Spar import: Grupo Cuevas' master files of every store the distributor
+// serves, fetched, listed and written into the company. The settings common
+// to all stores live in CONFIG; each store's in section "Pondavia" of the
+// common KWOB.ini (its password in the user's secret file). The readers are
+// partners/spar/MaestrosSpar; this form binds them to its lists.
+class TFImportacionSpar : public QDialog,
+                          public TFormularioSocio,
+                          public ui::ModalForm,
+                          private TDestinoMaestros {
+public:
+  explicit TFImportacionSpar(QWidget* owner);
+  ~TFImportacionSpar() override;
+
+  int ShowModal() override;
+  std::string FormName() const override { return objectName().toStdString(); }
+  ui::ModalResult ExecModal() override;
+
+  // ---- components
+  QWidget* Panel2;
+  QLabel* imgLogo;
+  QLabel* Titulo;
+  QTabWidget* pcSpar;
+  QWidget* tsImportacion;
+  QWidget* tsConfiguracion;
+  QWidget* tsIncidencias;
+  QWidget* botones;
+  QPushButton* bbDescargar;
+  QPushButton* bbRecargarFicheros;
+  QPushButton* bbImportar;
+  QTabWidget* pcImport;
+  QWidget* tsFamilias;
+  QWidget* tsCodigosBarras;
+  QWidget* tsArticulos;
+  QWidget* tsPrecios;
+  QWidget* tsCodigosDun;
+  QWidget* tsOfertas;
+  QTreeView* lvFamilias;
+  QTreeView* lvCodigosBarras;
+  QTreeView* lvArticulos;
+  QTreeView* lvPrecios;
+  QTreeView* lvCodigosDun;
+  QTreeView* lvOfertas;
+  QLabel* Label4;
+  QLabel* lbNumTiendas;
+  QLineEdit* edNumTiendas;
+  QSpinBox* udNumTiendas;
+  QTabWidget* pcFTPsSpar;
+  QLabel* lbCodProvSpar;
+  QLineEdit* edCodProvCuevas;
+  QLabel* lbIvaSpar;
+  QLineEdit* edIva;
+  QPushButton* bbIva;
+  QLabel* lbRutaSpar;
+  QLineEdit* edDirectorio;
+  QCheckBox* cbUsarPrecioEnTarifa1;
+  QPushButton* bbGuardarConfiguracion;
+  TListView* lvIncidencias;
+  QPushButton* bbDetener;
+  QStatusBar* StatusBar;
+  std::array<QLabel*, 3> Panels;  // the status bar's three panels
+  QProgressBar* pbBarraProgreso;
+  QAction* acImportar;
+  QAction* acDetener;
+
+  // ---- state shared by the steps
+  TEstadoProceso Proceso;
+  bool EnProceso() const { return Proceso.EnProceso(); }
+  bool ConfigModificada = false;
+  std::string FicheroDescarga;
+  int ListadosUltimaExploracion = 0;  // files the last scan listed
+  // The twelve counters, by their names (FamiliasImportadas, …).
+  int Contador(const char* nombre) const { return Proceso.Contador(nombre); }
+  void SetContador(const char* nombre, int valor) { Proceso.SetContador(nombre, valor); }
+  TRegistrosCargados& Registros(TListaSpar lista) { return registros_[static_cast<int>(lista)]; }
+  QString Panel(int i) const;
+
+  // Pending events are processed at most this often during loads and
+  // imports (tests set 0); the stop flag is still read per record.
+  static void SetIntervaloEventos(int milisegundos);
+
+  // ---- the form's operations
+  void BuildTiendas();
+  void ClearListas();
+  void ResetContadores();
+  void RefreshEstado(bool resumen);
+  void EndProceso();
+  void AddIncidencia(const std::string& hora, const std::string& texto, int imagen);
+  void ScanFicheros();
+  void LoadFicheros();
+  bool ExistsFichero(const std::string& carpeta, const std::string& nombre) const;
+  // The stores as the scan and the load read them from the settings.
+  std::vector<TTiendaSpar> Tiendas() const;
+
+  // ---- handlers
+  void FormActivate();
+  void pcSparChange();
+  void pcImportChange();
+  void edChange();
+  void udNumTiendasClick(bool arriba);
+  void bbGuardarConfiguracionClick();
+  void edIvaExit();
+  void bbIvaClick();
+  void bbImportarUpdate();
+  void acDetenerExecute();
+  void acDetenerUpdate();
+  void bbRecargarFicherosClick();
+
+protected:
+  void changeEvent(QEvent* event) override;
+  bool eventFilter(QObject* objeto, QEvent* event) override;
+
+private:
+  class TVista;
+
+  // TDestinoMaestros
+  TRegistrosCargados& Lista(TListaSpar lista) override { return Registros(lista); }
+  void ListaActiva(TListaSpar lista) override;
+  void Estado(int panel, const std::string& texto) override;
+
+  void Construye();
+  QTreeView* CreaLista(QWidget* tab, const char* nombre, const char* titulo, TListaSpar lista);
+  ui::ModalResult Mensaje(const std::string& texto, ui::MsgIcon icono, unsigned botones);
+  void SetPaginaSpar(QWidget* pagina);
+  std::string Ini(const std::string& clave, const std::string& defecto) const;
+  void SetIni(const std::string& clave, const std::string& valor);
+  std::string Contrasena(int tienda);
+  int NumTiendas() const;
+  void RollbackPrincipal();
+
+  std::array<TRegistrosCargados, kListasSpar> registros_;
+  std::array<TModeloRegistros*, kListasSpar> modelos_{};
+  std::array<QTreeView*, kListasSpar> listas_{};
+  std::unique_ptr<TVista> vista_;
+  std::vector<std::vector<QLineEdit*>> edicionesTiendas_;  // per tab, in creation order
+  int paginaSparAnterior_ = 0;
+  bool construido_ = false;
+  bool saltarActivacion_ = false;
+};

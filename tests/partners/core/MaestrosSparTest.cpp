@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "partners/core/EstadoProceso.h"
+#include "partners/spar/MaestrosSpar.h"
+#include "platform/core/Exception.h"
+#include "tests/partners/core/Grabadora.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class Listas : public TDestinoMaestros {
+public:
+  TRegistrosCargados& Lista(TListaSpar lista) override { return listas[static_cast<int>(lista)]; }
+  void ListaActiva(TListaSpar lista) override { activa = lista; }
+  TRegistrosCargados& operator[](TListaSpar lista) { return Lista(lista); }
+  TRegistrosCargados listas[kListasSpar];
+  TListaSpar activa = TListaSpar::Familias;
+};
+
+const char* const kArticulo =
+    "03|20240315|A|000123|Agua|Agua 1,5|2100|SUB1|1234-|S|N|X|1000|6000|L|1500";
+
+class MaestrosSpar : public ::testing::Test {
+protected:
+  void SetUp() override {
+    raiz = fs::temp_directory_path() /
+           ("spar_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(raiz);
+    fs::create_directories(raiz);
+    estado.Vincula(&grabadora);
+    estado.SetEnProceso(true);
+  }
+  void TearDown() override { fs::remove_all(raiz); }
+
+  void Escribe(const std::string& relativo, const std::string& bytes) {
+    fs::create_directories((raiz / relativo).parent_path());
+    std::ofstream(raiz / relativo, std::ios::binary) << bytes;
+  }
+  TTiendaSpar Tienda(int n, const std::string& carpeta, const std::string& almacen) {
+    return {n, carpeta, raiz.string() + "\\" + carpeta, almacen};
+  }
+  TResultadoCarga Carga(const std::string& bytes, const std::string& almacen = "01") {
+    TResultadoCarga resultado;
+    CargaLineas(bytes, almacen, estado, listas, resultado);
+    return resultado;
+  }
+
+  fs::path raiz;
+  partners_test::Grabadora grabadora;
+  TEstadoProceso estado;
+  Listas listas;
+};
+
+TEST_F(MaestrosSpar, CadaTipoDaSuFilaConSusColumnas) {
+  Carga(std::string("01|20240315|A|SUB1|Refrescos|REF|Bebidas\r\n") +
+        "02|20240315|A|8410000000001|000123\r\n" + kArticulo + "\r\n" +
+        "04|20240315|M|000123|T1|-250|20240301\r\n" +
+        "06|20240315|A|000123|199-|20240301|20240331\r\n");
+
+  const TFilaCargada familia = listas[TListaSpar::Familias][0];
+  EXPECT_EQ(familia.caption, "Familia REF");
+  EXPECT_EQ(familia.imagen, imagen_spar::Cargado);
+  EXPECT_EQ(familia.subItems, (std::vector<std::string>{"01", "20240315", "A", "SUB1", "Refrescos",
+                                                        "REF", "Bebidas"}));
+
+  const TFilaCargada barras = listas[TListaSpar::CodigosBarras][0];
+  EXPECT_EQ(barras.caption, "Artículo 000123");
+  EXPECT_EQ(barras.SubItem(3), "000123");
+  EXPECT_EQ(barras.SubItem(4), "8410000000001");
+
+  const TFilaCargada articulo = listas[TListaSpar::Articulos][0];
+  EXPECT_EQ(articulo.caption, "Artículo 000123");
+  EXPECT_EQ(articulo.SubItem(5), "Agua 1,5");
+  EXPECT_EQ(articulo.SubItem(6), "21,00");
+  EXPECT_EQ(articulo.SubItem(8), "-1,234");
+  EXPECT_EQ(articulo.SubItem(12), "1,000");
+  EXPECT_EQ(articulo.SubItem(13), "6,000");
+  EXPECT_EQ(articulo.SubItem(15), "1,500");
+  EXPECT_EQ(articulo.SubItem(16), "01");
+
+  EXPECT_EQ(listas[TListaSpar::Precios][0].SubItem(5), "-2,50");
+  EXPECT_EQ(listas[TListaSpar::Ofertas][0].SubItem(4), "-1,99");
+  EXPECT_EQ(listas[TListaSpar::Ofertas][0].SubItem(6), "20240331");
+  EXPECT_TRUE(listas[TListaSpar::CodigosDun].Empty());
+  EXPECT_EQ(listas.activa, TListaSpar::Ofertas);
+}
+
+TEST_F(MaestrosSpar, LineasQueNoSonRegistroNoDanFila) {
+  // A trailing "|", another type, an empty line, a short line, a bare
+  // separator, bytes outside ASCII and a file cut in the middle of a line.
+  Carga(std::string("01|20240315|A|SUB1|Refrescos|REF|Bebidas|\r\n") +
+        "05|20240315|A|x|y|z|w\r\n\r\n|\r\n02|20240315|A|84\r\n" +
+        "01|20240315|A|S\xD1O|Ca\xF1"
+        "a|R\xE9|B\r\n" +
+        "03|20240315|A|000123|Ag");
+  EXPECT_EQ(listas[TListaSpar::Familias].Count(), 1u);
+  EXPECT_EQ(listas[TListaSpar::Familias][0].SubItem(4), "Caña");
+  EXPECT_EQ(listas[TListaSpar::Familias][0].caption, "Familia Ré");
+  for (TListaSpar l : {TListaSpar::CodigosBarras, TListaSpar::Articulos})
+    EXPECT_TRUE(listas[l].Empty());
+}
+
+TEST_F(MaestrosSpar, NumeroMaloDejaFilaVaciaYCodigosLargosSeMarcan) {
+  std::string mala = kArticulo;
+  mala.replace(mala.find("|1000|"), 6, "|1x00|");
+  const TResultadoCarga r =
+      Carga(mala + "\r\n" + kArticulo + "\r\n" + "01|20240315|A|SUB1|Refrescos|REFX|Bebidas\r\n" +
+            "01|20240315|A|SUB12|Refrescos|REF|Bebidas\r\n");
+  const TRegistrosCargados& articulos = listas[TListaSpar::Articulos];
+  ASSERT_EQ(articulos.Count(), 2u);
+  EXPECT_EQ(articulos.Caption(0), "");
+  EXPECT_EQ(articulos.Celdas(0), 1u);
+  EXPECT_EQ(articulos.Imagen(0), imagen_spar::Error);
+  EXPECT_EQ(articulos.Imagen(1), imagen_spar::Cargado);
+
+  const TRegistrosCargados& familias = listas[TListaSpar::Familias];
+  EXPECT_EQ(familias.Caption(0), "Código de familia demasiado largo");
+  EXPECT_EQ(familias.Imagen(0), imagen_spar::Aviso);
+  EXPECT_EQ(familias.Caption(1), "Código de subfamilia demasiado largo");
+  EXPECT_TRUE(r.codigosLargos);
+  EXPECT_FALSE(r.articulosSinFamilia);
+  EXPECT_EQ(r.Aviso().rfind("Existen códigos de Familia o Subfamilia", 0), 0u);
+}
+
+TEST_F(MaestrosSpar, ExploraPorTiendaYCargaConElAlmacenDeCadaUna) {
+  Escribe("tienda2/A20240316.txt", std::string(kArticulo) + "\r\n");
+  Escribe("tienda1/A20240315.txt", std::string(kArticulo) + "\r\n");
+  Escribe("tienda1/B20240315.txt", "x");
+  fs::create_directories(raiz / "tienda1" / "A20240399.txt");  // a folder: passed over
+  const std::vector<TTiendaSpar> tiendas = {Tienda(1, "tienda1", "01"), Tienda(2, "tienda2", "02")};
+
+  const TExploracionSpar e = ScanFicheros(tiendas);
+  EXPECT_EQ(e.pregunta,
+            "Se han encontrado los siguientes ficheros para importar:\r\n\n"
+            "tienda1\\A20240315.txt   (Fecha: 15/03/2024)\n"
+            "tienda2\\A20240316.txt   (Fecha: 16/03/2024)\n"
+            "\r\n¿Desea cargarlos para su importación?");
+
+  const TResultadoCarga r = LoadFicheros(tiendas, 2, estado, listas);
+  EXPECT_EQ(r.ficheros, 2);
+  ASSERT_EQ(listas[TListaSpar::Articulos].Count(), 2u);
+  EXPECT_EQ(listas[TListaSpar::Articulos].SubItem(0, 16), "01");
+  EXPECT_EQ(listas[TListaSpar::Articulos].SubItem(1, 16), "02");
+  EXPECT_EQ(grabadora.incidencias.back(), "Carga de datos finalizada.");
+
+  EXPECT_FALSE(ScanFicheros({Tienda(1, "nada", "01")}).encontrados);
+}
+
+TEST_F(MaestrosSpar, FicheroIlegibleSeAnotaYLaCargaSigue) {
+  Escribe("t/A20240315.txt", "");
+  Escribe("t/A20240316.txt", std::string(kArticulo) + "\r\n");
+  const TResultadoCarga r =
+      LoadFicheros({Tienda(1, "t", "01")}, 2, estado, listas, [](const fs::path& ruta) {
+        if (ruta.filename() == "A20240315.txt") throw Exception("fichero bloqueado");
+        return std::string(kArticulo) + "\r\n";
+      });
+  EXPECT_EQ(r.ficheros, 2);
+  EXPECT_EQ(listas[TListaSpar::Articulos].Count(), 1u);
+  EXPECT_NE(
+      std::find(grabadora.incidencias.begin(), grabadora.incidencias.end(), "fichero bloqueado"),
+      grabadora.incidencias.end());
+}
+
+TEST_F(MaestrosSpar, ParadaConservaLoLeidoYTerminaLaCarga) {
+  Escribe("t/A20240315.txt",
+          std::string(kArticulo) + "\r\n" + kArticulo + "\r\n" + kArticulo + "\r\n");
+  Escribe("t/A20240316.txt", std::string(kArticulo) + "\r\n");
+  int lineas = 0;
+  grabadora.alProcesarEventos = [&] {
+    if (estado.Progreso().hecho == 2 && ++lineas == 1) estado.Detener();
+  };
+  const TResultadoCarga r = LoadFicheros({Tienda(1, "t", "01")}, 2, estado, listas);
+  EXPECT_EQ(r.ficheros, 2);
+  EXPECT_EQ(listas[TListaSpar::Articulos].Count(), 2u);
+  EXPECT_EQ(grabadora.incidencias.back(), "Carga de datos finalizada.");
+}
+
+}  // namespace

@@ -1,0 +1,361 @@
+#include "partners/spar/forms/uImportacionSpar.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTreeView>
+
+#include "config/ConfigAlmacen.h"
+#include "config/ConfigStorage.h"
+#include "config/SecretStore.h"
+#include "platform/core/Exception.h"
+#include "platform/db/Database.h"
+#include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
+#include "platform/ini/IniFile.h"
+#include "tests/support/QtApp.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TestDatabase.h"
+#include "ui/ConexionFormularios.h"
+#include "ui/ListView.h"
+#include "util/VistaPaths.h"
+
+namespace fs = std::filesystem;
+using Kind = testing_support::ScriptedDialogs::Call::Kind;
+
+namespace {
+
+const char* const kTitulo = "Importación Datos Spar-Express";
+
+// The form on a fresh company database (its CONFIG rows are the test's), with
+// common and per-user data folders of its own and the scripted dialog service.
+class ImportacionSparTest : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() {
+    ruta_ = testing_support::TestDatabase::Get().NewCompanyDatabase();
+  }
+
+  ImportacionSparTest() {
+    qputenv("TARVEX_COMMON_APPDATA", comun_.path().toUtf8());
+    qputenv("TARVEX_USER_APPDATA", usuario_.path().toUtf8());
+    TVistaPaths::FreeInstance();
+    testing_support::TestDatabase::OpenEmbedded(db_, ruta_);
+    config_ = std::make_unique<TConfigAlmacen>(Comun() + "/KWOB.ini", &storage_);
+    config_->SetRutaIniUsuario(usuario_.path().toStdString() + "/KWOB.ini");
+    ConexionFormularios() = TConexionFormularios{&db_, &tr_, config_.get(), nullptr, &descripcion_};
+    TFImportacionSpar::SetIntervaloEventos(0);
+    // Committed: the form rolls its main transaction back when it opens.
+    Exec("DELETE FROM ALMACEN");
+    Exec("INSERT INTO ALMACEN (ALMACEN_, NOMBRE) VALUES ('01', 'Central')");
+    Exec("INSERT INTO ALMACEN (ALMACEN_, NOMBRE) VALUES ('02', 'Norte')");
+    tr_.Commit();
+  }
+  ~ImportacionSparTest() override {
+    form_.reset();
+    ConexionFormularios() = TConexionFormularios{};
+    if (tr_.InTransaction()) tr_.Rollback();
+    if (trConfig_.InTransaction()) trConfig_.Rollback();
+    TVistaPaths::FreeInstance();
+  }
+
+  std::string Comun() const { return comun_.path().toStdString(); }
+  void Exec(const std::string& sql) {
+    db::Statement statement(db_, tr_);
+    statement.SetSQL(sql);
+    statement.ExecQuery();
+  }
+  TIniFile& Ini() { return *config_->IniComun; }
+  void Tienda(int n, const std::string& host, const std::string& port, const std::string& almacen,
+              const std::string& carpeta) {
+    const std::string s = std::to_string(n);
+    Ini().WriteString("Pondavia", "edFTPHost_" + s, host);
+    Ini().WriteString("Pondavia", "edFTPPort_" + s, port);
+    Ini().WriteString("Pondavia", "edFTPUser_" + s, "u" + s);
+    config_->Secretos->Write("Pondavia", "edFTPPass_" + s, "p" + s);
+    Ini().WriteString("Pondavia", "edAlmacen_" + s, almacen);
+    Ini().WriteString("Pondavia", "edCarpetaLocal_" + s, carpeta);
+  }
+  TFImportacionSpar& Form() {
+    form_ = std::make_unique<TFImportacionSpar>(nullptr);
+    return *form_;
+  }
+  QLineEdit* Edit(const std::string& nombre) {
+    return form_->findChild<QLineEdit*>(QString::fromStdString(nombre));
+  }
+  void Escribe(const std::string& relativo, const std::string& bytes) {
+    const fs::path ruta = fs::path(config_->GetSparFilePath()) / relativo;
+    fs::create_directories(ruta.parent_path());
+    std::ofstream(ruta, std::ios::binary) << bytes;
+  }
+  const testing_support::ScriptedDialogs::Call& Llamada(size_t i) { return dialogs_.Calls().at(i); }
+
+  static inline std::string ruta_;
+  QApplication& app_ = testing_support::QtApp();
+  QTemporaryDir comun_;
+  QTemporaryDir usuario_;
+  db::Database db_;
+  db::Transaction tr_{db_, {"read_committed", "rec_version", "nowait"}};
+  db::Transaction trConfig_{db_, {"read_committed", "rec_version", "nowait"}};
+  TConfigStorage storage_{db_, trConfig_};
+  std::unique_ptr<TConfigAlmacen> config_;
+  std::string descripcion_ = "Demo";
+  testing_support::ScriptedDialogs dialogs_;
+  std::unique_ptr<TFImportacionSpar> form_;
+};
+
+TEST_F(ImportacionSparTest, BuildsOneTabPerStoredStoreWithItsKeys) {
+  Ini().WriteString("Pondavia", "SparNumTiendas", "3");
+  Tienda(1, "ftp://uno", "21", "01", "tienda1");
+  Tienda(3, "sftp://tres", "22", "02", "tienda3");
+  Ini().WriteString("Pondavia", "edFTPPass_3", "vieja");  // left in the clear by an older version
+
+  TFImportacionSpar& form = Form();
+  EXPECT_EQ(form.windowTitle(), kTitulo);
+  EXPECT_EQ(form.minimumSize(), QSize(800, 600));
+  EXPECT_EQ(form.Titulo->text(), "Importación de datos Grupo Cuevas - Spar");
+  EXPECT_EQ(form.Panel(0), "Base de datos : Demo");
+  ASSERT_EQ(form.pcFTPsSpar->count(), 3);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(form.pcFTPsSpar->tabText(i), QString("Tienda %1").arg(i + 1));
+    EXPECT_EQ(form.pcFTPsSpar->widget(i)->objectName(), QString("tsTiendaSpar_%1").arg(i + 1));
+  }
+  EXPECT_EQ(Edit("edFTPHost_1")->text(), "ftp://uno");
+  EXPECT_EQ(Edit("edCarpetaLocal_3")->text(), "tienda3");
+  EXPECT_EQ(Edit("edFTPPass_1")->text(), "p1");
+  EXPECT_EQ(Edit("edFTPPass_1")->echoMode(), QLineEdit::Password);
+  for (const char* nombre : {"edFTPHost_2", "edFTPPort_2", "edFTPPass_2", "edAlmacen_2"})
+    EXPECT_EQ(Edit(nombre)->text(), "") << nombre;
+  EXPECT_NE(form.findChild<QWidget*>("lbContrasenaFTPSpar2"), nullptr);
+  // The clear password moved to the user's secret file, blanked in the INI.
+  EXPECT_EQ(Edit("edFTPPass_3")->text(), "vieja");
+  EXPECT_EQ(Ini().ReadString("Pondavia", "edFTPPass_3", "x"), "");
+  EXPECT_EQ(config_->Secretos->Read("Pondavia", "edFTPPass_3", ""), "vieja");
+  // The blank base folder became the common data folder's Temp/SPAR, saved.
+  EXPECT_EQ(config_->GetSparFilePath(),
+            TVistaPaths::GetInstance().GetCommonDataFolder() + "/Temp/SPAR");
+  EXPECT_FALSE(form.ConfigModificada);
+  EXPECT_FALSE(form.tsCodigosDun->isVisible());
+  EXPECT_TRUE(dialogs_.Calls().empty());
+}
+
+TEST_F(ImportacionSparTest, ANumberOfStoresThatIsNoNumberStopsTheForm) {
+  Ini().WriteString("Pondavia", "SparNumTiendas", "dos");
+  EXPECT_THROW(Form(), Exception);
+  Ini().WriteString("Pondavia", "SparNumTiendas", "14");
+  EXPECT_EQ(Form().pcFTPsSpar->count(), 10);
+}
+
+TEST_F(ImportacionSparTest, SaveWritesWhatPassedAndStopsAtTheFirstBadEdit) {
+  Ini().WriteString("Pondavia", "SparNumTiendas", "2");
+  Tienda(1, "ftp://uno", "21", "01", "tienda1");
+  Tienda(2, "ftp://dos", "", "02", "tienda2");
+  TFImportacionSpar& form = Form();
+  fs::create_directories(config_->GetSparFilePath());
+  // Shown, so the focus can be seen; its first activation scans the folders.
+  dialogs_.Expect(ui::ModalResult::OK);
+  ASSERT_TRUE(testing_support::ShowActive(&form));
+  dialogs_.Clear();
+  form.pcSpar->setCurrentWidget(form.tsConfiguracion);
+  form.edCodProvCuevas->setText("4300");
+  Edit("edFTPPass_1")->setText("nueva");
+  Edit("edFTPUser_1")->setText(" otro ");
+  EXPECT_TRUE(form.ConfigModificada);
+
+  dialogs_.Expect(ui::ModalResult::OK);
+  form.bbGuardarConfiguracionClick();
+  ASSERT_EQ(dialogs_.Calls().size(), 1u);
+  EXPECT_EQ(Llamada(0).text, "Debe completar todos los campos de la configuración FTP.");
+  EXPECT_EQ(Llamada(0).icon, ui::MsgIcon::Stop);
+  EXPECT_EQ(Llamada(0).caption, kTitulo);
+  EXPECT_EQ(form.pcFTPsSpar->currentIndex(), 1);
+  EXPECT_EQ(form.focusWidget(), Edit("edFTPPort_2"));
+  EXPECT_TRUE(form.ConfigModificada);
+  EXPECT_EQ(config_->GetSparCodProvCuevas(), "4300");
+  EXPECT_EQ(Ini().ReadString("Pondavia", "SparNumTiendas", ""), "2");
+  EXPECT_EQ(Ini().ReadString("Pondavia", "edFTPUser_1", ""), "otro");  // the INI trims on reading
+  EXPECT_EQ(Ini().ReadString("Pondavia", "edFTPHost_2", ""), "ftp://dos");
+  // The password reached the secret file only, which no one else can read.
+  EXPECT_EQ(config_->Secretos->Read("Pondavia", "edFTPPass_1", ""), "nueva");
+  EXPECT_EQ(Ini().ReadString("Pondavia", "edFTPPass_1", ""), "");
+  EXPECT_EQ(fs::status(config_->Secretos->FileName()).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+  for (const auto& c : dialogs_.Calls()) EXPECT_EQ(c.text.find("nueva"), std::string::npos);
+  // Local folders made, with their "importados".
+  EXPECT_TRUE(fs::is_directory(fs::path(config_->GetSparFilePath()) / "tienda1" / "importados"));
+  dialogs_.Clear();
+
+  struct Caso {
+    const char* edit;
+    const char* valor;
+    const char* mensaje;  // null: the save passes
+  } casos[] = {
+      {"edFTPHost_2", "FTP://x", "El servidor FTP debe comenzar por 'ftp://' o por 'sftp://'"},
+      {"edAlmacen_2", "99", "El almacén 99 no existe."},
+      {"edFTPHost_2", " sftp://x", nullptr},
+  };
+  Edit("edFTPPort_2")->setText("22");
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.edit + std::string("=") + c.valor);
+    Edit(c.edit)->setText(c.valor);
+    if (c.mensaje != nullptr) dialogs_.Expect(ui::ModalResult::OK);
+    form.bbGuardarConfiguracionClick();
+    if (c.mensaje != nullptr) {
+      ASSERT_EQ(dialogs_.Calls().size(), 1u);
+      EXPECT_EQ(Llamada(0).text, c.mensaje);
+      EXPECT_EQ(form.focusWidget(), Edit(c.edit));
+      EXPECT_TRUE(form.ConfigModificada);
+      Edit("edAlmacen_2")->setText("02");
+      Edit("edFTPHost_2")->setText("ftp://dos");
+    } else {
+      EXPECT_TRUE(dialogs_.Calls().empty());
+      EXPECT_FALSE(form.ConfigModificada);
+      std::ifstream in(Ini().FileName());
+      const std::string texto((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
+      EXPECT_NE(texto.find("= sftp://x"), std::string::npos) << texto;
+    }
+    dialogs_.Clear();
+  }
+}
+
+TEST_F(ImportacionSparTest, LoweringTheStoresAsksAndKeepsTheRemovedKeys) {
+  Ini().WriteString("Pondavia", "SparNumTiendas", "2");
+  Tienda(2, "ftp://dos", "21", "02", "tienda2");
+  TFImportacionSpar& form = Form();
+  Edit("edFTPHost_2")->setText("tecleado");
+  form.ConfigModificada = false;
+
+  dialogs_.Expect(ui::ModalResult::No);
+  form.udNumTiendas->setValue(1);
+  ASSERT_EQ(dialogs_.Calls().size(), 1u);
+  EXPECT_EQ(
+      Llamada(0).text,
+      "Se va a eliminar una tienda y se perderán sus datos de configuración.\r\n¿Desea continuar?");
+  EXPECT_EQ(Llamada(0).icon, ui::MsgIcon::Question);
+  EXPECT_EQ(form.edNumTiendas->text(), "2");
+  EXPECT_EQ(form.pcFTPsSpar->count(), 2);
+  EXPECT_EQ(Edit("edFTPHost_2")->text(), "ftp://dos");  // rebuilt from the INI
+  EXPECT_FALSE(form.ConfigModificada);
+  dialogs_.Clear();
+
+  dialogs_.Expect(ui::ModalResult::Yes);
+  form.udNumTiendas->setValue(1);
+  EXPECT_EQ(form.pcFTPsSpar->count(), 1);
+  EXPECT_TRUE(form.ConfigModificada);
+  form.udNumTiendas->setValue(2);
+  EXPECT_EQ(Edit("edFTPHost_2")->text(), "ftp://dos");
+  EXPECT_EQ(dialogs_.Calls().size(), 1u);
+}
+
+TEST_F(ImportacionSparTest, LeavingUnsavedSettingsAsksEachTime) {
+  TFImportacionSpar& form = Form();
+  form.pcSpar->setCurrentWidget(form.tsConfiguracion);
+  form.edCodProvCuevas->setText("1");
+  const char* pregunta =
+      "No se ha guardado la configuración, los cambios se perderán. ¿Desea salir igualmente?";
+  dialogs_.Expect(ui::ModalResult::Yes);
+  form.pcSpar->setCurrentWidget(form.tsIncidencias);
+  dialogs_.Expect(ui::ModalResult::No);
+  form.pcSpar->setCurrentWidget(form.tsImportacion);
+  ASSERT_EQ(dialogs_.Calls().size(), 2u);
+  EXPECT_EQ(Llamada(0).text, pregunta);
+  EXPECT_EQ(Llamada(1).text, pregunta);
+  EXPECT_EQ(form.pcSpar->currentWidget(), form.tsConfiguracion);
+  EXPECT_TRUE(form.ConfigModificada);
+}
+
+TEST_F(ImportacionSparTest, AnUnknownVatTypeBecomesZero) {
+  TFImportacionSpar& form = Form();
+  form.edIva->setText("77");
+  dialogs_.Expect(ui::ModalResult::OK);
+  form.edIvaExit();
+  ASSERT_EQ(dialogs_.Calls().size(), 1u);
+  EXPECT_EQ(Llamada(0).text, "IVA no existente");
+  EXPECT_EQ(form.edIva->text(), "0");
+}
+
+TEST_F(ImportacionSparTest, TheScanAsksAndTheLoadFillsTheLists) {
+  Ini().WriteString("Pondavia", "SparNumTiendas", "2");
+  Tienda(1, "ftp://uno", "21", "01", "tienda1");
+  Tienda(2, "ftp://dos", "21", "02", "tienda2");
+  TFImportacionSpar& form = Form();
+
+  dialogs_.Expect(ui::ModalResult::OK);
+  form.bbRecargarFicherosClick();
+  EXPECT_EQ(Llamada(0).text,
+            "No se han encontrado ficheros de Maestros en la ruta para para importación de datos.  "
+            "Proceda a realizar la descarga desde el servidor de Grupo Cuevas.");
+  dialogs_.Clear();
+
+  Escribe(
+      "tienda1/A20240315.txt",
+      "01|20240315|A|SUB1|Refrescos|REF|Bebidas\r\n01|20240315|A|SUB1|Refrescos|REF|Bebidas|\r\n"
+      "05|20240315|A|x|y|z|w\r\n"
+      "03|20240315|A|000123|Agua|Agua|2100|SUB1|1234-|S|N|X|1000|6000|L|1500\r\n");
+  Escribe("tienda2/A20240316.txt",
+          "01|20240316|A|SUB2|Zumos|ZUMO|Bebidas\r\n"
+          "03|20240316|A|000124|Agua|Agua|2100|SUB1|100|S|N|X|1x00|6000|L|1500\r\n");
+  dialogs_.Expect(ui::ModalResult::No);
+  form.ScanFicheros();
+  EXPECT_EQ(Llamada(0).text,
+            "Se han encontrado los siguientes ficheros para importar:\r\n\n"
+            "tienda1\\A20240315.txt   (Fecha: 15/03/2024)\n"
+            "tienda2\\A20240316.txt   (Fecha: 16/03/2024)\n"
+            "\r\n¿Desea cargarlos para su importación?");
+  EXPECT_TRUE(form.Registros(TListaSpar::Familias).Empty());
+  dialogs_.Clear();
+
+  dialogs_.Expect(ui::ModalResult::Yes).Expect(ui::ModalResult::OK);
+  form.ScanFicheros();
+  ASSERT_EQ(dialogs_.Calls().size(), 2u);
+  EXPECT_EQ(Llamada(1).text.rfind("Existen códigos de Familia o Subfamilia", 0), 0u);
+  EXPECT_EQ(Llamada(1).icon, ui::MsgIcon::Warning);
+  const TRegistrosCargados& familias = form.Registros(TListaSpar::Familias);
+  ASSERT_EQ(familias.Count(), 2u);
+  EXPECT_EQ(familias.Caption(0), "Familia REF");
+  EXPECT_EQ(familias.Imagen(0), 12);
+  EXPECT_EQ(familias.Caption(1), "Código de familia demasiado largo");
+  EXPECT_EQ(form.lvFamilias->model()->rowCount(), 2);
+  EXPECT_EQ(form.lvFamilias->model()->index(0, 6).data().toString(), "REF");
+  const TRegistrosCargados& articulos = form.Registros(TListaSpar::Articulos);
+  ASSERT_EQ(articulos.Count(), 2u);
+  EXPECT_EQ(articulos.SubItem(0, 6), "21,00");
+  EXPECT_EQ(articulos.SubItem(0, 8), "-1,234");
+  EXPECT_EQ(articulos.SubItem(0, 16), "01");
+  EXPECT_EQ(articulos.Imagen(1), 4);
+  EXPECT_FALSE(form.EnProceso());
+  EXPECT_TRUE(form.pcSpar->isEnabled());
+  EXPECT_TRUE(form.bbImportar->isEnabled());
+  EXPECT_EQ(form.lvIncidencias->ItemCount() > 0, true);
+  EXPECT_EQ(form.lvIncidencias->Cell(0, 2), "Carga de datos finalizada.");
+}
+
+TEST_F(ImportacionSparTest, TheRefreshCountsWhatTheRunDid) {
+  TFImportacionSpar& form = Form();
+  for (int i = 0; i < 12; ++i)
+    form.Registros(TListaSpar::Familias).Add("Familia X", 12, std::vector<std::string_view>{});
+  form.SetContador("FamiliasImportadas", 10);
+  form.SetContador("FamiliasErrores", 2);
+  dialogs_.Expect(ui::ModalResult::OK);
+  form.RefreshEstado(true);
+  EXPECT_EQ(form.Panel(1),
+            "12 familias/subfamilias mostradas. (Importadas/Actualizadas: 10 / Errores: 2)");
+  ASSERT_EQ(dialogs_.Calls().size(), 1u);
+  EXPECT_EQ(Llamada(0).text,
+            "Finalizada la importación de datos: \r\n\r\nFamilias/Subfamilias  -  "
+            "Importadas/Actualizadas: 10 / Errores: 2\r\n");
+  form.ResetContadores();
+  EXPECT_EQ(form.Contador("FamiliasImportadas"), 0);
+}
+
+}  // namespace
