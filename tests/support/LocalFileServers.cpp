@@ -120,9 +120,16 @@ std::string LocalFileServer::Host() const {
 
 bool LocalFileServer::Running() {
   if (pid_ <= 0) return false;
-  if (::waitpid(pid_, nullptr, WNOHANG) == 0) return true;
-  pid_ = -1;
-  return false;
+  // A dropped server may still be on its way out when the client has seen
+  // the connection go; on a loaded machine that takes a moment.
+  for (int i = 0; i < 100; ++i) {
+    if (::waitpid(pid_, nullptr, WNOHANG) != 0) {
+      pid_ = -1;
+      return false;
+    }
+    ::usleep(50 * 1000);
+  }
+  return true;
 }
 
 SilentServer::SilentServer() {

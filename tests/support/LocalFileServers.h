@@ -52,7 +52,8 @@ public:
   std::string KnownHostsFile() const { return folder_.Path() + "/known_hosts"; }
   // A folder of the test for its local files.
   std::string LocalFolder() const { return folder_.Path() + "/local"; }
-  // False once the process has ended (a "drop" fault kills it).
+  // False once the process has ended (a "drop" fault kills it); waits up to
+  // five seconds for it to end.
   bool Running();
 
 private:
