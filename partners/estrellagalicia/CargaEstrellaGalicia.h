@@ -20,11 +20,10 @@ constexpr int kImagenErrorEG = 4;
 
 // The counters the form shows (the run state keeps them by these names).
 inline constexpr const char* kContadoresEG[] = {
-    "ArticulosSeleccionados", "ArticulosImportados",   "ArticulosErrores",
-    "AlbaranesSeleccionados", "AlbaranesImportados",   "AlbaranesErrores",
-    "AlbaranesExportados",    "ClientesSeleccionados", "ClientesImportados",
-    "ClientesErrores",        "ClientesExportados",    "FacturasImportadas",
-    "FacturasErrores"};
+    "ArticulosExistentes", "ArticulosImportados",    "ArticulosErrores",    "ClientesExistentes",
+    "ClientesImportados",  "ClientesErrores",        "AlbaranesExistentes", "AlbaranesImportados",
+    "AlbaranesErrores",    "AlbaranesSeleccionados", "AlbaranesEnviados",   "ClientesSeleccionados",
+    "ClientesEnviados"};
 
 // Which list a load fills; also the page of the import tabs it shows.
 enum class TCargaEG { Articulos = 0, Albaranes = 1, Clientes = 2 };
