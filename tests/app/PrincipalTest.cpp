@@ -11,6 +11,7 @@
 #include "partners/begano/forms/FormulariosBegano.h"
 #include "partners/cacaolat/forms/FormulariosCacaolat.h"
 #include "partners/estrellagalicia/forms/FormulariosEstrellaGalicia.h"
+#include "partners/estrellagalicia/forms/uImpExpEstrellaGalicia.h"
 #include "partners/forms/FSocioPendiente.h"
 #include "partners/heineken/forms/FormulariosHeineken.h"
 #include "partners/spar/forms/FormulariosSpar.h"
@@ -141,23 +142,25 @@ TEST_F(PrincipalTest, EachButtonBuildsItsFormForOneRunAndFreesIt) {
       {&TFPrincipal::acCacaolatExecute, "FExpCacaolat", &FExpCacaolat, nullptr},
       {&TFPrincipal::acSparExecute, "FImportacionSpar", &FImportacionSpar, nullptr},
   };
-  const int vivos = TFSocioPendiente::Vivos();
+  // Estrella Galicia has its own form; the others still the placeholder.
+  auto vivosSocios = [] { return TFSocioPendiente::Vivos() + TFImpExpEstrellaGalicia::Vivos(); };
+  const int vivos = vivosSocios();
   std::vector<QObject*> instancias;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.formulario);
     dialogs_.ExpectForm([&](ui::ModalForm& modal) {
-      auto* form = dynamic_cast<TFSocioPendiente*>(&modal);
+      auto* form = dynamic_cast<QWidget*>(&modal);
       EXPECT_NE(form, nullptr);
-      EXPECT_EQ(*c.global, form);
-      EXPECT_EQ(form->parentWidget(), principal_.get());
-      EXPECT_EQ(TFSocioPendiente::Vivos(), vivos + 1);  // only the one running
+      EXPECT_EQ(*c.global, dynamic_cast<TFormularioSocio*>(&modal));
+      EXPECT_EQ(form ? form->parentWidget() : nullptr, principal_.get());
+      EXPECT_EQ(vivosSocios(), vivos + 1);  // only the one running
       instancias.push_back(form);
       return ui::ModalResult::Cancel;
     });
     (principal_.get()->*c.accion)();
     ASSERT_EQ(dialogs_.Calls().size(), 1u);
     EXPECT_EQ(dialogs_.Calls()[0].text, c.formulario);
-    EXPECT_EQ(TFSocioPendiente::Vivos(), vivos);
+    EXPECT_EQ(vivosSocios(), vivos);
     EXPECT_EQ(*c.global, c.despues);
     dialogs_.Clear();
   }

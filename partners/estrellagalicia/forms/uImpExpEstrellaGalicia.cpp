@@ -4,7 +4,6 @@
 #include <limits>
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QFrame>
@@ -650,13 +649,10 @@ bool TFImpExpEstrellaGalicia::FormCloseQuery() {
   return true;
 }
 
-void TFImpExpEstrellaGalicia::closeEvent(QCloseEvent* event) {
+void TFImpExpEstrellaGalicia::reject() {
   // A run on the stack would go on over a destroyed form.
-  if (!estado_.PuedeCerrarse() || !FormCloseQuery()) {
-    event->ignore();
-    return;
-  }
-  QDialog::closeEvent(event);
+  if (!estado_.PuedeCerrarse() || !FormCloseQuery()) return;
+  QDialog::reject();
 }
 
 void TFImpExpEstrellaGalicia::edSiguienteEnvioExit() {

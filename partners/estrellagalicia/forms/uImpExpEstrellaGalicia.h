@@ -146,7 +146,9 @@ public:
   static int Vivos();
 
 protected:
-  void closeEvent(QCloseEvent* event) override;
+  // Every way out (the close button, Escape) passes here: the closing set of
+  // settings is written, or the form stays open.
+  void reject() override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
