@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTreeView>
@@ -169,6 +170,12 @@ int TFImpExpEstrellaGalicia::ShowModal() {
 }
 
 ui::ModalResult TFImpExpEstrellaGalicia::ExecModal() {
+  // The window opens centred on the screen it is shown on.
+  if (QScreen* pantalla = screen()) {
+    QRect zona = geometry();
+    zona.moveCenter(pantalla->availableGeometry().center());
+    move(zona.topLeft());
+  }
   return exec() == QDialog::Accepted ? ui::ModalResult::OK : ui::ModalResult::Cancel;
 }
 
