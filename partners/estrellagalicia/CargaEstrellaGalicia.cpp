@@ -84,18 +84,27 @@ void Carga(TCargaEG carga, const TTextosCarga& t, const std::string& carpeta,
       if (!raiz) throw std::runtime_error("El documento no es una lista de Estrella Galicia");
       const int total = raiz->GetCount();
       estado.InicioProgreso(total);
+      lista.Reserve(static_cast<size_t>(total), static_cast<size_t>(total) * 128);
       std::vector<std::string> celdas;
-      for (int i = 0; i < raiz->GetCount() && estado.EnProceso(); ++i) {
+      std::vector<std::string_view> vistas;
+      // Counted once: the document does not change while it is shown.
+      for (int i = 0; i < total && estado.EnProceso(); ++i) {
         auto item = raiz->Item(i);
         celdas.clear();
-        size_t fila = lista.Add(t.caption, kImagenPendienteEG, {});
+        size_t fila = 0;
         std::string codigo;
         try {
           rellena(item, celdas, codigo);
           celdas.push_back(Entero(i));
-          for (size_t c = 0; c < celdas.size(); ++c) lista.SetSubItem(fila, c, celdas[c]);
+          vistas.assign(celdas.begin(), celdas.end());
+          fila = lista.Add(t.caption, kImagenPendienteEG, vistas);
         } catch (const std::exception& e) {
-          if (borraMedia) lista.Remove(fila);
+          // The row stands as far as it was filled (articles drop it), with
+          // the error row below.
+          if (!borraMedia) {
+            vistas.assign(celdas.begin(), celdas.end());
+            lista.Add(t.caption, kImagenPendienteEG, vistas);
+          }
           const std::string texto = std::string("Error '") + e.what() + t.errorItem;
           fila = lista.Add(texto, kImagenErrorEG, {});
           resultado = " con errores.";

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFocusEvent>
 #include <QFrame>
 #include <QGridLayout>
@@ -121,6 +122,40 @@ private:
   ui::CursorEspera cursor_;
 };
 
+// The run state bound to the widgets, letting the window's events run at most
+// every few tens of milliseconds: a load of a hundred thousand records would
+// otherwise spend most of its time in the event loop.
+class TFImpExpEstrellaGalicia::TVistaForm : public TVistaProcesoQt {
+public:
+  using TVistaProcesoQt::TVistaProcesoQt;
+  // While a run counts its records the bar and the status text follow at the
+  // same pace as the events, which is all the user can see of them; the
+  // end of a run (the bar hidden) always shows at once.
+  void ProgresoCambiado(const TProgreso& progreso) override {
+    pendiente_ = progreso;
+    hayPendiente_ = true;
+    if (!progreso.visible || !Espera()) Aplica();
+  }
+  void ProcesaEventos() override {
+    if (Espera()) return;
+    reloj_.start();
+    Aplica();
+    TVistaProcesoQt::ProcesaEventos();
+  }
+  int intervalo = 30;
+
+private:
+  bool Espera() const { return intervalo > 0 && reloj_.isValid() && reloj_.elapsed() < intervalo; }
+  void Aplica() {
+    if (!hayPendiente_) return;
+    hayPendiente_ = false;
+    TVistaProcesoQt::ProgresoCambiado(pendiente_);
+  }
+  QElapsedTimer reloj_;
+  TProgreso pendiente_;
+  bool hayPendiente_ = false;
+};
+
 TFImpExpEstrellaGalicia::TFImpExpEstrellaGalicia(QWidget* owner) : QDialog(owner) {
   ++vivos;
   setObjectName("FImpExpEstrellaGalicia");
@@ -129,8 +164,8 @@ TFImpExpEstrellaGalicia::TFImpExpEstrellaGalicia(QWidget* owner) : QDialog(owner
   resize(909, 651);
   setMinimumSize(800, 600);
 
-  vista_ = std::make_unique<TVistaProcesoQt>(pbBarraProgreso, lvIncidencias,
-                                             [this](const QString& t) { SetEstadoTexto(t); });
+  vista_ = std::make_unique<TVistaForm>(pbBarraProgreso, lvIncidencias,
+                                        [this](const QString& t) { SetEstadoTexto(t); });
   estado_.Vincula(vista_.get());
   for (const char* nombre : kContadoresEG) estado_.SetContador(nombre, 0);
 
@@ -164,6 +199,8 @@ TFImpExpEstrellaGalicia::~TFImpExpEstrellaGalicia() {
 }
 
 int TFImpExpEstrellaGalicia::Vivos() { return vivos; }
+
+void TFImpExpEstrellaGalicia::SetIntervaloEventos(int ms) { vista_->intervalo = ms; }
 
 int TFImpExpEstrellaGalicia::ShowModal() {
   return ui::ModalResultCode(ui::Dialogs().RunModal(*this));

@@ -142,6 +142,11 @@ public:
   void bbBuscarFamiliaClick();
   void bbBuscarFamiliaExit();
 
+  // How often, at most, the loads and the imports let pending window events
+  // run (milliseconds; 0: after every record, as tests want it). The stop
+  // flag is still looked at before every record.
+  void SetIntervaloEventos(int ms);
+
   // Forms of this kind alive right now.
   static int Vivos();
 
@@ -153,6 +158,7 @@ protected:
 
 private:
   class TDestinoForm;
+  class TVistaForm;
   void CreaComponentes();
   void CreaConfiguracion(QWidget* pagina);
   void LeeAjustes();
@@ -168,7 +174,7 @@ private:
   void SetEstadoTexto(const QString& texto);
 
   TEstadoProceso estado_;
-  std::unique_ptr<TVistaProcesoQt> vista_;
+  std::unique_ptr<TVistaForm> vista_;
   TRegistrosCargados articulos_;
   TRegistrosCargados albaranes_;
   TRegistrosCargados clientes_;
