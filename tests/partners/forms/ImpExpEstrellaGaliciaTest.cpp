@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include <gtest/gtest.h>
 #include <QComboBox>
@@ -313,6 +314,39 @@ TEST_F(ImpExpEstrellaGaliciaTest, ExportarFollowsTheSelectedCountsLessTheErrors)
   EXPECT_EQ(form.StatusPanel1->text(), "1 albaranes seleccionados. 0 errores. 0 enviados.");
   form.pcExport->setCurrentIndex(1);
   EXPECT_EQ(form.StatusPanel1->text(), "0 clientes seleccionados. 0 errores. 0 enviados. ");
+}
+
+}  // namespace
+
+namespace {
+
+// "Detener" clicked while the articles load: Yes keeps the rows so far and
+// ends the load, No lets it go on.
+TEST_F(ImpExpEstrellaGaliciaTest, DetenerDuringALoad) {
+  TFImpExpEstrellaGalicia form;
+  form.SetIntervaloEventos(0);
+  std::string xml = "<listaArticulos>";
+  for (int i = 0; i < 5; ++i)
+    xml += "<articulo><codigo>" + std::to_string(i) + "</codigo></articulo>";
+  Escribe(form.RutaTemporal + "/Art_1.xml", xml + "</listaArticulos>");
+  for (auto [respuesta, filas] : {std::pair{ui::ModalResult::Yes, 1}, {ui::ModalResult::No, 5}}) {
+    dialogs_.Clear();
+    dialogs_.Expect(respuesta);
+    // The click waits in the event queue until the load has shown a row and
+    // lets events run.
+    std::function<void()> clic = [&] {
+      if (form.RegistrosArticulos().Empty())
+        QMetaObject::invokeMethod(&form, clic, Qt::QueuedConnection);
+      else
+        form.bbDetener->click();
+    };
+    QMetaObject::invokeMethod(&form, clic, Qt::QueuedConnection);
+    form.SetEnProceso(true);
+    form.LoadArticulos();
+    ASSERT_EQ(dialogs_.Calls().size(), 1u);
+    EXPECT_EQ(dialogs_.Calls()[0].text, "¿Desea detener el proceso?");
+    EXPECT_EQ(static_cast<int>(form.RegistrosArticulos().Count()), filas);
+  }
 }
 
 }  // namespace
