@@ -111,14 +111,32 @@ protected:
         &this->document_.template NodeObject<ClaseItem>(item));
   }
   std::shared_ptr<InterfazItem> Item(int index) {
-    return ItemHandle(XMLItemAt(this->element_, itemTag_, index));
+    // A list read item by item would walk its children from the start for
+    // each one (a file of a hundred thousand items never ends); the next
+    // item is found from the last one read.
+    pugi::xml_node item;
+    if (ultimo_ && index == ultimoIndice_) {
+      item = ultimo_;
+    } else if (ultimo_ && index == ultimoIndice_ + 1) {
+      item = ultimo_.next_sibling();
+      while (item && !XMLNameMatches(item, itemTag_)) item = item.next_sibling();
+      if (!item) item = XMLItemAt(this->element_, itemTag_, index);  // raises EListError
+    } else {
+      item = XMLItemAt(this->element_, itemTag_, index);
+    }
+    ultimoIndice_ = index;
+    ultimo_ = item;
+    return ItemHandle(item);
   }
   std::shared_ptr<InterfazItem> AddItem(int index) {
+    ultimo_ = {};  // positions after the new item move on by one
     return ItemHandle(XMLInsertItem(this->element_, itemTag_, index));
   }
 
 private:
-  const char* itemTag_;  // a literal of the document's unit
+  const char* itemTag_;    // a literal of the document's unit
+  pugi::xml_node ultimo_;  // the item last read, and its index
+  int ultimoIndice_ = -1;
 };
 
 // The accessors of a field table (*.def): for an interface, then for the class

@@ -11,6 +11,7 @@
 #include "partners/begano/forms/FormulariosBegano.h"
 #include "partners/cacaolat/forms/FormulariosCacaolat.h"
 #include "partners/estrellagalicia/forms/FormulariosEstrellaGalicia.h"
+#include "partners/estrellagalicia/forms/uImpExpEstrellaGalicia.h"
 #include "partners/forms/FSocioPendiente.h"
 #include "partners/heineken/forms/FormulariosHeineken.h"
 #include "partners/spar/forms/FormulariosSpar.h"
@@ -142,29 +143,34 @@ TEST_F(PrincipalTest, EachButtonBuildsItsFormForOneRunAndFreesIt) {
       {&TFPrincipal::acCacaolatExecute, "FExpCacaolat", &FExpCacaolat, nullptr},
       {&TFPrincipal::acSparExecute, "FImportacionSpar", &FImportacionSpar, nullptr},
   };
-  const int vivos = TFSocioPendiente::Vivos();
+  // The placeholders and Estrella Galicia's form count their live instances.
+  auto vivosSocios = [] { return TFSocioPendiente::Vivos() + TFImpExpEstrellaGalicia::Vivos(); };
+  const int vivos = vivosSocios();
   std::vector<QObject*> instancias;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.formulario);
     dialogs_.ExpectForm([&](ui::ModalForm& modal) {
       auto* form = dynamic_cast<QWidget*>(&modal);
       EXPECT_NE(form, nullptr);
-      // Spar has its own form; the others still open the placeholder.
-      const bool pendiente = dynamic_cast<TFSocioPendiente*>(&modal) != nullptr;
-      if (c.global == &FImportacionSpar)
+      // Spar and Estrella Galicia have their own forms; the others still open
+      // the placeholder. Spar's form keeps no count of its instances.
+      const bool spar = c.global == &FImportacionSpar;
+      if (spar)
         EXPECT_NE(dynamic_cast<TFImportacionSpar*>(&modal), nullptr);
+      else if (c.global == &FImpExpEstrellaGalicia)
+        EXPECT_NE(dynamic_cast<TFImpExpEstrellaGalicia*>(&modal), nullptr);
       else
-        EXPECT_TRUE(pendiente);
+        EXPECT_NE(dynamic_cast<TFSocioPendiente*>(&modal), nullptr);
       EXPECT_EQ(*c.global, dynamic_cast<TFormularioSocio*>(&modal));
-      EXPECT_EQ(form->parentWidget(), principal_.get());
-      EXPECT_EQ(TFSocioPendiente::Vivos(), vivos + (pendiente ? 1 : 0));  // only the one running
+      EXPECT_EQ(form ? form->parentWidget() : nullptr, principal_.get());
+      EXPECT_EQ(vivosSocios(), vivos + (spar ? 0 : 1));  // only the one running
       instancias.push_back(form);
       return ui::ModalResult::Cancel;
     });
     (principal_.get()->*c.accion)();
     ASSERT_EQ(dialogs_.Calls().size(), 1u);
     EXPECT_EQ(dialogs_.Calls()[0].text, c.formulario);
-    EXPECT_EQ(TFSocioPendiente::Vivos(), vivos);
+    EXPECT_EQ(vivosSocios(), vivos);
     EXPECT_EQ(*c.global, c.despues);
     dialogs_.Clear();
   }

@@ -53,3 +53,27 @@ TEST(ListaArticulosTest, EveryLoadGivesAnEmptyHandleForAnotherDocument) {
 }
 
 }  // namespace
+
+namespace {
+
+// Items are read one after another from the last one read; an insert, a step
+// back or a jump finds them again from the start.
+TEST(ListaArticulosTest, ItemsReadInAnyOrderAroundAnInsert) {
+  const _di_IXMLlistaArticulos lista =
+      GetListaArticulos(XmlDocument("<listaArticulos><articulo><codigo>a</codigo></articulo><otro/>"
+                                    "<articulo><codigo>b</codigo></articulo>"
+                                    "<articulo><codigo>c</codigo></articulo></listaArticulos>"));
+  auto codigo = [&](int i) { return lista->GetArticulo(i)->GetCodigo(); };
+  EXPECT_EQ(codigo(0), "a");
+  EXPECT_EQ(codigo(1), "b");
+  EXPECT_EQ(codigo(1), "b");
+  EXPECT_EQ(codigo(2), "c");
+  EXPECT_THROW(lista->GetArticulo(3), std::exception);
+  EXPECT_EQ(codigo(0), "a");
+  lista->Insert(1)->SetCodigo("n");
+  EXPECT_EQ(codigo(1), "n");
+  EXPECT_EQ(codigo(2), "b");
+  EXPECT_EQ(codigo(3), "c");
+}
+
+}  // namespace

@@ -1,10 +1,9 @@
 #include "partners/estrellagalicia/forms/FormulariosEstrellaGalicia.h"
 
-#include "partners/forms/FSocioPendiente.h"
+#include "partners/estrellagalicia/forms/uImpExpEstrellaGalicia.h"
 
 TFormularioSocio* FImpExpEstrellaGalicia = nullptr;
 
 std::unique_ptr<TFormularioSocio> CreaImpExpEstrellaGalicia(QWidget* owner) {
-  return std::make_unique<TFSocioPendiente>(owner, "FImpExpEstrellaGalicia",
-                                            QStringLiteral("Estrella Galicia"));
+  return std::make_unique<TFImpExpEstrellaGalicia>(owner);
 }

@@ -1,9 +1,7 @@
 #pragma once
 #include "partners/forms/FormularioSocio.h"
 
-// The Estrella Galicia forms as the shell builds them. Until the partner's interface
-// is part of the program each factory builds the placeholder window under
-// the form's own name.
+// The Estrella Galicia forms as the shell builds them.
 
 // TFImpExpEstrellaGalicia: the import and export form, built at start-up and by its button.
 std::unique_ptr<TFormularioSocio> CreaImpExpEstrellaGalicia(QWidget* owner);

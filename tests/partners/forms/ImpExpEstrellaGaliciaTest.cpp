@@ -1,0 +1,352 @@
+#include "partners/estrellagalicia/forms/uImpExpEstrellaGalicia.h"
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include <gtest/gtest.h>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTreeView>
+
+#include "config/ConfigAlmacen.h"
+#include "platform/ini/IniFile.h"
+#include "tests/config/ConfigDatabase.h"
+#include "tests/config/ConfigTestFolders.h"
+#include "tests/support/QtApp.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "ui/ConexionFormularios.h"
+
+namespace {
+
+using testing_support::ScriptedDialogs;
+
+// A fresh company database with its settings, handed to the form as the
+// data module hands them, and a common data folder of the test's own.
+class ImpExpEstrellaGaliciaTest : public config_test::ConfigDatabaseTest {
+protected:
+  ImpExpEstrellaGaliciaTest() : cfg_(folders_.CommonFile("KWOB.ini"), &storage_, nullptr) {
+    testing_support::QtApp();
+    cfg_.SetRutaIniUsuario(folders_.UserFile("KWOB.ini"));
+    cfg_.PrefijoCfg = "3";
+    cfg_.SetRutaIniEmpresa(folders_.CommonFile("3KWOB.ini"));
+    cfg_.SetRutaIniEmpresaUsuario(folders_.UserFile("3KWOB.ini"));
+    ConexionFormularios() = {&db_, &main_, &cfg_, nullptr};
+  }
+  ~ImpExpEstrellaGaliciaTest() override { ConexionFormularios() = {}; }
+
+  std::string Valor(const char* nombre) { return Read("Ulvestra", nombre).value; }
+  bool Existe(const char* nombre) { return Read("Ulvestra", nombre).count > 0; }
+  static void Escribe(const std::string& ruta, const std::string& texto) {
+    std::ofstream(ruta, std::ios::binary) << texto;
+  }
+
+  config_test::Folders folders_;
+  TConfigAlmacen cfg_;
+  db::Transaction main_{db_};
+  ScriptedDialogs dialogs_;
+};
+
+TEST_F(ImpExpEstrellaGaliciaTest, ShowsTheStoredSettingsAndMakesItsTemporaryFolder) {
+  cfg_.SetEstrellaGaliciaFTPDireccion("ftp.eg.test");
+  cfg_.SetEstrellaGaliciaFTPUsuario("dist");
+  cfg_.SetEstrellaGaliciaFTPContrasena("s3creta");
+  cfg_.SetEstrellaGaliciaFTPPort("2121");
+  cfg_.SetEstrellaGaliciaSerieVentas(5);
+  cfg_.SetEstrellaGaliciaFamiliaEnvases("ENV");
+  cfg_.SetEstrellaGaliciaCodigoDistribuidor("D77");
+  cfg_.SetEstrellaGaliciaDelegacion(8);
+  cfg_.SetEstrellaGaliciaEnvio(42);
+  cfg_.SetEstrellaGaliciaCodigoProveedor("P9");
+
+  TFImpExpEstrellaGalicia form;
+  EXPECT_EQ(form.objectName(), "FImpExpEstrellaGalicia");
+  EXPECT_EQ(form.windowTitle(), "Importación Datos Estrella Galicia");
+  EXPECT_EQ(form.edFTPDireccion->text(), "ftp.eg.test");
+  EXPECT_EQ(form.edFTPUsuario->text(), "dist");
+  EXPECT_EQ(form.edFTPContrasena->text(), "s3creta");
+  EXPECT_EQ(form.edFTPContrasena->echoMode(), QLineEdit::Password);
+  EXPECT_EQ(form.edFTPPort->text(), "2121");
+  EXPECT_EQ(form.edSerie->text(), "5");
+  EXPECT_EQ(form.edFamilia->text(), "ENV");
+  EXPECT_EQ(form.edCodigoDistribuidor->text(), "D77");
+  EXPECT_EQ(form.cbDelegacion->count(), 18);
+  EXPECT_EQ(form.cbDelegacion->currentText(), "15-Madrid");
+  EXPECT_EQ(form.edSiguienteEnvio->text(), "42");
+  EXPECT_EQ(form.edCodigoProveedor->text(), "P9");
+  EXPECT_FALSE(form.bbImportar->isEnabled());
+  EXPECT_FALSE(form.bbExportar->isEnabled());
+  EXPECT_FALSE(form.EnProceso());
+  EXPECT_EQ(form.Titulo->text(), "Filtro Importación de Artículos de Estrella Galicia");
+  EXPECT_TRUE(std::filesystem::is_directory(form.RutaTemporal));
+  EXPECT_EQ(form.RutaTemporal.rfind(folders_.Common(), 0), 0u) << form.RutaTemporal;
+
+  cfg_.SetEstrellaGaliciaDelegacion(-1);
+  TFImpExpEstrellaGalicia otro;
+  EXPECT_EQ(otro.cbDelegacion->currentIndex(), -1);
+}
+
+TEST_F(ImpExpEstrellaGaliciaTest, BuildsAndClosesWithoutACompany) {
+  ConexionFormularios() = {};
+  TFImpExpEstrellaGalicia form;
+  EXPECT_EQ(form.edSerie->text(), "-1");
+  EXPECT_EQ(form.edSiguienteEnvio->text(), "1");
+  EXPECT_TRUE(form.FormCloseQuery());
+  EXPECT_EQ(TFImpExpEstrellaGalicia::Vivos(), 1);
+}
+
+TEST_F(ImpExpEstrellaGaliciaTest, ClosingAndGuardarWriteTheirOwnSets) {
+  TFImpExpEstrellaGalicia form;
+  form.edFTPDireccion->setText("ftp.a");
+  form.edFTPUsuario->setText("u");
+  form.edFTPContrasena->setText("clave-de-prueba");
+  form.edFTPPort->setText("21");
+  form.edSerie->setText("3");
+  form.edFamilia->setText("ENV");
+  form.edCodigoDistribuidor->setText("D1");
+  form.cbDelegacion->setCurrentIndex(2);
+  form.edSiguienteEnvio->setText("7");
+  form.edCodigoProveedor->setText("P1");
+
+  ASSERT_TRUE(form.FormCloseQuery());
+  EXPECT_EQ(Valor("EstrellaGaliciaFTPDireccion"), "ftp.a");
+  EXPECT_EQ(Valor("EstrellaGaliciaFTPUsuario"), "u");
+  EXPECT_EQ(Valor("EstrellaGaliciaFTPPort"), "21");
+  EXPECT_EQ(Valor("EstrellaGaliciaSerieVentas"), "3");
+  EXPECT_EQ(Valor("EstrellaGaliciaFamiliaEnvases"), "ENV");
+  EXPECT_EQ(Valor("EstrellaGaliciaCodigoDistribuidor"), "D1");
+  EXPECT_EQ(Valor("EstrellaGaliciaDelegacion"), "2");
+  EXPECT_EQ(Valor("EstrellaGaliciaEnvio"), "7");
+  EXPECT_FALSE(Existe("EstrellaGaliciaCodigoProveedor"));
+  // The password lives in the per-user secret file only.
+  EXPECT_FALSE(Existe("EstrellaGaliciaFTPContrasena"));
+  EXPECT_EQ(TIniFile(folders_.UserFile("Secretos.ini"))
+                .ReadString("Empresa3", "Ulvestra\\EstrellaGaliciaFTPContrasena", ""),
+            "clave-de-prueba");
+
+  form.edFamilia->setText("OTR");
+  form.edCodigoProveedor->setText("P2");
+  form.edSiguienteEnvio->setText("8");
+  form.bbGuardarConfiguracion->click();
+  EXPECT_EQ(Valor("EstrellaGaliciaCodigoProveedor"), "P2");
+  EXPECT_EQ(Valor("EstrellaGaliciaFamiliaEnvases"), "ENV");
+  EXPECT_EQ(Valor("EstrellaGaliciaEnvio"), "8");
+  EXPECT_TRUE(dialogs_.Calls().empty());
+}
+
+TEST_F(ImpExpEstrellaGaliciaTest, ANumberThatIsNoIntegerWritesNothingAndKeepsTheFormOpen) {
+  TFImpExpEstrellaGalicia form;
+  form.edFTPDireccion->setText("ftp.nuevo");
+  for (auto [serie, envio] : {std::pair{"x", "1"}, std::pair{"1", "dos"}}) {
+    form.edSerie->setText(serie);
+    form.edSiguienteEnvio->setText(envio);
+    dialogs_.Expect(ui::ModalResult::OK).Expect(ui::ModalResult::OK);
+    EXPECT_FALSE(form.FormCloseQuery());
+    form.bbGuardarConfiguracion->click();
+    ASSERT_EQ(dialogs_.Calls().size(), 2u);
+    EXPECT_EQ(dialogs_.Calls()[0].icon, ui::MsgIcon::Stop);
+    EXPECT_FALSE(Existe("EstrellaGaliciaFTPDireccion"));
+    dialogs_.Clear();
+  }
+}
+
+TEST_F(ImpExpEstrellaGaliciaTest, SettingsChecks) {
+  TFImpExpEstrellaGalicia form;
+  struct Caso {
+    const char* texto;
+    const char* mensaje;
+  } casos[] = {{"0", "El número de envío debe ser mayor que cero."},
+               {"-3", "El número de envío debe ser mayor que cero."},
+               {"abc", "El envío debe ser un número."},
+               {"5", nullptr}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.texto);
+    form.edSiguienteEnvio->setText(c.texto);
+    if (c.mensaje) dialogs_.Expect(ui::ModalResult::OK);
+    form.edSiguienteEnvioExit();
+    ASSERT_EQ(dialogs_.Calls().size(), c.mensaje ? 1u : 0u);
+    if (c.mensaje) {
+      EXPECT_EQ(dialogs_.Calls()[0].text, c.mensaje);
+      EXPECT_EQ(dialogs_.Calls()[0].caption, "Configuración");
+      EXPECT_EQ(dialogs_.Calls()[0].icon, ui::MsgIcon::Stop);
+    }
+    dialogs_.Clear();
+  }
+
+  // A series and a family the company does not have, also past their widths.
+  for (const char* serie : {"77", "99999999999"}) {
+    form.edSerie->setText(serie);
+    dialogs_.Expect(ui::ModalResult::OK);
+    form.edSerieExit();
+    ASSERT_EQ(dialogs_.Calls().size(), 1u);
+    EXPECT_EQ(dialogs_.Calls()[0].text, "Serie no existente");
+    EXPECT_EQ(dialogs_.Calls()[0].caption, "Importación Datos Estrella Galicia");
+    EXPECT_EQ(form.edSerie->text(), "0");
+    dialogs_.Clear();
+  }
+  for (const char* familia : {"ZZ", "LARGA"}) {
+    form.edFamilia->setText(familia);
+    dialogs_.Expect(ui::ModalResult::OK);
+    form.bbBuscarFamiliaExit();
+    ASSERT_EQ(dialogs_.Calls().size(), 1u);
+    EXPECT_EQ(dialogs_.Calls()[0].text, "Familia no existente");
+    EXPECT_TRUE(form.edFamilia->text().isEmpty());
+    dialogs_.Clear();
+  }
+  Run("INSERT INTO SERIE (SERIE_) VALUES (4); INSERT INTO FAMILIA (FAMILIA_) VALUES ('ENV');");
+  main_.Rollback();  // a snapshot started before the rows would not see them
+  form.edSerie->setText("4");
+  form.edSerieExit();
+  form.edFamilia->setText("ENV");
+  form.bbBuscarFamiliaExit();
+  EXPECT_TRUE(dialogs_.Calls().empty());
+}
+
+TEST_F(ImpExpEstrellaGaliciaTest, ImportarWithoutASeriesAndDetenerWithNothingRunning) {
+  TFImpExpEstrellaGalicia form;
+  form.edSerie->setText("12");
+  dialogs_.Expect(ui::ModalResult::OK);
+  form.bbImportarClick();
+  ASSERT_EQ(dialogs_.Calls().size(), 1u);
+  EXPECT_EQ(dialogs_.Calls()[0].text,
+            "Debe seleccionar una serie en la que importar los albaranes y facturas.");
+  EXPECT_EQ(dialogs_.Calls()[0].icon, ui::MsgIcon::None);
+  EXPECT_EQ(form.pcEstrellaGalicia->currentWidget(), form.tsConfiguracion);
+  EXPECT_TRUE(form.tsConfiguracion->isEnabled());
+  dialogs_.Clear();
+
+  dialogs_.Expect(ui::ModalResult::OK);
+  form.bbDetener->click();
+  ASSERT_EQ(dialogs_.Calls().size(), 1u);
+  EXPECT_EQ(dialogs_.Calls()[0].text, "No hay ningún proceso en ejecución");
+  EXPECT_EQ(dialogs_.Calls()[0].icon, ui::MsgIcon::Information);
+}
+
+// The import run with a series that exists: its steps run while the run flag
+// holds, and a stop in the first skips the rest and the move.
+class ImportacionContada : public TFImpExpEstrellaGalicia {
+public:
+  void ImportArticulos() override {
+    pasos += "A";
+    if (pararEnArticulos) SetEnProceso(false);
+  }
+  void ImportClientes() override { pasos += "C"; }
+  void ImportAlbaranes() override {
+    pasos += "B";
+    FicherosLeidos.push_back("Alb_1.xml");
+  }
+  bool MoveFicherosHistorico(const std::vector<std::string>& ficheros) override {
+    pasos += "M" + std::to_string(ficheros.size());
+    return true;
+  }
+  std::string pasos;
+  bool pararEnArticulos = false;
+};
+
+TEST_F(ImpExpEstrellaGaliciaTest, ImportarRunsItsStepsWhileTheFlagHolds) {
+  Run("INSERT INTO SERIE (SERIE_) VALUES (4);");
+  ImportacionContada form;
+  form.edSerie->setText("4");
+  form.bbImportarClick();
+  EXPECT_EQ(form.pasos, "ACBM1");
+  EXPECT_FALSE(form.EnProceso());
+  form.pasos.clear();
+  form.pararEnArticulos = true;
+  form.bbImportarClick();
+  EXPECT_EQ(form.pasos, "A");
+}
+
+TEST_F(ImpExpEstrellaGaliciaTest, LoadersFillTheListsAndTheTitleFollowsTheImportPage) {
+  TFImpExpEstrellaGalicia form;
+  const std::string ruta = form.RutaTemporal;
+  Escribe(ruta + "/Art_1.xml",
+          "<listaArticulos><articulo><codigo>A1</codigo><pesoBruto>1.5</pesoBruto>"
+          "<ean13></ean13><ean14>284</ean14></articulo></listaArticulos>");
+  Escribe(ruta + "/Alb_1.xml",
+          "<listaAlbaranes><albaran><cabecera><numero>9</numero></cabecera></albaran>"
+          "</listaAlbaranes>");
+  Escribe(ruta + "/Cli_1.xml",
+          "<listaClientes><cliente><codigo>C1</codigo></cliente></listaClientes>");
+  form.SetEnProceso(true);
+  form.LoadArticulos();
+  QAbstractItemModel* m = form.lvArticulos->model();
+  ASSERT_EQ(m->rowCount(), 1);
+  EXPECT_EQ(m->headerData(13, Qt::Horizontal, Qt::DisplayRole).toString(), "Cod. Barras");
+  EXPECT_EQ(m->index(0, 13).data().toString(), "284");
+  EXPECT_EQ(m->index(0, 4).data().toString(), "1,5");
+  EXPECT_EQ(m->index(0, 0).data().toString(), "Artículo a importar.");
+  EXPECT_EQ(form.StatusPanel1->text(), "Carga de artículos finalizada  correctamente.");
+  EXPECT_TRUE(form.pcEstrellaGalicia->isEnabled());
+
+  form.edSerie->setText("6");
+  form.LoadAlbaranes();
+  EXPECT_EQ(form.lvAlbaranes->model()->index(0, 1).data().toString(), "6/9");
+  EXPECT_EQ(form.pcImport->currentIndex(), 1);
+  form.LoadClientes();
+  EXPECT_EQ(form.lvClientes->model()->index(0, 1).data().toString(), "C1");
+  EXPECT_EQ(form.Estado().Incidencias()->Lineas().front().texto, "Carga de clientes finalizada.");
+
+  // The pages shown by the loads ran no refresh; a user's change does.
+  form.pcEstrellaGalicia->setCurrentIndex(3);
+  form.pcImport->setCurrentIndex(0);
+  EXPECT_EQ(form.Titulo->text(), "Filtro Importación de Artículos de Estrella Galicia");
+  form.pcImport->setCurrentIndex(1);
+  EXPECT_EQ(form.Titulo->text(), "Filtro Importación de Albaranes de Estrella Galicia");
+}
+
+TEST_F(ImpExpEstrellaGaliciaTest, ExportarFollowsTheSelectedCountsLessTheErrors) {
+  TFImpExpEstrellaGalicia form;
+  struct Caso {
+    int albaranes, erroresAlb, clientes, erroresCli;
+    bool activo;
+  } casos[] = {{1, 0, 1, 0, true}, {2, 1, 3, 2, true}, {1, 1, 1, 0, false}, {1, 0, 0, 0, false}};
+  for (const Caso& c : casos) {
+    form.SetContador("AlbaranesSeleccionados", c.albaranes);
+    form.SetContador("AlbaranesErrores", c.erroresAlb);
+    form.SetContador("ClientesSeleccionados", c.clientes);
+    form.SetContador("ClientesErrores", c.erroresCli);
+    form.RefreshEstado();
+    EXPECT_EQ(form.bbExportar->isEnabled(), c.activo);
+  }
+  EXPECT_EQ(form.StatusPanel1->text(), "1 albaranes seleccionados. 0 errores. 0 enviados.");
+  form.pcExport->setCurrentIndex(1);
+  EXPECT_EQ(form.StatusPanel1->text(), "0 clientes seleccionados. 0 errores. 0 enviados. ");
+}
+
+}  // namespace
+
+namespace {
+
+// "Detener" clicked while the articles load: Yes keeps the rows so far and
+// ends the load, No lets it go on.
+TEST_F(ImpExpEstrellaGaliciaTest, DetenerDuringALoad) {
+  TFImpExpEstrellaGalicia form;
+  form.SetIntervaloEventos(0);
+  std::string xml = "<listaArticulos>";
+  for (int i = 0; i < 5; ++i)
+    xml += "<articulo><codigo>" + std::to_string(i) + "</codigo></articulo>";
+  Escribe(form.RutaTemporal + "/Art_1.xml", xml + "</listaArticulos>");
+  for (auto [respuesta, filas] : {std::pair{ui::ModalResult::Yes, 1}, {ui::ModalResult::No, 5}}) {
+    dialogs_.Clear();
+    dialogs_.Expect(respuesta);
+    // The click waits in the event queue until the load has shown a row and
+    // lets events run.
+    std::function<void()> clic = [&] {
+      if (form.RegistrosArticulos().Empty())
+        QMetaObject::invokeMethod(&form, clic, Qt::QueuedConnection);
+      else
+        form.bbDetener->click();
+    };
+    QMetaObject::invokeMethod(&form, clic, Qt::QueuedConnection);
+    form.SetEnProceso(true);
+    form.LoadArticulos();
+    ASSERT_EQ(dialogs_.Calls().size(), 1u);
+    EXPECT_EQ(dialogs_.Calls()[0].text, "¿Desea detener el proceso?");
+    EXPECT_EQ(static_cast<int>(form.RegistrosArticulos().Count()), filas);
+  }
+}
+
+}  // namespace
