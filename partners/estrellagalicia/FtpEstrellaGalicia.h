@@ -38,4 +38,16 @@ net::ConnectionSettings AjustesConexion(const TConexionFtp& conexion);
 bool MoverFicherosHistorico(const TConexionFtp& conexion, const std::string& rutaTemporal,
                             const std::vector<std::string>& ficheros, const TAvisosFtp& avisos);
 
+// Empties rutaTemporal of files and fetches every data file of "/ENVIO" into
+// it. True when at least one file came; a file whose transfer failed is not
+// left behind under its name.
+bool DescargarFicheros(const TConexionFtp& conexion, const std::string& rutaTemporal,
+                       const TAvisosFtp& avisos);
+
+// Sends the three export files of rutaTemporal into "/RECEPCION", replacing
+// files of those names, and deletes the local copies once all three went.
+// False (the local files kept) on any failure.
+bool SubirFicheros(const TConexionFtp& conexion, const std::string& rutaTemporal,
+                   const std::vector<std::string>& ficheros, const TAvisosFtp& avisos);
+
 }  // namespace estrellagalicia

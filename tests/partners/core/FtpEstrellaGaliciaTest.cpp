@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -22,9 +23,10 @@ const std::vector<std::string> kLeidos = {"Art_1.xml", "Cli_1.xml", "Alb_1.xml",
 // and the history folder.
 class FtpEstrellaGaliciaTest : public ::testing::Test {
 protected:
-  void Arranca(std::vector<std::string> cuentas = {}) {
+  void Arranca(std::vector<std::string> cuentas = {}, std::string fallo = {}) {
     FileServerOptions options;
     options.accounts = std::move(cuentas);
+    options.fault = std::move(fallo);
     server_ = std::make_unique<LocalFileServer>(options);
     envio_ = server_->Root() + "/ENVIO";
     std::filesystem::create_directories(envio_ + "/HISTORICO");
@@ -41,6 +43,9 @@ protected:
     avisos_.mensaje = [this](const std::string& texto) { mensajes_.push_back(texto); };
   }
 
+  std::vector<std::string> Locales() {
+    return testing_support::FolderNames(server_->LocalFolder());
+  }
   bool EnEnvio(const std::string& nombre) { return FileExists(envio_ + "/" + nombre); }
   bool EnHistorico(const std::string& nombre) {
     return FileExists(envio_ + "/HISTORICO/" + nombre);
@@ -101,6 +106,104 @@ TEST_F(FtpEstrellaGaliciaTest, AUserThatMayNotDeleteLeavesEachFileInBothFolders)
       estrellagalicia::MoverFicherosHistorico(conexion_, server_->LocalFolder(), kLeidos, avisos_));
   EXPECT_TRUE(EnEnvio("Art_1.xml"));
   EXPECT_TRUE(EnHistorico("Art_1.xml"));
+}
+
+TEST_F(FtpEstrellaGaliciaTest, TheDownloadEmptiesTheLocalFolderAndFetchesEveryDataFile) {
+  Arranca();
+  std::filesystem::remove(envio_ + "/readme.txt");
+  std::filesystem::remove(envio_ + "/Alb_0.xml");
+  WriteFile(server_->LocalFolder() + "/viejo.xml", "<viejo/>");
+  EXPECT_TRUE(estrellagalicia::DescargarFicheros(conexion_, server_->LocalFolder(), avisos_));
+  std::vector<std::string> esperados = kLeidos;
+  std::sort(esperados.begin(), esperados.end());
+  std::vector<std::string> locales = Locales();
+  std::sort(locales.begin(), locales.end());
+  EXPECT_EQ(locales, esperados);
+  EXPECT_EQ(testing_support::ReadFile(server_->LocalFolder() + "/Fac_1.xml"),
+            "<datos>Fac_1.xml</datos>");
+  ASSERT_EQ(log_.size(), 6u);
+  EXPECT_EQ(log_[0], "9 Iniciando conexión al servidor FTP.");
+  EXPECT_EQ(log_[1], "9 Conectado al servidor FTP.");
+  EXPECT_EQ(log_[2].rfind("9 Descargando fichero ", 0), 0u);
+  EXPECT_TRUE(mensajes_.empty());
+  for (const auto& nombre : kLeidos) EXPECT_TRUE(EnEnvio(nombre)) << nombre;
+}
+
+TEST_F(FtpEstrellaGaliciaTest, ALowerCaseHistoricoIsADataFileAndAnEmptyEnvioDownloadsNothing) {
+  Arranca();
+  for (const auto& nombre : kLeidos) std::filesystem::remove(envio_ + "/" + nombre);
+  std::filesystem::remove(envio_ + "/readme.txt");
+  std::filesystem::remove(envio_ + "/Alb_0.xml");
+  EXPECT_FALSE(estrellagalicia::DescargarFicheros(conexion_, server_->LocalFolder(), avisos_));
+  EXPECT_EQ(mensajes_, std::vector<std::string>{"No hay ficheros para descargar."});
+  EXPECT_EQ(log_.back(), "7 No hay ficheros para descargar.");
+  EXPECT_TRUE(Locales().empty());
+
+  WriteFile(envio_ + "/historico", "x");
+  EXPECT_TRUE(estrellagalicia::DescargarFicheros(conexion_, server_->LocalFolder(), avisos_));
+  EXPECT_EQ(Locales(), std::vector<std::string>{"historico"});
+}
+
+TEST_F(FtpEstrellaGaliciaTest, AnEmptyHostOrARefusedLoginDownloadsNothing) {
+  Arranca();
+  conexion_.host.clear();
+  EXPECT_FALSE(estrellagalicia::DescargarFicheros(conexion_, server_->LocalFolder(), avisos_));
+  EXPECT_EQ(mensajes_, std::vector<std::string>{
+                           "Debe configurar el host del FTP en la pestaña de Configuración."});
+  EXPECT_EQ(log_, std::vector<std::string>{"7 Servidor FTP no configurado."});
+
+  Arranca();
+  conexion_.contrasena = "otra";
+  EXPECT_FALSE(estrellagalicia::DescargarFicheros(conexion_, server_->LocalFolder(), avisos_));
+  EXPECT_EQ(mensajes_.back(), "El servidor FTP está desconectado.");
+  EXPECT_EQ(log_.back(), "4 No se ha podido conectar al servidor FTP.");
+  for (const auto& nombre : kLeidos) EXPECT_TRUE(EnEnvio(nombre)) << nombre;
+  EXPECT_TRUE(Locales().empty());
+
+  conexion_.puerto = "abc";
+  EXPECT_FALSE(estrellagalicia::DescargarFicheros(conexion_, server_->LocalFolder(), avisos_));
+  EXPECT_NE(mensajes_.back().find("' al descargar los ficheros de datos."), std::string::npos);
+}
+
+TEST_F(FtpEstrellaGaliciaTest, ADroppedDownloadLeavesNoFileUnderItsName) {
+  Arranca({}, "drop-download:1000000");
+  for (const auto& nombre : kLeidos) std::filesystem::remove(envio_ + "/" + nombre);
+  std::filesystem::remove(envio_ + "/readme.txt");
+  std::filesystem::remove(envio_ + "/Alb_0.xml");
+  WriteFile(envio_ + "/Art_9.xml", std::string(5 * 1024 * 1024, 'a'));
+  EXPECT_FALSE(estrellagalicia::DescargarFicheros(conexion_, server_->LocalFolder(), avisos_));
+  EXPECT_TRUE(Locales().empty());
+  EXPECT_TRUE(EnEnvio("Art_9.xml"));
+  ASSERT_FALSE(mensajes_.empty());
+  EXPECT_EQ(mensajes_.back().rfind("Error '", 0), 0u) << mensajes_.back();
+  EXPECT_EQ(log_.back().rfind("4 Error ", 0), 0u) << log_.back();
+}
+
+TEST_F(FtpEstrellaGaliciaTest, TheUploadReplacesTheFilesInRecepcionAndDeletesTheLocalCopies) {
+  Arranca();
+  std::filesystem::create_directories(server_->Root() + "/RECEPCION");
+  WriteFile(server_->Root() + "/RECEPCION/Alb_X.xml", "viejo");
+  const std::vector<std::string> ficheros = {"Alb_X.xml", "Fac_X.xml", "Cli_X.xml"};
+  for (const auto& nombre : ficheros) WriteFile(server_->LocalFolder() + "/" + nombre, nombre);
+  EXPECT_TRUE(estrellagalicia::SubirFicheros(conexion_, server_->LocalFolder(), ficheros, avisos_));
+  for (const auto& nombre : ficheros) {
+    EXPECT_EQ(testing_support::ReadFile(server_->Root() + "/RECEPCION/" + nombre), nombre);
+  }
+  EXPECT_TRUE(Locales().empty());
+  EXPECT_EQ(log_.back(), "9 Envio de datos finalizado.");
+  EXPECT_EQ(log_[log_.size() - 2], "9 Subiendo ficheros de datos.");
+}
+
+TEST_F(FtpEstrellaGaliciaTest, AnUploadWithTheServerStoppedKeepsTheLocalFiles) {
+  Arranca();
+  const std::vector<std::string> ficheros = {"Alb_X.xml", "Fac_X.xml", "Cli_X.xml"};
+  testing_support::TempFolder local;
+  for (const auto& nombre : ficheros) WriteFile(local.Path() + "/" + nombre, nombre);
+  server_.reset();
+  EXPECT_FALSE(estrellagalicia::SubirFicheros(conexion_, local.Path(), ficheros, avisos_));
+  EXPECT_EQ(mensajes_, std::vector<std::string>{"Error. Imposible conectar al FTP."});
+  EXPECT_EQ(log_.back(), "4 Error. Imposible conectar al FTP.");
+  EXPECT_EQ(testing_support::FolderNames(local.Path()).size(), 3u);
 }
 
 }  // namespace
