@@ -25,6 +25,7 @@
 #include "config/ConfigAlmacen.h"
 #include "model/articles/Familia.h"
 #include "model/core/Serie.h"
+#include "partners/estrellagalicia/FtpEstrellaGalicia.h"
 #include "partners/forms/ModeloRegistros.h"
 #include "partners/forms/VistaProcesoQt.h"
 #include "platform/core/Exception.h"
@@ -331,6 +332,7 @@ void TFImpExpEstrellaGalicia::CreaComponentes() {
     }
     connect(pcImport, &QTabWidget::currentChanged, this, [this] { pcImportChange(); });
     connect(bbImportar, &QPushButton::clicked, this, [this] { bbImportarClick(); });
+    connect(bbDescargar, &QPushButton::clicked, this, [this] { bbDescargarClick(); });
   }
 
   // Export page: filled by the selection.
@@ -607,6 +609,118 @@ bool TFImpExpEstrellaGalicia::FamiliaExiste(const QString& texto) {
   f.SetFamilia(codigo);
   db::Query query(*c.AlmacenDB, *c.IBTransaction);
   return f.Select(query) > 0;
+}
+
+namespace {
+
+estrellagalicia::TConexionFtp ConexionDe(const TFImpExpEstrellaGalicia& f) {
+  return {S(f.edFTPDireccion->text()), S(f.edFTPPort->text()), S(f.edFTPUsuario->text()),
+          S(f.edFTPContrasena->text())};
+}
+
+// The routines' reports go to the log, the second status panel (repainted at
+// once) and boxes with no icon under the form's caption.
+estrellagalicia::TAvisosFtp AvisosDe(TFImpExpEstrellaGalicia& f) {
+  estrellagalicia::TAvisosFtp avisos;
+  avisos.incidencia = [&f](const std::string& texto, int imagen) {
+    f.AddIncidencia(texto, imagen);
+  };
+  avisos.estado = [&f](const std::string& texto) {
+    f.StatusPanel1->setText(Q(texto));
+    QApplication::processEvents();
+  };
+  avisos.mensaje = [&f](const std::string& texto) {
+    ui::ShowMessage(S(f.windowTitle()), texto, ui::MsgIcon::None, ui::mbOK);
+  };
+  avisos.maximo = [&f](int kb) { f.pbBarraProgreso->setMaximum(kb); };
+  avisos.posicion = [&f](int kb) {
+    if (kb <= f.pbBarraProgreso->maximum()) f.pbBarraProgreso->setValue(kb);
+  };
+  return avisos;
+}
+
+}  // namespace
+
+void TFImpExpEstrellaGalicia::bbDescargarClick() {
+  AddIncidencia("Inicio de descarga de datos desde el FTP.", 9);
+  try {
+    RefreshEstado();
+    Desactiva();
+    articulos_.Clear();
+    albaranes_.Clear();
+    clientes_.Clear();
+    tsConfiguracion->setEnabled(false);
+    bbImportar->setEnabled(false);
+    estado_.SetEnProceso(true);
+    try {
+      if (DownloadFicheros()) {
+        LoadArticulos();
+        LoadAlbaranes();
+        LoadClientes();
+        RefreshEstado();
+        bbImportar->setEnabled(true);
+      }
+    } catch (...) {
+      estado_.SetEnProceso(false);
+      tsConfiguracion->setEnabled(true);
+      throw;
+    }
+    estado_.SetEnProceso(false);
+    tsConfiguracion->setEnabled(true);
+  } catch (const std::exception& e) {
+    ui::ShowMessage(S(windowTitle()), std::string("Error: '") + e.what(), ui::MsgIcon::None,
+                    ui::mbOK);
+  }
+  AddIncidencia("Descarga de datos finalizada.", 9);
+}
+
+bool TFImpExpEstrellaGalicia::DownloadFicheros() {
+  pbBarraProgreso->setValue(0);
+  pbBarraProgreso->setVisible(true);
+  bbDescargar->setEnabled(false);
+  pcEstrellaGalicia->setEnabled(false);
+  bool resultado = false;
+  {
+    ui::CursorEspera cursor;
+    resultado =
+        estrellagalicia::DescargarFicheros(ConexionDe(*this), RutaTemporal, AvisosDe(*this));
+  }
+  bbDescargar->setEnabled(true);
+  pcEstrellaGalicia->setEnabled(true);
+  pbBarraProgreso->setVisible(false);
+  return resultado;
+}
+
+bool TFImpExpEstrellaGalicia::MoveFicherosHistorico(const std::vector<std::string>& ficheros) {
+  bbSeleccionar->setEnabled(false);
+  pcEstrellaGalicia->setEnabled(false);
+  bool resultado = false;
+  {
+    ui::CursorEspera cursor;
+    resultado = estrellagalicia::MoverFicherosHistorico(ConexionDe(*this), RutaTemporal, ficheros,
+                                                        AvisosDe(*this));
+  }
+  bbSeleccionar->setEnabled(true);
+  pcEstrellaGalicia->setEnabled(true);
+  return resultado;
+}
+
+bool TFImpExpEstrellaGalicia::UploadFicheros() {
+  pbBarraProgreso->setValue(0);
+  pbBarraProgreso->setVisible(true);
+  bbSeleccionar->setEnabled(false);
+  pcEstrellaGalicia->setEnabled(false);
+  bool resultado = false;
+  {
+    ui::CursorEspera cursor;
+    resultado = estrellagalicia::SubirFicheros(ConexionDe(*this), RutaTemporal,
+                                               {FicheroAlbaranes, FicheroFacturas, FicheroClientes},
+                                               AvisosDe(*this));
+  }
+  pbBarraProgreso->setVisible(false);
+  bbSeleccionar->setEnabled(true);
+  pcEstrellaGalicia->setEnabled(true);
+  return resultado;
 }
 
 void TFImpExpEstrellaGalicia::bbImportarClick() {

@@ -122,14 +122,15 @@ public:
   virtual void ImportArticulos() {}
   virtual void ImportClientes() {}
   virtual void ImportAlbaranes() {}
-  virtual bool MoveFicherosHistorico(const std::vector<std::string>& ficheros) {
-    (void)ficheros;
-    return true;
-  }
+  // The FTP exchange; each reads the settings from the edits as they stand.
+  bool DownloadFicheros();
+  virtual bool MoveFicherosHistorico(const std::vector<std::string>& ficheros);
+  bool UploadFicheros();
 
   // ---- handlers
   void pcImportChange();
   void pcExportChange();
+  void bbDescargarClick();
   void bbImportarClick();
   void bbDetenerClick();
   void bbGuardarConfiguracionClick();
