@@ -16,6 +16,7 @@
 #include "platform/ini/IniFile.h"
 #include "tests/config/ConfigDatabase.h"
 #include "tests/config/ConfigTestFolders.h"
+#include "tests/support/LocalFileServers.h"
 #include "tests/support/QtApp.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "ui/ConexionFormularios.h"
@@ -347,6 +348,59 @@ TEST_F(ImpExpEstrellaGaliciaTest, DetenerDuringALoad) {
     EXPECT_EQ(dialogs_.Calls()[0].text, "¿Desea detener el proceso?");
     EXPECT_EQ(static_cast<int>(form.RegistrosArticulos().Count()), filas);
   }
+}
+
+TEST_F(ImpExpEstrellaGaliciaTest, DescargarFetchesTheFilesLoadsThemAndNeverShowsThePassword) {
+  testing_support::LocalFileServer server({});
+  const std::string envio = server.Root() + "/ENVIO";
+  std::filesystem::create_directories(envio + "/HISTORICO");
+  Escribe(envio + "/Art_1.xml",
+          "<listaArticulos><articulo><codigo>A1</codigo></articulo></listaArticulos>");
+  Escribe(envio + "/Alb_1.xml",
+          "<listaAlbaranes><albaran><cabecera><numero>9</numero></cabecera></albaran>"
+          "</listaAlbaranes>");
+  Escribe(envio + "/Cli_1.xml",
+          "<listaClientes><cliente><codigo>C1</codigo></cliente></listaClientes>");
+  Escribe(envio + "/Fac_1.xml", "<listaFacturas/>");
+
+  TFImpExpEstrellaGalicia form;
+  Escribe(form.RutaTemporal + "/viejo.xml", "x");
+  form.edFTPDireccion->setText(QString::fromStdString(server.Host()));
+  form.edFTPPort->setText(QString::number(server.Port()));
+  form.edFTPUsuario->setText(testing_support::LocalFileServer::kUser);
+  form.edFTPContrasena->setText(testing_support::LocalFileServer::kPassword);
+  form.bbDescargarClick();
+
+  EXPECT_FALSE(std::filesystem::exists(form.RutaTemporal + "/viejo.xml"));
+  EXPECT_TRUE(std::filesystem::exists(form.RutaTemporal + "/Fac_1.xml"));
+  EXPECT_EQ(form.lvArticulos->model()->rowCount(), 1);
+  EXPECT_EQ(form.lvAlbaranes->model()->rowCount(), 1);
+  EXPECT_EQ(form.lvClientes->model()->rowCount(), 1);
+  EXPECT_TRUE(form.bbImportar->isEnabled());
+  EXPECT_TRUE(form.tsConfiguracion->isEnabled());
+  EXPECT_TRUE(dialogs_.Calls().empty());
+  const auto& lineas = form.Estado().Incidencias()->Lineas();
+  ASSERT_GE(lineas.size(), 8u);
+  EXPECT_EQ(lineas.front().texto, "Descarga de datos finalizada.");
+  EXPECT_EQ(lineas.back().texto, "Inicio de descarga de datos desde el FTP.");
+  EXPECT_EQ(lineas[lineas.size() - 2].texto, "Iniciando conexión al servidor FTP.");
+  EXPECT_EQ(lineas[lineas.size() - 3].texto, "Conectado al servidor FTP.");
+  for (const auto& linea : lineas) {
+    EXPECT_EQ(linea.texto.find(testing_support::LocalFileServer::kPassword), std::string::npos);
+  }
+
+  // Without a host nothing is tried and the settings page stays usable.
+  form.edFTPDireccion->clear();
+  dialogs_.Expect(ui::ModalResult::OK);
+  form.bbDescargarClick();
+  ASSERT_EQ(dialogs_.Calls().size(), 1u);
+  EXPECT_EQ(dialogs_.Calls()[0].text,
+            "Debe configurar el host del FTP en la pestaña de Configuración.");
+  EXPECT_EQ(dialogs_.Calls()[0].caption, "Importación Datos Estrella Galicia");
+  EXPECT_EQ(form.StatusPanel1->text(), "No se han podido descargar ficheros de datos.");
+  EXPECT_FALSE(form.bbImportar->isEnabled());
+  EXPECT_TRUE(form.tsConfiguracion->isEnabled());
+  EXPECT_EQ(form.lvArticulos->model()->rowCount(), 0);
 }
 
 }  // namespace
