@@ -75,6 +75,34 @@ TEST_F(FtpEstrellaGaliciaTest, TheMoveTakesOnlyTheFilesTheRunReadIntoHistorico) 
   EXPECT_TRUE(mensajes_.empty());
 }
 
+TEST_F(FtpEstrellaGaliciaTest, AUserThatMayNotRenameStillMovesTheFiles) {
+  Arranca({std::string(LocalFileServer::kUser) + ":" + LocalFileServer::kPassword + ":elradw"});
+  EXPECT_TRUE(
+      estrellagalicia::MoverFicherosHistorico(conexion_, server_->LocalFolder(), kLeidos, avisos_));
+  for (const auto& nombre : kLeidos) {
+    EXPECT_TRUE(EnHistorico(nombre)) << nombre;
+    EXPECT_FALSE(EnEnvio(nombre)) << nombre;
+  }
+}
+
+// The connection dies in the middle of the second file: every file is still
+// whole in one folder or the other.
+TEST_F(FtpEstrellaGaliciaTest, AMoveWhoseConnectionDropsLosesNoFile) {
+  Arranca({}, "drop-download:1000000");
+  const std::string grande(3 * 1024 * 1024, 'c');
+  WriteFile(envio_ + "/Cli_1.xml", grande);
+  EXPECT_FALSE(
+      estrellagalicia::MoverFicherosHistorico(conexion_, server_->LocalFolder(), kLeidos, avisos_));
+  EXPECT_TRUE(EnHistorico("Art_1.xml"));
+  EXPECT_FALSE(EnEnvio("Art_1.xml"));
+  for (const std::string nombre : {"Cli_1.xml", "Alb_1.xml", "Fac_1.xml"}) {
+    EXPECT_TRUE(EnEnvio(nombre)) << nombre;
+  }
+  EXPECT_EQ(testing_support::ReadFile(envio_ + "/Cli_1.xml"), grande);
+  ASSERT_EQ(mensajes_.size(), 1u);
+  EXPECT_NE(mensajes_[0].find("' al actualizar los ficheros en el servidor."), std::string::npos);
+}
+
 TEST_F(FtpEstrellaGaliciaTest, AMoveThatCannotConnectReportsAndLeavesEveryFileInEnvio) {
   Arranca();
   conexion_.contrasena = "otra";
@@ -139,9 +167,14 @@ TEST_F(FtpEstrellaGaliciaTest, ALowerCaseHistoricoIsADataFileAndAnEmptyEnvioDown
   EXPECT_EQ(log_.back(), "7 No hay ficheros para descargar.");
   EXPECT_TRUE(Locales().empty());
 
+  // A name with a folder part is logged and skipped.
   WriteFile(envio_ + "/historico", "x");
+  WriteFile(envio_ + "/a\\b", "x");
   EXPECT_TRUE(estrellagalicia::DescargarFicheros(conexion_, server_->LocalFolder(), avisos_));
   EXPECT_EQ(Locales(), std::vector<std::string>{"historico"});
+  EXPECT_NE(
+      std::find(log_.begin(), log_.end(), "4 Nombre de fichero no válido en el servidor: a\\b"),
+      log_.end());
 }
 
 TEST_F(FtpEstrellaGaliciaTest, AnEmptyHostOrARefusedLoginDownloadsNothing) {
