@@ -58,7 +58,7 @@ net::ConnectionSettings AjustesConexion(const TConexionFtp& conexion) {
   ajustes.user = conexion.usuario;
   ajustes.password = conexion.contrasena;
   ajustes.defaultProtocol = net::Protocol::Ftp;
-  ajustes.connectTimeoutMs = 600;
+  ajustes.connectTimeoutMs = conexion.esperaConexionMs;
   return ajustes;
 }
 

@@ -15,6 +15,9 @@ struct TConexionFtp {
   std::string puerto;  // the edit's text; no number is an error, not port 21
   std::string usuario;
   std::string contrasena;  // only ever handed to the client's options
+  // The partner serves plain FTP in passive mode; 600 ms to connect is what
+  // the distributors have always had. Tests on a loaded machine wait longer.
+  int esperaConexionMs = 600;
 };
 
 // What a routine reports; an unset hook is skipped.
@@ -26,8 +29,8 @@ struct TAvisosFtp {
   std::function<void(int)> posicion;
 };
 
-// The partner serves plain FTP in passive mode; 600 ms to connect is what the
-// distributors have always had.
+// The client's settings for the connection: passive FTP, the connection's
+// wait to connect.
 net::ConnectionSettings AjustesConexion(const TConexionFtp& conexion);
 
 // Moves the received files the import run read to their end from "/ENVIO"

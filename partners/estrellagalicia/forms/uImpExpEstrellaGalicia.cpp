@@ -615,7 +615,7 @@ namespace {
 
 estrellagalicia::TConexionFtp ConexionDe(const TFImpExpEstrellaGalicia& f) {
   return {S(f.edFTPDireccion->text()), S(f.edFTPPort->text()), S(f.edFTPUsuario->text()),
-          S(f.edFTPContrasena->text())};
+          S(f.edFTPContrasena->text()), f.GetEsperaConexionFtp()};
 }
 
 // The routines' reports go to the log, the second status panel (repainted at

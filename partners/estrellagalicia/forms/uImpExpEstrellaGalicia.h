@@ -147,6 +147,10 @@ public:
   // run (milliseconds; 0: after every record, as tests want it). The stop
   // flag is still looked at before every record.
   void SetIntervaloEventos(int ms);
+  // How long the FTP routines wait to connect (600 ms, the partner's; tests
+  // on a loaded machine give the local server longer).
+  void SetEsperaConexionFtp(int ms) { esperaConexionFtpMs_ = ms; }
+  int GetEsperaConexionFtp() const { return esperaConexionFtpMs_; }
 
   // Forms of this kind alive right now.
   static int Vivos();
@@ -158,6 +162,7 @@ protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+  int esperaConexionFtpMs_ = 600;
   class TDestinoForm;
   class TVistaForm;
   void CreaComponentes();

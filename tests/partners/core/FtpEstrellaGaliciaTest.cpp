@@ -36,7 +36,7 @@ protected:
     WriteFile(envio_ + "/readme.txt", "léame");
     WriteFile(envio_ + "/Alb_0.xml", "<datos/>");
     conexion_ = {server_->Host(), std::to_string(server_->Port()), LocalFileServer::kUser,
-                 LocalFileServer::kPassword};
+                 LocalFileServer::kPassword, 10000};
     avisos_.incidencia = [this](const std::string& texto, int imagen) {
       log_.push_back(std::to_string(imagen) + " " + texto);
     };

@@ -364,6 +364,7 @@ TEST_F(ImpExpEstrellaGaliciaTest, DescargarFetchesTheFilesLoadsThemAndNeverShows
   Escribe(envio + "/Fac_1.xml", "<listaFacturas/>");
 
   TFImpExpEstrellaGalicia form;
+  form.SetEsperaConexionFtp(10000);
   Escribe(form.RutaTemporal + "/viejo.xml", "x");
   form.edFTPDireccion->setText(QString::fromStdString(server.Host()));
   form.edFTPPort->setText(QString::number(server.Port()));
