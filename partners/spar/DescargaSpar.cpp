@@ -58,6 +58,7 @@ void DescargaFtp(const TConfigTiendaSpar& tienda, int puerto, const std::string&
                  TVistaDescargaSpar& vista, const TRedSpar& red) {
   try {
     net::NetClient cliente(Conexion(tienda, puerto, red));
+    if (red.sumidero) cliente.SetFileSinkFactory(red.sumidero);
     cliente.Connect();
     vista.Estado(1, "Buscando ficheros de datos.");
     vista.Incidencia("Buscando ficheros de datos.", 9);
@@ -110,6 +111,7 @@ void DescargaSftp(const TConfigTiendaSpar& tienda, int puerto, const std::string
                   TVistaDescargaSpar& vista, const TRedSpar& red) {
   try {
     net::NetClient cliente(Conexion(tienda, puerto, red));
+    if (red.sumidero) cliente.SetFileSinkFactory(red.sumidero);
     cliente.SetProgress([&vista](int64_t bytes, int64_t) {
       vista.ProcesaEventos();
       const int kb = static_cast<int>(bytes / 1024);

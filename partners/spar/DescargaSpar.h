@@ -38,6 +38,9 @@ public:
 struct TRedSpar {
   std::string knownHostsFile;  // empty: the user's own
   net::HostKeyQuestion* preguntaClave = nullptr;
+  // Where the downloaded bytes are written; empty: the disk (tests hand a
+  // disk that fills up).
+  net::FileSinkFactory sumidero;
 };
 
 // The store's folder: the base folder and the local folder, both trimmed,

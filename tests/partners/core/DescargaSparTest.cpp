@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -191,6 +192,69 @@ TEST_P(DescargaCortadaTest, ADroppedTransferKeepsTheRemoteFiles) {
     EXPECT_TRUE(Contiene(tienda.vista.incidencias, "Error descargando fichero A1.txt"));
     EXPECT_FALSE(Contiene(tienda.vista.incidencias, "Descarga correcta. Eliminando del FTP."));
   }
+}
+
+// A disk that is full from the first byte.
+class DiscoLleno : public net::FileSink {
+public:
+  bool Write(const char*, size_t) override { return false; }
+  bool Close() override { return true; }
+};
+
+class ADisco : public net::FileSink {
+public:
+  explicit ADisco(const std::string& ruta) : fichero_(ruta, std::ios::binary) {}
+  bool Write(const char* datos, size_t n) override {
+    fichero_.write(datos, static_cast<std::streamsize>(n));
+    return static_cast<bool>(fichero_);
+  }
+  bool Close() override {
+    fichero_.close();
+    return !fichero_.fail();
+  }
+
+private:
+  std::ofstream fichero_;
+};
+
+TEST_P(DescargaCortadaTest, ALocalCopyThatCannotBeWrittenKeepsTheRemoteFile) {
+  Tienda tienda(GetParam());
+  WriteFile(tienda.Entrada() + "/A1.txt", std::string(300000, 'x'));
+  tienda.red.sumidero = [](const std::string&) { return std::make_unique<DiscoLleno>(); };
+  tienda.Descarga();
+
+  EXPECT_TRUE(FileExists(tienda.Entrada() + "/A1.txt"));
+  EXPECT_TRUE(FolderNames(tienda.Carpeta()).empty());
+  // Over FTP a failed file logs nothing further; over SFTP it is the store's error.
+  if (GetParam())
+    EXPECT_EQ(tienda.vista.incidencias.back().rfind("Error ", 0), 0u);
+  else
+    EXPECT_EQ(tienda.vista.incidencias.back(), "Descargando fichero A1.txt");
+}
+
+// Over SFTP the first failed file ends the fetching: the later ones only log.
+TEST(DescargaSparTest, AnSftpFileThatFailsKeepsItAndEveryLaterFileOnTheServer) {
+  Tienda tienda(true);
+  for (const char* nombre : {"A1.txt", "A2.txt", "A3.txt", "A4.txt"})
+    WriteFile(tienda.Entrada() + "/" + nombre, std::string(1000, 'x'));
+  int llamadas = 0;
+  tienda.red.sumidero = [&llamadas](const std::string& ruta) -> std::unique_ptr<net::FileSink> {
+    if (++llamadas == 2) return std::make_unique<DiscoLleno>();
+    return std::make_unique<ADisco>(ruta);
+  };
+  tienda.Descarga();
+
+  // The files in the order they were tried, from the log.
+  std::vector<std::string> orden;
+  for (const auto& linea : tienda.vista.incidencias)
+    if (linea.rfind("Descargando fichero ", 0) == 0) orden.push_back(linea.substr(20));
+  ASSERT_EQ(orden.size(), 4u);
+  EXPECT_EQ(FolderNames(tienda.Carpeta()), std::vector<std::string>{orden[0]});
+  EXPECT_EQ(Ordenados(FolderNames(tienda.Entrada())),
+            Ordenados(std::vector<std::string>{orden[1], orden[2], orden[3]}));
+  for (size_t i = 1; i < 4; ++i)
+    EXPECT_TRUE(Contiene(tienda.vista.incidencias, "Error descargando fichero " + orden[i]));
+  EXPECT_EQ(tienda.vista.imagenes.back(), 4);
 }
 
 TEST(DescargaSparTest, SettingsThatCannotWorkEndTheStoreWithTheirMessage) {
