@@ -431,3 +431,41 @@ TEST_F(ImportacionSparTest, TheDownloadFetchesEveryStoreAndThenScans) {
 }
 
 }  // namespace
+
+namespace {
+
+// Settings that cannot work end their own store only: an unsaved store uses
+// the base folder and ends at the prefix box, a host without prefix gets
+// the same box, a port that is no number only logs; the scan still follows.
+TEST_F(ImportacionSparTest, EachStoreEndsOnItsOwnAndTheScanFollows) {
+  Ini().WriteString("Pondavia", "SparNumTiendas", "3");
+  Tienda(2, "127.0.0.1", "22", "02", "");
+  Tienda(3, "ftp://127.0.0.1", "abc", "02", "");
+  TFImportacionSpar& form = Form();
+  fs::create_directories(config_->GetSparFilePath());
+  dialogs_.Clear();
+  const std::string prefijo =
+      "El servidor FTP debe comenzar por 'ftp://' o por 'sftp://'.\r\n\r\nCambie la "
+      "configuración para realizar la descarga.";
+  dialogs_.Expect(ui::ModalResult::OK).Expect(ui::ModalResult::OK).Expect(ui::ModalResult::OK);
+  form.bbDescargarClick();
+
+  ASSERT_EQ(dialogs_.Calls().size(), 3u);
+  EXPECT_EQ(Llamada(0).text, prefijo);
+  EXPECT_EQ(Llamada(0).icon, ui::MsgIcon::Stop);
+  EXPECT_EQ(Llamada(1).text, prefijo);
+  EXPECT_EQ(Llamada(2).text.rfind("No se han encontrado ficheros de Maestros", 0), 0u);
+  std::vector<std::string> lineas;
+  for (int i = form.lvIncidencias->ItemCount() - 1; i >= 0; --i)
+    lineas.push_back(form.lvIncidencias->Cell(i, 2).toStdString());
+  EXPECT_EQ(lineas,
+            (std::vector<std::string>{
+                "Inicio de descarga de datos desde el FTP.", "Iniciando conexión al servidor FTP.",
+                "Iniciando conexión al servidor FTP.",
+                "Error 'abc' no es un valor entero válido al descargar ficheros de datos.",
+                "Descarga de datos finalizada."}));
+  EXPECT_TRUE(form.pcSpar->isEnabled());
+  EXPECT_FALSE(form.EnProceso());
+}
+
+}  // namespace
