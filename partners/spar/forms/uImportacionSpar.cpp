@@ -405,6 +405,7 @@ void TFImportacionSpar::Construye() {
           [this] { bbGuardarConfiguracionClick(); });
   connect(bbIva, &QPushButton::clicked, this, [this] { bbIvaClick(); });
   connect(bbRecargarFicheros, &QPushButton::clicked, this, [this] { bbRecargarFicherosClick(); });
+  connect(bbDescargar, &QPushButton::clicked, this, [this] { bbDescargarClick(); });
   edIva->installEventFilter(this);
   bbIva->installEventFilter(this);
 }
@@ -827,4 +828,104 @@ ui::ModalResult TFImportacionSpar::Mensaje(const std::string& texto, ui::MsgIcon
   const ui::ModalResult r = ui::ShowMessage(S(windowTitle()), texto, icono, botones);
   QTimer::singleShot(300, this, [this] { saltarActivacion_ = false; });
   return r;
+}
+
+// ---- download
+
+// The download's texts go to this form's status bar, bar, log and boxes.
+class TFImportacionSpar::TVistaDescarga : public TVistaDescargaSpar {
+public:
+  explicit TVistaDescarga(TFImportacionSpar& form) : form_(form) {}
+  void Estado(int panel, const std::string& texto) override { form_.Estado(panel, texto); }
+  void Incidencia(const std::string& texto, int imagen) override {
+    form_.AddIncidencia({}, texto, imagen);
+  }
+  void Mensaje(const std::string& texto, bool parada) override {
+    form_.Mensaje(texto, parada ? ui::MsgIcon::Stop : ui::MsgIcon::None, ui::mbOK);
+  }
+  void SetMaximoBarra(int maximo) override { form_.pbBarraProgreso->setMaximum(maximo); }
+  int MaximoBarra() const override { return form_.pbBarraProgreso->maximum(); }
+  void SetPosicionBarra(int posicion) override { form_.pbBarraProgreso->setValue(posicion); }
+  void SetFicheroDescarga(const std::string& nombre) override { form_.FicheroDescarga = nombre; }
+  const std::string& FicheroDescarga() const override { return form_.FicheroDescarga; }
+  void ProcesaEventos() override { QCoreApplication::processEvents(); }
+
+private:
+  TFImportacionSpar& form_;
+};
+
+// An SFTP server seen for the first time is trusted only when the user says
+// so, through the program's dialog service.
+class TFImportacionSpar::TPreguntaClave : public net::HostKeyQuestion {
+public:
+  explicit TPreguntaClave(TFImportacionSpar& form) : form_(form) {}
+  bool AcceptUnknownHostKey(const net::UnknownHostKey& clave) override {
+    return form_.Mensaje("El servidor '" + clave.host + "' presenta una clave desconocida (" +
+                             clave.keyType + " " + clave.fingerprint +
+                             ").\r\n\r\n¿Desea confiar en él?",
+                         ui::MsgIcon::Question, ui::mbYesNo) == ui::ModalResult::Yes;
+  }
+
+private:
+  TFImportacionSpar& form_;
+};
+
+void TFImportacionSpar::bbDescargarClick() {
+  AddIncidencia({}, "Inicio de descarga de datos desde el FTP.", imagen_spar::Informacion);
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  try {
+    QCoreApplication::processEvents();
+    tsConfiguracion->setEnabled(false);
+    bbImportar->setEnabled(false);
+    QCoreApplication::processEvents();
+    // The count is read again before each store; "Detener" does not end the
+    // loop, each store sets the run flag afresh.
+    for (int n = 1; n <= StrToInt(Ini("SparNumTiendas", "1")); ++n) {
+      DownloadTienda(n);
+      QCoreApplication::processEvents();
+    }
+    ScanFicheros();
+    QCoreApplication::processEvents();
+  } catch (const std::exception& e) {
+    Mensaje("Error: '" + std::string(e.what()), ui::MsgIcon::None, ui::mbOK);
+  }
+  tsConfiguracion->setEnabled(true);
+  QApplication::restoreOverrideCursor();
+  AddIncidencia({}, "Descarga de datos finalizada.", imagen_spar::Informacion);
+}
+
+void TFImportacionSpar::DownloadTienda(int n) {
+  Proceso.SetEnProceso(true);
+  pbBarraProgreso->setValue(0);
+  pbBarraProgreso->show();
+  bbDescargar->setEnabled(false);
+  pcSpar->setEnabled(false);
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  // Only the saved settings count, not what the edits show.
+  const std::string numero = std::to_string(n);
+  TConfigTiendaSpar tienda;
+  tienda.host = Ini("edFTPHost_" + numero, "");
+  tienda.puerto = Ini("edFTPPort_" + numero, "0");
+  tienda.usuario = Ini("edFTPUser_" + numero, "");
+  tienda.carpetaLocal = Ini("edCarpetaLocal_" + numero, "");
+  TVistaDescarga vista(*this);
+  try {
+    tienda.contrasena = Contrasena(n);
+    TConfigAlmacen* config = ConexionFormularios().ConfigAlmacen;
+    TPreguntaClave pregunta(*this);
+    TRedSpar red{FicheroHostsConocidos, &pregunta};
+    DownloadTiendaSpar(n, Ini("SparNumTiendas", "1"),
+                       config != nullptr ? config->GetSparFilePath() : std::string(), tienda, vista,
+                       red);
+  } catch (const std::exception& e) {
+    vista.Incidencia("Error " + std::string(e.what()) + " al descargar ficheros de datos.",
+                     imagen_spar::Error);
+  }
+  Estado(1, "");
+  Estado(2, "");
+  bbDescargar->setEnabled(true);
+  pcSpar->setEnabled(true);
+  QApplication::restoreOverrideCursor();
+  pbBarraProgreso->hide();
+  Proceso.SetEnProceso(false);
 }

@@ -10,6 +10,7 @@
 #include "partners/core/EstadoProceso.h"
 #include "partners/forms/FormularioSocio.h"
 #include "partners/forms/VistaProcesoQt.h"
+#include "partners/spar/DescargaSpar.h"
 #include "partners/spar/MaestrosSpar.h"
 #include "platform/ui/DialogService.h"
 
@@ -97,6 +98,9 @@ public:
   bool ConfigModificada = false;
   std::string FicheroDescarga;
   int ListadosUltimaExploracion = 0;  // files the last scan listed
+  // The known_hosts the SFTP stores' keys are checked against; empty is the
+  // user's own (tests hand one of their server).
+  std::string FicheroHostsConocidos;
   // The twelve counters, by their names (FamiliasImportadas, …).
   int Contador(const char* nombre) const { return Proceso.Contador(nombre); }
   void SetContador(const char* nombre, int valor) { Proceso.SetContador(nombre, valor); }
@@ -133,6 +137,8 @@ public:
   void acDetenerExecute();
   void acDetenerUpdate();
   void bbRecargarFicherosClick();
+  void bbDescargarClick();
+  void DownloadTienda(int n);
 
 protected:
   void changeEvent(QEvent* event) override;
@@ -140,6 +146,8 @@ protected:
 
 private:
   class TVista;
+  class TVistaDescarga;
+  class TPreguntaClave;
 
   // TDestinoMaestros
   TRegistrosCargados& Lista(TListaSpar lista) override { return Registros(lista); }

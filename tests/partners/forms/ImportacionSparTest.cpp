@@ -1,5 +1,6 @@
 #include "partners/spar/forms/uImportacionSpar.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -9,6 +10,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -23,6 +25,7 @@
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "platform/ini/IniFile.h"
+#include "tests/support/LocalFileServers.h"
 #include "tests/support/QtApp.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDatabase.h"
@@ -356,6 +359,113 @@ TEST_F(ImportacionSparTest, TheRefreshCountsWhatTheRunDid) {
             "Importadas/Actualizadas: 10 / Errores: 2\r\n");
   form.ResetContadores();
   EXPECT_EQ(form.Contador("FamiliasImportadas"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Store 1 on the FTP server, store 2 on the SFTP server whose key the user
+// is asked about once; the lines of the log come oldest first.
+TEST_F(ImportacionSparTest, TheDownloadFetchesEveryStoreAndThenScans) {
+  testing_support::FileServerOptions ftp;
+  testing_support::FileServerOptions sftp;
+  sftp.sftp = true;
+  sftp.knownHostsKey = "none";
+  testing_support::LocalFileServer uno(ftp);
+  testing_support::LocalFileServer dos(sftp);
+  fs::create_directories(uno.Root() + "/entrada");
+  fs::create_directories(dos.Root() + "/entrada");
+  for (const char* nombre : {"A1.txt", "A2.txt", "A3.txt", "B.txt"})
+    testing_support::WriteFile(uno.Root() + "/entrada/" + nombre, "01|x|A|S|F|F|B\r\n");
+  Ini().WriteString("Pondavia", "SparNumTiendas", "2");
+  Tienda(1, uno.Host(), std::to_string(uno.Port()), "01", "descarga1");
+  Tienda(2, dos.Host(), std::to_string(dos.Port()), "02", "descarga2");
+  for (const char* s : {"1", "2"}) {
+    Ini().WriteString("Pondavia", std::string("edFTPUser_") + s,
+                      testing_support::LocalFileServer::kUser);
+    config_->Secretos->Write("Pondavia", std::string("edFTPPass_") + s,
+                             testing_support::LocalFileServer::kPassword);
+  }
+  // After the form: it sets the base folder when it opens.
+  TFImportacionSpar& form = Form();
+  fs::create_directories(fs::path(config_->GetSparFilePath()) / "descarga1");
+  fs::create_directories(fs::path(config_->GetSparFilePath()) / "descarga2");
+  form.FicheroHostsConocidos = dos.KnownHostsFile();
+  dialogs_.Clear();
+
+  // The host-key question, then the scan's question.
+  dialogs_.Expect(ui::ModalResult::Yes).Expect(ui::ModalResult::No);
+  form.bbDescargarClick();
+
+  std::vector<std::string> locales =
+      testing_support::FolderNames((fs::path(config_->GetSparFilePath()) / "descarga1").string());
+  std::sort(locales.begin(), locales.end());
+  EXPECT_EQ(locales, (std::vector<std::string>{"A1.txt", "A2.txt", "A3.txt"}));
+  EXPECT_EQ(testing_support::FolderNames(uno.Root() + "/entrada"),
+            std::vector<std::string>{"B.txt"});
+  ASSERT_EQ(dialogs_.Calls().size(), 2u);
+  EXPECT_EQ(Llamada(0).icon, ui::MsgIcon::Question);
+  EXPECT_EQ(Llamada(1).text.rfind("Se han encontrado los siguientes ficheros", 0), 0u);
+
+  std::vector<std::string> lineas;
+  for (int i = form.lvIncidencias->ItemCount() - 1; i >= 0; --i)
+    lineas.push_back(form.lvIncidencias->Cell(i, 2).toStdString());
+  ASSERT_EQ(lineas.size(), 10u);
+  std::sort(lineas.begin() + 4, lineas.begin() + 7);  // the server's order
+  EXPECT_EQ(lineas,
+            (std::vector<std::string>{
+                "Inicio de descarga de datos desde el FTP.", "Iniciando conexión al servidor FTP.",
+                "Buscando ficheros de datos.", "Encontrados 3 ficheros. Descargando...",
+                "Descargando fichero A1.txt", "Descargando fichero A2.txt",
+                "Descargando fichero A3.txt", "Iniciando conexión al servidor FTP.",
+                "Descargando ficheros de datos...", "Descarga de datos finalizada."}));
+  for (const auto& linea : lineas)
+    EXPECT_EQ(linea.find(testing_support::LocalFileServer::kPassword), std::string::npos);
+  for (const auto& llamada : dialogs_.Calls())
+    EXPECT_EQ(llamada.text.find(testing_support::LocalFileServer::kPassword), std::string::npos);
+  EXPECT_FALSE(form.EnProceso());
+  EXPECT_TRUE(form.tsConfiguracion->isEnabled());
+  EXPECT_TRUE(form.bbDescargar->isEnabled());
+  EXPECT_TRUE(form.pbBarraProgreso->isHidden());
+}
+
+}  // namespace
+
+namespace {
+
+// Settings that cannot work end their own store only: an unsaved store uses
+// the base folder and ends at the prefix box, a host without prefix gets
+// the same box, a port that is no number only logs; the scan still follows.
+TEST_F(ImportacionSparTest, EachStoreEndsOnItsOwnAndTheScanFollows) {
+  Ini().WriteString("Pondavia", "SparNumTiendas", "3");
+  Tienda(2, "127.0.0.1", "22", "02", "");
+  Tienda(3, "ftp://127.0.0.1", "abc", "02", "");
+  TFImportacionSpar& form = Form();
+  fs::create_directories(config_->GetSparFilePath());
+  dialogs_.Clear();
+  const std::string prefijo =
+      "El servidor FTP debe comenzar por 'ftp://' o por 'sftp://'.\r\n\r\nCambie la "
+      "configuración para realizar la descarga.";
+  dialogs_.Expect(ui::ModalResult::OK).Expect(ui::ModalResult::OK).Expect(ui::ModalResult::OK);
+  form.bbDescargarClick();
+
+  ASSERT_EQ(dialogs_.Calls().size(), 3u);
+  EXPECT_EQ(Llamada(0).text, prefijo);
+  EXPECT_EQ(Llamada(0).icon, ui::MsgIcon::Stop);
+  EXPECT_EQ(Llamada(1).text, prefijo);
+  EXPECT_EQ(Llamada(2).text.rfind("No se han encontrado ficheros de Maestros", 0), 0u);
+  std::vector<std::string> lineas;
+  for (int i = form.lvIncidencias->ItemCount() - 1; i >= 0; --i)
+    lineas.push_back(form.lvIncidencias->Cell(i, 2).toStdString());
+  EXPECT_EQ(lineas,
+            (std::vector<std::string>{
+                "Inicio de descarga de datos desde el FTP.", "Iniciando conexión al servidor FTP.",
+                "Iniciando conexión al servidor FTP.",
+                "Error 'abc' no es un valor entero válido al descargar ficheros de datos.",
+                "Descarga de datos finalizada."}));
+  EXPECT_TRUE(form.pcSpar->isEnabled());
+  EXPECT_FALSE(form.EnProceso());
 }
 
 }  // namespace
