@@ -34,6 +34,50 @@ std::string Script(const char* name) {
 
 }  // namespace
 
+int StartPeerScript(std::vector<std::string> args, const std::string& errLog,
+                    const std::string& nombre, int& pid) {
+  int out[2];
+  if (::pipe(out) != 0) throw std::runtime_error("pipe failed");
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errLog.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  pid_t started = -1;
+  int rc = posix_spawn(&started, kPython, &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(out[1]);
+  if (rc != 0) {
+    ::close(out[0]);
+    throw std::runtime_error("cannot start " + nombre);
+  }
+  pid = started;
+
+  // The script prints "PORT n" once it listens.
+  std::string text;
+  pollfd wait{out[0], POLLIN, 0};
+  while (text.find('\n') == std::string::npos && ::poll(&wait, 1, 30000) > 0) {
+    char buffer[256];
+    ssize_t n = ::read(out[0], buffer, sizeof buffer);
+    if (n <= 0) break;
+    text.append(buffer, static_cast<size_t>(n));
+  }
+  ::close(out[0]);
+  if (text.rfind("PORT ", 0) != 0)
+    throw std::runtime_error(nombre + " did not start: " + ReadFile(errLog));
+  return std::atoi(text.c_str() + 5);
+}
+
+void StopPeer(int pid) {
+  if (pid <= 0) return;
+  ::kill(pid, SIGKILL);
+  ::waitpid(pid, nullptr, 0);
+}
+
 TempFolder::TempFolder() {
   const char* tmp = std::getenv("TMPDIR");
   std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/tarvex-net-XXXXXX";
@@ -70,49 +114,11 @@ LocalFileServer::LocalFileServer(FileServerOptions options) : options_(std::move
                 {"--known-hosts", KnownHostsFile(), "--known-hosts-key", options_.knownHostsKey});
   }
 
-  int out[2];
-  if (::pipe(out) != 0) throw std::runtime_error("pipe failed");
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&actions, out[0]);
-  std::string errLog = folder_.Path() + "/servidor.log";
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errLog.c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  std::vector<char*> argv;
-  for (std::string& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  pid_t pid = -1;
-  int rc = posix_spawn(&pid, kPython, &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(out[1]);
-  if (rc != 0) {
-    ::close(out[0]);
-    throw std::runtime_error("cannot start " + args[3]);
-  }
-  pid_ = pid;
-
-  // The script prints "PORT n" once it listens.
-  std::string text;
-  pollfd wait{out[0], POLLIN, 0};
-  while (text.find('\n') == std::string::npos && ::poll(&wait, 1, 30000) > 0) {
-    char buffer[256];
-    ssize_t n = ::read(out[0], buffer, sizeof buffer);
-    if (n <= 0) break;
-    text.append(buffer, static_cast<size_t>(n));
-  }
-  ::close(out[0]);
-  if (text.rfind("PORT ", 0) != 0) {
-    throw std::runtime_error("the test server did not start: " + ReadFile(errLog));
-  }
-  port_ = std::atoi(text.c_str() + 5);
+  port_ = StartPeerScript(std::move(args), folder_.Path() + "/servidor.log",
+                          options_.sftp ? "sftp_server.py" : "ftp_server.py", pid_);
 }
 
-LocalFileServer::~LocalFileServer() {
-  if (pid_ <= 0) return;
-  ::kill(pid_, SIGKILL);
-  ::waitpid(pid_, nullptr, 0);
-}
+LocalFileServer::~LocalFileServer() { StopPeer(pid_); }
 
 std::string LocalFileServer::Host() const {
   return options_.sftp ? "sftp://127.0.0.1" : "ftp://127.0.0.1";

@@ -78,6 +78,14 @@ private:
 
 // Helpers for the files of a test.
 std::string ReadFile(const std::string& path);
+
+// Starts a peer script (/usr/bin/python3 and its arguments in `args`), its
+// errors going to `errLog`, and waits for the "PORT n" line it prints once it
+// listens; gives the process and the port. `nombre` names it in the error.
+int StartPeerScript(std::vector<std::string> args, const std::string& errLog,
+                    const std::string& nombre, int& pid);
+// Ends a peer started so (nothing for pid <= 0).
+void StopPeer(int pid);
 void WriteFile(const std::string& path, const std::string& bytes);
 bool FileExists(const std::string& path);
 std::vector<std::string> FolderNames(const std::string& folder);
