@@ -1,4 +1,5 @@
 #include "tests/support/LocalHttpsServer.h"
+
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
