@@ -55,10 +55,12 @@ TEST_F(AutomovilTest, TheOwnerIsWrittenAsCustomerAloneOrAsSubAccount) {
       auto fila = Fila("1234ABC");
       EXPECT_EQ(fila["CLIENTE_"].IsNull(), caso.esperadoCliente.IsNull());
       EXPECT_EQ(fila["NUMERO"].IsNull(), caso.esperadoNumero.IsNull());
-      if (!caso.esperadoCliente.IsNull())
+      if (!caso.esperadoCliente.IsNull()) {
         EXPECT_EQ(fila["CLIENTE_"].AsInteger(), caso.esperadoCliente.AsInteger());
-      if (!caso.esperadoNumero.IsNull())
+      }
+      if (!caso.esperadoNumero.IsNull()) {
         EXPECT_EQ(fila["NUMERO"].AsInteger(), caso.esperadoNumero.AsInteger());
+      }
       // Dates left at 0 are no date, on insert and on update.
       EXPECT_TRUE(fila["FECHACOMPRA"].IsNull());
       EXPECT_TRUE(fila["FECHA_INI_GARANTIA"].IsNull());
