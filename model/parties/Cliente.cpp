@@ -211,8 +211,8 @@ struct TCliente::Columnas {
   static constexpr const char* kCodigosUsados =
       "SELECT cliente_ FROM cliente where cliente_>=:inicial and cliente_<=:final ORDER BY "
       "cliente_ ASC;";
-  // NIF is bound as wide as its column: a longer number is refused before
-  // the query runs, and Firebird would refuse it with a truncation error.
+  // A tax number longer than the NIF column matches no customer; bound as it
+  // is, Firebird would refuse it with a truncation error instead.
   static constexpr size_t kAnchoNIF = 20;
   static constexpr const char* kMismoNIF =
       "SELECT CLIENTE_ FROM CLIENTE \n"
