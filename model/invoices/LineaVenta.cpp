@@ -172,15 +172,14 @@ int TLineaVenta::GetComentarios(db::Query& query) {
 // ---------------------------------------------------------------------------
 // Storing
 
+// Writing the line and its kitchen orders comes with the tickets; until then
+// a call is a programming error, raised so that the caller's handler shows it.
 int TLineaVenta::Save(db::Statement&, const std::string&) {
-  throw Exception(
-      "Error de programación: las líneas de venta aún no se guardan (TLineaVenta::Save).");
+  throw Exception("Error de programación: TLineaVenta::Save no está disponible todavía.");
 }
 
 int TLineaVenta::InsertComanda(db::Statement&, const std::string&, int32_t) {
-  throw Exception(
-      "Error de programación: las líneas de venta aún no envían comandas "
-      "(TLineaVenta::InsertComanda).");
+  throw Exception("Error de programación: TLineaVenta::InsertComanda no está disponible todavía.");
 }
 
 // ---------------------------------------------------------------------------

@@ -27,6 +27,8 @@
 #include "model/pricing/OfertaVol.h"
 #include "model/pricing/OfertaXY.h"
 #include "platform/core/DateTime.h"
+#include "platform/core/Exception.h"
+#include "platform/db/Statement.h"
 #include "tests/model/CompanyDbFixture.h"
 
 namespace {
@@ -99,6 +101,13 @@ TEST(LineaVentaTest, PrintingTheKitchenOrderSendsTheWholeQuantityAndClearingItNo
   linea.SetComandaImpresa(false);
   EXPECT_FALSE(linea.GetComandaImpresa());
   EXPECT_EQ(linea.GetUdsComanda(), 0);
+}
+
+TEST(LineaVentaTest, StoringIsNotAvailableYetAndSaysSo) {
+  TLineaVenta linea;
+  db::Statement sql;
+  EXPECT_THROW(linea.Save(sql, "LINEAVENTA"), Exception);
+  EXPECT_THROW(linea.InsertComanda(sql, "M1", 1), Exception);
 }
 
 // ---------------------------------------------------------------------------
