@@ -1521,13 +1521,16 @@ CREATE TABLE OFERTAHORARIO (
 -- The point-of-sale line tables: tickets, parked, reserved and in-progress
 -- tickets, POS invoices and kitchen orders. So far their keys and the offer a
 -- line was sold under, which tells whether an offer is in use; the point of
--- sale completes them.
+-- sale completes them. A ticket line also keeps its family and the comment
+-- typed on it, which the next lines of that family offer as suggestions.
 CREATE TABLE LINEAVENTA (
   TICKET_ INTEGER,
   CAJA_ INTEGER,
   SERIE_ INTEGER,
   NUM_LIN INTEGER,
-  OFERTA_ INTEGER
+  OFERTA_ INTEGER,
+  FAMILIA_ VARCHAR(3),
+  COMENTARIO VARCHAR(100)
 );
 
 CREATE TABLE LINEAVENTA_TEMP (
