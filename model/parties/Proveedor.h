@@ -146,7 +146,9 @@ public:
   Datos& GetDatos() { return d_; }
 
   TProvincia& GetProvinciaProveedor() { return provincia_; }
+  const TProvincia& GetProvinciaProveedor() const { return provincia_; }
   TPais& GetPaisProveedor() { return pais_; }
+  const TPais& GetPaisProveedor() const { return pais_; }
   TVendedor& GetVendedor() const { return *vendedor_; }
   TFormaPago& GetFormaPago() const { return *formaPago_; }
   TCuentaBancaria& GetCuentaBancaria() const { return *cuentaBancaria_; }
