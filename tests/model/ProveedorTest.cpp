@@ -516,3 +516,32 @@ TEST(Proveedor, AssignPosibleProveedorTakesTheProspectsDataAndToday) {
 }
 
 }  // namespace
+
+namespace {
+
+// Imports build a supplier per article and fill it without a Clear.
+TEST(Proveedor, ConstructionGivesTheFourClearValuesAndClearKeepsTheIntrastatType) {
+  TProveedor p;
+  EXPECT_EQ(p.GetDatos().CEE, 'N');
+  EXPECT_EQ(p.GetDatos().TIPOIVA, 1);
+  EXPECT_EQ(p.GetDatos().DTO, 0.0);
+  EXPECT_EQ(p.GetDatos().ACTIVO, 'S');
+  EXPECT_EQ(p.GetDatos().TIPOOPER, "");
+  EXPECT_EQ(p.GetDatos().FECHAALTA, 0.0);
+  EXPECT_EQ(p.GetDatos().INTST_TIPO, 0);
+  EXPECT_EQ(p.GetPaisProveedor().GetPais(), 724);
+  EXPECT_EQ(p.GetTabla(), "PROVEEDOR");
+  EXPECT_EQ(p.GetCampoClave(), "PROVEEDOR_");
+  EXPECT_FALSE(p.GetClaveNumerica());
+  EXPECT_EQ(p.GetLongitudCodigo(), 8);
+  EXPECT_EQ(p.GetTitulo(), "Proveedor");
+  EXPECT_EQ(p.GetCodigoObjeto(), "PROV");
+
+  p.GetDatos().INTST_TIPO = 73;
+  p.GetFormaPago().SetFormaPago(5);
+  p.Clear();
+  EXPECT_EQ(p.GetDatos().INTST_TIPO, 73);
+  EXPECT_EQ(p.GetFormaPago().GetFormaPago(), 0);
+}
+
+}  // namespace
