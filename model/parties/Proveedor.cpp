@@ -121,11 +121,11 @@ struct TProveedor::Columnas {
       "TLFFIJO",       "TLFMOVIL", "FAX",      "EMAIL",         "WWW",    "CEE",
       "OBSERVACIONES", "TIPOIVA",  "DTO",      "RECFINANCIERO", "CTACON", "SALDO",
       "DEBE",          "HABER",    "TIPOOPER", "FECHAALTA",     "ACTIVO", "PRVVALIDADO"};
-  static constexpr const char* kPaso5[] = {"DIAPAGO1",      "DIAPAGO2",    "DIAPAGO3",
-                                           "VENDEDOR_PRO",  "OBS_ESTADO",  "PORRETENCION",
-                                           "TIPORETENCION", "LIMITECOMPRA"};
-  static constexpr const char* kPaso10[] = {"PORIMPESPECIAL", "CTACONANTICIPOS", "ANTICIPOS",
-                                            "ENTIDAD_PAGO",   "SUCURSAL_PAGO",   "CUENTA_PAGO"};
+  static constexpr const char* kPasos5a8[] = {"DIAPAGO1",      "DIAPAGO2",    "DIAPAGO3",
+                                              "VENDEDOR_PRO",  "OBS_ESTADO",  "PORRETENCION",
+                                              "TIPORETENCION", "LIMITECOMPRA"};
+  static constexpr const char* kPasos10y11[] = {"PORIMPESPECIAL", "CTACONANTICIPOS", "ANTICIPOS",
+                                                "ENTIDAD_PAGO",   "SUCURSAL_PAGO",   "CUENTA_PAGO"};
   static constexpr const char* kPaso13[] = {
       "PATH_CARPETA_DOCUMENTACION", "INTST_CONDICIONES_", "INTST_NATURALEZA_",
       "INTST_TRANSPORTE_",          "INTST_PUERTO_",      "INTST_REG_"};
@@ -420,9 +420,9 @@ int TProveedor::SetDatosConResultado(db::Command& row) {
     }
     CargarColumnas<TProveedor>(Columnas::kTabla, *this, row, Columnas::kPaso3);
     formaPago_->SetDatos(row);
-    CargarColumnas<TProveedor>(Columnas::kTabla, *this, row, Columnas::kPaso5);
+    CargarColumnas<TProveedor>(Columnas::kTabla, *this, row, Columnas::kPasos5a8);
     LeerControlRiesgo(row);
-    CargarColumnas<TProveedor>(Columnas::kTabla, *this, row, Columnas::kPaso10);
+    CargarColumnas<TProveedor>(Columnas::kTabla, *this, row, Columnas::kPasos10y11);
     // The joined row's first column of a name wins: the account reads
     // CTACONTABLE1 (the payment method's comes first), the bank the
     // supplier's ENTIDAD, SUCURSAL, PROVINCIA_ and PAIS_.
