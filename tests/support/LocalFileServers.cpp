@@ -109,6 +109,10 @@ LocalFileServer::LocalFileServer(FileServerOptions options) : options_(std::move
     args.push_back("--fault");
     args.push_back(options_.fault);
   }
+  for (const std::string& name : options_.extraNames) {
+    args.push_back("--extra-name");
+    args.push_back(name);
+  }
   if (options_.sftp) {
     args.insert(args.end(),
                 {"--known-hosts", KnownHostsFile(), "--known-hosts-key", options_.knownHostsKey});
