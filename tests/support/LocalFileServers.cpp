@@ -124,6 +124,11 @@ LocalFileServer::LocalFileServer(FileServerOptions options) : options_(std::move
 
 LocalFileServer::~LocalFileServer() { StopPeer(pid_); }
 
+void LocalFileServer::Stop() {
+  StopPeer(pid_);
+  pid_ = -1;
+}
+
 std::string LocalFileServer::Host() const {
   return options_.sftp ? "sftp://127.0.0.1" : "ftp://127.0.0.1";
 }

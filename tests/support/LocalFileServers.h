@@ -55,6 +55,9 @@ public:
   std::string KnownHostsFile() const { return folder_.Path() + "/known_hosts"; }
   // A folder of the test for its local files.
   std::string LocalFolder() const { return folder_.Path() + "/local"; }
+  // Ends the server as if it went away, its folders kept for the test to
+  // look at; the connections it had drop.
+  void Stop();
   // False once the process has ended (a "drop" fault kills it); waits up to
   // five seconds for it to end.
   bool Running();
