@@ -93,8 +93,15 @@ void DescargaFtp(const TConfigTiendaSpar& tienda, int puerto, const std::string&
           descargado = false;
         }
         vista.SetMaximoBarra(static_cast<int>(entrada.size < 0 ? 0 : entrada.size / 1024));
-        // Removed only now that the copy is complete and in place.
-        if (descargado) cliente.Delete(entrada.name);
+        // Removed only now that the copy is complete and in place. A removal
+        // the server refuses leaves the file for the next download, which
+        // fetches it again over the same local copy; the store goes on.
+        if (descargado) {
+          try {
+            cliente.Delete(entrada.name);
+          } catch (const net::NetError&) {
+          }
+        }
       }
     }
     cliente.Disconnect();
