@@ -492,6 +492,35 @@ TEST_F(FtpFormularioTest, ThePasswordAppearsInNoBoxLogLineOrStatus) {
   }
 }
 
+// "Detener" confirmed while the files come: the transfer does not look at the
+// flag and fetches them all; only the loading that follows ends.
+TEST_F(FtpFormularioTest, ADetenerDuringTheDownloadEndsOnlyTheLoading) {
+  Arranca();
+  form_->SetIntervaloEventos(0);
+  bool pulsado = false;
+  std::function<void()> clic = [&] {
+    if (!form_->EnProceso()) {
+      QMetaObject::invokeMethod(form_.get(), clic, Qt::QueuedConnection);
+      return;
+    }
+    pulsado = true;
+    form_->bbDetener->click();
+  };
+  QMetaObject::invokeMethod(form_.get(), clic, Qt::QueuedConnection);
+  dialogs_.Expect(ui::ModalResult::Yes);
+  form_->bbDescargarClick();
+
+  ASSERT_TRUE(pulsado);
+  ASSERT_EQ(dialogs_.Calls().size(), 1u);
+  EXPECT_EQ(dialogs_.Calls()[0].text, "¿Desea detener el proceso?");
+  EXPECT_TRUE(std::filesystem::exists(form_->RutaTemporal + "/Art_1.xml"));
+  EXPECT_TRUE(std::filesystem::exists(form_->RutaTemporal + "/Cli_1.xml"));
+  EXPECT_EQ(form_->lvArticulos->model()->rowCount(), 0);
+  EXPECT_EQ(form_->lvClientes->model()->rowCount(), 0);
+  EXPECT_FALSE(form_->EnProceso());
+  EXPECT_EQ(form_->Estado().Incidencias()->Lineas().front().texto, "Descarga de datos finalizada.");
+}
+
 // A download whose connection drops leaves nothing to import: the lists of
 // the download before are gone, "Importar" is off, no file under the name of
 // the one cut off, and the file still waits in "/ENVIO".
