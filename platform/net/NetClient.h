@@ -156,7 +156,8 @@ public:
               const RemoteName& to);
 
   // A name a server sent is used only as a plain file name: a folder part or
-  // "." / ".." could make a transfer write outside the folder meant.
+  // "." / ".." could make a transfer write outside the folder meant, and a
+  // control character (a line end) could add a command to an FTP one.
   static bool IsPlainName(const std::string& bytes);
 
 private:
