@@ -1,5 +1,6 @@
 #include "update/uFActualizar.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -110,7 +111,7 @@ TFActualizar::TFActualizar(QWidget* owner, TIniFile* iniActualizaciones,
 
   lvStatus = new QTreeWidget(this);
   lvStatus->setObjectName("lvStatus");
-  lvStatus->setGeometry(8, kAltoTitulo + 8, kAncho - 16, kAlto - kAltoTitulo - 48);
+  lvStatus->setGeometry(4, kAltoTitulo + 4, kAncho - 8, kAlto - kAltoTitulo - 44);
   lvStatus->setFrameShape(QFrame::NoFrame);
   lvStatus->setRootIsDecorated(false);
   lvStatus->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -263,7 +264,12 @@ void TFActualizar::AddEstado(const std::string& texto, int imagen) {
     pbDescarga->setGeometry(izquierda, filaRect.top(), derecha - izquierda, filaRect.height());
     lbVelocidad = new QLabel(lvStatus->viewport());
     lbVelocidad->setObjectName("lbVelocidad");
-    lbVelocidad->setGeometry(izquierda - 65, filaRect.top(), 50, filaRect.height());
+    // Its right edge 15 pixels left of the bar; wide enough for "1023,99  KB/s"
+    // in this system's font (the empty "Hora" cell lies under it).
+    const int anchoVelocidad =
+        std::max(50, lbVelocidad->fontMetrics().horizontalAdvance("0000,00  bytes/s") + 4);
+    lbVelocidad->setGeometry(izquierda - 15 - anchoVelocidad, filaRect.top(), anchoVelocidad,
+                             filaRect.height());
     lbVelocidad->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lbVelocidad->hide();
     btCancelar = new QToolButton(lvStatus->viewport());
@@ -452,6 +458,7 @@ void TFActualizar::RunActualizacion() {
       f.comprobando_ = false;
     }
   } fin{*this};
+  QuitaFilaProgreso();
   lvStatus->clear();
   AddEstado("Buscando actualizaciones para el cliente " + std::to_string(numeroCliente_) + " ...",
             0);

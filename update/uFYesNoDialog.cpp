@@ -1,5 +1,7 @@
 #include "update/uFYesNoDialog.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFrame>
@@ -79,7 +81,10 @@ TFYesNoDialog::TFYesNoDialog(QWidget* owner) : QDialog(owner) {
   lbNovedades->adjustSize();
   lbURLDocumento = new QLabel(pnMain);
   lbURLDocumento->setObjectName("lbURLDocumento");
-  lbURLDocumento->setGeometry(140, 106, 725, lbNovedades->height());
+  // At 140 as designed, unless this system's font makes the caption beside
+  // it longer.
+  const int xDireccion = std::max(140, lbNovedades->x() + lbNovedades->width() + 6);
+  lbURLDocumento->setGeometry(xDireccion, 106, 725, lbNovedades->height());
   QFont subrayada = lbURLDocumento->font();
   subrayada.setUnderline(true);
   lbURLDocumento->setFont(subrayada);
