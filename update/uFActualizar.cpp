@@ -187,7 +187,11 @@ void TFActualizar::changeEvent(QEvent* event) {
   QDialog::changeEvent(event);
   // The check runs once the window is up and painted.
   if (event->type() == QEvent::ActivationChange && isActiveWindow() && !ocupado_) {
-    QTimer::singleShot(0, this, [this] { FormActivate(); });
+    // A window hidden in the meantime (a declined question closes it) starts
+    // nothing.
+    QTimer::singleShot(0, this, [this] {
+      if (isVisible() && isActiveWindow()) FormActivate();
+    });
   }
 }
 
