@@ -15,7 +15,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QStackedLayout>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
@@ -90,6 +89,19 @@ public:
 
 private:
   QElapsedTimer reloj_;
+};
+
+// The loaded lists show each row's state by its image alone in the narrow
+// first column; the state's text, which the runs read, is its tooltip.
+class TFImportarBegano::TModeloLista : public TModeloRegistros {
+public:
+  using TModeloRegistros::TModeloRegistros;
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (index.column() == 0 && role == Qt::DisplayRole) return {};
+    if (index.column() == 0 && role == Qt::ToolTipRole)
+      return TModeloRegistros::data(index, Qt::DisplayRole);
+    return TModeloRegistros::data(index, role);
+  }
 };
 
 void TFImportarBegano::SetIntervaloEventos(int milisegundos) { intervaloEventos = milisegundos; }
@@ -322,15 +334,15 @@ void TFImportarBegano::Construye() {
     detalles->addWidget(*cifras[i].valor, fila, col + 1);
   }
   auto* lineas = new QWidget(gbDetallesPedido);
-  auto* pila = new QStackedLayout(lineas);
-  pila->setStackingMode(QStackedLayout::StackAll);
+  auto* pilaLineas = new QVBoxLayout(lineas);
+  pilaLineas->setContentsMargins(0, 0, 0, 0);
   lvLineasPedido = CreaLista(lineas, "lvLineasPedido", TFicheroBegano::Lineas);
   lbSinArticulos =
       Etiqueta(lineas, "lbSinArticulos", "El albarán seleccionado no dispone de artículos");
   lbSinArticulos->setAlignment(Qt::AlignCenter);
-  pila->addWidget(lbSinArticulos);
-  pila->addWidget(lvLineasPedido);
-  lvLineasPedido->hide();
+  pilaLineas->addWidget(lvLineasPedido, 1);
+  pilaLineas->addWidget(lbSinArticulos, 1);
+  MuestraLineas(false);
   detalles->addWidget(lineas, 3, 0, 1, 6);
   detalles->setRowStretch(3, 1);
   pedidos->addWidget(gbDetallesPedido, 1);
@@ -429,7 +441,7 @@ QTreeView* TFImportarBegano::CreaLista(QWidget* padre, const char* nombre, TFich
   auto* vista = new QTreeView(padre);
   vista->setObjectName(nombre);
   const auto i = static_cast<size_t>(fichero);
-  auto* modelo = new TModeloRegistros(registros_[i], this);
+  auto* modelo = new TModeloLista(registros_[i], this);
   // The first column shows the row's image only; the lines have none.
   std::vector<TColumnaRegistros> columnas = {
       {QString(), fichero == TFicheroBegano::Lineas ? 0 : 20}};
@@ -445,6 +457,13 @@ QTreeView* TFImportarBegano::CreaLista(QWidget* padre, const char* nombre, TFich
 }
 
 // ---- helpers
+
+void TFImportarBegano::MuestraLineas(bool visibles) {
+  // The label lies under the list on the partner's screen: it shows only
+  // while the list is hidden.
+  lvLineasPedido->setVisible(visibles);
+  lbSinArticulos->setVisible(!visibles);
+}
 
 int TFImportarBegano::Mensaje(const std::string& texto, int flags) {
   return ShowCustomMessageBox(texto, S(windowTitle()), flags, 0, true);
@@ -710,11 +729,11 @@ void TFImportarBegano::lvPedidosSelectItem(int fila, bool seleccionada) {
       AddLineasPedidoBegano(lineas, begano::LeeLineas(deta), clave);
     } catch (...) {
       modelos_[3]->EndUpdate();
-      lvLineasPedido->setVisible(!lineas.Empty());
+      MuestraLineas(!lineas.Empty());
       throw;
     }
     modelos_[3]->EndUpdate();
-    lvLineasPedido->setVisible(!lineas.Empty());
+    MuestraLineas(!lineas.Empty());
     const TDetallePedido d = DetallePedidoBegano(pedidos, i);
     LFecha->setText(Q(d.fecha));
     LCodigoCliente->setText(Q(d.nombreCliente));

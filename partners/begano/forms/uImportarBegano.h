@@ -149,6 +149,7 @@ protected:
 
 private:
   class TVista;
+  class TModeloLista;
 
   void Construye();
   QTreeView* CreaLista(QWidget* padre, const char* nombre, TFicheroBegano fichero);
@@ -157,6 +158,7 @@ private:
   // change rolls the transaction back and "Importar Todo" must not.
   void MuestraPagina(int indice);
   void RollbackPrincipal();
+  void MuestraLineas(bool visibles);
   std::string Resumen(int pagina) const;
   // The run conventions every run follows: progress, run flag, the start
   // line, the rows in list order while the flag holds, the closing box.
