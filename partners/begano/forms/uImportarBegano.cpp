@@ -646,6 +646,9 @@ void TFImportarBegano::ShowFicherosNoEncontrados() {
 }
 
 void TFImportarBegano::bbAceptarClick() {
+  // The load processes pending events too: the window must not close under it.
+  const TEstadoProceso::TEjecucion ejecucion(Proceso);
+  if (!ejecucion) return;
   // 1.
   RollbackPrincipal();
   for (TFicheroBegano f :

@@ -213,6 +213,11 @@ TEST_F(ImportarBeganoTest, OpensWithItsComponentsAndDefaults) {
   EXPECT_TRUE(form.lvClientes->isHidden());
   EXPECT_EQ(form.Panel(1), "0 cargados. 0 ya existentes. 0 importados. 0 errores.");
   EXPECT_TRUE(dialogs_.Calls().empty());
+  // The folder picker starts at the edit's folder and fills it.
+  dialogs_.ExpectPath("/otra/carpeta");
+  form.bbDirectorioExpClick();
+  EXPECT_EQ(Llamada(0).kind, Kind::Folder);
+  EXPECT_EQ(form.edDirectorioExp->text(), "/otra/carpeta");
 }
 
 TEST_F(ImportarBeganoTest, CargarListsTheFilesAndMarksWhatTheCompanyHas) {
