@@ -226,6 +226,17 @@ TEST(FicherosBeganoTest, KeysMatchAsTheDatabaseComparesTexts) {
   EXPECT_FALSE(claves.ExisteCliente(""));
   EXPECT_EQ(claves.Articulo("BEG0000000000001"), "A1");
   EXPECT_EQ(claves.Articulo("BEG000000000000"), "");
+
+  // An empty customer line is a row looked up with an empty tax number: new
+  // unless some customer has an empty one.
+  TRegistrosCargados lista;
+  EXPECT_FALSE(AddClienteBegano(lista, "", claves));
+  claves.AddCliente("");
+  EXPECT_TRUE(AddClienteBegano(lista, "", claves));
+  ASSERT_EQ(lista.Count(), 2u);
+  EXPECT_EQ(lista.Imagen(0), imagen_begano::Importar);
+  EXPECT_EQ(lista.Imagen(1), imagen_begano::Existe);
+  EXPECT_EQ(lista.Celdas(0), 20u);
 }
 
 TEST(FicherosBeganoTest, RowsCarryTheirTextImageAndAnErrorRowInPlaceOfAFailure) {
