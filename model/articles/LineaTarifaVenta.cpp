@@ -2,6 +2,7 @@
 
 #include "model/articles/Articulo.h"
 #include "model/articles/ConjuntoDesgloses.h"
+#include "model/articles/ConjuntoPropiedades.h"
 #include "model/articles/Desglose.h"
 #include "model/articles/Familia.h"
 #include "model/articles/Iva.h"
@@ -121,7 +122,11 @@ void TLineaTarifaVenta::CargarDesglose(db::Query& query, int numero) {
   // The set finds the stored variants only through the article's
   // properties, which a line's article (a code alone) has not loaded: without
   // them every variant but 1 would be lost on the tariff's next save.
-  if (!articulo_->GetArticulo().empty()) articulo_->LoadPropiedades(query);
+  // A line without article has none to ask the database for.
+  if (!articulo_->GetArticulo().empty())
+    articulo_->LoadPropiedades(query);
+  else
+    articulo_->GetPropiedades().ClearLista();
   desgloses.Load(query, false);
   // A line stored with variant 1 keeps it even when the article has no
   // stored variants, so that the tariff's next save writes 1 again.
