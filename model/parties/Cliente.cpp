@@ -141,7 +141,9 @@ struct TCliente::Columnas {
   }
 
   // Every column of the row with its member, width and rule; the load reads
-  // them in the groups below, in the order the ERP always has.
+  // them in the groups below, in the order the ERP always has, and the save
+  // binds them by name (the columns with a rule of their own beside it, in
+  // GuardarFila).
   static const std::vector<Columna> kTabla;
 
   static constexpr const char* kGrupo1[] = {

@@ -543,6 +543,18 @@ TEST_F(ClienteGuardarTest, AnInsertOfATakenCodeRaisesAndLeavesNothingWhileTheTra
   EXPECT_EQ(cliente.Insert(sql_), 1);
 }
 
+// The row went in before the note failed: the savepoint takes it back.
+TEST_F(ClienteGuardarTest, AnInsertWhoseNoteFailsTakesItsRowBack) {
+  TCliente cliente;
+  Preparar(cliente, 502);
+  cliente.GetObservacionesSeguimiento().Add()->SetObservaciones("buena");
+  cliente.GetObservacionesSeguimiento().Add()->SetFecha(1e9);  // no valid day
+  EXPECT_THROW(cliente.Insert(sql_), Exception);
+  EXPECT_TRUE(cliente.GetNuevo());
+  EXPECT_EQ(Count("CLIENTE", "CLIENTE_ = 502"), 0);
+  EXPECT_EQ(Count("OBSERVACIONES", "CLIENTE_ = 502"), 0);
+}
+
 // Another workstation holds one of the customer's addresses: the update
 // fails after it rewrote the row and the notes, and takes both back.
 TEST(ClienteGuardar, AnUpdateThatFailsHalfWayLeavesTheCustomerAsItWas) {
