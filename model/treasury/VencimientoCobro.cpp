@@ -1,5 +1,6 @@
 #include "model/treasury/VencimientoCobro.h"
 
+#include "model/core/Columnas.h"
 #include "model/core/Serie.h"
 #include "model/invoices/FacturaSalidaAlmacen.h"
 #include "model/parties/Cliente.h"
@@ -10,6 +11,11 @@
 #include "platform/db/Statement.h"
 
 namespace {
+
+// The columns the kind's insert names, checked against the table by the tests.
+constexpr const char* kColumnasInsert[] = {"CLIENTE_", "SERIE_",       "FACTURA_",
+                                           "NUMERO",   "VENCIMIENTO_", "COBRADO"};
+const columnas::Registro kRegistro{"VENCIMIENTOCOBRO", "insert", kColumnasInsert};
 
 constexpr const char* kTextoSelect =
     "SELECT VTO.VENCIMIENTO_, VTO.TIPO, VTO.FECHA, VTO.CONCEPTO, VTO.IMPORTE, VTO.ESTADO, "

@@ -1,6 +1,7 @@
 #include "model/treasury/VencimientoPago.h"
 
 #include "model/core/ColumnWidth.h"
+#include "model/core/Columnas.h"
 #include "model/core/Serie.h"
 #include "model/invoices/FacturaEntradaAlmacen.h"
 #include "model/parties/Proveedor.h"
@@ -9,6 +10,11 @@
 #include "platform/db/Statement.h"
 
 namespace {
+
+// The columns the kind's insert names, checked against the table by the tests.
+constexpr const char* kColumnasInsert[] = {"PROVEEDOR_", "SERIE_",       "FACTURA_",
+                                           "NUMERO",     "VENCIMIENTO_", "PAGADO"};
+const columnas::Registro kRegistro{"VENCIMIENTOPAGO", "insert", kColumnasInsert};
 
 constexpr const char* kTextoSelect =
     "SELECT VTO.VENCIMIENTO_, VTO.TIPO, VTO.FECHA, VTO.CONCEPTO, VTO.IMPORTE, VTO.ESTADO, "

@@ -1,5 +1,6 @@
 #include "model/treasury/VencimientoTPV.h"
 
+#include "model/core/Columnas.h"
 #include "model/core/Serie.h"
 #include "model/parties/Cliente.h"
 #include "model/pos/Caja.h"
@@ -12,6 +13,11 @@
 #include "platform/db/Statement.h"
 
 namespace {
+
+// The columns the kind's insert names, checked against the table by the tests.
+constexpr const char* kColumnasInsert[] = {"CLIENTE_", "SERIE_", "CAJA_",        "FACTURA_",
+                                           "TICKET_",  "NUMERO", "VENCIMIENTO_", "COBRADO"};
+const columnas::Registro kRegistro{"VENCIMIENTOTPV", "insert", kColumnasInsert};
 
 #define TPV_COLUMNAS                                                                        \
   "SELECT VENCIMIENTO_, VTO.FECHA, VTO.CONCEPTO, VTO.IMPORTE, VTO.ESTADO, VTO.REMESADO, "   \

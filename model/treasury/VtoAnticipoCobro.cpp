@@ -1,5 +1,6 @@
 #include "model/treasury/VtoAnticipoCobro.h"
 
+#include "model/core/Columnas.h"
 #include "model/core/SalidaAlmacen.h"
 #include "model/core/Serie.h"
 #include "model/parties/Cliente.h"
@@ -8,6 +9,11 @@
 #include "platform/db/Statement.h"
 
 namespace {
+
+// The columns the kind's insert names, checked against the table by the tests.
+constexpr const char* kColumnasInsert[] = {"VENCIMIENTO_",  "CLIENTE_", "SERIE_",
+                                           "NUMEROSALIDA_", "TIPO_",    "NUMERO"};
+const columnas::Registro kRegistro{"VTOANTICOBRO", "insert", kColumnasInsert};
 
 constexpr const char* kTextoInsert =
     "INSERT INTO VTOANTICOBRO (VENCIMIENTO_, CLIENTE_, SERIE_, \n"

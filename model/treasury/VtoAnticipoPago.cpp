@@ -1,6 +1,7 @@
 #include "model/treasury/VtoAnticipoPago.h"
 
 #include "model/core/ColumnWidth.h"
+#include "model/core/Columnas.h"
 #include "model/core/EntradaAlmacen.h"
 #include "model/core/Serie.h"
 #include "model/parties/Proveedor.h"
@@ -9,6 +10,11 @@
 #include "platform/db/Statement.h"
 
 namespace {
+
+// The columns the kind's insert names, checked against the table by the tests.
+constexpr const char* kColumnasInsert[] = {"VENCIMIENTO_",   "PROVEEDOR_", "SERIE_",
+                                           "NUMEROENTRADA_", "TIPO_",      "NUMERO"};
+const columnas::Registro kRegistro{"VTOANTIPAGO", "insert", kColumnasInsert};
 
 constexpr const char* kTextoInsert =
     "INSERT INTO VTOANTIPAGO (VENCIMIENTO_, PROVEEDOR_, SERIE_, NUMEROENTRADA_, TIPO_, NUMERO) \n"

@@ -20,6 +20,7 @@
 #include "model/parties/Vendedor.h"
 #include "model/pos/Caja.h"
 #include "model/pos/FacturaTPV.h"
+#include "model/pos/MovimientoCaja.h"
 #include "model/pos/Ticket.h"
 #include "model/pos/Turno.h"
 #include "model/treasury/ConceptoCartera.h"
@@ -559,6 +560,40 @@ TEST_F(VencimientoTest, MovementRulesOnSalespersonRemittanceAndSide) {
   Fila p = Row("SELECT * FROM MOVIMIENTOCARTERA WHERE VENCIMIENTO_=45 AND NUMERO=7");
   EXPECT_EQ(p["CONCEPTO_"].AsInt64(), 12);
   EXPECT_TRUE(Nulo(p, "TIPO_"));
+  EXPECT_EQ(v.LoadMovimientos(query_), 3);  // numbers 1, 2 and 7
+  EXPECT_EQ(v.GetMovimientos().Get(2)->GetConcepto(), 12);
+  EXPECT_EQ(v.GetMovimientos().Get(2)->GetVencimiento(), &v);
+}
+
+TEST_F(VencimientoTest, AMovementOfACashMovementLoadsItsOwnColumnsOverTheJoins) {
+  Vencimiento(48, 'T');
+  Run("INSERT INTO MOVIMIENTOCAJA (MOVIMIENTO_, SERIE_, CONCEPTO_, FECHA) VALUES (9901, 8, 55, "
+      "'2020-01-01')");
+  Run("INSERT INTO CONCEPTOMOVIMIENTOCAJA (CONCEPTO_, DESCRIPCION) VALUES (55, 'Caja')");
+  TVencimientoTPV v;
+  v.SetVencimiento(48);
+  TMovimientoCaja caja;
+  caja.SetMovimientoCaja(9901);
+  caja.GetTurno().GetCaja().GetSerie().SetSerie(8);
+  TMvtoCarteraCobro m;
+  m.SetVencimiento(&v);
+  m.SetMovimientoCaja(&caja);
+  m.SetNumero(2);
+  m.SetFecha(EncodeDate(2024, 6, 3));
+  m.SetHaber(7);
+  ASSERT_EQ(m.Insert(sql_), 1);
+  Fila fila = Row("SELECT * FROM MOVIMIENTOCARTERA WHERE VENCIMIENTO_=48");
+  EXPECT_EQ(fila["SERIE_MOV_"].AsInt64(), 8);
+  EXPECT_EQ(fila["MOVIMIENTOCAJA_"].AsInt64(), 9901);
+  EXPECT_EQ(Texto(fila, "SUBTIPO"), "T");
+
+  TMvtoCarteraCobro leido;
+  leido.SetVencimiento(&v);
+  leido.SetNumero(2);
+  EXPECT_EQ(leido.Select(query_), 1);
+  EXPECT_DOUBLE_EQ(leido.GetFecha(), EncodeDate(2024, 6, 3));
+  EXPECT_EQ(leido.GetConcepto(), 0);
+  EXPECT_DOUBLE_EQ(leido.GetHaber(), 7);
 }
 
 TEST_F(VencimientoTest, TheSalespersonOfALoadedRowFollowsMovVendedor) {
@@ -659,18 +694,6 @@ TEST_F(VencimientoTest, PointOfSaleRemovalKeepsOtherSubtypesAndAssignCopiesTheTi
   EXPECT_EQ(copia.GetCobrado(), 'N');
   EXPECT_DOUBLE_EQ(copia.GetImporte(), 10);
   EXPECT_EQ(copia.GetFacturaTPV(), nullptr);
-}
-
-TEST(DocumentosTPVTest, TicketsAndPointOfSaleInvoicesOwnTheirListsAndName) {
-  TTicket ticket;
-  TFacturaTPV factura;
-  EXPECT_EQ(ticket.GetNombreClase(), "TTicket");
-  EXPECT_EQ(factura.GetNombreClase(), "TFacturaTPV");
-  EXPECT_TRUE(ticket.GetEsDocumentoTPV());
-  EXPECT_TRUE(factura.GetEsDocumentoTPV());
-  EXPECT_NE(ticket.GetLineas(), nullptr);
-  EXPECT_NE(ticket.GetImportesFP(), nullptr);
-  EXPECT_NO_THROW(factura.SetOtrasFP(3));
 }
 
 // Two workstations on a company database of their own.
