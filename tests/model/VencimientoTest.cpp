@@ -241,6 +241,64 @@ TEST_F(VencimientoTest, DuesTakeTheLowestFreeNumberAndKeepAFreeOneGiven) {
   ASSERT_EQ(libre->Insert(sql_), 1);
   EXPECT_EQ(libre->GetVencimiento(), 9);
   EXPECT_EQ(Count("VENCIMIENTOCOBRO", "VENCIMIENTO_ IN (3, 9)"), 2);
+  // Instalments count within the invoice: 1 and 2 used give 3.
+  TFacturaSalidaAlmacen factura;
+  factura.GetSerie().SetSerie(2);
+  factura.SetNumero(60);
+  for (int numero : {1, 2}) {
+    auto plazo = Cobro(10, &factura);
+    plazo->SetNumero(numero);
+    ASSERT_EQ(plazo->Insert(sql_), 1);
+  }
+  auto tercero = Cobro(10, &factura);
+  EXPECT_EQ(tercero->GetNumerosVencimiento(query_), 3);
+}
+
+TEST_F(VencimientoTest, APurchaseDueLoadsItsSupplierAndInvoiceThroughTheView) {
+  Run("INSERT INTO PROVEEDOR (PROVEEDOR_, NOMBRE, CTACON) VALUES ('PV97', 'Cervezas', "
+      "'400000097')");
+  Run("INSERT INTO FACTURACOMPRA (SERIEFAC_, FACTURA_, FECHA, REFERENCIA) VALUES (2, 15, "
+      "'2024-04-20', 'F-77')");
+  TFacturaEntradaAlmacen factura;
+  factura.GetSerie().SetSerie(2);
+  factura.SetNumero(15);
+  TVencimientoPago pago;
+  pago.SetImporte(120);
+  pago.SetConcepto("Compra");
+  pago.GetProveedor().SetProveedor("PV97");
+  pago.SetFactura(&factura);
+  ASSERT_EQ(pago.Insert(sql_), 1);
+
+  TVencimientoPago leido;
+  leido.SetVencimiento(pago.GetVencimiento());
+  ASSERT_EQ(leido.Select(query_), 1);
+  EXPECT_EQ(leido.GetPagado(), 'N');
+  EXPECT_EQ(leido.GetConcepto(), "Compra");
+  EXPECT_EQ(leido.GetProveedor().GetProveedor(), "PV97");
+  EXPECT_EQ(leido.GetProveedor().GetDatos().CTACON, "400000097");
+  ASSERT_NE(leido.GetFactura(), nullptr);
+  EXPECT_EQ(leido.GetFactura()->GetReferencia(), "F-77");
+  EXPECT_DOUBLE_EQ(leido.GetFactura()->GetFecha(), EncodeDate(2024, 4, 20));
+  EXPECT_EQ(leido.GetFactura()->GetProveedor().GetNombre(), "Cervezas");
+
+  // An update rewrites the row but leaves the remitted flag to the
+  // remittances.
+  leido.SetImporte(130);
+  leido.SetRemesado(true);
+  ASSERT_EQ(leido.Update(sql_), 1);
+  Fila fila =
+      Row("SELECT * FROM VENCIMIENTO WHERE VENCIMIENTO_=" + std::to_string(pago.GetVencimiento()));
+  EXPECT_DOUBLE_EQ(Doble(fila, "IMPORTE"), 130);
+  EXPECT_EQ(Texto(fila, "REMESADO"), "N");
+  EXPECT_TRUE(leido.GetCargado());
+
+  // A supplier code longer than the column is refused naming it, and nothing
+  // is left behind.
+  const int antes = Count("VENCIMIENTO", "1=1");
+  TVencimientoPago largo;
+  largo.GetProveedor().SetProveedor("PROVEEDOR123");
+  EXPECT_THROW(largo.Insert(sql_), Exception);
+  EXPECT_EQ(Count("VENCIMIENTO", "1=1"), antes);
 }
 
 TEST_F(VencimientoTest, AnAdvanceAppliedToAnInvoiceDueSettlesAndCollectsIt) {
@@ -663,6 +721,37 @@ TEST_F(VencimientoTest, AnAdvanceUsedTwiceLoadsTheFirstUseAndOwnsItsDocument) {
   EXPECT_EQ(leido.DeleteMovimientosPosteriores(sql_), 1);
   EXPECT_EQ(Count("MOVIMIENTOCARTERA", "VENCIMIENTO_=" + n), 1);
   EXPECT_EQ(Count("MOVIMIENTOCARTERA", "VENCIMIENTO_=" + n + " AND NUMERO=1"), 1);
+}
+
+TEST_F(VencimientoTest, ASupplierAdvanceLoadsItsPurchaseDocumentAndAdvancesAccount) {
+  Run("INSERT INTO PROVEEDOR (PROVEEDOR_, NOMBRE, CTACONANTICIPOS) VALUES ('PV98', 'Aguas', "
+      "'407000098')");
+  TEntradaAlmacen albaran;
+  albaran.SetTipo(10);
+  albaran.SetNumero(14);
+  albaran.GetSerie().SetSerie(1);
+  albaran.GetProveedor().SetProveedor("PV98");
+  TVtoAnticipoPago anticipo;
+  anticipo.SetImporte(25);
+  anticipo.SetDocumento(&albaran);
+  ASSERT_EQ(anticipo.Insert(sql_), 1);
+  Fila mov = Row("SELECT * FROM MOVIMIENTOCARTERA WHERE VENCIMIENTO_=" +
+                 std::to_string(anticipo.GetVencimiento()));
+  EXPECT_DOUBLE_EQ(Doble(mov, "HABER"), 25);
+  EXPECT_EQ(Texto(mov, "SUBTIPO"), "A");
+
+  TVtoAnticipoPago leido;
+  leido.SetVencimiento(anticipo.GetVencimiento());
+  EXPECT_EQ(leido.Select(query_), 1);  // no use recorded: one row
+  EXPECT_EQ(leido.GetTipoRef(), 0);
+  ASSERT_NE(leido.GetDocumento(), nullptr);
+  EXPECT_EQ(leido.GetDocumento()->GetNumero(), 14);
+  EXPECT_TRUE(leido.GetEsAlbaran());
+  EXPECT_EQ(leido.GetTercero().GetProveedor(), "PV98");
+  EXPECT_EQ(leido.GetTercero().GetDatos().CTACONANTICIPOS, "407000098");
+
+  TVtoAnticipoPago sinDocumento;
+  EXPECT_THROW(sinDocumento.Insert(sql_), Exception);
 }
 
 TEST_F(VencimientoTest, PointOfSaleRemovalKeepsOtherSubtypesAndAssignCopiesTheTicket) {
