@@ -40,6 +40,6 @@ protected:
 private:
   char pagado_ = 'N';
   std::unique_ptr<TProveedor> proveedor_;
-  TFacturaEntradaAlmacen* factura_ = nullptr;
-  std::unique_ptr<TFacturaEntradaAlmacen> facturaPropia_;
+  TFacturaEntradaAlmacen* factura_ = nullptr;              // the caller's, unless below
+  std::unique_ptr<TFacturaEntradaAlmacen> facturaPropia_;  // the one Select made
 };

@@ -1,5 +1,7 @@
 #include "model/treasury/VencimientoTPV.h"
 
+#include <string>
+
 #include "model/core/Columnas.h"
 #include "model/core/Serie.h"
 #include "model/parties/Cliente.h"
@@ -19,21 +21,23 @@ constexpr const char* kColumnasInsert[] = {"CLIENTE_", "SERIE_", "CAJA_",       
                                            "TICKET_",  "NUMERO", "VENCIMIENTO_", "COBRADO"};
 const columnas::Registro kRegistro{"VENCIMIENTOTPV", "insert", kColumnasInsert};
 
-#define TPV_COLUMNAS                                                                        \
-  "SELECT VENCIMIENTO_, VTO.FECHA, VTO.CONCEPTO, VTO.IMPORTE, VTO.ESTADO, VTO.REMESADO, "   \
-  "VTO.TIPOPAGO, VTO.REMESA_, VTO.CAJA_, VTO.SERIE_, VTO.FACTURA_, VTO.TICKET_, "           \
-  "CAST(F.FECHACIERRE AS DATE) AS FECHAFACTURA, VTO.NUMERO, VTO.TERCERO_, VTO.NOMTERCERO, " \
-  "VTO.CONTABILIZADO, VTO.COBRO_PAGO, VTO.CTACONTABLE, VTO.REFERENCIA, VTO.DEVUELTO\n"
-
-constexpr const char* kTextoSelect = TPV_COLUMNAS
+// Each half of the select reads the same columns; the first joins the
+// invoice, the second the ticket.
+constexpr const char* kColumnasSelect =
+    "SELECT VENCIMIENTO_, VTO.FECHA, VTO.CONCEPTO, VTO.IMPORTE, VTO.ESTADO, VTO.REMESADO, "
+    "VTO.TIPOPAGO, VTO.REMESA_, VTO.CAJA_, VTO.SERIE_, VTO.FACTURA_, VTO.TICKET_, "
+    "CAST(F.FECHACIERRE AS DATE) AS FECHAFACTURA, VTO.NUMERO, VTO.TERCERO_, VTO.NOMTERCERO, "
+    "VTO.CONTABILIZADO, VTO.COBRO_PAGO, VTO.CTACONTABLE, VTO.REFERENCIA, VTO.DEVUELTO\n";
+const std::string kTextoSelect =
+    std::string(kColumnasSelect) +
     "FROM VIEW_VENCIMIENTOS VTO LEFT OUTER JOIN FACTURA F ON VTO.CAJA_=F.CAJA_ AND "
     "VTO.SERIE_=F.SERIE_ AND VTO.FACTURA_=F.FACTURA_\n"
     "WHERE VTO.VENCIMIENTO_=:VENCIMIENTO_\n"
-    "UNION ALL \n" TPV_COLUMNAS
+    "UNION ALL \n" +
+    kColumnasSelect +
     "FROM VIEW_VENCIMIENTOS VTO LEFT OUTER JOIN TICKET F ON VTO.CAJA_=F.CAJA_ AND "
     "VTO.SERIE_=F.SERIE_ AND VTO.TICKET_=F.TICKET_\n"
     "WHERE VTO.VENCIMIENTO_=:VENCIMIENTO_";
-#undef TPV_COLUMNAS
 
 constexpr const char* kTextoInsertFactura =
     "INSERT INTO VENCIMIENTOTPV (CLIENTE_, SERIE_, CAJA_, FACTURA_, NUMERO,VENCIMIENTO_,COBRADO) "

@@ -50,8 +50,10 @@ protected:
 private:
   char cobrado_ = 'N';
   std::unique_ptr<TCliente> cliente_;
+  // The caller's, unless they are the ones below.
   TFacturaTPV* facturaTPV_ = nullptr;
   TTicket* ticket_ = nullptr;
+  // The ones Select or Assign made.
   std::unique_ptr<TFacturaTPV> facturaPropia_;
   std::unique_ptr<TTicket> ticketPropio_;
 

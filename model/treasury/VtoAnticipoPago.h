@@ -32,6 +32,6 @@ protected:
 
 private:
   std::unique_ptr<TProveedor> tercero_;
-  TEntradaAlmacen* documento_ = nullptr;
-  std::unique_ptr<TEntradaAlmacen> documentoPropio_;
+  TEntradaAlmacen* documento_ = nullptr;              // the caller's, unless below
+  std::unique_ptr<TEntradaAlmacen> documentoPropio_;  // the one Select made
 };
