@@ -1805,3 +1805,20 @@ CREATE TABLE FACE_CENTROS_ADMINISTRATIVOS (
   UT_PAIS INTEGER,
   CONSTRAINT PK_FACE_CENTROS_ADMINISTRATIVOS PRIMARY KEY (OC_CODIGO, OG_CODIGO, UT_CODIGO)
 );
+
+-- ---------------------------------------------------------------------------
+-- Heineken interface: the summary delivery note a sales line was sent in
+-- (0: not sent yet; the export filters take the lines at 0, the summary list
+-- those above). The summary list also adds up the lines' CANTIDAD, which the
+-- stock-document line brings; until that column is part of LINEASALIDA it is
+-- added here, and left alone once it is.
+ALTER TABLE LINEASALIDA ADD ALBARANRESUMEN_HEINEKEN INTEGER DEFAULT 0 NOT NULL;
+
+SET TERM ^ ;
+EXECUTE BLOCK AS
+BEGIN
+  IF (NOT EXISTS(SELECT 1 FROM RDB$RELATION_FIELDS
+                 WHERE RDB$RELATION_NAME = 'LINEASALIDA' AND RDB$FIELD_NAME = 'CANTIDAD')) THEN
+    EXECUTE STATEMENT 'ALTER TABLE LINEASALIDA ADD CANTIDAD DOUBLE PRECISION';
+END^
+SET TERM ; ^

@@ -1,0 +1,340 @@
+#include "partners/heineken/FicherosHeineken.h"
+
+#include <algorithm>
+#include <exception>
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/Encoding.h"
+#include "platform/core/Exception.h"
+#include "platform/core/FormatSettings.h"
+#include "platform/core/TextUtils.h"
+#include "platform/db/Query.h"
+
+namespace heineken {
+
+namespace {
+
+// A field as Heineken's files hold it: text, kept exactly as cut.
+TCampo Campo(const char* nombre, int inicio, int ancho) {
+  TCampo campo;
+  campo.nombre = nombre;
+  campo.inicio = inicio;
+  campo.ancho = ancho;
+  campo.recortar = false;
+  return campo;
+}
+
+TFormatoFijo Formato(std::vector<TCampo> campos) {
+  TDiseno diseno;
+  diseno.campos = std::move(campos);
+  // The record type of a customer may be missing altogether, and any other
+  // short line still makes its row.
+  diseno.cortaEsVacia = true;
+  TFormatoFijo formato;
+  formato.disenos.push_back(std::move(diseno));
+  formato.conBom = true;
+  return formato;
+}
+
+constexpr const char* kSentenciaCliente =
+    "SELECT CLIENTE_ FROM CLIENTE WHERE CODIGO_HEINEKEN = :CODIGO_HEINEKEN ORDER BY CLIENTE_";
+constexpr const char* kSentenciaArticulo =
+    "SELECT ARTICULO_ FROM ARTICULO WHERE REFPROVEEDOR = :REFPROVEEDOR ORDER BY ARTICULO_";
+constexpr const char* kCodigosClientes =
+    "SELECT CODIGO_HEINEKEN, CLIENTE_ FROM CLIENTE WHERE CODIGO_HEINEKEN IS NOT NULL";
+constexpr const char* kCodigosArticulos =
+    "SELECT REFPROVEEDOR, ARTICULO_ FROM ARTICULO WHERE REFPROVEEDOR IS NOT NULL";
+
+// The widths of the columns the lookups compare with: a longer code can
+// equal none of them, and Firebird would refuse it as a parameter.
+constexpr size_t kAnchoCodigoHeineken = 20;
+constexpr size_t kAnchoRefProveedor = 30;
+
+std::string Fecha(const std::vector<std::string>& c, int dia, int mes, int anio) {
+  return c[static_cast<size_t>(dia)] + "/" + c[static_cast<size_t>(mes)] + "/" +
+         c[static_cast<size_t>(anio)];
+}
+
+}  // namespace
+
+const TFormatoFijo& FormatoClientes() {
+  static const TFormatoFijo formato = Formato({
+      Campo("Concesionario", 1, 10),
+      Campo("FechaAlta.Anio", 11, 4),
+      Campo("FechaAlta.Mes", 15, 2),
+      Campo("FechaAlta.Dia", 17, 2),
+      Campo("TipoCliente", 19, 1),
+      Campo("Cod. HESA", 20, 10),
+      Campo("CIF", 30, 9),
+      Campo("TipoEstablecimiento", 39, 2),
+      Campo("Nombre", 41, 30),
+      Campo("RazonSocial", 71, 30),
+      Campo("Dirección", 101, 30),
+      Campo("CP", 131, 5),
+      Campo("Población", 136, 20),
+      // 156, 8 characters: not read.
+      Campo("Telefono", 164, 9),
+      Campo("Fax", 173, 9),
+      Campo("Relación", 182, 1),
+      Campo("Situación", 183, 1),
+      Campo("Identicke", 184, 1),
+      Campo("TipoRegistro", 185, 1),
+  });
+  return formato;
+}
+
+const TFormatoFijo& FormatoArticulos() {
+  static const TFormatoFijo formato = Formato({
+      Campo("Concesionario", 1, 10),
+      Campo("Fecha.Anio", 11, 4),
+      Campo("Fecha.Mes", 15, 2),
+      Campo("Fecha.Dia", 17, 2),
+      Campo("Moneda", 19, 3),
+      Campo("Código HESA", 22, 18),
+      Campo("Descripción", 40, 40),
+      Campo("Tipo Iva", 80, 4),
+      Campo("Volumen", 84, 5),
+      Campo("Tipo Envase", 89, 1),
+      Campo("Uds Caja", 90, 2),
+      Campo("Caj Palet", 92, 2),
+      Campo("Peso", 94, 5),
+      Campo("CodigoBarras", 99, 13),
+      Campo("Punto Verde", 112, 7),
+      Campo("Codigo Fianza", 119, 18),
+      Campo("Tipo Reg", 137, 1),
+  });
+  return formato;
+}
+
+std::vector<std::string> LineasHeineken(std::string_view bytes) {
+  std::vector<std::string> lineas = SplitLines(DecodeTextFile(bytes));
+  if (!lineas.empty() && (lineas.back().empty() || lineas.back() == "\x1A")) lineas.pop_back();
+  return lineas;
+}
+
+std::string LeeFicheroHeineken(const std::string& ruta) {
+  std::ifstream in(ruta, std::ios::binary);
+  std::ostringstream bytes;
+  if (in) bytes << in.rdbuf();
+  if (!in || in.bad()) throw Exception("No se puede abrir el fichero \"" + ruta + "\".");
+  return bytes.str();
+}
+
+void Corta(const TFormatoFijo& formato, std::string_view linea, std::vector<std::string>& campos) {
+  const std::vector<TCampo>& layout = formato.disenos.front().campos;
+  campos.resize(layout.size());
+  // Where each character starts: fields count characters, the text is UTF-8.
+  // Pure 1252 text without accents is one byte a character, the usual case.
+  thread_local std::vector<size_t> inicios;
+  inicios.clear();
+  for (size_t i = 0; i < linea.size();) {
+    inicios.push_back(i);
+    i += DecodeUtf8At(linea, i).length;
+  }
+  inicios.push_back(linea.size());
+  const size_t caracteres = inicios.size() - 1;
+  for (size_t k = 0; k < layout.size(); ++k) {
+    const size_t desde = static_cast<size_t>(std::max(layout[k].inicio - 1, 0));
+    if (desde >= caracteres) {
+      campos[k].clear();
+      continue;
+    }
+    const size_t hasta = std::min(caracteres, desde + static_cast<size_t>(layout[k].ancho));
+    campos[k].assign(linea.substr(inicios[desde], inicios[hasta] - inicios[desde]));
+  }
+}
+
+TEstadoRegistro EstadoCliente(std::string_view tipo, bool encontrado) {
+  constexpr const char* kSinCambios = "Cliente sin cambios.";
+  constexpr const char* kAlta = "El cliente no existe, se dará de alta.";
+  // An unknown customer is always inserted: a change or a new record alike.
+  if (tipo == "A" || tipo.empty()) {
+    if (encontrado) return {kSinCambios, kIconoHecho, " ", true};
+    return {kAlta, kIconoAlta, "A", false};
+  }
+  if (tipo == "B") return {"El cliente dará de baja.", kIconoActualizar, "B", false};
+  if (tipo == "M") {
+    if (encontrado) return {"El cliente se actualizará.", kIconoActualizar, "M", false};
+    return {kAlta, kIconoAlta, "A", false};
+  }
+  return {"", kSinIcono, tipo, false};
+}
+
+TEstadoRegistro EstadoArticulo(std::string_view tipo, bool encontrado) {
+  if (!encontrado)
+    return {"El artículo NO EXISTE en la BBDD. Se importará.", kIconoAlta, tipo, false};
+  if (tipo == "A")
+    return {"El artículo ya existe en la BBDD. No se importará.", kIconoHecho, tipo, true};
+  return {"El artículo existe en la BBDD. Se actualizará.", kIconoAlta, tipo, false};
+}
+
+std::string NumeroImplicito(std::string_view texto, int antesDe, const char* mascara) {
+  const size_t corte = static_cast<size_t>(std::max(antesDe - 1, 0));
+  const std::string con = Utf8Copy(texto, 0, corte) + "," + Utf8Copy(texto, corte);
+  return FormatFloat(mascara, StrToFloat(con));
+}
+
+std::string_view ClaveCliente(std::string_view codigo) { return WithoutTrailingSpaces(codigo); }
+
+std::string ClaveArticulo(std::string_view codigo) {
+  return std::string(WithoutTrailingSpaces(Trim(codigo)));
+}
+
+TCodigosClientes LeeCodigosClientes(db::Query& query) {
+  TCodigosClientes codigos;
+  query.SetSQL(kCodigosClientes);
+  query.ForEachRow([&](db::Query& q) {
+    const int cliente = q.FieldByName("CLIENTE_").AsInteger();
+    auto [it, nuevo] = codigos.try_emplace(
+        std::string(ClaveCliente(q.FieldByName("CODIGO_HEINEKEN").AsString())), cliente);
+    if (!nuevo && cliente < it->second) it->second = cliente;
+  });
+  return codigos;
+}
+
+TCodigosArticulos LeeCodigosArticulos(db::Query& query) {
+  TCodigosArticulos codigos;
+  query.SetSQL(kCodigosArticulos);
+  query.ForEachRow([&](db::Query& q) {
+    std::string articulo = q.FieldByName("ARTICULO_").AsString();
+    // The database compares the stored text with trailing blanks dropped;
+    // a leading blank still counts, so it stays in the key.
+    auto [it, nuevo] = codigos.try_emplace(
+        std::string(WithoutTrailingSpaces(q.FieldByName("REFPROVEEDOR").AsString())), articulo);
+    if (!nuevo && articulo < it->second) it->second = std::move(articulo);
+  });
+  return codigos;
+}
+
+int FindClienteHeineken(db::Query& query, std::string_view codigo) {
+  if (Utf8Length(ClaveCliente(codigo)) > kAnchoCodigoHeineken) return 0;
+  query.SetSQL(kSentenciaCliente);
+  query.ParamByName("CODIGO_HEINEKEN").SetString(std::string(codigo));
+  const int cliente = query.OpenFirst() ? query.FieldByName("CLIENTE_").AsInteger() : 0;
+  query.Close();
+  return cliente;
+}
+
+std::string FindArticuloRefProveedor(db::Query& query, std::string_view codigo) {
+  const std::string clave = ClaveArticulo(codigo);
+  if (Utf8Length(clave) > kAnchoRefProveedor) return {};
+  query.SetSQL(kSentenciaArticulo);
+  query.ParamByName("REFPROVEEDOR").SetString(clave);
+  std::string articulo = query.OpenFirst() ? query.FieldByName("ARTICULO_").AsString() : "";
+  query.Close();
+  return articulo;
+}
+
+std::string TextoCarga(size_t cargados, int existentes, int importados, int errores) {
+  return std::to_string(cargados) + " cargados. " + std::to_string(existentes) +
+         " ya existentes. " + std::to_string(importados) + " importados/actualizados. " +
+         std::to_string(errores) + " errores.";
+}
+
+namespace {
+
+// The loop both loads share: per record the row (or, when it cannot be made,
+// an empty row with the error icon and one more error), the status text and
+// the progress, the run flag looked at before each.
+template <typename Fila>
+void Carga(const std::vector<std::string>& lineas, const TFormatoFijo& formato,
+           TRegistrosCargados& lista, TEstadoProceso& estado, const char* existentes,
+           const char* importados, const char* errores, Fila fila) {
+  estado.SetContador(existentes, 0);
+  estado.InicioProgreso(static_cast<int>(lineas.size()));
+  size_t bytes = 0;
+  for (const std::string& l : lineas) bytes += l.size();
+  lista.Reserve(lista.Count() + lineas.size(), bytes + lineas.size() * 64);
+  std::vector<std::string> campos;
+  std::vector<std::string_view> celdas;
+  size_t hechos = 0;
+  for (const std::string& linea : lineas) {
+    if (!estado.EnProceso()) break;
+    Corta(formato, linea, campos);
+    try {
+      fila(campos, celdas);
+    } catch (const std::exception&) {
+      lista.Add("", kIconoError, {});
+      estado.Suma(errores);
+    }
+    ++hechos;
+    estado.SetEstado(TextoCarga(hechos, estado.Contador(existentes), estado.Contador(importados),
+                                estado.Contador(errores)));
+    estado.EntreRegistros();
+  }
+  estado.FinProgreso();
+}
+
+}  // namespace
+
+void CargaClientes(const std::vector<std::string>& lineas, const TCodigosClientes& codigos,
+                   TRegistrosCargados& lista, TEstadoProceso& estado) {
+  std::string fecha;
+  Carga(lineas, FormatoClientes(), lista, estado, kClientesExistentes, kClientesImportados,
+        kErroresClientes,
+        [&](const std::vector<std::string>& c, std::vector<std::string_view>& celdas) {
+          const bool encontrado = codigos.count(std::string(ClaveCliente(c[ccCodigoHesa]))) > 0;
+          const TEstadoRegistro e = EstadoCliente(c[ccTipoRegistro], encontrado);
+          fecha = Fecha(c, ccDiaAlta, ccMesAlta, ccAnioAlta);
+          celdas = {c[ccConcesionario],
+                    fecha,
+                    c[ccTipoCliente],
+                    c[ccCodigoHesa],
+                    c[ccCif],
+                    c[ccTipoEstablecimiento],
+                    c[ccNombre],
+                    c[ccRazonSocial],
+                    c[ccDireccion],
+                    c[ccCp],
+                    c[ccPoblacion],
+                    c[ccTelefono],
+                    c[ccFax],
+                    c[ccRelacion],
+                    c[ccSituacion],
+                    c[ccIdenticke],
+                    e.tipo};
+          lista.Add(e.texto, e.icono, celdas);
+          if (e.existente) estado.Suma(kClientesExistentes);
+        });
+}
+
+void CargaArticulos(const std::vector<std::string>& lineas, const TCodigosArticulos& codigos,
+                    TRegistrosCargados& lista, TEstadoProceso& estado) {
+  std::string fecha, iva, volumen, peso, puntoVerde;
+  static const std::string kNinguno;
+  Carga(lineas, FormatoArticulos(), lista, estado, kArticulosExistentes, kArticulosImportados,
+        kErroresArticulos,
+        [&](const std::vector<std::string>& c, std::vector<std::string_view>& celdas) {
+          // Every conversion before the row goes in: a bad number leaves no
+          // half row behind, only the error row.
+          iva = NumeroImplicito(c[caTipoIva], 3, "#0.##");
+          volumen = NumeroImplicito(c[caVolumen], 4, "##0.##");
+          peso = NumeroImplicito(c[caPeso], 4, "##0.##");
+          puntoVerde = NumeroImplicito(c[caPuntoVerde], 4, "##0.####");
+          const auto it = codigos.find(ClaveArticulo(c[caCodigoHesa]));
+          const bool encontrado = it != codigos.end();
+          const TEstadoRegistro e = EstadoArticulo(c[caTipoReg], encontrado);
+          fecha = Fecha(c, caDia, caMes, caAnio);
+          celdas = {encontrado ? it->second : kNinguno,
+                    c[caCodigoHesa],
+                    c[caConcesionario],
+                    fecha,
+                    c[caMoneda],
+                    c[caDescripcion],
+                    iva,
+                    volumen,
+                    c[caTipoEnvase],
+                    c[caUdsCaja],
+                    c[caCajPalet],
+                    peso,
+                    c[caCodigoBarras],
+                    puntoVerde,
+                    c[caCodigoFianza],
+                    c[caTipoReg]};
+          lista.Add(e.texto, e.icono, celdas);
+          if (e.existente) estado.Suma(kArticulosExistentes);
+        });
+}
+
+}  // namespace heineken
