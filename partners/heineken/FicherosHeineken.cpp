@@ -1,9 +1,9 @@
 #include "partners/heineken/FicherosHeineken.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <exception>
-#include <fstream>
-#include <sstream>
+#include <memory>
 
 #include "platform/core/Encoding.h"
 #include "platform/core/Exception.h"
@@ -114,11 +114,20 @@ std::vector<std::string> LineasHeineken(std::string_view bytes) {
 }
 
 std::string LeeFicheroHeineken(const std::string& ruta) {
-  std::ifstream in(ruta, std::ios::binary);
-  std::ostringstream bytes;
-  if (in) bytes << in.rdbuf();
-  if (!in || in.bad()) throw Exception("No se puede abrir el fichero \"" + ruta + "\".");
-  return bytes.str();
+  // Read through stdio, whose error flag also catches what a stream would
+  // take for an empty file (a folder under the file's name).
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(ruta.c_str(), "rb"), &std::fclose);
+  std::string bytes;
+  bool error = !f;
+  if (f) {
+    char bloque[65536];
+    size_t leidos = 0;
+    while ((leidos = std::fread(bloque, 1, sizeof bloque, f.get())) > 0)
+      bytes.append(bloque, leidos);
+    error = std::ferror(f.get()) != 0;
+  }
+  if (error) throw Exception("No se puede abrir el fichero \"" + ruta + "\".");
+  return bytes;
 }
 
 void Corta(const TFormatoFijo& formato, std::string_view linea, std::vector<std::string>& campos) {
