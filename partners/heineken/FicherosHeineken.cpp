@@ -1,6 +1,7 @@
 #include "partners/heineken/FicherosHeineken.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -180,7 +181,18 @@ TEstadoRegistro EstadoArticulo(std::string_view tipo, bool encontrado) {
 
 std::string NumeroImplicito(std::string_view texto, int antesDe, const char* mascara) {
   const size_t corte = static_cast<size_t>(std::max(antesDe - 1, 0));
-  const std::string con = Utf8Copy(texto, 0, corte) + "," + Utf8Copy(texto, corte);
+  std::string con;
+  // Digits are one byte each: the comma goes in by bytes unless a letter
+  // before it takes more.
+  const bool ascii = std::all_of(texto.begin(), texto.begin() + std::min(corte, texto.size()),
+                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  if (ascii) {
+    const size_t n = std::min(corte, texto.size());
+    con.reserve(texto.size() + 1);
+    con.append(texto.substr(0, n)).append(",").append(texto.substr(n));
+  } else {
+    con = Utf8Copy(texto, 0, corte) + "," + Utf8Copy(texto, corte);
+  }
   return FormatFloat(mascara, StrToFloat(con));
 }
 
@@ -258,6 +270,15 @@ void Carga(const std::vector<std::string>& lineas, const TFormatoFijo& formato,
   std::vector<std::string> campos;
   std::vector<std::string_view> celdas;
   size_t hechos = 0;
+  auto texto = [&] {
+    estado.SetEstado(TextoCarga(hechos, estado.Contador(existentes), estado.Contador(importados),
+                                estado.Contador(errores)));
+  };
+  // The running text is only seen as often as the window repaints: writing
+  // it per record would cost more than cutting the record.
+  using Reloj = std::chrono::steady_clock;
+  constexpr auto kIntervaloTexto = std::chrono::milliseconds(30);
+  Reloj::time_point ultimoTexto = Reloj::now();
   for (const std::string& linea : lineas) {
     if (!estado.EnProceso()) break;
     Corta(formato, linea, campos);
@@ -268,10 +289,13 @@ void Carga(const std::vector<std::string>& lineas, const TFormatoFijo& formato,
       estado.Suma(errores);
     }
     ++hechos;
-    estado.SetEstado(TextoCarga(hechos, estado.Contador(existentes), estado.Contador(importados),
-                                estado.Contador(errores)));
+    if (const Reloj::time_point ahora = Reloj::now(); ahora - ultimoTexto >= kIntervaloTexto) {
+      ultimoTexto = ahora;
+      texto();
+    }
     estado.EntreRegistros();
   }
+  texto();
   estado.FinProgreso();
 }
 
@@ -312,15 +336,29 @@ void CargaArticulos(const std::vector<std::string>& lineas, const TCodigosArticu
                     TRegistrosCargados& lista, TEstadoProceso& estado) {
   std::string fecha, iva, volumen, peso, puntoVerde;
   static const std::string kNinguno;
+  // A file repeats the same VAT rate, volume and levy record after record:
+  // the last conversion of each column is kept.
+  struct Ultimo {
+    std::string texto, numero;
+    bool hay = false;
+    const std::string& De(const std::string& campo, int antesDe, const char* mascara) {
+      if (!hay || campo != texto) {
+        numero = NumeroImplicito(campo, antesDe, mascara);
+        texto = campo;
+        hay = true;
+      }
+      return numero;
+    }
+  } numeros[4];
   Carga(lineas, FormatoArticulos(), lista, estado, kArticulosExistentes, kArticulosImportados,
         kErroresArticulos,
         [&](const std::vector<std::string>& c, std::vector<std::string_view>& celdas) {
           // Every conversion before the row goes in: a bad number leaves no
           // half row behind, only the error row.
-          iva = NumeroImplicito(c[caTipoIva], 3, "#0.##");
-          volumen = NumeroImplicito(c[caVolumen], 4, "##0.##");
-          peso = NumeroImplicito(c[caPeso], 4, "##0.##");
-          puntoVerde = NumeroImplicito(c[caPuntoVerde], 4, "##0.####");
+          iva = numeros[0].De(c[caTipoIva], 3, "#0.##");
+          volumen = numeros[1].De(c[caVolumen], 4, "##0.##");
+          peso = numeros[2].De(c[caPeso], 4, "##0.##");
+          puntoVerde = numeros[3].De(c[caPuntoVerde], 4, "##0.####");
           const auto it = codigos.find(ClaveArticulo(c[caCodigoHesa]));
           const bool encontrado = it != codigos.end();
           const TEstadoRegistro e = EstadoArticulo(c[caTipoReg], encontrado);
