@@ -268,7 +268,6 @@ void Carga(const std::vector<std::string>& lineas, const TFormatoFijo& formato,
   for (const std::string& l : lineas) bytes += l.size();
   lista.Reserve(lista.Count() + lineas.size(), bytes + lineas.size() * 64);
   std::vector<std::string> campos;
-  std::vector<std::string_view> celdas;
   size_t hechos = 0;
   auto texto = [&] {
     estado.SetEstado(TextoCarga(hechos, estado.Contador(existentes), estado.Contador(importados),
@@ -283,10 +282,9 @@ void Carga(const std::vector<std::string>& lineas, const TFormatoFijo& formato,
     if (!estado.EnProceso()) break;
     Corta(formato, linea, campos);
     try {
-      fila(campos, celdas);
+      fila(campos);
     } catch (const std::exception&) {
-      lista.Add("", kIconoError, {});
-      estado.Suma(errores);
+      AddFilaError(lista, estado, errores);
     }
     ++hechos;
     if (const Reloj::time_point ahora = Reloj::now(); ahora - ultimoTexto >= kIntervaloTexto) {
@@ -301,41 +299,26 @@ void Carga(const std::vector<std::string>& lineas, const TFormatoFijo& formato,
 
 }  // namespace
 
-void CargaClientes(const std::vector<std::string>& lineas, const TCodigosClientes& codigos,
-                   TRegistrosCargados& lista, TEstadoProceso& estado) {
-  std::string fecha;
-  Carga(lineas, FormatoClientes(), lista, estado, kClientesExistentes, kClientesImportados,
-        kErroresClientes,
-        [&](const std::vector<std::string>& c, std::vector<std::string_view>& celdas) {
-          const bool encontrado = codigos.count(std::string(ClaveCliente(c[ccCodigoHesa]))) > 0;
-          const TEstadoRegistro e = EstadoCliente(c[ccTipoRegistro], encontrado);
-          fecha = Fecha(c, ccDiaAlta, ccMesAlta, ccAnioAlta);
-          celdas = {c[ccConcesionario],
-                    fecha,
-                    c[ccTipoCliente],
-                    c[ccCodigoHesa],
-                    c[ccCif],
-                    c[ccTipoEstablecimiento],
-                    c[ccNombre],
-                    c[ccRazonSocial],
-                    c[ccDireccion],
-                    c[ccCp],
-                    c[ccPoblacion],
-                    c[ccTelefono],
-                    c[ccFax],
-                    c[ccRelacion],
-                    c[ccSituacion],
-                    c[ccIdenticke],
-                    e.tipo};
-          lista.Add(e.texto, e.icono, celdas);
-          if (e.existente) estado.Suma(kClientesExistentes);
-        });
+void AddFilaError(TRegistrosCargados& lista, TEstadoProceso& estado, const char* errores) {
+  lista.Add("", kIconoError, {});
+  estado.Suma(errores);
 }
 
-void CargaArticulos(const std::vector<std::string>& lineas, const TCodigosArticulos& codigos,
-                    TRegistrosCargados& lista, TEstadoProceso& estado) {
-  std::string fecha, iva, volumen, peso, puntoVerde;
-  static const std::string kNinguno;
+void AddCliente(const std::vector<std::string>& c, bool encontrado, TRegistrosCargados& lista,
+                TEstadoProceso& estado) {
+  const TEstadoRegistro e = EstadoCliente(c[ccTipoRegistro], encontrado);
+  const std::string fecha = Fecha(c, ccDiaAlta, ccMesAlta, ccAnioAlta);
+  const std::string_view celdas[] = {
+      c[ccConcesionario],       fecha,         c[ccTipoCliente], c[ccCodigoHesa], c[ccCif],
+      c[ccTipoEstablecimiento], c[ccNombre],   c[ccRazonSocial], c[ccDireccion],  c[ccCp],
+      c[ccPoblacion],           c[ccTelefono], c[ccFax],         c[ccRelacion],   c[ccSituacion],
+      c[ccIdenticke],           e.tipo};
+  lista.Add(e.texto, e.icono, std::vector<std::string_view>(std::begin(celdas), std::end(celdas)));
+  if (e.existente) estado.Suma(kClientesExistentes);
+}
+
+void AddArticulo(const std::vector<std::string>& c, bool encontrado, std::string_view articulo,
+                 TRegistrosCargados& lista, TEstadoProceso& estado) {
   // A file repeats the same VAT rate, volume and levy record after record:
   // the last conversion of each column is kept.
   struct Ultimo {
@@ -349,38 +332,59 @@ void CargaArticulos(const std::vector<std::string>& lineas, const TCodigosArticu
       }
       return numero;
     }
-  } numeros[4];
+  };
+  thread_local Ultimo numeros[4];
+  std::string iva, volumen, peso, puntoVerde;
+  try {
+    // Every conversion before the row goes in: a bad number leaves no half
+    // row behind, only the error row.
+    iva = numeros[0].De(c[caTipoIva], 3, "#0.##");
+    volumen = numeros[1].De(c[caVolumen], 4, "##0.##");
+    peso = numeros[2].De(c[caPeso], 4, "##0.##");
+    puntoVerde = numeros[3].De(c[caPuntoVerde], 4, "##0.####");
+  } catch (const std::exception&) {
+    AddFilaError(lista, estado, kErroresArticulos);
+    return;
+  }
+  const TEstadoRegistro e = EstadoArticulo(c[caTipoReg], encontrado);
+  const std::string fecha = Fecha(c, caDia, caMes, caAnio);
+  const std::string_view celdas[] = {encontrado ? articulo : std::string_view(),
+                                     c[caCodigoHesa],
+                                     c[caConcesionario],
+                                     fecha,
+                                     c[caMoneda],
+                                     c[caDescripcion],
+                                     iva,
+                                     volumen,
+                                     c[caTipoEnvase],
+                                     c[caUdsCaja],
+                                     c[caCajPalet],
+                                     peso,
+                                     c[caCodigoBarras],
+                                     puntoVerde,
+                                     c[caCodigoFianza],
+                                     c[caTipoReg]};
+  lista.Add(e.texto, e.icono, std::vector<std::string_view>(std::begin(celdas), std::end(celdas)));
+  if (e.existente) estado.Suma(kArticulosExistentes);
+}
+
+void CargaClientes(const std::vector<std::string>& lineas, const TCodigosClientes& codigos,
+                   TRegistrosCargados& lista, TEstadoProceso& estado) {
+  Carga(lineas, FormatoClientes(), lista, estado, kClientesExistentes, kClientesImportados,
+        kErroresClientes, [&](const std::vector<std::string>& c) {
+          AddCliente(c, codigos.count(std::string(ClaveCliente(c[ccCodigoHesa]))) > 0, lista,
+                     estado);
+        });
+}
+
+void CargaArticulos(const std::vector<std::string>& lineas, const TCodigosArticulos& codigos,
+                    TRegistrosCargados& lista, TEstadoProceso& estado) {
   Carga(lineas, FormatoArticulos(), lista, estado, kArticulosExistentes, kArticulosImportados,
-        kErroresArticulos,
-        [&](const std::vector<std::string>& c, std::vector<std::string_view>& celdas) {
-          // Every conversion before the row goes in: a bad number leaves no
-          // half row behind, only the error row.
-          iva = numeros[0].De(c[caTipoIva], 3, "#0.##");
-          volumen = numeros[1].De(c[caVolumen], 4, "##0.##");
-          peso = numeros[2].De(c[caPeso], 4, "##0.##");
-          puntoVerde = numeros[3].De(c[caPuntoVerde], 4, "##0.####");
+        kErroresArticulos, [&](const std::vector<std::string>& c) {
           const auto it = codigos.find(ClaveArticulo(c[caCodigoHesa]));
           const bool encontrado = it != codigos.end();
-          const TEstadoRegistro e = EstadoArticulo(c[caTipoReg], encontrado);
-          fecha = Fecha(c, caDia, caMes, caAnio);
-          celdas = {encontrado ? it->second : kNinguno,
-                    c[caCodigoHesa],
-                    c[caConcesionario],
-                    fecha,
-                    c[caMoneda],
-                    c[caDescripcion],
-                    iva,
-                    volumen,
-                    c[caTipoEnvase],
-                    c[caUdsCaja],
-                    c[caCajPalet],
-                    peso,
-                    c[caCodigoBarras],
-                    puntoVerde,
-                    c[caCodigoFianza],
-                    c[caTipoReg]};
-          lista.Add(e.texto, e.icono, celdas);
-          if (e.existente) estado.Suma(kArticulosExistentes);
+          AddArticulo(c, encontrado, encontrado ? std::string_view(it->second) : std::string_view(),
+                      lista, estado);
         });
 }
 

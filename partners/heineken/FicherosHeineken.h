@@ -181,6 +181,18 @@ std::string ClaveArticulo(std::string_view codigo);
 int FindClienteHeineken(db::Query& query, std::string_view codigo);
 std::string FindArticuloRefProveedor(db::Query& query, std::string_view codigo);
 
+// One record's row (its fields as cut) appended to `lista`, by the lookup's
+// answer (for articles, the ERP code found); the count of records already
+// stored raised when the row says so. An article whose number fields do not
+// convert becomes an error row instead: empty, with the error icon, and one
+// more error of its kind.
+void AddCliente(const std::vector<std::string>& campos, bool encontrado, TRegistrosCargados& lista,
+                TEstadoProceso& estado);
+void AddArticulo(const std::vector<std::string>& campos, bool encontrado, std::string_view articulo,
+                 TRegistrosCargados& lista, TEstadoProceso& estado);
+// The row of a record that failed to become one; `errores` names the count.
+void AddFilaError(TRegistrosCargados& lista, TEstadoProceso& estado, const char* errores);
+
 // The two loads: one row per record appended to `lista`, the count of
 // records already stored and the error count in `estado`, the status text
 // after each record. They look at the run flag before every record and stop

@@ -591,9 +591,12 @@ void TFImpExpHeineken::CreaConfiguracion() {
   bbBuscarAlmacen =
       Boton(tsConfiguracion, "bbBuscarAlmacen", QStringLiteral("..."), "Buscar Almacén...");
   {
+    // Three characters: a short edit with its button beside it.
+    edAlmacen->setFixedWidth(60);
     auto* almacen = new QHBoxLayout;
-    almacen->addWidget(edAlmacen, 1);
+    almacen->addWidget(edAlmacen);
     almacen->addWidget(bbBuscarAlmacen);
+    almacen->addStretch(1);
     g->addWidget(etiqueta("lbAlmacen", "Almacén:"), fila, 0);
     g->addLayout(almacen, fila, 1);
   }
@@ -858,6 +861,24 @@ int TFImpExpHeineken::FindClienteHeineken(const std::string& codigo) {
 
 std::string TFImpExpHeineken::FindArticuloRefProveedor(const std::string& codigo) {
   return Query ? heineken::FindArticuloRefProveedor(*Query, codigo) : std::string();
+}
+
+void TFImpExpHeineken::AddCliente(const std::vector<std::string>& campos) {
+  try {
+    const bool encontrado = FindClienteHeineken(campos.at(heineken::ccCodigoHesa)) != 0;
+    heineken::AddCliente(campos, encontrado, clientes_, estado_);
+  } catch (const std::exception&) {
+    heineken::AddFilaError(clientes_, estado_, heineken::kErroresClientes);
+  }
+}
+
+void TFImpExpHeineken::AddArticulo(const std::vector<std::string>& campos) {
+  try {
+    const std::string articulo = FindArticuloRefProveedor(campos.at(heineken::caCodigoHesa));
+    heineken::AddArticulo(campos, !articulo.empty(), articulo, articulos_, estado_);
+  } catch (const std::exception&) {
+    heineken::AddFilaError(articulos_, estado_, heineken::kErroresArticulos);
+  }
 }
 
 void TFImpExpHeineken::ShowFicherosNoEncontrados(const std::string& ficheros,

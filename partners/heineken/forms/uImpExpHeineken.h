@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <QDialog>
 #include <QString>
@@ -146,6 +147,11 @@ public:
   int LoadAlbaranesResumen();
   void LoadClientes();
   void LoadArticulos();
+  // One record's row (its fields as cut, heineken::TCampoCliente order),
+  // looked up with the single lookup below; a failed lookup makes the error
+  // row. The loads answer the lookups for a whole file at once instead.
+  void AddCliente(const std::vector<std::string>& campos);
+  void AddArticulo(const std::vector<std::string>& campos);
   bool ExistsFichero(const std::string& carpeta, const std::string& nombre) const;
   int FindClienteHeineken(const std::string& codigo);
   std::string FindArticuloRefProveedor(const std::string& codigo);

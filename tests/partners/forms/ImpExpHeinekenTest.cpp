@@ -298,6 +298,13 @@ TEST_F(ImpExpHeinekenTest, LoadingCustomersShowsWhatTheImportWillDo) {
             "8 cargados. 2 ya existentes. 0 importados/actualizados. 0 errores.");
   EXPECT_EQ(form.lvClientes->model()->rowCount(), 8);
   EXPECT_EQ(form.FindClienteHeineken("O'NEIL    "), 8);
+
+  // One record at a time, with the bound lookup the imports use.
+  std::vector<std::string> campos;
+  Corta(FormatoClientes(), Cliente("O'NEIL", "A"), campos);
+  form.AddCliente(campos);
+  EXPECT_EQ(Caption(r, 8), "Cliente sin cambios.");
+  EXPECT_EQ(form.Contador(kClientesExistentes), 3);
 }
 
 TEST_F(ImpExpHeinekenTest, LoadingArticlesShowsTheirNumbersAndCountsTheKnownOnesEachTime) {
@@ -326,6 +333,12 @@ TEST_F(ImpExpHeinekenTest, LoadingArticlesShowsTheirNumbersAndCountsTheKnownOnes
   }
   EXPECT_EQ(form.Contador(kErroresArticulos), 2);  // the imports reset it, not the load
   EXPECT_EQ(form.FindArticuloRefProveedor("HK-1              "), "ART1");
+  std::vector<std::string> campos;
+  Corta(FormatoArticulos(), Articulo("HK-1", "M"), campos);
+  form.AddArticulo(campos);
+  EXPECT_EQ(form.RegistrosArticulos().SubItem(4, laCodigoArticulo), "ART1");
+  EXPECT_EQ(Caption(form.RegistrosArticulos(), 4),
+            "El artículo existe en la BBDD. Se actualizará.");
   EXPECT_TRUE(dialogs_.Calls().empty());
 }
 
