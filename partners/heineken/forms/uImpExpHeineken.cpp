@@ -761,8 +761,9 @@ void TFImpExpHeineken::RefreshEstado() {
     if (TConfigAlmacen* cfg = ConexionFormularios().ConfigAlmacen)
       edAlmacen->setText(Q(cfg->GetAlmacenDefecto()));
   }
-  // 4. A loop still running sees this before its next record and stops.
-  estado_.SetEnProceso(false);
+  // 4. The stop request: a loop still running sees the cleared flag before
+  // its next record and ends there.
+  estado_.Detener();
   // 5. The import part.
   auto numero = [this](const char* nombre) { return QString::number(Contador(nombre)); };
   QString texto;

@@ -207,11 +207,22 @@ TEST(FicherosHeinekenTest, LoadsMakeOneRowPerRecordAndAnErrorRowForABadNumber) {
   EXPECT_EQ(estado.Contador(kErroresArticulos), 1);
   EXPECT_EQ(estado.Contador(kArticulosExistentes), 1);
 
-  // A cleared run flag stops the loop before its next record.
-  estado.SetEnProceso(false);
+  // A stop between two records (a page change runs it in the window's
+  // events) ends the loop before the next one; the final text still counts
+  // what was loaded.
+  struct Para : TVistaProceso {
+    TEstadoProceso* estado = nullptr;
+    void ProcesaEventos() override { estado->Detener(); }
+  } para;
+  para.estado = &estado;
+  estado.Vincula(&para);
+  estado.SetEnProceso(true);
   TRegistrosCargados parada;
-  CargaClientes({Cliente("H1", "A")}, {}, parada, estado);
-  EXPECT_TRUE(parada.Empty());
+  CargaClientes({Cliente("H1", "A"), Cliente("H2", "A"), Cliente("H3", "A")}, {}, parada, estado);
+  estado.Vincula(nullptr);
+  EXPECT_EQ(parada.Count(), 1u);
+  EXPECT_EQ(estado.Progreso().estado,
+            "1 cargados. 0 ya existentes. 0 importados/actualizados. 0 errores.");
 }
 
 // The lookups on a company database, inside a transaction rolled back at the end.
