@@ -764,7 +764,7 @@ void TFImpExpHeineken::RefreshEstado() {
   // 4. The stop request: a loop still running sees the cleared flag before
   // its next record and ends there.
   estado_.Detener();
-  // 5. The import part.
+  // 5. The import side.
   auto numero = [this](const char* nombre) { return QString::number(Contador(nombre)); };
   QString texto;
   if (pcImport->currentIndex() == kImportClientes) {
@@ -780,7 +780,7 @@ void TFImpExpHeineken::RefreshEstado() {
             " ya existentes. " + numero(kArticulosImportados) + " importados/actualizados. " +
             numero(kErroresArticulos) + " errores.";
   }
-  // 6. The export part, whose text replaces the import one except on
+  // 6. The export side, whose text replaces the import one except on
   // "Albaranes".
   const bool exporta = pcExport->currentIndex() != kExportResumen;
   bbFiltrarExportar->setEnabled(exporta);
