@@ -66,6 +66,7 @@ constexpr const char* kNoMigradaIlegible =
     "Tarvex ERP 4.6 o superior.";
 constexpr const char* kProblemaActualizaciones = "Algún problema con el fichero VQupdates.ini:\n\n";
 constexpr const char* kTituloActualizaciones = "Actualizaciones Vorteq Software";
+constexpr const char* kNuevaVersionDescargada = "Se ha descargado la nueva versión en:\n\n";
 constexpr const char* kProblemaLog = "Algún problema con el fichero SQLEvents.log:\r";
 constexpr const char* kBuscandoActualizaciones = "Buscando actualizaciones ...";
 constexpr const char* kAbriendoBaseDatos = "Abriendo Base de Datos ...";
@@ -336,9 +337,14 @@ bool TPondaviaData::ActualizarAlArrancar() {
 }
 
 void TPondaviaData::StartActualizacion() {
-  // A downloaded installer is a Windows program: it is left where the update
-  // window saved it (the window says where), and the start-up goes on.
-  RunActualizador();
+  // A downloaded installer (its SHA-256 checked against the service's) is a
+  // Windows program: nothing runs it here. The user is told where it lies,
+  // and the start-up goes on.
+  const std::string ruta = RunActualizador();
+  std::error_code error;
+  if (ruta.empty() || !fs::is_regular_file(ruta, error)) return;
+  ui::ShowMessage(kTituloActualizaciones, kNuevaVersionDescargada + ruta, ui::MsgIcon::Information,
+                  ui::mbOK);
 }
 
 std::string TPondaviaData::RunActualizador() {

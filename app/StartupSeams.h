@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/db/DestinoConexion.h"
-#include "update/Version.h"
+#include "update/EntradaPrograma.h"
 
 class TIniFile;
 
@@ -21,13 +21,6 @@ public:
   // cancelled) leaves them untouched.
   virtual int Execute(db::DestinoConexion& destino, std::string& descripcion,
                       std::string& prefijo) = 0;
-};
-
-// This program as the update check knows it: its application code and the
-// version installed.
-struct TEntradaPrograma {
-  std::string CodigoAplicacion;
-  TVersion Version;
 };
 
 // The update window as the start-up uses it.

@@ -8,8 +8,10 @@
 #include "app/SeleccionaBDArranque.h"
 #include "app/SenalesTerminacion.h"
 #include "app/TraduccionesQt.h"
+#include "app/VentanaActualizar.h"
 #include "platform/ui/qt/QtDialogService.h"
 #include "ui/FCustomMessageBox.h"
+#include "update/uDMNiboClient.h"
 
 // tarvex-distribucion: one copy per desktop; the first shows the splash,
 // builds the data module (the whole start-up), the main form with the login
@@ -42,6 +44,8 @@ int main(int argc, char** argv) {
 
   TArranque::TEntorno entorno;
   entorno.Pondavia.CrearSeleccionaBD = CrearSeleccionaBDArranque();
+  entorno.Pondavia.CrearActualizar = CrearVentanaActualizar();
+  entorno.Pondavia.NumeroCliente = LeeNumeroCliente(TOpcionesNIBO::Defecto().IniPath);
   {
     TArranque arranque(std::move(entorno));
     arranque.Ejecuta();

@@ -108,6 +108,8 @@ int TDocumento::Save(db::Statement& sql) {
 
 std::optional<TDocumento::TDatosPuntos> TDocumento::GetDatosPuntos() const { return std::nullopt; }
 
+const TCliente* TDocumento::GetClienteDocumento() const { return nullptr; }
+
 int32_t TDocumento::CalculatePuntosFidelizacion(db::Query& query, TTarjetaFidelizacion& tarjeta) {
   std::optional<TDatosPuntos> datos = GetDatosPuntos();
   if (!datos) return 0;

@@ -17,6 +17,7 @@ class Statement;
 class TSerie;
 class TContacto;
 class TTarjetaFidelizacion;
+class TCliente;
 
 class TDocumento;
 
@@ -78,6 +79,9 @@ public:
   // other document earns nothing. Always 0. Database errors of the rule
   // lookup reach the caller.
   virtual int32_t CalculatePuntosFidelizacion(db::Query& query, TTarjetaFidelizacion& tarjeta);
+  // The customer the document bills, whose surcharge and VAT-exemption flags
+  // its lines' amounts follow; null for a document without one (the default).
+  virtual const TCliente* GetClienteDocumento() const;
 
   // A line as the loyalty points see it: what the card's rules match it by and
   // the amount it counts.

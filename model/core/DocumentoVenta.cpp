@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "model/articles/Articulo.h"
+#include "model/articles/Marca.h"
+#include "model/articles/SubFamilia.h"
 #include "model/core/Columnas.h"
 #include "model/core/ObjetoGestion.h"
 #include "model/core/Serie.h"
@@ -58,6 +61,8 @@ void TDocumentoVenta::Clear() {}
 
 bool TDocumentoVenta::GetEsDocumentoTPV() const { return false; }
 
+const TCliente* TDocumentoVenta::GetClienteDocumento() const { return cliente_.get(); }
+
 double TDocumentoVenta::GetImporteFidelizacion(const TLineaVenta& linea) const {
   return linea.GetImporteTotal() + linea.GetImporteIva() + linea.GetImporteRecargo();
 }
@@ -70,8 +75,11 @@ std::optional<TDocumento::TDatosPuntos> TDocumentoVenta::GetDatosPuntos() const 
   if (lineas_ != nullptr) {
     for (const auto& linea : *lineas_) {
       if (!linea) continue;
-      datos.lineas.push_back({linea->GetArticulo(), linea->GetSubFamilia(), linea->GetMarca(),
-                              GetImporteFidelizacion(*linea)});
+      const TArticulo& articulo = linea->GetArticulo();
+      const TSubFamilia* subFamilia = articulo.GetSubFamilia();
+      datos.lineas.push_back(
+          {articulo.GetArticulo(), subFamilia ? subFamilia->GetSubFamilia() : std::string(),
+           articulo.GetMarca().GetCodigoMarca(), GetImporteFidelizacion(*linea)});
     }
   }
   return datos;

@@ -51,6 +51,8 @@ public:
   // its total with its VAT and surcharge amounts unless the document says
   // otherwise.
   virtual double GetImporteFidelizacion(const TLineaVenta& linea) const;
+  // Its customer.
+  const TCliente* GetClienteDocumento() const override;
 
   // ---- embedded objects
   TTurno& GetTurno() { return *turno_; }

@@ -1,15 +1,21 @@
 #include "model/parties/Cliente.h"
 
+#include <string>
 #include <utility>
 
+#include "model/core/ColumnWidth.h"
 #include "model/core/Columnas.h"
+#include "model/core/Numeracion.h"
+#include "model/parties/Automovil.h"
 #include "model/parties/CentrosAdministrativos.h"
 #include "model/parties/ContactoCliente.h"
 #include "model/parties/DireccionEnvio.h"
 #include "model/parties/GrupoCliente.h"
 #include "model/parties/ObservacionSeguimiento.h"
 #include "model/parties/PaisConservado.h"
+#include "model/parties/PosibleCliente.h"
 #include "model/parties/Ruta.h"
+#include "model/parties/Subcuenta.h"
 #include "model/parties/Vendedor.h"
 #include "model/pos/TarjetaFidelizacion.h"
 #include "model/pricing/TarifaVenta.h"
@@ -201,6 +207,20 @@ struct TCliente::Columnas {
   static constexpr const char* kDeleteObservaciones =
       "DELETE FROM OBSERVACIONES WHERE cliente_ = :cliente_";
   static constexpr const char* kDelete = "DELETE FROM CLIENTE WHERE CLIENTE_ = :CLIENTE_";
+
+  static constexpr const char* kCodigosUsados =
+      "SELECT cliente_ FROM cliente where cliente_>=:inicial and cliente_<=:final ORDER BY "
+      "cliente_ ASC;";
+  // A tax number longer than the NIF column matches no customer; bound as it
+  // is, Firebird would refuse it with a truncation error instead.
+  static constexpr size_t kAnchoNIF = 20;
+  static constexpr const char* kMismoNIF =
+      "SELECT CLIENTE_ FROM CLIENTE \n"
+      "WHERE NIF=:NIF AND CLIENTE_<>:CLIENTE_";
+  static constexpr const char* kUpdateSaldo =
+      "UPDATE CLIENTE SET SALDO = :SALDO WHERE CLIENTE_ = :CLIENTE_";
+  static constexpr const char* kUpdateDebeHaber =
+      "UPDATE CLIENTE SET DEBE = :DEBE, HABER = :HABER WHERE CLIENTE_ = :CLIENTE_";
 };
 
 // Defined out of the struct: the helpers above are complete only after it.
@@ -377,6 +397,8 @@ TCliente::~TCliente() {
   cartera_.reset();
   vendedor_.reset();
   tablaDtos_.reset();
+  ClearSubcuentas();
+  ClearAutomoviles();
   centros_.reset();
   cuentaCobro_->SetBanco(nullptr);
   bancoCobro_.reset();
@@ -405,6 +427,8 @@ void TCliente::Clear() {
   ClearObservaciones();
   ClearDireccionesEnvio();
   ClearContactos();
+  ClearSubcuentas();
+  ClearAutomoviles();
   formaPago_->Clear();
   vendedor_->Clear();
   ruta_->Clear();
@@ -422,6 +446,8 @@ void TCliente::Clear() {
   cuentaCobro_->Clear();
   bancoCobro_->Clear();
   tarjeta_->Clear();
+  GuardarSubcuentas = false;
+  GuardarAutomoviles = false;
   SetFlags(true, false, false);
 }
 
@@ -487,6 +513,10 @@ int TCliente::Select(db::Query& query) {
     SelectPaisConservando(pais_, query);
     LoadDireccionesEnvio(query);
     LoadContactos(query);
+    // Nothing loads the sub-accounts and vehicles: what the caller put there
+    // stays, and only an edit of the caller's marks them to be saved.
+    GuardarSubcuentas = false;
+    GuardarAutomoviles = false;
     LoadObservaciones(query);
     nuevo_ = false;
     modificado_ = false;
@@ -539,6 +569,16 @@ void TCliente::ClearDireccionesEnvio() { direcciones_.Clear(); }
 void TCliente::ClearContactos() { contactos_.Clear(); }
 void TCliente::ClearObservaciones() { observaciones_.Clear(); }
 
+void TCliente::ClearSubcuentas() {
+  subcuentas_.Clear();
+  GuardarSubcuentas = false;
+}
+
+void TCliente::ClearAutomoviles() {
+  automoviles_.Clear();
+  GuardarAutomoviles = false;
+}
+
 // ---------------------------------------------------------------------------
 // Delete
 
@@ -581,6 +621,79 @@ void TCliente::Assign(const TCliente& other) {
     copia->Assign(origen);
     copia->SetCliente(this);
   }
+  subcuentas_.Clear();
+  for (const TSubcuenta& origen : other.subcuentas_) {
+    TSubcuenta* copia = subcuentas_.Add();
+    copia->Assign(origen);
+    copia->GetCliente().SetCliente(origen.GetCliente().GetCliente());
+  }
+  automoviles_.Clear();
+  for (const TAutomovil& origen : other.automoviles_) automoviles_.Add()->Assign(origen);
+  GuardarSubcuentas = other.GuardarSubcuentas;
+  GuardarAutomoviles = other.GuardarAutomoviles;
+}
+
+// ---------------------------------------------------------------------------
+// Free code, same tax number, balances, prospects
+
+int32_t TCliente::GetPrimerCodigoLibre(db::Query& query, int32_t inicial, int32_t final) {
+  const TNumerosUsados usados{Columnas::kCodigosUsados, "inicial", [final](db::Command& q) {
+                                q.ParamByName("final").SetInteger(final);
+                              }};
+  const TTramoLibre tramo{inicial, final,
+                          "No quedan códigos de cliente libres entre " + std::to_string(inicial) +
+                              " y " + std::to_string(final) + "."};
+  return static_cast<int32_t>(TNumeracion::PrimerNumeroLibre(query, usados, tramo));
+}
+
+int32_t TCliente::GetClienteMismoNIF(const std::string& nif, db::Query& query) const {
+  query.Close();
+  if (!columnwidth::Fits(nif, Columnas::kAnchoNIF)) return 0;  // no customer has it
+  query.SetSQL(Columnas::kMismoNIF);
+  query.ParamByName("NIF").SetString(nif);
+  query.ParamByName("CLIENTE_").SetInteger(d_.CLIENTE_);
+  int32_t codigo = 0;
+  if (query.OpenFirst()) codigo = query.FieldByName("CLIENTE_").AsInteger();
+  query.Close();
+  return codigo;
+}
+
+int TCliente::UpdateSaldo(db::Statement& sql) const {
+  sql.SetSQL(Columnas::kUpdateSaldo);
+  sql.ParamByName("CLIENTE_").SetInteger(d_.CLIENTE_);
+  sql.ParamByName("SALDO").SetDouble(d_.SALDO);
+  return ExecuteAndClose(sql);
+}
+
+int TCliente::UpdateDebeHaber(db::Statement& sql, double debe, double haber) const {
+  sql.SetSQL(Columnas::kUpdateDebeHaber);
+  sql.ParamByName("CLIENTE_").SetInteger(d_.CLIENTE_);
+  sql.ParamByName("DEBE").SetDouble(debe);
+  sql.ParamByName("HABER").SetDouble(haber);
+  return ExecuteAndClose(sql);
+}
+
+TCliente& TCliente::AssignPosibleCliente(const TPosibleCliente& posible) {
+  const TPosibleCliente::Datos& p = posible.GetDatos();
+  d_.NIF = p.NIF;
+  d_.NOMBRE = p.NOMBRE;
+  d_.DIRECCION = p.DIRECCION;
+  d_.POBLACION = p.POBLACION;
+  d_.provincia = p.PROVINCIA;
+  d_.pais = p.PAIS;
+  d_.email = p.EMAIL;
+  d_.NOMCOMERCIAL = p.NOMCOMERCIAL;
+  d_.CPOSTAL = p.CPOSTAL;
+  d_.TLFFIJO = p.TLFFIJO;
+  d_.TLFMOVIL = p.TLFMOVIL;
+  d_.FAX = p.FAX;
+  vendedor_->Assign(posible.GetVendedor());
+  d_.OBSERVACIONES = p.OBSERVACIONES;
+  // The day of the conversion, without its time.
+  d_.FECHAALTA = static_cast<TDateTime>(DateOf(Now()));
+  provincia_.Assign(posible.GetProvincia());
+  pais_.Assign(posible.GetPais());
+  return *this;
 }
 
 Variant TCliente::GetCodigo() const { return Variant(d_.CLIENTE_); }

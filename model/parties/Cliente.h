@@ -17,8 +17,11 @@ class TCuentaBancaria;
 class TDireccionEnvio;
 class TFormaPago;
 class TGrupoCliente;
+class TAutomovil;
 class TObservacionSeguimiento;
+class TPosibleCliente;
 class TRuta;
+class TSubcuenta;
 class TTarifaVenta;
 class TTarjetaFidelizacion;
 class TVendedor;
@@ -27,9 +30,11 @@ class TVendedor;
 // country, salesperson, route, payment method, bank and collection accounts
 // with their banks, receivables portfolio, discount table, group, loyalty
 // card, administrative centres) and its child lists (shipping addresses,
-// contacts, follow-up notes). Documents and dues embed one, the partner
-// imports fill them. Construction runs no statement: documents create one
-// each.
+// contacts, follow-up notes, sub-accounts and vehicles). Documents and dues
+// embed one, the partner imports fill them. Construction runs no statement
+// and creates no further customer: documents create one each, and so does
+// every sub-account and vehicle, so the sub-account and vehicle lists start
+// empty and their items bring their customer only when they are created.
 class TCliente : public TObjetoGestion {
 public:
   // The row's fields, named after the columns the load reads them from.
@@ -143,7 +148,8 @@ public:
   // The customer's row joined with its payment method, route, account, bank,
   // group and card type, then its centres, province, country and the three
   // lists, all on the same query (left closed). 1 when found; 0 with the
-  // customer as it was.
+  // customer as it was. The sub-accounts and vehicles are not loaded: they
+  // stay, with both their flags down.
   int Select(db::Query& query) override;
   // The follow-up notes, then the row. Database errors reach the caller, who
   // rolls back: a row the database refuses to delete must not leave the notes
@@ -156,7 +162,8 @@ public:
   std::string GetNombreSecundario() const override;  // empty
 
   // Every field but ULT_FELICITACION and IDSINQRO, the owned objects (not
-  // the banks of the two accounts) and copies of the shipping addresses;
+  // the banks of the two accounts), copies of the shipping addresses, the
+  // sub-accounts and the vehicles, and the two flags that save those lists;
   // not the portfolio, the contacts, the notes nor the state flags.
   void Assign(const TCliente& other);
 
@@ -169,9 +176,73 @@ public:
   // The follow-up notes' rows; the statement's rows affected.
   int DeleteObservaciones(db::Statement& sql);
 
+  // The sub-accounts and vehicles: nothing loads them; callers fill them and
+  // set the list's flag when the update is to rewrite its rows. Clearing a
+  // list resets its own flag only.
+  void ClearSubcuentas();
+  void ClearAutomoviles();
+
+  // The first code from `inicial` to `final` that no customer holds. It only
+  // proposes: callers insert with it inside TNumeracion::ConReintentos, as
+  // another workstation may take the same code first. Raises "No quedan
+  // códigos de cliente libres entre <inicial> y <final>." when every code of
+  // the range is taken (or the range is empty).
+  static int32_t GetPrimerCodigoLibre(db::Query& query, int32_t inicial, int32_t final);
+  // The code of another customer with this tax number, whichever the
+  // database lists first; 0 when there is none. A NULL NIF matches nothing,
+  // nor does a number longer than the column.
+  int32_t GetClienteMismoNIF(const std::string& nif, db::Query& query) const;
+  // SALDO as the object holds it; rows updated (0 for a code without a row).
+  int UpdateSaldo(db::Statement& sql) const;
+  // The debit and credit given; the object's own DEBE and HABER stay as they
+  // are. Rows updated.
+  int UpdateDebeHaber(db::Statement& sql, double debe, double haber) const;
+  // The prospect's texts, salesperson, province and country, and today (no
+  // time of day) as FECHAALTA; the code, the surnames, the web address and
+  // the flags stay.
+  TCliente& AssignPosibleCliente(const TPosibleCliente& posible);
+
+  // Each stores one field and nothing else: the flags stay.
   void SetCliente(int32_t codigo) { d_.CLIENTE_ = codigo; }
   int32_t GetCliente() const { return d_.CLIENTE_; }
+  void SetFechaAlta(TDateTime fecha) { d_.FECHAALTA = fecha; }
+  void SetNIF(std::string nif) { d_.NIF = std::move(nif); }
   void SetNombre(std::string nombre) { d_.NOMBRE = std::move(nombre); }
+  void SetDireccion(std::string texto) { d_.DIRECCION = std::move(texto); }
+  void SetPoblacion(std::string texto) { d_.POBLACION = std::move(texto); }
+  void SetProvincia(std::string texto) { d_.provincia = std::move(texto); }
+  void SetPais(std::string texto) { d_.pais = std::move(texto); }
+  void SetNomComercial(std::string texto) { d_.NOMCOMERCIAL = std::move(texto); }
+  void SetCPostal(std::string texto) { d_.CPOSTAL = std::move(texto); }
+  void SetDto(double valor) { d_.DTO = valor; }
+  void SetSaldo(double valor) { d_.SALDO = valor; }
+  void SetTlfFijo(std::string texto) { d_.TLFFIJO = std::move(texto); }
+  void SetFax(std::string texto) { d_.FAX = std::move(texto); }
+  void SetActivo(char valor) { d_.ACTIVO = valor; }
+  void SetCEE(char valor) { d_.CEE = valor; }
+  void SetCtaContable(std::string texto) { d_.CTACONTABLE = std::move(texto); }
+  void SetConRecargo(bool valor) { d_.conrecargo = valor; }
+  void SetExentoIVA(bool valor) { d_.exentoiva = valor; }
+  void SetDebe(double valor) { d_.DEBE = valor; }
+  void SetCtaConAnticipos(std::string texto) { d_.CTACONANTICIPOS = std::move(texto); }
+  void SetEFacturable(bool valor) { d_.EFACTURABLE = valor; }
+  void SetTipoClienteHeineken(std::string texto) { d_.TIPOCLIENTE_HEINEKEN = std::move(texto); }
+  void SetTipoEstablecimientoHeineken(std::string texto) {
+    d_.TIPOESTABLECIMIENTO_HEINEKEN = std::move(texto);
+  }
+  void SetCodigoHeineken(std::string texto) { d_.CODIGO_HEINEKEN = std::move(texto); }
+  void SetCodigoEstrellaGalicia(std::string texto) { d_.CODIGO_ESTRELLAGALICIA = std::move(texto); }
+  void SetTipoClienteEstrellaGalicia(std::string texto) {
+    d_.TIPOCLIENTE_ESTRELLAGALICIA = std::move(texto);
+  }
+  void SetCategoriaEstrellaGalicia(std::string texto) {
+    d_.CATEGORIA_ESTRELLAGALICIA = std::move(texto);
+  }
+  void SetIntstCondiciones(std::string texto) { d_.INTST_CONDICIONES_ = std::move(texto); }
+  void SetIntstNaturaleza(int32_t valor) { d_.INTST_NATURALEZA_ = valor; }
+  void SetIntstTransporte(int32_t valor) { d_.INTST_TRANSPORTE_ = valor; }
+  void SetIntstPuerto(int32_t valor) { d_.INTST_PUERTO_ = valor; }
+  void SetIntstReg(int32_t valor) { d_.INTST_REG_ = valor; }
   const Datos& GetDatos() const { return d_; }
   Datos& GetDatos() { return d_; }
 
@@ -193,6 +264,14 @@ public:
   TListaPropia<TDireccionEnvio>& GetDireccionesEnvio() { return direcciones_; }
   TListaPropia<TContactoCliente>& GetContactos() { return contactos_; }
   TListaPropia<TObservacionSeguimiento>& GetObservacionesSeguimiento() { return observaciones_; }
+  TListaPropia<TSubcuenta>& GetSubcuentas() { return subcuentas_; }
+  const TListaPropia<TSubcuenta>& GetSubcuentas() const { return subcuentas_; }
+  TListaPropia<TAutomovil>& GetAutomoviles() { return automoviles_; }
+  const TListaPropia<TAutomovil>& GetAutomoviles() const { return automoviles_; }
+  bool GetGuardarSubcuentas() const { return GuardarSubcuentas; }
+  void SetGuardarSubcuentas(bool valor) { GuardarSubcuentas = valor; }
+  bool GetGuardarAutomoviles() const { return GuardarAutomoviles; }
+  void SetGuardarAutomoviles(bool valor) { GuardarAutomoviles = valor; }
 
 private:
   struct Columnas;  // the column table, in the source
@@ -212,9 +291,14 @@ private:
   std::unique_ptr<TTarifaVenta> tablaDtos_;
   TListaPropia<TDireccionEnvio> direcciones_;
   TListaPropia<TContactoCliente> contactos_;
+  TListaPropia<TSubcuenta> subcuentas_;
+  TListaPropia<TAutomovil> automoviles_;
   std::unique_ptr<TCentrosAdministrativos> centros_;
   std::unique_ptr<TBanco> bancoCobro_;  // attached to cuentaCobro_
   std::unique_ptr<TCuentaBancaria> cuentaCobro_;
   std::unique_ptr<TGrupoCliente> grupo_;
   std::unique_ptr<TTarjetaFidelizacion> tarjeta_;
+  // The update rewrites the SUBCUENTA and AUTOMOVIL rows only when set.
+  bool GuardarSubcuentas = false;
+  bool GuardarAutomoviles = false;
 };

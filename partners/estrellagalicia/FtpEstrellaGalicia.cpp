@@ -8,6 +8,12 @@ namespace estrellagalicia {
 
 namespace {
 
+// From the server's root, not from the login folder: the partner's account
+// may log into another one.
+constexpr const char* kEnvio = "/ENVIO";
+constexpr const char* kHistorico = "/ENVIO/HISTORICO";
+constexpr const char* kRecepcion = "/RECEPCION";
+
 constexpr int kProgreso = 9;
 constexpr int kAviso = 7;
 constexpr int kError = 4;
@@ -44,6 +50,28 @@ void TInforme::Progreso(net::NetClient& cliente) const {
   cliente.SetProgress([posicion](int64_t hechos, int64_t) { posicion(Kilobytes(hechos)); });
 }
 
+// One file from "/ENVIO" into "/ENVIO/HISTORICO", replacing an older one
+// of its name. The server moves it in one step; a server that refuses the
+// rename (an account without that right) gets a copy uploaded from
+// rutaTemporal, and the file leaves "/ENVIO" only once that copy is stored.
+// Either way the file is in one folder or both, never in neither.
+void MueveAlHistorico(net::NetClient& cliente, const net::RemoteName& nombre,
+                      const std::string& rutaTemporal) {
+  try {
+    cliente.Rename(kEnvio, nombre, kHistorico, nombre);
+    return;
+  } catch (const net::NetError&) {
+    // Refused, or the connection went: the copy below tries again and
+    // raises what stops it.
+  }
+  cliente.ChangeDir(kEnvio);
+  cliente.Download(nombre, rutaTemporal);
+  cliente.ChangeDir(kHistorico);
+  cliente.Upload(rutaTemporal + "/" + nombre.display, nombre, net::UploadMode::Replace);
+  cliente.ChangeDir(kEnvio);
+  cliente.Delete(nombre);
+}
+
 }  // namespace
 
 net::ConnectionSettings AjustesConexion(const TConexionFtp& conexion) {
@@ -64,52 +92,37 @@ net::ConnectionSettings AjustesConexion(const TConexionFtp& conexion) {
 
 bool MoverFicherosHistorico(const TConexionFtp& conexion, const std::string& rutaTemporal,
                             const std::vector<std::string>& ficheros, const TAvisosFtp& avisos) {
-  auto incidencia = [&](const std::string& texto, int imagen) {
-    if (avisos.incidencia) avisos.incidencia(texto, imagen);
-  };
-  auto estado = [&](const std::string& texto) {
-    if (avisos.estado) avisos.estado(texto);
-  };
-  bool resultado = false;
+  const TInforme informe{avisos};
   try {
     net::NetClient cliente(AjustesConexion(conexion));
-    if (avisos.posicion) {
-      cliente.SetProgress([&](int64_t hechos, int64_t) { avisos.posicion(Kilobytes(hechos)); });
-    }
-    estado("Conectando al servidor FTP.");
-    incidencia("Conectando al servidor FTP.", kProgreso);
+    informe.Progreso(cliente);
+    informe.Estado("Conectando al servidor FTP.");
+    informe.Incidencia("Conectando al servidor FTP.", kProgreso);
     cliente.Connect();
-    cliente.ChangeDir("/ENVIO");
-    estado("Moviendo ficheros de datos en el servidor.");
+    cliente.ChangeDir(kEnvio);
+    informe.Estado("Moviendo ficheros de datos en el servidor.");
     std::vector<net::RemoteEntry> lista = cliente.List();
     for (const std::string& fichero : ficheros) {
       auto it = std::find_if(lista.begin(), lista.end(),
                              [&](const net::RemoteEntry& e) { return e.name.display == fichero; });
       if (it == lista.end() || !EsDatos(fichero)) continue;
       const net::RemoteName& nombre = it->name;
-      incidencia("Moviendo ficheros en el servidor FTP.", kProgreso);
-      if (avisos.maximo) avisos.maximo(Kilobytes(cliente.Size(nombre)));
-      // The copy goes into HISTORICO before the delete: the file is never
-      // gone from both folders, whatever happens to the connection.
-      cliente.Download(nombre, rutaTemporal);
-      cliente.ChangeDir("/ENVIO/HISTORICO");
-      cliente.Upload(rutaTemporal + "/" + nombre.display, nombre, net::UploadMode::Replace);
-      cliente.ChangeDir("/ENVIO");
-      cliente.Delete(nombre);
+      informe.Incidencia("Moviendo ficheros en el servidor FTP.", kProgreso);
+      informe.Maximo(cliente.Size(nombre));
+      MueveAlHistorico(cliente, nombre, rutaTemporal);
     }
-    estado("Actualización completa.");
-    incidencia("Actualización del servidor FTP completa.", kProgreso);
-    resultado = true;
+    informe.Estado("Actualización completa.");
+    informe.Incidencia("Actualización del servidor FTP completa.", kProgreso);
     cliente.Disconnect();
+    return true;
   } catch (const std::exception& e) {
     std::string texto =
         std::string("Error '") + e.what() + "' al actualizar los ficheros en el servidor.";
-    if (avisos.mensaje) avisos.mensaje(texto);
-    estado("Error actualizando ficheros de datos.");
-    incidencia(texto, kError);
-    resultado = false;
+    informe.Mensaje(texto);
+    informe.Estado("Error actualizando ficheros de datos.");
+    informe.Incidencia(texto, kError);
+    return false;
   }
-  return resultado;
 }
 
 bool DescargarFicheros(const TConexionFtp& conexion, const std::string& rutaTemporal,
@@ -157,7 +170,7 @@ bool DescargarFicheros(const TConexionFtp& conexion, const std::string& rutaTemp
     }
     informe.Incidencia("Conectado al servidor FTP.", kProgreso);
     informe.Estado("Descargando ficheros de datos.");
-    cliente.ChangeDir("/ENVIO");
+    cliente.ChangeDir(kEnvio);
     int descargados = 0;
     for (const net::RemoteEntry& entrada : cliente.List()) {
       const net::RemoteName& nombre = entrada.name;
@@ -206,7 +219,7 @@ bool SubirFicheros(const TConexionFtp& conexion, const std::string& rutaTemporal
       informe.Incidencia("Error. Imposible conectar al FTP.", kError);
       return false;
     }
-    cliente.ChangeDir("/RECEPCION");
+    cliente.ChangeDir(kRecepcion);
     namespace fs = std::filesystem;
     std::error_code ec;
     int64_t total = 0;

@@ -34,10 +34,12 @@ struct TAvisosFtp {
 net::ConnectionSettings AjustesConexion(const TConexionFtp& conexion);
 
 // Moves the received files the import run read to their end from "/ENVIO"
-// into "/ENVIO/HISTORICO". A copy is stored in "/ENVIO/HISTORICO" before the
-// file leaves "/ENVIO", so a dropped connection leaves each file in one folder
-// or both, never in neither. Names not in "/ENVIO" are skipped; every other
-// file stays there for the next download. True when all went through.
+// into "/ENVIO/HISTORICO", replacing older files of their names there: a
+// rename on the server, or, where the server refuses it, a copy uploaded from
+// rutaTemporal before the file leaves "/ENVIO". A dropped connection leaves
+// each file in one folder or both, never in neither. Names not in "/ENVIO"
+// are skipped; every other file stays there for the next download. True when
+// all went through.
 bool MoverFicherosHistorico(const TConexionFtp& conexion, const std::string& rutaTemporal,
                             const std::vector<std::string>& ficheros, const TAvisosFtp& avisos);
 

@@ -93,8 +93,16 @@ void DescargaFtp(const TConfigTiendaSpar& tienda, int puerto, const std::string&
           descargado = false;
         }
         vista.SetMaximoBarra(static_cast<int>(entrada.size < 0 ? 0 : entrada.size / 1024));
-        // Removed only now that the copy is complete and in place.
-        if (descargado) cliente.Delete(entrada.name);
+        // Removed only now that the copy is complete and in place. A removal
+        // that fails is no failure of the store, as it never was with the
+        // stores' old client: the file stays on the server and comes again
+        // with the next download, and the store's other files go on.
+        if (descargado) {
+          try {
+            cliente.Delete(entrada.name);
+          } catch (const net::NetError&) {
+          }
+        }
       }
     }
     cliente.Disconnect();

@@ -166,7 +166,13 @@ RemoteName RemoteName::FromRaw(std::string bytes) {
 
 bool NetClient::IsPlainName(const std::string& bytes) {
   if (bytes.empty() || bytes == "." || bytes == "..") return false;
-  return bytes.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
+  // A control character has no place in a file name, and a line end would
+  // end an FTP command early and start another.
+  for (char c : bytes) {
+    auto byte = static_cast<unsigned char>(c);
+    if (c == '/' || c == '\\' || byte < 0x20 || byte == 0x7F) return false;
+  }
+  return true;
 }
 
 NetClient::NetClient(ConnectionSettings settings) : settings_(std::move(settings)) {
@@ -233,9 +239,9 @@ std::string NetClient::FolderUrl(const std::string& folder) const {
   return url;
 }
 
-std::string NetClient::FileUrl(const RemoteName& name) const {
+std::string NetClient::FileUrlIn(const std::string& folder, const RemoteName& name) const {
   char* escaped = curl_easy_escape(nullptr, name.raw.data(), static_cast<int>(name.raw.size()));
-  std::string url = FolderUrl(dir_) + escaped;
+  std::string url = FolderUrl(folder) + escaped;
   curl_free(escaped);
   return url;
 }
@@ -245,7 +251,17 @@ std::string NetClient::FileUrl(const RemoteName& name) const {
 // (the login folder being the home folder).
 std::string NetClient::RemotePath(const std::string& rawName) {
   if (protocol_ == Protocol::Ftp) return rawName;
-  std::string raw = RawFolder(dir_);
+  return RemotePathIn(dir_, rawName);
+}
+
+std::string NetClient::RemotePathIn(const std::string& folder, const std::string& rawName) {
+  std::string raw = RawFolder(folder);
+  while (raw.size() > 1 && raw.back() == '/') raw.pop_back();
+  if (protocol_ == Protocol::Ftp) {
+    // Run from the login folder: a relative folder is below it, as in a URL.
+    if (raw.empty()) return rawName;
+    return raw + (raw.back() == '/' ? "" : "/") + rawName;
+  }
   std::string path = raw;
   if (raw.empty() || raw[0] != '/') {
     if (home_.empty()) {
@@ -419,9 +435,10 @@ bool NetClient::Perform(Transfer& transfer, const std::string& failure, bool mis
   throw NetError(failure + ": " + text);
 }
 
-void NetClient::RunCommands(const std::vector<std::string>& commands, const std::string& failure) {
+void NetClient::RunCommands(const std::vector<std::string>& commands, const std::string& failure,
+                            bool fromLoginFolder) {
   Transfer transfer;
-  Prepare(transfer, FolderUrl(dir_));
+  Prepare(transfer, FolderUrl(fromLoginFolder ? std::string() : dir_));
   for (const std::string& command : commands) {
     transfer.commands = curl_slist_append(transfer.commands, command.c_str());
   }
@@ -444,6 +461,9 @@ std::vector<std::string> NetClient::ListRaw(const std::string& folder) {
                protocol_ == Protocol::Ftp)) {
     return {};
   }
+  std::string prefix = RawFolder(folder);
+  while (!prefix.empty() && prefix.back() == '/') prefix.pop_back();
+  if (!prefix.empty()) prefix += '/';
   std::vector<std::string> names;
   size_t start = 0;
   while (start < transfer.body.size()) {
@@ -451,9 +471,13 @@ std::vector<std::string> NetClient::ListRaw(const std::string& folder) {
     if (end == std::string::npos) end = transfer.body.size();
     std::string line = transfer.body.substr(start, end - start);
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    // Some servers answer a name list with paths.
-    size_t slash = line.rfind('/');
-    if (slash != std::string::npos) line.erase(0, slash + 1);
+    // Some servers answer a name list with the folder's path before each
+    // name; that path goes. Any other folder part stays in the name, so that
+    // the name is refused before a transfer rather than taken for another.
+    if (!prefix.empty() && line.size() > prefix.size() &&
+        line.compare(0, prefix.size(), prefix) == 0) {
+      line.erase(0, prefix.size());
+    }
     if (!line.empty() && line != "." && line != "..") names.push_back(line);
     start = end + 1;
   }
@@ -500,10 +524,11 @@ int64_t NetClient::Size(const RemoteName& name) {
 }
 
 // -1 for a name that is no file (a folder, or nothing at all).
-int64_t NetClient::QuerySize(const RemoteName& name, const std::string& failure) {
+int64_t NetClient::QuerySizeIn(const std::string& folder, const RemoteName& name,
+                               const std::string& failure) {
   if (protocol_ == Protocol::Ftp) {
     Transfer transfer;
-    Prepare(transfer, FileUrl(name));
+    Prepare(transfer, FileUrlIn(folder, name));
     curl_easy_setopt(static_cast<CURL*>(curl_), CURLOPT_NOBODY, 1L);
     if (!Perform(transfer, failure, true)) return -1;
     curl_off_t size = -1;
@@ -514,7 +539,7 @@ int64_t NetClient::QuerySize(const RemoteName& name, const std::string& failure)
   // the long listing of the folder gives it: "perms links owner group size
   // month day time name", as OpenSSH and the other servers write it.
   Transfer transfer;
-  Prepare(transfer, FolderUrl(dir_));
+  Prepare(transfer, FolderUrl(folder));
   Perform(transfer, failure);
   size_t start = 0;
   while (start < transfer.body.size()) {
@@ -663,6 +688,30 @@ void NetClient::Rename(const RemoteName& from, const RemoteName& to) {
     RunCommands({"RNFR " + from.raw, "RNTO " + to.raw}, failure);
   } else {
     RunCommands({"rename " + RemotePath(from.raw) + " " + RemotePath(to.raw)}, failure);
+  }
+}
+
+void NetClient::Rename(const std::string& fromFolder, const RemoteName& from,
+                       const std::string& toFolder, const RemoteName& to) {
+  CheckName(from);
+  CheckName(to);
+  std::string failure = "No se ha podido mover '" + from.display + "' de '" + fromFolder + "' a '" +
+                        toFolder + "' en el servidor";
+  // The old file of the target name goes first (below); were the source not
+  // there, the rename would then fail with that file already gone.
+  if (QuerySizeIn(fromFolder, from, failure) < 0) {
+    throw NetError(failure + ": el fichero no está en el servidor.");
+  }
+  std::string source = RemotePathIn(fromFolder, from.raw);
+  std::string target = RemotePathIn(toFolder, to.raw);
+  // Neither protocol promises that a rename replaces a file of the target
+  // name (Windows FTP servers and SFTP refuse to), so an old one goes just
+  // before; its absence is no failure. The source is untouched until the
+  // rename itself, which moves it in one step.
+  if (protocol_ == Protocol::Ftp) {
+    RunCommands({"*DELE " + target, "RNFR " + source, "RNTO " + target}, failure, true);
+  } else {
+    RunCommands({"*rm " + target, "rename " + source + " " + target}, failure, true);
   }
 }
 

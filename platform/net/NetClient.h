@@ -147,9 +147,17 @@ public:
   // Within the current folder; whether it replaces an existing file is the
   // server's choice.
   void Rename(const RemoteName& from, const RemoteName& to);
+  // From one folder of the server into another ("/ENVIO" to
+  // "/ENVIO/HISTORICO"), replacing a file of the target name there. The
+  // folders are the caller's own, absolute or below the login folder as in
+  // ChangeDir; the names must be plain names. The file is never in neither
+  // folder: the server moves it in one step, or it stays where it was.
+  void Rename(const std::string& fromFolder, const RemoteName& from, const std::string& toFolder,
+              const RemoteName& to);
 
   // A name a server sent is used only as a plain file name: a folder part or
-  // "." / ".." could make a transfer write outside the folder meant.
+  // "." / ".." could make a transfer write outside the folder meant, and a
+  // control character (a line end) could add a command to an FTP one.
   static bool IsPlainName(const std::string& bytes);
 
 private:
@@ -158,11 +166,20 @@ private:
   void Prepare(Transfer& transfer, const std::string& url);
   // False only for a missing remote file, and only when that is allowed.
   bool Perform(Transfer& transfer, const std::string& failure, bool missingIsNoError = false);
-  int64_t QuerySize(const RemoteName& name, const std::string& failure);
+  int64_t QuerySize(const RemoteName& name, const std::string& failure) {
+    return QuerySizeIn(dir_, name, failure);
+  }
+  int64_t QuerySizeIn(const std::string& folder, const RemoteName& name,
+                      const std::string& failure);
   std::string FolderUrl(const std::string& folder) const;
-  std::string FileUrl(const RemoteName& name) const;
+  std::string FileUrl(const RemoteName& name) const { return FileUrlIn(dir_, name); }
+  std::string FileUrlIn(const std::string& folder, const RemoteName& name) const;
   std::string RemotePath(const std::string& rawName);
-  void RunCommands(const std::vector<std::string>& commands, const std::string& failure);
+  // The path of a name of `folder` (as ChangeDir takes it) for a command run
+  // from the login folder.
+  std::string RemotePathIn(const std::string& folder, const std::string& rawName);
+  void RunCommands(const std::vector<std::string>& commands, const std::string& failure,
+                   bool fromLoginFolder = false);
   std::vector<std::string> ListRaw(const std::string& folder);
   void CheckName(const RemoteName& name) const;
 

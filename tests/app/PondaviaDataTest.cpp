@@ -15,18 +15,26 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "app/AppRuntime.h"
 #include "app/StartupSplash.h"
+#include "app/VentanaActualizar.h"
 #include "config/ConfigAlmacen.h"
 #include "config/ConfigFile.h"
 #include "config/Usuario.h"
 #include "platform/db/DbError.h"
 #include "platform/ini/IniFile.h"
+#include "platform/net/Sha256.h"
 #include "tests/support/FixedClock.h"
+#include "tests/support/LocalHttpsServer.h"
 #include "tests/support/PeFixture.h"
+#include "tests/support/QtApp.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDatabase.h"
+#include "update/uDMNiboClient.h"
+#include "update/uFActualizar.h"
+#include "update/uFYesNoDialog.h"
 #include "util/VersionInfoComponent.h"
 #include "util/VistaPaths.h"
 
@@ -145,17 +153,18 @@ struct Actualizador {
   bool nuevaVersion = false;
   bool conIni = false;
   TEntradaPrograma programa;
+  std::string descarga;  // what the window hands back as the installer's path
 
   TCrearActualizar Factory() {
-    return [this](TIniFile* ini, std::string&, TEntradaPrograma& entrada, int32_t) {
+    return [this](TIniFile* ini, std::string& ruta, TEntradaPrograma& entrada, int32_t) {
       ++creadas;
       conIni = ini != nullptr;
       programa = entrada;
-      return std::make_unique<Ventana>(*this);
+      return std::make_unique<Ventana>(*this, ruta);
     };
   }
   struct Ventana : IActualizar {
-    explicit Ventana(Actualizador& owner) : owner(owner) {}
+    Ventana(Actualizador& owner, std::string& ruta) : owner(owner), ruta(ruta) {}
     void SetPreComprobado(bool) override {}
     bool CheckActualizaciones() override {
       ++owner.comprobaciones;
@@ -163,9 +172,11 @@ struct Actualizador {
     }
     int ShowModal() override {
       ++owner.mostradas;
+      ruta = owner.descarga;
       return 1;
     }
     Actualizador& owner;
+    std::string& ruta;
   };
 };
 
@@ -559,6 +570,130 @@ TEST_F(StartupTest, TheUpdateSwitchAndAnUpdatesFileThatCannotBeMade) {
   EXPECT_EQ(data_->IniActualizaciones, nullptr);
   EXPECT_EQ(actualizador_.creadas, 0);
   EXPECT_TRUE(data_->AlmacenDB.Connected());
+}
+
+TEST_F(StartupTest, ADownloadedInstallerIsShownNotRun) {
+  EscribeKwob();
+  WriteFile(root_ / "user/Vorteq sistemas/VQUpdates/VQupdates.ini", "[General]\nKWOB=1\n");
+  const fs::path instalador = root_ / "user/Vorteq sistemas/VQUpdates/KWOB/Setup 4.6.2.0.exe";
+  WriteFile(instalador, "MZ");
+  actualizador_.nuevaVersion = true;
+  struct Caso {
+    std::string ruta;
+    bool mostrada;
+  } casos[] = {{instalador.string(), true}, {(root_ / "falta.exe").string(), false}, {"", false}};
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.ruta);
+    Application().Reset();
+    dialogs_.Clear();
+    selector_.respuestas = {Eleccion{1, "0.0.0.0", 3050, empresa_, "Demo", "7"}};
+    actualizador_.descarga = caso.ruta;
+    if (caso.mostrada) dialogs_.Expect(ModalResult::OK);
+    Arranca();
+    ASSERT_EQ(dialogs_.Calls().size(), caso.mostrada ? 1u : 0u);
+    if (caso.mostrada) {
+      EXPECT_EQ(dialogs_.Calls()[0].caption, "Actualizaciones Vorteq Software");
+      EXPECT_EQ(dialogs_.Calls()[0].text, "Se ha descargado la nueva versión en:\n\n" + caso.ruta);
+      EXPECT_EQ(dialogs_.Calls()[0].icon, ui::MsgIcon::Information);
+    }
+    // Nothing is started: the start-up goes on to the company database.
+    EXPECT_EQ(Application().Tag, 0);
+    EXPECT_FALSE(Application().Terminated());
+    EXPECT_TRUE(data_->AlmacenDB.Connected());
+    Cierra();
+  }
+}
+
+// The real window against the loopback service: the pre-check asks, the
+// window downloads without asking again, the start-up shows where the file is.
+TEST_F(StartupTest, TheUpdateWindowAtStartUpAsksOnceAndTheInstallerIsShown) {
+  testing_support::QtApp();
+  testing_support::LocalHttpsServer server;
+  const std::string instalador = "instalador de prueba";
+  server.PutFile("Setup.exe", instalador);
+  std::string sha;
+  for (unsigned char c : net::Sha256(instalador)) {
+    static const char digits[] = "0123456789abcdef";
+    sha += digits[c >> 4];
+    sha += digits[c & 15];
+  }
+  const std::string lista =
+      "\"fecha=01/03/2026 10:00:00\",major=4,minor=6,release=2,build=0,"
+      "urlInstalacion=" +
+      server.Url("/files/Setup.exe") + ",sha256=" + sha;
+  server.SetAnswers(nlohmann::json{
+      {"GetDatosAPP", "codigo=7,nombre=Distribucion"},
+      {"GetActualizaciones2", lista},
+      {"GetActualizaciones", lista},
+      {"InsertLOG", 1}}.dump());
+  WriteFile(root_ / "nibo.ini",
+            "[Server]\nHostName=localhost\nPort=" + std::to_string(server.Port()) +
+                "\nURL=" + server.Url("/datasnap/rest/TNIBO/IsAlive") + "\n");
+  TOpcionesNIBO opciones;
+  opciones.IniPath = (root_ / "nibo.ini").string();
+  opciones.HostName = "localhost";
+  opciones.CaFile = server.CaFile();
+  TdmNIBOClient cliente(opciones);
+  entorno_.CrearActualizar = CrearVentanaActualizar(&cliente);
+  entorno_.NumeroCliente = 55;
+  testing_support::VersionResource propio;
+  propio.productVersion[0] = 4;
+  propio.productVersion[1] = 6;
+  propio.productVersion[2] = 1;
+  propio.productVersion[3] = 123;
+  propio.strings = {{"ProductName", "Kwob distribucion"}};
+  testing_support::WriteBytes((root_ / "propio.exe").string(),
+                              testing_support::PeImage(testing_support::VersionBlock(propio)));
+  TAppVersionInfo programa((root_ / "propio.exe").string());
+  entorno_.VersionInfo = &programa;
+  EscribeKwob();
+
+  int preguntas = 0;
+  bool ventanaPublicada = false;
+  dialogs_.ExpectForm([&](ui::ModalForm& form) {
+    ++preguntas;
+    dynamic_cast<TFYesNoDialog&>(form).OKBtnClick();
+    return ModalResult::Yes;
+  });
+  dialogs_.ExpectForm([&](ui::ModalForm& form) {
+    auto& ventana = dynamic_cast<TFActualizar&>(form);
+    ventanaPublicada = FActualizar == &ventana;
+    ventana.FormActivate();
+    return ModalResult::OK;
+  });
+  dialogs_.Expect(ModalResult::OK);
+  Arranca();
+
+  EXPECT_EQ(preguntas, 1);
+  EXPECT_TRUE(ventanaPublicada);
+  EXPECT_EQ(FActualizar, nullptr);
+  ASSERT_EQ(dialogs_.Calls().size(), 3u);
+  const std::string ruta =
+      (root_ / "user/Vorteq sistemas/VQUpdates/KWOB/Setup 4.6.2.0.exe").string();
+  EXPECT_EQ(dialogs_.Calls()[2].text, "Se ha descargado la nueva versión en:\n\n" + ruta);
+  EXPECT_EQ(ReadFile(ruta), instalador);
+  EXPECT_EQ(Application().Tag, 0);
+  EXPECT_TRUE(data_->AlmacenDB.Connected());
+  const TIniFile ini((root_ / "user/Vorteq sistemas/VQUpdates/VQupdates.ini").string());
+  EXPECT_EQ(ini.ReadString("General", "KWOB", ""), "1");
+  EXPECT_FALSE(ini.ReadString("KWOB", "Lastcheck", "").empty());
+  Cierra();
+
+  // An answer the pre-check cannot read is shown, and the start-up goes on.
+  server.SetAnswers(R"({"GetDatosAPP": "codigo=siete"})");
+  selector_.respuestas = {Eleccion{1, "0.0.0.0", 3050, empresa_, "Demo", "7"}};
+  dialogs_.Clear();
+  dialogs_.Expect(ModalResult::OK);
+  Arranca();
+  ASSERT_EQ(dialogs_.Calls().size(), 1u);
+  EXPECT_EQ(dialogs_.Calls()[0].icon, ui::MsgIcon::Stop);
+  EXPECT_TRUE(data_->AlmacenDB.Connected());
+
+  // The customer number: key NumeroCliente of section Server of nibo.ini.
+  EXPECT_EQ(LeeNumeroCliente((root_ / "nibo.ini").string()), 0);
+  WriteFile(root_ / "nibo.ini", "[Server]\nNumeroCliente=4321\n");
+  EXPECT_EQ(LeeNumeroCliente((root_ / "nibo.ini").string()), 4321);
+  EXPECT_EQ(LeeNumeroCliente((root_ / "falta.ini").string()), 0);
 }
 
 TEST_F(StartupTest, IdentityComesFromBothProgramsVersionInformation) {

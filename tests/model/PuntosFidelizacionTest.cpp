@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "model/articles/Articulo.h"
+#include "model/articles/Marca.h"
+#include "model/articles/SubFamilia.h"
 #include "model/core/DocumentoVenta.h"
 #include "model/core/SalidaAlmacen.h"
 #include "model/documents/AlbaranVenta.h"
@@ -184,9 +187,9 @@ protected:
     ticket->SetTotal(caso.total);
     for (const Linea& l : caso.lineas) {
       auto linea = std::make_unique<TLineaVenta>();
-      linea->SetArticulo(l.articulo);
-      linea->SetSubFamilia(l.subFamilia);
-      linea->SetMarca(l.marca);
+      linea->GetArticulo().SetArticulo(l.articulo);
+      linea->GetArticulo().GetSubFamilia()->SetSubFamilia(l.subFamilia);
+      linea->GetArticulo().GetMarca().SetCodigoMarca(l.marca);
       linea->SetImporteTotal(l.importeTotal);
       linea->SetImporteIva(l.importeIva);
       linea->SetImporteRecargo(l.importeRecargo);

@@ -311,6 +311,56 @@ TEST_P(NetClientTest, ANameWithAFolderPartIsRefusedBeforeAnyTransfer) {
   EXPECT_EQ(FolderNames(server.Root()), std::vector<std::string>{});
 }
 
+// How Estrella Galicia's received files go into their history folder: one
+// step on the server, an old file of the name replaced, the source checked
+// first so that nothing goes when it is not there.
+TEST_P(NetClientTest, ARenameAcrossFoldersMovesTheFileAndReplacesOneOfItsName) {
+  LocalFileServer server(Options());
+  const std::string envio = server.Root() + "/ENVIO";
+  std::filesystem::create_directories(envio + "/HISTORICO");
+  WriteFile(envio + "/Art_1.xml", "nuevo");
+  WriteFile(envio + "/HISTORICO/Art_1.xml", "viejo");
+  WriteFile(envio + "/Cli_1.xml", "cli");
+  WriteFile(envio + "/HISTORICO/Fac_1.xml", "historico");
+  const RemoteName art = RemoteName::FromText("Art_1.xml");
+  const RemoteName cli = RemoteName::FromText("Cli_1.xml");
+  NetClient client(SettingsFor(server));
+  client.Connect();
+  // The FTP server's root is the login folder, as on the partner's; an SFTP
+  // path from "/" would leave the test's folder.
+  const std::string from = GetParam() ? "ENVIO" : "/ENVIO";
+  client.ChangeDir(from);
+  client.Rename(from, art, from + "/HISTORICO", art);
+  EXPECT_EQ(ReadFile(envio + "/HISTORICO/Art_1.xml"), "nuevo");
+  EXPECT_FALSE(FileExists(envio + "/Art_1.xml"));
+
+  // Folders below the login folder, whatever the current one.
+  client.ChangeDir("ENVIO/HISTORICO");
+  client.Rename("ENVIO", cli, "ENVIO/HISTORICO", cli);
+  EXPECT_EQ(ReadFile(envio + "/HISTORICO/Cli_1.xml"), "cli");
+  EXPECT_EQ(FolderNames(envio), std::vector<std::string>{"HISTORICO"});
+
+  const RemoteName fac = RemoteName::FromText("Fac_1.xml");
+  EXPECT_NE(ErrorOf([&] {
+              client.Rename("ENVIO", fac, "ENVIO/HISTORICO", fac);
+            }).find("no está en el servidor"),
+            std::string::npos);
+  EXPECT_EQ(ReadFile(envio + "/HISTORICO/Fac_1.xml"), "historico");
+  for (const char* bad : {"../x", "a/b", ".."}) {
+    SCOPED_TRACE(bad);
+    const RemoteName name = RemoteName::FromRaw(bad);
+    EXPECT_NE(ErrorOf([&] {
+                client.Rename("ENVIO", name, "ENVIO/HISTORICO", fac);
+              }).find("no puede llevar carpetas"),
+              std::string::npos);
+    EXPECT_NE(ErrorOf([&] {
+                client.Rename("ENVIO/HISTORICO", fac, "ENVIO", name);
+              }).find("no puede llevar carpetas"),
+              std::string::npos);
+  }
+  EXPECT_EQ(ReadFile(envio + "/HISTORICO/Fac_1.xml"), "historico");
+}
+
 TEST_P(NetClientTest, AWindows1252NameGoesBackToTheServerUnchanged) {
   LocalFileServer server(Options());
   const std::string raw =
@@ -387,6 +437,72 @@ TEST(NetClient, AnAccountThatMayNotRenameGetsTheServersRefusal) {
             std::string::npos)
       << message;
   EXPECT_EQ(FolderNames(server.Root()), std::vector<std::string>{"A1.txt"});
+}
+
+// Without the rename right the move is refused and the file stays where it
+// was: the caller copies it instead.
+TEST(NetClient, AMoveAcrossFoldersWithoutTheRenameRightLeavesTheFile) {
+  FileServerOptions options;
+  options.accounts = {std::string(LocalFileServer::kUser) + ":" + LocalFileServer::kPassword +
+                      ":elradw"};
+  LocalFileServer server(options);
+  std::filesystem::create_directories(server.Root() + "/ENVIO/HISTORICO");
+  WriteFile(server.Root() + "/ENVIO/A1.xml", "uno");
+  NetClient client(SettingsFor(server));
+  const RemoteName name = RemoteName::FromText("A1.xml");
+  std::string message = ErrorOf([&] { client.Rename("/ENVIO", name, "/ENVIO/HISTORICO", name); });
+  EXPECT_NE(message.find("No se ha podido mover 'A1.xml' de '/ENVIO' a '/ENVIO/HISTORICO'"),
+            std::string::npos)
+      << message;
+  EXPECT_EQ(ReadFile(server.Root() + "/ENVIO/A1.xml"), "uno");
+  EXPECT_EQ(FolderNames(server.Root() + "/ENVIO/HISTORICO"), std::vector<std::string>{});
+}
+
+// A server may list any name; one with a folder part comes back as it was
+// sent, so that it is refused, never cut down to another file's name.
+TEST(NetClient, AListedNameWithAFolderPartIsKeptWholeAndRefused) {
+  FileServerOptions options;
+  options.extraNames = {"../x", "a/b", "..", "."};
+  LocalFileServer server(options);
+  std::filesystem::create_directories(server.Root() + "/ENVIO");
+  WriteFile(server.Root() + "/ENVIO/b", "otro");
+  WriteFile(server.Root() + "/ENVIO/x", "otro");
+  NetClient client(SettingsFor(server));
+  client.ChangeDir("/ENVIO");
+  EXPECT_EQ(DisplayNames(client.List()), (std::vector<std::string>{"../x", "a/b", "b", "x"}));
+  for (const auto& entry : client.List()) {
+    EXPECT_EQ(NetClient::IsPlainName(entry.name.raw), entry.name.raw.size() == 1) << entry.name.raw;
+  }
+  const std::string local = server.LocalFolder();
+  EXPECT_NE(ErrorOf([&] {
+              client.Download(RemoteName::FromRaw("a/b"), local);
+            }).find("no puede llevar carpetas"),
+            std::string::npos);
+  EXPECT_TRUE(FolderNames(local).empty());
+}
+
+TEST(NetClient, APlainNameHasNoFolderPartAndNoControlCharacter) {
+  const struct {
+    const char* name;
+    bool plain;
+  } cases[] = {{"A1.txt", true},
+               {"Ma\xF1"
+                "ana \x80.xml",
+                true},
+               {"a b", true},
+               {"a\tb", false},
+               {"x\r\nDELE y", false},
+               {"x\x7F", false},
+               {"a\\b", false},
+               {"/x", false},
+               {"..", false},
+               {".", false},
+               {"", false},
+               {"...", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(NetClient::IsPlainName(c.name), c.plain);
+  }
 }
 
 // The host-key question of a form: answers and counts.

@@ -109,6 +109,10 @@ LocalFileServer::LocalFileServer(FileServerOptions options) : options_(std::move
     args.push_back("--fault");
     args.push_back(options_.fault);
   }
+  for (const std::string& name : options_.extraNames) {
+    args.push_back("--extra-name");
+    args.push_back(name);
+  }
   if (options_.sftp) {
     args.insert(args.end(),
                 {"--known-hosts", KnownHostsFile(), "--known-hosts-key", options_.knownHostsKey});
@@ -119,6 +123,11 @@ LocalFileServer::LocalFileServer(FileServerOptions options) : options_(std::move
 }
 
 LocalFileServer::~LocalFileServer() { StopPeer(pid_); }
+
+void LocalFileServer::Stop() {
+  StopPeer(pid_);
+  pid_ = -1;
+}
 
 std::string LocalFileServer::Host() const {
   return options_.sftp ? "sftp://127.0.0.1" : "ftp://127.0.0.1";

@@ -29,6 +29,9 @@ struct FileServerOptions {
   // "drop-download:N", "drop-upload:N" (the server dies after N bytes of the
   // transfer), "stall-download:N" (it goes silent after N bytes).
   std::string fault;
+  // FTP: names every folder listing holds besides the real files, though no
+  // file has them (a hostile server's "../x" or "a/b").
+  std::vector<std::string> extraNames;
   // SFTP: what the client's known_hosts holds for the server: "real",
   // "other" (a changed key) or "none" (an unknown key).
   std::string knownHostsKey = "real";
@@ -52,6 +55,9 @@ public:
   std::string KnownHostsFile() const { return folder_.Path() + "/known_hosts"; }
   // A folder of the test for its local files.
   std::string LocalFolder() const { return folder_.Path() + "/local"; }
+  // Ends the server as if it went away, its folders kept for the test to
+  // look at; the connections it had drop.
+  void Stop();
   // False once the process has ended (a "drop" fault kills it); waits up to
   // five seconds for it to end.
   bool Running();

@@ -9,6 +9,9 @@ then serves until killed. Options:
                                 dies after that many bytes of a transfer, so
                                 both connections drop at once; stall-download:
                                 it stops sending and waits for ever
+  --extra-name NAME             a name every folder listing holds besides the
+                                real ones, though no file has it: the names a
+                                hostile server could send ("../x", "a/b")
 Names go through as bytes: a partner's Windows-1252 name is not UTF-8, and it
 has to reach the disk and come back to the client unchanged.
 """
@@ -24,6 +27,7 @@ from pyftpdlib.servers import FTPServer
 
 FAULT = None
 FAULT_BYTES = 0
+EXTRA_NAMES = []
 
 
 class FaultyFile:
@@ -68,6 +72,9 @@ class FaultyFile:
 
 
 class FaultyFS(AbstractedFS):
+    def listdir(self, path):
+        return list(super().listdir(path)) + EXTRA_NAMES
+
     def open(self, filename, mode):
         f = super().open(filename, mode)
         if FAULT is None:
@@ -81,7 +88,9 @@ def main():
     parser.add_argument("--root", required=True)
     parser.add_argument("--account", action="append", default=[])
     parser.add_argument("--fault")
+    parser.add_argument("--extra-name", action="append", default=[])
     args = parser.parse_args()
+    EXTRA_NAMES.extend(args.extra_name)
     if args.fault:
         FAULT, count = args.fault.split(":")
         FAULT_BYTES = int(count)

@@ -913,7 +913,7 @@ void TFImportacionSpar::DownloadTienda(int n) {
     tienda.contrasena = Contrasena(n);
     TConfigAlmacen* config = ConexionFormularios().ConfigAlmacen;
     TPreguntaClave pregunta(*this);
-    TRedSpar red{FicheroHostsConocidos, &pregunta};
+    TRedSpar red{FicheroHostsConocidos, &pregunta, {}};
     DownloadTiendaSpar(n, Ini("SparNumTiendas", "1"),
                        config != nullptr ? config->GetSparFilePath() : std::string(), tienda, vista,
                        red);

@@ -69,12 +69,14 @@ bool Contiene(const std::vector<std::string>& lineas, const std::string& texto) 
 }
 
 struct Tienda {
-  explicit Tienda(bool sftp, std::string fault = {}, std::string clave = "real")
+  explicit Tienda(bool sftp, std::string fault = {}, std::string clave = "real",
+                  std::vector<std::string> cuentas = {})
       : servidor([&] {
           FileServerOptions opciones;
           opciones.sftp = sftp;
           opciones.fault = std::move(fault);
           opciones.knownHostsKey = std::move(clave);
+          opciones.accounts = std::move(cuentas);
           return opciones;
         }()) {
     std::filesystem::create_directories(Entrada());
@@ -230,6 +232,70 @@ TEST_P(DescargaCortadaTest, ALocalCopyThatCannotBeWrittenKeepsTheRemoteFile) {
     EXPECT_EQ(tienda.vista.incidencias.back().rfind("Error ", 0), 0u);
   else
     EXPECT_EQ(tienda.vista.incidencias.back(), "Descargando fichero A1.txt");
+}
+
+// A folder stands under the file's name in the store's folder: the finished
+// copy cannot be put in place, so the remote file stays and the temporary
+// one is gone.
+TEST_P(DescargaCortadaTest, AFolderWhereTheLocalCopyGoesKeepsTheRemoteFile) {
+  Tienda tienda(GetParam());
+  WriteFile(tienda.Entrada() + "/A1.txt", std::string(300000, 'x'));
+  std::filesystem::create_directories(tienda.Carpeta() + "/A1.txt");
+  tienda.Descarga();
+
+  EXPECT_EQ(std::filesystem::file_size(tienda.Entrada() + "/A1.txt"), 300000u);
+  EXPECT_TRUE(std::filesystem::is_directory(tienda.Carpeta() + "/A1.txt"));
+  EXPECT_EQ(FolderNames(tienda.Carpeta()), std::vector<std::string>{"A1.txt"});
+  EXPECT_FALSE(Contiene(tienda.vista.incidencias, "Descarga correcta. Eliminando del FTP."));
+  if (GetParam()) {
+    EXPECT_TRUE(Contiene(tienda.vista.incidencias, "Error descargando fichero A1.txt"));
+    EXPECT_EQ(tienda.vista.incidencias.back().rfind("Error ", 0), 0u);
+  } else {
+    EXPECT_EQ(tienda.vista.incidencias.back(), "Descargando fichero A1.txt");
+  }
+  EXPECT_TRUE(tienda.vista.mensajes.empty());
+}
+
+// An SFTP server that refuses the login: "Descargando ficheros de datos..." is
+// logged all the same, then the store's error line; no box, nothing moved,
+// and the password nowhere.
+TEST(DescargaSparTest, ARefusedSftpLoginOnlyLogsAndTransfersNothing) {
+  Tienda tienda(true);
+  WriteFile(tienda.Entrada() + "/A1.txt", "01|\r\n");
+  tienda.config.contrasena = "otra-clave-9";
+  tienda.Descarga();
+
+  EXPECT_TRUE(FileExists(tienda.Entrada() + "/A1.txt"));
+  EXPECT_TRUE(FolderNames(tienda.Carpeta()).empty());
+  EXPECT_TRUE(tienda.vista.mensajes.empty());
+  const auto& incidencias = tienda.vista.incidencias;
+  ASSERT_EQ(incidencias.size(), 3u);
+  EXPECT_EQ(incidencias[0], "Iniciando conexión al servidor FTP.");
+  EXPECT_EQ(incidencias[1], "Descargando ficheros de datos...");
+  EXPECT_EQ(incidencias[2].rfind("Error ", 0), 0u);
+  EXPECT_NE(incidencias[2].find(" al descargar ficheros de datos."), std::string::npos);
+  EXPECT_EQ(tienda.vista.imagenes.back(), 4);
+  EXPECT_TRUE(Contiene(tienda.vista.estados, "Error descargando ficheros de datos."));
+  for (const auto& linea : incidencias) EXPECT_EQ(linea.find("otra-clave-9"), std::string::npos);
+  for (const auto& linea : tienda.vista.estados)
+    EXPECT_EQ(linea.find("otra-clave-9"), std::string::npos);
+}
+
+// An FTP account that may not remove: each file is fetched and stays on the
+// server for the next time; the store goes on without a box.
+TEST(DescargaSparTest, AnFtpRemovalTheServerRefusesLeavesTheFileAndGoesOn) {
+  Tienda tienda(false, {}, "real",
+                {std::string(LocalFileServer::kUser) + ":" + LocalFileServer::kPassword + ":elrw"});
+  for (const char* nombre : {"A1.txt", "A2.txt"})
+    WriteFile(tienda.Entrada() + "/" + nombre, std::string("01|") + nombre + "\r\n");
+  tienda.Descarga();
+
+  EXPECT_EQ(Ordenados(FolderNames(tienda.Carpeta())),
+            (std::vector<std::string>{"A1.txt", "A2.txt"}));
+  EXPECT_EQ(Ordenados(FolderNames(tienda.Entrada())),
+            (std::vector<std::string>{"A1.txt", "A2.txt"}));
+  EXPECT_TRUE(tienda.vista.mensajes.empty());
+  EXPECT_EQ(tienda.vista.incidencias.back().rfind("Descargando fichero A", 0), 0u);
 }
 
 // Over SFTP the first failed file ends the fetching: the later ones only log.

@@ -23,10 +23,12 @@ const std::vector<std::string> kLeidos = {"Art_1.xml", "Cli_1.xml", "Alb_1.xml",
 // and the history folder.
 class FtpEstrellaGaliciaTest : public ::testing::Test {
 protected:
-  void Arranca(std::vector<std::string> cuentas = {}, std::string fallo = {}) {
+  void Arranca(std::vector<std::string> cuentas = {}, std::string fallo = {},
+               std::vector<std::string> nombresExtra = {}) {
     FileServerOptions options;
     options.accounts = std::move(cuentas);
     options.fault = std::move(fallo);
+    options.extraNames = std::move(nombresExtra);
     server_ = std::make_unique<LocalFileServer>(options);
     envio_ = server_->Root() + "/ENVIO";
     std::filesystem::create_directories(envio_ + "/HISTORICO");
@@ -41,6 +43,22 @@ protected:
       log_.push_back(std::to_string(imagen) + " " + texto);
     };
     avisos_.mensaje = [this](const std::string& texto) { mensajes_.push_back(texto); };
+    avisos_.estado = [this](const std::string& texto) { estados_.push_back(texto); };
+  }
+  bool Mover() {
+    return estrellagalicia::MoverFicherosHistorico(conexion_, server_->LocalFolder(), kLeidos,
+                                                   avisos_);
+  }
+  bool Descargar() {
+    return estrellagalicia::DescargarFicheros(conexion_, server_->LocalFolder(), avisos_);
+  }
+  void SoloDatos() {
+    std::filesystem::remove(envio_ + "/readme.txt");
+    std::filesystem::remove(envio_ + "/Alb_0.xml");
+  }
+  size_t Lineas(const std::string& inicio) {
+    return static_cast<size_t>(std::count_if(
+        log_.begin(), log_.end(), [&](const std::string& l) { return l.rfind(inicio, 0) == 0; }));
   }
 
   std::vector<std::string> Locales() {
@@ -57,6 +75,7 @@ protected:
   TAvisosFtp avisos_;
   std::vector<std::string> log_;
   std::vector<std::string> mensajes_;
+  std::vector<std::string> estados_;
 };
 
 TEST_F(FtpEstrellaGaliciaTest, TheMoveTakesOnlyTheFilesTheRunReadIntoHistorico) {
@@ -85,10 +104,12 @@ TEST_F(FtpEstrellaGaliciaTest, AUserThatMayNotRenameStillMovesTheFiles) {
   }
 }
 
-// The connection dies in the middle of the second file: every file is still
-// whole in one folder or the other.
+// The connection dies in the middle of the second file, which an account
+// without the rename right copies through the local folder: every file is
+// still whole in one folder or the other.
 TEST_F(FtpEstrellaGaliciaTest, AMoveWhoseConnectionDropsLosesNoFile) {
-  Arranca({}, "drop-download:1000000");
+  Arranca({std::string(LocalFileServer::kUser) + ":" + LocalFileServer::kPassword + ":elradw"},
+          "drop-download:1000000");
   const std::string grande(3 * 1024 * 1024, 'c');
   WriteFile(envio_ + "/Cli_1.xml", grande);
   EXPECT_FALSE(
@@ -101,6 +122,50 @@ TEST_F(FtpEstrellaGaliciaTest, AMoveWhoseConnectionDropsLosesNoFile) {
   EXPECT_EQ(testing_support::ReadFile(envio_ + "/Cli_1.xml"), grande);
   ASSERT_EQ(mensajes_.size(), 1u);
   EXPECT_NE(mensajes_[0].find("' al actualizar los ficheros en el servidor."), std::string::npos);
+}
+
+TEST_F(FtpEstrellaGaliciaTest, TheMoveIsARenameOnTheServerThatReplacesAnOlderCopy) {
+  Arranca();
+  WriteFile(envio_ + "/HISTORICO/Art_1.xml", "<viejo/>");
+  EXPECT_TRUE(Mover());
+  EXPECT_EQ(testing_support::ReadFile(envio_ + "/HISTORICO/Art_1.xml"), "<datos>Art_1.xml</datos>");
+  for (const auto& nombre : kLeidos) EXPECT_FALSE(EnEnvio(nombre)) << nombre;
+  // The server moved them itself: nothing came through the local folder.
+  EXPECT_TRUE(Locales().empty());
+  EXPECT_EQ(Lineas("9 Moviendo ficheros en el servidor FTP."), kLeidos.size());
+}
+
+// The server goes away before the move or between its first and second
+// file: each file is whole in "/ENVIO" or in "/ENVIO/HISTORICO", and the
+// move reports through its error path.
+TEST_F(FtpEstrellaGaliciaTest, AMoveWhoseServerStopsLeavesEachFileWholeInOneFolder) {
+  for (int pararEn : {0, 2}) {
+    SCOPED_TRACE(pararEn);
+    Arranca();
+    log_.clear();
+    mensajes_.clear();
+    estados_.clear();
+    int movidos = 0;
+    avisos_.incidencia = [&](const std::string& texto, int imagen) {
+      log_.push_back(std::to_string(imagen) + " " + texto);
+      if (texto == "Moviendo ficheros en el servidor FTP." && ++movidos == pararEn) server_->Stop();
+    };
+    if (pararEn == 0) server_->Stop();
+    EXPECT_FALSE(Mover());
+    for (size_t i = 0; i < kLeidos.size(); ++i) {
+      const bool movido = pararEn > 0 && static_cast<int>(i) < pararEn - 1;
+      EXPECT_EQ(EnHistorico(kLeidos[i]), movido) << kLeidos[i];
+      EXPECT_EQ(EnEnvio(kLeidos[i]), !movido) << kLeidos[i];
+      const std::string carpeta = movido ? envio_ + "/HISTORICO/" : envio_ + "/";
+      EXPECT_EQ(testing_support::ReadFile(carpeta + kLeidos[i]),
+                "<datos>" + kLeidos[i] + "</datos>");
+    }
+    ASSERT_EQ(mensajes_.size(), 1u);
+    EXPECT_EQ(mensajes_[0].rfind("Error '", 0), 0u) << mensajes_[0];
+    EXPECT_NE(mensajes_[0].find("' al actualizar los ficheros en el servidor."), std::string::npos);
+    EXPECT_EQ(log_.back(), "4 " + mensajes_[0]);
+    EXPECT_EQ(estados_.back(), "Error actualizando ficheros de datos.");
+  }
 }
 
 TEST_F(FtpEstrellaGaliciaTest, AMoveThatCannotConnectReportsAndLeavesEveryFileInEnvio) {
@@ -177,6 +242,40 @@ TEST_F(FtpEstrellaGaliciaTest, ALowerCaseHistoricoIsADataFileAndAnEmptyEnvioDown
       log_.end());
 }
 
+// A hostile listing: names with a folder part are refused and logged, the
+// Part's own skips ("HISTORICO", "." and "..") pass in silence.
+TEST_F(FtpEstrellaGaliciaTest, OnlyPlainNamesOfTheListingAreFetched) {
+  Arranca({}, {}, {"../x", "a/b", "..", "."});
+  for (const auto& nombre : kLeidos) std::filesystem::remove(envio_ + "/" + nombre);
+  SoloDatos();
+  WriteFile(envio_ + "/Alb_2.xml", "<listaAlbaranes/>");
+  EXPECT_TRUE(Descargar());
+  EXPECT_EQ(Locales(), std::vector<std::string>{"Alb_2.xml"});
+  EXPECT_EQ(Lineas("9 Descargando fichero "), 1u);
+  EXPECT_EQ(Lineas("4 "), 2u);
+  for (const char* nombre : {"../x", "a/b"}) {
+    EXPECT_NE(std::find(log_.begin(), log_.end(),
+                        std::string("4 Nombre de fichero no válido en el servidor: ") + nombre),
+              log_.end())
+        << nombre;
+  }
+  EXPECT_TRUE(mensajes_.empty());
+}
+
+// The second download empties the local folder before it connects: a
+// refused login leaves nothing of the first behind. Folders stay.
+TEST_F(FtpEstrellaGaliciaTest, TwoDownloadsInARowStartFromAnEmptyFolder) {
+  Arranca();
+  SoloDatos();
+  std::filesystem::create_directories(server_->LocalFolder() + "/sub");
+  EXPECT_TRUE(Descargar());
+  EXPECT_EQ(Locales().size(), kLeidos.size() + 1);
+  conexion_.contrasena = "otra";
+  EXPECT_FALSE(Descargar());
+  EXPECT_EQ(Locales(), std::vector<std::string>{"sub"});
+  EXPECT_EQ(mensajes_, std::vector<std::string>{"El servidor FTP está desconectado."});
+}
+
 TEST_F(FtpEstrellaGaliciaTest, AnEmptyHostOrARefusedLoginDownloadsNothing) {
   Arranca();
   conexion_.host.clear();
@@ -237,6 +336,20 @@ TEST_F(FtpEstrellaGaliciaTest, AnUploadWithTheServerStoppedKeepsTheLocalFiles) {
   EXPECT_EQ(mensajes_, std::vector<std::string>{"Error. Imposible conectar al FTP."});
   EXPECT_EQ(log_.back(), "4 Error. Imposible conectar al FTP.");
   EXPECT_EQ(testing_support::FolderNames(local.Path()).size(), 3u);
+}
+
+TEST_F(FtpEstrellaGaliciaTest, AnUploadWithAPortOfLettersReportsThroughItsErrorPath) {
+  Arranca();
+  const std::vector<std::string> ficheros = {"Alb_X.xml", "Fac_X.xml", "Cli_X.xml"};
+  for (const auto& nombre : ficheros) WriteFile(server_->LocalFolder() + "/" + nombre, nombre);
+  conexion_.puerto = "abc";
+  EXPECT_FALSE(
+      estrellagalicia::SubirFicheros(conexion_, server_->LocalFolder(), ficheros, avisos_));
+  ASSERT_EQ(mensajes_.size(), 1u);
+  EXPECT_EQ(mensajes_[0].rfind("Error '", 0), 0u) << mensajes_[0];
+  EXPECT_NE(mensajes_[0].find("' al subir al FTP los ficheros de datos."), std::string::npos);
+  EXPECT_EQ(estados_.back(), "Error subiendo ficheros de datos.");
+  EXPECT_EQ(Locales().size(), 3u);
 }
 
 }  // namespace

@@ -405,3 +405,149 @@ TEST_F(ImpExpEstrellaGaliciaTest, DescargarFetchesTheFilesLoadsThemAndNeverShows
 }
 
 }  // namespace
+
+namespace {
+
+using testing_support::LocalFileServer;
+
+// The form pointed at a local FTP server whose "/ENVIO" holds one small list
+// of each kind and the history folder.
+class FtpFormularioTest : public ImpExpEstrellaGaliciaTest {
+protected:
+  void Arranca(std::string fallo = {}) {
+    testing_support::FileServerOptions opciones;
+    opciones.fault = std::move(fallo);
+    server_ = std::make_unique<LocalFileServer>(opciones);
+    envio_ = server_->Root() + "/ENVIO";
+    std::filesystem::create_directories(envio_ + "/HISTORICO");
+    Escribe(envio_ + "/Art_1.xml",
+            "<listaArticulos><articulo><codigo>A1</codigo></articulo></listaArticulos>");
+    Escribe(envio_ + "/Cli_1.xml",
+            "<listaClientes><cliente><codigo>C1</codigo></cliente></listaClientes>");
+    form_ = std::make_unique<TFImpExpEstrellaGalicia>();
+    form_->SetEsperaConexionFtp(10000);
+    form_->edFTPDireccion->setText(QString::fromStdString(server_->Host()));
+    form_->edFTPPort->setText(QString::number(server_->Port()));
+    form_->edFTPUsuario->setText(LocalFileServer::kUser);
+    form_->edFTPContrasena->setText(LocalFileServer::kPassword);
+  }
+  // Every text the form showed or logged, and the status it shows now.
+  std::vector<std::string> Textos() {
+    std::vector<std::string> textos = estados_;
+    for (const auto& llamada : dialogs_.Calls()) {
+      textos.push_back(llamada.caption);
+      textos.push_back(llamada.text);
+    }
+    for (const auto& linea : form_->Estado().Incidencias()->Lineas()) textos.push_back(linea.texto);
+    return textos;
+  }
+  void AnotaEstado() { estados_.push_back(form_->StatusPanel1->text().toStdString()); }
+
+  std::unique_ptr<LocalFileServer> server_;
+  std::string envio_;
+  std::unique_ptr<TFImpExpEstrellaGalicia> form_;
+  std::vector<std::string> estados_;
+};
+
+// Each routine on its good road and its error roads: neither the password
+// of the settings nor a wrong one typed after reaches a box, a log line or
+// the status bar.
+TEST_F(FtpFormularioTest, ThePasswordAppearsInNoBoxLogLineOrStatus) {
+  Arranca();
+  form_->bbDescargarClick();
+  AnotaEstado();
+  EXPECT_TRUE(form_->bbImportar->isEnabled());
+  EXPECT_TRUE(form_->MoveFicherosHistorico({"Art_1.xml"}));
+  AnotaEstado();
+  EXPECT_TRUE(std::filesystem::exists(envio_ + "/HISTORICO/Art_1.xml"));
+
+  const std::string otra = "Otra-Clave-Mala-42";
+  form_->edFTPContrasena->setText(QString::fromStdString(otra));
+  dialogs_.Expect(ui::ModalResult::OK);
+  form_->bbDescargarClick();
+  AnotaEstado();
+  EXPECT_FALSE(form_->bbImportar->isEnabled());
+
+  form_->edFTPContrasena->setText(LocalFileServer::kPassword);
+  server_->Stop();
+  dialogs_.Expect(ui::ModalResult::OK).Expect(ui::ModalResult::OK);
+  EXPECT_FALSE(form_->MoveFicherosHistorico({"Cli_1.xml"}));
+  AnotaEstado();
+  form_->FicheroAlbaranes = "Alb_X.xml";
+  form_->FicheroFacturas = "Fac_X.xml";
+  form_->FicheroClientes = "Cli_X.xml";
+  EXPECT_FALSE(form_->UploadFicheros());
+  AnotaEstado();
+
+  ASSERT_EQ(dialogs_.Calls().size(), 3u);
+  EXPECT_EQ(dialogs_.Calls()[0].text, "El servidor FTP está desconectado.");
+  EXPECT_EQ(dialogs_.Calls()[2].text, "Error. Imposible conectar al FTP.");
+  for (const auto& llamada : dialogs_.Calls()) {
+    EXPECT_EQ(llamada.caption, "Importación Datos Estrella Galicia");
+    EXPECT_EQ(llamada.icon, ui::MsgIcon::None);
+  }
+  for (const std::string& texto : Textos()) {
+    EXPECT_EQ(texto.find(LocalFileServer::kPassword), std::string::npos) << texto;
+    EXPECT_EQ(texto.find(otra), std::string::npos) << texto;
+  }
+}
+
+// "Detener" confirmed while the files come: the transfer does not look at the
+// flag and fetches them all; only the loading that follows ends.
+TEST_F(FtpFormularioTest, ADetenerDuringTheDownloadEndsOnlyTheLoading) {
+  Arranca();
+  form_->SetIntervaloEventos(0);
+  bool pulsado = false;
+  std::function<void()> clic = [&] {
+    if (!form_->EnProceso()) {
+      QMetaObject::invokeMethod(form_.get(), clic, Qt::QueuedConnection);
+      return;
+    }
+    pulsado = true;
+    form_->bbDetener->click();
+  };
+  QMetaObject::invokeMethod(form_.get(), clic, Qt::QueuedConnection);
+  dialogs_.Expect(ui::ModalResult::Yes);
+  form_->bbDescargarClick();
+
+  ASSERT_TRUE(pulsado);
+  ASSERT_EQ(dialogs_.Calls().size(), 1u);
+  EXPECT_EQ(dialogs_.Calls()[0].text, "¿Desea detener el proceso?");
+  EXPECT_TRUE(std::filesystem::exists(form_->RutaTemporal + "/Art_1.xml"));
+  EXPECT_TRUE(std::filesystem::exists(form_->RutaTemporal + "/Cli_1.xml"));
+  EXPECT_EQ(form_->lvArticulos->model()->rowCount(), 0);
+  EXPECT_EQ(form_->lvClientes->model()->rowCount(), 0);
+  EXPECT_FALSE(form_->EnProceso());
+  EXPECT_EQ(form_->Estado().Incidencias()->Lineas().front().texto, "Descarga de datos finalizada.");
+}
+
+// A download whose connection drops leaves nothing to import: the lists of
+// the download before are gone, "Importar" is off, no file under the name of
+// the one cut off, and the file still waits in "/ENVIO".
+TEST_F(FtpFormularioTest, ADroppedDownloadLeavesImportarDisabled) {
+  Arranca("drop-download:1000000");
+  form_->bbDescargarClick();
+  ASSERT_TRUE(form_->bbImportar->isEnabled());
+  EXPECT_EQ(form_->lvArticulos->model()->rowCount(), 1);
+
+  Escribe(envio_ + "/Art_1.xml", std::string(5 * 1024 * 1024, 'a'));
+  dialogs_.Expect(ui::ModalResult::OK);
+  form_->bbDescargarClick();
+  EXPECT_FALSE(form_->bbImportar->isEnabled());
+  EXPECT_EQ(form_->lvArticulos->model()->rowCount(), 0);
+  EXPECT_EQ(form_->lvClientes->model()->rowCount(), 0);
+  EXPECT_FALSE(std::filesystem::exists(form_->RutaTemporal + "/Art_1.xml"));
+  EXPECT_EQ(std::filesystem::file_size(envio_ + "/Art_1.xml"), 5u * 1024 * 1024);
+  ASSERT_EQ(dialogs_.Calls().size(), 1u);
+  EXPECT_EQ(dialogs_.Calls()[0].text.rfind("Error '", 0), 0u) << dialogs_.Calls()[0].text;
+  EXPECT_NE(dialogs_.Calls()[0].text.find("' al descargar los ficheros de datos."),
+            std::string::npos);
+  EXPECT_EQ(form_->StatusPanel1->text(), "Error descargando ficheros de datos.");
+  EXPECT_TRUE(form_->tsConfiguracion->isEnabled());
+  EXPECT_TRUE(form_->bbDescargar->isEnabled());
+  EXPECT_FALSE(form_->EnProceso());
+  const auto& lineas = form_->Estado().Incidencias()->Lineas();
+  EXPECT_EQ(lineas.front().texto, "Descarga de datos finalizada.");
+}
+
+}  // namespace

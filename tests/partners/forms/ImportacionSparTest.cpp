@@ -469,3 +469,138 @@ TEST_F(ImportacionSparTest, EachStoreEndsOnItsOwnAndTheScanFollows) {
 }
 
 }  // namespace
+
+namespace {
+
+// Store 1's FTP server and store 2's SFTP server refuse the login, store 3's
+// folder is missing: the FTP store shows its box, the SFTP store only logs,
+// the folder gets its box and line, and the scan still follows. No password,
+// right or wrong, reaches a box or a line.
+TEST_F(ImportacionSparTest, StoreFaultsReportAsTheirProtocolSaysAndTheNextStoreRuns) {
+  testing_support::FileServerOptions ftp;
+  testing_support::FileServerOptions sftp;
+  sftp.sftp = true;
+  testing_support::LocalFileServer uno(ftp);
+  testing_support::LocalFileServer dos(sftp);
+  for (auto* servidor : {&uno, &dos}) {
+    fs::create_directories(servidor->Root() + "/entrada");
+    testing_support::WriteFile(servidor->Root() + "/entrada/A1.txt", "01|x|A|S|F|F|B\r\n");
+  }
+  const std::string mala = "Clave-Mala-3319";
+  Ini().WriteString("Pondavia", "SparNumTiendas", "3");
+  Tienda(1, uno.Host(), std::to_string(uno.Port()), "01", "faltas1");
+  Tienda(2, dos.Host(), std::to_string(dos.Port()), "02", "faltas2");
+  Tienda(3, uno.Host(), std::to_string(uno.Port()), "01", "faltas3");
+  for (const char* s : {"1", "2", "3"}) {
+    Ini().WriteString("Pondavia", std::string("edFTPUser_") + s,
+                      testing_support::LocalFileServer::kUser);
+    config_->Secretos->Write("Pondavia", std::string("edFTPPass_") + s, mala);
+  }
+  TFImportacionSpar& form = Form();
+  // The base folder is a company setting, kept from the suite's first form.
+  const fs::path base = config_->GetSparFilePath();
+  for (const char* carpeta : {"faltas1", "faltas2", "faltas3"}) fs::remove_all(base / carpeta);
+  fs::create_directories(base / "faltas1");
+  fs::create_directories(base / "faltas2");
+  form.FicheroHostsConocidos = dos.KnownHostsFile();
+  dialogs_.Clear();
+  dialogs_.Expect(ui::ModalResult::OK).Expect(ui::ModalResult::OK).Expect(ui::ModalResult::OK);
+  form.bbDescargarClick();
+
+  ASSERT_EQ(dialogs_.Calls().size(), 3u);
+  EXPECT_EQ(Llamada(0).text.rfind("Error '", 0), 0u) << Llamada(0).text;
+  EXPECT_NE(Llamada(0).text.find("' al descargar los ficheros de datos."), std::string::npos);
+  EXPECT_EQ(Llamada(0).icon, ui::MsgIcon::None);
+  const std::string carpeta = (base / "faltas3").string();
+  EXPECT_EQ(Llamada(1).text, "La carpeta '" + carpeta +
+                                 "' no existe. No se ha podido descargar el fichero de maestros.");
+  EXPECT_EQ(Llamada(1).icon, ui::MsgIcon::None);
+  EXPECT_EQ(Llamada(2).text.rfind("No se han encontrado ficheros de Maestros", 0), 0u);
+  for (const auto& llamada : dialogs_.Calls()) EXPECT_EQ(llamada.caption, kTitulo);
+
+  std::vector<std::string> lineas;
+  for (int i = form.lvIncidencias->ItemCount() - 1; i >= 0; --i)
+    lineas.push_back(form.lvIncidencias->Cell(i, 2).toStdString());
+  ASSERT_EQ(lineas.size(), 8u);
+  EXPECT_EQ(lineas[0], "Inicio de descarga de datos desde el FTP.");
+  EXPECT_EQ(lineas[1], "Iniciando conexión al servidor FTP.");
+  EXPECT_EQ(lineas[2].rfind("Error ", 0), 0u) << lineas[2];
+  EXPECT_EQ(lineas[3], "Iniciando conexión al servidor FTP.");
+  EXPECT_EQ(lineas[4], "Descargando ficheros de datos...");
+  EXPECT_EQ(lineas[5].rfind("Error ", 0), 0u) << lineas[5];
+  EXPECT_NE(lineas[5].find(" al descargar ficheros de datos."), std::string::npos);
+  EXPECT_EQ(lineas[6], Llamada(1).text);
+  EXPECT_EQ(lineas[7], "Descarga de datos finalizada.");
+
+  EXPECT_TRUE(testing_support::FileExists(uno.Root() + "/entrada/A1.txt"));
+  EXPECT_TRUE(testing_support::FileExists(dos.Root() + "/entrada/A1.txt"));
+  EXPECT_TRUE(testing_support::FolderNames((base / "faltas1").string()).empty());
+  EXPECT_TRUE(testing_support::FolderNames((base / "faltas2").string()).empty());
+  std::vector<std::string> textos = lineas;
+  for (const auto& llamada : dialogs_.Calls()) textos.push_back(llamada.text);
+  for (const auto& texto : textos) {
+    EXPECT_EQ(texto.find(mala), std::string::npos) << texto;
+    EXPECT_EQ(texto.find(testing_support::LocalFileServer::kPassword), std::string::npos) << texto;
+  }
+  EXPECT_TRUE(form.pcSpar->isEnabled());
+  EXPECT_TRUE(form.bbDescargar->isEnabled());
+  EXPECT_TRUE(form.pbBarraProgreso->isHidden());
+  EXPECT_FALSE(form.EnProceso());
+}
+
+// "Detener" pressed while the first store downloads: the question is asked,
+// the flag drops, and the second store runs all the same.
+TEST_F(ImportacionSparTest, DetenerDuringTheStoresDoesNotEndTheLoop) {
+  testing_support::LocalFileServer uno({});
+  testing_support::LocalFileServer dos({});
+  for (auto* servidor : {&uno, &dos}) {
+    fs::create_directories(servidor->Root() + "/entrada");
+    testing_support::WriteFile(servidor->Root() + "/entrada/A1.txt", "01|x|A|S|F|F|B\r\n");
+  }
+  Ini().WriteString("Pondavia", "SparNumTiendas", "2");
+  Tienda(1, uno.Host(), std::to_string(uno.Port()), "01", "parada1");
+  Tienda(2, dos.Host(), std::to_string(dos.Port()), "02", "parada2");
+  for (const char* s : {"1", "2"}) {
+    Ini().WriteString("Pondavia", std::string("edFTPUser_") + s,
+                      testing_support::LocalFileServer::kUser);
+    config_->Secretos->Write("Pondavia", std::string("edFTPPass_") + s,
+                             testing_support::LocalFileServer::kPassword);
+  }
+  TFImportacionSpar& form = Form();
+  const fs::path base = config_->GetSparFilePath();
+  for (const char* carpeta : {"parada1", "parada2"}) {
+    fs::remove_all(base / carpeta);
+    fs::create_directories(base / carpeta);
+  }
+  dialogs_.Clear();
+
+  // The click waits in the event queue until a store runs, then presses the
+  // button as the user would once the idle update has enabled it.
+  bool pulsado = false;
+  std::function<void()> clic = [&] {
+    if (!form.EnProceso()) {
+      QMetaObject::invokeMethod(&form, clic, Qt::QueuedConnection);
+      return;
+    }
+    pulsado = true;
+    form.acDetenerUpdate();
+    form.bbDetener->click();
+  };
+  QMetaObject::invokeMethod(&form, clic, Qt::QueuedConnection);
+  dialogs_.Expect(ui::ModalResult::Yes).Expect(ui::ModalResult::No);
+  form.bbDescargarClick();
+
+  ASSERT_TRUE(pulsado);
+  EXPECT_EQ(form.Proceso.Paradas(), 1);
+  ASSERT_EQ(dialogs_.Calls().size(), 2u);
+  EXPECT_EQ(Llamada(0).text, "¿Desea detener el proceso?");
+  EXPECT_EQ(Llamada(1).text.rfind("Se han encontrado los siguientes ficheros", 0), 0u);
+  for (const char* carpeta : {"parada1", "parada2"})
+    EXPECT_EQ(testing_support::FolderNames((base / carpeta).string()),
+              std::vector<std::string>{"A1.txt"})
+        << carpeta;
+  EXPECT_TRUE(testing_support::FolderNames(dos.Root() + "/entrada").empty());
+  EXPECT_FALSE(form.EnProceso());
+}
+
+}  // namespace
