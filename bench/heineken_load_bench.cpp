@@ -27,6 +27,7 @@
 #include "partners/heineken/FicherosHeineken.h"
 #include "partners/heineken/forms/uImpExpHeineken.h"
 #include "platform/db/Database.h"
+#include "platform/db/Query.h"
 #include "platform/db/ScriptRunner.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
@@ -36,7 +37,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kRounds = 3;  // the best of each counts
+constexpr int kRounds = 5;  // the best of each counts: the machine is shared
 
 double Seconds(const std::function<void()>& what) {
   const auto start = std::chrono::steady_clock::now();
@@ -100,7 +101,8 @@ std::vector<TValor> Articulo(size_t i) {
   v[caTipoEnvase].texto = "V";
   v[caUdsCaja].texto = "24";
   v[caCajPalet].texto = "80";
-  v[caPeso].texto = std::to_string(10000 + i % 90000).substr(0, 5);
+  // Weights repeat across a catalogue: the packs come in a few sizes.
+  v[caPeso].texto = std::to_string(10000 + (i * 7919) % 60 * 125);
   v[caCodigoBarras].texto = std::to_string(8410000000000ULL + i);
   v[caPuntoVerde].texto = "0001250";
   v[caCodigoFianza].texto = "F" + std::to_string(i % 13);
@@ -139,13 +141,23 @@ void Mide(TFImpExpHeineken& form, const char* nombre, const std::string& ruta,
                         form.LoadArticulos();
                       QApplication::processEvents();
                     }));
-    memoria = Residente() - antes;
+    memoria = std::max(memoria, Residente() - antes);  // later rounds reuse freed pages
   }
+  // The one read of the stored codes, a fixed cost of each load.
+  double codigos = 1e300;
+  for (int round = 0; round < kRounds; ++round)
+    codigos = std::min(codigos, Seconds([&] {
+                         if (subpagina == 0)
+                           heineken::LeeCodigosClientes(*form.Query);
+                         else
+                           heineken::LeeCodigosArticulos(*form.Query);
+                       }));
   const size_t filas = lista.Count();
   std::printf("%s, %d records (%.1f MB), %zu rows listed\n", nombre, registros,
               static_cast<double>(fs::file_size(ruta)) / 1e6, filas);
   std::printf("  parse alone (read, decode, cut every field): %8.3f s\n", parse);
   std::printf("  load into the list:                          %8.3f s\n", load);
+  std::printf("  of which the read of the stored codes:        %8.3f s\n", codigos);
   std::printf("  load / parse: %.2fx (target <= 3x)\n", load / parse);
   std::printf("  resident per record: %.0f bytes (target <= 1024); the store alone: %.0f\n",
               static_cast<double>(memoria) / static_cast<double>(filas),

@@ -198,9 +198,7 @@ std::string NumeroImplicito(std::string_view texto, int antesDe, const char* mas
 
 std::string_view ClaveCliente(std::string_view codigo) { return WithoutTrailingSpaces(codigo); }
 
-std::string ClaveArticulo(std::string_view codigo) {
-  return std::string(WithoutTrailingSpaces(Trim(codigo)));
-}
+std::string_view ClaveArticulo(std::string_view codigo) { return TrimView(codigo); }
 
 TCodigosClientes LeeCodigosClientes(db::Query& query) {
   TCodigosClientes codigos;
@@ -238,7 +236,7 @@ int FindClienteHeineken(db::Query& query, std::string_view codigo) {
 }
 
 std::string FindArticuloRefProveedor(db::Query& query, std::string_view codigo) {
-  const std::string clave = ClaveArticulo(codigo);
+  const std::string clave(ClaveArticulo(codigo));
   if (Utf8Length(clave) > kAnchoRefProveedor) return {};
   query.SetSQL(kSentenciaArticulo);
   query.ParamByName("REFPROVEEDOR").SetString(clave);
@@ -307,34 +305,33 @@ void AddFilaError(TRegistrosCargados& lista, TEstadoProceso& estado, const char*
 void AddCliente(const std::vector<std::string>& c, bool encontrado, TRegistrosCargados& lista,
                 TEstadoProceso& estado) {
   const TEstadoRegistro e = EstadoCliente(c[ccTipoRegistro], encontrado);
-  const std::string fecha = Fecha(c, ccDiaAlta, ccMesAlta, ccAnioAlta);
-  const std::string_view celdas[] = {
+  thread_local std::string fecha;
+  fecha = Fecha(c, ccDiaAlta, ccMesAlta, ccAnioAlta);
+  thread_local std::vector<std::string_view> celdas;
+  celdas = {
       c[ccConcesionario],       fecha,         c[ccTipoCliente], c[ccCodigoHesa], c[ccCif],
       c[ccTipoEstablecimiento], c[ccNombre],   c[ccRazonSocial], c[ccDireccion],  c[ccCp],
       c[ccPoblacion],           c[ccTelefono], c[ccFax],         c[ccRelacion],   c[ccSituacion],
       c[ccIdenticke],           e.tipo};
-  lista.Add(e.texto, e.icono, std::vector<std::string_view>(std::begin(celdas), std::end(celdas)));
+  lista.Add(e.texto, e.icono, celdas);
   if (e.existente) estado.Suma(kClientesExistentes);
 }
 
 void AddArticulo(const std::vector<std::string>& c, bool encontrado, std::string_view articulo,
                  TRegistrosCargados& lista, TEstadoProceso& estado) {
-  // A file repeats the same VAT rate, volume and levy record after record:
-  // the last conversion of each column is kept.
-  struct Ultimo {
-    std::string texto, numero;
-    bool hay = false;
+  // A catalogue has few distinct VAT rates, volumes, weights and levies,
+  // and the conversion costs more than the rest of the row: each column keeps
+  // the texts it has converted (up to a bound, past which it converts anew).
+  struct Conversiones {
+    std::unordered_map<std::string, std::string, THashCodigo, std::equal_to<>> hechas;
     const std::string& De(const std::string& campo, int antesDe, const char* mascara) {
-      if (!hay || campo != texto) {
-        numero = NumeroImplicito(campo, antesDe, mascara);
-        texto = campo;
-        hay = true;
-      }
-      return numero;
+      if (const auto it = hechas.find(campo); it != hechas.end()) return it->second;
+      if (hechas.size() >= 4096) hechas.clear();
+      return hechas.emplace(campo, NumeroImplicito(campo, antesDe, mascara)).first->second;
     }
   };
-  thread_local Ultimo numeros[4];
-  std::string iva, volumen, peso, puntoVerde;
+  thread_local Conversiones numeros[4];
+  std::string_view iva, volumen, peso, puntoVerde;
   try {
     // Every conversion before the row goes in: a bad number leaves no half
     // row behind, only the error row.
@@ -347,24 +344,26 @@ void AddArticulo(const std::vector<std::string>& c, bool encontrado, std::string
     return;
   }
   const TEstadoRegistro e = EstadoArticulo(c[caTipoReg], encontrado);
-  const std::string fecha = Fecha(c, caDia, caMes, caAnio);
-  const std::string_view celdas[] = {encontrado ? articulo : std::string_view(),
-                                     c[caCodigoHesa],
-                                     c[caConcesionario],
-                                     fecha,
-                                     c[caMoneda],
-                                     c[caDescripcion],
-                                     iva,
-                                     volumen,
-                                     c[caTipoEnvase],
-                                     c[caUdsCaja],
-                                     c[caCajPalet],
-                                     peso,
-                                     c[caCodigoBarras],
-                                     puntoVerde,
-                                     c[caCodigoFianza],
-                                     c[caTipoReg]};
-  lista.Add(e.texto, e.icono, std::vector<std::string_view>(std::begin(celdas), std::end(celdas)));
+  thread_local std::string fecha;
+  fecha = Fecha(c, caDia, caMes, caAnio);
+  thread_local std::vector<std::string_view> celdas;
+  celdas = {encontrado ? articulo : std::string_view(),
+            c[caCodigoHesa],
+            c[caConcesionario],
+            fecha,
+            c[caMoneda],
+            c[caDescripcion],
+            iva,
+            volumen,
+            c[caTipoEnvase],
+            c[caUdsCaja],
+            c[caCajPalet],
+            peso,
+            c[caCodigoBarras],
+            puntoVerde,
+            c[caCodigoFianza],
+            c[caTipoReg]};
+  lista.Add(e.texto, e.icono, celdas);
   if (e.existente) estado.Suma(kArticulosExistentes);
 }
 
@@ -372,7 +371,7 @@ void CargaClientes(const std::vector<std::string>& lineas, const TCodigosCliente
                    TRegistrosCargados& lista, TEstadoProceso& estado) {
   Carga(lineas, FormatoClientes(), lista, estado, kClientesExistentes, kClientesImportados,
         kErroresClientes, [&](const std::vector<std::string>& c) {
-          AddCliente(c, codigos.count(std::string(ClaveCliente(c[ccCodigoHesa]))) > 0, lista,
+          AddCliente(c, codigos.find(ClaveCliente(c[ccCodigoHesa])) != codigos.end(), lista,
                      estado);
         });
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -167,14 +168,20 @@ std::string NumeroImplicito(std::string_view texto, int antesDe, const char* mas
 // The codes already stored, read once before a file's loop: the key is the
 // Heineken code as the database compares it (trailing blanks aside); the
 // value the lowest code holding it.
-using TCodigosClientes = std::unordered_map<std::string, int>;
-using TCodigosArticulos = std::unordered_map<std::string, std::string>;
+// Looked up by a view of the cut text, so a record costs no copy of its code.
+struct THashCodigo {
+  using is_transparent = void;
+  size_t operator()(std::string_view codigo) const { return std::hash<std::string_view>{}(codigo); }
+};
+using TCodigosClientes = std::unordered_map<std::string, int, THashCodigo, std::equal_to<>>;
+using TCodigosArticulos =
+    std::unordered_map<std::string, std::string, THashCodigo, std::equal_to<>>;
 TCodigosClientes LeeCodigosClientes(db::Query& query);
 TCodigosArticulos LeeCodigosArticulos(db::Query& query);
 // The key of a code as cut, for the maps above: customers are looked up as
 // cut, articles by their trimmed code (the import stores it trimmed).
 std::string_view ClaveCliente(std::string_view codigo);
-std::string ClaveArticulo(std::string_view codigo);
+std::string_view ClaveArticulo(std::string_view codigo);
 
 // The single lookups the imports make per row, bound on `query`: the customer
 // code (0 when none) and the article code (empty when none).

@@ -137,9 +137,10 @@ std::string FechaCorta(const db::Field& campo) {
 class TFImpExpHeineken::TVistaForm : public TVistaProcesoQt {
 public:
   using TVistaProcesoQt::TVistaProcesoQt;
+  // The run state hands its own progress, which outlives the run: it is
+  // read when it is shown, not copied per record.
   void ProgresoCambiado(const TProgreso& progreso) override {
-    pendiente_ = progreso;
-    hayPendiente_ = true;
+    pendiente_ = &progreso;
     if (!progreso.visible || !Espera()) Aplica();
   }
   void ProcesaEventos() override {
@@ -153,13 +154,13 @@ public:
 private:
   bool Espera() const { return intervalo > 0 && reloj_.isValid() && reloj_.elapsed() < intervalo; }
   void Aplica() {
-    if (!hayPendiente_) return;
-    hayPendiente_ = false;
-    TVistaProcesoQt::ProgresoCambiado(pendiente_);
+    if (pendiente_ == nullptr) return;
+    const TProgreso* progreso = pendiente_;
+    pendiente_ = nullptr;
+    TVistaProcesoQt::ProgresoCambiado(*progreso);
   }
   QElapsedTimer reloj_;
-  TProgreso pendiente_;
-  bool hayPendiente_ = false;
+  const TProgreso* pendiente_ = nullptr;  // the run state's; not owned
 };
 
 TFImpExpHeineken::TFImpExpHeineken(QWidget* owner) : QDialog(owner) {
