@@ -2,9 +2,10 @@
 // ARTICULO.DAT of 100 000 records each, written by the shared generator in
 // Heineken's layouts, a tenth of their codes stored in a fresh company
 // database. For each file it prints the plain parse (read, decode, cut every
-// field), the load into the window's list (LoadClientes / LoadArticulos),
-// their ratio (target: at most 3x) and what the listed rows cost per record,
-// as resident size after the load less before it (target: at most 1 KB).
+// field into records kept in memory), the load into the window's list
+// (LoadClientes / LoadArticulos), their ratio (target: at most 3x) and what
+// the listed rows cost per record, as resident size after the load less
+// before it (target: at most 1 KB).
 //
 //   heineken_load_bench [records]     (default 100000)
 #include <algorithm>
@@ -111,15 +112,21 @@ std::vector<TValor> Articulo(size_t i) {
 }
 
 // What "Cargar" must at least do: read the file, decode it and cut every
-// field of every record.
+// field of every record into a record kept in memory, as the shared layouts'
+// reader hands a file's records (TLectura) to the other partners' lists.
 size_t Parse(const std::string& ruta, const TFormatoFijo& formato) {
-  size_t bytes = 0;
+  const std::vector<std::string> lineas =
+      heineken::LineasHeineken(heineken::LeeFicheroHeineken(ruta));
+  std::vector<std::vector<std::string>> registros;
+  registros.reserve(lineas.size());
   std::vector<std::string> campos;
-  for (const std::string& linea : heineken::LineasHeineken(heineken::LeeFicheroHeineken(ruta))) {
+  size_t bytes = 0;
+  for (const std::string& linea : lineas) {
     heineken::Corta(formato, linea, campos);
     for (const std::string& c : campos) bytes += c.size();
+    registros.push_back(campos);
   }
-  return bytes;
+  return bytes + registros.size();
 }
 
 void Mide(TFImpExpHeineken& form, const char* nombre, const std::string& ruta,
