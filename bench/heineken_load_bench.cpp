@@ -162,7 +162,7 @@ void Mide(TFImpExpHeineken& form, const char* nombre, const std::string& ruta,
   const size_t filas = lista.Count();
   std::printf("%s, %d records (%.1f MB), %zu rows listed\n", nombre, registros,
               static_cast<double>(fs::file_size(ruta)) / 1e6, filas);
-  std::printf("  parse alone (read, decode, cut every field): %8.3f s\n", parse);
+  std::printf("  parse alone (read, decode, cut into records):%8.3f s\n", parse);
   std::printf("  load into the list:                          %8.3f s\n", load);
   std::printf("  of which the read of the stored codes:        %8.3f s\n", codigos);
   std::printf("  load / parse: %.2fx (target <= 3x)\n", load / parse);
