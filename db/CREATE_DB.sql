@@ -2206,3 +2206,20 @@ SELECT V.VENCIMIENTO_, V.TIPO, V.FECHA, V.CONCEPTO, V.IMPORTE, V.ESTADO, V.REMES
   K.CAJA_, K.SERIE_, K.FACTURA_, K.TICKET_, K.NUMERO
 FROM VENCIMIENTO V JOIN VENCIMIENTOTPV K ON K.VENCIMIENTO_ = V.VENCIMIENTO_
   LEFT OUTER JOIN CLIENTE C ON C.CLIENTE_ = K.CLIENTE_;
+
+-- ---------------------------------------------------------------------------
+-- Heineken interface: the summary delivery note a sales line was sent in
+-- (0: not sent yet; the export filters take the lines at 0, the summary list
+-- those above). The summary list also adds up the lines' CANTIDAD, which the
+-- stock-document line brings; until that column is part of LINEASALIDA it is
+-- added here, and left alone once it is.
+ALTER TABLE LINEASALIDA ADD ALBARANRESUMEN_HEINEKEN INTEGER DEFAULT 0 NOT NULL;
+
+SET TERM ^ ;
+EXECUTE BLOCK AS
+BEGIN
+  IF (NOT EXISTS(SELECT 1 FROM RDB$RELATION_FIELDS
+                 WHERE RDB$RELATION_NAME = 'LINEASALIDA' AND RDB$FIELD_NAME = 'CANTIDAD')) THEN
+    EXECUTE STATEMENT 'ALTER TABLE LINEASALIDA ADD CANTIDAD DOUBLE PRECISION';
+END^
+SET TERM ; ^
