@@ -399,15 +399,15 @@ struct TLineaAlmacen::Columnas {
       C::De<&TLineaAlmacen::IMPCOMI>("IMPCOMI"),
       C::Propia(
           "es_mano_obra", Tipo::Texto,
-          [](const TLineaAlmacen& o) { return o.d_.manoObra ? Variant(std::string("S")) : Variant(); },
-          nullptr, Regla::Normal, 1)
+          [](const TLineaAlmacen& o) { return Variant(std::string(o.d_.manoObra ? "S" : "")); },
+          nullptr, Regla::NuloSiVacio, 1)
           .SinCarga(),
       C::Propia(
           "vendedor_", Tipo::Texto,
           [](const TLineaAlmacen& o) {
-            return o.d_.manoObra ? Variant(o.d_.vendedorManoObra) : Variant();
+            return Variant(o.d_.manoObra ? o.d_.vendedorManoObra : std::string());
           },
-          nullptr, Regla::Normal, TVendedor::kAnchoCodigo)
+          nullptr, Regla::NuloSiVacio, TVendedor::kAnchoCodigo)
           .SinCarga(),
       C::Propia(
           "oferta_", Tipo::Entero,
