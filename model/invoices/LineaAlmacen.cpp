@@ -268,7 +268,41 @@ constexpr const char* kCargaComun[] = {
 constexpr const char* kCargaSalida[] = {
     "PORCOMI", "IMPCOMI", "RAPEL_GENERADO", "RAPEL_CODIGO", "TFIDE_PUNTOS_CANJEADOS", "TARIFA"};
 
+constexpr const char* kValores[] = {"TIPO_",     "SERIE_",    "NUMERO_", "NUM_LIN",  "PROPIEDAD_",
+                                    "DESGLOSE_", "ARTICULO_", "VALOR_",  "VALOR_LIN"};
+constexpr const char* kIntrastat[] = {"ES",      "TIPO_",        "SERIE_",      "NUMERO_",
+                                      "NUM_LIN", "CONDICIONES_", "NATURALEZA_", "TRANSPORTE_",
+                                      "PUERTO_", "REG_",         "CN8_"};
+constexpr const char* kExtension[] = {"TIPO_",
+                                      "SERIE_",
+                                      "NUMERO_",
+                                      "NUM_LIN",
+                                      "REF_CONTRATO_EMI",
+                                      "FECHA_CONTRATO_EMI",
+                                      "REF_OPE_EMI",
+                                      "FECHA_OPE_EMI",
+                                      "REF_CONTRATO_REC",
+                                      "FECHA_CONTRATO_REC",
+                                      "REF_OPE_REC",
+                                      "FECHA_OPE_REC",
+                                      "REF_EXPEDIENTE",
+                                      "FECHA_EXPEDIENTE",
+                                      "INFO_ADICIONAL",
+                                      "num_lin_pedido",
+                                      "indicar_sernum_alb",
+                                      "indicar_num_alb",
+                                      "indicar_ref_alb"};
+constexpr const char* kReferencia[] = {"TIPO_REF", "SERIE_REF", "NUMERO_REF", "NUM_LIN_REF",
+                                       "TIPO_",    "SERIE_",    "NUMERO_",    "NUM_LIN",
+                                       "ES",       "ES_REF"};
+
 const columnas::Registro kRegistros[] = {
+    {"VAL_PROP_LIN_SAL", "insert", kValores},
+    {"VAL_PROP_LIN_ENT", "insert", kValores},
+    {"INTST_DECLARACION", "insert", kIntrastat},
+    {"FACE_AMP_LIN_FAC", "insert", kExtension},
+    {"REFERENCIASSALIDA", "insert", kReferencia},
+    {"REFERENCIASENTRADA", "insert", kReferencia},
     {"LINEASALIDA", "insert/update", ColumnasDe(kParamsSalida, "FACTORV")},
     {"LINEAENTRADA", "insert/update", ColumnasDe(kParamsEntrada, "FACTORC")},
     {"LINEASALIDA", "update of one column",
@@ -289,6 +323,12 @@ template <class TDatos>
 Intrastat IntrastatDe(const TDatos& d) {
   return {d.CEE == 'S',        d.INTST_CONDICIONES_, d.INTST_NATURALEZA_,
           d.INTST_TRANSPORTE_, d.INTST_PUERTO_,      d.INTST_REG_};
+}
+
+// The forms decode the pictures; what the line stores is a picture only when
+// it says so: a PNG's signature has "PNG" at bytes 2 to 4.
+bool EsImagen(const std::string& bytes) {
+  return bytes.size() >= 4 && bytes.compare(1, 3, "PNG") == 0;
 }
 
 std::unique_ptr<TOferta> OfertaDeTipo(int64_t tipo) {
@@ -701,7 +741,7 @@ int TLineaAlmacen::EscribirFila(db::Statement& sql, const TClaveLinea& clave, bo
     columnas::Asignar<TLineaAlmacen>(Columnas::kTabla, *this, sql, kParamsSalida);
   else
     columnas::Asignar<TLineaAlmacen>(Columnas::kTabla, *this, sql, kParamsEntrada);
-  if (d_.imagen.empty())
+  if (!EsImagen(d_.imagen))
     sql.ParamByName("LSIMG").SetNull();
   else
     sql.ParamByName("LSIMG").SetBytes(d_.imagen);
@@ -775,7 +815,9 @@ void TLineaAlmacen::InsertValores(db::Statement& sql, const TClaveLinea& clave, 
   if (enInsert) {
     // The partner line of a link brings a variant its document already has.
     if (LineaEnlace != nullptr) desglose->SetNuevo(false);
-    if (desglose->GetNuevo() && fijo) {
+    // TDesglose::Insert writes only a fixed variant: one with variable values
+    // has no DESGLOSE row.
+    if (desglose->GetNuevo()) {
       Empezar(sql);
       db::Query busca(*sql.GetDatabase(), *sql.GetTransaction());
       busca.SetSQL(
@@ -1105,7 +1147,10 @@ int TLineaAlmacen::LoadLsImg(db::Query& query) {
   if (!query.IsEmpty()) {
     filas = query.RecordCount();
     const db::Field& imagen = query.FieldByName("LSIMG");
-    if (!imagen.IsNull()) d_.imagen = imagen.AsBytes();
+    if (!imagen.IsNull()) {
+      const std::string bytes = imagen.AsBytes();
+      d_.imagen = EsImagen(bytes) ? bytes : std::string();
+    }
   }
   query.Close();
   return filas;

@@ -131,7 +131,8 @@ public:
   // The levy applied, or null.
   TTasa* GetTasa() const { return tasa_.get(); }
   void SetTasa(std::unique_ptr<TTasa> tasa);
-  // The picture's bytes as stored (a PNG, JPEG…); empty for none.
+  // The picture's bytes (a PNG); empty for none. Bytes that are no picture
+  // are stored as none.
   const std::string& GetImagen() const { return d_.imagen; }
   void SetImagen(std::string bytes) { d_.imagen = std::move(bytes); }
 

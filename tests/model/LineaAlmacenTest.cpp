@@ -372,6 +372,66 @@ TEST_F(LineaAlmacenTest, PurchaseLineStoresThePurchaseVatAndClearsItsIntrastat) 
   EXPECT_EQ(Count("VAL_PROP_LIN_ENT", Donde()), 2);
 }
 
+// A new variant is stored with the line unless the line is a link's partner
+// (its document already has it) or its values are variable (no DESGLOSE row).
+TEST_F(LineaAlmacenTest, ANewVariantIsStoredWithItsFirstLine) {
+  Propiedad("LOTE", {}, true);
+  struct Caso {
+    bool enlace, variable;
+    int desgloseGuardado, filasDesglose;
+  };
+  const Caso casos[] = {{false, false, 3, 1}, {true, false, 3, 0}, {false, true, 0, 0}};
+  int numLin = 0;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(numLin);
+    TLineaAlmacen& l = nota_.AddLinea();
+    l.GetArticulo().SetArticulo("ART");
+    l.SetNumLin(numLin);
+    TLineaAlmacen otra;
+    if (c.enlace) l.LineaEnlace = &otra;
+    auto desglose = std::make_unique<TDesglose>();
+    desglose->SetDesglose(3);
+    const std::vector<std::pair<std::string, std::string>> valores = {
+        {"COLOR", "ROJO"}, {c.variable ? "LOTE" : "TALLA", "M"}};
+    for (size_t i = 0; i < valores.size(); ++i) {
+      desglose->AddValor()->SetValor(valores[i].second);
+      TPropiedad* propiedad = desglose->NuevaPropiedadCopia(static_cast<int>(i));
+      propiedad->SetPropiedad(valores[i].first);
+      propiedad->SetValoresVariables(valores[i].first == "LOTE");
+    }
+    desglose->SetNuevo(true);
+    desglose->SetSeleccionado(true);
+    l.GetArticulo().GetDesgloses().Add(std::move(desglose));
+    ASSERT_EQ(l.Insert(sql_), 1);
+    EXPECT_EQ(Count("DESGLOSE", "ARTICULO_ = 'ART' AND DESGLOSE_ = 3"), c.filasDesglose);
+    EXPECT_EQ(
+        Count("VAL_PROP_LIN_SAL", Donde() + " AND NUM_LIN = " + std::to_string(numLin) +
+                                      " AND DESGLOSE_ = " + std::to_string(c.desgloseGuardado)),
+        2);
+    Run("DELETE FROM DESGLOSE WHERE DESGLOSE_ = 3");
+    ++numLin;
+  }
+}
+
+// The picture is kept as bytes; bytes that are no picture are stored NULL.
+TEST_F(LineaAlmacenTest, ThePictureIsStoredAndReadBackAsBytes) {
+  const std::string png("\x89PNG\r\n\x1a\n-datos-", 14);
+  for (const std::string& bytes : {png, std::string("no es imagen")}) {
+    TSalidaAlmacen nota;
+    Clave(nota, 10, 1, 9);
+    TLineaAlmacen& l = nota.AddLinea();
+    l.SetNumLin(bytes == png ? 0 : 1);
+    l.GetArticulo().SetArticulo("ART");
+    l.SetImagen(bytes);
+    ASSERT_EQ(l.Insert(sql_), 1);
+    TLineaAlmacen& leida = nota.AddLinea();
+    leida.SetNumLin(l.NUM_LIN);
+    leida.SetImagen("antes");
+    EXPECT_EQ(leida.LoadLsImg(query_), 1);
+    EXPECT_EQ(leida.GetImagen(), bytes == png ? png : "antes");
+  }
+}
+
 TEST_F(LineaAlmacenTest, AFailedInsertIsShownOnceAndRaisedOn) {
   TLineaAlmacen& l = nota_.AddLinea();
   l.GetArticulo().SetArticulo("ART");
