@@ -445,6 +445,42 @@ TEST_F(LineaAlmacenTest, AFailedInsertIsShownOnceAndRaisedOn) {
             std::string("Error guardando línea documento: \n\n").size());
 }
 
+TEST_F(LineaAlmacenTest, AFailedUpdateIsShownOnceAndRaisedOn) {
+  TLineaAlmacen& l = nota_.AddLinea();
+  l.GetArticulo().SetArticulo("ART");
+  l.SetNumLin(0);
+  ASSERT_EQ(l.Insert(sql_), 1);
+  l.GetAlmacen().SetCodigoAlmacen("A012");
+  dialogs_.Expect(ui::ModalResult::OK);
+  EXPECT_THROW(l.Update(sql_), ELineaMostrada);
+  ASSERT_EQ(dialogs_.Calls().size(), 1u);
+  EXPECT_EQ(dialogs_.Calls()[0].text.rfind("Update - Línea: \n\n", 0), 0u);
+}
+
+// Only the day of an extension date is stored, and a date without one is
+// none.
+TEST_F(LineaAlmacenTest, ExtensionDatesKeepTheirDayOnly) {
+  TLineaAlmacen& l = nota_.AddLinea();
+  l.GetArticulo().SetArticulo("ART");
+  l.SetNumLin(0);
+  l.SetFechaContratoEmi(45000.75);
+  l.SetFechaOpeEmi(0.5);
+  l.SetNumLinPedido(3);
+  ASSERT_EQ(l.Insert(sql_), 1);
+  auto fila = Row("SELECT * FROM FACE_AMP_LIN_FAC WHERE " + Donde());
+  EXPECT_EQ(fila["FECHA_CONTRATO_EMI"].AsDateTime(), 45000);
+  EXPECT_TRUE(fila["FECHA_OPE_EMI"].IsNull());
+  EXPECT_EQ(fila["NUM_LIN_PEDIDO"].AsDouble(), 3);
+  EXPECT_TRUE(fila["INDICAR_REF_ALB"].IsNull());
+
+  TLineaAlmacen& leida = nota_.AddLinea();
+  leida.SetNumLin(0);
+  leida.Load(query_, false);
+  EXPECT_EQ(leida.GetFechaContratoEmi(), 45000);
+  EXPECT_EQ(leida.GetFechaOpeEmi(), 0);
+  EXPECT_EQ(leida.GetNumLinPedido(), 3);
+}
+
 TEST_F(LineaAlmacenTest, AnOverlongTextRaisesNamingItAndWritesNothing) {
   const std::pair<const char*, const char*> casos[] = {{"ARTICULO_", "ART45678901234X"},
                                                        {"ALMACEN_", "A012"}};
