@@ -1968,6 +1968,46 @@ CREATE TABLE POSIBLEPROVEEDOR (
 );
 
 -- ---------------------------------------------------------------------------
+-- Appointments: a salesperson's visits to a customer, with the articles
+-- booked in each and their states. ESTADO_ is NULL while an appointment has
+-- no state; ENVIADA holds "S"/"N" once it has gone to the calendar. The lines
+-- have no key: ORDEN is only the order to show them in, and rows written by
+-- other programs may repeat it. TIEMPO_MM is the line's duration in minutes;
+-- DESGLOSE_ the article's variant chosen for it, NULL for none.
+CREATE TABLE ESTADOCITA (
+  ESTADO_ INTEGER NOT NULL,
+  NOMBRE VARCHAR(40),
+  DESCRIPCION VARCHAR(100),
+  COLOR INTEGER,
+  CONSTRAINT PK_ESTADOCITA PRIMARY KEY (ESTADO_)
+);
+
+CREATE TABLE CITA (
+  CITA_ INTEGER NOT NULL,
+  VENDEDOR_ VARCHAR(10),
+  CLIENTE_ INTEGER,
+  CONTACTO VARCHAR(100),
+  TELEFONO VARCHAR(20),
+  FECHA_INI TIMESTAMP,
+  FECHA_FIN TIMESTAMP,
+  ESTADO_ INTEGER,
+  EVENTID VARCHAR(255),
+  EVENTCALENDARID VARCHAR(255),
+  EVENTSEQUENCE INTEGER,
+  ENVIADA CHAR(1) DEFAULT 'N',
+  EMAIL VARCHAR(100),
+  CONSTRAINT PK_CITA PRIMARY KEY (CITA_)
+);
+
+CREATE TABLE ARTCITA (
+  CITA_ INTEGER NOT NULL,
+  ARTICULO_ VARCHAR(14) NOT NULL,
+  CONCEPTO VARCHAR(60),
+  ORDEN INTEGER,
+  TIEMPO_MM INTEGER,
+  DESGLOSE_ INTEGER
+);
+CREATE INDEX IX_ARTCITA_CITA ON ARTCITA (CITA_);
 -- Document lines: the rest of the stock-document line's row, the property
 -- values of its article variant, its public-administration extension, the
 -- Intrastat terms and the links between lines. No foreign key runs from a

@@ -26,6 +26,10 @@
 #include "model/parties/RefProveedor.h"
 #include "model/pos/Impresora.h"
 #include "model/pos/MonitorCocina.h"
+#include "model/pricing/Oferta.h"
+#include "model/pricing/OfertaDto.h"
+#include "model/pricing/OfertaVol.h"
+#include "model/pricing/OfertaXY.h"
 #include "platform/core/Exception.h"
 #include "platform/core/TextUtils.h"
 #include "platform/db/Query.h"
@@ -456,6 +460,7 @@ void TArticulo::Clear() {
   ClearGruposExtra();
   ClearImpresoras();
   ClearMonitores();
+  ClearOfertas();
   SetFlags(true, false, false);
 }
 
@@ -1303,3 +1308,86 @@ double TArticulo::GetTotalIncExtras() const {
 }
 
 TDesglose* TArticulo::GetDesglose(int index) const { return desgloses_->GetDesglose(index); }
+
+// ---------------------------------------------------------------------------
+// Offers in force
+
+namespace {
+
+// The union over the three kind tables. Each block is four lines: its table
+// joined with the scope rows, the window, the weekday and the pass's scope.
+constexpr const char* kOfertasDesde[] = {
+    "SELECT DISTINCT OFERTA_XY.OFERTA_, TIPO FROM OFERTA_XY JOIN OFERTADETALLE ON "
+    "(OFERTA_XY.OFERTA_ = OFERTADETALLE.OFERTA_) ",
+    "UNION SELECT DISTINCT OFERTA_VOL.OFERTA_, TIPO FROM OFERTA_VOL JOIN OFERTADETALLE ON "
+    "(OFERTA_VOL.OFERTA_ = OFERTADETALLE.OFERTA_) ",
+    "UNION SELECT DISTINCT OFERTA_DTO.OFERTA_, TIPO FROM OFERTA_DTO JOIN OFERTADETALLE ON "
+    "(OFERTA_DTO.OFERTA_ = OFERTADETALLE.OFERTA_) ",
+};
+constexpr const char* kOfertasVentana =
+    "WHERE (CAST(FECHAINI + HORAINI AS TIMESTAMP) <= :fechahoy AND CAST(FECHAFIN + HORAFIN AS "
+    "TIMESTAMP) >= :fechahoy)";
+// The weekday is the moment's, not the server's date: a ticket of another
+// day must see the offers of that day. EXTRACT counts Sunday as 0, DIASEMANA
+// starts on Monday.
+constexpr const char* kOfertasDia =
+    "AND SUBSTRING(DIASEMANA FROM mod(EXTRACT(WEEKDAY FROM CAST(:fechahoy AS DATE)) + 6, 7)+1 FOR "
+    "1)='1'";
+
+std::string TextoOfertas(const char* lineaAmbito) {
+  std::string texto;
+  for (const char* desde : kOfertasDesde) {
+    if (!texto.empty()) texto += '\n';
+    texto += std::string(desde) + '\n' + kOfertasVentana + '\n' + kOfertasDia + '\n' + lineaAmbito;
+  }
+  return texto;
+}
+
+// The kind that OFERTADETALLE.TIPO names; none for another text.
+std::unique_ptr<TOferta> NuevaOferta(const std::string& tipo) {
+  if (tipo == "XY") return std::make_unique<TOfertaXY>();
+  if (tipo == "VOL") return std::make_unique<TOfertaVol>();
+  if (tipo == "DTO") return std::make_unique<TOfertaDto>();
+  return nullptr;
+}
+
+}  // namespace
+
+int TArticulo::ClearOfertas() { return ofertas_.Clear(); }
+
+void TArticulo::LoadOfertas(db::Query& query, TDateTime momento) {
+  if (!subFamilia_) ErrorDeProgramacion("subfamilia (TSubFamilia)");
+  ClearOfertas();
+  LoadOfertasDe(query, "AND (ARTICULO = :articulo)", "articulo", TOferta::kAnchoArticulo, d_.codigo,
+                momento);
+  LoadOfertasDe(query, "AND (MARCA_=:MARCA_)", "MARCA_", TOferta::kAnchoMarca,
+                marca_->GetCodigoMarca(), momento);
+  LoadOfertasDe(query, "AND (SUBFAMILIA = :subfamilia)", "subfamilia", TOferta::kAnchoSubFamilia,
+                subFamilia_->GetSubFamilia(), momento);
+}
+
+void TArticulo::LoadOfertasDe(db::Query& query, const char* lineaAmbito, const char* parametro,
+                              size_t ancho, const std::string& codigo, TDateTime momento) {
+  query.Close();
+  // No scope row holds a longer code, and Firebird would refuse to compare
+  // it with the column.
+  if (!columnwidth::Fits(codigo, ancho)) return;
+  query.SetSQL(TextoOfertas(lineaAmbito));
+  query.ParamByName(parametro).SetString(codigo);
+  query.ParamByName("fechahoy").SetDateTime(momento);
+  query.Open();
+  if (!query.IsEmpty()) {
+    if (!query.GetDatabase() || !query.GetTransaction())
+      throw Exception("Error de programación: consulta sin base de datos o transacción.");
+    // The offers load on a query of their own while this one walks its rows.
+    db::Query detalle(*query.GetDatabase(), *query.GetTransaction());
+    for (query.First(); !query.Eof(); query.Next()) {
+      std::unique_ptr<TOferta> nueva = NuevaOferta(query.FieldByName("TIPO").AsString());
+      if (!nueva) continue;
+      TOferta* oferta = ofertas_.Add(std::move(nueva));
+      oferta->SetOferta(query.FieldByName("OFERTA_").AsInteger());
+      oferta->Select(detalle);
+    }
+  }
+  query.Close();
+}

@@ -25,6 +25,7 @@ class TIva;
 class TMagnitud;
 class TMarca;
 class TMonitorCocina;
+class TOferta;
 class TProveedor;
 class TRefProveedor;
 class TSubFamilia;
@@ -49,7 +50,8 @@ class Param;
 // Owned: the purchase VAT type, the brand, the button font, the property set,
 // the variant set, the stock rows (one TAlmacen per warehouse), the own bar
 // codes, the supplier references, the extras offered with it on a sales
-// line, the extras groups, printers and kitchen monitors it is linked to; the
+// line, the extras groups, printers and kitchen monitors it is linked to, the
+// offers in force that LoadOfertas found; the
 // levy only when the article has one; and the family object that Assign gives
 // a subfamily that had none (it is taken off that subfamily again when the
 // article goes).
@@ -87,8 +89,8 @@ public:
   // Makes this article an independent copy of the other: fields, companions'
   // contents, property and variant sets, stock rows, levy, extras, extras
   // groups, printers, monitors and brand. The bar codes, supplier references,
-  // button font, profile code, ConTasa and the state flags stay this
-  // article's. Where the other lacks a companion this article lets go of its
+  // offers in force, button font, profile code, ConTasa and the state flags
+  // stay this article's. Where the other lacks a companion this article lets go of its
   // own; where the other has one this article must have one too (a
   // programming error is raised before anything is copied otherwise). The
   // copied lists do not count as holding this article's stored rows.
@@ -196,6 +198,23 @@ public:
 
   // The variant at the position of the variant set (raises outside it).
   TDesglose* GetDesglose(int index) const;
+
+  // --- Offers in force --------------------------------------------------------
+  // Replaces the list by the offers in force at the moment, in three passes
+  // on the caller's query: those whose scope names the article, then its
+  // brand, then its subfamily. An offer is in force when the moment lies in
+  // its window (start day and time to end day and time) and its DIASEMANA
+  // holds "1" on the moment's weekday. Each is fully loaded by its kind's
+  // Select, on a query of its own in the caller's transaction. An offer
+  // named by two passes is listed twice: what that means is up to whoever
+  // applies them. Needs the attached subfamily. On an error the offers
+  // appended so far stay listed and the error reaches the caller.
+  void LoadOfertas(db::Query& query, TDateTime momento);
+  // Frees the offers; returns how many.
+  int ClearOfertas();
+  int GetOfertasCount() const { return ofertas_.Count(); }
+  // Raises outside the list.
+  TOferta* GetOferta(int index) const { return ofertas_.Get(index); }
 
   // --- Printers and kitchen monitors ------------------------------------------
   // Replace the lists by the linked devices, by code.
@@ -554,6 +573,10 @@ private:
   int EscribirImpresoras(db::Statement& sql, bool soloQueFalten);
   int EscribirMonitores(db::Statement& sql, bool soloQueFalten);
   int EscribirPropiedades(db::Statement& sql, bool soloQueFalten);
+  // One pass of LoadOfertas: the offers whose scope column (of that width)
+  // holds the code.
+  void LoadOfertasDe(db::Query& query, const char* lineaAmbito, const char* parametro, size_t ancho,
+                     const std::string& codigo, TDateTime momento);
 
   // The companions, owned by companias_ when the article owns them and by
   // whoever made them otherwise: these pointers only observe.
@@ -577,6 +600,8 @@ private:
   TListaPropia<TGrupoExtraArticulo> gruposExtra_;
   TListaPropia<TImpresora> impresoras_;
   TListaPropia<TMonitorCocina> monitores_;
+  // The offers in force that LoadOfertas found; Assign leaves them alone.
+  TListaPropia<TOferta> ofertas_;
   MarcaCarga propiedadesCargadas_;
 
   Datos d_;

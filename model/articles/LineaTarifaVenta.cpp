@@ -2,6 +2,8 @@
 
 #include "model/articles/Articulo.h"
 #include "model/articles/ConjuntoDesgloses.h"
+#include "model/articles/ConjuntoPropiedades.h"
+#include "model/articles/Desglose.h"
 #include "model/articles/Familia.h"
 #include "model/articles/Iva.h"
 #include "model/articles/SubFamilia.h"
@@ -10,6 +12,7 @@
 #include "model/pricing/TarifaVenta.h"
 #include "platform/core/Exception.h"
 #include "platform/db/Command.h"
+#include "platform/db/Query.h"
 #include "platform/db/Statement.h"
 
 using columnas::Regla;
@@ -91,19 +94,48 @@ int TLineaTarifaVenta::Insert(db::Statement& sql) {
 }
 
 void TLineaTarifaVenta::SetDatos(db::Command& row) {
-  try {
-    columnas::Cargar<TLineaTarifaVenta>(Columnas::kTabla, *this, row);
-    if (row.FieldByName("IVA_").IsNull())
-      iva_->Clear();
-    else
-      iva_->SetDatos(row);
-  } catch (...) {
-    nuevo_ = false;
-    cargado_ = true;
-    throw;
+  // Loaded and no longer new however the row is read.
+  struct AlSalir {
+    TLineaTarifaVenta& linea;
+    ~AlSalir() {
+      linea.nuevo_ = false;
+      linea.cargado_ = true;
+    }
+  } alSalir{*this};
+
+  if (!row.GetDatabase() || !row.GetTransaction())
+    throw Exception("Error de programación: fila de tarifa sin base de datos o transacción.");
+  // The variants load on a query of the line's own: the row's data set is
+  // the tariff's, still walking its lines.
+  db::Query query(*row.GetDatabase(), *row.GetTransaction());
+
+  columnas::Cargar<TLineaTarifaVenta>(Columnas::kTabla, *this, row);
+  if (row.FieldByName("IVA_").IsNull())
+    iva_->Clear();
+  else
+    iva_->SetDatos(row);
+  CargarDesglose(query, row.FieldByName("DESGLOSE_").AsInteger());
+}
+
+void TLineaTarifaVenta::CargarDesglose(db::Query& query, int numero) {
+  TConjuntoDesgloses& desgloses = articulo_->GetDesgloses();
+  // The set finds the stored variants only through the article's
+  // properties, which a line's article (a code alone) has not loaded: without
+  // them every variant but 1 would be lost on the tariff's next save.
+  // A line without article has none to ask the database for.
+  if (!articulo_->GetArticulo().empty())
+    articulo_->LoadPropiedades(query);
+  else
+    articulo_->GetPropiedades().ClearLista();
+  desgloses.Load(query, false);
+  // A line stored with variant 1 keeps it even when the article has no
+  // stored variants, so that the tariff's next save writes 1 again.
+  if (numero == 1 && desgloses.Count() == 0) {
+    auto desglose = std::make_unique<TDesglose>();
+    desglose->SetDesglose(1);
+    desgloses.Add(std::move(desglose));
   }
-  nuevo_ = false;
-  cargado_ = true;
+  desgloses.SetDesgloseSeleccionado(numero);
 }
 
 TLineaTarifaVenta& TLineaTarifaVenta::Assign(const TLineaTarifaVenta& other) {

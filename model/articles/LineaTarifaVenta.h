@@ -14,6 +14,7 @@ class TTarifaVenta;
 
 namespace db {
 class Command;
+class Query;
 class Statement;
 }  // namespace db
 
@@ -41,7 +42,11 @@ public:
   int Insert(db::Statement& sql);
   // Fills the line from the current row of the tariff's select (TARIFASVENTA
   // joined with IVA): every column is required. The scope objects get their
-  // codes only. Loaded and not new, also when a column is missing.
+  // codes only; the article's variants are loaded (with its properties, on a
+  // query of the line's own in the row's transaction) and the one numbered
+  // DESGLOSE_ is selected, none when no variant has that number. A row with
+  // DESGLOSE_ 1 and no stored variant gives the article a variant 1 in
+  // memory. Loaded and not new, also when a column is missing.
   void SetDatos(db::Command& row);
   // Every field, the article's, family's, subfamily's and VAT type's data and
   // the tariff; the new and loaded flags stay.
@@ -79,6 +84,9 @@ public:
 
 private:
   struct Columnas;  // the column table, in the source
+
+  // SetDatos's variant steps.
+  void CargarDesglose(db::Query& query, int numero);
 
   struct Datos {
     double ptv = 0;

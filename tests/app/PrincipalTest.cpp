@@ -9,6 +9,7 @@
 #include "config/ConfigAlmacen.h"
 #include "config/Usuario.h"
 #include "partners/begano/forms/FormulariosBegano.h"
+#include "partners/begano/forms/uImportarBegano.h"
 #include "partners/cacaolat/forms/FormulariosCacaolat.h"
 #include "partners/estrellagalicia/forms/FormulariosEstrellaGalicia.h"
 #include "partners/estrellagalicia/forms/uImpExpEstrellaGalicia.h"
@@ -155,15 +156,18 @@ TEST_F(PrincipalTest, EachButtonBuildsItsFormForOneRunAndFreesIt) {
       // Spar and Estrella Galicia have their own forms; the others still open
       // the placeholder. Spar's form keeps no count of its instances.
       const bool spar = c.global == &FImportacionSpar;
+      const bool begano = c.global == &FImportarBegano;
       if (spar)
         EXPECT_NE(dynamic_cast<TFImportacionSpar*>(&modal), nullptr);
+      else if (begano)
+        EXPECT_NE(dynamic_cast<TFImportarBegano*>(&modal), nullptr);
       else if (c.global == &FImpExpEstrellaGalicia)
         EXPECT_NE(dynamic_cast<TFImpExpEstrellaGalicia*>(&modal), nullptr);
       else
         EXPECT_NE(dynamic_cast<TFSocioPendiente*>(&modal), nullptr);
       EXPECT_EQ(*c.global, dynamic_cast<TFormularioSocio*>(&modal));
       EXPECT_EQ(form ? form->parentWidget() : nullptr, principal_.get());
-      EXPECT_EQ(vivosSocios(), vivos + (spar ? 0 : 1));  // only the one running
+      EXPECT_EQ(vivosSocios(), vivos + (spar || begano ? 0 : 1));  // only the one running
       instancias.push_back(form);
       return ui::ModalResult::Cancel;
     });

@@ -1,9 +1,9 @@
 #include "partners/begano/forms/FormulariosBegano.h"
 
-#include "partners/forms/FSocioPendiente.h"
+#include "partners/begano/forms/uImportarBegano.h"
 
 TFormularioSocio* FImportarBegano = nullptr;
 
 std::unique_ptr<TFormularioSocio> CreaImportarBegano(QWidget* owner) {
-  return std::make_unique<TFSocioPendiente>(owner, "FImportarBegano", QStringLiteral("Begano"));
+  return std::make_unique<TFImportarBegano>(owner);
 }

@@ -1,0 +1,511 @@
+#include "partners/begano/FicherosBegano.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "partners/core/EstadoProceso.h"
+#include "partners/core/FicheroTexto.h"
+#include "platform/core/Encoding.h"
+#include "platform/core/Exception.h"
+#include "platform/core/FormatSettings.h"
+#include "platform/core/TextUtils.h"
+#include "platform/db/Query.h"
+#include "util/uStringsUtils.h"
+
+namespace {
+
+constexpr const char* kClienteExiste = "El cliente ya existe en la BBDD. No se importará.";
+constexpr const char* kClienteNuevo = "El cliente NO EXISTE en la BBDD. Se importará";
+constexpr const char* kArticuloExiste = "El artículo ya existe en la BBDD. No se importará.";
+constexpr const char* kArticuloNuevo = "El artículo NO EXISTE en la BBDD. Se importará";
+constexpr const char* kPedidoNuevo = "El pedido se importará a la base de datos.";
+
+// Both NIF and REFPROVEEDOR are compared by the database without their
+// trailing blanks; the in-memory match must say the same.
+std::string SinBlancosFinales(std::string_view texto) {
+  return std::string(WithoutTrailingSpaces(texto));
+}
+
+// Every field is text as cut: Begano pads with blanks, and which of them
+// count is the column's business, not the reader's. A short line gives short
+// or empty fields, never a problem.
+TFormatoFijo Formato(std::initializer_list<std::pair<int, int>> posiciones) {
+  TDiseno diseno;
+  diseno.cortaEsVacia = true;
+  int n = 0;
+  for (const auto& [inicio, ancho] : posiciones) {
+    TCampo campo;
+    campo.nombre = "C" + std::to_string(n++);
+    campo.inicio = inicio;
+    campo.ancho = ancho;
+    campo.recortar = false;
+    diseno.campos.push_back(std::move(campo));
+  }
+  TFormatoFijo formato;
+  formato.conBom = true;
+  formato.disenos.push_back(std::move(diseno));
+  return formato;
+}
+
+using T = TTipoColumna;
+
+const TDisenoBegano kDisenos[] = {
+    {"CLIE.TXT",
+     Formato({{1, 10},   {11, 40},  {51, 30},  {81, 30},  {111, 30}, {141, 20}, {161, 5},
+              {166, 20}, {186, 12}, {198, 10}, {208, 40}, {248, 30}, {278, 30}, {308, 30},
+              {338, 20}, {358, 5},  {363, 4},  {367, 2},  {369, 2},  {371, 3},  {374, 1}}),
+     {{"Cód.Begano", 75, T::Texto, 0},
+      {"Nombre", 200, T::Texto, 1},
+      {"Dirección", 160, T::Texto, 2},
+      {"Dirección2", 0, T::Texto, 3},
+      {"Población", 120, T::Texto, 4},
+      {"Provincia", 100, T::Texto, 5},
+      {"CP", 50, T::Texto, 6},
+      {"Pais", 80, T::Texto, 7},
+      {"CIF", 90, T::Texto, 8},
+      {"Cuenta Contable", 95, T::Texto, 9},
+      {"Nombre Comercial", 200, T::Texto, 10},
+      {"DireccionComercial", 0, T::Texto, 11},
+      {"Dirección Comercial 2", 0, T::Texto, 12},
+      {"Poblacion Comercial", 0, T::Texto, 13},
+      {"ProvinciaComercial", 0, T::Texto, 14},
+      {"CP Comercial", 0, T::Texto, 15},
+      {"Fecha Alta", 85, T::Fecha, 16},
+      {"Moneda", 0, T::Texto, 19},
+      {"Rec. Eq.", 55, T::Texto, 20}}},
+    {"ARTI.TXT",
+     Formato(
+         {{1, 16}, {17, 15}, {32, 50}, {82, 1}, {83, 10}, {93, 15}, {108, 4}, {112, 2}, {114, 2}}),
+     {{"Cod. Artículo", 90, T::Local, -1},
+      {"Ref. Proveedor", 120, T::Texto, 0},
+      {"Cod. Barras", 120, T::Texto, 1},
+      {"Descripción", 260, T::Texto, 2},
+      {"IVA", 45, T::Iva, 3},
+      {"Cod. Proveedor", 90, T::Texto, 4},
+      {"PVP", 80, T::Importe, 5, begano::kPatron4, true},
+      {"Fecha Alta", 85, T::Fecha, 6}}},
+    {"CABE.TXT",
+     Formato({{1, 2},    {3, 6},    {9, 4},    {13, 2},   {15, 2},   {17, 10}, {27, 40},
+              {67, 40},  {107, 30}, {137, 30}, {167, 30}, {197, 20}, {217, 5}, {222, 12},
+              {234, 4},  {238, 2},  {240, 2},  {242, 4},  {246, 2},  {248, 2}, {250, 1},
+              {251, 15}, {266, 15}, {281, 15}, {296, 15}, {311, 3}}),
+     {{"SerFactBegano", 0, T::Clave, 0},
+      {"Fecha", 85, T::Fecha, 2},
+      {"Cod.cliente", 0, T::Texto, 5},
+      {"Cliente", 250, T::Texto, 6},
+      {"Nombre envio", 0, T::Texto, 7},
+      {"Dirección", 0, T::Texto, 8},
+      {"Dirección2", 0, T::Texto, 9},
+      {"Poblacion", 0, T::Texto, 10},
+      {"Provincia", 0, T::Texto, 11},
+      {"CP", 50, T::Texto, 12},
+      {"CIF", 90, T::Texto, 13},
+      {"FechaDoc", 0, T::Fecha, 14},
+      {"FechaPedido", 0, T::Fecha, 17},
+      {"RegimenIVA", 0, T::Texto, 20},
+      {"Base", 0, T::Importe, 21, begano::kPatron2},
+      {"IVA", 0, T::Importe, 22, begano::kPatron2},
+      {"Descuento", 0, T::Importe, 23, begano::kPatron2},
+      {"PuntoVerde", 0, T::Importe, 24, begano::kPatron2},
+      {"Moneda", 0, T::Texto, 25}}},
+    {"DETA.TXT",
+     Formato({{1, 2},
+              {3, 6},
+              {9, 4},
+              {13, 2},
+              {15, 2},
+              {17, 3},
+              {20, 1},
+              {21, 16},
+              {37, 50},
+              {87, 1},
+              {88, 15},
+              {103, 15},
+              {118, 15},
+              {133, 15},
+              {148, 15},
+              {163, 15},
+              {178, 15},
+              {193, 15}}),
+     {{"SerFactBegano", 0, T::Clave, 0},
+      {"Fecha", 0, T::Fecha, 2},
+      {"Linea", 0, T::Texto, 5},
+      {"Tipo", 0, T::Texto, 6},
+      {"Codigo", 100, T::Recortado, 7},
+      {"Descripcion", 220, T::Recortado, 8},
+      {"IVA", 40, T::Iva, 9},
+      {"Precio", 65, T::Importe, 10, begano::kPatron4, true},
+      {"PrecioConIva", 0, T::Importe, 11, begano::kPatron4, true},
+      {"Cant.", 50, T::Cantidad, 12, begano::kPatron2, true},
+      {"Importe", 65, T::Importe, 13, begano::kPatron2, true},
+      {"ImporteConIva", 0, T::Importe, 14, begano::kPatron2, true},
+      {"Dto", 55, T::Importe, 15, begano::kPatron4, true},
+      {"DtoConIva", 0, T::Importe, 16, begano::kPatron4, true},
+      {"P.Verde", 60, T::Importe, 17, begano::kPatron6, true}}},
+};
+
+// The type of a DETA.TXT line and its series and number fields.
+constexpr int kLineaSerie = 0;
+constexpr int kLineaNumero = 1;
+constexpr int kLineaTipo = 6;
+// The header's columns the detail panel reads.
+constexpr size_t kPedFecha = 1, kPedCodCliente = 2, kPedCliente = 3, kPedRegimen = 13,
+                 kPedBase = 14, kPedIva = 15, kPedDto = 16, kPedPuntoVerde = 17;
+// The customer's tax number among the layout's fields.
+constexpr size_t kCampoCif = 8;
+constexpr size_t kCampoReferencia = 0;
+
+std::string Fecha(const TRegistro& r, int campo) {
+  const auto i = static_cast<size_t>(campo);
+  return r.valores[i + 2].texto + "/" + r.valores[i + 1].texto + "/" + r.valores[i].texto;
+}
+
+std::vector<std::string> CeldasDe(const TDisenoBegano& diseno, const TRegistro& r) {
+  std::vector<std::string> celdas;
+  celdas.reserve(diseno.columnas.size());
+  for (const TColumnaBegano& c : diseno.columnas) {
+    const auto i = static_cast<size_t>(std::max(c.campo, 0));
+    std::string texto;
+    switch (c.tipo) {
+      case T::Texto:
+        texto = r.valores[i].texto;
+        break;
+      case T::Recortado:
+        texto = Trim(r.valores[i].texto);
+        break;
+      case T::Fecha:
+        texto = Fecha(r, c.campo);
+        break;
+      case T::Importe:
+        if (!begano::Importe(r.valores[i].texto, c.patron, texto))
+          throw Exception("'" + r.valores[i].texto + "' no es un valor numérico válido (" +
+                          c.titulo + ")");
+        break;
+      case T::Cantidad:
+        if (!begano::Cantidad(r.valores[i].texto, c.patron, texto))
+          throw Exception("'" + r.valores[i].texto + "' no es un valor numérico válido (" +
+                          c.titulo + ")");
+        break;
+      case T::Iva:
+        texto = begano::Iva(r.valores[i].texto);
+        break;
+      case T::Clave:
+        // The list shows the series trimmed; matching a line keeps it as cut.
+        texto = begano::Clave(r.valores[i].texto, r.valores[i + 1].texto, true);
+        break;
+      case T::Local:
+        break;
+    }
+    celdas.push_back(std::move(texto));
+  }
+  return celdas;
+}
+
+TRegistro Corta(TFicheroBegano fichero, std::string_view linea) {
+  TRegistro registro;
+  std::vector<TProblema> problemas;
+  DisenoBegano(fichero).formato.LeeLinea(linea, 0, registro, problemas);
+  return registro;
+}
+
+size_t Anade(TRegistrosCargados& lista, std::string_view caption, int imagen,
+             const std::vector<std::string>& celdas) {
+  std::vector<std::string_view> vistas(celdas.begin(), celdas.end());
+  return lista.Add(caption, imagen, vistas);
+}
+
+// A record that cannot be listed leaves an empty row with the failed image
+// in its place, which the runs skip.
+void FilaError(TRegistrosCargados& lista) {
+  lista.Add(std::string_view(), imagen_begano::Error, {});
+}
+
+template <class F>
+bool Carga(std::string_view carpeta, TFicheroBegano fichero, const char* datos,
+           TRegistrosCargados& lista, TCargaBegano& carga, TEstadoProceso* estado, F&& anade) {
+  const TDisenoBegano& diseno = DisenoBegano(fichero);
+  const std::filesystem::path ruta = begano::BuscaFichero(carpeta, diseno.nombre);
+  if (ruta.empty()) {
+    carga.ficherosNoEncontrados += std::string("'") + diseno.nombre + "' ";
+    carga.datosNoCargados += std::string(datos) + " ";
+    return false;
+  }
+  const std::vector<std::string> lineas = begano::LeeLineas(ruta);
+  lista.Reserve(lista.Count() + lineas.size(), lineas.size() * 400);
+  for (const std::string& linea : lineas) {
+    anade(linea);
+    if (estado != nullptr) estado->ProcesaEventos();
+  }
+  return true;
+}
+
+}  // namespace
+
+const TDisenoBegano& DisenoBegano(TFicheroBegano fichero) {
+  return kDisenos[static_cast<int>(fichero)];
+}
+
+namespace begano {
+
+std::string CleanImporte(std::string_view texto) {
+  std::string limpio;
+  for (char c : texto)
+    if (c != ' ') limpio += c;
+  return limpio.empty() ? "0" : limpio;
+}
+
+bool Cantidad(std::string_view campo, std::string_view patron, std::string& texto) {
+  double valor = 0;
+  // Begano writes a decimal point; the program reads a decimal comma.
+  if (!TryStrToFloat(StringReplaceAll(campo, ".", ","), valor)) return false;
+  texto = FormatFloat(patron, valor);
+  return true;
+}
+
+bool Importe(std::string_view campo, std::string_view patron, std::string& texto) {
+  return Cantidad(CleanImporte(campo), patron, texto);
+}
+
+std::string Iva(std::string_view clase) { return clase == "1" ? "10%" : "21%"; }
+
+std::string Clave(std::string_view serie, std::string_view numero, bool recortaSerie) {
+  return (recortaSerie ? Trim(serie) : std::string(serie)) + "/" + Trim(PadCodigo(numero, 6));
+}
+
+std::filesystem::path Ruta(std::string_view carpeta) {
+  std::string texto(carpeta);
+  std::replace(texto.begin(), texto.end(), '\\', '/');
+  return std::filesystem::path(texto);
+}
+
+std::filesystem::path BuscaFichero(std::string_view carpeta, std::string_view nombre) {
+  // Begano's files come from Windows machines where case never mattered:
+  // "clie.txt" is CLIE.TXT. A folder of that name or a file that does not
+  // open counts as missing.
+  const std::filesystem::path base = Ruta(carpeta);
+  std::error_code ec;
+  std::vector<std::filesystem::path> candidatos;
+  for (std::filesystem::directory_iterator it(base, ec), fin; !ec && it != fin; it.increment(ec)) {
+    const std::string encontrado = it->path().filename().string();
+    if (SameText(encontrado, nombre)) candidatos.push_back(it->path());
+  }
+  std::sort(candidatos.begin(), candidatos.end(), [&](const auto& a, const auto& b) {
+    const bool ea = a.filename() == nombre, eb = b.filename() == nombre;
+    return ea != eb ? ea : a.filename() < b.filename();
+  });
+  for (const std::filesystem::path& ruta : candidatos) {
+    if (!std::filesystem::is_regular_file(ruta, ec)) continue;
+    if (std::ifstream(ruta, std::ios::binary)) return ruta;
+  }
+  return {};
+}
+
+bool ExistsFichero(std::string_view carpeta, std::string_view nombre) {
+  return !BuscaFichero(carpeta, nombre).empty();
+}
+
+std::vector<std::string> LeeLineas(const std::filesystem::path& ruta) {
+  std::ifstream in(ruta, std::ios::binary);
+  if (!in) throw Exception("No se puede abrir el fichero " + ruta.string());
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  if (in.bad()) throw Exception("Error al leer el fichero " + ruta.string());
+  return SplitLines(DecodeTextFile(bytes.str()));
+}
+
+std::vector<std::string> Celdas(TFicheroBegano fichero, std::string_view linea) {
+  return CeldasDe(DisenoBegano(fichero), Corta(fichero, linea));
+}
+
+}  // namespace begano
+
+// ---- keys
+
+void TClavesBegano::Lee(db::Database& database, db::Transaction& transaction) {
+  nifs_.clear();
+  referencias_.clear();
+  db::Query query(database, transaction);
+  query.SetSQL("SELECT NIF FROM CLIENTE WHERE NIF IS NOT NULL");
+  query.ForEachRow([&](db::Query& q) { AddCliente(q.FieldByName("NIF").AsString()); });
+  query.SetSQL("SELECT ARTICULO_, REFPROVEEDOR FROM ARTICULO WHERE REFPROVEEDOR IS NOT NULL");
+  query.ForEachRow([&](db::Query& q) {
+    AddArticulo(q.FieldByName("REFPROVEEDOR").AsString(), q.FieldByName("ARTICULO_").AsString());
+  });
+}
+
+void TClavesBegano::AddCliente(std::string_view nif) { nifs_.insert(SinBlancosFinales(nif)); }
+
+void TClavesBegano::AddArticulo(std::string_view referencia, std::string codigo) {
+  referencias_.emplace(SinBlancosFinales(referencia), std::move(codigo));
+}
+
+bool TClavesBegano::ExisteCliente(std::string_view nif) const {
+  return nifs_.count(SinBlancosFinales(nif)) > 0;
+}
+
+std::string TClavesBegano::Articulo(std::string_view referencia) const {
+  const auto it = referencias_.find(SinBlancosFinales(referencia));
+  return it == referencias_.end() ? std::string() : it->second;
+}
+
+namespace {
+
+// A key longer than the column names no row; binding it would be refused
+// by the database as a truncation.
+bool Cabe(std::string_view texto, size_t ancho) {
+  return Utf8Length(WithoutTrailingSpaces(texto)) <= ancho;
+}
+
+}  // namespace
+
+bool ExistsClienteBegano(db::Database& database, db::Transaction& transaction,
+                         std::string_view nif) {
+  if (!Cabe(nif, 20)) return false;
+  db::Query query(database, transaction);
+  query.SetSQL("SELECT CLIENTE_ FROM CLIENTE WHERE NIF = :NIF");
+  query.ParamByName("NIF").SetString(SinBlancosFinales(nif));
+  return query.OpenFirst();
+}
+
+std::string FindArticuloRefProveedor(db::Database& database, db::Transaction& transaction,
+                                     std::string_view referencia) {
+  if (!Cabe(referencia, 30)) return {};
+  db::Query query(database, transaction);
+  query.SetSQL("SELECT ARTICULO_ FROM ARTICULO WHERE REFPROVEEDOR = :REFPROVEEDOR");
+  query.ParamByName("REFPROVEEDOR").SetString(SinBlancosFinales(referencia));
+  return query.OpenFirst() ? query.FieldByName("ARTICULO_").AsString() : std::string();
+}
+
+std::string NombreClienteBegano(db::Database& database, db::Transaction& transaction,
+                                std::string_view nif) {
+  if (!Cabe(nif, 20)) return {};
+  db::Query query(database, transaction);
+  query.SetSQL("SELECT NOMBRE FROM CLIENTE WHERE NIF = :NIF");
+  query.ParamByName("NIF").SetString(SinBlancosFinales(nif));
+  return query.OpenFirst() ? query.FieldByName("NOMBRE").AsString() : std::string();
+}
+
+// ---- rows
+
+std::string TCargaBegano::Aviso() const {
+  const auto lista = [](const std::string& texto) {
+    return StringReplaceAll(Trim(texto), " ", ", ");
+  };
+  if (Trim(ficherosNoEncontrados).empty()) return {};
+  return "No se encuentran los ficheros " + lista(ficherosNoEncontrados) + " en el \n" +
+         "Por lo que no se han podido cargar los datos de " + lista(datosNoCargados) + ".   \n";
+}
+
+bool AddClienteBegano(TRegistrosCargados& lista, std::string_view linea,
+                      const TClavesBegano& claves) {
+  const TRegistro r = Corta(TFicheroBegano::Clientes, linea);
+  const bool existe = claves.ExisteCliente(r.valores[kCampoCif].texto);
+  try {
+    Anade(lista, existe ? kClienteExiste : kClienteNuevo,
+          existe ? imagen_begano::Existe : imagen_begano::Importar,
+          CeldasDe(DisenoBegano(TFicheroBegano::Clientes), r));
+  } catch (const std::exception&) {
+    FilaError(lista);
+  }
+  return existe;
+}
+
+bool AddArticuloBegano(TRegistrosCargados& lista, std::string_view linea,
+                       const TClavesBegano& claves) {
+  const TRegistro r = Corta(TFicheroBegano::Articulos, linea);
+  const std::string codigo = claves.Articulo(r.valores[kCampoReferencia].texto);
+  const bool existe = !codigo.empty();
+  try {
+    std::vector<std::string> celdas = CeldasDe(DisenoBegano(TFicheroBegano::Articulos), r);
+    celdas[0] = codigo;
+    Anade(lista, existe ? kArticuloExiste : kArticuloNuevo,
+          existe ? imagen_begano::Existe : imagen_begano::Importar, celdas);
+  } catch (const std::exception&) {
+    FilaError(lista);
+  }
+  // Counted as the original counted it: before the row's fields were built.
+  return existe;
+}
+
+void AddPedidoBegano(TRegistrosCargados& lista, std::string_view linea) {
+  try {
+    Anade(lista, kPedidoNuevo, imagen_begano::Importar,
+          begano::Celdas(TFicheroBegano::Pedidos, linea));
+  } catch (const std::exception& e) {
+    // The error goes into the customer-code column, so selecting the row
+    // can show why it failed.
+    std::vector<std::string> celdas(20);
+    celdas[2] = std::string("No se ha podido cargar el pedido. ") + e.what();
+    Anade(lista, {}, imagen_begano::Error, celdas);
+  }
+}
+
+bool LoadClientesBegano(std::string_view carpeta, const TClavesBegano& claves,
+                        TRegistrosCargados& lista, TCargaBegano& carga, TEstadoProceso* estado) {
+  return Carga(carpeta, TFicheroBegano::Clientes, "Clientes", lista, carga, estado,
+               [&](std::string_view linea) {
+                 if (AddClienteBegano(lista, linea, claves)) ++carga.clientesExistentes;
+               });
+}
+
+bool LoadArticulosBegano(std::string_view carpeta, const TClavesBegano& claves,
+                         TRegistrosCargados& lista, TCargaBegano& carga, TEstadoProceso* estado) {
+  return Carga(carpeta, TFicheroBegano::Articulos, "Artículos", lista, carga, estado,
+               [&](std::string_view linea) {
+                 if (AddArticuloBegano(lista, linea, claves)) ++carga.articulosExistentes;
+               });
+}
+
+bool LoadPedidosBegano(std::string_view carpeta, TRegistrosCargados& lista, TCargaBegano& carga,
+                       TEstadoProceso* estado) {
+  return Carga(carpeta, TFicheroBegano::Pedidos, "Cabeceras", lista, carga, estado,
+               [&](std::string_view linea) {
+                 // Begano closes its header file with a "ZZ" line of totals.
+                 if (linea.substr(0, 2) != "ZZ") AddPedidoBegano(lista, linea);
+               });
+}
+
+void AddLineasPedidoBegano(TRegistrosCargados& lineas, const std::vector<std::string>& fichero,
+                           std::string_view clave) {
+  const TDisenoBegano& diseno = DisenoBegano(TFicheroBegano::Lineas);
+  for (const std::string& linea : fichero) {
+    const TRegistro r = Corta(TFicheroBegano::Lineas, linea);
+    // The lines keep their series as cut: a header series "1 " is "1" in
+    // the list and never matches its lines, as Begano's users know it.
+    if (begano::Clave(r.valores[kLineaSerie].texto, r.valores[kLineaNumero].texto, false) != clave)
+      continue;
+    if (r.valores[kLineaTipo].texto != "1") continue;
+    Anade(lineas, {}, -1, CeldasDe(diseno, r));
+  }
+}
+
+TDetallePedido DetallePedidoBegano(const TRegistrosCargados& pedidos, size_t fila) {
+  const auto celda = [&](size_t i) { return std::string(pedidos.SubItem(fila, i)); };
+  const auto numero = [&](size_t i) {
+    double valor = 0;
+    if (!TryStrToFloat(celda(i), valor))
+      throw Exception("'" + celda(i) + "' no es un valor numérico válido");
+    return valor;
+  };
+  const auto euros = [](double valor) { return FormatFloat(begano::kPatron2, valor) + " €"; };
+  const std::string fecha = celda(kPedFecha);
+  int dia = 0, mes = 0, ano = 0;
+  if (!TryStrToInt(Utf8Copy(fecha, 0, 2), dia) || !TryStrToInt(Utf8Copy(fecha, 3, 2), mes) ||
+      !TryStrToInt(Utf8Copy(fecha, 6, 4), ano))
+    throw Exception("'" + fecha + "' no es una fecha válida");
+  TDetallePedido d;
+  d.fecha = DateToStr(EncodeDate(ano, mes, dia));
+  d.nombreCliente = celda(kPedCliente);
+  d.codigoCliente = celda(kPedCodCliente);
+  const double base = numero(kPedBase);
+  const double iva = numero(kPedIva);
+  d.base = euros(base);
+  d.iva = euros(iva);
+  d.dto = euros(numero(kPedDto));
+  d.recargo = celda(kPedRegimen) == "R" ? "Si" : "No";
+  d.puntoVerde = euros(numero(kPedPuntoVerde));
+  d.total = euros(base + iva);
+  return d;
+}

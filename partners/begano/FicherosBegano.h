@@ -1,0 +1,170 @@
+#pragma once
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "partners/core/FormatoFijo.h"
+#include "partners/core/RegistrosCargados.h"
+
+namespace db {
+class Database;
+class Transaction;
+}  // namespace db
+class TEstadoProceso;
+
+// Begano's four fixed-width files (customers CLIE.TXT, articles ARTI.TXT,
+// order headers CABE.TXT, order lines DETA.TXT) and the rows the import form
+// lists them as. Plain C++: the form binds these lists to its views, and the
+// tests and the benchmark load them without a window.
+
+// Row images of the form's image list.
+namespace imagen_begano {
+constexpr int Informacion = 0;
+constexpr int Error = 4;
+constexpr int Importar = 7;
+constexpr int Existe = 9;  // in the database already, or imported by the form
+}  // namespace imagen_begano
+
+enum class TFicheroBegano { Clientes, Articulos, Pedidos, Lineas };
+
+// How a column of a list is made from the fields of a line.
+enum class TTipoColumna {
+  Texto,      // the field as cut, blanks kept
+  Recortado,  // the field trimmed
+  Fecha,      // year, month and day fields (campo, +1, +2) as day/month/year
+  Importe,    // an amount through CleanImporte, written with the pattern
+  Cantidad,   // an amount whose blanks stay: only "." becomes ","
+  Iva,        // "1" is "10%", anything else "21%"
+  Clave,      // series (campo) and number (campo + 1): "SerFactBegano"
+  Local,      // no field: the company's own article code, found by reference
+};
+
+struct TColumnaBegano {
+  const char* titulo;
+  int ancho;  // pixels; 0 hides it, the value stays
+  TTipoColumna tipo;
+  int campo;  // index into the layout's fields
+  const char* patron = nullptr;
+  bool derecha = false;
+};
+
+struct TDisenoBegano {
+  const char* nombre;  // the file's name as Begano writes it
+  TFormatoFijo formato;
+  // The list's sub-items in order (the caption column is not among them).
+  std::vector<TColumnaBegano> columnas;
+};
+const TDisenoBegano& DisenoBegano(TFicheroBegano fichero);
+
+namespace begano {
+
+// The amount patterns of the lists.
+constexpr const char* kPatron2 = "###########0.##";
+constexpr const char* kPatron4 = "#########0.####";
+constexpr const char* kPatron6 = "#######0.######";
+
+// Every blank out; "0" when nothing is left.
+std::string CleanImporte(std::string_view texto);
+// An amount of a Begano file as the list shows it: CleanImporte, "." to ",",
+// read as the program reads numbers and written with the pattern. False when
+// it is no number.
+bool Importe(std::string_view campo, std::string_view patron, std::string& texto);
+// The same without CleanImporte: the quantity of DETA.TXT keeps its blanks,
+// so a blank between digits is no number.
+bool Cantidad(std::string_view campo, std::string_view patron, std::string& texto);
+std::string Iva(std::string_view clase);
+// "SerFactBegano": the series, "/" and the number brought to six digits. The
+// headers trim the series; the lines keep it as cut.
+std::string Clave(std::string_view serie, std::string_view numero, bool recortaSerie);
+
+// A folder as typed: "\" separates as "/" does.
+std::filesystem::path Ruta(std::string_view carpeta);
+// The file of the folder with that name whatever its case (the name as
+// given first, then the first in name order); empty when there is none or it
+// is no regular file that opens.
+std::filesystem::path BuscaFichero(std::string_view carpeta, std::string_view nombre);
+bool ExistsFichero(std::string_view carpeta, std::string_view nombre);
+// The file's lines: a UTF-8 byte-order mark honoured, Windows-1252 otherwise.
+std::vector<std::string> LeeLineas(const std::filesystem::path& ruta);
+
+// The sub-items of one line by the file's columns (Local left empty).
+// Raises Exception naming the column when an amount is no number.
+std::vector<std::string> Celdas(TFicheroBegano fichero, std::string_view linea);
+
+}  // namespace begano
+
+// The keys the load marks rows by, read once per load: the customers' tax
+// numbers and the articles' supplier references. They match as the database
+// compares texts (trailing blanks ignored, NULL never matching), so a
+// twelve- or sixteen-character field matches as cut.
+class TClavesBegano {
+public:
+  // Two bound queries on the caller's transaction.
+  void Lee(db::Database& database, db::Transaction& transaction);
+  void AddCliente(std::string_view nif);
+  // The first article read with that reference keeps it.
+  void AddArticulo(std::string_view referencia, std::string codigo);
+
+  bool ExisteCliente(std::string_view nif) const;
+  // The article's code, empty when none has the reference.
+  std::string Articulo(std::string_view referencia) const;
+
+private:
+  std::unordered_set<std::string> nifs_;
+  std::unordered_map<std::string, std::string> referencias_;
+};
+
+// One look-up each, bound, for the runs that create customers and articles
+// after the load read its keys.
+bool ExistsClienteBegano(db::Database& database, db::Transaction& transaction,
+                         std::string_view nif);
+std::string FindArticuloRefProveedor(db::Database& database, db::Transaction& transaction,
+                                     std::string_view referencia);
+// The name of the first customer with that tax number, empty when none.
+std::string NombreClienteBegano(db::Database& database, db::Transaction& transaction,
+                                std::string_view nif);
+
+// What one "Cargar" left behind beside the rows.
+struct TCargaBegano {
+  std::string ficherosNoEncontrados;  // "'CLIE.TXT' 'CABE.TXT' "
+  std::string datosNoCargados;        // "Clientes Cabeceras "
+  int clientesExistentes = 0;
+  int articulosExistentes = 0;
+
+  // The missing-files box, empty when nothing is missing.
+  std::string Aviso() const;
+};
+
+// The row builders: one line in, one row added (an error row in its place
+// when it cannot be built). They return whether the row was marked existing.
+bool AddClienteBegano(TRegistrosCargados& lista, std::string_view linea,
+                      const TClavesBegano& claves);
+bool AddArticuloBegano(TRegistrosCargados& lista, std::string_view linea,
+                       const TClavesBegano& claves);
+void AddPedidoBegano(TRegistrosCargados& lista, std::string_view linea);
+
+// The three loaders of "Cargar": each finds its file in the folder, adds its
+// rows and counts what existed; a missing file is named in `carga`. True when
+// the file was there. `estado` processes pending events between records.
+bool LoadClientesBegano(std::string_view carpeta, const TClavesBegano& claves,
+                        TRegistrosCargados& lista, TCargaBegano& carga, TEstadoProceso* estado);
+bool LoadArticulosBegano(std::string_view carpeta, const TClavesBegano& claves,
+                         TRegistrosCargados& lista, TCargaBegano& carga, TEstadoProceso* estado);
+bool LoadPedidosBegano(std::string_view carpeta, TRegistrosCargados& lista, TCargaBegano& carga,
+                       TEstadoProceso* estado);
+
+// The lines of the order whose "SerFactBegano" is `clave`, of type "1", from
+// the lines of DETA.TXT. A line that cannot be cut raises Exception; the
+// rows added before it stay.
+void AddLineasPedidoBegano(TRegistrosCargados& lineas, const std::vector<std::string>& fichero,
+                           std::string_view clave);
+
+// The figures of the order-detail panel, from a header row.
+struct TDetallePedido {
+  std::string fecha, nombreCliente, codigoCliente, base, iva, dto, recargo, puntoVerde, total;
+};
+// Raises Exception when the row's date or a figure does not convert.
+TDetallePedido DetallePedidoBegano(const TRegistrosCargados& pedidos, size_t fila);
