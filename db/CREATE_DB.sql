@@ -2008,6 +2008,8 @@ CREATE TABLE ARTCITA (
   DESGLOSE_ INTEGER
 );
 CREATE INDEX IX_ARTCITA_CITA ON ARTCITA (CITA_);
+
+-- ---------------------------------------------------------------------------
 -- Document lines: the rest of the stock-document line's row, the property
 -- values of its article variant, its public-administration extension, the
 -- Intrastat terms and the links between lines. No foreign key runs from a
