@@ -46,6 +46,9 @@ TEST(LineaAlmacenImportes, RecalcularCascadesTheDiscountsAndWithholds) {
   TSalidaAlmacen nota;
   Clave(nota, 10, 1, 7);
   TLineaAlmacen& l = nota.AddLinea();
+  // The sales line's owner is the note's, so the two never disagree.
+  EXPECT_EQ(l.Owner, &nota);
+  EXPECT_EQ(l.OwnerCompra, nullptr);
   l.GetArticulo().SetArticulo("ART");
   l.GetArticulo().GetIva()->SetIva(21);
   l.GetArticulo().GetIva()->SetRec(5.2);
@@ -193,6 +196,8 @@ TEST(LineaAlmacenImportes, PurchaseWithholdingBySupplier) {
     albaran.GetProveedor().GetDatos().TIPORETENCION = c.tipoRetencion;
     albaran.GetProveedor().GetDatos().TIPOOPER = c.tipoOper;
     TLineaAlmacen& l = albaran.AddLinea();
+    EXPECT_EQ(l.OwnerCompra, &albaran);
+    EXPECT_EQ(l.Owner, nullptr);
     l.GetArticulo().SetArticulo("ART");
     l.GetArticulo().GetIvaCompra().SetIva(21);
     l.GetArticulo().GetIva()->SetIva(10);  // the sale VAT plays no part
