@@ -52,6 +52,12 @@ double RoundDecimales(double value, int n) {
   return negative ? rounded * -1 : rounded;
 }
 
+double R2(double value) {
+  double scaled = value / 0.01;
+  scaled = value < 0 ? scaled - 0.5 : scaled + 0.5;
+  return std::trunc(scaled) * 0.01;
+}
+
 TDateTime ParseFechaYYYYMMDD(std::string_view text) {
   const int day = StrToInt(Utf8Copy(text, 6, 2));
   const int month = StrToInt(Utf8Copy(text, 4, 2));

@@ -27,6 +27,10 @@ std::string RemoveChar(std::string_view text, char c);
 // representation error: RoundDecimales(1.005, 2) == 1.0 (1.005 is stored
 // slightly below), RoundDecimales(2.675, 2) == 2.68. n may be negative.
 double RoundDecimales(double value, int n);
+// Rounds to cents the way the document amounts always have: value / 0.01,
+// plus 0.5 (minus 0.5 when negative), cut toward zero, times 0.01, each step
+// in doubles. R2(2.675) == 2.68, R2(-1.125) == -1.13.
+double R2(double value);
 
 // Year from characters 1-4, month 5-6, day 7-8; raises Exception on digits
 // that are no number or on an impossible date.

@@ -1,5 +1,8 @@
 #include "model/core/PartesAlmacen.h"
 
+#include "model/core/EntradaAlmacen.h"
+#include "model/core/SalidaAlmacen.h"
+
 #include "model/articles/Almacen.h"
 #include "model/articles/Iva.h"
 #include "model/invoices/LineaAlmacen.h"
@@ -34,8 +37,11 @@ template <class TTercero, class TAnticipo>
 TLineaAlmacen& TPartesAlmacen<TTercero, TAnticipo>::AddLinea(std::unique_ptr<TLineaAlmacen> linea,
                                                              TSalidaAlmacen* salida,
                                                              TEntradaAlmacen* entrada) {
+  // The sales line's owners follow the side's, so the two never disagree.
   linea->Salida = salida;
   linea->Entrada = entrada;
+  linea->Owner = salida;
+  linea->OwnerCompra = entrada;
   return *lineas.Add(std::move(linea));
 }
 

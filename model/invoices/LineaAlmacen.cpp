@@ -1,24 +1,67 @@
 #include "model/invoices/LineaAlmacen.h"
 
+#include <cmath>
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "model/articles/Almacen.h"
+#include "model/articles/Articulo.h"
+#include "model/articles/ConjuntoDesgloses.h"
+#include "model/articles/ConjuntoPropiedades.h"
+#include "model/articles/Desglose.h"
+#include "model/articles/Familia.h"
+#include "model/articles/Iva.h"
+#include "model/articles/Magnitud.h"
+#include "model/articles/Propiedad.h"
+#include "model/articles/SubFamilia.h"
+#include "model/articles/Tasa.h"
+#include "model/core/ColumnWidth.h"
 #include "model/core/Columnas.h"
 #include "model/core/ConjuntoTextos.h"
 #include "model/core/EntradaAlmacen.h"
 #include "model/core/ObjetoGestion.h"
 #include "model/core/SalidaAlmacen.h"
-#include "platform/core/Exception.h"
+#include "model/core/Serie.h"
+#include "model/parties/Cliente.h"
+#include "model/parties/Proveedor.h"
+#include "model/pricing/Oferta.h"
+#include "model/pricing/OfertaDto.h"
+#include "model/pricing/OfertaVol.h"
+#include "model/pricing/OfertaXY.h"
+#include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
+#include "platform/ui/DialogService.h"
+#include "util/uStringsUtils.h"
 
 namespace {
 
+using columnas::Regla;
 using columnas::Tipo;
+using C = columnas::Campos<TLineaAlmacen>;
+
+bool EsCompra(const TLineaAlmacen& o) { return o.Salida == nullptr && o.Entrada != nullptr; }
+
+const TDesglose* SeleccionadoDe(const TLineaAlmacen& o) {
+  return o.GetArticulo().GetDesgloses().GetDesgloseSeleccionado();
+}
+
+std::string Recortado(const std::string& texto) {
+  size_t inicio = 0;
+  size_t fin = texto.size();
+  while (inicio < fin && static_cast<unsigned char>(texto[inicio]) <= ' ') ++inicio;
+  while (fin > inicio && static_cast<unsigned char>(texto[fin - 1]) <= ' ') --fin;
+  return texto.substr(inicio, fin - inicio);
+}
 
 // The key's columns that are the document's, bound from it; a line never
 // loads them.
 template <int32_t TClaveLinea::*kCampo>
 constexpr columnas::Columna<TLineaAlmacen> DelDocumento(const char* nombre) {
-  return columnas::Campos<TLineaAlmacen>::Propia(
+  return C::Propia(
              nombre, Tipo::Entero,
              [](const TLineaAlmacen& o) {
                return Variant(static_cast<int64_t>(o.GetClave().value_or(TClaveLinea{}).*kCampo));
@@ -27,58 +70,454 @@ constexpr columnas::Columna<TLineaAlmacen> DelDocumento(const char* nombre) {
       .SinCarga();
 }
 
-// The statements name their columns in these orders; the update's key is
-// the document's and the line's number.
-constexpr const char* kInsert[] = {
-    "NUMERO_",          "SERIE_",     "TIPO_",          "NUM_LIN",      "ARTICULO_",
-    "ALMACEN_",         "IMPORTEIVA", "IMPORTERECARGO", "IMPORTETOTAL", "IMPIVA_TASAS",
-    "IMPRECARGO_TASAS", "SERVIDO",    "PEDIDO",         "COMPRADO",
+void AddLineas(db::Command& sql, std::initializer_list<const char*> lineas) {
+  for (const char* linea : lineas) sql.AddSQL(linea);
+}
+
+void Empezar(db::Command& sql) {
+  sql.Close();
+  sql.ClearSQL();
+}
+
+void BindClave(db::Command& sql, const TClaveLinea& clave) {
+  sql.ParamByName("TIPO_").SetInteger(clave.tipo);
+  sql.ParamByName("SERIE_").SetInteger(clave.serie);
+  sql.ParamByName("NUMERO_").SetInteger(clave.numero);
+  sql.ParamByName("NUM_LIN").SetInteger(clave.numLin);
+}
+
+std::string Texto(db::Command& row, const char* nombre) {
+  const db::Field& f = row.FieldByName(nombre);
+  return f.IsNull() ? std::string() : f.AsString();
+}
+
+// The parameters of the line row (the same for the insert and the update),
+// each side's own, in the order the statements name them; LSIMG is bound
+// apart, as bytes.
+constexpr const char* kParamsSalida[] = {
+    "NUMERO_",
+    "SERIE_",
+    "TIPO_",
+    "ARTICULO_",
+    "MAGNITUD_",
+    "IVA_",
+    "SUBFAMILIA_",
+    "FAMILIA_",
+    "PROVEEDOR_",
+    "ALMACEN_",
+    "COMENTARIO",
+    "CONCEPTO",
+    "CANTIDAD",
+    "CANT_SERVIDA",
+    "CANT_PEDIDA",
+    "PRECIO",
+    "DTO",
+    "IMPDTO",
+    "IMPORTEDTO",
+    "DTO2",
+    "IMPDTO2",
+    "DTO3",
+    "IMPDTO3",
+    "DTO4",
+    "IMPDTO4",
+    "PORCOMI",
+    "IMPCOMI",
+    "es_mano_obra",
+    "vendedor_",
+    "oferta_",
+    "TFIDE_PUNTOS_CANJEADOS",
+    "PRECIOCOSTE",
+    "BASE",
+    "IVA",
+    "IMPORTEIVA",
+    "RECARGO",
+    "IMPORTERECARGO",
+    "IMPORTETOTAL",
+    "HORA",
+    "SERVIDO",
+    "PEDIDO",
+    "NUM_LIN",
+    "COMPRADO",
+    "PORRETENCION",
+    "IMPRETENCION",
+    "IMPORTETASAS",
+    "CODBARRAS",
+    "CAJAS",
+    "IVA_TASAS",
+    "IMPIVA_TASAS",
+    "RECARGO_TASAS",
+    "IMPRECARGO_TASAS",
+    "tasa_",
+    "descripcion_tasa",
+    "porcentaje_tasa",
+    "importe_tasa",
+    "FACTOR",
+    "BULTOSLIN",
+    "TARIFA",
 };
-constexpr const char* kUpdate[] = {
-    "ARTICULO_",    "ALMACEN_",         "IMPORTEIVA", "IMPORTERECARGO", "IMPORTETOTAL",
-    "IMPIVA_TASAS", "IMPRECARGO_TASAS", "SERVIDO",    "PEDIDO",         "COMPRADO",
-    "TIPO_",        "SERIE_",           "NUMERO_",    "NUM_LIN",
-};
-const columnas::Registro kRegistros[] = {
-    {"LINEASALIDA", "insert", kInsert},
-    {"LINEASALIDA", "update", kUpdate},
-    {"LINEAENTRADA", "insert", kInsert},
-    {"LINEAENTRADA", "update", kUpdate},
+constexpr const char* kParamsEntrada[] = {
+    "NUMERO_",
+    "SERIE_",
+    "TIPO_",
+    "ARTICULO_",
+    "MAGNITUD_",
+    "IVA_",
+    "SUBFAMILIA_",
+    "FAMILIA_",
+    "PROVEEDOR_",
+    "ALMACEN_",
+    "COMENTARIO",
+    "CONCEPTO",
+    "CANTIDAD",
+    "CANT_SERVIDA",
+    "CANT_PEDIDA",
+    "PRECIO",
+    "DTO",
+    "IMPDTO",
+    "IMPORTEDTO",
+    "DTO2",
+    "IMPDTO2",
+    "DTO3",
+    "IMPDTO3",
+    "DTO4",
+    "IMPDTO4",
+    "PRECIOCOSTE",
+    "BASE",
+    "IVA",
+    "IMPORTEIVA",
+    "RECARGO",
+    "IMPORTERECARGO",
+    "IMPORTETOTAL",
+    "HORA",
+    "SERVIDO",
+    "PEDIDO",
+    "NUM_LIN",
+    "COMPRADO",
+    "PORRETENCION",
+    "IMPRETENCION",
+    "IMPORTETASAS",
+    "CODBARRAS",
+    "CAJAS",
+    "IVA_TASAS",
+    "IMPIVA_TASAS",
+    "RECARGO_TASAS",
+    "IMPRECARGO_TASAS",
+    "tasa_",
+    "descripcion_tasa",
+    "porcentaje_tasa",
+    "importe_tasa",
+    "FACTOR",
+    "BULTOSLIN",
 };
 
-const char* Tabla(const TClaveLinea& clave) {
-  return clave.salida ? "LINEASALIDA" : "LINEAENTRADA";
+// The columns the statements write, as the tables name them.
+std::vector<std::string> ColumnasDe(std::span<const char* const> params, const char* factor) {
+  std::vector<std::string> columnas;
+  for (const char* p : params) columnas.emplace_back(std::string(p) == "FACTOR" ? factor : p);
+  columnas.emplace_back("LSIMG");
+  return columnas;
+}
+
+// The columns Load reads on both sides, and those of the goods-out side.
+constexpr const char* kCargaComun[] = {
+    "ARTICULO_",
+    "CONCEPTO",
+    "MAGNITUD_",
+    "IVA_",
+    "SUBFAMILIA_",
+    "FAMILIA_",
+    "PROVEEDOR_",
+    "ALMACEN_",
+    "COMENTARIO",
+    "DTO",
+    "IMPDTO",
+    "DTO2",
+    "IMPDTO2",
+    "DTO3",
+    "IMPDTO3",
+    "DTO4",
+    "IMPDTO4",
+    "IMPORTEDTO",
+    "CANTIDAD",
+    "CANT_SERVIDA",
+    "CANT_PEDIDA",
+    "PRECIO",
+    "PRECIOCOSTE",
+    "BASE",
+    "IVA",
+    "IMPORTEIVA",
+    "RECARGO",
+    "IMPORTERECARGO",
+    "IMPORTETOTAL",
+    "NUM_LIN",
+    "PEDIDO",
+    "SERVIDO",
+    "COMPRADO",
+    "PORRETENCION",
+    "IMPRETENCION",
+    "CAJAS",
+    "IMPORTETASAS",
+    "IVA_TASAS",
+    "IMPIVA_TASAS",
+    "RECARGO_TASAS",
+    "IMPRECARGO_TASAS",
+    "descripcion_tasa",
+    "porcentaje_tasa",
+    "importe_tasa",
+};
+constexpr const char* kCargaSalida[] = {
+    "PORCOMI", "IMPCOMI", "RAPEL_GENERADO", "RAPEL_CODIGO", "TFIDE_PUNTOS_CANJEADOS", "TARIFA"};
+
+constexpr const char* kValores[] = {"TIPO_",     "SERIE_",    "NUMERO_", "NUM_LIN",  "PROPIEDAD_",
+                                    "DESGLOSE_", "ARTICULO_", "VALOR_",  "VALOR_LIN"};
+constexpr const char* kIntrastat[] = {"ES",      "TIPO_",        "SERIE_",      "NUMERO_",
+                                      "NUM_LIN", "CONDICIONES_", "NATURALEZA_", "TRANSPORTE_",
+                                      "PUERTO_", "REG_",         "CN8_"};
+constexpr const char* kExtension[] = {"TIPO_",
+                                      "SERIE_",
+                                      "NUMERO_",
+                                      "NUM_LIN",
+                                      "REF_CONTRATO_EMI",
+                                      "FECHA_CONTRATO_EMI",
+                                      "REF_OPE_EMI",
+                                      "FECHA_OPE_EMI",
+                                      "REF_CONTRATO_REC",
+                                      "FECHA_CONTRATO_REC",
+                                      "REF_OPE_REC",
+                                      "FECHA_OPE_REC",
+                                      "REF_EXPEDIENTE",
+                                      "FECHA_EXPEDIENTE",
+                                      "INFO_ADICIONAL",
+                                      "num_lin_pedido",
+                                      "indicar_sernum_alb",
+                                      "indicar_num_alb",
+                                      "indicar_ref_alb"};
+constexpr const char* kReferencia[] = {"TIPO_REF", "SERIE_REF", "NUMERO_REF", "NUM_LIN_REF",
+                                       "TIPO_",    "SERIE_",    "NUMERO_",    "NUM_LIN",
+                                       "ES",       "ES_REF"};
+
+const columnas::Registro kRegistros[] = {
+    {"VAL_PROP_LIN_SAL", "insert", kValores},
+    {"VAL_PROP_LIN_ENT", "insert", kValores},
+    {"INTST_DECLARACION", "insert", kIntrastat},
+    {"FACE_AMP_LIN_FAC", "insert", kExtension},
+    {"REFERENCIASSALIDA", "insert", kReferencia},
+    {"REFERENCIASENTRADA", "insert", kReferencia},
+    {"LINEASALIDA", "insert/update", ColumnasDe(kParamsSalida, "FACTORV")},
+    {"LINEAENTRADA", "insert/update", ColumnasDe(kParamsEntrada, "FACTORC")},
+    {"LINEASALIDA", "update of one column",
+     std::vector<std::string>{"CANT_COMPRADA", "RAPEL_GENERADO", "RAPEL_CODIGO"}},
+};
+
+// The party of the line's side, as the Intrastat rows need it.
+struct Intrastat {
+  bool cee = false;
+  std::string condiciones;
+  int32_t naturaleza = 0;
+  int32_t transporte = 0;
+  int32_t puerto = 0;
+  int32_t reg = 0;
+};
+
+template <class TDatos>
+Intrastat IntrastatDe(const TDatos& d) {
+  return {d.CEE == 'S',        d.INTST_CONDICIONES_, d.INTST_NATURALEZA_,
+          d.INTST_TRANSPORTE_, d.INTST_PUERTO_,      d.INTST_REG_};
+}
+
+// The forms decode the pictures; what the line stores is a picture only when
+// it says so: a PNG's signature has "PNG" at bytes 2 to 4.
+bool EsImagen(const std::string& bytes) {
+  return bytes.size() >= 4 && bytes.compare(1, 3, "PNG") == 0;
+}
+
+std::unique_ptr<TOferta> OfertaDeTipo(int64_t tipo) {
+  switch (tipo) {
+    case TOferta::kTipoDto:
+      return std::make_unique<TOfertaDto>();
+    case TOferta::kTipoXY:
+      return std::make_unique<TOfertaXY>();
+    case TOferta::kTipoVol:
+      return std::make_unique<TOfertaVol>();
+    default:
+      return nullptr;
+  }
 }
 
 }  // namespace
 
-// LINEASALIDA and LINEAENTRADA have the same columns.
+// One table serves both sides: a column a side lacks is simply never named
+// in its statements.
 struct TLineaAlmacen::Columnas {
   using T = columnas::Tabla<TLineaAlmacen, &TLineaAlmacen::d_>;
   static constexpr columnas::Columna<TLineaAlmacen> kTabla[] = {
       DelDocumento<&TClaveLinea::numero>("NUMERO_"),
       DelDocumento<&TClaveLinea::serie>("SERIE_"),
       DelDocumento<&TClaveLinea::tipo>("TIPO_"),
-      T::De<&Datos::numLin>("NUM_LIN"),
-      T::De<&Datos::articulo>("ARTICULO_", 14),
-      T::Propia(
+      C::De<&TLineaAlmacen::NUM_LIN>("NUM_LIN"),
+      C::Propia(
+          "ARTICULO_", Tipo::Texto,
+          [](const TLineaAlmacen& o) { return Variant(o.GetArticulo().GetArticulo()); },
+          [](TLineaAlmacen& o, const Variant& v) {
+            o.GetArticulo().SetArticulo(v.IsNull() ? "" : v.AsString());
+          },
+          Regla::Normal, 14),
+      C::Propia(
+          "MAGNITUD_", Tipo::Texto,
+          [](const TLineaAlmacen& o) { return Variant(o.GetArticulo().GetMagnitud()->GetMagnitud()); },
+          [](TLineaAlmacen& o, const Variant& v) {
+            o.GetArticulo().GetMagnitud()->SetMagnitud(v.IsNull() ? "" : v.AsString());
+          },
+          Regla::Normal, 2),
+      // The type of the side's VAT; loading fills the sale VAT on both sides.
+      C::Propia(
+          "IVA_", Tipo::Entero,
+          [](const TLineaAlmacen& o) {
+            const TArticulo& a = o.GetArticulo();
+            return Variant(static_cast<int64_t>(EsCompra(o) ? a.GetIvaCompra().GetCodigoIva()
+                                                            : a.GetIva()->GetCodigoIva()));
+          },
+          [](TLineaAlmacen& o, const Variant& v) {
+            o.GetArticulo().GetIva()->SetCodigoIva(v.IsNull() ? 0 : static_cast<int>(v.AsInt64()));
+          }),
+      C::Propia(
+          "SUBFAMILIA_", Tipo::Texto,
+          [](const TLineaAlmacen& o) {
+            const TSubFamilia* s = o.GetArticulo().GetSubFamilia();
+            return Variant(s ? s->GetSubFamilia() : std::string());
+          },
+          [](TLineaAlmacen& o, const Variant& v) {
+            if (TSubFamilia* s = o.GetArticulo().GetSubFamilia())
+              s->SetSubFamilia(v.IsNull() ? "" : v.AsString());
+          },
+          Regla::Normal, 4),
+      C::Propia(
+          "FAMILIA_", Tipo::Texto,
+          [](const TLineaAlmacen& o) {
+            const TFamilia* f = o.GetArticulo().GetFamilia();
+            return Variant(f ? f->GetFamilia() : std::string());
+          },
+          [](TLineaAlmacen& o, const Variant& v) {
+            if (TFamilia* f = o.GetArticulo().GetFamilia())
+              f->SetFamilia(v.IsNull() ? "" : v.AsString());
+          },
+          Regla::Normal, TLineaVenta::kAnchoFamilia),
+      C::Propia(
+          "PROVEEDOR_", Tipo::Texto,
+          [](const TLineaAlmacen& o) {
+            const TProveedor* p = o.GetArticulo().GetProveedor();
+            return Variant(p ? p->GetProveedor() : std::string());
+          },
+          [](TLineaAlmacen& o, const Variant& v) {
+            if (TProveedor* p = o.GetArticulo().GetProveedor())
+              p->SetProveedor(v.IsNull() ? "" : v.AsString());
+          },
+          Regla::Normal, 10),
+      C::Propia(
           "ALMACEN_", Tipo::Texto,
           [](const TLineaAlmacen& o) { return Variant(o.almacen_->GetCodigoAlmacen()); },
-          [](TLineaAlmacen& o, const Variant& v) { o.almacen_->SetCodigoAlmacen(v.AsString()); },
-          columnas::Regla::Normal, TAlmacen::kAnchoCodigo),
-      T::De<&Datos::importeIva>("IMPORTEIVA"),
-      T::De<&Datos::importeRecargo>("IMPORTERECARGO"),
-      T::De<&Datos::importeTotal>("IMPORTETOTAL"),
-      T::De<&Datos::impIvaTasas>("IMPIVA_TASAS"),
-      T::De<&Datos::impRecargoTasas>("IMPRECARGO_TASAS"),
+          [](TLineaAlmacen& o, const Variant& v) {
+            o.almacen_->SetCodigoAlmacen(v.IsNull() ? "" : v.AsString());
+          },
+          Regla::Normal, TAlmacen::kAnchoCodigo),
+      C::De<&TLineaAlmacen::COMENTARIO>("COMENTARIO", 100),
+      C::De<&TLineaAlmacen::CONCEPTO>("CONCEPTO", 60),
+      C::De<&TLineaAlmacen::CANTIDAD>("CANTIDAD"),
+      T::De<&Datos::cantServida>("CANT_SERVIDA"),
+      T::De<&Datos::cantPedida>("CANT_PEDIDA"),
+      C::De<&TLineaAlmacen::PRECIO>("PRECIO"),
+      C::De<&TLineaAlmacen::DTO>("DTO"),
+      C::De<&TLineaAlmacen::IMPDTO>("IMPDTO"),
+      C::De<&TLineaAlmacen::IMPORTEDTO>("IMPORTEDTO"),
+      T::De<&Datos::dto2>("DTO2"),
+      T::De<&Datos::impDto2>("IMPDTO2"),
+      T::De<&Datos::dto3>("DTO3"),
+      T::De<&Datos::impDto3>("IMPDTO3"),
+      T::De<&Datos::dto4>("DTO4"),
+      T::De<&Datos::impDto4>("IMPDTO4"),
+      C::De<&TLineaAlmacen::PORCOMI>("PORCOMI"),
+      C::De<&TLineaAlmacen::IMPCOMI>("IMPCOMI"),
+      C::Propia(
+          "es_mano_obra", Tipo::Texto,
+          [](const TLineaAlmacen& o) { return Variant(std::string(o.d_.manoObra ? "S" : "")); },
+          nullptr, Regla::NuloSiVacio, 1)
+          .SinCarga(),
+      C::Propia(
+          "vendedor_", Tipo::Texto,
+          [](const TLineaAlmacen& o) {
+            return Variant(o.d_.manoObra ? o.d_.vendedorManoObra : std::string());
+          },
+          nullptr, Regla::NuloSiVacio, TVendedor::kAnchoCodigo)
+          .SinCarga(),
+      C::Propia(
+          "oferta_", Tipo::Entero,
+          [](const TLineaAlmacen& o) {
+            return o.Oferta ? Variant(static_cast<int64_t>(o.Oferta->GetOferta())) : Variant();
+          },
+          nullptr)
+          .SinCarga(),
+      C::De<&TLineaAlmacen::TFIDE_PUNTOS_CANJEADOS>("TFIDE_PUNTOS_CANJEADOS"),
+      C::Propia(
+          "PRECIOCOSTE", Tipo::Doble,
+          [](const TLineaAlmacen& o) { return Variant(o.GetArticulo().GetPrecioCoste()); },
+          [](TLineaAlmacen& o, const Variant& v) {
+            o.GetArticulo().SetPrecioCoste(v.IsNull() ? 0 : v.AsDouble());
+          }),
+      C::De<&TLineaAlmacen::BASE>("BASE"),
+      C::De<&TLineaAlmacen::IVA>("IVA"),
+      C::De<&TLineaAlmacen::IMPORTEIVA>("IMPORTEIVA"),
+      C::De<&TLineaAlmacen::RECARGO>("RECARGO"),
+      C::De<&TLineaAlmacen::IMPORTERECARGO>("IMPORTERECARGO"),
+      C::De<&TLineaAlmacen::IMPORTETOTAL>("IMPORTETOTAL"),
+      // The moment of saving; the line's own time is neither read nor changed.
+      C::Propia(
+          "HORA", Tipo::Fecha, [](const TLineaAlmacen&) { return Variant::FromDateTime(Now()); },
+          nullptr)
+          .SinCarga(),
       T::De<&Datos::servido>("SERVIDO"),
       T::De<&Datos::pedido>("PEDIDO"),
       T::De<&Datos::comprado>("COMPRADO"),
+      T::De<&Datos::porRetencion>("PORRETENCION"),
+      T::De<&Datos::impRetencion>("IMPRETENCION"),
+      T::De<&Datos::importeTasas>("IMPORTETASAS"),
+      C::De<&TLineaAlmacen::CODBARRAS>("CODBARRAS", 30, Regla::NuloSiVacio).SinCarga(),
+      C::De<&TLineaAlmacen::CAJAS>("CAJAS"),
+      T::De<&Datos::ivaTasas>("IVA_TASAS"),
+      T::De<&Datos::impIvaTasas>("IMPIVA_TASAS"),
+      T::De<&Datos::recargoTasas>("RECARGO_TASAS"),
+      T::De<&Datos::impRecargoTasas>("IMPRECARGO_TASAS"),
+      C::Propia(
+          "tasa_", Tipo::Entero,
+          [](const TLineaAlmacen& o) {
+            return o.tasa_ ? Variant(static_cast<int64_t>(o.tasa_->GetTasa())) : Variant();
+          },
+          nullptr)
+          .SinCarga(),
+      T::De<&Datos::descripcionTasa>("descripcion_tasa", 50),
+      T::De<&Datos::porcentajeTasa>("porcentaje_tasa"),
+      T::De<&Datos::importeTasa>("importe_tasa"),
+      // The selected variant's factor, else the article's: sales FACTOR,
+      // purchases FACTORCOMPRA.
+      C::Propia(
+          "FACTOR", Tipo::Doble, [](const TLineaAlmacen& o) { return Variant(o.FactorCajas()); },
+          nullptr)
+          .SinCarga(),
+      C::De<&TLineaAlmacen::BULTOSLIN>("BULTOSLIN"),
+      T::De<&Datos::tarifa>("TARIFA", 5),
+      C::De<&TLineaAlmacen::RAPEL_GENERADO>("RAPEL_GENERADO"),
+      C::De<&TLineaAlmacen::RAPEL_CODIGO>("RAPEL_CODIGO"),
   };
 };
 
+// ---------------------------------------------------------------------------
+// Construction, copying
+
 TLineaAlmacen::TLineaAlmacen()
     : almacen_(std::make_unique<TAlmacen>()), textos_(std::make_unique<TConjuntoTextos>()) {
+  CANTIDAD = 1;
+  IVA = 0;
+  RECARGO = 0;
+  CAJAS = 0;
   textos_->SetOwner(this);
 }
 
@@ -86,27 +525,105 @@ TLineaAlmacen::~TLineaAlmacen() {
   almacen_.reset();
   Salida = nullptr;
   Entrada = nullptr;
+  tasa_.reset();
+  Oferta.reset();
   textos_.reset();
+  ClearReferencias();
 }
+
+void TLineaAlmacen::AdoptarSalida(std::unique_ptr<TSalidaAlmacen> documento) {
+  salidaPropia_ = std::move(documento);
+  entradaPropia_.reset();
+  Salida = salidaPropia_.get();
+  Entrada = nullptr;
+}
+
+void TLineaAlmacen::AdoptarEntrada(std::unique_ptr<TEntradaAlmacen> documento) {
+  entradaPropia_ = std::move(documento);
+  salidaPropia_.reset();
+  Entrada = entradaPropia_.get();
+  Salida = nullptr;
+}
+
+void TLineaAlmacen::SetTasa(std::unique_ptr<TTasa> tasa) { tasa_ = std::move(tasa); }
 
 void TLineaAlmacen::Assign(const TLineaAlmacen& other) {
   if (&other == this) return;
-  d_ = other.d_;
+  TLineaVenta::Assign(other);
   almacen_->Assign(*other.almacen_);
   Salida = other.Salida;
   Entrada = other.Entrada;
   textos_->Assign(*other.textos_);
   textos_->SetOwner(this);
+  ClearReferencias();
+
+  d_.dto2 = other.d_.dto2;
+  d_.impDto2 = other.d_.impDto2;
+  d_.dto3 = other.d_.dto3;
+  d_.impDto3 = other.d_.impDto3;
+  d_.dto4 = other.d_.dto4;
+  d_.impDto4 = other.d_.impDto4;
+  d_.porRetencion = other.d_.porRetencion;
+  d_.impRetencion = other.d_.impRetencion;
+  d_.importeTasas = other.d_.importeTasas;
+  d_.ivaTasas = other.d_.ivaTasas;
+  d_.impIvaTasas = other.d_.impIvaTasas;
+  d_.recargoTasas = other.d_.recargoTasas;
+  d_.impRecargoTasas = other.d_.impRecargoTasas;
+  d_.descripcionTasa = other.d_.descripcionTasa;
+  d_.porcentajeTasa = other.d_.porcentajeTasa;
+  d_.importeTasa = other.d_.importeTasa;
+  d_.comprado = other.d_.comprado;
+  tasa_.reset();
+  if (other.tasa_) {
+    tasa_ = std::make_unique<TTasa>();
+    tasa_->Assign(*other.tasa_);
+  }
+
+  // The states are the owner's to keep: a document that does not control
+  // them leaves this line's as they were. The linked lines come with the
+  // documents that stub them.
+  const TDocumento* owner = Salida != nullptr ? static_cast<const TDocumento*>(Salida)
+                                              : static_cast<const TDocumento*>(Entrada);
+  if (owner != nullptr) {
+    if (owner->GetControlaServido()) d_.servido = other.d_.servido;
+    if (owner->GetControlaPedido()) d_.pedido = other.d_.pedido;
+  }
+
+  CODBARRAS = other.CODBARRAS;
+  CAJAS = other.CAJAS;
+  d_.infoAdicional = other.d_.infoAdicional;
+  d_.refContratoEmi = other.d_.refContratoEmi;
+  d_.fechaContratoEmi = other.d_.fechaContratoEmi;
+  d_.refOpeEmi = other.d_.refOpeEmi;
+  d_.fechaOpeEmi = other.d_.fechaOpeEmi;
+  d_.refContratoRec = other.d_.refContratoRec;
+  d_.fechaContratoRec = other.d_.fechaContratoRec;
+  d_.refOpeRec = other.d_.refOpeRec;
+  d_.fechaOpeRec = other.d_.fechaOpeRec;
+  d_.refExpediente = other.d_.refExpediente;
+  d_.fechaExpediente = other.d_.fechaExpediente;
+  d_.numLinPedido = other.d_.numLinPedido;
+  d_.indicarSerNumAlb = other.d_.indicarSerNumAlb;
+  d_.indicarNumAlb = other.d_.indicarNumAlb;
+  d_.indicarRefAlb = other.d_.indicarRefAlb;
+  BULTOSLIN = other.BULTOSLIN;
+  TFIDE_PUNTOS_CANJEADOS = other.TFIDE_PUNTOS_CANJEADOS;
+  d_.desglosada = other.d_.desglosada;
+  d_.imagen = other.d_.imagen;
+  d_.tarifa = other.d_.tarifa;
 }
+
+// ---------------------------------------------------------------------------
+// Key
 
 std::optional<TClaveLinea> TLineaAlmacen::GetClave() const {
   // A line has one owner; should both be set, the goods-out one counts.
   if (Salida != nullptr)
-    return TClaveLinea{true, Salida->TIPO_, Salida->GetSerieCodigo(), Salida->GetNumero(),
-                       d_.numLin};
+    return TClaveLinea{true, Salida->TIPO_, Salida->GetSerieCodigo(), Salida->GetNumero(), NUM_LIN};
   if (Entrada != nullptr)
     return TClaveLinea{false, Entrada->GetTipo(), Entrada->GetSerieCodigo(), Entrada->GetNumero(),
-                       d_.numLin};
+                       NUM_LIN};
   return std::nullopt;
 }
 
@@ -117,42 +634,832 @@ TClaveLinea TLineaAlmacen::Clave(const char* operacion) const {
   return *clave;
 }
 
+const TDesglose* TLineaAlmacen::Seleccionado() const { return SeleccionadoDe(*this); }
+
+double TLineaAlmacen::FactorCajas() const {
+  const TDesglose* desglose = Seleccionado();
+  const TArticulo& articulo = GetArticulo();
+  if (EsCompra(*this)) return desglose ? desglose->GetFactorCompra() : articulo.GetFactorCompra();
+  return desglose ? desglose->GetFactor() : articulo.GetFactor();
+}
+
+// ---------------------------------------------------------------------------
+// The line's row
+
 bool TLineaAlmacen::Exists(db::Query& query) {
   const TClaveLinea clave = Clave("Exists");
-  query.SetSQL(std::string("SELECT * FROM ") + Tabla(clave) +
-               " WHERE TIPO_=:TIPO_ AND SERIE_=:SERIE_ AND NUMERO_=:NUMERO_ AND NUM_LIN=:NUM_LIN");
-  static constexpr const char* kClave[] = {"TIPO_", "SERIE_", "NUMERO_", "NUM_LIN"};
-  columnas::Asignar<TLineaAlmacen>(Columnas::kTabla, *this, query, kClave);
+  Empezar(query);
+  query.AddSQL(clave.salida ? "SELECT * FROM LINEASALIDA WHERE "
+                            : "SELECT * FROM LINEAENTRADA WHERE ");
+  AddLineas(query,
+            {"TIPO_=:TIPO_ AND SERIE_=:SERIE_ AND NUMERO_=:NUMERO_ ", "AND NUM_LIN=:NUM_LIN"});
+  BindClave(query, clave);
   query.Open();
   const bool existe = query.RecordCount() > 0;
   query.Close();
   return existe;
 }
 
-int TLineaAlmacen::Escribir(db::Statement& sql, const TClaveLinea& clave, bool insertar) {
-  static const std::string kTextos[2][2] = {
-      {columnas::TextoUpdate("LINEAENTRADA", kUpdate, {"TIPO_", "SERIE_", "NUMERO_", "NUM_LIN"}),
-       columnas::TextoInsert("LINEAENTRADA", kInsert)},
-      {columnas::TextoUpdate("LINEASALIDA", kUpdate, {"TIPO_", "SERIE_", "NUMERO_", "NUM_LIN"}),
-       columnas::TextoInsert("LINEASALIDA", kInsert)},
-  };
-  sql.SetSQL(kTextos[clave.salida ? 1 : 0][insertar ? 1 : 0]);
-  if (insertar)
-    columnas::Asignar<TLineaAlmacen>(Columnas::kTabla, *this, sql, kInsert);
+void TLineaAlmacen::CalcularServido() {
+  if (d_.cantServida == 0)
+    d_.servido = 0;
+  else if (d_.cantServida > 0 && d_.cantServida < CANTIDAD)
+    d_.servido = 2;
+  else if (d_.cantServida == CANTIDAD)
+    d_.servido = 1;
+}
+
+int TLineaAlmacen::EscribirFila(db::Statement& sql, const TClaveLinea& clave, bool insertar) {
+  const bool s = clave.salida;
+  Empezar(sql);
+  if (insertar) {
+    sql.AddSQL(s ? "INSERT INTO LINEASALIDA (" : "INSERT INTO LINEAENTRADA (");
+    AddLineas(sql,
+              {"NUMERO_, SERIE_, TIPO_, ARTICULO_, MAGNITUD_, IVA_, SUBFAMILIA_, ",
+               "FAMILIA_, PROVEEDOR_, ALMACEN_, COMENTARIO, ",
+               "CONCEPTO, CANTIDAD, CANT_SERVIDA, CANT_PEDIDA, PRECIO, DTO, IMPDTO, IMPORTEDTO, ",
+               "DTO2, IMPDTO2, DTO3, IMPDTO3, DTO4, IMPDTO4, "});
+    if (s)
+      sql.AddSQL("PORCOMI, IMPCOMI, es_mano_obra, vendedor_, oferta_, TFIDE_PUNTOS_CANJEADOS, ");
+    AddLineas(sql, {"PRECIOCOSTE, BASE, IVA, IMPORTEIVA, RECARGO, ",
+                    "IMPORTERECARGO, IMPORTETOTAL, HORA, SERVIDO, PEDIDO, NUM_LIN, ",
+                    "COMPRADO, PORRETENCION, IMPRETENCION, IMPORTETASAS, ", "CODBARRAS, CAJAS, ",
+                    "IVA_TASAS, IMPIVA_TASAS, RECARGO_TASAS, IMPRECARGO_TASAS",
+                    ",tasa_, descripcion_tasa, porcentaje_tasa, importe_tasa"});
+    sql.AddSQL(s ? ",FACTORV" : ",FACTORC");
+    sql.AddSQL(s ? ",BULTOSLIN,LSIMG,TARIFA)" : ",BULTOSLIN,LSIMG)");
+    AddLineas(sql, {" VALUES(",
+                    ":NUMERO_, :SERIE_, :TIPO_, :ARTICULO_, :MAGNITUD_, :IVA_, :SUBFAMILIA_, ",
+                    ":FAMILIA_, :PROVEEDOR_, :ALMACEN_, :COMENTARIO, ",
+                    ":CONCEPTO, :CANTIDAD, :CANT_SERVIDA, :CANT_PEDIDA, :PRECIO, :DTO, :IMPDTO, "
+                    ":IMPORTEDTO, ",
+                    ":DTO2, :IMPDTO2, :DTO3, :IMPDTO3, :DTO4, :IMPDTO4, "});
+    if (s)
+      sql.AddSQL(
+          ":PORCOMI, :IMPCOMI, :es_mano_obra, :vendedor_, :oferta_, :TFIDE_PUNTOS_CANJEADOS, ");
+    AddLineas(sql,
+              {":PRECIOCOSTE, :BASE, :IVA, :IMPORTEIVA, :RECARGO, ",
+               ":IMPORTERECARGO, :IMPORTETOTAL, :HORA, :SERVIDO, :PEDIDO, :NUM_LIN, ",
+               ":COMPRADO, :PORRETENCION, :IMPRETENCION, :IMPORTETASAS, ", ":CODBARRAS, :CAJAS, ",
+               ":IVA_TASAS, :IMPIVA_TASAS, :RECARGO_TASAS, :IMPRECARGO_TASAS",
+               ",:tasa_, :descripcion_tasa, :porcentaje_tasa, :importe_tasa"});
+    sql.AddSQL(s ? ",:FACTOR,:BULTOSLIN,:LSIMG,:TARIFA)" : ",:FACTOR,:BULTOSLIN,:LSIMG)");
+  } else {
+    sql.AddSQL(s ? "UPDATE LINEASALIDA SET " : "UPDATE LINEAENTRADA SET ");
+    AddLineas(sql, {"ARTICULO_=:ARTICULO_, MAGNITUD_=:MAGNITUD_, IVA_=:IVA_, ",
+                    "SUBFAMILIA_=:SUBFAMILIA_, FAMILIA_=:FAMILIA_, PROVEEDOR_=:PROVEEDOR_, ",
+                    "ALMACEN_=:ALMACEN_, COMENTARIO=:COMENTARIO, CONCEPTO=:CONCEPTO, ",
+                    "CANTIDAD=:CANTIDAD, CANT_SERVIDA=:CANT_SERVIDA, CANT_PEDIDA=:CANT_PEDIDA, ",
+                    "PRECIO=:PRECIO, DTO=:DTO, IMPDTO=:IMPDTO, IMPORTEDTO=:IMPORTEDTO, ",
+                    "DTO2=:DTO2,IMPDTO2=:IMPDTO2,DTO3=:DTO3,IMPDTO3=:IMPDTO3,DTO4=:DTO4,IMPDTO4=:"
+                    "IMPDTO4, "});
+    if (s)
+      sql.AddSQL(
+          "PORCOMI=:PORCOMI, IMPCOMI=:IMPCOMI, es_mano_obra=:es_mano_obra, vendedor_=:vendedor_, "
+          "FACTORV=:FACTOR, OFERTA_=:OFERTA_, TFIDE_PUNTOS_CANJEADOS=:TFIDE_PUNTOS_CANJEADOS, ");
+    else
+      sql.AddSQL("FACTORC=:FACTOR,");
+    AddLineas(
+        sql,
+        {"PRECIOCOSTE=:PRECIOCOSTE, BASE=:BASE, IVA=:IVA, IMPORTEIVA=:IMPORTEIVA, ",
+         "RECARGO=:RECARGO, IMPORTERECARGO=:IMPORTERECARGO, ",
+         "IMPORTETOTAL=:IMPORTETOTAL, HORA=:HORA, SERVIDO=:SERVIDO, ", "PEDIDO=:PEDIDO, ",
+         "COMPRADO=:COMPRADO, PORRETENCION=:PORRETENCION, IMPRETENCION=:IMPRETENCION, "
+         "IMPORTETASAS=:IMPORTETASAS, ",
+         "CODBARRAS=:CODBARRAS, CAJAS=:CAJAS, ",
+         "IVA_TASAS=:IVA_TASAS, IMPIVA_TASAS=:IMPIVA_TASAS, RECARGO_TASAS=:RECARGO_TASAS, "
+         "IMPRECARGO_TASAS=:IMPRECARGO_TASAS",
+         ",tasa_=:tasa_, descripcion_tasa=:descripcion_tasa, porcentaje_tasa=:porcentaje_tasa, "
+         "importe_tasa=:importe_tasa, BULTOSLIN=:BULTOSLIN, LSIMG=:LSIMG"});
+    if (s) sql.AddSQL(",TARIFA=:TARIFA");
+    AddLineas(sql, {"WHERE NUMERO_=:NUMERO_ AND SERIE_=:SERIE_ AND TIPO_=:TIPO_ ",
+                    "AND NUM_LIN=:NUM_LIN"});
+    CalcularServido();
+  }
+  if (s) GetImpComi();
+  if (s)
+    columnas::Asignar<TLineaAlmacen>(Columnas::kTabla, *this, sql, kParamsSalida);
   else
-    columnas::Asignar<TLineaAlmacen>(Columnas::kTabla, *this, sql, kUpdate);
+    columnas::Asignar<TLineaAlmacen>(Columnas::kTabla, *this, sql, kParamsEntrada);
+  if (!EsImagen(d_.imagen))
+    sql.ParamByName("LSIMG").SetNull();
+  else
+    sql.ParamByName("LSIMG").SetBytes(d_.imagen);
   return TObjetoGestion::ExecuteAndClose(sql);
 }
 
 int TLineaAlmacen::Insert(db::Statement& sql) {
-  const int filas = Escribir(sql, Clave("Insert"), true);
-  textos_->Insert(sql);
-  return filas;
+  const TClaveLinea clave = Clave("Insert");
+  try {
+    const int filas = EscribirFila(sql, clave, true);
+    InsertValores(sql, clave, true);
+    textos_->Insert(sql);
+    EscribirIntrastat(sql, clave, false);
+    if (clave.salida) EscribirExtension(sql, clave);
+    return filas;
+  } catch (const ELineaMostrada&) {
+    throw;
+  } catch (const Exception& e) {
+    // The box is the line's; the document's save then undoes itself
+    // without showing a second one.
+    ui::ShowMessage("", "Error guardando línea documento: \n\n" + e.Message(), ui::MsgIcon::None);
+    throw ELineaMostrada(e.Message());
+  }
 }
 
 int TLineaAlmacen::Update(db::Statement& sql) {
-  const int filas = Escribir(sql, Clave("Update"), false);
-  textos_->Delete(sql);
-  textos_->Insert(sql);
+  const TClaveLinea clave = Clave("Update");
+  try {
+    const int filas = EscribirFila(sql, clave, false);
+
+    Empezar(sql);
+    sql.AddSQL(clave.salida ? "DELETE FROM VAL_PROP_LIN_SAL " : "DELETE FROM VAL_PROP_LIN_ENT ");
+    AddLineas(sql, {"WHERE TIPO_=:TIPO_ AND SERIE_=:SERIE_ AND NUMERO_=:NUMERO_ AND ",
+                    "NUM_LIN=:NUM_LIN"});
+    BindClave(sql, clave);
+    sql.ExecQuery();
+    InsertValores(sql, clave, false);
+
+    textos_->Delete(sql);
+    textos_->Insert(sql);
+
+    Empezar(sql);
+    AddLineas(sql, {"DELETE FROM INTST_DECLARACION ",
+                    "WHERE ES=:ES AND TIPO_=:TIPO_ AND SERIE_=:SERIE_ AND NUMERO_=:NUMERO_ AND "
+                    "NUM_LIN=:NUM_LIN"});
+    sql.ParamByName("ES").SetString(clave.salida ? "S" : "E");
+    BindClave(sql, clave);
+    sql.ExecQuery();
+    EscribirIntrastat(sql, clave, true);
+
+    if (clave.salida) EscribirExtension(sql, clave);
+    sql.Close();
+    return filas;
+  } catch (const ELineaMostrada&) {
+    throw;
+  } catch (const Exception& e) {
+    ui::ShowMessage("", "Update - Línea: \n\n" + e.Message(), ui::MsgIcon::None);
+    throw ELineaMostrada(e.Message());
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Dependent rows
+
+void TLineaAlmacen::InsertValores(db::Statement& sql, const TClaveLinea& clave, bool enInsert) {
+  TDesglose* desglose = GetArticulo().GetDesgloses().GetDesgloseSeleccionado();
+  if (desglose == nullptr) return;
+  const TArticulo& articulo = GetArticulo();
+  const bool fijo = desglose->IsDesgloseFijo();
+
+  if (enInsert) {
+    // The partner line of a link brings a variant its document already has.
+    if (LineaEnlace != nullptr) desglose->SetNuevo(false);
+    // TDesglose::Insert writes only a fixed variant: one with variable values
+    // has no DESGLOSE row.
+    if (desglose->GetNuevo()) {
+      Empezar(sql);
+      db::Query busca(*sql.GetDatabase(), *sql.GetTransaction());
+      busca.SetSQL(
+          "SELECT articulo_,desglose_ FROM DESGLOSE WHERE articulo_=:articulo_ and "
+          "desglose_=:desglose_");
+      columnwidth::Check(articulo.GetArticulo(), 14, "ARTICULO_");
+      busca.ParamByName("articulo_").SetString(articulo.GetArticulo());
+      busca.ParamByName("desglose_").SetInteger(desglose->GetDesglose());
+      busca.Open();
+      const bool existe = !busca.IsEmpty();
+      busca.Close();
+      if (!existe) desglose->Insert(sql);
+    }
+  }
+
+  for (int i = 0; i < desglose->GetValoresCount(); ++i) {
+    const TValorPropiedad& valor = *desglose->GetValor(i);
+    Empezar(sql);
+    if (enInsert) {
+      sql.AddSQL(clave.salida ? "INSERT INTO VAL_PROP_LIN_SAL ("
+                              : "INSERT INTO VAL_PROP_LIN_ENT (");
+      AddLineas(sql, {" TIPO_, SERIE_, NUMERO_, NUM_LIN, PROPIEDAD_, DESGLOSE_, ARTICULO_, VALOR_, "
+                      "VALOR_LIN",
+                      ")", " VALUES(",
+                      ":TIPO_,:SERIE_,:NUMERO_,:NUM_LIN,:PROPIEDAD_,:DESGLOSE_,:ARTICULO_,:VALOR_,:"
+                      "VALOR_LIN",
+                      ")"});
+    } else {
+      sql.AddSQL(clave.salida ? "INSERT INTO VAL_PROP_LIN_SAL ("
+                              : "INSERT INTO VAL_PROP_LIN_ENT (");
+      AddLineas(sql, {" TIPO_, SERIE_, NUMERO_, NUM_LIN, PROPIEDAD_, DESGLOSE_, ",
+                      "ARTICULO_,VALOR_, VALOR_LIN)",
+                      " VALUES(:TIPO_,:SERIE_,:NUMERO_,:NUM_LIN,:PROPIEDAD_,",
+                      ":DESGLOSE_,:ARTICULO_,:VALOR_,:VALOR_LIN)"});
+    }
+    BindClave(sql, clave);
+    const std::string propiedad =
+        valor.GetPropiedad() ? valor.GetPropiedad()->GetPropiedad() : std::string();
+    columnwidth::Check(propiedad, 8, "PROPIEDAD_");
+    columnwidth::Check(articulo.GetArticulo(), 14, "ARTICULO_");
+    columnwidth::Check(valor.GetValor(), 40, "VALOR_");
+    columnwidth::Check(valor.GetDescripcion(), 40, "VALOR_LIN");
+    sql.ParamByName("ARTICULO_").SetString(articulo.GetArticulo());
+    sql.ParamByName("PROPIEDAD_").SetString(propiedad);
+    sql.ParamByName("DESGLOSE_").SetInteger(fijo ? desglose->GetDesglose() : 0);
+    sql.ParamByName("VALOR_").SetString(valor.GetValor());
+    sql.ParamByName("VALOR_LIN").SetString(valor.GetDescripcion());
+    sql.ExecQuery();
+  }
+
+  if (enInsert && articulo.GetModificado()) desglose->UpdateTarifas(sql);
+}
+
+void TLineaAlmacen::EscribirIntrastat(db::Statement& sql, const TClaveLinea& clave, bool enUpdate) {
+  const Intrastat parte = clave.salida ? IntrastatDe(Salida->GetCliente().GetDatos())
+                                       : IntrastatDe(Entrada->GetProveedor().GetDatos());
+  const int32_t cn8 = GetArticulo().GetIntstCN8();
+  // The insert of a goods-in line clears its row first; the update has
+  // already cleared it, whatever the party.
+  if (!enUpdate && !clave.salida && parte.cee) {
+    Empezar(sql);
+    sql.AddSQL(
+        "DELETE FROM INTST_DECLARACION WHERE ES='E' AND TIPO_=:TIPO_ AND SERIE_=:SERIE_ AND "
+        "NUMERO_=:NUMERO_ AND NUM_LIN=:NUM_LIN");
+    BindClave(sql, clave);
+    sql.ExecQuery();
+  }
+  if (!parte.cee || cn8 <= 0) return;
+  Empezar(sql);
+  if (enUpdate)
+    AddLineas(sql,
+              {"INSERT INTO INTST_DECLARACION ",
+               " ( ES, TIPO_, SERIE_, NUMERO_, NUM_LIN, CONDICIONES_, NATURALEZA_, "
+               "TRANSPORTE_, PUERTO_, ",
+               "REG_, CN8_ )", " VALUES",
+               " (:ES,:TIPO_,:SERIE_,:NUMERO_,:NUM_LIN,:CONDICIONES_,:NATURALEZA_,:TRANSPORTE_,"
+               ":PUERTO_,",
+               ":REG_,:CN8_ )"});
+  else
+    AddLineas(sql,
+              {"INSERT INTO INTST_DECLARACION ",
+               " ( ES, TIPO_, SERIE_, NUMERO_, NUM_LIN, CONDICIONES_, NATURALEZA_, "
+               "TRANSPORTE_, PUERTO_, REG_, CN8_ )",
+               " VALUES",
+               " (:ES,:TIPO_,:SERIE_,:NUMERO_,:NUM_LIN,:CONDICIONES_,:NATURALEZA_,:TRANSPORTE_,"
+               ":PUERTO_,:REG_,:CN8_ )"});
+  sql.ParamByName("ES").SetString(clave.salida ? "S" : "E");
+  BindClave(sql, clave);
+  columnwidth::Check(parte.condiciones, 3, "CONDICIONES_");
+  sql.ParamByName("CONDICIONES_").SetString(parte.condiciones);
+  sql.ParamByName("NATURALEZA_").SetInteger(parte.naturaleza);
+  sql.ParamByName("TRANSPORTE_").SetInteger(parte.transporte);
+  sql.ParamByName("PUERTO_").SetInteger(parte.puerto);
+  sql.ParamByName("REG_").SetInteger(parte.reg);
+  sql.ParamByName("CN8_").SetInteger(cn8);
+  sql.ExecQuery();
+}
+
+void TLineaAlmacen::EscribirExtension(db::Statement& sql, const TClaveLinea& clave) {
+  Empezar(sql);
+  sql.AddSQL(
+      "DELETE FROM FACE_AMP_LIN_FAC WHERE TIPO_=:TIPO_ AND SERIE_=:SERIE_ AND NUMERO_=:NUMERO_ "
+      "AND NUM_LIN=:NUM_LIN");
+  BindClave(sql, clave);
+  sql.ExecQuery();
+
+  struct Ref {
+    const char* texto;
+    const std::string& valor;
+    const char* fecha;
+    TDateTime dia;
+  };
+  const Ref refs[] = {
+      {"REF_CONTRATO_EMI", d_.refContratoEmi, "FECHA_CONTRATO_EMI", d_.fechaContratoEmi},
+      {"REF_OPE_EMI", d_.refOpeEmi, "FECHA_OPE_EMI", d_.fechaOpeEmi},
+      {"REF_CONTRATO_REC", d_.refContratoRec, "FECHA_CONTRATO_REC", d_.fechaContratoRec},
+      {"REF_OPE_REC", d_.refOpeRec, "FECHA_OPE_REC", d_.fechaOpeRec},
+      {"REF_EXPEDIENTE", d_.refExpediente, "FECHA_EXPEDIENTE", d_.fechaExpediente},
+  };
+  bool alguno = !d_.infoAdicional.empty() || d_.numLinPedido != 0 || d_.indicarSerNumAlb ||
+                d_.indicarNumAlb || d_.indicarRefAlb;
+  for (const Ref& r : refs) alguno = alguno || !r.valor.empty() || std::trunc(r.dia) != 0;
+  if (!alguno) return;
+
+  Empezar(sql);
+  AddLineas(sql, {"INSERT INTO FACE_AMP_LIN_FAC (TIPO_, SERIE_, NUMERO_, NUM_LIN, ",
+                  "REF_CONTRATO_EMI, FECHA_CONTRATO_EMI, REF_OPE_EMI, FECHA_OPE_EMI, ",
+                  "REF_CONTRATO_REC, FECHA_CONTRATO_REC, REF_OPE_REC, FECHA_OPE_REC, ",
+                  "REF_EXPEDIENTE, FECHA_EXPEDIENTE, INFO_ADICIONAL, num_lin_pedido, "
+                  "indicar_sernum_alb, indicar_num_alb, indicar_ref_alb)",
+                  "VALUES (:TIPO_, :SERIE_, :NUMERO_, :NUM_LIN, ",
+                  ":REF_CONTRATO_EMI, :FECHA_CONTRATO_EMI, :REF_OPE_EMI, :FECHA_OPE_EMI, ",
+                  ":REF_CONTRATO_REC, :FECHA_CONTRATO_REC, :REF_OPE_REC, :FECHA_OPE_REC, ",
+                  ":REF_EXPEDIENTE, :FECHA_EXPEDIENTE, :INFO_ADICIONAL, :num_lin_pedido, "
+                  ":indicar_sernum_alb, :indicar_num_alb, :indicar_ref_alb)"});
+  BindClave(sql, clave);
+  for (const Ref& r : refs) {
+    columnwidth::Check(r.valor, 20, r.texto);
+    if (r.valor.empty())
+      sql.ParamByName(r.texto).SetNull();
+    else
+      sql.ParamByName(r.texto).SetString(r.valor);
+    // Only the day is stored.
+    if (std::trunc(r.dia) == 0)
+      sql.ParamByName(r.fecha).SetNull();
+    else
+      sql.ParamByName(r.fecha).SetDateTime(std::trunc(r.dia));
+  }
+  columnwidth::Check(d_.infoAdicional, 2500, "INFO_ADICIONAL");
+  if (d_.infoAdicional.empty())
+    sql.ParamByName("INFO_ADICIONAL").SetNull();
+  else
+    sql.ParamByName("INFO_ADICIONAL").SetString(d_.infoAdicional);
+  if (d_.numLinPedido == 0)
+    sql.ParamByName("num_lin_pedido").SetNull();
+  else
+    sql.ParamByName("num_lin_pedido").SetDouble(d_.numLinPedido);
+  const std::pair<const char*, bool> marcas[] = {{"indicar_sernum_alb", d_.indicarSerNumAlb},
+                                                 {"indicar_num_alb", d_.indicarNumAlb},
+                                                 {"indicar_ref_alb", d_.indicarRefAlb}};
+  for (const auto& [nombre, valor] : marcas) {
+    if (valor)
+      sql.ParamByName(nombre).SetString("S");
+    else
+      sql.ParamByName(nombre).SetNull();
+  }
+  sql.ExecQuery();
+}
+
+// ---------------------------------------------------------------------------
+// Loading
+
+int TLineaAlmacen::Load(db::Query& query, bool conReferencias) {
+  const TClaveLinea clave = Clave("Load");
+  // The second query reads the article's properties, variants and offer
+  // while the line query stays on its rows.
+  db::Query interna(*query.GetDatabase(), *query.GetTransaction());
+  Empezar(query);
+  if (clave.salida)
+    AddLineas(query,
+              {"SELECT L.*, V.*, O.TIPO_ AS TIPO_OFERTA FROM LINEASALIDA L LEFT OUTER JOIN "
+               "VAL_PROP_LIN_SAL V ",
+               "ON (L.TIPO_=V.TIPO_ AND L.SERIE_=V.SERIE_ AND L.NUMERO_=V.NUMERO_ ",
+               "AND L.NUM_LIN=V.NUM_LIN) ", "LEFT OUTER JOIN OFERTA O ON O.OFERTA_=L.OFERTA_",
+               "WHERE L.NUMERO_=:NUMERO_ AND L.SERIE_=:SERIE_ ",
+               "AND L.TIPO_=:TIPO_ AND L.NUM_LIN=:NUM_LIN"});
+  else
+    AddLineas(query, {"SELECT * FROM LINEAENTRADA L LEFT OUTER JOIN VAL_PROP_LIN_ENT V ",
+                      "ON (L.TIPO_=V.TIPO_ AND L.SERIE_=V.SERIE_ AND L.NUMERO_=V.NUMERO_ ",
+                      "AND L.NUM_LIN=V.NUM_LIN) ", "WHERE L.NUMERO_=:NUMERO_ AND L.SERIE_=:SERIE_ ",
+                      "AND L.TIPO_=:TIPO_ AND L.NUM_LIN=:NUM_LIN"});
+  BindClave(query, clave);
+  query.Open();
+  if (!query.IsEmpty()) {
+    columnas::CargarColumnas<TLineaAlmacen>(Columnas::kTabla, *this, query, kCargaComun);
+    // The stored percentages are the sale VAT's, on both sides.
+    GetArticulo().GetIva()->SetIva(IVA);
+    GetArticulo().GetIva()->SetRec(RECARGO);
+    HORA = query.FieldByName("HORA").IsNull() ? 0 : query.FieldByName("HORA").AsDateTime();
+    if (!query.FieldByName("CODBARRAS").IsNull())
+      CODBARRAS = query.FieldByName("CODBARRAS").AsString();
+    tasa_.reset();
+    if (!query.FieldByName("tasa_").IsNull()) {
+      tasa_ = std::make_unique<TTasa>();
+      tasa_->SetTasa(query.FieldByName("tasa_").AsInteger());
+    }
+    if (clave.salida) {
+      columnas::CargarColumnas<TLineaAlmacen>(Columnas::kTabla, *this, query, kCargaSalida);
+      const db::Field& manoObra = query.FieldByName("es_mano_obra");
+      d_.manoObra = !manoObra.IsNull() && manoObra.AsString() == "S";
+      d_.vendedorManoObra = manoObra.IsNull() ? std::string() : Texto(query, "vendedor_");
+      Oferta.reset();
+      const db::Field& oferta = query.FieldByName("oferta_");
+      const db::Field& tipo = query.FieldByName("tipo_oferta");
+      if (!oferta.IsNull() && !tipo.IsNull()) {
+        Oferta = OfertaDeTipo(tipo.AsInt64());
+        if (Oferta) {
+          Oferta->SetOferta(oferta.AsInteger());
+          Oferta->Select(interna);
+        }
+      }
+    }
+    // Links come with the documents that stub them.
+    (void)conReferencias;
+    LoadDesglose(query, interna);
+  }
+  const int filas = query.RecordCount();
+  query.Close();
+  interna.Close();
+
+  textos_->Select(query);
+  if (clave.salida) LoadExtension(query, clave);
+  query.Close();
   return filas;
+}
+
+void TLineaAlmacen::LoadDesglose(db::Query& query, db::Query& interna) {
+  TArticulo& articulo = GetArticulo();
+  articulo.LoadPropiedades(interna);
+  TConjuntoPropiedades& propiedades = articulo.GetPropiedades();
+  if (propiedades.GetCount() == 0) return;
+  articulo.GetDesgloses().Load(interna, true);
+
+  const db::Field& numero = query.FieldByName("DESGLOSE_");
+  const int32_t desgloseNum = numero.IsNull() ? 0 : numero.AsInteger();
+  if (desgloseNum <= 0 && Recortado(Texto(query, "PROPIEDAD_")).empty()) return;
+
+  auto nuevo = std::make_unique<TDesglose>();
+  nuevo->SetDesglose(desgloseNum);
+  const int32_t numLin = query.FieldByName("NUM_LIN").AsInteger();
+  while (!query.Eof() && query.FieldByName("NUM_LIN").AsInteger() == numLin) {
+    TValorPropiedad* valor = nuevo->AddValor();
+    TPropiedad* propiedad = nuevo->NuevaPropiedadCopia(nuevo->GetValoresCount() - 1);
+    const std::string codigo = Texto(query, "PROPIEDAD_");
+    propiedad->SetPropiedad(codigo);
+    for (int i = 0; i < propiedades.GetCount(); ++i) {
+      const TPropiedad* suya = propiedades.GetPropiedad(i);
+      if (suya->GetPropiedad() != codigo) continue;
+      propiedad->SetNombre(suya->GetNombrePropiedad());
+      propiedad->SetDescripcion(suya->GetDescripcion());
+      propiedad->SetValoresVariables(suya->GetValoresVariables());
+      break;
+    }
+    valor->SetValor(Texto(query, "VALOR_"));
+    valor->SetDescripcion(Texto(query, "VALOR_LIN"));
+    query.Next();
+  }
+
+  TConjuntoDesgloses& desgloses = articulo.GetDesgloses();
+  for (int i = 0; i < desgloses.Count(); ++i) {
+    TDesglose* candidato = desgloses.GetDesglose(i);
+    bool igual = true;
+    for (int k = 0; igual && k < nuevo->GetValoresCount(); ++k)
+      igual = k < candidato->GetValoresCount() && !(*nuevo->GetValor(k) != *candidato->GetValor(k));
+    if (igual) {
+      candidato->SetSeleccionado(true);
+      return;
+    }
+  }
+  nuevo->SetSeleccionado(true);
+  desgloses.Add(std::move(nuevo));
+}
+
+void TLineaAlmacen::LoadExtension(db::Query& query, const TClaveLinea& clave) {
+  Empezar(query);
+  query.AddSQL(
+      "SELECT * FROM FACE_AMP_LIN_FAC WHERE TIPO_=:TIPO_ AND SERIE_=:SERIE_ AND NUMERO_=:NUMERO_ "
+      "AND NUM_LIN=:NUM_LIN");
+  BindClave(query, clave);
+  query.Open();
+  if (!query.IsEmpty()) {
+    auto fecha = [&query](const char* nombre) {
+      const db::Field& f = query.FieldByName(nombre);
+      return f.IsNull() ? TDateTime(0) : f.AsDateTime();
+    };
+    d_.infoAdicional = Texto(query, "INFO_ADICIONAL");
+    d_.refContratoEmi = Texto(query, "REF_CONTRATO_EMI");
+    d_.refOpeEmi = Texto(query, "REF_OPE_EMI");
+    d_.refContratoRec = Texto(query, "REF_CONTRATO_REC");
+    d_.refOpeRec = Texto(query, "REF_OPE_REC");
+    d_.refExpediente = Texto(query, "REF_EXPEDIENTE");
+    d_.fechaContratoEmi = fecha("FECHA_CONTRATO_EMI");
+    d_.fechaOpeEmi = fecha("FECHA_OPE_EMI");
+    d_.fechaContratoRec = fecha("FECHA_CONTRATO_REC");
+    d_.fechaOpeRec = fecha("FECHA_OPE_REC");
+    d_.fechaExpediente = fecha("FECHA_EXPEDIENTE");
+    const db::Field& pedido = query.FieldByName("num_lin_pedido");
+    d_.numLinPedido = pedido.IsNull() ? 0 : pedido.AsDouble();
+    // Any stored value marks the flag, "N" included: only NULL clears it.
+    d_.indicarSerNumAlb = !query.FieldByName("INDICAR_SERNUM_ALB").IsNull();
+    d_.indicarNumAlb = !query.FieldByName("INDICAR_NUM_ALB").IsNull();
+    d_.indicarRefAlb = !query.FieldByName("INDICAR_REF_ALB").IsNull();
+  }
+  query.Close();
+}
+
+int TLineaAlmacen::LoadLsImg(db::Query& query) {
+  const TClaveLinea clave = Clave("LoadLsImg");
+  Empezar(query);
+  AddLineas(query,
+            {clave.salida ? "SELECT LSIMG FROM LINEASALIDA L" : "SELECT LSIMG FROM LINEAENTRADA L",
+             "WHERE L.NUMERO_=:NUMERO_ AND L.SERIE_=:SERIE_ ",
+             "AND L.TIPO_=:TIPO_ AND L.NUM_LIN=:NUM_LIN"});
+  BindClave(query, clave);
+  query.Open();
+  int filas = 0;
+  if (!query.IsEmpty()) {
+    filas = query.RecordCount();
+    const db::Field& imagen = query.FieldByName("LSIMG");
+    if (!imagen.IsNull()) {
+      const std::string bytes = imagen.AsBytes();
+      d_.imagen = EsImagen(bytes) ? bytes : std::string();
+    }
+  }
+  query.Close();
+  return filas;
+}
+
+// ---------------------------------------------------------------------------
+// Amounts
+
+double TLineaAlmacen::CantidadEfectiva() {
+  const TArticulo& articulo = GetArticulo();
+  int32_t tipo = 0;
+  if (Salida != nullptr)
+    tipo = Salida->TIPO_;
+  else if (Entrada != nullptr)
+    tipo = Entrada->GetTipo();
+  else {
+    IVA = 0;
+    RECARGO = 0;
+    return 0;
+  }
+  const TIva& iva = EsCompra(*this) ? articulo.GetIvaCompra() : *articulo.GetIva();
+  IVA = iva.GetIva();
+  RECARGO = iva.GetRec();
+  switch (tipo) {
+    case 8:
+      return CANTIDAD;
+    case 9:
+      return d_.cantPedida > 0 ? d_.cantPedida : CANTIDAD;
+    case 10:
+      return d_.cantServida > 0 ? d_.cantServida : CANTIDAD;
+    default:
+      return 0;
+  }
+}
+
+double TLineaAlmacen::GetUnidades() const {
+  const TArticulo& articulo = GetArticulo();
+  const TDesglose* desglose = Seleccionado();
+  double u = CANTIDAD;
+  if (!articulo.GetFormulaStock().empty() && desglose) u = desglose->GetFactorStock() * CANTIDAD;
+  // A line without a document has no box factor to apply.
+  if (articulo.GetMagnitud()->GetPorCajas() && (Salida != nullptr || Entrada != nullptr))
+    u = R2(u * FactorCajas());
+  return u;
+}
+
+double TLineaAlmacen::CalculaCajas() {
+  if (!GetArticulo().GetMagnitud()->GetPorCajas()) {
+    CAJAS = 0;
+    return CAJAS;
+  }
+  const double factor = (Salida != nullptr || Entrada != nullptr) ? FactorCajas() : 1;
+  CAJAS = std::trunc(GetUnidades() / factor);
+  return CAJAS;
+}
+
+void TLineaAlmacen::Recalcular() {
+  const TArticulo& articulo = GetArticulo();
+  double q = CantidadEfectiva();
+  const bool porCajas = articulo.GetMagnitud()->GetPorCajas();
+  const TDesglose* desglose = Seleccionado();
+  const double factorStock = desglose ? desglose->GetFactorStock() : 1;
+
+  // The units of q: what GetUnidades gives for CANTIDAD. The discounts are
+  // taken on them too, so that a partly served note line discounts only
+  // what it serves.
+  double unidades = q;
+  if (!articulo.GetFormulaStock().empty() && desglose) unidades = desglose->GetFactorStock() * q;
+  if (porCajas && (Salida != nullptr || Entrada != nullptr))
+    unidades = R2(unidades * FactorCajas());
+
+  if (porCajas) q = q * FactorCajas();
+  CalculaCajas();
+  BASE = factorStock * q * PRECIO;
+  const double g = unidades * PRECIO;
+  IMPDTO = g * DTO / 100;
+  d_.impDto2 = (g - IMPDTO) * d_.dto2 / 100;
+  d_.impDto3 = (g - IMPDTO - d_.impDto2) * d_.dto3 / 100;
+  d_.impDto4 = (g - IMPDTO - d_.impDto2 - d_.impDto3) * d_.dto4 / 100;
+  IMPORTEDTO = IMPDTO + d_.impDto2 + d_.impDto3 + d_.impDto4;
+  BASE = BASE - IMPORTEDTO;
+  IMPORTEIVA = 0;
+  IMPORTERECARGO = 0;
+  d_.impIvaTasas = 0;
+  d_.impRecargoTasas = 0;
+
+  if (Salida != nullptr) {
+    const TCliente::Datos& cliente = Salida->GetCliente().GetDatos();
+    if (cliente.exentoiva) {
+      IVA = 0;
+      RECARGO = 0;
+      d_.ivaTasas = 0;
+      d_.recargoTasas = 0;
+    } else {
+      if (d_.ivaTasas > 0) d_.impIvaTasas = d_.importeTasas * d_.ivaTasas / 100;
+      IMPORTEIVA = BASE * IVA / 100;
+      if (cliente.conrecargo) {
+        if (d_.recargoTasas > 0) d_.impRecargoTasas = d_.importeTasas * d_.recargoTasas / 100;
+        IMPORTERECARGO = BASE * RECARGO / 100;
+      } else {
+        RECARGO = 0;
+        d_.recargoTasas = 0;
+      }
+    }
+    if (Salida->GetSerie().GetRetSobreTotal())
+      d_.impRetencion = (BASE + IMPORTEIVA) * d_.porRetencion / 100;
+    else
+      d_.impRetencion = BASE * d_.porRetencion / 100;
+    IMPORTETOTAL = BASE - d_.impRetencion + d_.importeTasas;
+  } else if (Entrada != nullptr) {
+    const TProveedor::Datos& proveedor = Entrada->GetProveedor().GetDatos();
+    d_.importeTasas = 0;
+    if (proveedor.TIPOIVA == 2) {
+      IVA = 0;
+      RECARGO = 0;
+      d_.ivaTasas = 0;
+      d_.recargoTasas = 0;
+    } else {
+      if (d_.ivaTasas > 0) d_.impIvaTasas = d_.importeTasas * d_.ivaTasas / 100;
+      IMPORTEIVA = BASE * IVA / 100;
+      if (proveedor.TIPOIVA == 3) {
+        if (d_.recargoTasas > 0) d_.impRecargoTasas = d_.importeTasas * d_.recargoTasas / 100;
+        IMPORTERECARGO = BASE * RECARGO / 100;
+      } else {
+        RECARGO = 0;
+        d_.recargoTasas = 0;
+      }
+    }
+    if (proveedor.TIPORETENCION == 5 && proveedor.TIPOOPER != "01") {
+      d_.impRetencion = (BASE + IMPORTEIVA + IMPORTERECARGO) * d_.porRetencion / 100;
+      IMPORTETOTAL = BASE + d_.importeTasas;
+    } else if (proveedor.TIPORETENCION == 5) {
+      d_.impRetencion = PRECIO * CANTIDAD * d_.porRetencion / 100;
+      IMPORTETOTAL = BASE + d_.importeTasas;
+    } else {
+      d_.impRetencion = PRECIO * CANTIDAD * d_.porRetencion / 100;
+      IMPORTETOTAL = BASE - d_.impRetencion + d_.importeTasas;
+    }
+  }
+}
+
+void TLineaAlmacen::RecalcularImportes(bool MantenerDto1) {
+  const double q = CantidadEfectiva();
+  const TDesglose* desglose = Seleccionado();
+  const double factorStock = desglose ? desglose->GetFactorStock() : 1;
+  const double g = factorStock * q * PRECIO;
+  BASE = g;
+  if (!MantenerDto1) IMPDTO = (g - q * IMPDTO) * DTO / 100 + q * IMPDTO;
+  d_.impDto2 = (g - q * d_.impDto2) * d_.dto2 / 100 + q * d_.impDto2;
+  d_.impDto3 = (g - q * d_.impDto3) * d_.dto3 / 100 + q * d_.impDto3;
+  d_.impDto4 = (g - q * d_.impDto4) * d_.dto4 / 100 + q * d_.impDto4;
+  IMPORTEDTO = IMPDTO + d_.impDto2 + d_.impDto3 + d_.impDto4;
+  BASE = g - IMPORTEDTO;
+  IMPORTEIVA = 0;
+  IMPORTERECARGO = 0;
+  if (Salida != nullptr) {
+    const TCliente::Datos& cliente = Salida->GetCliente().GetDatos();
+    if (cliente.exentoiva) {
+      IVA = 0;
+      RECARGO = 0;
+    } else {
+      IMPORTEIVA = BASE * IVA / 100;
+      if (cliente.conrecargo)
+        IMPORTERECARGO = BASE * RECARGO / 100;
+      else
+        RECARGO = 0;
+    }
+  } else if (Entrada != nullptr) {
+    const int32_t tipoIva = Entrada->GetProveedor().GetDatos().TIPOIVA;
+    if (tipoIva == 2) {
+      IVA = 0;
+      RECARGO = 0;
+    } else {
+      IMPORTEIVA = BASE * IVA / 100;
+      if (tipoIva == 3)
+        IMPORTERECARGO = BASE * RECARGO / 100;
+      else
+        RECARGO = 0;
+    }
+  }
+  IMPORTETOTAL = BASE - d_.impRetencion;
+}
+
+int TLineaAlmacen::LoadDescuentos(db::Query& query) {
+  // A reading that fails leaves the line as it was.
+  try {
+    const TClaveLinea clave = Clave("LoadDescuentos");
+    Empezar(query);
+    AddLineas(query, {"SELECT DTO,DTO2,DTO3,DTO4, ", "IMPDTO,IMPDTO2,IMPDTO3,IMPDTO4,IMPORTEDTO, ",
+                      "IMPORTETOTAL ", clave.salida ? "FROM LINEASALIDA " : "FROM LINEAENTRADA ",
+                      "WHERE NUMERO_=:NUMERO_ AND SERIE_=:SERIE_ ",
+                      "AND TIPO_=:TIPO_ AND NUM_LIN=:NUM_LIN"});
+    BindClave(query, clave);
+    query.Open();
+    int filas = 0;
+    if (!query.IsEmpty()) {
+      static constexpr const char* kDescuentos[] = {"DTO",        "IMPDTO",      "DTO2", "IMPDTO2",
+                                                    "DTO3",       "IMPDTO3",     "DTO4", "IMPDTO4",
+                                                    "IMPORTEDTO", "IMPORTETOTAL"};
+      columnas::CargarColumnas<TLineaAlmacen>(Columnas::kTabla, *this, query, kDescuentos);
+      filas = query.RecordCount();
+    }
+    query.Close();
+    return filas;
+  } catch (const std::exception&) {
+    try {
+      query.Close();
+    } catch (const std::exception&) {
+    }
+    return 0;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Links and single-column updates
+
+int TLineaAlmacen::ClearReferencias() { return Referencias.Clear(); }
+
+int TLineaAlmacen::InsertReferencia(db::Statement& sql, TLineaAlmacen* linea,
+                                    TLineaAlmacen* referencia) {
+  sql.Close();
+  if (linea == nullptr || referencia == nullptr) return 0;
+  const TClaveLinea desde = linea->Clave("InsertReferencia");
+  const TClaveLinea hacia = referencia->Clave("InsertReferencia");
+  sql.ClearSQL();
+  sql.AddSQL(desde.salida ? "INSERT INTO REFERENCIASSALIDA (" : "INSERT INTO REFERENCIASENTRADA (");
+  AddLineas(sql,
+            {"TIPO_REF, SERIE_REF, NUMERO_REF, NUM_LIN_REF, ", "TIPO_, SERIE_, NUMERO_, NUM_LIN, ",
+             "ES, ES_REF", ")", "VALUES(", ":TIPO_REF, :SERIE_REF, :NUMERO_REF, :NUM_LIN_REF, ",
+             ":TIPO_, :SERIE_, :NUMERO_, :NUM_LIN, ", ":ES, :ES_REF", ")"});
+  sql.ParamByName("TIPO_REF").SetInteger(hacia.tipo);
+  sql.ParamByName("SERIE_REF").SetInteger(hacia.serie);
+  sql.ParamByName("NUMERO_REF").SetInteger(hacia.numero);
+  sql.ParamByName("NUM_LIN_REF").SetInteger(hacia.numLin);
+  sql.ParamByName("ES_REF").SetString(hacia.salida ? "S" : "E");
+  BindClave(sql, desde);
+  sql.ParamByName("ES").SetString(desde.salida ? "S" : "E");
+  return TObjetoGestion::ExecuteAndClose(sql);
+}
+
+int TLineaAlmacen::UpdateReferencias(db::Statement& sql) {
+  // No entries means none were loaded: the stored rows stay.
+  if (Referencias.Empty()) return 0;
+  const TClaveLinea clave = Clave("UpdateReferencias");
+  Empezar(sql);
+  AddLineas(sql,
+            {clave.salida ? "DELETE FROM REFERENCIASSALIDA " : "DELETE FROM REFERENCIASENTRADA ",
+             "WHERE TIPO_=:TIPO_ AND SERIE_=:SERIE_ AND NUMERO_=:NUMERO_ AND NUM_LIN=:NUM_LIN"});
+  BindClave(sql, clave);
+  TObjetoGestion::ExecuteAndClose(sql);
+  int filas = 0;
+  for (TLineaAlmacen& entrada : Referencias) {
+    LineaEnlace = &entrada;
+    filas += InsertReferencia(sql, this, &entrada);
+  }
+  sql.Close();
+  return filas;
+}
+
+int TLineaAlmacen::AddCantServida(db::Statement& sql, double cantidad) {
+  const TClaveLinea clave = Clave("AddCantServida");
+  Empezar(sql);
+  AddLineas(
+      sql, {clave.salida ? "UPDATE LINEASALIDA SET " : "UPDATE LINEAENTRADA SET ",
+            "CANT_SERVIDA=CANT_SERVIDA+:CANT_SERVIDA",
+            "WHERE NUMERO_=:NUMERO_ AND SERIE_=:SERIE_ AND TIPO_=:TIPO_ ", "AND NUM_LIN=:NUM_LIN"});
+  BindClave(sql, clave);
+  sql.ParamByName("CANT_SERVIDA").SetDouble(cantidad);
+  return TObjetoGestion::ExecuteAndClose(sql);
+}
+
+int TLineaAlmacen::AddCantPedida(db::Statement& sql, double cantidad) {
+  const TClaveLinea clave = Clave("AddCantPedida");
+  Empezar(sql);
+  AddLineas(
+      sql, {clave.salida ? "UPDATE LINEASALIDA SET " : "UPDATE LINEAENTRADA SET ",
+            "CANT_PEDIDA=CANT_PEDIDA+:CANT_PEDIDA",
+            "WHERE NUMERO_=:NUMERO_ AND SERIE_=:SERIE_ AND TIPO_=:TIPO_ ", "AND NUM_LIN=:NUM_LIN"});
+  BindClave(sql, clave);
+  sql.ParamByName("CANT_PEDIDA").SetDouble(cantidad);
+  return TObjetoGestion::ExecuteAndClose(sql);
+}
+
+int TLineaAlmacen::UpdateCantComprada(db::Statement& sql, double cantidad) {
+  const TClaveLinea clave = Clave("UpdateCantComprada");
+  if (!clave.salida) return 0;
+  d_.cantComprada = cantidad;
+  Empezar(sql);
+  AddLineas(
+      sql, {"UPDATE LINEASALIDA SET ", "CANT_COMPRADA=:CANT_COMPRADA, COMPRADO=:COMPRADO",
+            "WHERE NUMERO_=:NUMERO_ AND SERIE_=:SERIE_ AND TIPO_=:TIPO_ ", "AND NUM_LIN=:NUM_LIN"});
+  BindClave(sql, clave);
+  sql.ParamByName("CANT_COMPRADA").SetDouble(cantidad);
+  sql.ParamByName("COMPRADO").SetInteger(d_.comprado);
+  return TObjetoGestion::ExecuteAndClose(sql);
+}
+
+int TLineaAlmacen::UpdateRapel(db::Statement& sql) {
+  const TClaveLinea clave = Clave("UpdateRapel");
+  if (!clave.salida) return 0;
+  Empezar(sql);
+  sql.AddSQL(
+      "UPDATE LINEASALIDA SET RAPEL_GENERADO=:RAPEL_GENERADO, RAPEL_CODIGO=:RAPEL_CODIGO WHERE "
+      "TIPO_=:TIPO_ AND NUMERO_=:NUMERO_ AND SERIE_=:SERIE_ AND NUM_LIN=:NUM_LIN");
+  BindClave(sql, clave);
+  sql.ParamByName("RAPEL_GENERADO").SetDouble(RAPEL_GENERADO);
+  if (RAPEL_CODIGO >= 1)
+    sql.ParamByName("RAPEL_CODIGO").SetInteger(RAPEL_CODIGO);
+  else
+    sql.ParamByName("RAPEL_CODIGO").SetNull();
+  return TObjetoGestion::ExecuteAndClose(sql);
 }

@@ -1,3 +1,4 @@
+#include "model/articles/Articulo.h"
 #include "model/core/ConjuntoTextos.h"
 
 #include <gtest/gtest.h>
@@ -76,7 +77,7 @@ TEST_F(ConjuntoTextosTest, ALineWithoutTextsWritesNoneAndItsUpdateDeletesTheStor
   TSalidaAlmacen documento;
   Preparar(documento);
   TLineaAlmacen& linea = documento.AddLinea();
-  linea.SetArticulo("ART1");
+  linea.GetArticulo().SetArticulo("ART1");
   documento.InsertLineas(sql_);
   EXPECT_TRUE(Filas("TEXTOS_SALIDA").empty());
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/articles/Almacen.h"
+#include "model/articles/Articulo.h"
 #include "model/core/ConjuntoTextos.h"
 #include "model/core/EntradaAlmacen.h"
 #include "model/core/Numeracion.h"
@@ -115,7 +116,7 @@ protected:
     documento.GetSerie().SetSerie(3);
     documento.SetNumero(12);
     documento.GetAlmacen().SetCodigoAlmacen("A01");
-    for (auto& articulo : articulos) documento.AddLinea().SetArticulo(articulo);
+    for (auto& articulo : articulos) documento.AddLinea().GetArticulo().SetArticulo(articulo);
   }
   std::vector<std::string> Lineas() {
     return Filas(std::string("SELECT NUM_LIN, ARTICULO_, ALMACEN_ FROM ") + Lado::kLineas +
@@ -126,8 +127,9 @@ protected:
                  " WHERE TIPO_ = 10 AND SERIE_ = 3 AND NUMERO_ = 12" + donde);
   }
   void Intrastat(const char* es, int numLin) {
-    Run(std::string("INSERT INTO INTST_DECLARACION VALUES ('") + es + "', 10, 3, 12, " +
-        std::to_string(numLin) + ")");
+    Run(std::string(
+            "INSERT INTO INTST_DECLARACION (ES, TIPO_, SERIE_, NUMERO_, NUM_LIN) VALUES ('") +
+        es + "', 10, 3, 12, " + std::to_string(numLin) + ")");
   }
 };
 
@@ -198,8 +200,8 @@ TYPED_TEST(DocumentoAlmacenTest, SaveLineasUpdatesTheStoredAndInsertsTheAppended
   typename TypeParam::Documento documento;
   this->Preparar(documento, {"ART1", "ART2"});
   documento.InsertLineas(this->sql_);
-  documento.GetLineas().Get(1)->SetArticulo("ART2B");
-  documento.AddLinea().SetArticulo("ART3");
+  documento.GetLineas().Get(1)->GetArticulo().SetArticulo("ART2B");
+  documento.AddLinea().GetArticulo().SetArticulo("ART3");
   documento.GetAlmacen().SetCodigoAlmacen("B02");
   EXPECT_EQ(documento.SaveLineas(this->sql_), 3);
   EXPECT_EQ(this->Lineas(), (std::vector<std::string>{"0|ART1|B02", "1|ART2B|B02", "2|ART3|B02"}));
@@ -229,10 +231,11 @@ TYPED_TEST(DocumentoAlmacenTest, SaveLineasAfterARemovalStoresExactlyTheRemainin
 TYPED_TEST(DocumentoAlmacenTest, SaveLineasOfMoreLinesThanAnInListHolds) {
   typename TypeParam::Documento documento;
   this->Preparar(documento, {});
-  for (int i = 0; i < 1501; ++i) documento.AddLinea().SetArticulo("A" + std::to_string(i));
+  for (int i = 0; i < 1501; ++i)
+    documento.AddLinea().GetArticulo().SetArticulo("A" + std::to_string(i));
   documento.InsertLineas(this->sql_);
   documento.GetLineas().Delete(0);
-  documento.AddLinea().SetArticulo("NUEVA");
+  documento.AddLinea().GetArticulo().SetArticulo("NUEVA");
   EXPECT_EQ(documento.SaveLineas(this->sql_), 1501);
   EXPECT_EQ(this->Contar(TypeParam::kLineas), 1501);
   EXPECT_EQ(this->Valor(std::string("SELECT MIN(NUM_LIN) FROM ") + TypeParam::kLineas +
@@ -396,7 +399,7 @@ TEST_F(SalidaAlmacenTest, AssignCopiesAllButTheAdvancesAndTheInvoice) {
     EXPECT_EQ(linea.Entrada, nullptr);
     EXPECT_EQ(linea.GetTextos().GetOwner(), &linea);
   }
-  EXPECT_EQ(copia.GetLineas().Get(0)->GetArticulo(), "ART1");
+  EXPECT_EQ(copia.GetLineas().Get(0)->GetArticulo().GetArticulo(), "ART1");
   ASSERT_EQ(copia.GetLineas().Get(0)->GetTextos().GetCount(), 1);
   EXPECT_EQ(copia.GetLineas().Get(0)->GetTextos().GetItem(0).GetTexto(), "texto");
   EXPECT_EQ(copia.GetLineas().Get(0)->GetTextos().GetItem(0).GetOwner(),

@@ -1,5 +1,6 @@
 // The document base: save with its savepoint, the signature, and numbering
 // delivery notes from two workstations.
+#include "model/articles/Articulo.h"
 #include "model/core/Documento.h"
 
 #include <gtest/gtest.h>
@@ -133,7 +134,7 @@ TEST_F(DocumentoTest, SaveInsertsWhileNewAndUpdatesAfterwards) {
   a_.Serie(3, 12);
   TAlbaranPrueba albaran;
   albaran.GetSerie().SetSerie(3);
-  albaran.AddLinea().SetArticulo("ART1");
+  albaran.AddLinea().GetArticulo().SetArticulo("ART1");
 
   EXPECT_EQ(albaran.Save(a_.sql), 1);
   EXPECT_EQ(albaran.inserts, 1);
@@ -141,7 +142,7 @@ TEST_F(DocumentoTest, SaveInsertsWhileNewAndUpdatesAfterwards) {
   EXPECT_EQ(albaran.GetNumero(), 12);
   EXPECT_EQ(a_.Valor("SELECT SIGALBARANVENTA FROM SERIE WHERE SERIE_ = 3"), 13);
 
-  albaran.AddLinea().SetArticulo("ART2");
+  albaran.AddLinea().GetArticulo().SetArticulo("ART2");
   EXPECT_EQ(albaran.Save(a_.sql), 1);
   EXPECT_EQ(albaran.inserts, 1);
   EXPECT_EQ(albaran.updates, 1);
@@ -157,7 +158,7 @@ TEST_F(DocumentoTest, AFailedSaveLeavesNothingAndSetsNumberAndCounterBack) {
     SCOPED_TRACE(romper ? "error" : "resultado 0");
     TAlbaranPrueba albaran;
     albaran.GetSerie().SetSerie(3);
-    albaran.AddLinea().SetArticulo("ART1");
+    albaran.AddLinea().GetArticulo().SetArticulo("ART1");
     albaran.rechazar = !romper;
     albaran.romper = romper;
     if (romper)
@@ -257,7 +258,7 @@ protected:
   int32_t Guardar(Puesto& puesto) {
     TAlbaranPrueba albaran;
     albaran.GetSerie().SetSerie(7);
-    albaran.AddLinea().SetArticulo("ART1");
+    albaran.AddLinea().GetArticulo().SetArticulo("ART1");
     EXPECT_EQ(albaran.Save(puesto.sql), 1);
     return albaran.GetNumero();
   }

@@ -167,9 +167,9 @@ protected:
       nota->SetTotal(caso.total);
       for (const Linea& l : caso.lineas) {
         TLineaAlmacen& linea = nota->AddLinea();
-        linea.SetArticulo(l.articulo);
-        linea.SetSubFamilia(l.subFamilia);
-        linea.SetMarca(l.marca);
+        linea.GetArticulo().SetArticulo(l.articulo);
+        linea.GetArticulo().GetSubFamilia()->SetSubFamilia(l.subFamilia);
+        linea.GetArticulo().GetMarca().SetCodigoMarca(l.marca);
         linea.SetImporteTotal(l.importeTotal);
         linea.SetImporteIva(l.importeIva);
         linea.SetImporteRecargo(l.importeRecargo);

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
-
 #include <cmath>
+#include <utility>
 
 #include "platform/core/Exception.h"
 #include "util/uStringsUtils.h"
@@ -56,6 +56,19 @@ TEST(uStringsUtils, RoundDecimalesHasNoTolerance) {
   const double negativeZero = RoundDecimales(-0.001, 2);
   EXPECT_EQ(negativeZero, 0.0);
   EXPECT_TRUE(std::signbit(negativeZero));
+}
+
+// The cents of the document amounts: halves away from zero, in doubles
+// (a long double would give 2.67 for 2.675).
+TEST(uStringsUtils, R2RoundsHalvesAwayFromZero) {
+  const std::pair<double, double> cases[] = {
+      {10.006, 10.01}, {20.004, 20.00}, {27.009, 27.01}, {-27.009, -27.01}, {100.004, 100.00},
+      {1.125, 1.13},   {-1.125, -1.13}, {0.375, 0.38},   {2.675, 2.68},
+  };
+  for (const auto& [value, expected] : cases) {
+    EXPECT_DOUBLE_EQ(R2(value), expected) << value;
+    EXPECT_DOUBLE_EQ(R2(value), RoundDecimales(value, 2)) << value;
+  }
 }
 
 TEST(uStringsUtils, ParseFechaYYYYMMDD) {
