@@ -82,11 +82,10 @@ void TTarjetaFidelizacion::SetDatos(db::Command& row) {
 }
 
 int TTarjetaFidelizacion::SetDatosConResultado(db::Command& row) {
-  const bool nuevo = nuevo_, modificado = modificado_, cargado = cargado_;
+  // SetDatos sets the flags last: a failed read leaves them as they were.
   try {
     SetDatos(row);
   } catch (const Exception&) {
-    SetFlags(nuevo, modificado, cargado);
     return 0;
   }
   return 1;
