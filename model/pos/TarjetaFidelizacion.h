@@ -13,7 +13,11 @@ class TTipoTarjetaFidelizacion;
 // A customer's loyalty card: the TFIDE_ columns of the customer's row in
 // CLIENTE, with its card type, which the card owns: number, balances,
 // consolidation date, whether it is active, and the customer it belongs to.
-// The card's statements come with the loyalty cards.
+//
+// A card has no row of its own: the customer's insert and update store it
+// with the customer's row, so the card's Insert writes nothing. Update and
+// Delete write the card's columns of its owning customer's row, which they
+// need: without one they raise before any statement.
 class TTarjetaFidelizacion : public TObjetoGestion {
 public:
   TTarjetaFidelizacion();
@@ -22,12 +26,28 @@ public:
   // Number empty, balances and date 0, active, customer code 0, the type
   // cleared; state new.
   void Clear() override;
-  void SetDatos(db::Command& row) override { SetDatosConResultado(row); }
-  // Each TFIDE_ column and CLIENTE_ when the row has them; with TFIDE_TIPO_
-  // the type then reads its own columns from the same row. 1 when loaded; 0
-  // when a value could not be read (what was read before stays, and the
-  // flags do not change).
+  // Each TFIDE_ column and CLIENTE_ when the row has them (TFIDE_ACTIVA NULL
+  // is inactive); with TFIDE_TIPO_ the type then reads its own columns from
+  // the same row. A value that cannot be read reaches the caller, which
+  // rolls back rather than go on with a half-read card.
+  void SetDatos(db::Command& row) override;
+  // SetDatos for the customer's load, whose own result says whether its row
+  // was read: 1 when loaded; 0 when a value could not be read (what was read
+  // before stays, and the flags do not change).
   int SetDatosConResultado(db::Command& row);
+  // The card by its number, joined with its type, then the type with its
+  // rules. The row count; a number held by several customers loads from the
+  // first of them.
+  int Select(db::Query& query) override;
+  // Writes nothing: the customer's insert and update store the card.
+  int Insert(db::Statement& sql) override;
+  // Writes type, balances, consolidation date and flag into the owning
+  // customer's row holding the card's number (which is never changed here),
+  // and marks the row for synchronisation. Rows affected.
+  int Update(db::Statement& sql) override;
+  // Empties the six card columns of the owning customer's row; the card in
+  // memory stays as it was. Rows affected.
+  int Delete(db::Statement& sql) override;
   Variant GetCodigo() const override;
   void SetCodigo(const Variant& codigo) override;
 
@@ -56,6 +76,9 @@ public:
 
 private:
   struct Columnas;  // the column table, in the source
+
+  // The owning customer's code; raises when the card has no owner.
+  int32_t CodigoClienteDuenyo() const;
 
   struct Datos {
     std::string numero;
