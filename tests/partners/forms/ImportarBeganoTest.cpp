@@ -455,10 +455,14 @@ TEST_F(ImportarBeganoTest, StopAsksAndEndsTheRunAtTheNextRowRollingBack) {
 
 TEST_F(ImportarBeganoTest, OnlyAUserPageChangeRollsBack) {
   EscribeFicheros();
+  // Only an article the company has: the article run commits nothing, and
+  // the transaction its look-ups opened must outlive the page shown next.
+  Escribe("ARTI.TXT", {Articulo("BEG0000000000001", "     2.50")});
   TFImportarBegano& form = Form();
   form.bbAceptarClick();
   Exec("INSERT INTO CLIENTE (CLIENTE_, NOMBRE) VALUES (51, 'Abierto')");
   form.AlmacenOk = true;
+  form.EdAlmacen->setText("001");
   dialogs_.Expect(ui::ModalResult::OK).Expect(ui::ModalResult::OK).Expect(ui::ModalResult::OK);
   form.bbImportarTodoClick();
   EXPECT_EQ(dialogs_.Calls().size(), 3u);
