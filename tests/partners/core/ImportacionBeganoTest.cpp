@@ -1,5 +1,9 @@
 #include "partners/begano/ImportacionBegano.h"
 
+#include <stdexcept>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "model/articles/Articulo.h"
@@ -182,6 +186,13 @@ TEST_F(ImportacionBeganoTest, NewCustomersTakeTheFreeCodesAndAreCommittedOnce) {
   EXPECT_EQ(l.CONTROL_RIESGO, n.CONTROL_RIESGO);
   EXPECT_EQ(l.CONTROL_RIESGO_EN, n.CONTROL_RIESGO_EN);
   EXPECT_EQ(l.ENVIO_DOCS_EMAIL, n.ENVIO_DOCS_EMAIL);
+  EXPECT_EQ(l.ENVIO_FELICITACIONES, n.ENVIO_FELICITACIONES);
+  EXPECT_EQ(l.ENVIO_PROMOCIONES, n.ENVIO_PROMOCIONES);
+  EXPECT_EQ(l.ENVIO_RECORDCITAS, n.ENVIO_RECORDCITAS);
+  EXPECT_EQ(l.TARIFA_REP, n.TARIFA_REP);
+  EXPECT_EQ(l.exentoiva, n.exentoiva);
+  EXPECT_EQ(l.CLIVALIDADO, n.CLIVALIDADO);
+  EXPECT_EQ(l.EFACTURABLE, n.EFACTURABLE);
   EXPECT_EQ(l.ACTIVO, n.ACTIVO);
   EXPECT_EQ(l.CEE, n.CEE);
 }
@@ -423,6 +434,31 @@ TEST_F(ImportacionBeganoTest, AFailedInsertRollsBackThatArticleOnly) {
   EXPECT_EQ(articulos_.Imagen(0), imagen_begano::Error);
   EXPECT_EQ(estado_.Contador("ArticulosErrores"), 1);
   EXPECT_FALSE(ok_);
+}
+
+TEST_F(ImportacionBeganoTest, AFailedCustomerRunRollsBackAndUnmarksItsRows) {
+  CargaClientes({Cliente("B1"), Cliente("B2")});
+  // The incidence list's look-up fails on the second customer's line.
+  estado_.Incidencias()->SetCeldas([](const std::string& clave) -> std::vector<std::string> {
+    if (clave == "B2") throw std::runtime_error("conexión perdida");
+    return {clave};
+  });
+  dialogs_.Expect(ui::ModalResult::OK).Expect(ui::ModalResult::OK);
+  TContextoBegano c = Contexto();
+  ImportClientesBegano(c, clientes_);
+
+  ASSERT_EQ(dialogs_.Calls().size(), 2u);
+  EXPECT_EQ(dialogs_.Calls()[0].text, "Error importando\n\nMensaje: conexión perdida");
+  EXPECT_EQ(dialogs_.Calls()[0].icon, ui::MsgIcon::Stop);
+  EXPECT_EQ(dialogs_.Calls()[1].text,
+            "Se ha finalizado la importación de clientes:\n2 cargados. 0 ya existentes. 0 "
+            "importados. 0 errores.");
+  EXPECT_EQ(Cuenta("CLIENTE"), 0);
+  EXPECT_EQ(clientes_.Imagen(0), imagen_begano::Importar);
+  EXPECT_EQ(clientes_.Imagen(1), imagen_begano::Importar);
+  EXPECT_FALSE(tr_.InTransaction());
+  EXPECT_FALSE(ok_);
+  EXPECT_FALSE(estado_.EnProceso());
 }
 
 }  // namespace
