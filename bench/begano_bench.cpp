@@ -5,6 +5,13 @@
 // bytes (decode, split, cut every field). Prints both times, their ratio
 // (target: at most 3x) and what a listed record costs (target: at most 1 KB).
 //
+// Then the two import runs against the raw rate of the same rows under the
+// same commit policy, measured in the same run (target: ratio >= 0.5):
+// 9 000 customers of a CLIE.TXT into a fresh company database whose CLIENTE
+// holds a few codes with gaps (raw: the same 12 CLIENTE columns, one
+// transaction), and 2 000 articles of an ARTI.TXT, a commit per article (raw:
+// the same ARTICULO, CODIGOBARRAS and ARTALMACEN rows, a commit per article).
+//
 //   build/bench/begano_bench [records]     (default 100000)
 #include <unistd.h>
 #include <algorithm>
@@ -18,10 +25,14 @@
 
 #include "bench/support/GeneradorFicheros.h"
 #include "partners/begano/FicherosBegano.h"
+#include "partners/begano/ImportacionBegano.h"
 #include "partners/core/EstadoProceso.h"
+#include "platform/core/DateTime.h"
 #include "platform/core/Encoding.h"
 #include "platform/core/TextUtils.h"
 #include "platform/db/Database.h"
+#include "platform/db/Query.h"
+#include "platform/db/ScriptRunner.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 
@@ -98,6 +109,204 @@ size_t Parse(const std::string& ruta) {
   return bytes;
 }
 
+// ---- the import runs
+
+constexpr size_t kClientesRun = 9000;
+constexpr size_t kArticulosRun = 2000;
+// Codes the company already has, with gaps the run fills first.
+constexpr int kCodigosPrevios[] = {1, 2, 4, 7, 10};
+
+// A fresh company database built from the scripts in db/.
+void CreaEmpresa(db::Database& base, const fs::path& ruta) {
+  base.SetDatabaseName(ruta.string());
+  base.SetUser("SYSDBA");
+  base.CreateDatabase("PAGE_SIZE 8192 DEFAULT CHARACTER SET WIN1252");
+  db::Transaction tr(base);
+  db::ScriptRunner runner(base, tr);
+  runner.RunFile(std::string(TARVEX_DB_SCRIPTS_DIR) + "/CREATE_DB.sql");
+  std::string datos;
+  for (int c : kCodigosPrevios)
+    datos +=
+        "INSERT INTO CLIENTE (CLIENTE_, NOMBRE) VALUES (" + std::to_string(c) + ", 'Previo');\n";
+  datos +=
+      "INSERT INTO FAMILIA (FAMILIA_, NOMBRE) VALUES ('F1', 'Cervezas');\n"
+      "INSERT INTO SUBFAMILIA (SUBFAMILIA_, FAMILIA_, NOMBRE) VALUES ('S1', 'F1', 'Lager');\n"
+      "INSERT INTO MAGNITUD (MAGNITUD_, DESCRIPCION) VALUES ('UN', 'Unidades');\n"
+      "INSERT INTO IVA (IVA_, IVA, REC) VALUES (1, 21, 5.2);\n"
+      "INSERT INTO IVA (IVA_, IVA, REC) VALUES (2, 10, 1.4);\n"
+      "INSERT INTO ALMACEN (ALMACEN_, NOMBRE) VALUES ('001', 'Central');\n";
+  runner.Run(datos);
+  if (tr.InTransaction()) tr.Commit();
+}
+
+// The article records as Begano writes them, every one new.
+std::string Articulos(size_t registros) {
+  const TFormatoFijo& formato = DisenoBegano(TFicheroBegano::Articulos).formato;
+  std::string bytes;
+  std::vector<TProblema> problemas;
+  std::vector<TValor> v(formato.disenos.front().campos.size());
+  for (size_t i = 0; i < registros; ++i) {
+    v[0].texto = "BG" + std::to_string(100000 + i);
+    v[1].texto = std::to_string(8410000000000 + i);
+    v[2].texto = "Cerveza tostada Ñ " + std::to_string(i);
+    v[3].texto = i % 3 ? "2" : "1";
+    v[4].texto = "PRV" + std::to_string(i % 40);
+    v[5].texto = std::to_string(1 + i % 20) + ".45";
+    v[6].texto = "2024";
+    v[7].texto = "0" + std::to_string(1 + i % 9);
+    v[8].texto = std::to_string(10 + i % 18);
+    bytes += formato.Escribe(formato.disenos.front(), v, problemas);
+    bytes += "\r\n";
+  }
+  return bytes;
+}
+
+struct TRun {
+  TEstadoProceso estado;
+  bool ok = true;
+  TContextoBegano Contexto(db::Database& base, db::Transaction& tr) {
+    return TContextoBegano{base, tr, estado, ok, "Tarvex", {}, {}};
+  }
+};
+
+// The customer run against the raw insert of the same rows, one transaction.
+void CasoClientes(const fs::path& raiz) {
+  const fs::path carpeta = raiz / "clientes";
+  fs::create_directories(carpeta);
+  generador_ficheros::Guarda((carpeta / "CLIE.TXT").string(), Clientes(kClientesRun));
+
+  db::Database base;
+  CreaEmpresa(base, raiz / "clientes.fdb");
+  db::Transaction tr(base, {"read_committed", "rec_version", "nowait"});
+  TRegistrosCargados filas;
+  TCargaBegano carga;
+  TClavesBegano claves;
+  claves.Lee(base, tr);
+  LoadClientesBegano(carpeta.string(), claves, filas, carga, nullptr);
+  tr.Rollback();
+  TRun run;
+  run.estado.SetContador("ClientesImportados", 0);
+  TContextoBegano contexto = run.Contexto(base, tr);
+  const double import = Seconds([&] { ImportClientesBegano(contexto, filas); });
+  const int importados = run.estado.Contador("ClientesImportados");
+
+  db::Database cruda;
+  CreaEmpresa(cruda, raiz / "clientes_raw.fdb");
+  db::Transaction trCruda(cruda, {"read_committed", "rec_version", "nowait"});
+  const double raw = Seconds([&] {
+    db::Statement alta(cruda, trCruda);
+    alta.SetSQL(
+        "INSERT INTO CLIENTE (CLIENTE_, NOMBRE, DIRECCION, POBLACION, PROVINCIA, CPOSTAL, PAIS, "
+        "NIF, CTACONTABLE, NOMCOMERCIAL, FECHAALTA, CONRECARGO) VALUES (:CLIENTE_, :NOMBRE, "
+        ":DIRECCION, :POBLACION, :PROVINCIA, :CPOSTAL, :PAIS, :NIF, :CTACONTABLE, :NOMCOMERCIAL, "
+        ":FECHAALTA, :CONRECARGO)");
+    int codigo = 0;
+    size_t previo = 0;
+    for (size_t i = 0; i < filas.Count(); ++i) {
+      ++codigo;
+      while (previo < std::size(kCodigosPrevios) && kCodigosPrevios[previo] == codigo) {
+        ++codigo;
+        ++previo;
+      }
+      const auto celda = [&](size_t c) { return Trim(filas.SubItem(i, c)); };
+      alta.ParamByName("CLIENTE_").SetInteger(codigo);
+      alta.ParamByName("NOMBRE").SetString(celda(1));
+      alta.ParamByName("DIRECCION").SetString(Utf8Copy(celda(2) + " " + celda(3), 0, 45));
+      alta.ParamByName("POBLACION").SetString(celda(4));
+      alta.ParamByName("PROVINCIA").SetString(celda(5));
+      alta.ParamByName("CPOSTAL").SetString(celda(6));
+      alta.ParamByName("PAIS").SetString(celda(7));
+      alta.ParamByName("NIF").SetString(celda(8));
+      alta.ParamByName("CTACONTABLE").SetString(celda(9));
+      alta.ParamByName("NOMCOMERCIAL").SetString(celda(10));
+      alta.ParamByName("FECHAALTA").SetDateTime(EncodeDate(2020, 1, 1 + static_cast<int>(i % 28)));
+      alta.ParamByName("CONRECARGO").SetString(celda(18));
+      alta.ExecQuery();
+    }
+    trCruda.Commit();
+  });
+  const double ratio = raw / import;
+  std::printf("Begano customer run, %zu customers (%d imported), one transaction\n", filas.Count(),
+              importados);
+  std::printf("  import: %8.0f rows/s   raw: %8.0f rows/s   ratio %.2f (target >= 0.5)  %s\n",
+              static_cast<double>(filas.Count()) / import, static_cast<double>(filas.Count()) / raw,
+              ratio, ratio >= 0.5 ? "ok" : "UNDER");
+  base.DropDatabase();
+  cruda.DropDatabase();
+}
+
+// The article run against the raw insert of the same rows, a commit per
+// article.
+void CasoArticulos(const fs::path& raiz) {
+  const fs::path carpeta = raiz / "articulos";
+  fs::create_directories(carpeta);
+  generador_ficheros::Guarda((carpeta / "ARTI.TXT").string(), Articulos(kArticulosRun));
+
+  db::Database base;
+  CreaEmpresa(base, raiz / "articulos.fdb");
+  db::Transaction tr(base, {"read_committed", "rec_version", "nowait"});
+  TRegistrosCargados filas;
+  TCargaBegano carga;
+  TClavesBegano claves;
+  claves.Lee(base, tr);
+  LoadArticulosBegano(carpeta.string(), claves, filas, carga, nullptr);
+  tr.Rollback();
+  TRun run;
+  run.estado.SetContador("ArticulosImportados", 0);
+  TContextoBegano contexto = run.Contexto(base, tr);
+  TOpcionesArticulosBegano opciones;
+  opciones.almacen = "001";
+  opciones.generarCodigos = true;
+  opciones.ivaIncPrecios = true;
+  const double import = Seconds([&] { ImportArticulosBegano(contexto, filas, opciones); });
+  const int importados = run.estado.Contador("ArticulosImportados");
+
+  db::Database cruda;
+  CreaEmpresa(cruda, raiz / "articulos_raw.fdb");
+  db::Transaction trCruda(cruda, {"read_committed", "rec_version", "nowait"});
+  const double raw = Seconds([&] {
+    db::Statement articulo(cruda, trCruda);
+    db::Statement barras(cruda, trCruda);
+    db::Statement almacen(cruda, trCruda);
+    articulo.SetSQL(
+        "INSERT INTO ARTICULO (ARTICULO_, NOMBRE, REFPROVEEDOR, FAMILIA_, SUBFAMILIA_, "
+        "MAGNITUD_, IVA_, IVACOMPRA_, TARIFA1, FECHAALTA) VALUES (:ARTICULO_, :NOMBRE, "
+        ":REFPROVEEDOR, 'F1', 'S1', 'UN', :IVA_, :IVA_, :TARIFA1, :FECHAALTA)");
+    barras.SetSQL(
+        "INSERT INTO CODIGOBARRAS (CODIGO_, ARTICULO_, SUBFAMILIA_, FAMILIA_, IVA_, MAGNITUD_) "
+        "VALUES (:CODIGO_, :ARTICULO_, 'S1', 'F1', :IVA_, 'UN')");
+    almacen.SetSQL(
+        "INSERT INTO ARTALMACEN (ALMACEN_, ARTICULO_, SUBFAMILIA_, FAMILIA_, IVA_, STOCK, EXMAX, "
+        "EXMIN) VALUES ('001', :ARTICULO_, 'S1', 'F1', :IVA_, 0, 0, 0)");
+    for (size_t i = 0; i < filas.Count(); ++i) {
+      const std::string codigo = Trim(filas.SubItem(i, 1));
+      const int iva = filas.SubItem(i, 4) == "10%" ? 2 : 1;
+      articulo.ParamByName("ARTICULO_").SetString(codigo);
+      articulo.ParamByName("NOMBRE").SetString(Trim(filas.SubItem(i, 3)));
+      articulo.ParamByName("REFPROVEEDOR").SetString(codigo);
+      articulo.ParamByName("IVA_").SetInteger(iva);
+      articulo.ParamByName("TARIFA1").SetDouble(1.21);
+      articulo.ParamByName("FECHAALTA").SetDateTime(EncodeDate(2024, 1, 10));
+      articulo.ExecQuery();
+      barras.ParamByName("CODIGO_").SetString(Trim(filas.SubItem(i, 2)));
+      barras.ParamByName("ARTICULO_").SetString(codigo);
+      barras.ParamByName("IVA_").SetInteger(iva);
+      barras.ExecQuery();
+      almacen.ParamByName("ARTICULO_").SetString(codigo);
+      almacen.ParamByName("IVA_").SetInteger(iva);
+      almacen.ExecQuery();
+      trCruda.Commit();
+    }
+  });
+  const double ratio = raw / import;
+  std::printf("Begano article run, %zu articles (%d imported), a commit per article\n",
+              filas.Count(), importados);
+  std::printf("  import: %8.0f rows/s   raw: %8.0f rows/s   ratio %.2f (target >= 0.5)  %s\n",
+              static_cast<double>(filas.Count()) / import, static_cast<double>(filas.Count()) / raw,
+              ratio, ratio >= 0.5 ? "ok" : "UNDER");
+  base.DropDatabase();
+  cruda.DropDatabase();
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -158,6 +367,8 @@ int main(int argc, char** argv) {
   std::printf("  store per record: %.0f bytes (target <= 1024)  %s\n", porRegistro,
               porRegistro <= 1024 ? "ok" : "OVER");
   base.DropDatabase();
+  CasoClientes(raiz);
+  CasoArticulos(raiz);
   std::error_code ec;
   fs::remove_all(raiz, ec);
   return 0;

@@ -24,9 +24,11 @@
 #include "config/ConfigAlmacen.h"
 #include "config/Usuario.h"
 #include "model/articles/Almacen.h"
+#include "model/articles/Articulo.h"
 #include "model/core/Serie.h"
 #include "model/parties/FormaEnvio.h"
 #include "model/parties/Vendedor.h"
+#include "partners/begano/ImportacionBegano.h"
 #include "partners/forms/ModeloRegistros.h"
 #include "partners/forms/VistaProcesoQt.h"
 #include "platform/core/Exception.h"
@@ -42,6 +44,7 @@
 #include "ui/FBuscarVendedor.h"
 #include "ui/FBusquedaBaseForm.h"
 #include "ui/FCustomMessageBox.h"
+#include "ui/FPideCodigoArticulo.h"
 #include "ui/ListView.h"
 #include "util/widgets/ImageList.h"
 
@@ -920,14 +923,59 @@ void TFImportarBegano::EjecutaRun(int pagina, const char* inicio, const char* ci
   Proceso.SetEnProceso(false);
 }
 
+TContextoBegano TFImportarBegano::Contexto(QTreeView* lista) {
+  TConexionFormularios& c = ConexionFormularios();
+  if (c.AlmacenDB == nullptr || c.IBTransaction == nullptr)
+    throw Exception("No hay ninguna base de datos abierta.");
+  return TContextoBegano{
+      *c.AlmacenDB,
+      *c.IBTransaction,
+      Proceso,
+      ImportacionOk,
+      S(TituloAplicacion()),
+      [lista](size_t fila) { lista->scrollTo(lista->model()->index(static_cast<int>(fila), 0)); },
+      [this](const std::string& resumen) { Panels[1]->setText(Q(resumen)); }};
+}
+
 void TFImportarBegano::ImportClientes() {
-  EjecutaRun(0, "Inicio del proceso de importación de clientes desde Begano a ERP",
-             "Se ha finalizado la importación de clientes:\n", {});
+  TContextoBegano contexto = Contexto(lvClientes);
+  ImportClientesBegano(contexto, Registros(TFicheroBegano::Clientes));
+}
+
+int TFImportarBegano::GetCodigoClienteLibre() {
+  TConexionFormularios& c = ConexionFormularios();
+  if (c.AlmacenDB == nullptr || c.IBTransaction == nullptr)
+    throw Exception("No hay ninguna base de datos abierta.");
+  db::Query query(*c.AlmacenDB, *c.IBTransaction);
+  return TCodigosClienteBegano().Siguiente(query);
 }
 
 void TFImportarBegano::ImportArticulos() {
-  EjecutaRun(1, "Inicio del proceso de importación de artículos desde Begano a ERP",
-             "Se ha finalizado la importación de artículos:\n", {});
+  TContextoBegano contexto = Contexto(lvArticulos);
+  TOpcionesArticulosBegano opciones;
+  opciones.almacen = S(EdAlmacen->text());
+  opciones.generarCodigos = cbGenerarCodigos->isChecked();
+  if (TConfigAlmacen* config = ConexionFormularios().ConfigAlmacen)
+    opciones.ivaIncPrecios = config->GetIvaIncPrecios();
+  opciones.pideCodigo = [this](TArticulo& articulo) {
+    if (!pideCodigo_) pideCodigo_ = std::make_unique<TFPideCodigoArticulo>(nullptr);
+    return pideCodigo_->Execute(articulo);
+  };
+  if (!ImportArticulosBegano(contexto, Registros(TFicheroBegano::Articulos), opciones))
+    EdAlmacen->setFocus();
+}
+
+int TFImportarBegano::FindIva(int porcentaje) {
+  TConexionFormularios& c = ConexionFormularios();
+  if (c.AlmacenDB == nullptr || c.IBTransaction == nullptr) return -1;
+  return FindIvaBegano(*c.AlmacenDB, *c.IBTransaction, porcentaje);
+}
+
+bool TFImportarBegano::AddArtAlmacen(TArticulo& articulo) {
+  TConexionFormularios& c = ConexionFormularios();
+  if (c.AlmacenDB == nullptr || c.IBTransaction == nullptr) return false;
+  db::Query query(*c.AlmacenDB, *c.IBTransaction);
+  return AddArtAlmacenBegano(query, articulo, S(EdAlmacen->text()));
 }
 
 void TFImportarBegano::ImportPedidos() {

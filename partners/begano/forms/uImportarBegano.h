@@ -20,8 +20,11 @@ class QPushButton;
 class QStatusBar;
 class QTabWidget;
 class QTreeView;
+class TArticulo;
+class TFPideCodigoArticulo;
 class TListView;
 class TModeloRegistros;
+struct TContextoBegano;
 
 // The Begano import: the partner's four fixed-width files of a local folder
 // listed as customers, articles and order headers, and written into the
@@ -123,6 +126,12 @@ public:
   void ImportClientes();
   void ImportArticulos();
   void ImportPedidos();
+  // The lowest customer code from 1 that no row holds.
+  int GetCodigoClienteLibre();
+  // The VAT type of the percentage, -1 when none.
+  int FindIva(int porcentaje);
+  // Registers the article in the warehouse of EdAlmacen, in memory.
+  bool AddArtAlmacen(TArticulo& articulo);
 
   // ---- handlers
   void bbAceptarClick();
@@ -165,6 +174,8 @@ private:
   void EjecutaRun(int pagina, const char* inicio, const char* cierre,
                   const std::function<void(size_t)>& paso);
   void SetBotonesRun(bool enRun);
+  // What the customer and article runs take of the window.
+  TContextoBegano Contexto(QTreeView* lista);
 
   std::array<TRegistrosCargados, 4> registros_;
   std::array<TModeloRegistros*, 4> modelos_{};
@@ -172,4 +183,6 @@ private:
   TClavesBegano claves_;
   std::array<bool, 3> botonesAntes_{};  // Cargar, Importar, Importar Todo before a run
   bool cerrando_ = false;
+  // One code prompt serves every article of the window's runs.
+  std::unique_ptr<TFPideCodigoArticulo> pideCodigo_;
 };

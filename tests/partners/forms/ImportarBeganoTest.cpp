@@ -29,6 +29,7 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDatabase.h"
 #include "ui/ConexionFormularios.h"
+#include "ui/FPideCodigoArticulo.h"
 #include "ui/ListView.h"
 #include "util/VistaPaths.h"
 
@@ -455,10 +456,14 @@ TEST_F(ImportarBeganoTest, StopAsksAndEndsTheRunAtTheNextRowRollingBack) {
 
 TEST_F(ImportarBeganoTest, OnlyAUserPageChangeRollsBack) {
   EscribeFicheros();
+  // Only an article the company has: the article run commits nothing, and
+  // the transaction its look-ups opened must outlive the page shown next.
+  Escribe("ARTI.TXT", {Articulo("BEG0000000000001", "     2.50")});
   TFImportarBegano& form = Form();
   form.bbAceptarClick();
   Exec("INSERT INTO CLIENTE (CLIENTE_, NOMBRE) VALUES (51, 'Abierto')");
   form.AlmacenOk = true;
+  form.EdAlmacen->setText("001");
   dialogs_.Expect(ui::ModalResult::OK).Expect(ui::ModalResult::OK).Expect(ui::ModalResult::OK);
   form.bbImportarTodoClick();
   EXPECT_EQ(dialogs_.Calls().size(), 3u);
@@ -487,6 +492,81 @@ TEST_F(ImportarBeganoTest, IncidencesGoOnTopWithTheCustomersName) {
   EXPECT_EQ(lista->Item(1).ImageIndex, 4);
   EXPECT_EQ(Celda(lista, 2, 4), "---------");
   EXPECT_FALSE(Celda(lista, 2, 1).isEmpty());  // the time of day
+}
+
+TEST_F(ImportarBeganoTest, TheArticleRunAsksEachCodeThroughOnePrompt) {
+  Exec("INSERT INTO IVA (IVA_, IVA, REC) VALUES (1, 21, 5.2)");
+  Exec("INSERT INTO IVA (IVA_, IVA, REC) VALUES (2, 10, 1.4)");
+  Exec("INSERT INTO ALMACEN (ALMACEN_, NOMBRE) VALUES ('001', 'Central')");
+  tr_.Commit();
+  EscribeFicheros();
+  Escribe("ARTI.TXT", {Articulo("BEG02", "3"), Articulo("BEG03", "4"), Articulo("BEG04", "5")});
+  TFImportarBegano& form = Form();
+  form.bbAceptarClick();
+  form.EdAlmacen->setText("001");
+  form.pcInfo->setCurrentIndex(1);
+  EXPECT_EQ(form.FindIva(10), 2);
+  EXPECT_EQ(form.FindIva(4), -1);
+
+  const TFPideCodigoArticulo* prompt = nullptr;
+  const auto pulsa = [&](const char* boton, const char* codigo) {
+    dialogs_.ExpectForm([&prompt, boton, codigo](ui::ModalForm& modal) {
+      auto& f = dynamic_cast<TFPideCodigoArticulo&>(modal);
+      if (prompt != nullptr) EXPECT_EQ(prompt, &f);
+      prompt = &f;
+      f.EdCodArticulo->setText(codigo);
+      f.findChild<QPushButton*>(boton)->click();
+      return ui::ModalResultFromCode(f.ModalResult());
+    });
+  };
+  pulsa("bbAceptar", "NEW1");
+  pulsa("bbCancelar", "");
+  dialogs_.Expect(ui::ModalResult::OK);
+  pulsa("BitBtn1", "");
+  dialogs_.Expect(ui::ModalResult::OK).Expect(ui::ModalResult::OK);
+  form.ImportArticulos();
+
+  EXPECT_EQ(dialogs_.Pending(), 0u);
+  db::Query query(db_, tr_);
+  query.SetSQL("SELECT REFPROVEEDOR, TARIFA1, IVA_ FROM ARTICULO WHERE ARTICULO_ = 'NEW1'");
+  ASSERT_TRUE(query.OpenFirst());
+  EXPECT_EQ(query.FieldByName("REFPROVEEDOR").AsString(), "BEG02");
+  // Prices include VAT unless the company says otherwise.
+  EXPECT_DOUBLE_EQ(query.FieldByName("TARIFA1").AsDouble(), 3 * 1.1);
+  query.Close();
+  EXPECT_EQ(Cuenta("ARTALMACEN WHERE ARTICULO_ = 'NEW1' AND ALMACEN_ = '001'"), 1);
+  const TRegistrosCargados& filas = form.Registros(TFicheroBegano::Articulos);
+  EXPECT_EQ(filas.SubItem(0, 0), "NEW1");
+  EXPECT_EQ(filas.Imagen(0), 9);
+  EXPECT_EQ(filas.Imagen(1), 4);
+  EXPECT_EQ(filas.Imagen(2), 7);
+  const auto& llamadas = dialogs_.Calls();
+  EXPECT_EQ(llamadas[2].text,
+            "No se ha introducido codigo para este artículo. El artículo no se importará.");
+  EXPECT_EQ(llamadas[2].icon, ui::MsgIcon::Stop);
+  EXPECT_EQ(llamadas[4].text, "Importación de artículos cancelada.");
+  EXPECT_EQ(llamadas[5].text,
+            "Se ha finalizado la importación de artículos:\n3 cargados. 0 ya existentes. 1 "
+            "importados. 1 errores.");
+  EXPECT_EQ(form.Panel(1), "3 cargados. 0 ya existentes. 1 importados. 1 errores.");
+  EXPECT_FALSE(form.ImportacionOk);
+  EXPECT_FALSE(form.EnProceso());
+}
+
+TEST_F(ImportarBeganoTest, TheCustomerRunCommitsItsCustomersUnderTheFreeCodes) {
+  EscribeFicheros();
+  TFImportarBegano& form = Form();
+  form.bbAceptarClick();
+  EXPECT_EQ(form.GetCodigoClienteLibre(), 3);
+  dialogs_.Expect(ui::ModalResult::OK);
+  form.ImportClientes();
+  EXPECT_FALSE(tr_.InTransaction());
+  EXPECT_EQ(Cuenta("CLIENTE WHERE (CLIENTE_ = 3 AND NIF = 'B999') OR (CLIENTE_ = 4 AND NIF = "
+                   "'B888')"),
+            2);
+  EXPECT_EQ(form.Panel(1), "3 cargados. 1 ya existentes. 2 importados. 0 errores.");
+  EXPECT_EQ(form.LvIncidencias->ItemCount(), 4);
+  EXPECT_EQ(Celda(form.LvIncidencias, 0, 4), "OTRO");
 }
 
 }  // namespace
