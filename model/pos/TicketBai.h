@@ -31,7 +31,7 @@ public:
   // By id; the row count. Without a row nothing changes. The flags stay.
   int Select(db::Query& query) override;
   // By document kind, series and number; as Select.
-  int SelectDocumento(db::Query& query);
+  virtual int SelectDocumento(db::Query& query);
   // A new row: FECHA_TICKETBAI is the moment of the insert, the three texts
   // are cut to their first 254 characters, the id comes from the database's
   // generator and is read back from the row itself. Not new, not modified,

@@ -69,6 +69,20 @@ TEST_F(MenuTPVDbTest, SetDatosReadsTheAliasesBeforeThePlainColumns) {
   }
 }
 
+TEST_F(MenuTPVDbTest, SetDatosCabeceraLeavesTheMenuArticleAlone) {
+  TMenuTPV menu;
+  query_.SetSQL("SELECT 'M2' AS MENU_, 'Menu dos' AS NOMBRE, 4 AS NPLATOS FROM RDB$DATABASE");
+  query_.Open();
+  menu.SetDatosCabecera(query_);
+  EXPECT_EQ(menu.GetCodigoKit(), "M2");
+  EXPECT_EQ(menu.GetNombre(), "Menu dos");
+  EXPECT_EQ(menu.GetNPlatos(), 4);
+  EXPECT_EQ(menu.GetArticuloKit().GetArticulo(), "");
+  EXPECT_EQ(menu.GetArticuloKit().GetNombre(), "");
+  EXPECT_TRUE(menu.GetCargado());
+  EXPECT_FALSE(menu.GetNuevo());
+}
+
 // A group of the menu with dishes of the given costs (factor 1 each).
 void Grupo(TMenuTPV& menu, const std::string& descripcion, std::initializer_list<double> costes) {
   TGrupo* grupo = menu.AddGrupo();
