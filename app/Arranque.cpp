@@ -102,9 +102,10 @@ void TArranque::CreaFormularios() {
   resources_ = std::make_unique<TFResources>();
   pondaviaData_ = std::make_unique<TPondaviaData>(entorno_.Pondavia);
   // The search dialogs and the article-code prompt work on the data module's.
-  ConexionFormularios() = TConexionFormularios{
-      &pondaviaData_->AlmacenDB, &pondaviaData_->IBTransaction, pondaviaData_->ConfigAlmacen.get(),
-      pondaviaData_->Usuario.get(), &pondaviaData_->DescripcionConexion};
+  ConexionFormularios() =
+      TConexionFormularios{&pondaviaData_->AlmacenDB,           &pondaviaData_->IBTransaction,
+                           pondaviaData_->ConfigAlmacen.get(),  pondaviaData_->Usuario.get(),
+                           &pondaviaData_->DescripcionConexion, &pondaviaData_->IBTransactionAux};
   CreaEn(principal_, FPrincipal, std::make_unique<TFPrincipal>());
   FResources = resources_.get();
   CreaEn(baseForm_, FBaseForm, std::make_unique<TFBaseForm>());

@@ -24,6 +24,9 @@ struct TConexionFormularios {
   // database they work on (the Spar import's status bar). The data module's,
   // which fills it when the company is opened; null: none.
   const std::string* DescripcionConexion = nullptr;
+  // The data module's second transaction, for the work that must commit
+  // apart from the main one (the Heineken window's rebate closings).
+  db::Transaction* IBTransactionAux = nullptr;
 };
 
 // The process-wide one.

@@ -197,6 +197,19 @@ TFicheroGenerado GeneraSeparado(size_t registros, size_t malas) {
   return Genera(FormatoSeparadoGenerado(), registros, malas, EstropeaSeparada);
 }
 
+TFicheroGenerado GeneraFijo(const TFormatoFijo& formato, size_t registros,
+                            const std::function<std::vector<TValor>(size_t)>& valores) {
+  TFicheroGenerado fichero;
+  std::vector<TProblema> problemas;
+  for (size_t i = 0; i < registros; ++i) {
+    fichero.bytes += formato.Escribe(formato.disenos.front(), valores(i), problemas);
+    if (!problemas.empty()) throw std::logic_error("generador: " + problemas.front().Descripcion());
+    fichero.bytes += "\r\n";
+  }
+  fichero.lineas = registros;
+  return fichero;
+}
+
 void Guarda(const std::string& ruta, std::string_view bytes) {
   std::ofstream fichero(ruta, std::ios::binary | std::ios::trunc);
   fichero.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,12 @@ const TFormatoSeparado& FormatoSeparadoGenerado();
 // number and with a bad date.
 TFicheroGenerado GeneraFijo(size_t registros, size_t malas = 5);
 TFicheroGenerado GeneraSeparado(size_t registros, size_t malas = 5);
+
+// A file in a partner's own fixed-width layout (its first design), each
+// record's values given by `valores` from the record's index, CR LF after
+// every record; a value the layout refuses raises std::logic_error.
+TFicheroGenerado GeneraFijo(const TFormatoFijo& formato, size_t registros,
+                            const std::function<std::vector<TValor>(size_t)>& valores);
 
 // Writes the bytes to a file; raises std::runtime_error when it cannot.
 void Guarda(const std::string& ruta, std::string_view bytes);

@@ -1,7 +1,12 @@
 #include "model/parties/Cliente.h"
 
+#include <algorithm>
+#include <iterator>
+#include <span>
 #include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "model/core/ColumnWidth.h"
 #include "model/core/Columnas.h"
@@ -11,6 +16,7 @@
 #include "model/parties/ContactoCliente.h"
 #include "model/parties/DireccionEnvio.h"
 #include "model/parties/GrupoCliente.h"
+#include "model/parties/NombreOTexto.h"
 #include "model/parties/ObservacionSeguimiento.h"
 #include "model/parties/PaisConservado.h"
 #include "model/parties/PosibleCliente.h"
@@ -18,6 +24,7 @@
 #include "model/parties/Subcuenta.h"
 #include "model/parties/Vendedor.h"
 #include "model/pos/TarjetaFidelizacion.h"
+#include "model/pos/TipoTarjetaFidelizacion.h"
 #include "model/pricing/TarifaVenta.h"
 #include "model/treasury/Banco.h"
 #include "model/treasury/CarteraCobros.h"
@@ -26,6 +33,7 @@
 #include "platform/core/Exception.h"
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
 #include "platform/ui/DialogService.h"
 
 namespace {
@@ -81,7 +89,11 @@ struct TCliente::Columnas {
     o.provincia_.GetPais().SetPais(codigo);
     o.pais_.SetPais(codigo);
   }
-  static Variant LeerVendedor(const TCliente& o) { return o.vendedor_->GetCodigo(); }
+  // A salesperson "0" is none, as an empty one: both store NULL.
+  static Variant LeerVendedor(const TCliente& o) {
+    const std::string& codigo = o.vendedor_->Vendedor;
+    return Variant(codigo == "0" ? std::string() : codigo);
+  }
   static void EscribirVendedor(TCliente& o, const Variant& v) {
     o.vendedor_->SetVendedor(v.IsNull() ? std::string() : v.AsString());
   }
@@ -110,7 +122,15 @@ struct TCliente::Columnas {
   static void EscribirSucursalCobro(TCliente& o, const Variant& v) {
     o.bancoCobro_->SetSucursal(static_cast<uint32_t>(Entero(v)));
   }
-  static Variant LeerCuentaCobro(const TCliente& o) { return Variant(o.cuentaCobro_->GetCuenta()); }
+  // The account numbers as the key columns hold them: truncated toward zero.
+  static Variant LeerCuentaCobro(const TCliente& o) {
+    return Variant(TCuentaBancaria::NumeroEntero(o.cuentaCobro_->GetCuenta()));
+  }
+  static Variant LeerCuenta(const TCliente& o) {
+    return Variant(TCuentaBancaria::NumeroEntero(o.cuentaBancaria_->GetCuenta()));
+  }
+  static Variant LeerRuta(const TCliente& o) { return Variant(o.ruta_->GetRuta()); }
+  static Variant LeerGrupo(const TCliente& o) { return Variant(o.grupo_->GetGrupoCliente()); }
   static void EscribirCuentaCobro(TCliente& o, const Variant& v) {
     o.cuentaCobro_->SetCuenta(v.IsNull() ? 0.0 : v.AsDouble());
   }
@@ -121,8 +141,10 @@ struct TCliente::Columnas {
   }
 
   // Every column of the row with its member, width and rule; the load reads
-  // them in the groups below, in the order the ERP always has.
-  static const std::array<Columna, 99> kTabla;
+  // them in the groups below, in the order the ERP always has, and the save
+  // binds them by name (the columns with a rule of their own beside it, in
+  // GuardarFila).
+  static const std::vector<Columna> kTabla;
 
   static constexpr const char* kGrupo1[] = {
       "CLIENTE_",  "NIF",          "NOMBRE",         "APELLIDO1",
@@ -221,17 +243,232 @@ struct TCliente::Columnas {
       "UPDATE CLIENTE SET SALDO = :SALDO WHERE CLIENTE_ = :CLIENTE_";
   static constexpr const char* kUpdateDebeHaber =
       "UPDATE CLIENTE SET DEBE = :DEBE, HABER = :HABER WHERE CLIENTE_ = :CLIENTE_";
+
+  // The row the insert writes, in the order the ERP's other programs expect;
+  // the update assigns the same columns but the key and IDSINQRO, which the
+  // synchronisation stamps once.
+  static constexpr const char* kFila[] = {"CLIENTE_",
+                                          "CONRECARGO",
+                                          "EXENTOIVA",
+                                          "FECHAALTA",
+                                          "NOMBRE",
+                                          "APELLIDO1",
+                                          "APELLIDO2",
+                                          "NIF",
+                                          "DIRECCION",
+                                          "POBLACION",
+                                          "PROVINCIA",
+                                          "CPOSTAL",
+                                          "PAIS",
+                                          "DTO",
+                                          "EMAIL",
+                                          "WWW",
+                                          "NOMCOMERCIAL",
+                                          "TARIFA",
+                                          "DIAPAGO1",
+                                          "DIAPAGO2",
+                                          "DIAPAGO3",
+                                          "FORMAPAGO_",
+                                          "RUTA_",
+                                          "ORDENRUTA",
+                                          "TLFFIJO",
+                                          "TLFMOVIL",
+                                          "FAX",
+                                          "FECHAULTFACTURA",
+                                          "GRUPO",
+                                          "ACTIVO",
+                                          "CEE",
+                                          "TIPOOPER",
+                                          "IMPRIESGO",
+                                          "OBSERVACIONES",
+                                          "CTACONTABLE",
+                                          "ENTIDAD",
+                                          "SUCURSAL",
+                                          "CUENTA_",
+                                          "SALDO",
+                                          "DEBE",
+                                          "HABER",
+                                          "RECFINANCIERO",
+                                          "VENDEDOR_CLI",
+                                          "OBS_ESTADO",
+                                          "TABLA_DTOS",
+                                          "NCOPIASDOCS",
+                                          "PORRETENCION",
+                                          "CLIVALIDADO",
+                                          "INCREMENTO",
+                                          "EAN13",
+                                          "CTACONANTICIPOS",
+                                          "ANTICIPOS",
+                                          "EFACTURABLE",
+                                          "TIPOEFACTURA",
+                                          "FECHA_NAC",
+                                          "AVISO_CUMPLE",
+                                          "AGRUPAR_SCTA",
+                                          "ROMPER_ALB",
+                                          "PATH_CARPETA_DOCUMENTACION",
+                                          "CODIGO_HEINEKEN",
+                                          "TIPOCLIENTE_HEINEKEN",
+                                          "TIPOESTABLECIMIENTO_HEINEKEN",
+                                          "CODIGO_ESTRELLAGALICIA",
+                                          "TIPOCLIENTE_ESTRELLAGALICIA",
+                                          "CATEGORIA_ESTRELLAGALICIA",
+                                          "CODIGO_CLAS",
+                                          "DTO_MAT",
+                                          "DTO_MO",
+                                          "DTO_MAQ",
+                                          "DTO_ITEMS",
+                                          "SINCRONIZADO",
+                                          "TIMEUPDATE",
+                                          "PROVINCIA_",
+                                          "PAIS_",
+                                          "INTST_CONDICIONES_",
+                                          "INTST_NATURALEZA_",
+                                          "INTST_TRANSPORTE_",
+                                          "INTST_PUERTO_",
+                                          "INTST_REG_",
+                                          "INTST_TIPO",
+                                          "CONTROL_RIESGO",
+                                          "CONTROL_RIESGO_EN",
+                                          "TARIFA_REP",
+                                          "ROMPER_POR_ORDEN",
+                                          "AGRUPAR_POR_MATRICULA",
+                                          "LONGITUD",
+                                          "LATITUD",
+                                          "OC_CODIGO",
+                                          "OG_CODIGO",
+                                          "UT_CODIGO",
+                                          "ENTIDAD_COBRO",
+                                          "SUCURSAL_COBRO",
+                                          "CUENTA_COBRO",
+                                          "ENVIO_DOCS_EMAIL",
+                                          "TFIDE_NUMERO_",
+                                          "TFIDE_TIPO_",
+                                          "TFIDE_SALDO",
+                                          "TFIDE_ACTIVA",
+                                          "TFIDE_SALDO_CONSOL",
+                                          "TFIDE_FECHA_CONSOL",
+                                          "LOPD_FECFIRMA",
+                                          "LOPD_FIRMADO",
+                                          "SEXO",
+                                          "ENVIO_FELICITACIONES",
+                                          "ENVIO_PROMOCIONES",
+                                          "ENVIO_RECORDCITAS",
+                                          "ULT_FELICITACION",
+                                          "IDSINQRO"};
+  static_assert(std::size(kFila) == 108);
+
+  // Columns whose value follows a rule of its own, bound by hand beside the
+  // table: the province and country names, the payment method (Insert and
+  // Update differ), the account's bank (both or neither), the state remark,
+  // the loyalty card (all or nothing) and the literal Intrastat type.
+  static constexpr const char* kAMano[] = {
+      "PROVINCIA",          "PAIS",        "FORMAPAGO_",   "ENTIDAD",
+      "SUCURSAL",           "OBS_ESTADO",  "INTST_TIPO",   "TFIDE_NUMERO_",
+      "TFIDE_TIPO_",        "TFIDE_SALDO", "TFIDE_ACTIVA", "TFIDE_SALDO_CONSOL",
+      "TFIDE_FECHA_CONSOL", "IDSINQRO"};
+
+  // The columns the table binds by its rules.
+  static const std::vector<const char*>& PorTabla() {
+    static const std::vector<const char*> nombres = [] {
+      std::vector<const char*> v;
+      for (const char* c : kFila)
+        if (std::none_of(std::begin(kAMano), std::end(kAMano),
+                         [c](const char* m) { return std::string_view(c) == m; }))
+          v.push_back(c);
+      return v;
+    }();
+    return nombres;
+  }
+
+  static std::string TextoInsert() {
+    std::string columnas, valores;
+    for (const char* c : kFila) {
+      if (!columnas.empty()) {
+        columnas += ", ";
+        valores += ", ";
+      }
+      columnas += c;
+      valores += std::string_view(c) == "INTST_TIPO" ? std::string("'E'") : ":" + std::string(c);
+    }
+    return "INSERT INTO CLIENTE \n(" + columnas + ")\nVALUES (" + valores + ")";
+  }
+  static std::string TextoUpdate() {
+    std::string asignaciones;
+    for (const char* c : kFila) {
+      const std::string_view nombre(c);
+      if (nombre == "CLIENTE_" || nombre == "IDSINQRO") continue;
+      if (!asignaciones.empty()) asignaciones += ", ";
+      asignaciones += std::string(c) + (nombre == "INTST_TIPO" ? "='E'" : " = :" + std::string(c));
+    }
+    return "UPDATE CLIENTE SET " + asignaciones + "\nWHERE CLIENTE_ = :CLIENTE_";
+  }
+  static std::vector<std::string> SinIdSinqro() {
+    std::vector<std::string> v;
+    for (const char* c : kFila)
+      if (std::string_view(c) != "IDSINQRO") v.emplace_back(c);
+    return v;
+  }
+  static inline const columnas::Registro kRegistroInsert{"CLIENTE", "insert", kFila};
+  static inline const columnas::Registro kRegistroUpdate{"CLIENTE", "update", SinIdSinqro()};
+
+  // The child rows, written by replacement.
+  static constexpr const char* kInsertObservacion =
+      "INSERT INTO OBSERVACIONES (cliente_, fecha, observaciones) VALUES (:cliente_, :fecha, "
+      ":observaciones)";
+  static constexpr const char* kDeleteDirecciones =
+      "DELETE FROM DIRECCIONENVIO WHERE cliente_ = :cliente_";
+  static constexpr const char* kInsertDireccion =
+      "INSERT INTO DIRECCIONENVIO (cliente_,numero,ENVIO_Direccion,ENVIO_Poblacion,"
+      "ENVIO_Provincia,ENVIO_CPostal,ENVIO_Pais,ENVIO_Telefono1,ENVIO_Telefono2,ENVIO_Fax,"
+      "ENVIO_Email,ENVIO_Obra,Provincia_,Pais_) VALUES (:cliente_,:numero,:Direccion,:Poblacion,"
+      ":Provincia,:CPostal,:Pais,:Telefono1,:Telefono2,:Fax,:Email,:Obra,:Provincia_,:Pais_)";
+  static constexpr const char* kColumnasDireccion[] = {
+      "CLIENTE_",        "NUMERO",        "ENVIO_DIRECCION", "ENVIO_POBLACION",
+      "ENVIO_PROVINCIA", "ENVIO_CPOSTAL", "ENVIO_PAIS",      "ENVIO_TELEFONO1",
+      "ENVIO_TELEFONO2", "ENVIO_FAX",     "ENVIO_EMAIL",     "ENVIO_OBRA",
+      "PROVINCIA_",      "PAIS_"};
+  static inline const columnas::Registro kRegistroDireccion{"DIRECCIONENVIO", "insert",
+                                                            kColumnasDireccion};
+  static constexpr const char* kDeleteContactos =
+      "DELETE FROM CONTACTOCLI WHERE cliente_ = :cliente_";
+  static constexpr const char* kInsertContacto =
+      "INSERT INTO CONTACTOCLI (cliente_,numerocont_,CONTACTO_Nombre,CONTACTO_NIF,"
+      "CONTACTO_Direccion,CONTACTO_Poblacion,CONTACTO_Provincia,CONTACTO_CPostal,CONTACTO_Pais,"
+      "CONTACTO_Telefono1,CONTACTO_Telefono2,CONTACTO_Fax,CONTACTO_Email,Provincia_,Pais_) \n"
+      "VALUES (:cliente_,:numerocont_,:Nombre,:CONTACTO_NIF,:Direccion,:Poblacion,:Provincia,"
+      ":CPostal,:Pais,:Telefono1,:Telefono2,:Fax,:Email,:Provincia_,:Pais_)";
+  static constexpr const char* kColumnasContacto[] = {
+      "CLIENTE_",           "NUMEROCONT_",        "CONTACTO_NOMBRE",
+      "CONTACTO_NIF",       "CONTACTO_DIRECCION", "CONTACTO_POBLACION",
+      "CONTACTO_PROVINCIA", "CONTACTO_CPOSTAL",   "CONTACTO_PAIS",
+      "CONTACTO_TELEFONO1", "CONTACTO_TELEFONO2", "CONTACTO_FAX",
+      "CONTACTO_EMAIL",     "PROVINCIA_",         "PAIS_"};
+  static inline const columnas::Registro kRegistroContacto{"CONTACTOCLI", "insert",
+                                                           kColumnasContacto};
+  static constexpr const char* kDeleteSubcuentas =
+      "DELETE FROM SUBCUENTA WHERE cliente_ = :cliente_";
+  static constexpr const char* kInsertSubcuenta =
+      "INSERT INTO SUBCUENTA (NUMERO, DESCRIPCION, NIF, DIRECCION, POBLACION, PROVINCIA, CPOSTAL, "
+      "PAIS, EMAIL, TLFFIJO, \n"
+      "TLFMOVIL, FAX, OBSERVACIONES, EAN13, RUTA_, CLIENTE_, REFERENCIA, PROVINCIA_, PAIS_, "
+      "SCLONGITUD, SCLATITUD) \n"
+      "VALUES (:NUMERO,:DESCRIPCION,:NIF,:Direccion,:Poblacion,:Provincia,:CPostal,:Pais,:Email,"
+      ":TLFFIJO,:TLFMOVIL,:FAX,\n"
+      ":OBSERVACIONES, :EAN13, :RUTA_, :CLIENTE_, :REFERENCIA, :PROVINCIA_, :PAIS_, :SCLONGITUD, "
+      ":SCLATITUD)";
+  static constexpr const char* kDeleteAutomoviles =
+      "DELETE FROM AUTOMOVIL WHERE cliente_ = :cliente_";
 };
 
 // Defined out of the struct: the helpers above are complete only after it.
-const std::array<columnas::Columna<TCliente>, 99> TCliente::Columnas::kTabla = [] {
+const std::vector<columnas::Columna<TCliente>> TCliente::Columnas::kTabla = [] {
   using C = TCliente::Columnas;
   using T = C::T;
   using Tipo = columnas::Tipo;
   using Regla = columnas::Regla;
   using G = TCentrosAdministrativos::Grupo;
   (void)sizeof(G);
-  return std::array<columnas::Columna<TCliente>, 99>{
+  return std::vector<columnas::Columna<TCliente>>{
       T::De<&Datos::CLIENTE_>("CLIENTE_").Opcional(),
       T::De<&Datos::conrecargo>("CONRECARGO", Regla::SiNo).Opcional(),
       T::De<&Datos::exentoiva>("EXENTOIVA", Regla::SiNo).Opcional(),
@@ -268,12 +505,13 @@ const std::array<columnas::Columna<TCliente>, 99> TCliente::Columnas::kTabla = [
       T::De<&Datos::DEBE>("DEBE").Opcional(),
       T::De<&Datos::HABER>("HABER").Opcional(),
       T::De<&Datos::RECFINANCIERO>("RECFINANCIERO").Opcional(),
-      T::Propia("VENDEDOR_CLI", Tipo::Texto, C::LeerVendedor, C::EscribirVendedor, Regla::Normal,
-                10)
+      T::Propia("VENDEDOR_CLI", Tipo::Texto, C::LeerVendedor, C::EscribirVendedor,
+                Regla::NuloSiVacio, 10)
           .Opcional()
           .Aparte(),
       T::De<&Datos::OBS_ESTADO>("OBS_ESTADO", 255).Opcional(),
-      T::Propia("TABLA_DTOS", Tipo::Entero, C::LeerTablaDtos, C::EscribirTablaDtos)
+      T::Propia("TABLA_DTOS", Tipo::Entero, C::LeerTablaDtos, C::EscribirTablaDtos,
+                Regla::NuloSiCero)
           .Opcional()
           .Aparte(),
       // Kept in 16 bits, as the ERP's field always was.
@@ -304,15 +542,18 @@ const std::array<columnas::Columna<TCliente>, 99> TCliente::Columnas::kTabla = [
       T::De<&Datos::DTO_ITEMS>("DTO_ITEMS").Opcional(),
       T::De<&Datos::SINCRONIZADO>("SINCRONIZADO", Regla::SiNo).Opcional(),
       T::Fecha<&Datos::TIMEUPDATE>("TIMEUPDATE").Opcional().InicialAhora(),
-      T::Propia("PROVINCIA_", Tipo::Entero, C::LeerProvincia, C::EscribirProvincia)
+      T::Propia("PROVINCIA_", Tipo::Entero, C::LeerProvincia, C::EscribirProvincia,
+                Regla::NuloSiCero)
           .Opcional()
           .Aparte(),
-      T::Propia("PAIS_", Tipo::Entero, C::LeerPais, C::EscribirPais).Opcional().Aparte(),
-      T::De<&Datos::INTST_CONDICIONES_>("INTST_CONDICIONES_", 3).Opcional(),
-      T::De<&Datos::INTST_NATURALEZA_>("INTST_NATURALEZA_").Opcional(),
-      T::De<&Datos::INTST_TRANSPORTE_>("INTST_TRANSPORTE_").Opcional(),
-      T::De<&Datos::INTST_PUERTO_>("INTST_PUERTO_").Opcional(),
-      T::De<&Datos::INTST_REG_>("INTST_REG_").Opcional(),
+      T::Propia("PAIS_", Tipo::Entero, C::LeerPais, C::EscribirPais, Regla::NuloSiCero)
+          .Opcional()
+          .Aparte(),
+      T::De<&Datos::INTST_CONDICIONES_>("INTST_CONDICIONES_", 3, Regla::NuloSiVacio).Opcional(),
+      T::De<&Datos::INTST_NATURALEZA_>("INTST_NATURALEZA_", Regla::NuloSiCero).Opcional(),
+      T::De<&Datos::INTST_TRANSPORTE_>("INTST_TRANSPORTE_", Regla::NuloSiCero).Opcional(),
+      T::De<&Datos::INTST_PUERTO_>("INTST_PUERTO_", Regla::NuloSiCero).Opcional(),
+      T::De<&Datos::INTST_REG_>("INTST_REG_", Regla::NuloSiCero).Opcional(),
       C::Letra<&Datos::CONTROL_RIESGO>("CONTROL_RIESGO"),
       C::Letra<&Datos::CONTROL_RIESGO_EN>("CONTROL_RIESGO_EN"),
       T::De<&Datos::TARIFA_REP>("TARIFA_REP").Opcional().Inicial(1),
@@ -321,31 +562,36 @@ const std::array<columnas::Columna<TCliente>, 99> TCliente::Columnas::kTabla = [
       T::De<&Datos::LONGITUD>("LONGITUD").Opcional(),
       T::De<&Datos::LATITUD>("LATITUD").Opcional(),
       T::Propia("OC_CODIGO", Tipo::Texto, C::LeerCentro<TCentrosAdministrativos::kOficinaContable>,
-                C::EscribirCentro<TCentrosAdministrativos::kOficinaContable>, Regla::Normal, 10)
+                C::EscribirCentro<TCentrosAdministrativos::kOficinaContable>, Regla::NuloSiVacio,
+                10)
           .Opcional()
           .Aparte(),
       T::Propia("OG_CODIGO", Tipo::Texto, C::LeerCentro<TCentrosAdministrativos::kOrganoGestor>,
-                C::EscribirCentro<TCentrosAdministrativos::kOrganoGestor>, Regla::Normal, 10)
+                C::EscribirCentro<TCentrosAdministrativos::kOrganoGestor>, Regla::NuloSiVacio, 10)
           .Opcional()
           .Aparte(),
-      T::Propia("UT_CODIGO", Tipo::Texto,
-                C::LeerCentro<TCentrosAdministrativos::kUnidadTramitadora>,
-                C::EscribirCentro<TCentrosAdministrativos::kUnidadTramitadora>, Regla::Normal, 10)
+      T::Propia(
+          "UT_CODIGO", Tipo::Texto, C::LeerCentro<TCentrosAdministrativos::kUnidadTramitadora>,
+          C::EscribirCentro<TCentrosAdministrativos::kUnidadTramitadora>, Regla::NuloSiVacio, 10)
           .Opcional()
           .Aparte(),
-      T::Propia("ENTIDAD_COBRO", Tipo::Entero, C::LeerEntidadCobro, C::EscribirEntidadCobro)
+      T::Propia("ENTIDAD_COBRO", Tipo::Entero, C::LeerEntidadCobro, C::EscribirEntidadCobro,
+                Regla::NuloSiCero)
           .Opcional()
           .Aparte(),
-      T::Propia("SUCURSAL_COBRO", Tipo::Entero, C::LeerSucursalCobro, C::EscribirSucursalCobro)
+      T::Propia("SUCURSAL_COBRO", Tipo::Entero, C::LeerSucursalCobro, C::EscribirSucursalCobro,
+                Regla::NuloSiCero)
           .Opcional()
           .Aparte(),
-      T::Propia("CUENTA_COBRO", Tipo::Doble, C::LeerCuentaCobro, C::EscribirCuentaCobro)
+      T::Propia("CUENTA_COBRO", Tipo::Entero, C::LeerCuentaCobro, C::EscribirCuentaCobro,
+                Regla::NuloSiCero)
           .Opcional()
           .Aparte(),
       T::De<&Datos::ENVIO_DOCS_EMAIL>("ENVIO_DOCS_EMAIL", Regla::SiNo).Opcional(),
-      T::Fecha<&Datos::LOPD_FECFIRMA>("LOPD_FECFIRMA").Opcional(),
-      T::Propia("LOPD_FIRMADO", Tipo::Entero, C::LeerLopd, C::EscribirLopd).Opcional(),
-      T::De<&Datos::SEXO>("SEXO", 1).Opcional(),
+      T::Fecha<&Datos::LOPD_FECFIRMA>("LOPD_FECFIRMA", Regla::NuloSinDia).Opcional(),
+      T::Propia("LOPD_FIRMADO", Tipo::Entero, C::LeerLopd, C::EscribirLopd, Regla::NuloSiCero)
+          .Opcional(),
+      T::De<&Datos::SEXO>("SEXO", 1, Regla::NuloSiVacio).Opcional(),
       T::De<&Datos::ENVIO_FELICITACIONES>("ENVIO_FELICITACIONES", Regla::SiNo)
           .Opcional()
           .Inicial(1),
@@ -353,6 +599,17 @@ const std::array<columnas::Columna<TCliente>, 99> TCliente::Columnas::kTabla = [
       T::De<&Datos::ENVIO_RECORDCITAS>("ENVIO_RECORDCITAS", Regla::SiNo).Opcional().Inicial(1),
       T::Fecha<&Datos::ULT_FELICITACION>("ULT_FELICITACION").Opcional(),
       T::De<&Datos::IDSINQRO>("IDSINQRO").SinCarga().Aparte(),
+      // Codes of the objects that load themselves from the joined row: only
+      // the save reads them here.
+      T::Propia("RUTA_", Tipo::Texto, C::LeerRuta, nullptr, Regla::NuloSiVacio, 5)
+          .SinCarga()
+          .Aparte(),
+      T::Propia("GRUPO", Tipo::Texto, C::LeerGrupo, nullptr, Regla::NuloSiVacio, 8)
+          .SinCarga()
+          .Aparte(),
+      T::Propia("CUENTA_", Tipo::Entero, C::LeerCuenta, nullptr, Regla::NuloSiCero)
+          .SinCarga()
+          .Aparte(),
   };
 }();
 
@@ -594,6 +851,328 @@ int TCliente::Delete(db::Statement& sql) {
   sql.ParamByName("CLIENTE_").SetInteger(d_.CLIENTE_);
   const int rows = ExecuteAndClose(sql);
   SetFlags(false, false, false);
+  return rows;
+}
+
+// ---------------------------------------------------------------------------
+// Insert and update
+
+namespace {
+
+// A text bound to a child row's parameter, checked against its column.
+struct TextoHijo {
+  const char* parametro;
+  const std::string& valor;
+  size_t ancho;
+  const char* columna;
+};
+
+void AsignarTextos(db::Statement& sql, std::span<const TextoHijo> textos) {
+  for (const TextoHijo& t : textos) columnwidth::Check(t.valor, t.ancho, t.columna);
+  for (const TextoHijo& t : textos) sql.ParamByName(t.parametro).SetString(t.valor);
+}
+
+// References to other master records: a code of 0 is none.
+void AsignarCodigo(db::Statement& sql, const char* parametro, int64_t codigo) {
+  if (codigo == 0)
+    sql.ParamByName(parametro).SetNull();
+  else
+    sql.ParamByName(parametro).SetInteger(codigo);
+}
+
+// The province and country texts every row of the customer stores: the names
+// of the objects' codes, or the owner's own texts where the reference tables
+// lack the code. The objects hold only the codes after a plain load, so
+// their names cannot be trusted as they stand.
+struct Nombres {
+  std::string provincia;
+  std::string pais;
+};
+
+Nombres NombresDe(db::Statement& sql, TProvincia& provincia, const std::string& textoProvincia,
+                  TPais& pais, const std::string& textoPais) {
+  db::Query query(*sql.GetDatabase(), *sql.GetTransaction());
+  Nombres n;
+  n.provincia = NombreOTexto(provincia, query, textoProvincia);
+  n.pais = NombreOTexto(pais, query, textoPais);
+  return n;
+}
+
+}  // namespace
+
+int TCliente::GuardarFila(db::Statement& sql, bool alta) {
+  const std::vector<const char*>& porTabla = Columnas::PorTabla();
+  // Every text is checked before the first statement runs.
+  columnas::CheckAnchos<TCliente>(Columnas::kTabla, *this, porTabla);
+  const Nombres nombres = NombresDe(sql, provincia_, d_.provincia, pais_, d_.pais);
+  columnwidth::Check(nombres.provincia, 50, "PROVINCIA");
+  columnwidth::Check(nombres.pais, 50, "PAIS");
+  // An active customer has no remark on its state.
+  const std::string obsEstado = d_.ACTIVO == 'S' ? std::string() : d_.OBS_ESTADO;
+  columnwidth::Check(obsEstado, 255, "OBS_ESTADO");
+  const std::string& tarjeta = tarjeta_->GetNumero();
+  columnwidth::Check(tarjeta, 30, "TFIDE_NUMERO_");
+
+  static const std::string kTextoInsert = Columnas::TextoInsert();
+  static const std::string kTextoUpdate = Columnas::TextoUpdate();
+  sql.Close();
+  sql.SetSQL(alta ? kTextoInsert : kTextoUpdate);
+  columnas::Asignar<TCliente>(Columnas::kTabla, *this, sql, porTabla);
+  if (alta) sql.ParamByName("IDSINQRO").SetInteger(d_.IDSINQRO);
+  sql.ParamByName("PROVINCIA").SetString(nombres.provincia);
+  sql.ParamByName("PAIS").SetString(nombres.pais);
+  sql.ParamByName("OBS_ESTADO").SetString(obsEstado);
+  // The ERP's other programs read the rate as the text of the number.
+  sql.ParamByName("TARIFA_REP").SetString(std::to_string(d_.TARIFA_REP));
+  // A signature dated before the epoch has no day either.
+  if (DateOf(d_.LOPD_FECFIRMA) <= 0) sql.ParamByName("LOPD_FECFIRMA").SetNull();
+
+  // -1 is "no payment method" to the forms; a new row stores none, while an
+  // update keeps -1 as the ERP always did.
+  const int16_t formaPago = formaPago_->GetFormaPago();
+  if (formaPago == 0 || (alta && formaPago == -1))
+    sql.ParamByName("FORMAPAGO_").SetNull();
+  else
+    sql.ParamByName("FORMAPAGO_").SetInteger(formaPago);
+
+  // A bank is none only when both codes are 0: entity 0 with a branch is a
+  // real pair.
+  const uint32_t entidad = bancoCuenta_->GetEntidad();
+  const uint32_t sucursal = bancoCuenta_->GetSucursal();
+  if (entidad == 0 && sucursal == 0) {
+    sql.ParamByName("ENTIDAD").SetNull();
+    sql.ParamByName("SUCURSAL").SetNull();
+  } else {
+    sql.ParamByName("ENTIDAD").SetInteger(entidad);
+    sql.ParamByName("SUCURSAL").SetInteger(sucursal);
+  }
+
+  // Without a card number the card's other values mean nothing.
+  if (tarjeta.empty()) {
+    for (const char* c : {"TFIDE_NUMERO_", "TFIDE_TIPO_", "TFIDE_SALDO", "TFIDE_ACTIVA",
+                          "TFIDE_SALDO_CONSOL", "TFIDE_FECHA_CONSOL"})
+      sql.ParamByName(c).SetNull();
+  } else {
+    sql.ParamByName("TFIDE_NUMERO_").SetString(tarjeta);
+    sql.ParamByName("TFIDE_TIPO_").SetInteger(tarjeta_->GetTipoTarjeta().GetTipo());
+    sql.ParamByName("TFIDE_SALDO").SetInteger(tarjeta_->GetSaldo());
+    sql.ParamByName("TFIDE_ACTIVA").SetString(tarjeta_->GetActiva() ? "S" : "N");
+    sql.ParamByName("TFIDE_SALDO_CONSOL").SetInteger(tarjeta_->GetSaldoConsolidado());
+    sql.ParamByName("TFIDE_FECHA_CONSOL").SetDateTime(tarjeta_->GetFechaConsolidado());
+  }
+  sql.ExecQuery();
+  const int rows = sql.RowsAffected();
+  sql.Close();
+  sql.SetSQL("");
+  return rows;
+}
+
+int TCliente::Insert(db::Statement& sql) {
+  const TDateTime fechaAlta = d_.FECHAALTA;
+  if (d_.FECHAALTA == 0) SetFechaAlta(Now());
+  // A failed insert leaves nothing behind, so that a caller that goes on
+  // with its transaction (an import, customer by customer) keeps no half.
+  TPuntoGuardado punto(*sql.GetTransaction());
+  int rows = 0;
+  try {
+    rows = GuardarFila(sql, true);
+    InsertObservaciones(sql);
+  } catch (...) {
+    d_.FECHAALTA = fechaAlta;
+    sql.Close();
+    punto.Rollback();
+    throw;
+  }
+  punto.Release();
+  SetFlags(false, false, false);
+  return rows;
+}
+
+int TCliente::Update(db::Statement& sql) {
+  TPuntoGuardado punto(*sql.GetTransaction());
+  int rows = 0;
+  try {
+    rows = GuardarFila(sql, false);
+    // The child rows are replaced whether or not the row was there.
+    DeleteObservaciones(sql);
+    InsertObservaciones(sql);
+    DeleteDireccionesEnvio(sql);
+    InsertDireccionesEnvio(sql);
+    DeleteContactos(sql);
+    InsertContactos(sql);
+    if (GuardarSubcuentas) {
+      DeleteSubcuentas(sql);
+      InsertSubcuentas(sql);
+    }
+    if (GuardarAutomoviles) {
+      DeleteAutomoviles(sql);
+      InsertAutomoviles(sql);
+    }
+    if (cuentaBancaria_->GetModificado()) cuentaBancaria_->UpdateIBAN(sql);
+    if (bancoCuenta_->GetModificado()) bancoCuenta_->UpdateBIC(sql);
+  } catch (...) {
+    sql.Close();
+    punto.Rollback();
+    throw;
+  }
+  punto.Release();
+  sql.Close();
+  SetFlags(false, false, true);
+  return rows;
+}
+
+int TCliente::InsertObservaciones(db::Statement& sql) {
+  int rows = 0;
+  for (const TObservacionSeguimiento& nota : observaciones_) {
+    sql.SetSQL(Columnas::kInsertObservacion);
+    sql.ParamByName("cliente_").SetInteger(d_.CLIENTE_);
+    // The notes keep their day only.
+    sql.ParamByName("fecha").SetDateTime(static_cast<TDateTime>(DateOf(nota.GetFecha())));
+    sql.ParamByName("observaciones").SetString(nota.GetObservaciones());
+    sql.ExecQuery();
+    rows = sql.RowsAffected();
+  }
+  sql.Close();
+  return rows;
+}
+
+int TCliente::DeleteDireccionesEnvio(db::Statement& sql) {
+  sql.SetSQL(Columnas::kDeleteDirecciones);
+  sql.ParamByName("cliente_").SetInteger(d_.CLIENTE_);
+  return ExecuteAndClose(sql);
+}
+
+int TCliente::InsertDireccionesEnvio(db::Statement& sql) {
+  int rows = 0;
+  int numero = 0;
+  for (TDireccionEnvio& d : direcciones_) {
+    const Nombres nombres =
+        NombresDe(sql, d.GetProvincia(), d.GetProvinciaTexto(), d.GetPais(), d.GetPaisTexto());
+    const TextoHijo textos[] = {
+        {"Direccion", d.GetDireccion(), 100, "ENVIO_DIRECCION"},
+        {"Poblacion", d.GetPoblacion(), 50, "ENVIO_POBLACION"},
+        {"Provincia", nombres.provincia, 50, "ENVIO_PROVINCIA"},
+        {"CPostal", d.GetCPostal(), 10, "ENVIO_CPOSTAL"},
+        {"Pais", nombres.pais, 50, "ENVIO_PAIS"},
+        {"Telefono1", d.GetTelefono1(), 20, "ENVIO_TELEFONO1"},
+        {"Telefono2", d.GetTelefono2(), 20, "ENVIO_TELEFONO2"},
+        {"Fax", d.GetFax(), 20, "ENVIO_FAX"},
+        {"Email", d.GetEmail(), 100, "ENVIO_EMAIL"},
+        {"Obra", d.GetObra(), 100, "ENVIO_OBRA"},
+    };
+    sql.SetSQL(Columnas::kInsertDireccion);
+    sql.ParamByName("cliente_").SetInteger(d_.CLIENTE_);
+    sql.ParamByName("numero").SetInteger(++numero);
+    AsignarTextos(sql, textos);
+    AsignarCodigo(sql, "PROVINCIA_", d.GetProvincia().GetProvincia());
+    AsignarCodigo(sql, "PAIS_", d.GetPais().GetPais());
+    sql.ExecQuery();
+    rows = sql.RowsAffected();
+  }
+  sql.Close();
+  return rows;
+}
+
+int TCliente::DeleteContactos(db::Statement& sql) {
+  sql.SetSQL(Columnas::kDeleteContactos);
+  sql.ParamByName("cliente_").SetInteger(d_.CLIENTE_);
+  return ExecuteAndClose(sql);
+}
+
+int TCliente::InsertContactos(db::Statement& sql) {
+  int rows = 0;
+  int numero = 0;
+  for (TContactoCliente& c : contactos_) {
+    const Nombres nombres =
+        NombresDe(sql, c.GetProvincia(), c.GetProvinciaTexto(), c.GetPais(), c.GetPaisTexto());
+    const TextoHijo textos[] = {
+        {"Nombre", c.GetNombre(), 80, "CONTACTO_NOMBRE"},
+        {"CONTACTO_NIF", c.GetNIF(), 20, "CONTACTO_NIF"},
+        {"Direccion", c.GetDireccion(), 100, "CONTACTO_DIRECCION"},
+        {"Poblacion", c.GetPoblacion(), 50, "CONTACTO_POBLACION"},
+        {"Provincia", nombres.provincia, 50, "CONTACTO_PROVINCIA"},
+        {"CPostal", c.GetCPostal(), 10, "CONTACTO_CPOSTAL"},
+        {"Pais", nombres.pais, 50, "CONTACTO_PAIS"},
+        {"Telefono1", c.GetTelefono1(), 20, "CONTACTO_TELEFONO1"},
+        {"Telefono2", c.GetTelefono2(), 20, "CONTACTO_TELEFONO2"},
+        {"Fax", c.GetFax(), 20, "CONTACTO_FAX"},
+        {"Email", c.GetEmail(), 100, "CONTACTO_EMAIL"},
+    };
+    sql.SetSQL(Columnas::kInsertContacto);
+    sql.ParamByName("cliente_").SetInteger(d_.CLIENTE_);
+    // The list position, not the contact's own number: the list's order is
+    // the one the user left.
+    sql.ParamByName("numerocont_").SetInteger(++numero);
+    AsignarTextos(sql, textos);
+    AsignarCodigo(sql, "PROVINCIA_", c.GetProvincia().GetProvincia());
+    AsignarCodigo(sql, "PAIS_", c.GetPais().GetPais());
+    sql.ExecQuery();
+    rows = sql.RowsAffected();
+  }
+  sql.Close();
+  return rows;
+}
+
+int TCliente::DeleteSubcuentas(db::Statement& sql) {
+  sql.SetSQL(Columnas::kDeleteSubcuentas);
+  sql.ParamByName("cliente_").SetInteger(d_.CLIENTE_);
+  return ExecuteAndClose(sql);
+}
+
+int TCliente::InsertSubcuentas(db::Statement& sql) {
+  int rows = 0;
+  for (TSubcuenta& s : subcuentas_) {
+    const TSubcuenta::Datos& d = s.GetDatos();
+    const Nombres nombres = NombresDe(sql, s.GetProvincia(), d.PROVINCIA, s.GetPais(), d.PAIS);
+    const TextoHijo textos[] = {
+        {"DESCRIPCION", d.DESCRIPCION, 80, "DESCRIPCION"},
+        {"NIF", d.NIF, 20, "NIF"},
+        {"Direccion", d.DIRECCION, 100, "DIRECCION"},
+        {"Poblacion", d.POBLACION, 50, "POBLACION"},
+        {"Provincia", nombres.provincia, 50, "PROVINCIA"},
+        {"CPostal", d.CPOSTAL, 10, "CPOSTAL"},
+        {"Pais", nombres.pais, 50, "PAIS"},
+        {"Email", d.EMAIL, 100, "EMAIL"},
+        {"TLFFIJO", d.TLFFIJO, 20, "TLFFIJO"},
+        {"TLFMOVIL", d.TLFMOVIL, 20, "TLFMOVIL"},
+        {"FAX", d.FAX, 20, "FAX"},
+        {"OBSERVACIONES", d.OBSERVACIONES, 2000, "OBSERVACIONES"},
+        {"EAN13", d.EAN13, 13, "EAN13"},
+        {"REFERENCIA", d.REFERENCIA, 40, "REFERENCIA"},
+    };
+    const std::string& ruta = s.GetRuta().GetRuta();
+    columnwidth::Check(ruta, 5, "RUTA_");
+    sql.SetSQL(Columnas::kInsertSubcuenta);
+    sql.ParamByName("NUMERO").SetInteger(d.NUMERO);
+    AsignarTextos(sql, textos);
+    if (ruta.empty())
+      sql.ParamByName("RUTA_").SetNull();
+    else
+      sql.ParamByName("RUTA_").SetString(ruta);
+    sql.ParamByName("CLIENTE_").SetInteger(d_.CLIENTE_);
+    AsignarCodigo(sql, "PROVINCIA_", s.GetProvincia().GetProvincia());
+    AsignarCodigo(sql, "PAIS_", s.GetPais().GetPais());
+    // Each sub-account is a place of its own: its coordinates, not the
+    // customer's.
+    sql.ParamByName("SCLONGITUD").SetDouble(d.SCLONGITUD);
+    sql.ParamByName("SCLATITUD").SetDouble(d.SCLATITUD);
+    sql.ExecQuery();
+    rows = sql.RowsAffected();
+  }
+  sql.Close();
+  return rows;
+}
+
+int TCliente::DeleteAutomoviles(db::Statement& sql) {
+  sql.SetSQL(Columnas::kDeleteAutomoviles);
+  sql.ParamByName("cliente_").SetInteger(d_.CLIENTE_);
+  return ExecuteAndClose(sql);
+}
+
+int TCliente::InsertAutomoviles(db::Statement& sql) {
+  int rows = 0;
+  for (TAutomovil& a : automoviles_) rows = a.Insert(sql);
+  sql.Close();
   return rows;
 }
 

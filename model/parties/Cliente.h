@@ -155,6 +155,23 @@ public:
   // rolls back: a row the database refuses to delete must not leave the notes
   // deleted. Addresses, contacts, sub-accounts and vehicles stay.
   int Delete(db::Statement& sql) override;
+  // Both run inside a savepoint of the caller's transaction and raise on
+  // the first failing statement: the savepoint takes back what the call
+  // wrote, no later statement runs and the flags stay as they were. Neither
+  // shows a box; the caller shows or logs the error.
+  //
+  // The row and the follow-up notes (no other list, no treasury operation).
+  // A FECHAALTA of 0 becomes now, and the object keeps it. Rows affected;
+  // afterwards neither new, modified nor loaded.
+  int Insert(db::Statement& sql) override;
+  // Rewrites every column from the object and replaces the notes, addresses
+  // and contacts by the lists held (addresses and contacts numbered from 1 in
+  // list order), the sub-accounts and vehicles only when their flag is set;
+  // then the account's IBAN and its bank's BIC when they are marked
+  // modified. A caller loads the customer with Select first. Rows affected
+  // by the row's update (0 without a row: the child rows are written all the
+  // same); afterwards loaded. The lists and the two flags stay.
+  int Update(db::Statement& sql) override;
   Variant GetCodigo() const override;
   // Raises the conversion error for a value that is no integer.
   void SetCodigo(const Variant& codigo) override;
@@ -173,8 +190,19 @@ public:
   void ClearDireccionesEnvio();
   void ClearContactos();
   void ClearObservaciones();
-  // The follow-up notes' rows; the statement's rows affected.
+  // The child writers of Insert and Update, by replacement: each delete
+  // removes the customer's rows of its table, each insert writes the list in
+  // order. The rows affected by the last statement.
   int DeleteObservaciones(db::Statement& sql);
+  int InsertObservaciones(db::Statement& sql);
+  int DeleteDireccionesEnvio(db::Statement& sql);
+  int InsertDireccionesEnvio(db::Statement& sql);
+  int DeleteContactos(db::Statement& sql);
+  int InsertContactos(db::Statement& sql);
+  int DeleteSubcuentas(db::Statement& sql);
+  int InsertSubcuentas(db::Statement& sql);
+  int DeleteAutomoviles(db::Statement& sql);
+  int InsertAutomoviles(db::Statement& sql);
 
   // The sub-accounts and vehicles: nothing loads them; callers fill them and
   // set the list's flag when the update is to rewrite its rows. Clearing a
@@ -277,6 +305,9 @@ private:
   struct Columnas;  // the column table, in the source
 
   void LeerControlRiesgo(db::Command& row);
+  // The CLIENTE row, inserted (alta) or updated; its rows affected. Every
+  // text is checked against its column first.
+  int GuardarFila(db::Statement& sql, bool alta);
 
   Datos d_;
   TProvincia provincia_;

@@ -15,6 +15,7 @@
 #include "partners/estrellagalicia/forms/uImpExpEstrellaGalicia.h"
 #include "partners/forms/FSocioPendiente.h"
 #include "partners/heineken/forms/FormulariosHeineken.h"
+#include "partners/heineken/forms/uImpExpHeineken.h"
 #include "partners/spar/forms/FormulariosSpar.h"
 #include "partners/spar/forms/uImportacionSpar.h"
 #include "partners/tien21/forms/FormulariosTien21.h"
@@ -90,7 +91,7 @@ TEST_F(PrincipalTest, OnlyTheAdministratorAccountOpensAPartnerForm) {
         corrio = true;
         abierto = dynamic_cast<QObject*>(&modal);
         EXPECT_EQ(FImpExpHeineken, dynamic_cast<TFormularioSocio*>(&modal));
-        EXPECT_EQ(TFSocioPendiente::Vivos(), 1);
+        EXPECT_EQ(TFImpExpHeineken::Vivos(), 1);
         return ui::ModalResult::Cancel;
       });
     } else {
@@ -113,7 +114,7 @@ TEST_F(PrincipalTest, OnlyTheAdministratorAccountOpensAPartnerForm) {
       EXPECT_EQ(call.buttons, ui::mbOK);
     }
     // Whatever happened, no partner form is left.
-    EXPECT_EQ(TFSocioPendiente::Vivos(), 0);
+    EXPECT_EQ(TFImpExpHeineken::Vivos(), 0);
     EXPECT_EQ(FImpExpHeineken, nullptr);
     dialogs_.Clear();
   }
@@ -145,7 +146,9 @@ TEST_F(PrincipalTest, EachButtonBuildsItsFormForOneRunAndFreesIt) {
       {&TFPrincipal::acSparExecute, "FImportacionSpar", &FImportacionSpar, nullptr},
   };
   // The placeholders and Estrella Galicia's form count their live instances.
-  auto vivosSocios = [] { return TFSocioPendiente::Vivos() + TFImpExpEstrellaGalicia::Vivos(); };
+  auto vivosSocios = [] {
+    return TFSocioPendiente::Vivos() + TFImpExpEstrellaGalicia::Vivos() + TFImpExpHeineken::Vivos();
+  };
   const int vivos = vivosSocios();
   std::vector<QObject*> instancias;
   for (const Case& c : cases) {
@@ -163,6 +166,8 @@ TEST_F(PrincipalTest, EachButtonBuildsItsFormForOneRunAndFreesIt) {
         EXPECT_NE(dynamic_cast<TFImportarBegano*>(&modal), nullptr);
       else if (c.global == &FImpExpEstrellaGalicia)
         EXPECT_NE(dynamic_cast<TFImpExpEstrellaGalicia*>(&modal), nullptr);
+      else if (c.global == &FImpExpHeineken)
+        EXPECT_NE(dynamic_cast<TFImpExpHeineken*>(&modal), nullptr);
       else
         EXPECT_NE(dynamic_cast<TFSocioPendiente*>(&modal), nullptr);
       EXPECT_EQ(*c.global, dynamic_cast<TFormularioSocio*>(&modal));

@@ -1,13 +1,14 @@
 #include "partners/heineken/forms/FormulariosHeineken.h"
 
 #include "partners/forms/FSocioPendiente.h"
+#include "partners/heineken/forms/uImpExpHeineken.h"
 
 TFormularioSocio* FImpExpHeineken = nullptr;
 TFormularioSocio* FFiltroAlbaranesHeineken = nullptr;
 TFormularioSocio* FFiltroVentasHeineken = nullptr;
 
 std::unique_ptr<TFormularioSocio> CreaImpExpHeineken(QWidget* owner) {
-  return std::make_unique<TFSocioPendiente>(owner, "FImpExpHeineken", QStringLiteral("Heineken"));
+  return std::make_unique<TFImpExpHeineken>(owner);
 }
 
 std::unique_ptr<TFormularioSocio> CreaFiltroAlbaranesHeineken(QWidget* owner) {

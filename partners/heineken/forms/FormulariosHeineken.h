@@ -1,9 +1,8 @@
 #pragma once
 #include "partners/forms/FormularioSocio.h"
 
-// The Heineken forms as the shell builds them. Until the partner's interface
-// is part of the program each factory builds the placeholder window under
-// the form's own name.
+// The Heineken forms as the shell builds them. The two filters are still the
+// placeholder window under the form's own name.
 
 // TFImpExpHeineken: the import and export form.
 std::unique_ptr<TFormularioSocio> CreaImpExpHeineken(QWidget* owner);

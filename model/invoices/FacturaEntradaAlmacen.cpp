@@ -1,0 +1,5 @@
+#include "model/invoices/FacturaEntradaAlmacen.h"
+
+TFacturaEntradaAlmacen::TFacturaEntradaAlmacen() { SetNombreClase("TFacturaEntradaAlmacen"); }
+
+TFacturaEntradaAlmacen::~TFacturaEntradaAlmacen() = default;

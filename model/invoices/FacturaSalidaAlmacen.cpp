@@ -1,0 +1,5 @@
+#include "model/invoices/FacturaSalidaAlmacen.h"
+
+TFacturaSalidaAlmacen::TFacturaSalidaAlmacen() { SetNombreClase("TFacturaSalidaAlmacen"); }
+
+TFacturaSalidaAlmacen::~TFacturaSalidaAlmacen() = default;

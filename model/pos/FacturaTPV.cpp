@@ -1,0 +1,3 @@
+#include "model/pos/FacturaTPV.h"
+
+TFacturaTPV::TFacturaTPV() : TDocumentoTPV("TFacturaTPV") {}

@@ -1,0 +1,3 @@
+#include "model/pos/Ticket.h"
+
+TTicket::TTicket() : TDocumentoTPV("TTicket") {}

@@ -1,0 +1,310 @@
+#include "model/treasury/MovimientoCartera.h"
+
+#include "model/core/Columnas.h"
+#include "model/core/Numeracion.h"
+#include "model/core/RowFields.h"
+#include "model/core/Serie.h"
+#include "model/parties/Vendedor.h"
+#include "model/pos/Caja.h"
+#include "model/pos/MovimientoCaja.h"
+#include "model/pos/Turno.h"
+#include "model/treasury/ConceptoCartera.h"
+#include "model/treasury/Vencimiento.h"
+#include "platform/core/Exception.h"
+#include "platform/db/Query.h"
+#include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
+#include "platform/ui/DialogService.h"
+
+struct TMovimientoCartera::Columnas {
+  using T = columnas::Tabla<TMovimientoCartera, &TMovimientoCartera::d_>;
+  using C = columnas::Columna<TMovimientoCartera>;
+
+  // The columns whose value is the field as it is; the rest follow rules of
+  // their own (the side letter, the subtype, the salesperson, the references)
+  // and are bound by hand.
+  static constexpr C kTabla[] = {
+      T::Fecha<&Datos::fecha>("FECHA"),
+      T::De<&Datos::numero>("NUMERO"),
+      T::De<&Datos::concepto>("CONCEPTO", 100),
+      T::De<&Datos::debe>("DEBE"),
+      T::De<&Datos::haber>("HABER"),
+      T::De<&Datos::contrapartida>("CONTRAPARTIDA", 20, columnas::Regla::NuloSiVacio),
+      T::De<&Datos::contabilizado>("CONTABILIZADO", columnas::Regla::SiNo),
+      T::De<&Datos::usado>("USADO"),
+  };
+  static constexpr const char* kComunes[] = {"FECHA", "NUMERO",        "CONCEPTO",      "DEBE",
+                                             "HABER", "CONTRAPARTIDA", "CONTABILIZADO", "USADO"};
+  static constexpr const char* kInsert[] = {
+      "FECHA",   "TIPO_",   "CONCEPTO_",     "VENCIMIENTO_",  "NUMERO",          "CONCEPTO",
+      "DEBE",    "HABER",   "CONTABILIZADO", "CONTRAPARTIDA", "SUBTIPO",         "USADO",
+      "VTO_REF", "NUM_REF", "VENDEDOR_",     "SERIE_MOV_",    "MOVIMIENTOCAJA_", "REMESA_"};
+  static inline const columnas::Registro kRegistro{"MOVIMIENTOCARTERA", "insert", kInsert};
+
+  static constexpr const char* kTextoInsert =
+      "INSERT INTO MOVIMIENTOCARTERA (FECHA,TIPO_,CONCEPTO_,VENCIMIENTO_,NUMERO,CONCEPTO,DEBE,"
+      "HABER,CONTABILIZADO,CONTRAPARTIDA, SUBTIPO, USADO, VTO_REF, NUM_REF, VENDEDOR_, \n"
+      "serie_mov_, MOVIMIENTOCAJA_, REMESA_)\n"
+      " VALUES (:FECHA,:TIPO_,:CONCEPTO_,:VENCIMIENTO_,:NUMERO,:CONCEPTO,:DEBE,:HABER,"
+      ":CONTABILIZADO,:CONTRAPARTIDA,:SUBTIPO,:USADO, :VTO_REF, :NUM_REF, :VENDEDOR_, \n"
+      ":serie_mov_, :MOVIMIENTOCAJA_, :REMESA_)";
+  static constexpr const char* kTextoUpdate =
+      "UPDATE MOVIMIENTOCARTERA SET FECHA=:FECHA,TIPO_=:TIPO_,CONCEPTO_=:CONCEPTO_,"
+      "CONCEPTO=:CONCEPTO,DEBE=:DEBE,HABER=:HABER,CONTABILIZADO=:CONTABILIZADO,"
+      "CONTRAPARTIDA=:CONTRAPARTIDA,SUBTIPO=:SUBTIPO, USADO=:USADO, VTO_REF=:VTO_REF, "
+      "NUM_REF=:NUM_REF, VENDEDOR_=:VENDEDOR_, REMESA_=:REMESA_ WHERE "
+      "VENCIMIENTO_=:VENCIMIENTO_ AND NUMERO=:NUMERO";
+  static constexpr const char* kTextoSelect =
+      "SELECT *\n"
+      "FROM MOVIMIENTOCARTERA M \n"
+      "left outer join movimientocaja caj on caj.movimiento_=m.movimientocaja_\n"
+      "left outer join conceptomovimientocaja cm on caj.concepto_=cm.concepto_\n"
+      "WHERE tipo_=:tipo_ AND vencimiento_=:vencimiento_ AND numero=:numero";
+  static constexpr const char* kTextoDelete =
+      "DELETE FROM MOVIMIENTOCARTERA WHERE vencimiento_ = :vencimiento_ AND numero=:numero";
+  static constexpr const char* kTextoUsado =
+      "UPDATE MOVIMIENTOCARTERA SET USADO=:USADO \n"
+      "WHERE VENCIMIENTO_=:VENCIMIENTO_ AND NUMERO = 2 AND SUBTIPO ='A'";
+  static constexpr const char* kTextoNumeros =
+      "SELECT numero FROM movimientocartera WHERE vencimiento_=:vencimiento_ ORDER BY numero "
+      "ASC;";
+};
+
+namespace {
+
+constexpr const char* kTituloDelete = "Eliminar movimiento";
+
+void Texto(db::Command& sql, const char* nombre, char letra) {
+  if (letra)
+    sql.ParamByName(nombre).SetString(std::string(1, letra));
+  else
+    sql.ParamByName(nombre).SetNull();
+}
+
+void EnteroONulo(db::Command& sql, const char* nombre, int64_t valor, bool poner) {
+  if (poner)
+    sql.ParamByName(nombre).SetInteger(valor);
+  else
+    sql.ParamByName(nombre).SetNull();
+}
+
+}  // namespace
+
+TMovimientoCartera::TMovimientoCartera() : vendedor_(std::make_unique<TVendedor>()) {}
+
+TMovimientoCartera::TMovimientoCartera(std::unique_ptr<TConceptoCartera> concepto)
+    : concepto_(std::move(concepto)), vendedor_(std::make_unique<TVendedor>()) {}
+
+TMovimientoCartera::~TMovimientoCartera() = default;
+
+int32_t TMovimientoCartera::GetConcepto() const {
+  return concepto_ ? concepto_->GetConcepto() : conceptoSuelto_;
+}
+
+void TMovimientoCartera::SetConcepto(int32_t codigo) {
+  if (concepto_)
+    concepto_->SetConcepto(codigo);
+  else
+    conceptoSuelto_ = codigo;
+}
+
+int32_t TMovimientoCartera::NumeroVencimiento() const {
+  if (!vencimiento_) throw Exception("El movimiento de cartera no tiene vencimiento.");
+  return vencimiento_->GetVencimiento();
+}
+
+void TMovimientoCartera::Clear() {
+  d_ = Datos{};
+  subtipo_ = 0;
+  vtoRef_ = 0;
+  numRef_ = 0;
+  remesa_ = 0;
+  conceptoSuelto_ = 0;
+  if (concepto_) concepto_->Clear();
+  SetFlags(false, false, false);
+}
+
+void TMovimientoCartera::SetDatos(db::Command& row) {
+  if (db::Field* f = rowfields::Find(row, "CONCEPTO_"); f && !f->IsNull()) {
+    SetConcepto(f->AsInteger());
+    if (concepto_) {
+      if (db::Field* p = rowfields::Find(row, "PARTIDA"); p && !p->IsNull()) {
+        const std::string partida = p->AsString();
+        concepto_->SetPartida(partida.empty() ? '\0' : partida[0]);
+      }
+      if (db::Field* d = rowfields::Find(row, "DESCRIPCION"); d && !d->IsNull())
+        concepto_->SetDescripcion(d->AsString());
+    }
+  }
+  columnas::Cargar<TMovimientoCartera>(Columnas::kTabla, *this, row);
+  const std::string subtipo = row.FieldByName("SUBTIPO").AsString();
+  subtipo_ = subtipo.empty() ? '\0' : subtipo[0];
+  if (db::Field* f = rowfields::Find(row, "VTO_REF"); f && !f->IsNull()) vtoRef_ = f->AsInteger();
+  if (db::Field* f = rowfields::Find(row, "NUM_REF"); f && !f->IsNull()) numRef_ = f->AsInteger();
+  if (db::Field* f = rowfields::Find(row, "VENDEDOR_"); f && !f->IsNull())
+    vendedor_->SetVendedor(f->AsString());
+  db::Field* remesa = rowfields::Find(row, "REMESA_");
+  remesa_ = remesa && !remesa->IsNull() ? remesa->AsInteger() : 0;
+  SetFlags(false, false, true);
+}
+
+void TMovimientoCartera::Asignar(db::Command& sql) const {
+  columnas::Asignar<TMovimientoCartera>(Columnas::kTabla, *this, sql, Columnas::kComunes);
+  Texto(sql, "TIPO_", GetTipo());
+  EnteroONulo(sql, "CONCEPTO_", GetConcepto(), GetConcepto() != 0);
+  sql.ParamByName("VENCIMIENTO_").SetInteger(NumeroVencimiento());
+  // The opening movement of a point-of-sale due and both movements of an
+  // advance are told by the due they belong to; 'F' only by the movement.
+  const char due = vencimiento_->GetTipo();
+  char subtipo = 0;
+  if (GetTipo() == 'C' && due == 'T')
+    subtipo = 'T';
+  else if ((GetTipo() == 'C' && due == 'A') || (GetTipo() == 'P' && due == 'B'))
+    subtipo = 'A';
+  else if (subtipo_ == 'F')
+    subtipo = 'F';
+  Texto(sql, "SUBTIPO", subtipo);
+  EnteroONulo(sql, "VTO_REF", vtoRef_, vtoRef_ > 0);
+  EnteroONulo(sql, "NUM_REF", numRef_, numRef_ > 0);
+}
+
+int TMovimientoCartera::InsertarFila(db::Statement& sql) {
+  sql.SetSQL(Columnas::kTextoInsert);
+  Asignar(sql);
+  const std::string& propio = vendedor_->Vendedor;
+  const std::string& delVencimiento = vencimiento_->GetVendedor().Vendedor;
+  if (!propio.empty())
+    sql.ParamByName("VENDEDOR_").SetString(propio);
+  else if (!delVencimiento.empty())
+    sql.ParamByName("VENDEDOR_").SetString(delVencimiento);
+  else
+    sql.ParamByName("VENDEDOR_").SetNull();
+  if (movimientoCaja_) {
+    sql.ParamByName("serie_mov_")
+        .SetInteger(movimientoCaja_->GetTurno().GetCaja().GetSerie().GetSerie());
+    sql.ParamByName("MOVIMIENTOCAJA_").SetInteger(movimientoCaja_->GetMovimientoCaja());
+  } else {
+    sql.ParamByName("serie_mov_").SetNull();
+    sql.ParamByName("MOVIMIENTOCAJA_").SetNull();
+  }
+  EnteroONulo(sql, "REMESA_", remesa_, remesa_ != 0);
+  return ExecuteAndClose(sql);
+}
+
+int TMovimientoCartera::Insert(db::Statement& sql) {
+  NumeroVencimiento();
+  int rows = 0;
+  bool primero = true;
+  const std::string titulo = titulo_.empty() ? std::string("movimiento") : titulo_;
+  TNumeracion().ConReintentos(titulo, [&] {
+    db::PuntoGuardado punto(*sql.GetTransaction());
+    // The number the caller gave is tried first; after a clash, the next
+    // free one as this transaction sees it.
+    if (!primero || d_.numero == 0) {
+      db::Query query(*sql.GetDatabase(), *sql.GetTransaction());
+      SetNumero(GetSiguienteNumero(query));
+    }
+    primero = false;
+    rows = InsertarFila(sql);
+    punto.Release();
+  });
+  SetFlags(false, false, false);
+  return rows;
+}
+
+int TMovimientoCartera::Update(db::Statement& sql) {
+  sql.SetSQL(Columnas::kTextoUpdate);
+  Asignar(sql);
+  // An update writes the movement's own salesperson only, and a remittance
+  // only when it is a real one.
+  if (vendedor_->Vendedor.empty())
+    sql.ParamByName("VENDEDOR_").SetNull();
+  else
+    sql.ParamByName("VENDEDOR_").SetString(vendedor_->Vendedor);
+  EnteroONulo(sql, "REMESA_", remesa_, remesa_ > 0);
+  const int rows = ExecuteAndClose(sql);
+  SetFlags(false, false, true);
+  return rows;
+}
+
+int TMovimientoCartera::Select(db::Query& query) {
+  query.SetSQL(Columnas::kTextoSelect);
+  Texto(query, "tipo_", GetTipo());
+  query.ParamByName("vencimiento_").SetInteger(NumeroVencimiento());
+  query.ParamByName("numero").SetInteger(d_.numero);
+  query.Open();
+  const int rows = query.RecordCount();
+  if (!query.IsEmpty()) {
+    SetDatos(query);
+    SetNuevo(false);
+    SetModificado(false);
+  }
+  query.Close();
+  return rows;
+}
+
+int TMovimientoCartera::Delete(db::Statement& sql) {
+  if (vencimiento_ && d_.numero == 1) {
+    const char due = vencimiento_->GetTipo();
+    const std::string numero = NumeroVencimientoTexto(vencimiento_->GetVencimiento());
+    if (due == 'C' && vencimiento_->GetFlagCobro() == 'S') {
+      ui::ShowMessage(
+          kTituloDelete,
+          "No se puede eliminar un movimiento de un vencimiento cobrado (" + numero + ")",
+          ui::MsgIcon::Warning, ui::mbOK);
+      return 0;
+    }
+    if (due == 'P' && vencimiento_->GetFlagCobro() == 'S') {
+      ui::ShowMessage(
+          kTituloDelete,
+          "No se puede eliminar un movimiento de un vencimiento pagado (" + numero + ")",
+          ui::MsgIcon::Warning, ui::mbOK);
+      return 0;
+    }
+  }
+  if (vencimiento_ && vencimiento_->GetRemesado() && GetConcepto() == 0) {
+    ui::ShowMessage(kTituloDelete,
+                    "No se puede eliminar un movimiento de un vencimiento remesado (" +
+                        NumeroVencimientoTexto(vencimiento_->GetVencimiento()) + ")",
+                    ui::MsgIcon::Warning, ui::mbOK);
+    return 0;
+  }
+  if (d_.contabilizado) {
+    ui::ShowMessage(kTituloDelete, "No se puede eliminar un movimiento contabilizado",
+                    ui::MsgIcon::Warning, ui::mbOK);
+    return 0;
+  }
+  sql.SetSQL(Columnas::kTextoDelete);
+  sql.ParamByName("vencimiento_").SetInteger(NumeroVencimiento());
+  sql.ParamByName("numero").SetInteger(d_.numero);
+  const int rows = ExecuteAndClose(sql);
+  SetFlags(false, false, false);
+  return rows;
+}
+
+int32_t TMovimientoCartera::GetSiguienteNumero(db::Query& query) {
+  const int32_t vencimiento = NumeroVencimiento();
+  const TNumerosUsados usados{Columnas::kTextoNumeros, "", [vencimiento](db::Command& c) {
+                                c.ParamByName("vencimiento_").SetInteger(vencimiento);
+                              }};
+  // Every stored number at or below the candidate moves it on, as the walk
+  // over the due's rows always counted.
+  TTramoLibre tramo{1, 32767, "No quedan números de movimiento libres en el vencimiento."};
+  tramo.repetidosGastan = true;
+  return static_cast<int32_t>(TNumeracion::PrimerNumeroLibre(query, usados, tramo));
+}
+
+void TMovimientoCartera::SetImporte(double importe) {
+  const char partida = concepto_ ? concepto_->GetPartida() : '\0';
+  if (partida == 'D')
+    d_.debe = importe;
+  else if (partida == 'H')
+    d_.haber = importe;
+}
+
+int TMovimientoCartera::UpdateUsado(db::Statement& sql, double importe) {
+  sql.SetSQL(Columnas::kTextoUsado);
+  sql.ParamByName("USADO").SetDouble(d_.usado + importe);
+  sql.ParamByName("VENCIMIENTO_").SetInteger(NumeroVencimiento());
+  return ExecuteAndClose(sql);
+}

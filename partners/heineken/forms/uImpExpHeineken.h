@@ -1,0 +1,215 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QDialog>
+#include <QString>
+
+#include "partners/core/EstadoProceso.h"
+#include "partners/core/RegistrosCargados.h"
+#include "partners/forms/FormularioSocio.h"
+#include "platform/ui/DialogService.h"
+
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QStatusBar;
+class QTabWidget;
+class QWidget;
+class TExListView;
+class TImageList;
+class TModeloRegistros;
+namespace db {
+class Query;
+class Statement;
+}  // namespace db
+
+// The one window of the Heineken interface: the customer and article files
+// Heineken sends, the lists of what we send back, the summary delivery notes
+// and the interface's settings. The main form builds it for one run and frees
+// it; its constructor also works without an open company database (the
+// settings then show their defaults and nothing is written).
+class TFImpExpHeineken : public QDialog, public TFormularioSocio, public ui::ModalForm {
+public:
+  explicit TFImpExpHeineken(QWidget* owner = nullptr);
+  ~TFImpExpHeineken() override;
+
+  int ShowModal() override;
+  std::string FormName() const override { return objectName().toStdString(); }
+  ui::ModalResult ExecModal() override;
+
+  // Where Debian's `arj` lives: the archiver folder shown in place of the
+  // Windows one ("C:\ARJ32") the settings give by default.
+  static constexpr const char* kCarpetaArj = "/usr/bin";
+
+  // ---- components
+  QFrame* Panel1;
+  QLabel* Image1;
+  QLabel* Titulo;
+  QTabWidget* pcHeineken;
+  QWidget* tsImportacion;
+  QWidget* tsExportacion;
+  QWidget* tsConfiguracion;
+  QTabWidget* pcImport;
+  QWidget* tsClientes;
+  QWidget* tsArticulos;
+  TExListView* lvClientes;
+  TExListView* lvArticulos;
+  QCheckBox* cbUsarCodigosHeineken;
+  QPushButton* bbCargar;
+  QPushButton* bbImportar;
+  QTabWidget* pcExport;
+  QWidget* TabSheet1;
+  QWidget* TabSheet2;
+  QWidget* list;
+  QWidget* TabSheet3;
+  TExListView* lvClientesExport;
+  QCheckBox* cbNombreInvertir;
+  TExListView* lvAlbaranesExport;
+  TExListView* lvVentasExport;
+  TExListView* lvAlbaranesResumen;
+  QPushButton* bbListadoArtTarvex;
+  QPushButton* bbListadoArtHESA;
+  QPushButton* bbListadoPortes;
+  QCheckBox* cbVistaPrevia;
+  QPushButton* bbFiltrarExportar;
+  QPushButton* bbExportar;
+  QPushButton* bbComprimir;
+  QLineEdit* edDirectorioImport;
+  QPushButton* bbDirectorioImport;
+  QLineEdit* edDirectorioExport;
+  QPushButton* bbDirectorioExport;
+  QLineEdit* edDirectorioARJ32;
+  QPushButton* bbDirectorioARJ32;
+  QLineEdit* edCodigoTransmision;
+  QLineEdit* edContrasenaTransmision;
+  QLineEdit* edCodigoConcesionario;
+  QLineEdit* edAlmacen;
+  QPushButton* bbBuscarAlmacen;
+  QLineEdit* edLote;
+  QLineEdit* edSiguienteAlbaranResumen;
+  QLineEdit* edSerieHeineken;
+  QLineEdit* edCodHeinekenERP;
+  QLabel* lbSerie;
+  QLineEdit* edSerie;
+  QPushButton* bbBuscarSerie;
+  QPushButton* bbGuardarConfiguracion;
+  QStatusBar* StatusBar;
+  QLabel* StatusPanel0;
+  QLabel* StatusPanel1;
+  QProgressBar* pbBarraProgreso;
+  // The row pictures of the lists: 0 to update or send, 4 failed, 7 to insert,
+  // 9 already there or done.
+  std::unique_ptr<TImageList> ImageList;
+
+  // ---- data components: the company database, the main transaction for all
+  // but SQLAux, which works on the auxiliary one. Null without a company.
+  std::unique_ptr<db::Query> Query;
+  std::unique_ptr<db::Query> Query1;
+  std::unique_ptr<db::Query> Query2;
+  std::unique_ptr<db::Query> QueryAux;
+  std::unique_ptr<db::Statement> SQL;
+  std::unique_ptr<db::Statement> SQLAux;
+
+  // ---- state
+  // The busy flag of the long loops: the run state's run flag. Every refresh
+  // (every page change) clears it, which stops a running loop at its next
+  // record.
+  bool Procesando() const { return estado_.EnProceso(); }
+  void SetProcesando(bool valor) { estado_.SetEnProceso(valor); }
+  std::string FicherosNoEncontrados;
+  std::string DatosNoCargados;
+  // The counts (ClientesExistentes … NumLineas) live in the run state under
+  // their own names (heineken::kContadores).
+  int Contador(const char* nombre) const { return estado_.Contador(nombre); }
+  void SetContador(const char* nombre, int valor) { estado_.SetContador(nombre, valor); }
+  TEstadoProceso& Estado() { return estado_; }
+  std::string DiaAltaIni, MesAltaIni, AnioAltaIni, DiaAltaFin, MesAltaFin, AnioAltaFin;
+  std::string DiaEnvio, MesEnvio, AnioEnvio;
+  bool MesCompleto = false;
+  int TipoTransmision = 0;
+
+  // The rows behind the lists, which the imports and exports step through.
+  TRegistrosCargados& RegistrosClientes() { return clientes_; }
+  TRegistrosCargados& RegistrosArticulos() { return articulos_; }
+  TRegistrosCargados& RegistrosClientesExport() { return clientesExport_; }
+  TRegistrosCargados& RegistrosAlbaranesExport() { return albaranesExport_; }
+  TRegistrosCargados& RegistrosVentasExport() { return ventasExport_; }
+  TRegistrosCargados& RegistrosAlbaranesResumen() { return resumen_; }
+
+  // ---- routines
+  void ClearListas();
+  void RefreshEstado();
+  int LoadAlbaranesResumen();
+  void LoadClientes();
+  void LoadArticulos();
+  // One record's row (its fields as cut, heineken::TCampoCliente order),
+  // looked up with the single lookup below; a failed lookup makes the error
+  // row. The loads answer the lookups for a whole file at once instead.
+  void AddCliente(const std::vector<std::string>& campos);
+  void AddArticulo(const std::vector<std::string>& campos);
+  bool ExistsFichero(const std::string& carpeta, const std::string& nombre) const;
+  int FindClienteHeineken(const std::string& codigo);
+  std::string FindArticuloRefProveedor(const std::string& codigo);
+  void ShowFicherosNoEncontrados(const std::string& ficheros, const std::string& datos);
+
+  // ---- handlers
+  // Saves the closing set of settings; false when the next summary-note
+  // number is no integer (nothing is written then and the window stays open).
+  bool FormCloseQuery();
+  void pcImportChange();
+  void pcExportChange();
+  void edDirectorioChange();
+  void bbCargarClick();
+  void bbGuardarConfiguracionClick();
+  void bbBuscarAlmacenClick();
+  void edAlmacenExit();
+  void edSiguienteAlbaranResumenExit();
+
+  // How often, at most, the loops let pending window events run and rewrite
+  // the status text (milliseconds; 0: after every record). The busy flag is
+  // still looked at before every record.
+  void SetIntervaloEventos(int ms);
+
+  // Forms of this kind alive right now.
+  static int Vivos();
+
+protected:
+  // Every way out (the close button, Escape) passes here: the closing set
+  // of settings is written, or the window stays open.
+  void reject() override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  class TVistaForm;
+  void CreaComponentes();
+  void CreaImportacion();
+  void CreaExportacion();
+  void CreaConfiguracion();
+  void CreaImagenes();
+  void LeeAjustes();
+  // Writes the settings in their order; `completo` adds the two that only
+  // "Guardar" writes. False, with the message shown, when the next
+  // summary-note number is no integer.
+  bool GuardaAjustes(bool completo);
+  void Desactiva();
+  void EligeCarpeta(QLineEdit* edit);
+  void SetEstadoTexto(const QString& texto);
+  static void MuestraPagina(QTabWidget* tabs, int indice);
+
+  TEstadoProceso estado_{false};
+  std::unique_ptr<TVistaForm> vista_;
+  TRegistrosCargados clientes_;
+  TRegistrosCargados articulos_;
+  TRegistrosCargados clientesExport_;
+  TRegistrosCargados albaranesExport_;
+  TRegistrosCargados ventasExport_;
+  TRegistrosCargados resumen_;
+  TModeloRegistros* modeloClientes_;
+  TModeloRegistros* modeloArticulos_;
+  TModeloRegistros* modeloResumen_;
+};
