@@ -71,6 +71,8 @@ TEST_F(LocalizadorDbTest, ALowerCaseCodeIsStoredInCapitalsAndTheObjectFollowsThe
   l.SetLeft(10);
   l.SetAngle(90);
   EXPECT_EQ(l.Update(sql_), 1);
+  EXPECT_EQ(l.Select(query_), 1);
+  EXPECT_EQ(l.GetNombre(), "Terraza");
   TLocalizador leido;
   leido.SetLocalizador("M05");
   EXPECT_EQ(leido.Select(query_), 1);
