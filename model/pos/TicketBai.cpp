@@ -1,11 +1,16 @@
 #include "model/pos/TicketBai.h"
 
+#include "model/core/ColumnWidth.h"
 #include "model/core/Columnas.h"
 #include "model/core/RowFields.h"
 #include "platform/core/TextUtils.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
+
+namespace {
+constexpr size_t kAnchoTipoDoc = 10;
+}  // namespace
 
 struct TTicketBai::Columnas {
   using T = columnas::Tabla<TTicketBai, &TTicketBai::d_>;
@@ -14,7 +19,7 @@ struct TTicketBai::Columnas {
   static constexpr columnas::Columna<TTicketBai> kTabla[] = {
       T::De<&Datos::id>("TICKETBAI_ID"),
       T::Fecha<&Datos::fechaTicketBai>("FECHA_TICKETBAI"),
-      T::De<&Datos::tipoDoc>("TIPO_DOC", 10),
+      T::De<&Datos::tipoDoc>("TIPO_DOC", kAnchoTipoDoc),
       T::De<&Datos::serie>("SERIE_"),
       T::De<&Datos::numero>("NUMERO_"),
       T::Fecha<&Datos::fechaDoc>("FECHA_DOC"),
@@ -89,7 +94,7 @@ int TTicketBai::Select(db::Query& query) {
 
 int TTicketBai::SelectDocumento(db::Query& query) {
   // A kind longer than the column names no stored record.
-  if (Utf8Length(d_.tipoDoc) > 10) return 0;
+  if (!columnwidth::Fits(d_.tipoDoc, kAnchoTipoDoc)) return 0;
   query.SetSQL(
       "SELECT * FROM TICKETBAI WHERE TIPO_DOC = :TIPODOC AND SERIE_ = :SERIE_ AND NUMERO_ = "
       ":NUMERO_");
