@@ -6,14 +6,19 @@
 #include "model/articles/Kit.h"
 #include "model/core/ListaPropia.h"
 
+class TDesglose;
+
 // A set menu of the point of sale (table MENU): a kit sold at one price whose
-// dishes are arranged in groups (ARTMENU rows). The menu article, under the
-// menu's code, is in family "MEN", subfamily "MENU", VAT type 10 for sale and
-// purchase, unit "U".
+// dishes are arranged in groups (ARTMENU rows, each carrying its group's
+// number, title and limits). The menu is also an article under the menu's
+// code, in family "MEN", subfamily "MENU", VAT type 10 for sale and purchase,
+// unit "U"; its first tariff is the menu's price and its cost price is
+// computed from the dishes. The menu owns its groups, and each group its
+// dishes.
 //
-// So far the menu is what a sales line keeps of it: its code, name, price,
-// article, dish count and groups, and the copy a line makes of another
-// line's menu. The menu owns its groups, and each group its dishes.
+// Nothing commits and nothing catches a database error: the caller rolls
+// back. A failure after the MENU row was written leaves the rows written so
+// far to the caller's transaction.
 class TMenuTPV : public TKit {
 public:
   static constexpr size_t kLongitudCodigo = 14;
@@ -27,9 +32,35 @@ public:
   // Code and name from MMENU_/MNOMBRE when the row has them, else from
   // MENU_/NOMBRE; the dish count from MNPLATOS, else NPLATOS. Loaded.
   void SetDatos(db::Command& row) override;
+  // MENU_, NOMBRE and NPLATOS into code, name and dish count, the menu
+  // article left alone. Loaded.
+  void SetDatosCabecera(db::Command& row) override;
+  // True when MENU has the code.
+  bool Exists(db::Query& query) override;
+  // Header, groups in ORDGRUPO order with their dishes in GORDART order (a
+  // dish standing for a variant selects it and shows its values in its
+  // name), then the menu article with its stock rows. Retired dishes load
+  // too, with their FECHABAJA: a later Update writes them back. Returns the
+  // rows of the menu's statement, 0 for an unknown menu.
+  int Select(db::Query& query) override;
+  // The menu article when it is missing, the MENU row and one ARTMENU row
+  // per dish, groups and dishes numbered by their positions. Every text is
+  // checked against its column before the first statement. Returns the rows
+  // of the MENU insert; not new, not modified, not loaded.
+  int Insert(db::Statement& sql) override;
+  // As Insert, the menu article updated when it exists and the ARTMENU rows
+  // rewritten as a whole. Loaded.
+  int Update(db::Statement& sql) override;
+  // The ARTMENU rows and the MENU row; the menu article stays in ARTICULO.
+  // The groups are freed. Loaded.
+  int Delete(db::Statement& sql) override;
+  // Σ over the groups with dishes of the mean PRECIOCOSTE × FACTOR of their
+  // dishes; it also becomes the menu article's PRECIOCOSTE.
+  double CalculaCoste() override;
 
-  // Code, name and price, a copy of the other's menu article, the dish count,
-  // and a copy of each of the other's groups with their dishes, in order.
+  // Code and name and price, a copy of the other's menu article, the dish
+  // count, and a copy of each of the other's groups with their dishes, in
+  // order.
   void Assign(const TMenuTPV& other);
 
   // The group at the position; raises outside the list.
@@ -45,6 +76,11 @@ public:
 
 private:
   void PonerArticuloPorDefecto();
+  void CheckAnchos() const;
+  void InsertPlatos(db::Statement& sql);
+  // The variant the dish's rows name, from the current row on; the query is
+  // left on the dish's last row.
+  void LeerDesglose(db::Query& query, db::Query& auxiliar, TArticulo& plato);
 
   int32_t nPlatos_ = 0;
   TListaPropia<TGrupo> grupos_;
