@@ -58,8 +58,7 @@ inline std::string ConceptoAnticipo(int32_t tipo, int32_t serie, int32_t numero)
 }
 
 // Specialised by each side for its document class, with:
-//   using Anticipo = ...;                       the item class
-//   static const Textos textos;
+//   static constexpr Textos textos;
 //   static int32_t TipoDueno(const TDoc&);      the owner's type as the side reads it
 //   static std::unique_ptr<TDoc> Dueno(db::Query& row);   a reference's owner
 //   static std::unique_ptr<TMovimientoCartera> Cobro(const Anticipo&);

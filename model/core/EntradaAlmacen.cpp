@@ -179,8 +179,6 @@ namespace anticipos {
 // lowest movement above the opening one.
 template <>
 struct TLadoAnticipos<TEntradaAlmacen> {
-  using Anticipo = TVtoAnticipoPago;
-
   static constexpr Textos textos{
       "SELECT V.*, C.*, M.CONCEPTO_ AS CON_CARTERA, \n"
       "CAST (NULL AS INTEGER) AS TIPO_REF, CAST (NULL AS INTEGER) AS SERIE_REF, CAST (NULL AS "

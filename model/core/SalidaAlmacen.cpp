@@ -217,8 +217,6 @@ const columnas::Registro kRegistroReferencia{"REFERENCIASVTO", "insert", kColumn
 // per movement, and the next save would write the advance that many times.
 template <>
 struct TLadoAnticipos<TSalidaAlmacen> {
-  using Anticipo = TVtoAnticipoCobro;
-
   static constexpr Textos textos{
       "SELECT V.*, C.*, M.CONCEPTO_ AS CON_CARTERA, \n"
       "CAST (NULL AS INTEGER) AS TIPO_REF, CAST (NULL AS INTEGER) AS SERIE_REF, CAST (NULL AS "
