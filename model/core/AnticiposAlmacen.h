@@ -61,7 +61,7 @@ inline std::string ConceptoAnticipo(int32_t tipo, int32_t serie, int32_t numero)
 //   static constexpr Textos textos;
 //   static int32_t TipoDueno(const TDoc&);      the owner's type as the side reads it
 //   static std::unique_ptr<TDoc> Dueno(db::Query& row);   a reference's owner
-//   static std::unique_ptr<TMovimientoCartera> Cobro(const Anticipo&);
+//   static std::unique_ptr<TMovimientoCartera> Cobro(const item&);  the collection, empty
 template <class TDoc>
 struct TLadoAnticipos;
 
