@@ -118,6 +118,8 @@ TCaja::TCaja()
 
 TCaja::~TCaja() { ClearTurnos(); }
 
+void TCaja::ClearTurnos() { turnos_.Clear(); }
+
 void TCaja::Clear() {
   d_ = Datos{};
   almacen_->Clear();

@@ -76,7 +76,7 @@ public:
   TConjuntoMovimientosCaja& GetMovimientos() { return *movimientos_; }
   TConjuntoImportesFP& GetImportesFP(int index) { return *importesFP_.at(index); }
   // Deletes every shift of the list.
-  void ClearTurnos() { turnos_.Clear(); }
+  void ClearTurnos();
 
 private:
   struct Columnas;  // the column table, in the source
