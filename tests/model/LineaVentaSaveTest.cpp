@@ -154,6 +154,12 @@ TEST_F(LineaVentaSaveTest, TheSameTicketFitsEveryLineTable) {
     ASSERT_EQ(filas.size(), 6u);
     EXPECT_EQ(filas[3].at("NUM_LIN_REF").AsInt64(), 2);
     EXPECT_EQ(filas[4].at("NUM_LIN_ART").AsInt64(), 1);
+    // The parked ticket's dishes name IVA_ as a parameter nothing binds.
+    if (std::string(tabla) == "LINEAVENTA_APARCADO") {
+      EXPECT_TRUE(filas[1].at("IVA_").IsNull());
+    } else {
+      EXPECT_EQ(filas[1].at("IVA_").AsInt64(), 0);
+    }
     punto.Rollback();
   }
 }
