@@ -418,54 +418,21 @@ struct TablaLineas {
   bool conBonos;
 };
 
+// No column of the property values takes anything but its own parameter.
+constexpr std::span<const Expresion> kPropias{};
+
 constexpr TablaLineas kTablas[] = {
-    {"LINEAVENTA",
-     "VAL_PROP_LINEAVENTA",
-     kLineaLineaVenta,
-     kMenuLineaVenta,
-     kExtraLineaVenta,
-     kLineaTicket,
-     kParteTicket,
-     kValoresTicket,
-     {},
-     false,
-     true},
+    {"LINEAVENTA", "VAL_PROP_LINEAVENTA", kLineaLineaVenta, kMenuLineaVenta, kExtraLineaVenta,
+     kLineaTicket, kParteTicket, kValoresTicket, kPropias, false, true},
     {"LINEAFACTURA", "VAL_PROP_LINEAFACTURA", kLineaLineaFactura, kMenuLineaFactura,
      kExtraLineaFactura, kLineaFactura, kParteFactura, kValoresFacturaColumnas, kValoresFactura,
      false, true},
-    {"LINEAVENTA_TEMP",
-     "VAL_PROP_LINEAVENTA_TEMP",
-     kLineaTemp,
-     kMenuTemp,
-     kExtraTemp,
-     kLineaTicket,
-     kParteTicket,
-     kValoresTicket,
-     {},
-     true,
-     false},
-    {"LINEAVENTA_APARCADO",
-     "VAL_PROP_LINEAVENTA_APARCADO",
-     kLineaAparcado,
-     kMenuAparcado,
-     kExtraAparcado,
-     kLineaTicket,
-     kParteAparcado,
-     kValoresTicket,
-     {},
-     false,
-     false},
-    {"LINEAVENTA_RESERVADO",
-     "VAL_PROP_LINEAVENTA_RESERVADO",
-     kLineaReservado,
-     kMenuReservado,
-     kExtraReservado,
-     kLineaTicket,
-     kParteTicket,
-     kValoresTicket,
-     {},
-     false,
-     false},
+    {"LINEAVENTA_TEMP", "VAL_PROP_LINEAVENTA_TEMP", kLineaTemp, kMenuTemp, kExtraTemp, kLineaTicket,
+     kParteTicket, kValoresTicket, kPropias, true, false},
+    {"LINEAVENTA_APARCADO", "VAL_PROP_LINEAVENTA_APARCADO", kLineaAparcado, kMenuAparcado,
+     kExtraAparcado, kLineaTicket, kParteAparcado, kValoresTicket, kPropias, false, false},
+    {"LINEAVENTA_RESERVADO", "VAL_PROP_LINEAVENTA_RESERVADO", kLineaReservado, kMenuReservado,
+     kExtraReservado, kLineaTicket, kParteTicket, kValoresTicket, kPropias, false, false},
 };
 
 // The statement texts of one table, made once.
@@ -507,7 +474,7 @@ const std::string& TextoComandaExtra() {
   return texto;
 }
 const std::string& TextoValoresComanda() {
-  static const std::string texto = TextoInsert("VAL_PROP_LINEACOMANDA", kValoresTicket, {});
+  static const std::string texto = TextoInsert("VAL_PROP_LINEACOMANDA", kValoresTicket, kPropias);
   return texto;
 }
 
