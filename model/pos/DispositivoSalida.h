@@ -10,9 +10,8 @@
 // articles keep lists of the devices their orders go to and write only the
 // device's code into their link table.
 //
-// A device also owns a list of articles, each with its five companions. This
-// program never fills it: the ERP's other programs do, and every device here
-// only empties and frees it.
+// A device also owns a list of articles, each with its five companions.
+// Nothing in this program fills it; the devices here only empty and free it.
 class TDispositivoSalida : public TObjetoGestion {
 public:
   static constexpr size_t kLongitudCodigo = 8;

@@ -206,17 +206,13 @@ int TImpresora::Update(db::Statement& sql) {
 
 int TImpresora::FindCodigo(db::Query& query, bool porNombre) {
   query.Close();
+  // A value longer than its column names no stored device.
+  const std::string& valor = porNombre ? d_.impSistema : codigo_;
+  if (!columnwidth::Fits(valor, porNombre ? kAnchoImpSistema : kLongitudCodigo)) return 0;
   query.SetSQL("SELECT codimpre_ FROM IMPRESORA");
-  if (porNombre) {
-    // A name longer than the column names no stored printer.
-    if (!columnwidth::Fits(d_.impSistema, kAnchoImpSistema)) return 0;
-    query.AddSQL("WHERE IMPSISTEMA = :IMPSISTEMA");
-    query.ParamByName("IMPSISTEMA").SetString(d_.impSistema);
-  } else {
-    if (!columnwidth::Fits(codigo_, kLongitudCodigo)) return 0;
-    query.AddSQL("WHERE codimpre_ = :codimpre_");
-    query.ParamByName("codimpre_").SetString(codigo_);
-  }
+  const char* columna = porNombre ? "IMPSISTEMA" : "codimpre_";
+  query.AddSQL(std::string("WHERE ") + columna + " = :" + columna);
+  query.ParamByName(columna).SetString(valor);
   return TomarPrimerCodigo(query, "codimpre_");
 }
 

@@ -173,17 +173,13 @@ int TMonitorCocina::Update(db::Statement& sql) {
 
 int TMonitorCocina::FindCodigo(db::Query& query, bool porNombre) {
   query.Close();
+  // A value longer than its column names no stored device.
+  const std::string& valor = porNombre ? descripcion_ : codigo_;
+  if (!columnwidth::Fits(valor, porNombre ? kAnchoDescripcion : kLongitudCodigo)) return 0;
   query.SetSQL("SELECT CODMON_ FROM MONITORCOCINA");
-  if (porNombre) {
-    // A description longer than the column names no stored monitor.
-    if (!columnwidth::Fits(descripcion_, kAnchoDescripcion)) return 0;
-    query.AddSQL("WHERE DESCMON = :DESCMON");
-    query.ParamByName("DESCMON").SetString(descripcion_);
-  } else {
-    if (!columnwidth::Fits(codigo_, kLongitudCodigo)) return 0;
-    query.AddSQL("WHERE CODMON_ = :CODMON_");
-    query.ParamByName("CODMON_").SetString(codigo_);
-  }
+  const char* columna = porNombre ? "DESCMON" : "CODMON_";
+  query.AddSQL(std::string("WHERE ") + columna + " = :" + columna);
+  query.ParamByName(columna).SetString(valor);
   return TomarPrimerCodigo(query, "CODMON_");
 }
 
