@@ -4,14 +4,21 @@
 
 #include <climits>
 
+#include "config/ConfigStorage.h"
+#include "model/pos/Impresora.h"
 #include "model/pos/PerfilTerminal.h"
 #include "platform/core/TextUtils.h"
+#include "platform/db/Query.h"
+#include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
 #include "platform/ini/IniFile.h"
 
 namespace {
 
 constexpr const char* kSistema = "Sistema";
 constexpr const char* kGeneral = "General";
+// The profile codes the terminal configuration writes fit PERFIL_TERM.PERFIL_.
+constexpr size_t kLongitudPerfil = 10;
 
 // The workstation's name, the terminal identifier when the file has none;
 // empty when the system does not give it.
@@ -24,10 +31,12 @@ std::string NombreEquipo() {
 
 }  // namespace
 
-TConfigFile::TConfigFile(const std::string& rutaIniCompartido)
+TConfigFile::TConfigFile(const std::string& rutaIniCompartido, TConfigStorage* storage)
     : IniCompartido(std::make_unique<TIniFile>(rutaIniCompartido)),
       IniLocal(std::make_unique<TIniFile>(rutaIniCompartido)),
-      PerfilTerminal(std::make_unique<TPerfilTerminal>()) {
+      PerfilTerminal(std::make_unique<TPerfilTerminal>()),
+      Impresora(std::make_unique<TImpresora>()),
+      storage_(storage) {
   Load();
 }
 
@@ -53,9 +62,30 @@ void TConfigFile::Load() {
   if (Trim(IDTerminal).empty() || IDTerminal.front() == '?') IDTerminal.assign(1, 'X');
 
   PerfilTerminal->SetPerfil(IniCompartido->ReadString(kGeneral, "IDPerfilTerminal", IDTerminal));
+  if (storage_ && storage_->ReadBoolean("General\\ConfVisualTerminal", false))
+    CompruebaPerfilTerminal();
   ImpresorasImportadas = IniCompartido->ReadBool(kGeneral, "ImpresorasImportadas", false);
   MantenSearchFirstPage = IniLocal->ReadBool(kGeneral, "MantenSearchFirstPage", false);
   MantenFirstRegBlank = IniLocal->ReadBool(kGeneral, "MantenFirstRegBlank", false);
+}
+
+void TConfigFile::CompruebaPerfilTerminal() {
+  std::string codigo = PerfilTerminal->GetPerfil();
+  if (Trim(codigo).empty()) codigo = IDTerminal;
+  PerfilTerminal->SetPerfil(Utf8Copy(codigo, 0, kLongitudPerfil));
+
+  db::Database& database = storage_->GetDatabase();
+  db::Transaction& transaction = storage_->GetTransaction();
+  db::Query query(database, transaction);
+  // The code comes from the INI file: the base's lookup binds it. A lookup
+  // that failed has shown its box already, and says nothing of the row.
+  if (PerfilTerminal->Exists(query) || !PerfilTerminal->GetUltimoError().empty()) return;
+
+  PerfilTerminal->SetDescPerfil(PerfilTerminal->GetPerfil());
+  db::TransactionScope scope(transaction);
+  db::Statement sql(database, transaction);
+  PerfilTerminal->Insert(sql);
+  scope.Commit();
 }
 
 void TConfigFile::Save() {

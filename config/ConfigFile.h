@@ -2,6 +2,8 @@
 #include <memory>
 #include <string>
 
+class TConfigStorage;
+class TImpresora;
 class TIniFile;
 class TPerfilTerminal;
 
@@ -13,8 +15,12 @@ class TPerfilTerminal;
 class TConfigFile {
 public:
   // Both handles start on the shared file; the settings are read at once.
-  explicit TConfigFile(const std::string& rutaIniCompartido);
-  // Frees the handles and the profile; never saves.
+  // With a settings storage whose General\ConfVisualTerminal is on, loading
+  // also makes sure the terminal's profile has its PERFIL_TERM row. No
+  // construction in this program passes one; the storage is the caller's and
+  // must outlive the configuration.
+  explicit TConfigFile(const std::string& rutaIniCompartido, TConfigStorage* storage = nullptr);
+  // Frees the handles, the profile and the printer; never saves.
   ~TConfigFile();
   TConfigFile(const TConfigFile&) = delete;
   TConfigFile& operator=(const TConfigFile&) = delete;
@@ -22,7 +28,9 @@ public:
   // An empty path leaves the local handle where it was. Reads nothing.
   void SetRutaIniLocal(const std::string& ruta);
   void Reload();
-  // Never fails: missing files, keys and unreadable numbers give defaults.
+  // Never fails on the files: missing files, keys and unreadable numbers
+  // give defaults. A database error of the profile's check passes, with
+  // nothing written.
   void Load();
   // Writes the nine base settings, each to the file it is read from; the
   // first write the system refuses stops it and is raised.
@@ -47,5 +55,14 @@ public:
   bool MantenFirstRegBlank = false;
   // Only its profile code is used (key IDPerfilTerminal).
   std::unique_ptr<TPerfilTerminal> PerfilTerminal;
+  // Created and freed with the configuration; nothing here reads or loads it.
+  std::unique_ptr<TImpresora> Impresora;
   std::string RutaIniLocal;
+
+private:
+  // Cuts the profile code to its column and inserts the profile's row when
+  // the storage's database lacks it, with the code as its description.
+  void CompruebaPerfilTerminal();
+
+  TConfigStorage* storage_ = nullptr;  // the caller's; may be null
 };

@@ -45,7 +45,16 @@ public:
   // Every column of an IMPRESORA row is required; the printer is not
   // cleared first.
   void SetDatos(db::Command& row) override;
-  // Copies every setting of the other printer; not the state flags.
+  // A new row; the three flags cleared. A room below 1 is stored as NULL.
+  // A text longer than its column is refused naming it, before anything is
+  // written.
+  int Insert(db::Statement& sql) override;
+  // Every column but the code, in the code's row. Loaded.
+  int Update(db::Statement& sql) override;
+  // By the system printer's name (IMPSISTEMA) or by the code.
+  int FindCodigo(db::Query& query, bool porNombre) override;
+  // Copies every setting of the other printer, not the state flags, and
+  // empties this printer's article list.
   void Assign(const TImpresora& other);
 
   const std::string& GetImpSistema() const { return d_.impSistema; }
@@ -74,6 +83,8 @@ public:
 
 private:
   struct Columnas;  // the column table, in the source
+
+  int Escribir(db::Statement& sql, const char* texto);
 
   struct Datos {
     std::string impSistema;

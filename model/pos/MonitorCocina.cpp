@@ -1,9 +1,30 @@
 #include "model/pos/MonitorCocina.h"
 
+#include "model/core/ColumnWidth.h"
 #include "model/core/Columnas.h"
 #include "platform/db/Command.h"
+#include "platform/db/Query.h"
+#include "platform/db/Statement.h"
 
 namespace {
+
+constexpr size_t kAnchoDescripcion = 60;   // MONITORCOCINA.DESCMON
+constexpr size_t kAnchoNombreFuente = 40;  // HEADERFONTNAME, CONTENTFONTNAME
+
+// The three columns of a font, named by their prefix.
+struct ColumnasFuente {
+  const char* nombre;
+  const char* color;
+  const char* size;
+};
+constexpr ColumnasFuente kCabecera{"HEADERFONTNAME", "HEADERFONTCOLOR", "HEADERFONTSIZE"};
+constexpr ColumnasFuente kContenido{"CONTENTFONTNAME", "CONTENTFONTCOLOR", "CONTENTFONTSIZE"};
+
+void AsignarFuente(db::Statement& sql, const ColumnasFuente& columnas, const TFuenteBoton& fuente) {
+  sql.ParamByName(columnas.nombre).SetString(fuente.nombre);
+  sql.ParamByName(columnas.color).SetInteger(fuente.color);
+  sql.ParamByName(columnas.size).SetInteger(fuente.size);
+}
 
 // A font stored as name, colour and size columns; an empty name leaves the
 // font as it is.
@@ -32,7 +53,7 @@ struct TMonitorCocina::Columnas {
           "DESCMON", columnas::Tipo::Texto,
           [](const TMonitorCocina& o) { return Variant(o.GetDescripcion()); },
           [](TMonitorCocina& o, const Variant& v) { o.SetDescripcion(v.AsString()); },
-          columnas::Regla::Normal, 60),
+          columnas::Regla::Normal, kAnchoDescripcion),
       T::De<&Datos::modo>("MODO"),
       T::De<&Datos::anchoComanda>("ANCHOCOMANDA"),
       T::De<&Datos::tipoAviso>("TIPOAVISO"),
@@ -42,6 +63,53 @@ struct TMonitorCocina::Columnas {
       T::De<&Datos::idxVoice>("IDXVOICE"),
       T::De<&Datos::ultHoraFinal>("ULTHORAFINAL"),
   };
+
+  // Insert and update bind the same parameters, in the insert's order; the
+  // fonts' six columns follow them, bound by hand.
+  static constexpr const char* kColumnas[] = {
+      "CODMON_",   "DESCMON",         "MODO",          "ANCHOCOMANDA",
+      "TIPOAVISO", "PATHSONIDOAVISO", "TEXTOTTSAVISO", "MAXTIEMPOPREPARACION",
+      "IDXVOICE",  "ULTHORAFINAL"};
+  // Both lists as the statements name them, for the check against the table.
+  static constexpr const char* kRegistradas[] = {"CODMON_",
+                                                 "DESCMON",
+                                                 "MODO",
+                                                 "ANCHOCOMANDA",
+                                                 "TIPOAVISO",
+                                                 "PATHSONIDOAVISO",
+                                                 "TEXTOTTSAVISO",
+                                                 "MAXTIEMPOPREPARACION",
+                                                 "IDXVOICE",
+                                                 "ULTHORAFINAL",
+                                                 "HEADERFONTNAME",
+                                                 "HEADERFONTCOLOR",
+                                                 "HEADERFONTSIZE",
+                                                 "CONTENTFONTNAME",
+                                                 "CONTENTFONTCOLOR",
+                                                 "CONTENTFONTSIZE"};
+  static inline const columnas::Registro kRegistro{"MONITORCOCINA", "insert, update", kRegistradas};
+
+  // The statements as the ERP's other programs have always written them,
+  // one line of text each.
+  static constexpr const char* kTextoInsert =
+      "INSERT INTO MONITORCOCINA (CODMON_, DESCMON, MODO, ANCHOCOMANDA, TIPOAVISO, "
+      "PATHSONIDOAVISO, TEXTOTTSAVISO, MAXTIEMPOPREPARACION, IDXVOICE,\n"
+      "ULTHORAFINAL, HEADERFONTNAME, HEADERFONTCOLOR, HEADERFONTSIZE, CONTENTFONTNAME, "
+      "CONTENTFONTCOLOR, CONTENTFONTSIZE)\n"
+      "VALUES\n"
+      "(:CODMON_, :DESCMON, :MODO, :ANCHOCOMANDA, :TIPOAVISO, :PATHSONIDOAVISO, :TEXTOTTSAVISO, "
+      ":MAXTIEMPOPREPARACION, :IDXVOICE,\n"
+      ":ULTHORAFINAL, :HEADERFONTNAME, :HEADERFONTCOLOR, :HEADERFONTSIZE, :CONTENTFONTNAME, "
+      ":CONTENTFONTCOLOR, :CONTENTFONTSIZE)";
+  static constexpr const char* kTextoUpdate =
+      "UPDATE MONITORCOCINA SET DESCMON=:DESCMON, MODO=:MODO, ANCHOCOMANDA=:ANCHOCOMANDA, "
+      "TIPOAVISO=:TIPOAVISO, PATHSONIDOAVISO=:PATHSONIDOAVISO, TEXTOTTSAVISO=:TEXTOTTSAVISO, "
+      "MAXTIEMPOPREPARACION=:MAXTIEMPOPREPARACION, IDXVOICE=:IDXVOICE,\n"
+      "ULTHORAFINAL=:ULTHORAFINAL, HEADERFONTNAME=:HEADERFONTNAME, "
+      "HEADERFONTCOLOR=:HEADERFONTCOLOR, HEADERFONTSIZE=:HEADERFONTSIZE, "
+      "CONTENTFONTNAME=:CONTENTFONTNAME, CONTENTFONTCOLOR=:CONTENTFONTCOLOR, "
+      "CONTENTFONTSIZE=:CONTENTFONTSIZE\n"
+      "WHERE CODMON_ = :CODMON_";
 };
 
 TMonitorCocina::TMonitorCocina() {
@@ -77,6 +145,44 @@ void TMonitorCocina::SetDatos(db::Command& row) {
   SetFlags(false, false, true);
 }
 
+int TMonitorCocina::Escribir(db::Statement& sql, const char* texto) {
+  sql.Close();
+  // Every width is checked before the statement is touched: a text longer
+  // than its column names the field and nothing is written.
+  columnas::CheckAnchos<TMonitorCocina>(Columnas::kTabla, *this, Columnas::kColumnas);
+  columnwidth::Check(headerFont_.nombre, kAnchoNombreFuente, kCabecera.nombre);
+  columnwidth::Check(contentFont_.nombre, kAnchoNombreFuente, kContenido.nombre);
+  sql.SetSQL(texto);
+  columnas::Asignar<TMonitorCocina>(Columnas::kTabla, *this, sql, Columnas::kColumnas);
+  AsignarFuente(sql, kCabecera, headerFont_);
+  AsignarFuente(sql, kContenido, contentFont_);
+  return ExecuteAndClose(sql);
+}
+
+int TMonitorCocina::Insert(db::Statement& sql) {
+  const int rows = Escribir(sql, Columnas::kTextoInsert);
+  SetFlags(false, false, false);
+  return rows;
+}
+
+int TMonitorCocina::Update(db::Statement& sql) {
+  const int rows = Escribir(sql, Columnas::kTextoUpdate);
+  SetFlags(false, false, true);
+  return rows;
+}
+
+int TMonitorCocina::FindCodigo(db::Query& query, bool porNombre) {
+  query.Close();
+  // A value longer than its column names no stored device.
+  const std::string& valor = porNombre ? descripcion_ : codigo_;
+  if (!columnwidth::Fits(valor, porNombre ? kAnchoDescripcion : kLongitudCodigo)) return 0;
+  query.SetSQL("SELECT CODMON_ FROM MONITORCOCINA");
+  const char* columna = porNombre ? "DESCMON" : "CODMON_";
+  query.AddSQL(std::string("WHERE ") + columna + " = :" + columna);
+  query.ParamByName(columna).SetString(valor);
+  return TomarPrimerCodigo(query, "CODMON_");
+}
+
 void TMonitorCocina::Assign(const TMonitorCocina& other) {
   codigo_ = other.codigo_;
   descripcion_ = other.descripcion_;
@@ -88,4 +194,5 @@ void TMonitorCocina::Assign(const TMonitorCocina& other) {
   d_.idxVoice = idxVoice;
   headerFont_ = other.headerFont_;
   contentFont_ = other.contentFont_;
+  ClearArticulos();
 }

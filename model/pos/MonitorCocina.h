@@ -25,8 +25,15 @@ public:
   // Clears the monitor, then reads every column of a MONITORCOCINA row; a
   // font whose name column is empty keeps the default font.
   void SetDatos(db::Command& row) override;
+  // A new row; the three flags cleared. A text longer than its column (the
+  // font names included) is refused naming it, before anything is written.
+  int Insert(db::Statement& sql) override;
+  // Every column but the code, in the code's row. Loaded.
+  int Update(db::Statement& sql) override;
+  // By the description (DESCMON) or by the code.
+  int FindCodigo(db::Query& query, bool porNombre) override;
   // Copies the other monitor's settings except the preparation time and the
-  // voice; not the state flags.
+  // voice, not the state flags, and empties this monitor's article list.
   void Assign(const TMonitorCocina& other);
 
   int16_t GetModo() const { return d_.modo; }
@@ -53,6 +60,8 @@ public:
 
 private:
   struct Columnas;  // the column table, in the source
+
+  int Escribir(db::Statement& sql, const char* texto);
 
   struct Datos {
     int16_t modo = 0;

@@ -62,4 +62,21 @@ TEST_F(PerfilTerminalTest, AMissingOrOverlongCodeLeavesTheObjectAsItWas) {
   EXPECT_THROW(perfil.Insert(sql_), Exception);
 }
 
+TEST_F(PerfilTerminalTest, ExistsBindsTheCodeSoACodeThatReadsLikeSqlFindsNothing) {
+  sql_.SetSQL("INSERT INTO PERFIL_TERM VALUES ('CAJA1', 'Caja')");
+  sql_.Execute();
+  TPerfilTerminal perfil;
+  perfil.SetCodigo(Variant("X' OR '1'='1"));
+  EXPECT_FALSE(perfil.Exists(query_));
+  EXPECT_EQ(perfil.GetUltimoError(), "");
+  EXPECT_EQ(perfil.GetPerfil(), "X' OR '1'='1");
+
+  perfil.SetCodigo(Variant("CAJA1"));
+  EXPECT_TRUE(perfil.Exists(query_));
+
+  // The insert itself never looks: a second one fails on the key.
+  perfil.SetDescPerfil("Caja");
+  EXPECT_THROW(perfil.Insert(sql_), Exception);
+}
+
 }  // namespace
