@@ -184,6 +184,15 @@ public:
   const std::string& GetTfideNumero() const { return tfideNumero_; }
   void SetTfideNumero(std::string value) { tfideNumero_ = std::move(value); }
 
+  // The running row counter of the point-of-sale line tables. The document
+  // sets it to 0 before it writes its lines; every row written (a line, a
+  // dish of its menu, an extra) takes it as its NUM_LIN and moves it on, so
+  // a line and its parts occupy consecutive rows.
+  int32_t GetContadorLineas() const { return contadorLineas_; }
+  void SetContadorLineas(int32_t value) { contadorLineas_ = value; }
+  // The counter's value, after which it is moved on by one.
+  int32_t SiguienteFila() { return contadorLineas_++; }
+
 protected:
   // The documents that earn loyalty points answer what the rule reads of
   // them; the rule itself stays in CalculatePuntosFidelizacion. Nothing (the
@@ -231,4 +240,5 @@ private:
   bool controlaPedido_ = false;
   int32_t pedido_ = 0;
   bool enviadoEmail_ = false;
+  int32_t contadorLineas_ = 0;
 };

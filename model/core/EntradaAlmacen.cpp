@@ -4,6 +4,7 @@
 
 #include "model/articles/Almacen.h"
 #include "model/articles/Iva.h"
+#include "model/core/AnticiposAlmacen.h"
 #include "model/core/ColumnasAlmacen.h"
 #include "model/core/LineasDocumento.h"
 #include "model/core/Numeracion.h"
@@ -12,6 +13,7 @@
 #include "model/parties/Proveedor.h"
 #include "model/parties/Vendedor.h"
 #include "model/treasury/FormaPago.h"
+#include "model/treasury/MvtoCarteraPago.h"
 #include "model/treasury/VtoAnticipoPago.h"
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
@@ -166,4 +168,101 @@ void TEntradaAlmacen::Assign(const TEntradaAlmacen& other) {
   ClearLineas();
   partes_.CopiarLineas(other.partes_, nullptr, this);
   ivaImpEspecial_->Assign(*other.ivaImpEspecial_);
+}
+
+// ---------------------------------------------------------------------------
+// Advance dues and their uses
+
+namespace anticipos {
+
+// As on the sales side: both loads join only the advance's payment, the
+// lowest movement above the opening one.
+template <>
+struct TLadoAnticipos<TEntradaAlmacen> {
+  static constexpr Textos textos{
+      "SELECT V.*, C.*, M.CONCEPTO_ AS CON_CARTERA, \n"
+      "CAST (NULL AS INTEGER) AS TIPO_REF, CAST (NULL AS INTEGER) AS SERIE_REF, CAST (NULL AS "
+      "INTEGER) AS NUMDOC_REF, CAST (NULL AS INTEGER) AS FACTURA_REF, CAST (NULL AS DOUBLE "
+      "PRECISION) AS IMPORTE_REF\n"
+      "FROM VENCIMIENTO V \n"
+      "JOIN VTOANTIPAGO C ON V.VENCIMIENTO_=C.VENCIMIENTO_\n"
+      "LEFT OUTER JOIN MOVIMIENTOCARTERA M ON M.VENCIMIENTO_=V.VENCIMIENTO_ AND M.NUMERO=(SELECT "
+      "MIN(M2.NUMERO) FROM MOVIMIENTOCARTERA M2 WHERE M2.VENCIMIENTO_=V.VENCIMIENTO_ AND "
+      "M2.NUMERO>1)\n"
+      "WHERE C.TIPO_=:TIPO_ AND C.SERIE_=:SERIE_ AND C.NUMEROENTRADA_=:NUMEROENTRADA_\n"
+      "ORDER BY C.NUMERO ASC;",
+      "SELECT R.*,V.*, VA.*, M.CONCEPTO_ AS CON_CARTERA FROM REFERENCIASVTO R \n"
+      "JOIN VENCIMIENTO V ON R.VENCIMIENTO_=V.VENCIMIENTO_\n"
+      "JOIN VTOANTIPAGO VA ON V.VENCIMIENTO_=VA.VENCIMIENTO_ \n"
+      "LEFT OUTER JOIN MOVIMIENTOCARTERA M ON M.VENCIMIENTO_=R.VENCIMIENTO_ AND M.NUMERO=(SELECT "
+      "MIN(M2.NUMERO) FROM MOVIMIENTOCARTERA M2 WHERE M2.VENCIMIENTO_=R.VENCIMIENTO_ AND "
+      "M2.NUMERO>1)",
+      "WHERE R.TIPO_REF=:TIPO_REF AND R.SERIE_REF=:SERIE_REF AND R.NUMDOC_REF=:NUMDOC_REF AND "
+      "ES='E'",
+      "WHERE R.TIPODOC_=:TIPODOC_ AND R.SERIE_=:SERIE_ AND R.NUMERODOC_=:NUMERODOC_ AND ES='E'",
+      "INSERT INTO REFERENCIASVTO (VENCIMIENTO_, SERIE_, \n"
+      "NUMERODOC_, TIPODOC_, TIPO_REF, SERIE_REF, NUMDOC_REF, \n"
+      "FACTURA_REF, IMPORTE_REF, ES) \n"
+      "VALUES (:VENCIMIENTO_, :SERIE_, :NUMERODOC_, :TIPODOC_, \n"
+      ":TIPO_REF, :SERIE_REF, :NUMDOC_REF, :FACTURA_REF, :IMPORTE_REF, 'E')",
+      "DELETE FROM VENCIMIENTO WHERE VENCIMIENTO_ IN (\n"
+      "SELECT V.VENCIMIENTO_ FROM VENCIMIENTO V JOIN VTOANTIPAGO C ON "
+      "C.VENCIMIENTO_=V.VENCIMIENTO_ \n"
+      "WHERE C.TIPO_=:TIPO_ AND C.SERIE_=:SERIE_ AND C.NUMEROENTRADA_=:NUMEROENTRADA_)",
+      "DELETE FROM REFERENCIASVTO \n"
+      "WHERE TIPO_REF=:TIPO AND SERIE_REF=:SERIE AND NUMDOC_REF=:DOC AND ES='E'",
+      "DELETE FROM REFERENCIASVTO \n"
+      "WHERE TIPODOC_=:TIPO AND SERIE_=:SERIE AND NUMERODOC_=:DOC AND ES='E'",
+      "SELECT SUM(IMPORTE_REF) AS IMP_USADO FROM REFERENCIASVTO \n"
+      "WHERE VENCIMIENTO_=:VENCIMIENTO_ AND ES='E' AND (FACTURA_REF IS NOT NULL OR "
+      "FACTURA_REF>0)",
+      "IMP_USADO",
+      "NUMEROENTRADA_",
+  };
+
+  // The owner's kind as it reports it: the purchase delivery note fixes its
+  // own.
+  static int32_t TipoDueno(const TEntradaAlmacen& dueno) { return dueno.GetTipo(); }
+
+  static std::unique_ptr<TEntradaAlmacen> Dueno(db::Query& row) {
+    auto dueno = std::make_unique<TEntradaAlmacen>();
+    dueno->SetTipo(row.FieldByName("TIPO_").AsInteger());
+    dueno->GetSerie().SetSerie(row.FieldByName("SERIE_").AsInteger());
+    dueno->SetNumero(row.FieldByName("NUMEROENTRADA_").AsInteger());
+    dueno->GetProveedor().SetProveedor(row.FieldByName("PROVEEDOR_").AsString());
+    return dueno;
+  }
+
+  // A payment carries no salesperson.
+  static std::unique_ptr<TMovimientoCartera> Cobro(const TVtoAnticipoPago&) {
+    return std::make_unique<TMvtoCarteraPago>();
+  }
+};
+
+}  // namespace anticipos
+
+// The document's own type is its TIPO_: a purchase delivery note's GetTipo
+// answers for its kind, not for the rows its advances are stored under.
+int TEntradaAlmacen::LoadAnticipos(db::Query& query) {
+  return anticipos::Cargar(*this, {TIPO_, GetSerieCodigo(), GetNumero()}, partes_.anticipos,
+                           partes_.referenciasVto, query);
+}
+
+int TEntradaAlmacen::SaveAnticipos(db::Statement& sql) {
+  return anticipos::Guardar(*this, partes_.anticipos, partes_.referenciasVto, sql);
+}
+
+int TEntradaAlmacen::InsertReferenciasVto(db::Statement& sql) {
+  return anticipos::InsertReferencias<TEntradaAlmacen>(partes_.referenciasVto, sql);
+}
+
+int TEntradaAlmacen::DeleteAnticipos(db::Statement& sql) {
+  const int filas =
+      anticipos::BorrarAnticipos<TEntradaAlmacen>({TIPO_, GetSerieCodigo(), GetNumero()}, sql);
+  DeleteReferenciasVto(sql);
+  return filas;
+}
+
+int TEntradaAlmacen::DeleteReferenciasVto(db::Statement& sql) {
+  return anticipos::BorrarReferencias<TEntradaAlmacen>({TIPO_, GetSerieCodigo(), GetNumero()}, sql);
 }

@@ -4,6 +4,7 @@
 
 #include "model/articles/Almacen.h"
 #include "model/articles/Iva.h"
+#include "model/core/AnticiposAlmacen.h"
 #include "model/core/ColumnasAlmacen.h"
 #include "model/core/LineasDocumento.h"
 #include "model/core/Numeracion.h"
@@ -13,6 +14,7 @@
 #include "model/parties/Cliente.h"
 #include "model/parties/Vendedor.h"
 #include "model/treasury/FormaPago.h"
+#include "model/treasury/MvtoCarteraCobro.h"
 #include "model/treasury/VtoAnticipoCobro.h"
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
@@ -193,4 +195,117 @@ void TSalidaAlmacen::Assign(const TSalidaAlmacen& other) {
 
 int TSalidaAlmacen::EmptyHook(std::vector<std::unique_ptr<TVencimiento>>&, db::Query&, double) {
   return 0;
+}
+
+// ---------------------------------------------------------------------------
+// Advance dues and their uses
+
+namespace anticipos {
+
+namespace {
+
+// REFERENCIASVTO's columns as the insert names them, checked by the tests.
+constexpr const char* kColumnasReferencia[] = {
+    "VENCIMIENTO_", "SERIE_",     "NUMERODOC_",  "TIPODOC_",    "TIPO_REF",
+    "SERIE_REF",    "NUMDOC_REF", "FACTURA_REF", "IMPORTE_REF", "ES"};
+const columnas::Registro kRegistroReferencia{"REFERENCIASVTO", "insert", kColumnasReferencia};
+
+}  // namespace
+
+// Both loads join only the lowest movement above the opening one, the
+// advance's collection: a due with more movements would otherwise load once
+// per movement, and the next save would write the advance that many times.
+template <>
+struct TLadoAnticipos<TSalidaAlmacen> {
+  static constexpr Textos textos{
+      "SELECT V.*, C.*, M.CONCEPTO_ AS CON_CARTERA, \n"
+      "CAST (NULL AS INTEGER) AS TIPO_REF, CAST (NULL AS INTEGER) AS SERIE_REF, CAST (NULL AS "
+      "INTEGER) AS NUMDOC_REF, CAST (NULL AS INTEGER) AS FACTURA_REF, CAST (NULL AS DOUBLE "
+      "PRECISION) AS IMPORTE_REF, M.VENDEDOR_ as MOV_VENDEDOR_\n"
+      "FROM VENCIMIENTO V \n"
+      "JOIN VTOANTICOBRO C ON V.VENCIMIENTO_=C.VENCIMIENTO_\n"
+      "LEFT OUTER JOIN MOVIMIENTOCARTERA M ON M.VENCIMIENTO_=V.VENCIMIENTO_ AND M.NUMERO=(SELECT "
+      "MIN(M2.NUMERO) FROM MOVIMIENTOCARTERA M2 WHERE M2.VENCIMIENTO_=V.VENCIMIENTO_ AND "
+      "M2.NUMERO>1)\n"
+      "WHERE C.TIPO_=:TIPO_ AND C.SERIE_=:SERIE_ AND C.NUMEROSALIDA_=:NUMEROSALIDA_\n"
+      "ORDER BY C.NUMERO ASC;",
+      "SELECT R.*,V.*, VA.*, M.CONCEPTO_ AS CON_CARTERA, M.VENDEDOR_ AS MOV_VENDEDOR_ FROM "
+      "REFERENCIASVTO R \n"
+      "JOIN VENCIMIENTO V ON R.VENCIMIENTO_=V.VENCIMIENTO_\n"
+      "JOIN VTOANTICOBRO VA ON V.VENCIMIENTO_=VA.VENCIMIENTO_ \n"
+      "LEFT OUTER JOIN MOVIMIENTOCARTERA M ON M.VENCIMIENTO_=R.VENCIMIENTO_ AND M.NUMERO=(SELECT "
+      "MIN(M2.NUMERO) FROM MOVIMIENTOCARTERA M2 WHERE M2.VENCIMIENTO_=R.VENCIMIENTO_ AND "
+      "M2.NUMERO>1)",
+      "WHERE R.TIPO_REF=:TIPO_REF AND R.SERIE_REF=:SERIE_REF AND R.NUMDOC_REF=:NUMDOC_REF AND "
+      "ES='S'",
+      "WHERE R.TIPODOC_=:TIPODOC_ AND R.SERIE_=:SERIE_ AND R.NUMERODOC_=:NUMERODOC_ AND ES='S'",
+      "INSERT INTO REFERENCIASVTO (VENCIMIENTO_, SERIE_, \n"
+      "NUMERODOC_, TIPODOC_, TIPO_REF, SERIE_REF, NUMDOC_REF, \n"
+      "FACTURA_REF, IMPORTE_REF, ES) \n"
+      "VALUES (:VENCIMIENTO_, :SERIE_, :NUMERODOC_, :TIPODOC_, \n"
+      ":TIPO_REF, :SERIE_REF, :NUMDOC_REF, :FACTURA_REF, :IMPORTE_REF, 'S')",
+      "DELETE FROM VENCIMIENTO WHERE VENCIMIENTO_ IN (\n"
+      "SELECT V.VENCIMIENTO_ FROM VENCIMIENTO V JOIN VTOANTICOBRO C ON "
+      "C.VENCIMIENTO_=V.VENCIMIENTO_ \n"
+      "WHERE C.TIPO_=:TIPO_ AND C.SERIE_=:SERIE_ AND C.NUMEROSALIDA_=:NUMEROSALIDA_)",
+      "DELETE FROM REFERENCIASVTO \n"
+      "WHERE TIPO_REF=:TIPO AND SERIE_REF=:SERIE AND NUMDOC_REF=:DOC AND ES='S'",
+      "DELETE FROM REFERENCIASVTO \n"
+      "WHERE TIPODOC_=:TIPO AND SERIE_=:SERIE AND NUMERODOC_=:DOC AND ES='S'",
+      "SELECT SUM(IMPORTE_REF) AS SUMA FROM REFERENCIASVTO \n"
+      "WHERE VENCIMIENTO_=:VENCIMIENTO_ AND ES='S' AND (FACTURA_REF IS NOT NULL OR "
+      "FACTURA_REF>0)",
+      "SUMA",
+      "NUMEROSALIDA_",
+  };
+
+  static int32_t TipoDueno(const TSalidaAlmacen& dueno) { return dueno.TIPO_; }
+
+  static std::unique_ptr<TSalidaAlmacen> Dueno(db::Query& row) {
+    auto dueno = std::make_unique<TSalidaAlmacen>();
+    dueno->SetTipo(row.FieldByName("TIPO_").AsInteger());
+    dueno->GetSerie().SetSerie(row.FieldByName("SERIE_").AsInteger());
+    dueno->SetNumero(row.FieldByName("NUMEROSALIDA_").AsInteger());
+    dueno->GetCliente().SetCliente(row.FieldByName("CLIENTE_").AsInteger());
+    return dueno;
+  }
+
+  static std::unique_ptr<TMovimientoCartera> Cobro(const TVtoAnticipoCobro& anticipo) {
+    auto cobro = std::make_unique<TMvtoCarteraCobro>();
+    cobro->GetVendedor().Assign(anticipo.GetVendedor());
+    return cobro;
+  }
+};
+
+}  // namespace anticipos
+
+namespace {
+
+anticipos::Clave ClaveAnticipos(const TSalidaAlmacen& documento) {
+  return {documento.TIPO_, documento.GetSerieCodigo(), documento.GetNumero()};
+}
+
+}  // namespace
+
+int TSalidaAlmacen::LoadAnticipos(db::Query& query) {
+  return anticipos::Cargar(*this, ClaveAnticipos(*this), partes_.anticipos, partes_.referenciasVto,
+                           query);
+}
+
+int TSalidaAlmacen::SaveAnticipos(db::Statement& sql) {
+  return anticipos::Guardar(*this, partes_.anticipos, partes_.referenciasVto, sql);
+}
+
+int TSalidaAlmacen::InsertReferenciasVto(db::Statement& sql) {
+  return anticipos::InsertReferencias<TSalidaAlmacen>(partes_.referenciasVto, sql);
+}
+
+int TSalidaAlmacen::DeleteAnticipos(db::Statement& sql) {
+  const int filas = anticipos::BorrarAnticipos<TSalidaAlmacen>(ClaveAnticipos(*this), sql);
+  DeleteReferenciasVto(sql);
+  return filas;
+}
+
+int TSalidaAlmacen::DeleteReferenciasVto(db::Statement& sql) {
+  return anticipos::BorrarReferencias<TSalidaAlmacen>(ClaveAnticipos(*this), sql);
 }

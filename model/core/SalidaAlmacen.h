@@ -96,11 +96,24 @@ public:
   int EmptyHook(std::vector<std::unique_ptr<TVencimiento>>& vencimientos, db::Query& query,
                 double importe);
 
-  // Advance dues and the references that use them.
+  // Advance dues and the uses of advances (REFERENCIASVTO), run in the
+  // caller's transaction; nothing is caught.
+  // Empties both lists, then reads the document's advance dues in their link
+  // order, each with its movements and this document as its owner. An order
+  // (9) also reads the uses of its own advances, a delivery note (10) the
+  // advances it used, each use with a document of its own that it frees.
+  // The items read.
   int LoadAnticipos(db::Query& query);
+  // Inserts each advance (an owner without a number becomes this document)
+  // under its concept "Anticipo Pedido 0003/0000012", then the uses, then
+  // each advance's collection; the number of advances. The lists stay.
   int SaveAnticipos(db::Statement& sql);
+  // The advance dues' rows (the schema's cascades take their link rows and
+  // movements), then the uses; the dues deleted.
   int DeleteAnticipos(db::Statement& sql);
+  // One row per use with an amount other than 0; the rows written.
   int InsertReferenciasVto(db::Statement& sql);
+  // The uses this document made and those of its own advances; rows deleted.
   int DeleteReferenciasVto(db::Statement& sql);
 
   // ---- owned objects and lists

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "model/articles/ArticuloConCompanias.h"
@@ -66,7 +67,10 @@ public:
   // answers how many there are. The query stays open on the first one, for
   // the caller to offer as suggestions. Database errors reach the caller.
   virtual int GetComentarios(db::Query& query);
-  // Writes the line into the named line table.
+  // Writes the line into the named line table: its row, its variant's
+  // values, its menu's dishes, its extras and, for a voucher sold on a new
+  // ticket or POS invoice, one customer voucher per unit begun. The rows
+  // affected by the line's own row.
   virtual int Save(db::Statement& sql, const std::string& tabla);
   // Base, discount, VAT and surcharge from quantity, price, unit discount,
   // the article and the owner's customer; nothing is rounded.
@@ -74,11 +78,40 @@ public:
   // Appends to the article's extras the one stored on the current row (an
   // article, or else a comment; nothing when the row has neither). Always 1.
   virtual int LoadExtra(db::Command& row, TArticulo& articulo);
-  // Writes the line's kitchen-order rows for a monitor.
+  // Writes the line's kitchen-order rows for a monitor and a send: the part
+  // of the line not yet sent, or the menu's dishes shown there, then the
+  // extras. The owner must be a ticket with its parked key set.
   virtual int InsertComanda(db::Statement& sql, const std::string& monitor, int32_t idEnvio);
 
   // The commission amount: base × commission percentage / 100, stored too.
   double GetImpComi();
+
+  // ---- storing, on the caller's statement and transaction; nothing commits
+  // and no step catches a database error. The table is one of LINEAVENTA,
+  // LINEAFACTURA, LINEAVENTA_TEMP, LINEAVENTA_APARCADO and
+  // LINEAVENTA_RESERVADO (compared exactly); any other name raises before a
+  // row is written. Every row takes the owner's running counter as NUM_LIN.
+  //
+  // One row per dish of the menu, each with its variant's values and its
+  // extras; the rows affected by the last dish (0 without a menu).
+  int InsertMenu(db::Statement& sql, const std::string& tabla);
+  // One row per extra of the article, referring to row numLinRef; the rows
+  // affected by the last one (0 without extras).
+  int InsertExtras(db::Statement& sql, const std::string& tabla, const TArticulo& articulo,
+                   int32_t numLinRef, const std::string& grupo);
+  // One customer voucher of the line's voucher for the owner's customer.
+  int InsertCliBonos(db::Statement& sql);
+  // Writes the rebate amount and code into the stored ticket line of the
+  // source ticket's number and series and this line's number; rows affected.
+  int UpdateRapel(db::Statement& sql);
+  // The kitchen rows of the menu's dishes shown on the monitor whose order
+  // is not printed yet; the rows affected by the last one (0 when none).
+  int InsertComandaMenu(db::Statement& sql, const std::string& monitor, int32_t idEnvio);
+  // One kitchen row per extra of the article. They take the IDLIN_COMANDA of
+  // the row they go with; without one, the generator's current value.
+  int InsertComandaExtras(db::Statement& sql, const std::string& monitor, int32_t idEnvio,
+                          const TArticulo& articulo, int32_t numLin, const std::string& grupo,
+                          std::optional<int32_t> idLinComanda = std::nullopt);
 
   // ---- the article and its companions
   TArticulo& GetArticulo() { return *Articulo; }

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "model/pos/DocumentoTPV.h"
 
 // A point-of-sale invoice (a FACTURA row of a till). Number, customer, till,
@@ -6,4 +8,9 @@
 class TFacturaTPV : public TDocumentoTPV {
 public:
   TFacturaTPV();
+
+  // The block and delegation the customer vouchers sold on the invoice take
+  // their ids from, as the ticket's.
+  int32_t RangoIdCliBono = 0;
+  int32_t Delegacion = -1;
 };

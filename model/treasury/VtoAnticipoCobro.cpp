@@ -47,6 +47,11 @@ void TVtoAnticipoCobro::SetDocumento(TSalidaAlmacen* documento) {
   documento_ = documento;
 }
 
+void TVtoAnticipoCobro::SetDocumentoPropio(std::unique_ptr<TSalidaAlmacen> documento) {
+  documentoPropio_ = std::move(documento);
+  documento_ = documentoPropio_.get();
+}
+
 int TVtoAnticipoCobro::Select(db::Query& query) {
   return Cargar(query, kTextoSelect, [this](db::Query& row) {
     const int32_t cliente = row.FieldByName("CLIENTE_").AsInteger();

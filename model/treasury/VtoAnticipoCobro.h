@@ -27,6 +27,9 @@ public:
   TCliente& GetTercero() { return *tercero_; }
   TSalidaAlmacen* GetDocumento() const { return documento_; }
   void SetDocumento(TSalidaAlmacen* documento);
+  // A document made for the advance alone (the owner of a use its document
+  // loaded): the advance keeps it and frees it with itself.
+  void SetDocumentoPropio(std::unique_ptr<TSalidaAlmacen> documento);
 
 protected:
   void CheckInsert() const override;

@@ -46,6 +46,11 @@ void TVtoAnticipoPago::SetDocumento(TEntradaAlmacen* documento) {
   documento_ = documento;
 }
 
+void TVtoAnticipoPago::SetDocumentoPropio(std::unique_ptr<TEntradaAlmacen> documento) {
+  documentoPropio_ = std::move(documento);
+  documento_ = documentoPropio_.get();
+}
+
 int TVtoAnticipoPago::Select(db::Query& query) {
   return Cargar(query, kTextoSelect, [this](db::Query& row) {
     const std::string proveedor = row.FieldByName("PROVEEDOR_").AsString();

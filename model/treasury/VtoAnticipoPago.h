@@ -25,6 +25,9 @@ public:
   TProveedor& GetTercero() { return *tercero_; }
   TEntradaAlmacen* GetDocumento() const { return documento_; }
   void SetDocumento(TEntradaAlmacen* documento);
+  // A document made for the advance alone (the owner of a use its document
+  // loaded): the advance keeps it and frees it with itself.
+  void SetDocumentoPropio(std::unique_ptr<TEntradaAlmacen> documento);
 
 protected:
   void CheckInsert() const override;

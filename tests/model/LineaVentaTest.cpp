@@ -103,7 +103,7 @@ TEST(LineaVentaTest, PrintingTheKitchenOrderSendsTheWholeQuantityAndClearingItNo
   EXPECT_EQ(linea.GetUdsComanda(), 0);
 }
 
-TEST(LineaVentaTest, StoringIsNotAvailableYetAndSaysSo) {
+TEST(LineaVentaTest, StoringALineWithoutItsDocumentSaysSo) {
   TLineaVenta linea;
   db::Statement sql;
   EXPECT_THROW(linea.Save(sql, "LINEAVENTA"), Exception);

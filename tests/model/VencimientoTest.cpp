@@ -625,12 +625,13 @@ TEST_F(VencimientoTest, MovementRulesOnSalespersonRemittanceAndSide) {
 
 TEST_F(VencimientoTest, AMovementOfACashMovementLoadsItsOwnColumnsOverTheJoins) {
   Vencimiento(48, 'T');
-  Run("INSERT INTO MOVIMIENTOCAJA (MOVIMIENTO_, SERIE_, CONCEPTO_, FECHA) VALUES (9901, 8, 55, "
+  Run("INSERT INTO MOVIMIENTOCAJA (MOVIMIENTO_, SERIE_, CONCEPTO_, FECHAHORA) VALUES (9901, 8, 55, "
       "'2020-01-01')");
-  Run("INSERT INTO CONCEPTOMOVIMIENTOCAJA (CONCEPTO_, DESCRIPCION) VALUES (55, 'Caja')");
+  Run("INSERT INTO CONCEPTOMOVIMIENTOCAJA (CONCEPTO_, DESCRIPCIONCONCEPTO) VALUES (55, 'Caja')");
   TVencimientoTPV v;
   v.SetVencimiento(48);
-  TMovimientoCaja caja;
+  TTurno turno;
+  TMovimientoCaja caja(&turno.GetMovimientos());
   caja.SetMovimientoCaja(9901);
   caja.GetTurno().GetCaja().GetSerie().SetSerie(8);
   TMvtoCarteraCobro m;
