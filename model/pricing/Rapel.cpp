@@ -212,7 +212,6 @@ void TRapel::SetDatos(db::Command& row) {
 }
 
 int TRapel::Select(db::Query& query) {
-  query.Close();
   query.SetSQL(kSelect);
   query.ParamByName("rapel_").SetInteger(d_.RAPEL_);
   query.Open();
@@ -286,7 +285,6 @@ TRapelTramo* TRapel::AddTramo() {
 }
 
 int TRapel::LoadTramos(db::Query& query, int32_t codigo) {
-  query.Close();
   query.SetSQL(kSelectTramos);
   query.ParamByName("RAPEL_").SetInteger(codigo);
   if (query.OpenFirst()) {
@@ -385,7 +383,6 @@ TRapel::Totales TRapel::SumaVentas(db::Query& query) const {
       query.AddSQL(std::string("AND (") + alias + "." + columna + " = :" + columna + ")");
   };
 
-  query.Close();
   query.ClearSQL();
   Lineas(query, kVentasCabecera);
   Lineas(query, kVentasAlbaranes);
