@@ -3014,10 +3014,9 @@ CREATE TABLE TARIFARTICULO (
   CONSTRAINT PK_TARIFARTICULO PRIMARY KEY (TARIFART_)
 );
 
--- What the rebate computation reads of the point-of-sale lines and
--- documents: article, classification, quantity, net base and VAT amount of
--- a line, the opening date and customer of a POS invoice, the opening date
--- of a ticket. The point of sale completes these tables with the same
+-- What the rebate computation reads of the point-of-sale documents besides
+-- their lines: the opening date of a ticket, the opening date and customer
+-- of a POS invoice. The point of sale completes these tables with the same
 -- columns, so each one is added here only where the table still lacks it.
 SET TERM ^ ;
 
@@ -3029,20 +3028,8 @@ AS
 BEGIN
   FOR SELECT TRIM(N.TABLA), TRIM(N.COLUMNA), TRIM(N.TIPO)
       FROM (
-        SELECT 'LINEAVENTA' AS TABLA, 'ARTICULO_' AS COLUMNA, 'VARCHAR(14)' AS TIPO
+        SELECT 'TICKET' AS TABLA, 'FECHA_APERTURA' AS COLUMNA, 'TIMESTAMP' AS TIPO
           FROM RDB$DATABASE
-        UNION ALL SELECT 'LINEAVENTA', 'SUBFAMILIA_', 'VARCHAR(4)' FROM RDB$DATABASE
-        UNION ALL SELECT 'LINEAVENTA', 'FAMILIA_', 'VARCHAR(3)' FROM RDB$DATABASE
-        UNION ALL SELECT 'LINEAVENTA', 'CANTIDAD', 'DOUBLE PRECISION' FROM RDB$DATABASE
-        UNION ALL SELECT 'LINEAVENTA', 'BASE', 'DOUBLE PRECISION' FROM RDB$DATABASE
-        UNION ALL SELECT 'LINEAVENTA', 'CUANTIAIVA', 'DOUBLE PRECISION' FROM RDB$DATABASE
-        UNION ALL SELECT 'LINEAFACTURA', 'ARTICULO_', 'VARCHAR(14)' FROM RDB$DATABASE
-        UNION ALL SELECT 'LINEAFACTURA', 'SUBFAMILIA_', 'VARCHAR(4)' FROM RDB$DATABASE
-        UNION ALL SELECT 'LINEAFACTURA', 'FAMILIA_', 'VARCHAR(3)' FROM RDB$DATABASE
-        UNION ALL SELECT 'LINEAFACTURA', 'CANTIDAD', 'DOUBLE PRECISION' FROM RDB$DATABASE
-        UNION ALL SELECT 'LINEAFACTURA', 'BASE', 'DOUBLE PRECISION' FROM RDB$DATABASE
-        UNION ALL SELECT 'LINEAFACTURA', 'CUANTIAIVA', 'DOUBLE PRECISION' FROM RDB$DATABASE
-        UNION ALL SELECT 'TICKET', 'FECHA_APERTURA', 'TIMESTAMP' FROM RDB$DATABASE
         UNION ALL SELECT 'FACTURA', 'FECHA_APERTURA', 'TIMESTAMP' FROM RDB$DATABASE
         UNION ALL SELECT 'FACTURA', 'CLIENTE_', 'INTEGER' FROM RDB$DATABASE
       ) N
