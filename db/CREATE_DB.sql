@@ -2985,3 +2985,81 @@ CREATE TABLE VALE (
   OBSERVACIONES VARCHAR(255),
   CONSTRAINT PK_VALE PRIMARY KEY (VALE_)
 );
+
+-- ---------------------------------------------------------------------------
+-- Pricing: customer rebates with their tiers, and the headers of the article
+-- tariffs (their price lines come with the tariff import). A rebate counts
+-- the customer's sales of one article, family or subfamily (or of
+-- everything, when none is set) from FECHAINI to FECHAFIN, both whole days;
+-- TIPO_RAPEL is 1 units, 2 litres, 3 % of the net amount, 4 % of the gross
+-- amount. Amounts are never rounded. CERRADO holds "S"/"N". A tier's band
+-- runs above UDS_INICIAL up to UDS_FINAL included, UDS_FINAL 0 having no
+-- upper end; the rebate rewrites its tiers numbered 1..n on every save.
+CREATE TABLE RAPEL (
+  RAPEL_ INTEGER NOT NULL,
+  NOMBRE VARCHAR(100),
+  CLIENTE_ INTEGER,
+  FECHAINI DATE,
+  FECHAFIN DATE,
+  PERIODICIDAD VARCHAR(20),
+  ARTICULO_ VARCHAR(14),
+  SUBFAMILIA_ VARCHAR(4),
+  FAMILIA_ VARCHAR(3),
+  TIPO_RAPEL INTEGER,
+  IMPORTE_GENERADO DOUBLE PRECISION,
+  IMPORTE_PAGADO DOUBLE PRECISION,
+  REFERENCIA_PAGO VARCHAR(250),
+  CANTIDAD_VENDIDA DOUBLE PRECISION,
+  CERRADO CHAR(1) DEFAULT 'N',
+  CONSTRAINT PK_RAPEL PRIMARY KEY (RAPEL_)
+);
+
+-- A delivery note looks up its customer's rebates in force for each line.
+CREATE INDEX IX_RAPEL_CLIENTE ON RAPEL (CLIENTE_);
+
+CREATE TABLE RAPEL_TRAMO (
+  RAPEL_ INTEGER NOT NULL,
+  TRAMO_ INTEGER NOT NULL,
+  UDS_INICIAL INTEGER,
+  UDS_FINAL INTEGER,
+  CUANTIA DOUBLE PRECISION,
+  CONSTRAINT PK_RAPEL_TRAMO PRIMARY KEY (RAPEL_, TRAMO_)
+);
+
+-- The code is stored upper-case by the insert.
+CREATE TABLE TARIFARTICULO (
+  TARIFART_ VARCHAR(8) NOT NULL,
+  DESCTARIFART VARCHAR(50),
+  CONSTRAINT PK_TARIFARTICULO PRIMARY KEY (TARIFART_)
+);
+
+-- What the rebate computation reads of the point-of-sale documents besides
+-- their lines: the opening date of a ticket, the opening date and customer
+-- of a POS invoice. The point of sale completes these tables with the same
+-- columns, so each one is added here only where the table still lacks it.
+SET TERM ^ ;
+
+EXECUTE BLOCK
+AS
+  DECLARE TABLA VARCHAR(31);
+  DECLARE COLUMNA VARCHAR(31);
+  DECLARE TIPO VARCHAR(31);
+BEGIN
+  FOR SELECT TRIM(N.TABLA), TRIM(N.COLUMNA), TRIM(N.TIPO)
+      FROM (
+        SELECT 'TICKET' AS TABLA, 'FECHA_APERTURA' AS COLUMNA, 'TIMESTAMP' AS TIPO
+          FROM RDB$DATABASE
+        UNION ALL SELECT 'FACTURA', 'FECHA_APERTURA', 'TIMESTAMP' FROM RDB$DATABASE
+        UNION ALL SELECT 'FACTURA', 'CLIENTE_', 'INTEGER' FROM RDB$DATABASE
+      ) N
+      WHERE NOT EXISTS (
+        SELECT 1 FROM RDB$RELATION_FIELDS F
+        WHERE F.RDB$RELATION_NAME = TRIM(N.TABLA) AND F.RDB$FIELD_NAME = TRIM(N.COLUMNA))
+      INTO :TABLA, :COLUMNA, :TIPO
+  DO
+    EXECUTE STATEMENT 'ALTER TABLE ' || TABLA || ' ADD ' || COLUMNA || ' ' || TIPO;
+END^
+
+SET TERM ; ^
+
+COMMIT;
