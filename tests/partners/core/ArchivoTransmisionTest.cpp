@@ -68,9 +68,8 @@ TEST_F(ArchivoTransmisionTest, TheArgumentListNamesThePresentFilesAndKeepsThePas
     esperado.push_back(caso.ultimo);
     EXPECT_EQ(orden.argumentos, esperado);
     EXPECT_EQ(orden.entrada, caso.entrada);
-    for (const std::string& a : orden.argumentos) {
-      if (!caso.contrasena.empty()) EXPECT_EQ(a.find(caso.contrasena), std::string::npos) << a;
-    }
+    for (const std::string& a : orden.argumentos)
+      EXPECT_TRUE(caso.contrasena.empty() || a.find(caso.contrasena) == std::string::npos) << a;
   }
 
   const TOrdenArj prueba = OrdenComprobar("/usr/bin", base + ".hek", "año");
