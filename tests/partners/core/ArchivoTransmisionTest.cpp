@@ -134,17 +134,17 @@ TEST_F(ArchivoTransmisionTest, NoExportFileRunsNothingAndLeavesTheArchive) {
 }
 
 TEST_F(ArchivoTransmisionTest, AFailedRunLeavesTheFilesAndPutsTheOldArchiveBack) {
-  // Stand-ins for `arj`; $3 is the archive.
+  // Stand-ins for `arj`: $1 is the command, $2 the archive.
   const struct {
     const char* caso;
     const char* guion;
   } casos[] = {
       {"sin arj", nullptr},
-      {"falla tras escribir", "echo roto > \"$3\"; exit 1"},
-      {"muerto", "echo roto > \"$3\"; kill -9 $$"},
-      {"agota el tiempo", "echo roto > \"$3\"; sleep 30"},
-      {"deja su temporal", "echo roto > \"$(dirname \"$3\")/ARJTEMP.\\$01\"; exit 2"},
-      {"la prueba falla", "[ \"$2\" = t ] && exit 3; echo roto > \"$3\"; exit 0"},
+      {"falla tras escribir", "echo roto > \"$2\"; exit 1"},
+      {"muerto", "echo roto > \"$2\"; kill -9 $$"},
+      {"agota el tiempo", "echo roto > \"$2\"; sleep 30"},
+      {"deja su temporal", "echo roto > \"$(dirname \"$2\")/ARJTEMP.\\$01\"; exit 2"},
+      {"la prueba falla", "[ \"$1\" = t ] && exit 3; echo roto > \"$2\"; exit 0"},
       {"sale bien sin archivo", "exit 0"},
   };
   const std::string sustituto = (raiz_ / "sustituto").string();
@@ -152,7 +152,12 @@ TEST_F(ArchivoTransmisionTest, AFailedRunLeavesTheFilesAndPutsTheOldArchiveBack)
     SCOPED_TRACE(caso.caso);
     fs::remove_all(sustituto);
     fs::create_directories(sustituto);
-    if (caso.guion != nullptr) arj_prueba::EscribeSustituto(sustituto, caso.guion);
+    // Each stand-in notes the archive it was handed, so a case that fails
+    // for a reason of its own does not pass unnoticed.
+    const std::string llamadas = (raiz_ / "llamadas").string();
+    fs::remove(llamadas);
+    if (caso.guion != nullptr)
+      arj_prueba::EscribeSustituto(sustituto, "echo \"$2\" >> '" + llamadas + "'; " + caso.guion);
     Exporta({"ALBAT_00.DAT", "VENTAS.DAT"});
     arj_prueba::Escribe(Ruta("123.hek"), "archivo viejo");
     arj_prueba::Escribe(Ruta("ARJTEMP.$00"), "de otra vez");
@@ -160,6 +165,9 @@ TEST_F(ArchivoTransmisionTest, AFailedRunLeavesTheFilesAndPutsTheOldArchiveBack)
     datos.limite = 300ms;
 
     EXPECT_EQ(PackFicheros(datos), kCompresionError);
+    if (caso.guion != nullptr) {
+      EXPECT_EQ(arj_prueba::Lee(llamadas).substr(0, Ruta("123.hek").size()), Ruta("123.hek"));
+    }
     EXPECT_EQ(arj_prueba::Lee(Ruta("123.hek")), "archivo viejo");
     std::vector<std::string> quedan;
     for (const auto& e : fs::directory_iterator(salida_)) quedan.push_back(e.path().filename());
