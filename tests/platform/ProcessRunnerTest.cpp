@@ -104,12 +104,14 @@ TEST_F(ProcessRunnerTest, TheChildStartsWithSignalsUnblockedAtTheirDefaults) {
   ignore.sa_handler = SIG_IGN;
   sigaction(SIGQUIT, &ignore, &old);
 
-  for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
-    SCOPED_TRACE(s);
-    const RunResult r = Shell("kill -" + std::to_string(s) + " $$; sleep 5; exit 0");
-    EXPECT_EQ(r.end, RunResult::End::Signalled);
-    EXPECT_EQ(r.signalNumber, s);
-  }
+  // The child's own view, from a program that touches neither (a shell
+  // changes its mask while it waits for its children).
+  RunOptions options;
+  options.outputPath = Path("senales");
+  const RunResult r =
+      process::Run("/bin/grep", {"grep", "-E", "^Sig(Blk|Ign)", "/proc/self/status"}, options);
+  EXPECT_TRUE(r.ExitedWith(0));
+  EXPECT_EQ(Read(options.outputPath), "SigBlk:\t0000000000000000\nSigIgn:\t0000000000000000\n");
 
   sigaction(SIGQUIT, &old, nullptr);
   pthread_sigmask(SIG_SETMASK, &previous, nullptr);
