@@ -538,6 +538,7 @@ void TFImpExpHeineken::CreaExportacion() {
   lvAlbaranesResumen->setSelectionBehavior(QAbstractItemView::SelectRows);
 
   connect(pcExport, &QTabWidget::currentChanged, this, [this] { pcExportChange(); });
+  connect(bbComprimir, &QPushButton::clicked, this, [this] { bbComprimirClick(); });
 }
 
 void TFImpExpHeineken::CreaConfiguracion() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -170,6 +171,11 @@ public:
   void edAlmacenExit();
   void edSiguienteAlbaranResumenExit();
 
+  // ---- the transmission archive (ComprimirHeineken.cpp)
+  void bbComprimirClick();
+  // How long one run of the archiver may take before it counts as failed.
+  std::chrono::milliseconds LimiteArchivador = std::chrono::minutes(10);
+
   // How often, at most, the loops let pending window events run and rewrite
   // the status text (milliseconds; 0: after every record). The busy flag is
   // still looked at before every record.
@@ -213,3 +219,9 @@ private:
   TModeloRegistros* modeloArticulos_;
   TModeloRegistros* modeloResumen_;
 };
+
+// Packs the export files of the window's export folder and transmission code
+// into the transmission archive with the archiver of its folder and its
+// password: the archive's path, "ERROR" or "NOFILES". The window waits for
+// the archiver.
+std::string PackFicheros(TFImpExpHeineken& form);

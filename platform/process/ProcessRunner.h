@@ -1,0 +1,48 @@
+#pragma once
+#include <chrono>
+#include <string>
+#include <vector>
+
+// Runs an outside program (the archiver) and waits for it: the program path
+// and its arguments go to exec as they are, never through a shell, so a blank
+// or a quote in a path is only ever part of that one argument. The caller's
+// thread waits inside Run; no window events are processed meanwhile.
+namespace process {
+
+struct RunOptions {
+  // Written to the child's standard input through a pipe, which is then
+  // closed: a program that asks for more sees the end of its input.
+  std::string input;
+  // Added to our own niceness: the child runs below normal priority.
+  int niceness = 5;
+  // After this the child and whatever it started are killed. A program that
+  // waits at a prompt for input that never comes would otherwise hold the
+  // caller for ever.
+  std::chrono::milliseconds timeLimit = std::chrono::minutes(10);
+  // Where the child's standard output and error go; empty: nowhere.
+  std::string outputPath;
+};
+
+struct RunResult {
+  enum class End {
+    NotStarted,  // no such program, or it could not be executed
+    Exited,      // exitStatus holds its exit status
+    Signalled,   // killed by signalNumber
+    TimedOut,    // killed by us at the time limit
+  };
+  End end = End::NotStarted;
+  int exitStatus = -1;
+  int signalNumber = 0;
+
+  bool ExitedWith(int status) const { return end == End::Exited && exitStatus == status; }
+};
+
+// Starts `program` with `arguments` (argv[0] is the program path itself) in
+// our environment and current folder, and waits until it ends or the time
+// limit passes. The child inherits no open file of ours but its standard
+// input, output and error, and starts with every signal unblocked and at its
+// default disposition, whatever the calling thread had blocked or ignored.
+RunResult Run(const std::string& program, const std::vector<std::string>& arguments,
+              const RunOptions& options = {});
+
+}  // namespace process

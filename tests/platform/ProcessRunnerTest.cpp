@@ -1,0 +1,139 @@
+#include "platform/process/ProcessRunner.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+using process::RunOptions;
+using process::RunResult;
+using namespace std::chrono_literals;
+
+namespace {
+
+class ProcessRunnerTest : public testing::Test {
+protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "proceso-XXXXXX").string();
+    dir_ = mkdtemp(pattern.data());
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+  static std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+  }
+  // A shell script run with its arguments; the script sees them as $1, $2 …
+  static RunResult Shell(const std::string& script, std::vector<std::string> arguments = {},
+                         const RunOptions& options = {}) {
+    std::vector<std::string> argv = {"/bin/sh", "-c", script, "sh"};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    return process::Run("/bin/sh", argv, options);
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(ProcessRunnerTest, EveryArgumentArrivesWholeAndTheExitStatusComesBack) {
+  const std::string out = Path("args");
+  const RunResult r =
+      Shell("printf '%s|' \"$@\" > \"$1\"; exit 7", {out, "a b", "it's", "$HOME", "-g?", "*", ""});
+  EXPECT_TRUE(r.ExitedWith(7));
+  EXPECT_EQ(Read(out), out + "|a b|it's|$HOME|-g?|*||");
+}
+
+TEST_F(ProcessRunnerTest, InputIsWrittenThenClosed) {
+  // Larger than a pipe holds, so the writing and the waiting interleave.
+  std::string input = "uno\ndos\n";
+  input += std::string(3 << 20, 'x');
+  RunOptions options;
+  options.input = input;
+  const std::string out = Path("input");
+  EXPECT_TRUE(Shell("cat > \"$1\"", {out}, options).ExitedWith(0));
+  EXPECT_EQ(Read(out), input);
+
+  // A child that never reads leaves us with EPIPE, not a dead program.
+  EXPECT_TRUE(process::Run("/bin/true", {}, options).ExitedWith(0));
+  // No input: the child reads its end at once.
+  EXPECT_TRUE(Shell("read linea; exit $?").ExitedWith(1));
+}
+
+TEST_F(ProcessRunnerTest, AProgramThatCannotRunIsNotStarted) {
+  std::ofstream(Path("plain")) << "#!/bin/sh\nexit 0\n";  // not executable
+  for (const std::string& program : {Path("missing"), Path("plain"), dir_.string()}) {
+    SCOPED_TRACE(program);
+    EXPECT_EQ(process::Run(program, {program}).end, RunResult::End::NotStarted);
+  }
+}
+
+TEST_F(ProcessRunnerTest, TheTimeLimitKillsTheChildAndWhatItStarted) {
+  RunOptions options;
+  options.timeLimit = 300ms;
+  const std::string pidFile = Path("pid");
+  const auto start = std::chrono::steady_clock::now();
+  const RunResult r = Shell("sleep 30 & echo $! > \"$1\"; wait", {pidFile}, options);
+  EXPECT_EQ(r.end, RunResult::End::TimedOut);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
+  // The background sleep went with it: gone, or a zombie no one reaped yet.
+  const std::string pid = Read(pidFile).substr(0, Read(pidFile).find('\n'));
+  ASSERT_FALSE(pid.empty());
+  const std::string stat = Read("/proc/" + pid + "/stat");
+  if (!stat.empty()) {
+    EXPECT_NE(stat.find(") Z "), std::string::npos) << stat;
+  }
+}
+
+TEST_F(ProcessRunnerTest, TheChildStartsWithSignalsUnblockedAtTheirDefaults) {
+  // As the program runs: SIGINT, SIGTERM and SIGHUP blocked (they are read
+  // from a signalfd); here SIGQUIT ignored as well.
+  sigset_t blocked, previous;
+  sigemptyset(&blocked);
+  for (int s : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&blocked, s);
+  pthread_sigmask(SIG_BLOCK, &blocked, &previous);
+  struct sigaction ignore = {}, old = {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGQUIT, &ignore, &old);
+
+  // The child's own view, from a program that touches neither (a shell
+  // changes its mask while it waits for its children).
+  RunOptions options;
+  options.outputPath = Path("senales");
+  const RunResult r =
+      process::Run("/bin/grep", {"grep", "-E", "^Sig(Blk|Ign)", "/proc/self/status"}, options);
+  EXPECT_TRUE(r.ExitedWith(0));
+  EXPECT_EQ(Read(options.outputPath), "SigBlk:\t0000000000000000\nSigIgn:\t0000000000000000\n");
+
+  sigaction(SIGQUIT, &old, nullptr);
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+}
+
+TEST_F(ProcessRunnerTest, TheChildRunsBelowOurPriorityAndInheritsNoFileOfOurs) {
+  const int ours = getpriority(PRIO_PROCESS, 0);
+  const int open = ::open(Path("abierto").c_str(), O_WRONLY | O_CREAT, 0600);  // no CLOEXEC
+  ASSERT_GE(open, 3);
+  const std::string out = Path("nice");
+  const RunResult r = Shell("{ nice; [ -e /proc/$$/fd/$2 ] && echo heredado; } > \"$1\"",
+                            {out, std::to_string(open)});
+  ::close(open);
+  EXPECT_TRUE(r.ExitedWith(0) || r.ExitedWith(1));
+  EXPECT_EQ(Read(out), std::to_string(std::min(ours + 5, 19)) + "\n");
+}
+
+TEST_F(ProcessRunnerTest, OutputGoesToTheFileAskedFor) {
+  RunOptions options;
+  options.outputPath = Path("salida");
+  EXPECT_TRUE(Shell("echo fuera; echo error >&2", {}, options).ExitedWith(0));
+  EXPECT_EQ(Read(options.outputPath), "fuera\nerror\n");
+}
+
+}  // namespace
