@@ -46,7 +46,9 @@ size_t AnadeFila(TRegistrosCargados& lista, std::string_view caption, int imagen
 TExisteArticulo ExisteEnBaseDatos(db::Query& query) {
   auto articulo = std::make_shared<TArticulo>();
   return [articulo, &query](const std::string& codigo) {
-    articulo->Clear();
+    // Only the code matters to Exists, which sets nothing else but the
+    // name: the article is reused for every line without a Clear (which
+    // wants the companions an import attaches).
     articulo->SetArticulo(codigo);
     // Exists looks no further than the column's width: a longer code is
     // no article, and the server never sees it.

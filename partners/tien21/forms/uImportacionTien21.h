@@ -146,9 +146,10 @@ public:
   // Forms of this kind alive right now.
   static int Vivos();
 
-protected:
   // Every way out passes here: the eleven settings are written.
   void reject() override;
+
+protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
 
