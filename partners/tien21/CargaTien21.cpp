@@ -35,12 +35,6 @@ std::vector<std::string> Celdas(const std::vector<std::string>& campos,
   return celdas;
 }
 
-size_t AnadeFila(TRegistrosCargados& lista, std::string_view caption, int imagen,
-                 const std::vector<std::string>& celdas) {
-  const std::vector<std::string_view> vistas(celdas.begin(), celdas.end());
-  return lista.Add(caption, imagen, vistas);
-}
-
 }  // namespace
 
 TExisteArticulo ExisteEnBaseDatos(db::Query& query) {
@@ -127,12 +121,23 @@ void TCargaTien21::FillArticulo(size_t fila) {
 }
 
 size_t TCargaTien21::AddLineaAlbaran(const std::vector<std::string>& campos) {
+  // Only the formatted fields get strings of their own; the others are shown
+  // as they came.
+  formateados_.resize(kCamposAlbaran);
+  vistas_.resize(kCamposAlbaran);
   try {
-    return AnadeFila(albaranes_, {}, kImagenAlbaran,
-                     Celdas(campos, kCamposAlbaranes, kCamposAlbaran));
+    for (size_t k = 0; k < kCamposAlbaran; ++k) {
+      if (kCamposAlbaranes[k].formato == TFormatoCampo::Texto) {
+        vistas_[k] = campos[k];
+      } else {
+        formateados_[k] = FormateaCampo(kCamposAlbaranes[k].formato, campos[k]);
+        vistas_[k] = formateados_[k];
+      }
+    }
   } catch (const std::exception&) {
     return albaranes_.Add(std::string_view(), kImagenError, {});
   }
+  return albaranes_.Add(std::string_view(), kImagenAlbaran, vistas_);
 }
 
 void TCargaTien21::LoadAlbaranes(const std::string& carpeta, const std::string& patron,
@@ -150,11 +155,14 @@ void TCargaTien21::LoadAlbaranes(const std::string& carpeta, const std::string& 
     d.MuestraLista(TListaTien21::Albaranes, true);
     const std::vector<std::string> lineas = LeeLineas(fichero);
     const int total = static_cast<int>(lineas.size());
+    size_t bytes = 0;
+    for (const std::string& linea : lineas) bytes += linea.size();
+    albaranes_.Reserve(lineas.size(), bytes);
     estado.InicioProgreso(total);
     for (size_t i = 0; i < lineas.size() && estado.EnProceso(); ++i) {
       if (!SoloBlancos(lineas[i])) {
-        const std::vector<std::string> campos = ParteLinea(lineas[i]);
-        if (campos.size() < kCamposAlbaran) {
+        ParteLinea(lineas[i], campos_);
+        if (campos_.size() < kCamposAlbaran) {
           // Half a delivery note must not reach the import: the lines
           // loaded so far go too.
           const std::string texto = "La línea " + std::to_string(i + 1) +
@@ -165,7 +173,7 @@ void TCargaTien21::LoadAlbaranes(const std::string& carpeta, const std::string& 
           estado.AddIncidencia(texto, kImagenError);
           break;
         }
-        d.FilaAnadida(TListaTien21::Albaranes, AddLineaAlbaran(campos));
+        d.FilaAnadida(TListaTien21::Albaranes, AddLineaAlbaran(campos_));
       }
       estado.SetEstado("Cargando albaranes para mostrar (" + std::to_string(i + 1) + "/" +
                        std::to_string(total) + ")");

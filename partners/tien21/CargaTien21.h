@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "partners/core/EstadoProceso.h"
@@ -86,6 +87,10 @@ public:
 
 private:
   TRegistrosCargados articulos_;
+  // Buffers a load reuses from line to line.
+  std::vector<std::string> campos_;
+  std::vector<std::string> formateados_;
+  std::vector<std::string_view> vistas_;
   TRegistrosCargados albaranes_;
   std::vector<char> rellenos_;
   TExisteArticulo existe_;

@@ -74,6 +74,19 @@ const TCampoTien21 kCamposAlbaranes[kCamposAlbaran] = {{"Cliente", 0, I, T},
 
 std::vector<std::string> ParteLinea(std::string_view linea) {
   std::vector<std::string> campos;
+  ParteLinea(linea, campos);
+  return campos;
+}
+
+void ParteLinea(std::string_view linea, std::vector<std::string>& campos) {
+  size_t usados = 0;
+  // The next field's string, keeping what an earlier line left in it.
+  auto siguiente = [&]() -> std::string& {
+    if (usados == campos.size()) campos.emplace_back();
+    std::string& campo = campos[usados++];
+    campo.clear();
+    return campo;
+  };
   size_t i = 0;
   const size_t n = linea.size();
   auto saltaBlancos = [&] {
@@ -81,7 +94,7 @@ std::vector<std::string> ParteLinea(std::string_view linea) {
   };
   saltaBlancos();
   while (i < n) {
-    std::string campo;
+    std::string& campo = siguiente();
     if (linea[i] == '"') {
       ++i;
       while (i < n) {
@@ -103,16 +116,15 @@ std::vector<std::string> ParteLinea(std::string_view linea) {
       while (fin > inicio && Blanco(linea[fin - 1])) --fin;
       campo.assign(linea.substr(inicio, fin - inicio));
     }
-    campos.push_back(std::move(campo));
     saltaBlancos();
     if (i < n && linea[i] == ',') {
       ++i;
       // A comma that ends the line leaves an empty last field behind it.
-      if (i == n) campos.emplace_back();
+      if (i == n) siguiente();
       saltaBlancos();
     }
   }
-  return campos;
+  campos.resize(usados);
 }
 
 std::vector<std::string> LeeLineas(const std::string& ruta) {

@@ -48,6 +48,8 @@ extern const TCampoTien21 kCamposAlbaranes[kCamposAlbaran];
 // quote, a doubled quote inside standing for one; a comma at the end of the
 // line adds an empty last field. An empty line or one of blanks has none.
 std::vector<std::string> ParteLinea(std::string_view linea);
+// The same into `campos`, whose strings a loop over many lines reuses.
+void ParteLinea(std::string_view linea, std::vector<std::string>& campos);
 
 // The file's lines as UTF-8: a byte-order mark chooses UTF-8 or UTF-16,
 // otherwise the bytes are Windows-1252; lines end at CR LF, LF or CR.
