@@ -423,33 +423,46 @@ void TFImportacionTien21::CreaConfiguracion(QWidget* pagina) {
   edFileArticulos = Edit(grupo, "edFileArticulos", 50);
   edFileRutas = Edit(grupo, "edFileRutas", 50);
 
+  // A short code and its search button side by side, the rest of the row free.
+  auto codigo = [](QLineEdit* edit, QPushButton* boton, int ancho) {
+    auto* fila = new QHBoxLayout;
+    edit->setMaximumWidth(ancho);
+    fila->addWidget(edit);
+    if (boton != nullptr) {
+      boton->setFixedWidth(32);
+      fila->addWidget(boton);
+    }
+    fila->addStretch(1);
+    return fila;
+  };
   int f = 0;
   g->addWidget(etiqueta("lbFTPDireccion", "Dirección del servidor FTP:"), f, 0);
-  g->addWidget(edFTPDireccion, f, 1, 1, 2);
-  g->addWidget(etiqueta("lbFTPPort", "Puerto:"), f, 3);
-  g->addWidget(edFTPPort, f++, 4);
+  g->addWidget(edFTPDireccion, f, 1);
+  g->addWidget(etiqueta("lbFTPPort", "Puerto:"), f, 2);
+  edFTPPort->setMaximumWidth(80);
+  g->addWidget(edFTPPort, f++, 3);
   g->addWidget(etiqueta("lbFTPUsuario", "Usuario FTP:"), f, 0);
-  g->addWidget(edFTPUsuario, f++, 1, 1, 2);
+  g->addWidget(edFTPUsuario, f++, 1);
   g->addWidget(etiqueta("lbFTPContrasena", "Contraseña FTP:"), f, 0);
-  g->addWidget(edFTPContrasena, f++, 1, 1, 2);
+  g->addWidget(edFTPContrasena, f++, 1);
   g->addWidget(etiqueta("lbSerie", "Serie:"), f, 0);
-  g->addWidget(edSerie, f, 1);
-  g->addWidget(bbBuscarSerie, f++, 2);
+  g->addLayout(codigo(edSerie, bbBuscarSerie, 80), f++, 1);
   g->addWidget(etiqueta("lbAlmacen", "Almacén:"), f, 0);
-  g->addWidget(edAlmacen, f, 1);
-  g->addWidget(bbAlmacen, f++, 2);
+  g->addLayout(codigo(edAlmacen, bbAlmacen, 80), f++, 1);
   g->addWidget(etiqueta("lbIva", "IVA:"), f, 0);
-  g->addWidget(edIva, f, 1);
-  g->addWidget(bbIva, f++, 2);
+  g->addLayout(codigo(edIva, bbIva, 80), f++, 1);
   g->addWidget(etiqueta("lbCodUgesa", "Codigo Ugesa en ERP:"), f, 0);
-  g->addWidget(edCodUgesa, f++, 1);
+  g->addLayout(codigo(edCodUgesa, nullptr, 120), f++, 1);
   g->addWidget(etiqueta("lbDirectorio", "Ruta para importacion de ficheros:"), f, 0);
-  g->addWidget(edDirectorio, f, 1, 1, 3);
-  g->addWidget(bbDirectorio, f++, 4);
+  auto* carpeta = new QHBoxLayout;
+  carpeta->addWidget(edDirectorio, 1);
+  bbDirectorio->setFixedWidth(32);
+  carpeta->addWidget(bbDirectorio);
+  g->addLayout(carpeta, f++, 1, 1, 3);
   g->addWidget(etiqueta("lbFileArticulos", "Fichero Artículos:"), f, 0);
-  g->addWidget(edFileArticulos, f++, 1);
+  g->addLayout(codigo(edFileArticulos, nullptr, 250), f++, 1);
   g->addWidget(etiqueta("lbFileRutas", "Fichero Rutas:"), f, 0);
-  g->addWidget(edFileRutas, f++, 1);
+  g->addLayout(codigo(edFileRutas, nullptr, 250), f++, 1);
   g->setColumnStretch(1, 1);
   l->addWidget(grupo);
 
