@@ -262,10 +262,12 @@ TEST_F(ImportacionTien21Test, AStopDuringTheDeliveryLoadEndsItAndRollsBack) {
 // test puts there.
 class DescargaTien21Test : public ImportacionTien21Test {
 protected:
-  void Arranca(std::string fallo = {}, std::vector<std::string> cuentas = {}) {
+  void Arranca(std::string fallo = {}, std::vector<std::string> cuentas = {},
+               std::vector<std::string> nombresExtra = {}) {
     testing_support::FileServerOptions opciones;
     opciones.fault = std::move(fallo);
     opciones.accounts = std::move(cuentas);
+    opciones.extraNames = std::move(nombresExtra);
     server_ = std::make_unique<LocalFileServer>(opciones);
     fs::create_directories(server_->Root());
     cfg_.SetTien21FTPDireccion("127.0.0.1");
@@ -344,6 +346,30 @@ TEST_F(DescargaTien21Test, AnEmptyHostIsRefusedWithoutConnecting) {
   EXPECT_FALSE(form_->tsConfiguracion->isEnabled());
   form_->pcTien21->setCurrentIndex(2);
   EXPECT_TRUE(form_->tsConfiguracion->isEnabled());
+}
+
+TEST_F(DescargaTien21Test, ANameWithAFolderPartIsSkippedAndAPortThatIsNoNumberConnectsNowhere) {
+  Arranca({}, {}, {"../fuera.csv"});
+  Remoto("RU000001.csv", LineaAlbaran("A") + "\r\n");
+  dialogs_.ExpectCustom(7);
+  form_->bbDescargarClick();
+  EXPECT_TRUE(fs::is_regular_file(carpeta_ + "/RU000001.csv"));
+  EXPECT_FALSE(fs::exists(fs::path(carpeta_).parent_path() / "fuera.csv"));
+  bool avisado = false;
+  for (const auto& l : form_->Estado().Incidencias()->Lineas())
+    if (l.texto == "Nombre de fichero no válido en el servidor: ../fuera.csv")
+      avisado = l.imagen == tien21::kImagenNoExiste;
+  EXPECT_TRUE(avisado);
+
+  dialogs_.Clear();
+  form_->edFTPPort->setText("21a");
+  dialogs_.Expect(ui::ModalResult::OK);
+  form_->bbDescargarClick();
+  ASSERT_EQ(dialogs_.Calls().size(), 1u);
+  EXPECT_EQ(dialogs_.Calls()[0].text,
+            "Error ''21a' no es un valor entero válido' al descargar los ficheros de datos.");
+  EXPECT_EQ(form_->Estado().Incidencias()->Lineas()[1].texto,
+            "Inicio de descarga de datos desde el FTP.");
 }
 
 TEST_F(DescargaTien21Test, AnEmptyRemoteFolderEndsWithNothingToDownload) {
