@@ -15,7 +15,7 @@ class Query;
 // Shows what UGESA sent before the user imports it: the article file in
 // `Articulos()` and the delivery lines in `Albaranes()`, sub-item k holding
 // field k. The imports read their values back from these rows, so the
-// formatting done here is part of their data path. No widget: the form
+// formatting done here feeds what they store. No widget: the form
 // hands in its run state and a sink for what the window does around a load.
 
 namespace tien21 {
