@@ -19,6 +19,7 @@
 #include "partners/spar/forms/FormulariosSpar.h"
 #include "partners/spar/forms/uImportacionSpar.h"
 #include "partners/tien21/forms/FormulariosTien21.h"
+#include "partners/tien21/forms/uImportacionTien21.h"
 #include "platform/ini/IniFile.h"
 #include "tests/app/ShellFixture.h"
 
@@ -147,7 +148,8 @@ TEST_F(PrincipalTest, EachButtonBuildsItsFormForOneRunAndFreesIt) {
   };
   // The placeholders and Estrella Galicia's form count their live instances.
   auto vivosSocios = [] {
-    return TFSocioPendiente::Vivos() + TFImpExpEstrellaGalicia::Vivos() + TFImpExpHeineken::Vivos();
+    return TFSocioPendiente::Vivos() + TFImpExpEstrellaGalicia::Vivos() +
+           TFImpExpHeineken::Vivos() + TFImportacionTien21::Vivos();
   };
   const int vivos = vivosSocios();
   std::vector<QObject*> instancias;
@@ -168,6 +170,8 @@ TEST_F(PrincipalTest, EachButtonBuildsItsFormForOneRunAndFreesIt) {
         EXPECT_NE(dynamic_cast<TFImpExpEstrellaGalicia*>(&modal), nullptr);
       else if (c.global == &FImpExpHeineken)
         EXPECT_NE(dynamic_cast<TFImpExpHeineken*>(&modal), nullptr);
+      else if (c.global == &FImportacionTien21)
+        EXPECT_NE(dynamic_cast<TFImportacionTien21*>(&modal), nullptr);
       else
         EXPECT_NE(dynamic_cast<TFSocioPendiente*>(&modal), nullptr);
       EXPECT_EQ(*c.global, dynamic_cast<TFormularioSocio*>(&modal));

@@ -1,9 +1,7 @@
 #pragma once
 #include "partners/forms/FormularioSocio.h"
 
-// The Tien21 forms as the shell builds them. Until the partner's interface
-// is part of the program each factory builds the placeholder window under
-// the form's own name.
+// The Tien21 forms as the shell builds them.
 
 // TFImportacionTien21: the import form, built at start-up and by its button.
 std::unique_ptr<TFormularioSocio> CreaImportacionTien21(QWidget* owner);

@@ -1,0 +1,197 @@
+#include "partners/tien21/CargaTien21.h"
+
+#include <exception>
+#include <filesystem>
+#include <memory>
+
+#include "model/articles/Articulo.h"
+#include "partners/tien21/FicherosTien21.h"
+#include "platform/core/FormatSettings.h"
+
+namespace tien21 {
+
+namespace {
+
+const char* const kErrorArticulo[] = {"ERROR", "ARTICULO ERRONEO EN FICHERO DE DATOS"};
+
+bool EsFichero(const std::string& ruta) {
+  std::error_code ec;
+  return !ruta.empty() && std::filesystem::is_regular_file(ruta, ec);
+}
+
+bool SoloBlancos(const std::string& linea) {
+  for (char c : linea)
+    if (!(c >= 1 && c <= ' ')) return false;
+  return true;
+}
+
+// The cells of a row as the list shows them: field k formatted by its
+// column. Raises on a number that cannot be read.
+std::vector<std::string> Celdas(const std::vector<std::string>& campos,
+                                const TCampoTien21* columnas, size_t n) {
+  std::vector<std::string> celdas;
+  celdas.reserve(n);
+  for (size_t k = 0; k < n; ++k) celdas.push_back(FormateaCampo(columnas[k].formato, campos[k]));
+  return celdas;
+}
+
+}  // namespace
+
+TExisteArticulo ExisteEnBaseDatos(db::Query& query) {
+  auto articulo = std::make_shared<TArticulo>();
+  return [articulo, &query](const std::string& codigo) {
+    // Only the code matters to Exists, which sets nothing else but the
+    // name: the article is reused for every line without a Clear (which
+    // wants the companions an import attaches).
+    articulo->SetArticulo(codigo);
+    // Exists looks no further than the column's width: a longer code is
+    // no article, and the server never sees it.
+    return articulo->Exists(query);
+  };
+}
+
+void TCargaTien21::LoadArticulos(const std::string& carpeta, const std::string& patron,
+                                 TEstadoProceso& estado, TDestinoCargaTien21* destino) {
+  TDestinoCargaTien21 nada;
+  TDestinoCargaTien21& d = destino ? *destino : nada;
+  d.Comienza(TListaTien21::Articulos);
+  estado.SetEstado("Cargando artículos para mostrar.");
+  estado.AddIncidencia("Cargando artículos para mostrar.", kImagenProgreso);
+  articulos_.Clear();
+  LineasArticulos.clear();
+  EstadosArticulos.clear();
+  rellenos_.clear();
+  d.MuestraPagina(TListaTien21::Articulos);
+  estado.ProcesaEventos();
+
+  const std::string fichero = UltimoFichero(carpeta + "/" + patron);
+  if (EsFichero(fichero)) {
+    LineasArticulos = LeeLineas(fichero);
+    // Only the count goes in now: a row is completed when it is first
+    // shown, so a catalogue of a hundred thousand lines lists at once.
+    const size_t n = LineasArticulos.size();
+    rellenos_.assign(n, 0);
+    articulos_.Reserve(n, 0);
+    for (size_t i = 0; i < n; ++i) articulos_.Add(std::string_view(), 0, {});
+    if (n > 0) d.MuestraLista(TListaTien21::Articulos, true);
+  } else {
+    estado.AddIncidencia("No existe fichero de artículos (Articulos.csv).", kImagenNoExiste);
+  }
+  if (articulos_.Empty()) d.MuestraLista(TListaTien21::Articulos, false);
+
+  estado.SetEstado(std::string("Carga de artículos finalizada ") + " correctamente.");
+  estado.ProcesaEventos();
+  d.Termina(TListaTien21::Articulos);
+  estado.AddIncidencia("Carga de artículos finalizada.", kImagenProgreso);
+}
+
+void TCargaTien21::FillArticulo(size_t fila) {
+  if (LineasArticulos.empty() || fila >= LineasArticulos.size() || fila >= articulos_.Count())
+    return;
+  if (EstadosArticulos.size() < LineasArticulos.size())
+    EstadosArticulos.resize(LineasArticulos.size(), "0");
+  if (rellenos_.size() < LineasArticulos.size()) rellenos_.resize(LineasArticulos.size(), 0);
+  rellenos_[fila] = 1;
+
+  std::string& estadoFila = EstadosArticulos[fila];
+  const std::vector<std::string> campos = ParteLinea(LineasArticulos[fila]);
+  TFilaCargada nueva;
+  try {
+    if (campos.size() == kCamposArticulo) {
+      if (estadoFila == "0") {
+        const bool existe = existe_ && existe_(campos[0]);
+        nueva.caption = existe ? "El artículo ya existe." : "El artículo no existe.";
+        nueva.imagen = existe ? kImagenExiste : kImagenNoExiste;
+        estadoFila = std::to_string(nueva.imagen);
+      } else {
+        nueva.imagen = StrToIntDef(estadoFila, 0);
+      }
+      nueva.subItems = Celdas(campos, kCamposArticulos, kCamposArticulo);
+    } else {
+      nueva.imagen = StrToIntDef(estadoFila, 0);
+      nueva.subItems.assign(std::begin(kErrorArticulo), std::end(kErrorArticulo));
+    }
+  } catch (const std::exception&) {
+    // The row stays in its place as an empty one: the rows keep the lines'
+    // order, which the import steps through.
+    nueva = TFilaCargada{};
+    nueva.imagen = kImagenError;
+  }
+  articulos_.Replace(fila, std::move(nueva));
+}
+
+size_t TCargaTien21::AddLineaAlbaran(const std::vector<std::string>& campos) {
+  // Only the formatted fields get strings of their own; the others are shown
+  // as they came.
+  formateados_.resize(kCamposAlbaran);
+  vistas_.resize(kCamposAlbaran);
+  try {
+    for (size_t k = 0; k < kCamposAlbaran; ++k) {
+      if (kCamposAlbaranes[k].formato == TFormatoCampo::Texto) {
+        vistas_[k] = campos[k];
+      } else {
+        formateados_[k] = FormateaCampo(kCamposAlbaranes[k].formato, campos[k]);
+        vistas_[k] = formateados_[k];
+      }
+    }
+  } catch (const std::exception&) {
+    return albaranes_.Add(std::string_view(), kImagenError, {});
+  }
+  return albaranes_.Add(std::string_view(), kImagenAlbaran, vistas_);
+}
+
+void TCargaTien21::LoadAlbaranes(const std::string& carpeta, const std::string& patron,
+                                 TEstadoProceso& estado, TDestinoCargaTien21* destino) {
+  TDestinoCargaTien21 nada;
+  TDestinoCargaTien21& d = destino ? *destino : nada;
+  albaranes_.Clear();
+  d.Comienza(TListaTien21::Albaranes);
+  estado.SetEstado("Cargando albaranes para mostrar.");
+  estado.AddIncidencia("Cargando albaranes para mostrar.", kImagenProgreso);
+  estado.ProcesaEventos();
+
+  const std::string fichero = UltimoFichero(carpeta + "/" + patron);
+  if (EsFichero(fichero)) {
+    d.MuestraLista(TListaTien21::Albaranes, true);
+    const std::vector<std::string> lineas = LeeLineas(fichero);
+    const int total = static_cast<int>(lineas.size());
+    size_t bytes = 0;
+    for (const std::string& linea : lineas) bytes += linea.size();
+    albaranes_.Reserve(lineas.size(), bytes);
+    estado.InicioProgreso(total);
+    for (size_t i = 0; i < lineas.size() && estado.EnProceso(); ++i) {
+      if (!SoloBlancos(lineas[i])) {
+        ParteLinea(lineas[i], campos_);
+        if (campos_.size() < kCamposAlbaran) {
+          // Half a delivery note must not reach the import: the lines
+          // loaded so far go too.
+          const std::string texto = "La línea " + std::to_string(i + 1) +
+                                    " del fichero de albaranes tiene menos de 28 campos. No se ha "
+                                    "cargado el fichero.";
+          albaranes_.Clear();
+          d.Mensaje(texto);
+          estado.AddIncidencia(texto, kImagenError);
+          break;
+        }
+        d.FilaAnadida(TListaTien21::Albaranes, AddLineaAlbaran(campos_));
+      }
+      estado.SetEstado("Cargando albaranes para mostrar (" + std::to_string(i + 1) + "/" +
+                       std::to_string(total) + ")");
+      estado.EntreRegistros();
+    }
+    estado.FinProgreso();
+  } else {
+    estado.AddIncidencia("No existe fichero de albaranes (RUXXXXXX.csv).", kImagenNoExiste);
+  }
+  if (!albaranes_.Empty())
+    d.MuestraPagina(TListaTien21::Albaranes);
+  else
+    d.MuestraLista(TListaTien21::Albaranes, false);
+
+  estado.SetEstado(std::string("Carga de albaranes finalizada ") + " correctamente.");
+  estado.ProcesaEventos();
+  d.Termina(TListaTien21::Albaranes);
+  estado.AddIncidencia("Carga de albaranes finalizada.", kImagenProgreso);
+}
+
+}  // namespace tien21

@@ -1,0 +1,87 @@
+#pragma once
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/DateTime.h"
+
+// The two comma-separated files UGESA leaves for us (the article catalogue
+// and the route files with the lines of its delivery notes): how a line
+// splits into fields, how their numbers are shown, which files of the local
+// folder a setting's pattern names, and the columns of the two lists. Plain
+// C++: no database, no widgets.
+namespace tien21 {
+
+// The images of the list rows and the log lines.
+constexpr int kImagenInicio = 0;
+constexpr int kImagenError = 4;
+constexpr int kImagenExiste = 6;
+constexpr int kImagenNoExiste = 7;
+constexpr int kImagenProgreso = 9;
+constexpr int kImagenAlbaran = 12;
+
+constexpr size_t kCamposArticulo = 18;
+constexpr size_t kCamposAlbaran = 28;
+
+// How a field is shown in its list.
+enum class TFormatoCampo { Texto, Importe, Porcentaje };
+enum class TAlineacion { Izquierda, Derecha, Centro };
+
+// One field of a line and its list column; width 0 hides the column.
+struct TCampoTien21 {
+  const char* titulo;
+  int ancho;
+  TAlineacion alineacion;
+  TFormatoCampo formato;
+};
+
+// Field k of a line is sub-item k of its row (column k + 1 of the list; the
+// first column holds the image and, for articles, the status text).
+extern const TCampoTien21 kCamposArticulos[kCamposArticulo];
+extern const TCampoTien21 kCamposAlbaranes[kCamposAlbaran];
+
+// Splits a line into its fields. UGESA quotes a text that holds a comma;
+// everything else is separated by commas only: blanks around an unquoted
+// field are dropped, blanks inside it kept (a description "AGUA MINERAL"
+// written without quotes is one field). A quoted field runs to its closing
+// quote, a doubled quote inside standing for one; a comma at the end of the
+// line adds an empty last field. An empty line or one of blanks has none.
+std::vector<std::string> ParteLinea(std::string_view linea);
+// The same into `campos`, whose strings a loop over many lines reuses.
+void ParteLinea(std::string_view linea, std::vector<std::string>& campos);
+
+// The file's lines as UTF-8: a byte-order mark chooses UTF-8 or UTF-16,
+// otherwise the bytes are Windows-1252; lines end at CR LF, LF or CR.
+// Raises Exception when the file cannot be read.
+std::vector<std::string> LeeLineas(const std::string& ruta);
+
+// A number of the files as the lists show it. The files write "." as the
+// decimal point; a field that is no number raises Exception.
+double NumeroCampo(std::string_view campo);
+std::string Importe(std::string_view campo);     // "#########0.00": 12.5 -> "12,50"
+std::string Porcentaje(std::string_view campo);  // "##0.00%": 5 -> "5,00%" (not times 100)
+// The field as its column shows it; raises as above.
+std::string FormateaCampo(TFormatoCampo formato, std::string_view campo);
+
+// `nombre` against a pattern of the settings: '*' any run, '?' one
+// character, letters without regard to case.
+bool CoincideMascara(std::string_view nombre, std::string_view mascara);
+
+struct TEntradaCarpeta {
+  std::string nombre;  // the name inside the folder
+  std::string ruta;    // folder + "/" + name
+  bool carpeta = false;
+};
+// The entries of `patron` (a folder, "/" and a name that may hold
+// wildcards), in name order; none when the folder does not exist.
+std::vector<TEntradaCarpeta> BuscaEntradas(const std::string& patron);
+// The last entry of `patron` in name order when it is a file; empty when
+// there is none or the last one is a folder.
+std::string UltimoFichero(const std::string& patron);
+
+// The last-write time of a file as a local date-time; false when the time
+// cannot be read or converted.
+bool GetFechaFichero(const std::string& ruta, TDateTime& fecha);
+
+}  // namespace tien21
