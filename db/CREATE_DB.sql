@@ -2539,3 +2539,7 @@ CREATE TABLE TIPOVENTA (
   DESCTIPOVENTA VARCHAR(50),
   CONSTRAINT PK_TIPOVENTA PRIMARY KEY (TIPOVENTA_)
 );
+
+-- Heineken customer import: every record looks its customer up by Heineken's
+-- code before it is written.
+CREATE INDEX IX_CLIENTE_CODIGO_HEINEKEN ON CLIENTE (CODIGO_HEINEKEN);
