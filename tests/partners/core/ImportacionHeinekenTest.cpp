@@ -196,6 +196,10 @@ TEST_F(ImportacionHeinekenTest, NewCustomersTakeTheLowestFreeCodesAndChangesKeep
   EXPECT_EQ(Valor("SELECT ACTIVO || TRIM(NOMBRE) || '|' || NIF FROM CLIENTE WHERE CLIENTE_ = 4"),
             "SBAR H10|B00000010");
   EXPECT_EQ(Valor("SELECT CODIGO_HEINEKEN FROM CLIENTE WHERE CLIENTE_ = 6"), "H11       ");
+  // A zero day gives no date from the file: the insert's own, today.
+  EXPECT_EQ(Valor("SELECT IIF(FECHAALTA = CURRENT_DATE, 'hoy', FECHAALTA) FROM CLIENTE "
+                  "WHERE CLIENTE_ = 6"),
+            "hoy");
   // The changed customer: the file's fields over the stored ones, its date
   // kept (the file gives none), everything else as it was.
   EXPECT_EQ(Valor("SELECT TRIM(NOMBRE) || '|' || TRIM(NOMCOMERCIAL) || '|' || VENDEDOR_CLI || "
@@ -338,7 +342,8 @@ TEST_F(ImportacionHeinekenTest, AnUpdateKeepsWhatTheFileDoesNotGive) {
   Confirma();
   CargaArticulos(Articulo("HK-1", "M") + Articulo("HK-1", "B", "X", "OTRO", "20240417") +
                  Articulo("HK-9", "M", "POR NOMBRE", "8410000000009") +
-                 Articulo("HK-8", "B", "NADIE") + Articulo("HK-1", "M"));
+                 Articulo("HK-8", "B", "NADIE") + Articulo("HK-1", "M") +
+                 Articulo("HK-1", "A", "YA ESTA", "8410000000077"));
   articulos_.SetSubItem(4, laPeso, "1,2x");
   for (int i = 0; i < 2; ++i) dialogs_.Expect(ui::ModalResult::OK);
   ASSERT_TRUE(ImportaArticulos(Opciones()));
@@ -368,6 +373,9 @@ TEST_F(ImportacionHeinekenTest, AnUpdateKeepsWhatTheFileDoesNotGive) {
   EXPECT_EQ(articulos_.Caption(4), "Error " + peso.text + " al importar el artículo.");
   EXPECT_EQ(estado_.Contador(kErroresArticulos), 2);
   EXPECT_EQ(estado_.Contador(kArticulosImportados), 3);
+  // A row the load marked as stored already is skipped.
+  EXPECT_EQ(articulos_.Imagen(5), kIconoHecho);
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM CODIGOBARRAS WHERE CODIGO_ = '8410000000077'"), "0");
 }
 
 TEST_F(ImportacionHeinekenTest, ATakenCodeIsAskedForAndAnswersAsTheUserChose) {
