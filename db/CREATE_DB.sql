@@ -3063,3 +3063,7 @@ END^
 SET TERM ; ^
 
 COMMIT;
+
+-- Heineken customer import: every record looks its customer up by Heineken's
+-- code before it is written.
+CREATE INDEX IX_CLIENTE_CODIGO_HEINEKEN ON CLIENTE (CODIGO_HEINEKEN);

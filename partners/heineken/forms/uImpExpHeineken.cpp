@@ -24,6 +24,7 @@
 #include "partners/forms/ModeloRegistros.h"
 #include "partners/forms/VistaProcesoQt.h"
 #include "partners/heineken/FicherosHeineken.h"
+#include "partners/heineken/ImportacionHeineken.h"
 #include "platform/core/Exception.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/core/TextUtils.h"
@@ -35,6 +36,7 @@
 #include "ui/ExListView.h"
 #include "ui/FBuscarAlmacen.h"
 #include "ui/FBusquedaBaseForm.h"
+#include "ui/FPideCodigoArticulo.h"
 #include "util/widgets/ImageList.h"
 
 namespace {
@@ -405,6 +407,7 @@ void TFImpExpHeineken::CreaImportacion() {
 
   connect(pcImport, &QTabWidget::currentChanged, this, [this] { pcImportChange(); });
   connect(bbCargar, &QPushButton::clicked, this, [this] { bbCargarClick(); });
+  connect(bbImportar, &QPushButton::clicked, this, [this] { bbImportarClick(); });
 }
 
 void TFImpExpHeineken::CreaExportacion() {
@@ -994,4 +997,61 @@ void TFImpExpHeineken::edSiguienteAlbaranResumenExit() {
   // Reported only: the text stays as typed, and is saved so.
   ui::ShowMessage(S(TituloAplicacion()), error, ui::MsgIcon::Stop, ui::mbOK);
   edSiguienteAlbaranResumen->setFocus();
+}
+
+// ---- the imports
+
+TContextoHeineken TFImpExpHeineken::ContextoImportacion(TExListView* lista) {
+  TConexionFormularios& c = ConexionFormularios();
+  if (c.AlmacenDB == nullptr || c.IBTransaction == nullptr)
+    throw Exception("No hay ninguna base de datos abierta.");
+  return TContextoHeineken{
+      *c.AlmacenDB,
+      *c.IBTransaction,
+      estado_,
+      S(TituloAplicacion()),
+      [lista](size_t fila) { lista->scrollTo(lista->model()->index(static_cast<int>(fila), 0)); },
+      [this](const std::string& resumen) { SetEstadoTexto(Q(resumen)); }};
+}
+
+void TFImpExpHeineken::bbImportarClick() {
+  const TEstadoProceso::TEjecucion ejecucion(estado_);
+  if (!ejecucion) return;
+  pcImport->setEnabled(false);
+  tsConfiguracion->setEnabled(false);
+  try {
+    if (pcImport->currentIndex() == kImportClientes)
+      ImportClientes();
+    else
+      ImportArticulos();
+  } catch (const std::exception& e) {
+    ui::ShowMessage(S(TituloAplicacion()), e.what(), ui::MsgIcon::Stop, ui::mbOK);
+  }
+  pcImport->setEnabled(true);
+  tsConfiguracion->setEnabled(true);
+}
+
+void TFImpExpHeineken::ImportClientes() {
+  TContextoHeineken contexto = ContextoImportacion(lvClientes);
+  ImportClientesHeineken(contexto, clientes_);
+}
+
+void TFImpExpHeineken::ImportArticulos() {
+  TContextoHeineken contexto = ContextoImportacion(lvArticulos);
+  TOpcionesArticulosHeineken opciones;
+  opciones.almacen = S(edAlmacen->text());
+  if (TConfigAlmacen* cfg = ConexionFormularios().ConfigAlmacen) {
+    opciones.ivaVentas = cfg->GetIVAAltaArticuloVentas();
+    opciones.ivaCompras = cfg->GetIVAAltaArticuloCompras();
+  }
+  opciones.pideCodigo = [this](TArticulo& articulo) {
+    if (!pideCodigo_) pideCodigo_ = std::make_unique<TFPideCodigoArticulo>(nullptr);
+    return pideCodigo_->Execute(articulo);
+  };
+  ImportArticulosHeineken(contexto, articulos_, opciones);
+}
+
+bool TFImpExpHeineken::AddArticuloAlmacen(TArticulo& articulo) {
+  if (!Query) return false;
+  return AddArticuloAlmacenHeineken(*Query, articulo, S(edAlmacen->text()));
 }

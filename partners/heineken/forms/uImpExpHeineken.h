@@ -21,8 +21,11 @@ class QPushButton;
 class QStatusBar;
 class QTabWidget;
 class QWidget;
+class TArticulo;
 class TExListView;
+class TFPideCodigoArticulo;
 class TImageList;
+struct TContextoHeineken;
 class TModeloRegistros;
 namespace db {
 class Query;
@@ -176,6 +179,15 @@ public:
   // How long one run of the archiver may take before it counts as failed.
   std::chrono::milliseconds LimiteArchivador = std::chrono::minutes(10);
 
+  // ---- the imports ("Importar"), whose steps live in
+  // partners/heineken/ImportacionHeineken
+  void bbImportarClick();
+  void ImportClientes();
+  void ImportArticulos();
+  // Registers the article in the warehouse of edAlmacen, in memory; true
+  // when it added a stock row.
+  bool AddArticuloAlmacen(TArticulo& articulo);
+
   // How often, at most, the loops let pending window events run and rewrite
   // the status text (milliseconds; 0: after every record). The busy flag is
   // still looked at before every record.
@@ -206,6 +218,8 @@ private:
   void EligeCarpeta(QLineEdit* edit);
   void SetEstadoTexto(const QString& texto);
   static void MuestraPagina(QTabWidget* tabs, int indice);
+  // The imports' view of this window; raises without an open company.
+  TContextoHeineken ContextoImportacion(TExListView* lista);
 
   TEstadoProceso estado_{false};
   std::unique_ptr<TVistaForm> vista_;
@@ -218,6 +232,9 @@ private:
   TModeloRegistros* modeloClientes_;
   TModeloRegistros* modeloArticulos_;
   TModeloRegistros* modeloResumen_;
+  // Asked for a new article's code when its Heineken code is taken; made
+  // at the first such article.
+  std::unique_ptr<TFPideCodigoArticulo> pideCodigo_;
 };
 
 // Packs the export files of the window's export folder and transmission code
