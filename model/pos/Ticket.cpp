@@ -454,12 +454,26 @@ bool EsNulo(db::Query& q, const char* campo) {
 bool EsS(db::Query& q, const char* campo) { return Texto(q, campo) == "S"; }
 
 // The article's variant equal to the one read: every value of the new one
-// matches the existing one's at its position, compared trimmed.
+// matches, trimmed, the existing one's value of the same property. The joined
+// statement returns a line's values in no set order, so matching them by
+// position would miss the equal variant and add a copy at every load; where
+// the orders agree this is the same as comparing position by position.
+std::string CodigoPropiedad(const TValorPropiedad& valor) {
+  return valor.GetPropiedad() ? valor.GetPropiedad()->GetPropiedad() : std::string();
+}
+
 bool MismosValores(const TDesglose& existente, const TDesglose& nuevo) {
   if (existente.GetValoresCount() < nuevo.GetValoresCount()) return false;
-  for (int i = 0; i < nuevo.GetValoresCount(); ++i)
-    if (Trim(existente.GetValor(i)->GetValor()) != Trim(nuevo.GetValor(i)->GetValor()))
-      return false;
+  for (int i = 0; i < nuevo.GetValoresCount(); ++i) {
+    const TValorPropiedad& valor = *nuevo.GetValor(i);
+    const TValorPropiedad* igual = existente.GetValor(i);
+    for (int j = 0; j < existente.GetValoresCount(); ++j)
+      if (CodigoPropiedad(*existente.GetValor(j)) == CodigoPropiedad(valor)) {
+        igual = existente.GetValor(j);
+        break;
+      }
+    if (Trim(igual->GetValor()) != Trim(valor.GetValor())) return false;
+  }
   return true;
 }
 
@@ -500,6 +514,10 @@ void LeerDesglose(db::Query& q, db::Query& aux, TArticulo& articulo, bool esLine
   // A line sold without chosen values has no variant to select.
   if (nuevo->GetValoresCount() == 0) return;
   TConjuntoDesgloses& desgloses = articulo.GetDesgloses();
+  // The article copy came from the line's row without its variants: the
+  // stored ones are what the chosen values must be matched against, or every
+  // load would add a duplicate of a variant the article already has.
+  if (desgloses.Count() == 0) desgloses.Load(aux, true);
   for (int i = 0; i < desgloses.Count(); ++i) {
     TDesglose* existente = desgloses.GetDesglose(i);
     if (MismosValores(*existente, *nuevo)) {
