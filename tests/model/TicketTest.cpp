@@ -12,11 +12,13 @@
 
 #include "model/articles/Articulo.h"
 #include "model/articles/ArticuloConCompanias.h"
+#include "model/articles/Combinado.h"
 #include "model/articles/ConjuntoDesgloses.h"
 #include "model/articles/Desglose.h"
 #include "model/articles/ExtraArticulo.h"
 #include "model/articles/Grupo.h"
 #include "model/articles/Iva.h"
+#include "model/articles/Pack.h"
 #include "model/articles/Propiedad.h"
 #include "model/core/Serie.h"
 #include "model/invoices/LineaVenta.h"
@@ -457,6 +459,77 @@ TEST_F(TicketDbTest, ATextLongerThanItsColumnIsRefusedBeforeAnyStatement) {
   }
   EXPECT_EQ(Count("TICKET", "TICKET_ = 123"), 0);
   EXPECT_EQ(Count("LINEAVENTA", "TICKET_ = 123"), 0);
+}
+
+// Stored rows written by hand: the kits a line gets, its rebuilt surcharge
+// percentage, offers of an unknown kind, links to cancelled lines and the
+// extras groups of the line's own article.
+TEST_F(TicketDbTest, LinesGetTheirKitSurchargeOfferAndCancelledLineFromTheirOwnRows) {
+  Articulo("A1");
+  Articulo("PK1");
+  Run("INSERT INTO COMBINADO (COMBINADO_, ARTICULO_, NOMBRE) VALUES ('CB1', 'A1', 'Comb')");
+  Run("INSERT INTO PACK (PACK_, NOMBRE) VALUES ('PK1', 'Pack')");
+  Run("INSERT INTO GRUPOEXTRA VALUES ('SALSAS', 'Salsas', NULL, NULL)");
+  Run("INSERT INTO ARTGRUPOEXTRA (GRUPOEXTRA_, ARTICULO_) VALUES ('SALSAS', 'PK1')");
+  Run("INSERT INTO OFERTA (OFERTA_, TIPO_) VALUES (9, 7)");
+  ASSERT_EQ(ticket_.Insert(sql_), 1);
+  struct Fila_ {
+    int numLin;
+    const char* articulo;
+    const char* codigoMenu;  // nullptr: NULL
+    const char* combinado;
+    double base, recargo;
+    const char* anulada;
+    const char* oferta;
+  };
+  const Fila_ filas[] = {
+      {10, "A1", "0", "CB1", 10, -0.52, "2", "NULL"},
+      {11, "PK1", "", nullptr, 0, 1, "99", "9"},
+      {12, "A1", nullptr, "NOEXISTE", 4, 0.2, "NULL", "NULL"},
+  };
+  auto texto = [](const char* t) { return t ? "'" + std::string(t) + "'" : std::string("NULL"); };
+  for (const Fila_& f : filas)
+    Run("INSERT INTO LINEAVENTA (TICKET_, CAJA_, SERIE_, NUM_LIN, ARTICULO_, CODIGOMENU, "
+        "COMBINADO_, BASE, RECARGO, NUM_LIN_ANULADA, OFERTA_, ESEXTRA, CANTIDAD, PRECIO) VALUES "
+        "(123, 2, 1, " +
+        std::to_string(f.numLin) + ", " + texto(f.articulo) + ", " + texto(f.codigoMenu) + ", " +
+        texto(f.combinado) + ", " + std::to_string(f.base) + ", " + std::to_string(f.recargo) +
+        ", " + f.anulada + ", " + f.oferta + ", 0, 1, 1)");
+
+  const std::unique_ptr<TTicket> leer = Leer();
+  TTicket& leido = *leer;
+  ASSERT_EQ(leido.GetNumLineas(), 3);
+  const TLineaVenta& combinado = *leido.GetLinea(0);
+  EXPECT_EQ(combinado.GetNumLin(), 0);
+  EXPECT_EQ(combinado.Menu, nullptr);
+  EXPECT_NE(dynamic_cast<const TCombinado*>(combinado.Kit.get()), nullptr);
+  EXPECT_TRUE(combinado.LineaKit);
+  EXPECT_NEAR(combinado.GetRecargo(), 5.2, 1e-9);
+  // A link to a line read after its own is set all the same.
+  EXPECT_EQ(combinado.LineaAnulada, leido.GetLinea(2));
+
+  const TLineaVenta& pack = *leido.GetLinea(1);
+  EXPECT_NE(dynamic_cast<const TPack*>(pack.Kit.get()), nullptr);
+  EXPECT_DOUBLE_EQ(pack.GetRecargo(), 0);
+  EXPECT_EQ(pack.Oferta, nullptr);
+  EXPECT_EQ(pack.LineaAnulada, nullptr);
+  EXPECT_EQ(pack.GetArticulo().GetGruposExtraCount(), 1);
+
+  const TLineaVenta& nada = *leido.GetLinea(2);
+  EXPECT_EQ(nada.Kit, nullptr);
+  EXPECT_FALSE(nada.LineaKit);
+  EXPECT_NEAR(nada.GetRecargo(), 5, 1e-9);
+  EXPECT_EQ(nada.GetArticulo().GetGruposExtraCount(), 0);
+}
+
+TEST_F(TicketDbTest, TheLinesOfATicketWithAFinalOneKeepTheStoredTill) {
+  ASSERT_EQ(ticket_.Insert(sql_), 1);
+  Linea("A1");
+  ticket_.SetTicketDef(1);
+  ticket_.GetTurno().GetCaja().SetCaja(9);
+  ticket_.SaveLineas(sql_);
+  EXPECT_EQ(Count("LINEAVENTA", "TICKET_ = 123 AND CAJA_ = 2"), 1);
+  EXPECT_EQ(ticket_.GetTurno().GetCaja().GetCaja(), 9);
 }
 
 // ---------------------------------------------------------------------------
