@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -530,6 +531,39 @@ TEST_F(TicketDbTest, TheLinesOfATicketWithAFinalOneKeepTheStoredTill) {
   ticket_.SaveLineas(sql_);
   EXPECT_EQ(Count("LINEAVENTA", "TICKET_ = 123 AND CAJA_ = 2"), 1);
   EXPECT_EQ(ticket_.GetTurno().GetCaja().GetCaja(), 9);
+}
+
+TEST_F(TicketDbTest, TheFlagUpdatesWriteTheirColumnsOnly) {
+  ASSERT_EQ(ticket_.Insert(sql_), 1);
+  // Another till's ticket of the same number and series: the flag updates
+  // name the till, the cash and remarks updates do not.
+  Run("INSERT INTO TICKET (TICKET_, SERIE_, CAJA_) VALUES (123, 1, 3)");
+  ticket_.SetValidado(true);
+  ticket_.SetImpreso(false);
+  ticket_.TICKETBAI_ID = 12;
+  ticket_.CONTADO = 7.5;
+  ticket_.CAMBIO = 2.5;
+  ticket_.SetObservaciones("nota");
+  EXPECT_EQ(ticket_.UpdateValidado(sql_), 1);
+  EXPECT_EQ(ticket_.UpdateImpreso(sql_), 1);
+  EXPECT_EQ(ticket_.UpdateTicketBaiId(sql_), 1);
+  EXPECT_EQ(ticket_.UpdateContado(sql_), 2);
+  EXPECT_EQ(ticket_.UpdateCambioObservaciones(sql_), 2);
+  const Fila fila = Row("SELECT * FROM TICKET WHERE TICKET_ = 123 AND CAJA_ = 2");
+  EXPECT_EQ(fila.at("VALIDADO").AsString(), "S");
+  EXPECT_EQ(fila.at("IMPRESO").AsString(), "N");
+  EXPECT_EQ(fila.at("TICKETBAI_ID").AsInt64(), 12);
+  EXPECT_DOUBLE_EQ(fila.at("CONTADO").AsDouble(), 7.5);
+  EXPECT_DOUBLE_EQ(fila.at("CAMBIO").AsDouble(), 2.5);
+  EXPECT_EQ(fila.at("OBSERVACIONES").AsString(), "nota");
+  EXPECT_TRUE(Row("SELECT * FROM TICKET WHERE CAJA_ = 3").at("TICKETBAI_ID").IsNull());
+
+  // Two rows of the number and series are not the one header the reload
+  // wants.
+  EXPECT_FALSE(ticket_.ReloadCabecera(query_));
+  Run("DELETE FROM TICKET WHERE CAJA_ = 3");
+  EXPECT_TRUE(ticket_.ReloadCabecera(query_));
+  EXPECT_THROW(ticket_.GetLinea(0), std::out_of_range);
 }
 
 // ---------------------------------------------------------------------------
