@@ -204,6 +204,9 @@ TEST_F(TicketDbTest, AStoredTicketComesBackWithItsPlainMenuVariantAndOfferLines)
   for (int i = 0; i < 4; ++i) EXPECT_EQ(leido.GetLinea(i)->GetNumLin(), i);
   EXPECT_EQ(leido.GetLinea(0)->GetArticulo().GetArticulo(), "A1");
   EXPECT_DOUBLE_EQ(leido.GetLinea(0)->GetCantidad(), 2);
+  // The article copy is the stored article, with its VAT type loaded.
+  EXPECT_EQ(leido.GetLinea(0)->GetArticulo().GetNombre(), "Art A1");
+  EXPECT_DOUBLE_EQ(leido.GetLinea(0)->GetArticulo().GetIva()->GetIva(), 21);
 
   const TLineaVenta& m = *leido.GetLinea(1);
   ASSERT_TRUE(m.Menu);
@@ -442,7 +445,14 @@ TEST_F(TicketDbTest, ClearForgetsTheGuidAndTheFiscalRecordButKeepsTheOrder) {
 
 TEST_F(TicketDbTest, DeleteTakesTheLinesAndTheHeader) {
   Linea("A1");
+  int cambios = 0;
+  ticket_.OnCambio = [&] { ++cambios; };
+  ticket_.SetModificado(true);
   ASSERT_EQ(ticket_.Insert(sql_), 1);
+  // The insert leaves a stored, unmodified ticket and says so.
+  EXPECT_EQ(cambios, 1);
+  EXPECT_FALSE(ticket_.GetNuevo());
+  EXPECT_FALSE(ticket_.GetModificado());
   ASSERT_EQ(Count("LINEAVENTA", "TICKET_ = 123"), 1);
   EXPECT_EQ(ticket_.Delete(sql_), 1);
   EXPECT_EQ(Count("TICKET", "TICKET_ = 123"), 0);
