@@ -90,6 +90,10 @@ public:
   void SetBonificacion(double value) { BONIFICACION = value; }
   void SetAPagar(double value) { APAGAR = value; }
   void SetObservaciones(std::string value) { OBSERVACIONES = std::move(value); }
+  void SetPorComiVendedor(double value) { PORCOMI_VENDEDOR = value; }
+  double GetPorComiVendedor() const { return PORCOMI_VENDEDOR; }
+  void SetMantenerFechaApertura(bool value) { MantenerFechaApertura = value; }
+  bool GetMantenerFechaApertura() const { return MantenerFechaApertura; }
   // The payment split's total (OTRASFP). Only the point-of-sale documents
   // have a split: without one this is a programming error, raised as the
   // program's Exception so that the forms' handlers report it.
@@ -122,6 +126,11 @@ public:
   double TARJETA = 0;
   double VALE = 0;
   int32_t TICKETBAI_ID = 0;
+  // The salesperson's commission percentage on the document.
+  double PORCOMI_VENDEDOR = 0;
+  // Set by a caller that rewrites a document of an earlier shift: the update
+  // then leaves the stored FECHA_APERTURA alone.
+  bool MantenerFechaApertura = false;
 
 protected:
   // A point-of-sale document earns over its own lines, dated by its shift's

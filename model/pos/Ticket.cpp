@@ -1,3 +1,1162 @@
 #include "model/pos/Ticket.h"
 
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "model/articles/Almacen.h"
+#include "model/articles/Articulo.h"
+#include "model/articles/Bono.h"
+#include "model/articles/Combinado.h"
+#include "model/articles/ConjuntoDesgloses.h"
+#include "model/articles/ConjuntoPropiedades.h"
+#include "model/articles/Desglose.h"
+#include "model/articles/Familia.h"
+#include "model/articles/Grupo.h"
+#include "model/articles/Iva.h"
+#include "model/articles/Magnitud.h"
+#include "model/articles/Pack.h"
+#include "model/articles/Propiedad.h"
+#include "model/articles/SubFamilia.h"
+#include "model/core/Columnas.h"
+#include "model/core/Numeracion.h"
+#include "model/core/Serie.h"
+#include "model/invoices/LineaVenta.h"
+#include "model/parties/Cliente.h"
+#include "model/parties/Proveedor.h"
+#include "model/parties/Vendedor.h"
+#include "model/pos/Caja.h"
+#include "model/pos/Localizador.h"
+#include "model/pos/MenuTPV.h"
+#include "model/pos/TicketBai.h"
+#include "model/pos/Turno.h"
+#include "model/pricing/OfertaDto.h"
+#include "model/pricing/OfertaVol.h"
+#include "model/pricing/OfertaXY.h"
+#include "model/treasury/ConjuntoImportesFP.h"
+#include "model/treasury/VencimientoTPV.h"
+#include "platform/core/Exception.h"
+#include "platform/core/TextUtils.h"
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
+#include "platform/db/Statement.h"
+#include "util/uStringsUtils.h"
+
+namespace {
+
+using columnas::Regla;
+using columnas::Tipo;
+using C = columnas::Campos<TTicket>;
+
+TCaja& Caja(TTicket& t) { return t.GetTurno().GetCaja(); }
+const TCaja& Caja(const TTicket& t) { return t.GetTurno().GetCaja(); }
+
+bool EnBlanco(const std::string& texto) { return Trim(texto).empty(); }
+Variant Entero(int64_t v) { return Variant(v); }
+Variant Flag(bool v) { return Variant(static_cast<int64_t>(v ? 1 : 0)); }
+
+// The TICKET row. The NULL rules are the ticket's: the locator's three
+// columns go NULL together when there is no locator, the terminal id and the
+// GUID when blank, the loyalty card's two columns when there is no card.
+constexpr columnas::Columna<TTicket> kCabecera[] = {
+    C::Propia(
+        "TICKET_", Tipo::Entero, [](const TTicket& o) { return Entero(o.GetNumero()); },
+        [](TTicket& o, const Variant& v) { o.SetNumero(v.AsInteger()); }),
+    C::Propia(
+        "CAJA_", Tipo::Entero, [](const TTicket& o) { return Entero(Caja(o).GetCaja()); },
+        [](TTicket& o, const Variant& v) { Caja(o).SetCaja(v.AsInteger()); }),
+    C::Propia(
+        "TURNO", Tipo::Entero, [](const TTicket& o) { return Entero(o.GetTurno().TURNO); },
+        [](TTicket& o, const Variant& v) { o.GetTurno().TURNO = v.AsInteger(); }),
+    C::Propia(
+        "VENDEDOR_", Tipo::Texto,
+        [](const TTicket& o) { return Variant(o.GetVendedor().Vendedor); },
+        [](TTicket& o, const Variant& v) { o.GetVendedor().Vendedor = v.AsString(); },
+        Regla::Normal, 10),
+    C::Propia(
+        "NOMVENDEDOR", Tipo::Texto,
+        [](const TTicket& o) { return Variant(o.GetVendedor().GetNombre()); },
+        [](TTicket& o, const Variant& v) { o.GetVendedor().SetNombre(v.AsString()); },
+        Regla::Normal, 60),
+    C::Propia(
+        "ALMACEN_", Tipo::Texto,
+        [](const TTicket& o) { return Variant(Caja(o).GetAlmacen().GetAlmacen()); },
+        [](TTicket& o, const Variant& v) { Caja(o).GetAlmacen().SetAlmacen(v.AsString()); },
+        Regla::Normal, 3),
+    C::Propia(
+        "SERIE_", Tipo::Entero,
+        [](const TTicket& o) { return Entero(Caja(o).GetSerie().GetSerie()); },
+        [](TTicket& o, const Variant& v) { Caja(o).GetSerie().SetSerie(v.AsInteger()); }),
+    C::Propia(
+        "FECHA_APERTURA", Tipo::Fecha,
+        [](const TTicket& o) { return Variant(o.GetTurno().FECHA_APERTURA); },
+        [](TTicket& o, const Variant& v) { o.GetTurno().FECHA_APERTURA = v.AsDateTime(); }),
+    C::Propia(
+        "CLIENTE_", Tipo::Entero,
+        [](const TTicket& o) { return Entero(o.GetCliente().GetCliente()); },
+        [](TTicket& o, const Variant& v) { o.GetCliente().SetCliente(v.AsInteger()); }),
+    C::Propia(
+        "LOCALIZADOR", Tipo::Texto,
+        [](const TTicket& o) { return Variant(o.GetLocalizador().GetLocalizador()); },
+        [](TTicket& o, const Variant& v) { o.GetLocalizador().SetLocalizador(v.AsString()); },
+        Regla::NuloSiVacio, 3),
+    C::Propia(
+        "TIPOLOCALIZADOR", Tipo::Texto,
+        [](const TTicket& o) {
+          const TLocalizador& l = o.GetLocalizador();
+          return l.GetLocalizador().empty() ? Variant() : Variant(l.GetTipo());
+        },
+        [](TTicket& o, const Variant& v) { o.GetLocalizador().SetTipo(v.AsString()); },
+        Regla::NuloSiVacio, 10),
+    C::Propia(
+        "NCOMENSALES", Tipo::Entero,
+        [](const TTicket& o) {
+          const TLocalizador& l = o.GetLocalizador();
+          return l.GetLocalizador().empty() ? Variant() : Entero(l.GetNComensales());
+        },
+        [](TTicket& o, const Variant& v) { o.GetLocalizador().SetNComensales(v.AsInteger()); },
+        Regla::NuloSiVacio),
+    C::Fecha<&TTicket::FECHAAPERTURA>("FECHAAPERTURA"),
+    C::Fecha<&TTicket::FECHACIERRE>("FECHACIERRE"),
+    C::Propia(
+        "NUMLINEAS", Tipo::Entero, [](const TTicket& o) { return Entero(o.GetNumLineas()); },
+        [](TTicket&, const Variant&) {})
+        .SinCarga(),
+    // The name the ticket was made out to, which the load puts back over the
+    // customer's current one.
+    C::Propia(
+        "NOMCLI", Tipo::Texto, [](const TTicket& o) { return Variant(o.GetCliente().GetNombre()); },
+        [](TTicket& o, const Variant& v) {
+          o.GetCliente().SetNombre(v.AsString());
+          o.NOMCLI = v.AsString();
+        },
+        Regla::Normal, 80),
+    C::Propia(
+        "PORDTO", Tipo::Doble, [](const TTicket& o) { return Variant(o.PORDTO); },
+        [](TTicket& o, const Variant& v) {
+          o.PORDTO = v.AsDouble();
+          o.GetCliente().SetDto(o.PORDTO);
+        }),
+    C::De<&TTicket::IMPORTEDTO>("IMPORTEDTO"),
+    C::De<&TTicket::PORCOMI_VENDEDOR>("PORCOMI_VENDEDOR"),
+    C::De<&TTicket::BASE>("BASE"),
+    C::De<&TTicket::CUANTIAIVA>("CUANTIAIVA"),
+    C::De<&TTicket::CUANTIARECARGO>("CUANTIARECARGO"),
+    C::Propia(
+        "IMPORTETOTAL", Tipo::Doble, [](const TTicket& o) { return Variant(o.GetTotal()); },
+        [](TTicket& o, const Variant& v) { o.SetTotal(v.AsDouble()); }),
+    C::De<&TTicket::CONTADO>("CONTADO"),
+    C::De<&TTicket::CUENTA>("CUENTA"),
+    C::De<&TTicket::TARJETA>("TARJETA"),
+    C::De<&TTicket::VALE>("VALE"),
+    // Written for the reports; the load rebuilds the split from TICKET_FP.
+    C::Propia(
+        "OTRASFP", Tipo::Doble,
+        [](const TTicket& o) {
+          return Variant(o.GetImportesFP() ? o.GetImportesFP()->GetTotal() : 0.0);
+        },
+        [](TTicket&, const Variant&) {})
+        .SinCarga(),
+    C::Propia(
+        "MARFELO", Tipo::Doble,
+        [](const TTicket& o) { return Variant(static_cast<double>(o.MARFELO)); },
+        [](TTicket& o, const Variant& v) { o.MARFELO = static_cast<float>(v.AsDouble()); }),
+    C::De<&TTicket::HABITACION_MARFELO>("HABITACION_MARFELO", 20),
+    C::De<&TTicket::BASE1>("BASE1"),
+    C::De<&TTicket::BASE2>("BASE2"),
+    C::De<&TTicket::BASE3>("BASE3"),
+    C::De<&TTicket::BASEEXENTA>("BASEEXENTA"),
+    C::De<&TTicket::IMPORTEIVA1>("IMPORTEIVA1"),
+    C::De<&TTicket::IMPORTEIVA2>("IMPORTEIVA2"),
+    C::De<&TTicket::IMPORTEIVA3>("IMPORTEIVA3"),
+    C::De<&TTicket::RECARGO1>("RECARGO1"),
+    C::De<&TTicket::RECARGO2>("RECARGO2"),
+    C::De<&TTicket::RECARGO3>("RECARGO3"),
+    C::De<&TTicket::CAMBIO>("CAMBIO"),
+    C::De<&TTicket::IMPRESO>("IMPRESO", Regla::SiNo),
+    C::Propia(
+        "VALIDADO", Tipo::Logico, [](const TTicket& o) { return Flag(o.GetValidado()); },
+        [](TTicket& o, const Variant& v) { o.SetValidado(v.AsInt64() != 0); }, Regla::SiNo),
+    C::De<&TTicket::BONIFICACION>("BONIFICACION"),
+    C::De<&TTicket::APAGAR>("APAGAR"),
+    C::Propia(
+        "SINCRONIZADO", Tipo::Logico, [](const TTicket& o) { return Flag(o.GetSincronizado()); },
+        [](TTicket& o, const Variant& v) { o.SetSincronizado(v.AsInt64() != 0); }, Regla::SiNo),
+    C::De<&TTicket::OBSERVACIONES>("OBSERVACIONES", 255),
+    C::De<&TTicket::NUMCOMANDA>("NUMCOMANDA").Opcional(),
+    C::De<&TTicket::REFERENCIA>("REFERENCIA", 40).Opcional(),
+    C::Propia(
+        "ID_TERMINAL", Tipo::Texto,
+        [](const TTicket& o) {
+          return EnBlanco(o.GetIdTerminal()) ? Variant() : Variant(o.GetIdTerminal());
+        },
+        [](TTicket& o, const Variant& v) { o.SetIdTerminal(v.AsString()); }, Regla::NuloSiVacio, 40)
+        .Opcional(),
+    C::Fecha<&TTicket::HORAIMPCUENTA>("HORAIMPCUENTA", Regla::NuloSinDia).Opcional(),
+    C::Propia(
+        "ID", Tipo::Texto,
+        [](const TTicket& o) { return EnBlanco(o.ID) ? Variant() : Variant(o.ID); },
+        [](TTicket& o, const Variant& v) { o.ID = v.AsString(); }, Regla::NuloSiVacio, 38)
+        .Opcional(),
+    C::Propia(
+        "TFIDE_NUMERO_", Tipo::Texto,
+        [](const TTicket& o) {
+          return EnBlanco(o.GetTfideNumero()) ? Variant() : Variant(o.GetTfideNumero());
+        },
+        [](TTicket& o, const Variant& v) { o.SetTfideNumero(v.AsString()); }, Regla::NuloSiVacio,
+        30)
+        .Opcional(),
+    C::Propia(
+        "TFIDE_MOV_PUNTOS", Tipo::Entero,
+        [](const TTicket& o) {
+          return EnBlanco(o.GetTfideNumero()) ? Variant() : Entero(o.GetTfideMovPuntos());
+        },
+        [](TTicket& o, const Variant& v) { o.SetTfideMovPuntos(v.AsInteger()); },
+        Regla::NuloSiVacio)
+        .Opcional(),
+    C::De<&TTicket::TPVPC_CECABANK>("TPVPC_CECABANK", 1000).Opcional(),
+    // Read through the TicketBAI record's own loader.
+    C::De<&TTicket::TICKETBAI_ID>("TICKETBAI_ID").Opcional().SinCarga(),
+};
+
+constexpr const char* kInsert[] = {"TICKET_",
+                                   "CAJA_",
+                                   "TURNO",
+                                   "VENDEDOR_",
+                                   "NOMVENDEDOR",
+                                   "ALMACEN_",
+                                   "SERIE_",
+                                   "FECHA_APERTURA",
+                                   "CLIENTE_",
+                                   "LOCALIZADOR",
+                                   "TIPOLOCALIZADOR",
+                                   "NCOMENSALES",
+                                   "FECHAAPERTURA",
+                                   "FECHACIERRE",
+                                   "NUMLINEAS",
+                                   "NOMCLI",
+                                   "PORDTO",
+                                   "IMPORTEDTO",
+                                   "PORCOMI_VENDEDOR",
+                                   "BASE",
+                                   "CUANTIAIVA",
+                                   "CUANTIARECARGO",
+                                   "IMPORTETOTAL",
+                                   "CONTADO",
+                                   "CUENTA",
+                                   "TARJETA",
+                                   "VALE",
+                                   "OTRASFP",
+                                   "MARFELO",
+                                   "HABITACION_MARFELO",
+                                   "BASE1",
+                                   "BASE2",
+                                   "BASE3",
+                                   "BASEEXENTA",
+                                   "IMPORTEIVA1",
+                                   "IMPORTEIVA2",
+                                   "IMPORTEIVA3",
+                                   "RECARGO1",
+                                   "RECARGO2",
+                                   "RECARGO3",
+                                   "CAMBIO",
+                                   "IMPRESO",
+                                   "VALIDADO",
+                                   "BONIFICACION",
+                                   "APAGAR",
+                                   "SINCRONIZADO",
+                                   "OBSERVACIONES",
+                                   "NUMCOMANDA",
+                                   "REFERENCIA",
+                                   "ID_TERMINAL",
+                                   "HORAIMPCUENTA",
+                                   "ID",
+                                   "TFIDE_NUMERO_",
+                                   "TFIDE_MOV_PUNTOS",
+                                   "TPVPC_CECABANK",
+                                   "TICKETBAI_ID"};
+static_assert(std::size(kInsert) == 56);
+
+// The update's list in its order; FECHA_APERTURA and IMPRESO drop out by the
+// ticket's state. The terminal id, the GUID and the TicketBAI id stay as the
+// insert stored them.
+constexpr const char* kUpdate[] = {"TURNO",
+                                   "VENDEDOR_",
+                                   "NOMVENDEDOR",
+                                   "ALMACEN_",
+                                   "FECHA_APERTURA",
+                                   "IMPRESO",
+                                   "CLIENTE_",
+                                   "LOCALIZADOR",
+                                   "TIPOLOCALIZADOR",
+                                   "NCOMENSALES",
+                                   "FECHAAPERTURA",
+                                   "FECHACIERRE",
+                                   "NUMLINEAS",
+                                   "NOMCLI",
+                                   "PORDTO",
+                                   "IMPORTEDTO",
+                                   "PORCOMI_VENDEDOR",
+                                   "BASE",
+                                   "CUANTIAIVA",
+                                   "CUANTIARECARGO",
+                                   "IMPORTETOTAL",
+                                   "CONTADO",
+                                   "CUENTA",
+                                   "TARJETA",
+                                   "VALE",
+                                   "OTRASFP",
+                                   "MARFELO",
+                                   "HABITACION_MARFELO",
+                                   "BASE1",
+                                   "BASE2",
+                                   "BASE3",
+                                   "BASEEXENTA",
+                                   "IMPORTEIVA1",
+                                   "IMPORTEIVA2",
+                                   "IMPORTEIVA3",
+                                   "RECARGO1",
+                                   "RECARGO2",
+                                   "RECARGO3",
+                                   "CAMBIO",
+                                   "VALIDADO",
+                                   "BONIFICACION",
+                                   "APAGAR",
+                                   "SINCRONIZADO",
+                                   "OBSERVACIONES",
+                                   "NUMCOMANDA",
+                                   "REFERENCIA",
+                                   "HORAIMPCUENTA",
+                                   "TFIDE_NUMERO_",
+                                   "TFIDE_MOV_PUNTOS",
+                                   "TPVPC_CECABANK",
+                                   "TICKET_",
+                                   "SERIE_"};
+
+// What the load reads, step by step.
+constexpr const char* kCargaClave[] = {"TICKET_",     "TURNO",          "VENDEDOR_",
+                                       "NOMVENDEDOR", "CAJA_",          "ALMACEN_",
+                                       "SERIE_",      "FECHA_APERTURA", "CLIENTE_"};
+constexpr const char* kCargaImportes[] = {"LOCALIZADOR",
+                                          "TIPOLOCALIZADOR",
+                                          "NCOMENSALES",
+                                          "FECHAAPERTURA",
+                                          "FECHACIERRE",
+                                          "NOMCLI",
+                                          "PORDTO",
+                                          "IMPORTEDTO",
+                                          "PORCOMI_VENDEDOR",
+                                          "BASE",
+                                          "CUANTIAIVA",
+                                          "CUANTIARECARGO",
+                                          "IMPORTETOTAL",
+                                          "CONTADO",
+                                          "CUENTA",
+                                          "TARJETA",
+                                          "VALE",
+                                          "MARFELO",
+                                          "HABITACION_MARFELO",
+                                          "BASE1",
+                                          "BASE2",
+                                          "BASE3",
+                                          "BASEEXENTA",
+                                          "IMPORTEIVA1",
+                                          "IMPORTEIVA2",
+                                          "IMPORTEIVA3",
+                                          "RECARGO1",
+                                          "RECARGO2",
+                                          "RECARGO3",
+                                          "CAMBIO",
+                                          "IMPRESO",
+                                          "VALIDADO",
+                                          "BONIFICACION",
+                                          "APAGAR",
+                                          "SINCRONIZADO",
+                                          "OBSERVACIONES"};
+constexpr const char* kCargaOpcionales[] = {
+    "NUMCOMANDA", "REFERENCIA",    "ID_TERMINAL",      "HORAIMPCUENTA",
+    "ID",         "TFIDE_NUMERO_", "TFIDE_MOV_PUNTOS", "TPVPC_CECABANK"};
+
+constexpr const char* kFlagValidado[] = {"VALIDADO", "TICKET_", "CAJA_", "SERIE_"};
+constexpr const char* kFlagImpreso[] = {"IMPRESO", "TICKET_", "CAJA_", "SERIE_"};
+constexpr const char* kFlagTicketBai[] = {"TICKETBAI_ID", "TICKET_", "CAJA_", "SERIE_"};
+constexpr const char* kContado[] = {"CONTADO", "TICKET_", "SERIE_"};
+constexpr const char* kCambioObs[] = {"CAMBIO", "OBSERVACIONES", "TICKET_", "SERIE_"};
+
+const columnas::Registro kRegistroInsert{"TICKET", "insert", kInsert};
+const columnas::Registro kRegistroUpdate{"TICKET", "update", kUpdate};
+const columnas::Registro kRegistroValidado{"TICKET", "update (validado)", kFlagValidado};
+const columnas::Registro kRegistroImpreso{"TICKET", "update (impreso)", kFlagImpreso};
+const columnas::Registro kRegistroTicketBai{"TICKET", "update (TicketBAI id)", kFlagTicketBai};
+const columnas::Registro kRegistroContado{"TICKET", "update (contado)", kContado};
+const columnas::Registro kRegistroCambio{"TICKET", "update (cambio)", kCambioObs};
+
+constexpr const char* kSelect =
+    "SELECT * FROM TICKET WHERE TICKET_ = :TICKET_ AND SERIE_ = :SERIE_";
+constexpr const char* kDelete = "DELETE FROM TICKET WHERE ticket_ = :ticket_ AND serie_ = :serie_";
+constexpr const char* kDeleteLineas =
+    "DELETE FROM LINEAVENTA WHERE ticket_ = :ticket_ AND serie_ = :serie_";
+constexpr const char* kSelectCaja =
+    "SELECT CAJA_ FROM TICKET WHERE TICKET_=:TICKET_ AND SERIE_=:SERIE_";
+constexpr const char* kNumerosUsados =
+    "SELECT DISTINCT ticket_ FROM ticket WHERE serie_=:serie_ ORDER BY ticket_ ASC";
+constexpr const char* kUltimoNumero =
+    "SELECT MAX(ticket_) as LASTTICKET FROM ticket WHERE serie_=:serie_ AND caja_=:caja_";
+
+constexpr const char* kSelectLineas[] = {
+    "SELECT DISTINCT L.*, V.*, A.*, M.*, AGE.ARTICULO_ AS TIENEEXTRAS, EMP.NOMBRE AS NOMVENDEDOR, "
+    "O.TIPO_ AS TIPO_OFERTA",
+    "FROM LINEAVENTA L ",
+    "LEFT OUTER JOIN ARTICULO A ON L.ARTICULO_=A.ARTICULO_ ",
+    "LEFT OUTER JOIN MAGNITUD M ON M.MAGNITUD_=A.MAGNITUD_ ",
+    "LEFT OUTER JOIN ARTGRUPOEXTRA AGE ON AGE.ARTICULO_=A.ARTICULO_ ",
+    "LEFT OUTER JOIN VAL_PROP_LINEAVENTA V ON (L.CAJA_=V.CAJA_ AND L.SERIE_=V.SERIE_ AND "
+    "L.TICKET_=V.TICKET_ AND L.NUM_LIN=V.NUM_LIN)",
+    "LEFT OUTER JOIN VENDEDOR EMP ON L.VENDEDOR_=EMP.VENDEDOR_",
+    "LEFT OUTER JOIN OFERTA O ON O.OFERTA_=L.OFERTA_",
+    "WHERE L.TICKET_ = :TICKET_ AND L.SERIE_ = :SERIE_",
+    "ORDER BY L.NUM_LIN ASC"};
+
+void BindClave(db::Command& c, const TTicket& t) {
+  c.ParamByName("TICKET_").SetInteger(t.GetNumero());
+  c.ParamByName("SERIE_").SetInteger(Caja(t).GetSerie().GetSerie());
+}
+
+int Ejecutar(db::Statement& sql, const std::string& texto, const TTicket& t,
+             std::span<const char* const> nombres) {
+  sql.SetSQL(texto);
+  columnas::Asignar<TTicket>(kCabecera, t, sql, nombres);
+  const int filas = sql.Execute();
+  sql.Close();
+  return filas;
+}
+
+// ---------------------------------------------------------------------------
+// Reading the lines
+
+std::string Texto(db::Query& q, const char* campo) {
+  const db::Field* f = q.FindField(campo);
+  return f && !f->IsNull() ? f->AsString() : std::string();
+}
+double Doble(db::Query& q, const char* campo) {
+  const db::Field* f = q.FindField(campo);
+  return f && !f->IsNull() ? f->AsDouble() : 0.0;
+}
+int32_t EnteroDe(db::Query& q, const char* campo) {
+  const db::Field* f = q.FindField(campo);
+  return f && !f->IsNull() ? static_cast<int32_t>(f->AsInt64()) : 0;
+}
+bool EsNulo(db::Query& q, const char* campo) {
+  const db::Field* f = q.FindField(campo);
+  return !f || f->IsNull();
+}
+bool EsS(db::Query& q, const char* campo) { return Texto(q, campo) == "S"; }
+
+// The article's variant equal to the one read: every value of the new one
+// matches, trimmed, the existing one's value of the same property. The joined
+// statement returns a line's values in no set order, so matching them by
+// position would miss the equal variant and add a copy at every load; where
+// the orders agree this is the same as comparing position by position.
+std::string CodigoPropiedad(const TValorPropiedad& valor) {
+  return valor.GetPropiedad() ? valor.GetPropiedad()->GetPropiedad() : std::string();
+}
+
+bool MismosValores(const TDesglose& existente, const TDesglose& nuevo) {
+  if (existente.GetValoresCount() < nuevo.GetValoresCount()) return false;
+  for (int i = 0; i < nuevo.GetValoresCount(); ++i) {
+    const TValorPropiedad& valor = *nuevo.GetValor(i);
+    const TValorPropiedad* igual = existente.GetValor(i);
+    for (int j = 0; j < existente.GetValoresCount(); ++j)
+      if (CodigoPropiedad(*existente.GetValor(j)) == CodigoPropiedad(valor)) {
+        igual = existente.GetValor(j);
+        break;
+      }
+    if (Trim(igual->GetValor()) != Trim(valor.GetValor())) return false;
+  }
+  return true;
+}
+
+// The rows of one stored line's (or dish's) variant, one per property value:
+// they build the chosen variant, which selects the article's equal one or
+// joins its variants. Ends on the variant's last row, so that the caller's
+// step to the next row lands on what follows.
+void LeerDesglose(db::Query& q, db::Query& aux, TArticulo& articulo, bool esLinea,
+                  bool porArticulo) {
+  auto nuevo = std::make_unique<TDesglose>();
+  nuevo->SetDesglose(EnteroDe(q, "DESGLOSE_"));
+  if (esLinea) nuevo->SetFactor(Doble(q, "FACTORV"));
+  const int32_t numLin = EnteroDe(q, "NUM_LIN");
+  const std::string codigo = Texto(q, "ARTICULO_");
+  TConjuntoPropiedades& propiedades = articulo.GetPropiedades();
+  auto mismaFila = [&] {
+    return EnteroDe(q, "NUM_LIN") == numLin && (!porArticulo || Texto(q, "ARTICULO_") == codigo);
+  };
+  while (!q.Eof() && mismaFila()) {
+    if (!EsNulo(q, "PROPIEDAD_")) {
+      TValorPropiedad* valor = nuevo->AddValor();
+      valor->SetValor(Texto(q, "VALOR_"));
+      valor->SetDescripcion(Texto(q, "VALOR_LIN"));
+      TPropiedad* propiedad = nuevo->NuevaPropiedadCopia(nuevo->GetValoresCount() - 1);
+      propiedad->SetPropiedad(Texto(q, "PROPIEDAD_"));
+      const int indice = propiedades.IndexOf(*propiedad);
+      if (indice >= 0) {
+        const TPropiedad* delArticulo = propiedades.GetPropiedad(indice);
+        propiedad->SetNombre(delArticulo->GetNombrePropiedad());
+        propiedad->SetDescripcion(delArticulo->GetDescripcion());
+        propiedad->SetValoresVariables(delArticulo->GetValoresVariables());
+      }
+    }
+    q.Next();
+  }
+  if (!q.Eof()) q.Prior();
+
+  // A line sold without chosen values has no variant to select.
+  if (nuevo->GetValoresCount() == 0) return;
+  TConjuntoDesgloses& desgloses = articulo.GetDesgloses();
+  // The article copy came from the line's row without its variants: the
+  // stored ones are what the chosen values must be matched against, or every
+  // load would add a duplicate of a variant the article already has.
+  if (desgloses.Count() == 0) desgloses.Load(aux, true);
+  for (int i = 0; i < desgloses.Count(); ++i) {
+    TDesglose* existente = desgloses.GetDesglose(i);
+    if (MismosValores(*existente, *nuevo)) {
+      existente->SetSeleccionado(true);
+      return;
+    }
+  }
+  nuevo->SetSeleccionado(true);
+  nuevo->SetNuevo(false);
+  nuevo->SetCargado(true);
+  nuevo->SetOwner(&articulo);
+  nuevo->LoadStock(aux);
+  desgloses.Add(std::move(nuevo));
+}
+
+// The article of a row: the joined ARTICULO columns, with what the line row
+// itself holds of it. A line of a comment has no article row at all.
+void LeerArticulo(db::Query& q, TArticulo& articulo) {
+  try {
+    articulo.SetDatos(q);
+  } catch (const Exception&) {
+    // A row without an article (a comment line, or an article deleted since)
+    // still loads as a line from its own columns.
+    articulo.SetArticulo(Texto(q, "ARTICULO_"));
+  }
+}
+
+// A run of extras rows sharing one NUM_LIN_REF, for the article they go with.
+void LeerExtras(db::Query& q, TLineaVenta& linea, TArticulo* articulo) {
+  const bool conReferencia = !EsNulo(q, "NUM_LIN_REF");
+  const int32_t ref = EnteroDe(q, "NUM_LIN_REF");
+  // The first row always goes: an extra without a reference must not stop
+  // the reading on itself.
+  do {
+    if (articulo) linea.LoadExtra(q, *articulo);
+    q.Next();
+  } while (conReferencia && !q.Eof() && !EsNulo(q, "NUM_LIN_REF") &&
+           EnteroDe(q, "NUM_LIN_REF") == ref);
+}
+
+void LeerPlato(db::Query& q, db::Query& aux, TArticulo& plato) {
+  plato.SetArticulo(Texto(q, "ARTICULO_"));
+  plato.SetNombre(Texto(q, "CONCEPTO"));
+  if (plato.GetMagnitud()) plato.GetMagnitud()->SetMagnitud(Texto(q, "MAGNITUD_"));
+  if (plato.GetIva()) plato.GetIva()->SetCodigoIva(EnteroDe(q, "IVA_"));
+  if (plato.GetSubFamilia()) plato.GetSubFamilia()->SetSubFamilia(Texto(q, "SUBFAMILIA_"));
+  if (plato.GetFamilia()) plato.GetFamilia()->SetFamilia(Texto(q, "FAMILIA_"));
+  if (plato.GetProveedor()) plato.GetProveedor()->SetProveedor(Texto(q, "PROVEEDOR_"));
+  plato.SetPrecioCoste(Doble(q, "PRECIOCOSTE"));
+  plato.SetComentario(Texto(q, "COMENTARIO"));
+  plato.SetOrdArt(static_cast<int16_t>(EnteroDe(q, "LORDART")));
+  plato.SetIncPrecio(Doble(q, "INCEXTRA"));
+  plato.SetFactor(Doble(q, "FACTORV"));
+  plato.SetAfectaStock(EsS(q, "AFECTA_STOCK"));
+  plato.LoadPropiedades(aux);
+  if (plato.GetPropiedades().GetCount() > 0) LeerDesglose(q, aux, plato, false, true);
+}
+
+// The groups of a set menu: the rows after the menu line that carry its code
+// and a group, each group's rows its dishes and their extras.
+void LeerGrupos(db::Query& q, db::Query& aux, TLineaVenta& linea) {
+  TMenuTPV& menu = *linea.Menu;
+  const std::string codigo = menu.GetCodigoKit();
+  while (!q.Eof() && Texto(q, "CODIGOMENU") == codigo && !EsNulo(q, "GRUPO")) {
+    TGrupo* grupo = menu.AddGrupo();
+    grupo->SetOrdGrupo(menu.GetGruposCount() - 1);
+    const std::string descripcion = Texto(q, "GRUPO");
+    grupo->SetDescripcion(descripcion);
+    TArticulo* plato = nullptr;
+    while (!q.Eof() && Texto(q, "CODIGOMENU") == codigo && !EsNulo(q, "GRUPO") &&
+           Texto(q, "GRUPO") == descripcion) {
+      if (EnteroDe(q, "ESEXTRA") == 0) {
+        plato = grupo->NewArticulo();
+        LeerPlato(q, aux, *plato);
+        q.Next();
+      } else {
+        LeerExtras(q, linea, plato);
+      }
+    }
+  }
+}
+
+template <class K>
+std::unique_ptr<TKit> Kit(db::Query& aux, const std::string& codigo) {
+  if (codigo.empty()) return nullptr;
+  auto kit = std::make_unique<K>();
+  kit->SetCodigoKit(codigo);
+  if (!kit->Exists(aux)) return nullptr;
+  kit->Select(aux);
+  return kit;
+}
+
+std::unique_ptr<TOferta> CopiaOferta(int32_t tipo) {
+  switch (tipo) {
+    case TOferta::kTipoDto:
+      return std::make_unique<TOfertaDto>();
+    case 2:
+      return std::make_unique<TOfertaXY>();
+    case 3:
+      return std::make_unique<TOfertaVol>();
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Life
+
 TTicket::TTicket() : TDocumentoTPV("TTicket") {}
+
+TTicket::~TTicket() {
+  ClearLineas();
+  ticketBai_ = nullptr;
+}
+
+void TTicket::SetVencimiento(std::unique_ptr<TVencimientoTPV> vencimiento) {
+  vencimiento_ = std::move(vencimiento);
+}
+
+void TTicket::LiberarTicketBai() {
+  ticketBai_ = nullptr;
+  ticketBaiPropio_.reset();
+}
+
+TLineaVenta* TTicket::GetLinea(int index) const {
+  return lineas_->at(static_cast<size_t>(index)).get();
+}
+
+int TTicket::GetNumLineas() const {
+  int n = 0;
+  for (const auto& linea : *lineas_)
+    if (linea) ++n;
+  return n;
+}
+
+// ---------------------------------------------------------------------------
+// Loading
+
+int TTicket::Select(db::Query& query) {
+  ClearLineas();
+  query.SetSQL(kSelect);
+  BindClave(query, *this);
+  query.Open();
+  int count = 0;
+  if (!query.IsEmpty()) {
+    count = query.RecordCount();
+    SetDatos(query);
+  }
+  query.Close();
+  LoadFormasPago(query);
+  return count;
+}
+
+void TTicket::SetDatos(db::Command& row) {
+  db::Query segunda(*row.GetDatabase(), *row.GetTransaction());
+  columnas::CargarColumnas<TTicket>(kCabecera, *this, row, kCargaClave);
+  GetCliente().Select(segunda);
+  // The name and discount the ticket was made out with, over the
+  // customer's current ones.
+  columnas::CargarColumnas<TTicket>(kCabecera, *this, row, kCargaImportes);
+  columnas::CargarColumnas<TTicket>(kCabecera, *this, row, kCargaOpcionales);
+
+  ClearLineas();
+  LoadLineas(segunda);
+  LoadVencimiento(segunda);
+
+  LiberarTicketBai();
+  ticketBaiPropio_ = TTicketBai::CargarDeDocumento(row, segunda, TICKETBAI_ID);
+  ticketBai_ = ticketBaiPropio_.get();
+}
+
+bool TTicket::ReloadCabecera(db::Query& query) {
+  query.SetSQL(kSelect);
+  BindClave(query, *this);
+  query.Open();
+  query.Last();
+  const bool uno = query.RecordCount() == 1;
+  query.Close();
+  return uno;
+}
+
+int TTicket::LoadLineas(db::Query& query) {
+  query.ClearSQL();
+  for (const char* linea : kSelectLineas) query.AddSQL(linea);
+  BindClave(query, *this);
+  query.Open();
+  if (query.IsEmpty()) {
+    query.Close();
+    return 0;
+  }
+  db::Query aux(*query.GetDatabase(), *query.GetTransaction());
+  const bool conTerminal = query.FindField("ID_TERMINAL_LIN") != nullptr;
+  // The links to cancelled lines are set once every line is there: a link
+  // may name a line read after its own.
+  std::vector<std::pair<TLineaVenta*, int32_t>> anuladas;
+
+  while (!query.Eof()) {
+    lineas_->push_back(std::make_unique<TLineaVenta>());
+    TLineaVenta& l = *lineas_->back();
+    l.SetNumLin(static_cast<int32_t>(lineas_->size()) - 1);
+    l.Owner = this;
+    TArticulo& art = l.GetArticulo();
+    LeerArticulo(query, art);
+    const bool tieneExtras = !EsNulo(query, "TIENEEXTRAS");
+
+    if (conTerminal) l.SetIdTerminalLin(Texto(query, "ID_TERMINAL_LIN"));
+    l.SetConcepto(Texto(query, "CONCEPTO"));
+    art.SetFactor(Doble(query, "FACTORV"));
+    if (art.GetIva()) {
+      art.GetIva()->SetCodigoIva(EnteroDe(query, "IVA_"));
+      art.GetIva()->Select(aux);
+    }
+    l.Vendedor.Vendedor = Texto(query, "VENDEDOR_");
+    l.Vendedor.SetNombre(Texto(query, "NOMVENDEDOR"));
+    l.SetComentario(Texto(query, "COMENTARIO"));
+    l.SetDto(Doble(query, "DTO"));
+    l.SetImporteDto(Doble(query, "CUANTIADTO"));
+    l.SetCantidad(Doble(query, "CANTIDAD"));
+    l.SetInvitacion(EsS(query, "INVITACION"));
+    l.SetPrecio(Doble(query, "PRECIO"));
+    l.SetEnOferta(EsS(query, "ENOFERTA"));
+    art.SetPrecioCoste(Doble(query, "PRECIOCOSTE"));
+    l.SetBase(Doble(query, "BASE"));
+    l.SetIva(Doble(query, "IVA"));
+    l.SetImporteIva(Doble(query, "CUANTIAIVA"));
+    l.SetHora(EsNulo(query, "HORA") ? 0 : query.FieldByName("HORA").AsDateTime());
+    // The column holds the surcharge amount; the percentage comes back from
+    // it and the base.
+    l.SetImporteRecargo(Doble(query, "RECARGO"));
+    if (l.GetBase() != 0) l.SetRecargo(std::fabs(l.GetImporteRecargo() / l.GetBase() * 100));
+    l.SetPorComi(Doble(query, "PORCOMISION"));
+    l.SetImporteTotal(l.GetCantidad() * l.GetPrecio() - l.GetImporteDto());
+    if (!EsNulo(query, "CODBARRAS")) l.SetCodBarras(Texto(query, "CODBARRAS"));
+    l.SetCajas(Doble(query, "CAJAS"));
+    art.SetOrdArt(static_cast<int16_t>(EnteroDe(query, "LORDART")));
+    l.SetRapelGenerado(Doble(query, "RAPEL_GENERADO"));
+    l.SetRapelCodigo(EnteroDe(query, "RAPEL_CODIGO"));
+    l.SetLinAnulada(EnteroDe(query, "LIN_ANULADA") != 0);
+    if (!EsNulo(query, "NUM_LIN_ANULADA"))
+      anuladas.emplace_back(&l, EnteroDe(query, "NUM_LIN_ANULADA"));
+    l.SetUdsComanda(Doble(query, "UDS_COMANDA"));
+    l.SetTfidePuntosCanjeados(EnteroDe(query, "TFIDE_PUNTOS_CANJEADOS"));
+
+    l.Oferta.reset();
+    if (!EsNulo(query, "OFERTA_") && !EsNulo(query, "TIPO_OFERTA")) {
+      l.Oferta = CopiaOferta(EnteroDe(query, "TIPO_OFERTA"));
+      if (l.Oferta) {
+        l.Oferta->SetOferta(EnteroDe(query, "OFERTA_"));
+        l.Oferta->Select(aux);
+      }
+    }
+
+    const std::string codigoMenu = Texto(query, "CODIGOMENU");
+    if (!codigoMenu.empty() && codigoMenu != "0") {
+      l.Menu = std::make_unique<TMenuTPV>();
+      l.Menu->SetCodigoKit(codigoMenu);
+      l.Menu->SetNombre(l.GetConcepto());
+      l.Menu->SetPrecio(l.GetPrecio());
+      l.LineaMenu = true;
+      query.Next();
+      LeerGrupos(query, aux, l);
+    } else {
+      std::unique_ptr<TKit> kit = Kit<TCombinado>(aux, Texto(query, "COMBINADO_"));
+      if (!kit) kit = Kit<TPack>(aux, Texto(query, "ARTICULO_"));
+      if (!kit) kit = Kit<TBono>(aux, Texto(query, "ARTICULO_"));
+      if (kit) {
+        l.Kit = std::move(kit);
+        l.LineaKit = true;
+      }
+      // The menu's rows are behind us already; a plain line's variant rows
+      // start here.
+      art.LoadPropiedades(aux);
+      if (art.GetPropiedades().GetCount() > 0) LeerDesglose(query, aux, art, true, false);
+      query.Next();
+    }
+
+    if (tieneExtras) art.LoadGruposExtra(aux);
+    if (!query.Eof() && EnteroDe(query, "ESEXTRA") != 0) {
+      LeerExtras(query, l, &art);
+      art.SetIncExtras(art.GetTotalIncExtras());
+    }
+  }
+
+  for (auto [linea, posicion] : anuladas)
+    if (posicion >= 0 && static_cast<size_t>(posicion) < lineas_->size())
+      linea->LineaAnulada = (*lineas_)[static_cast<size_t>(posicion)].get();
+
+  const int count = query.RecordCount();
+  query.Close();
+  return count;
+}
+
+// ---------------------------------------------------------------------------
+// Writing
+
+int TTicket::Insert(db::Statement& sql) { return InsertTicket(sql, true); }
+
+int TTicket::InsertTicket(db::Statement& sql, bool borrarAparcado) {
+  // A text too long for its column stops the insert before any statement.
+  columnas::CheckAnchos<TTicket>(kCabecera, *this, kInsert);
+  if (borrarAparcado) DeleteAparcado(sql, true);
+  static const std::string texto = columnas::TextoInsert("TICKET", kInsert);
+  const int filas = Ejecutar(sql, texto, *this, kInsert);
+  if (Adjunto) {
+    Adjunto->Numero = GetNumero();
+    Adjunto->Serie = Caja(*this).GetSerie().GetSerie();
+    Adjunto->Flag = 0;
+    Adjunto->Origen = "ocotemi";
+    Adjunto->Insert(sql);
+  }
+  SaveLineas(sql);
+  InsertVencimiento(sql);
+  InsertFormasPago(sql);
+  SetNuevo(false);
+  SetModificado(false);
+  Notificar(OnCambio);
+  return filas;
+}
+
+int TTicket::Update(db::Statement& sql) {
+  std::vector<const char*> nombres;
+  for (const char* nombre : kUpdate) {
+    const std::string_view n = nombre;
+    if (n == "FECHA_APERTURA" && MantenerFechaApertura) continue;
+    // A ticket that has a final one keeps the printed flag it was stored with.
+    if (n == "IMPRESO" && TICKET_DEF >= 1) continue;
+    nombres.push_back(nombre);
+  }
+  columnas::CheckAnchos<TTicket>(kCabecera, *this, nombres);
+  const int filas = Ejecutar(sql, columnas::TextoUpdate("TICKET", nombres, {"TICKET_", "SERIE_"}),
+                             *this, nombres);
+  DeleteLineas(sql);
+  SaveLineas(sql);
+  DeleteFormasPago(sql);
+  InsertFormasPago(sql);
+  DeleteVencimientos(sql);
+  if (CUENTA != 0) {
+    {
+      db::Query query(*sql.GetDatabase(), *sql.GetTransaction());
+      BuildVencimiento(query, CUENTA);
+      // The due reads the customer's current balance.
+      GetCliente().Select(query);
+    }
+    InsertVencimiento(sql);
+  }
+  return filas;
+}
+
+int TTicket::Delete(db::Statement& sql) {
+  DeleteLineas(sql);
+  DeleteVencimientos(sql);
+  // The payments go too: the first-gap numbering hands the freed number to
+  // the next ticket, which would otherwise load these.
+  DeleteFormasPago(sql);
+  sql.SetSQL(kDelete);
+  BindClave(sql, *this);
+  const int filas = sql.Execute();
+  sql.Close();
+  if (Adjunto) {
+    Adjunto->Numero = GetNumero();
+    Adjunto->Serie = Caja(*this).GetSerie().GetSerie();
+    Adjunto->Delete(sql);
+  }
+  return filas;
+}
+
+void TTicket::SaveLineas(db::Statement& sql) {
+  TCaja& caja = Caja(*this);
+  // The lines of a ticket closed at another till keep that till's key.
+  struct Restaurar {
+    TCaja& caja;
+    int32_t codigo;
+    ~Restaurar() { caja.SetCaja(codigo); }
+  } restaurar{caja, caja.GetCaja()};
+  if (TICKET_DEF > 0) {
+    db::Query query(*sql.GetDatabase(), *sql.GetTransaction());
+    query.SetSQL(kSelectCaja);
+    BindClave(query, *this);
+    query.Open();
+    if (!query.IsEmpty()) {
+      const int32_t guardada = query.FieldByName("CAJA_").AsInteger();
+      if (guardada > 0) caja.SetCaja(guardada);
+    }
+    query.Close();
+  }
+  SetContadorLineas(0);
+  for (size_t i = 0; i < lineas_->size(); ++i) {
+    TLineaVenta* linea = (*lineas_)[i].get();
+    if (!linea) continue;
+    linea->Owner = this;
+    linea->SetNumLin(static_cast<int32_t>(i));
+    linea->Save(sql, "LINEAVENTA");
+  }
+}
+
+int TTicket::DeleteLineas(db::Statement& sql) {
+  sql.SetSQL(kDeleteLineas);
+  BindClave(sql, *this);
+  const int filas = sql.Execute();
+  sql.Close();
+  return filas;
+}
+
+int TTicket::UpdateValidado(db::Statement& sql) {
+  static const std::string texto =
+      columnas::TextoUpdate("TICKET", kFlagValidado, {"TICKET_", "CAJA_", "SERIE_"});
+  return Ejecutar(sql, texto, *this, kFlagValidado);
+}
+
+int TTicket::UpdateImpreso(db::Statement& sql) {
+  static const std::string texto =
+      columnas::TextoUpdate("TICKET", kFlagImpreso, {"TICKET_", "CAJA_", "SERIE_"});
+  return Ejecutar(sql, texto, *this, kFlagImpreso);
+}
+
+int TTicket::UpdateTicketBaiId(db::Statement& sql) {
+  static const std::string texto =
+      columnas::TextoUpdate("TICKET", kFlagTicketBai, {"TICKET_", "CAJA_", "SERIE_"});
+  return Ejecutar(sql, texto, *this, kFlagTicketBai);
+}
+
+int TTicket::UpdateContado(db::Statement& sql) {
+  static const std::string texto = columnas::TextoUpdate("TICKET", kContado, {"TICKET_", "SERIE_"});
+  return Ejecutar(sql, texto, *this, kContado);
+}
+
+int TTicket::UpdateCambioObservaciones(db::Statement& sql) {
+  static const std::string texto =
+      columnas::TextoUpdate("TICKET", kCambioObs, {"TICKET_", "SERIE_"});
+  return Ejecutar(sql, texto, *this, kCambioObs);
+}
+
+// ---------------------------------------------------------------------------
+// Numbers
+
+Variant TTicket::GetPrimerNumeroLibre(db::Query& query) {
+  const int32_t serie = Caja(*this).GetSerie().GetSerie();
+  const TNumerosUsados usados{
+      kNumerosUsados, "", [serie](db::Command& c) { c.ParamByName("serie_").SetInteger(serie); }};
+  const int32_t numero = TNumeracion::PrimerNumeroLibre(query, usados, 1);
+  SetNumero(numero);
+  return Variant(static_cast<int64_t>(numero));
+}
+
+int TTicket::GetUltimoNumero(db::Query& query) {
+  query.SetSQL(kUltimoNumero);
+  query.ParamByName("serie_").SetInteger(Caja(*this).GetSerie().GetSerie());
+  query.ParamByName("caja_").SetInteger(Caja(*this).GetCaja());
+  query.Open();
+  const db::Field& ultimo = query.FieldByName("LASTTICKET");
+  const int numero = ultimo.IsNull() ? 0 : ultimo.AsInteger();
+  query.Close();
+  return numero;
+}
+
+// ---------------------------------------------------------------------------
+// Totals
+
+void TTicket::AplicarDtoYRedondear() {
+  const double d = GetCliente().GetDatos().DTO;
+  if (d == 0) {
+    PORDTO = 0;
+    IMPORTEDTO = 0;
+  } else {
+    PORDTO = d;
+    IMPORTEDTO = BASE * d / 100;
+    BASE = BASE - BASE * d / 100;
+    CUANTIAIVA = CUANTIAIVA - CUANTIAIVA * d / 100;
+    CUANTIARECARGO = CUANTIARECARGO - CUANTIARECARGO * d / 100;
+  }
+  SetTotal(RoundDecimales(BASE + CUANTIAIVA + CUANTIARECARGO, 2));
+  CUANTIAIVA = RoundDecimales(CUANTIAIVA, 2);
+  CUANTIARECARGO = RoundDecimales(CUANTIARECARGO, 2);
+  BASE = GetTotal() - (CUANTIAIVA + CUANTIARECARGO);
+}
+
+void TTicket::CalculateTotales(db::Query&) {
+  Notificar(OnAntesRecalcular);
+  BASE = 0;
+  CUANTIAIVA = 0;
+  CUANTIARECARGO = 0;
+  SetTotal(0);
+  for (auto& linea : *lineas_) {
+    if (!linea) continue;
+    linea->Owner = this;
+    linea->Recalcular();
+    BASE += linea->GetBase();
+    CUANTIAIVA += linea->GetImporteIva();
+    CUANTIARECARGO += linea->GetImporteRecargo();
+  }
+  AplicarDtoYRedondear();
+  APAGAR = GetTotal() - BONIFICACION;
+  Notificar(OnCambio);
+}
+
+void TTicket::RecalculateTotales(bool preciosConIva, bool preciosConRecargo, bool aplicarOfertas,
+                                 db::Query& query) {
+  MARFELO = 0;
+  HABITACION_MARFELO.clear();
+  if (aplicarOfertas && (GetNuevo() || GetModificado())) {
+    ClearOfertas();
+    ApplyOfertas(query);
+  }
+
+  const bool exento = GetCliente().GetDatos().exentoiva;
+  const bool conRecargo = GetCliente().GetDatos().conrecargo;
+  double iva = 0;
+  double base = 0;
+  double recargo = 0;
+  for (auto& linea : *lineas_) {
+    if (!linea) continue;
+    TLineaVenta& l = *linea;
+    const TArticulo& art = l.GetArticulo();
+    const double v = art.GetIva() ? art.GetIva()->GetIva() : 0;
+    const double r = art.GetIva() ? art.GetIva()->GetRec() : 0;
+    const TDesglose* desglose = art.GetDesgloses().GetDesgloseSeleccionado();
+    const double f = desglose ? desglose->GetFactorStock() : 1;
+    const double bruto = (l.GetPrecio() - l.GetImpDto()) * f * l.GetCantidad();
+
+    l.SetRecargo(0);
+    l.SetImporteRecargo(0);
+    if (!preciosConIva && !exento) {
+      l.SetIva(v);
+      l.SetImporteIva(bruto * v / 100);
+      l.SetBase(bruto);
+    } else {
+      double tasa = exento ? 0 : v / 100;
+      if (preciosConRecargo && conRecargo) tasa += r / 100;
+      l.SetBase(bruto / (1 + tasa));
+      l.SetIva(0);
+      l.SetImporteIva(0);
+      if (!exento) {
+        l.SetIva(v);
+        l.SetImporteIva(bruto - l.GetBase());
+      }
+    }
+    if (conRecargo) {
+      if (!preciosConRecargo) {
+        l.SetRecargo(r);
+        l.SetImporteRecargo(r * l.GetBase() / 100);
+      } else {
+        const double antes = l.GetBase();
+        l.SetBase(antes / (1 + r / 100));
+        l.SetRecargo(r);
+        l.SetImporteRecargo(antes - l.GetBase());
+      }
+    }
+    l.SetImporteTotal(l.GetCantidad() * l.GetPrecio() - l.GetCantidad() * l.GetImpDto());
+    iva += l.GetImporteIva();
+    base += l.GetBase();
+    recargo += l.GetImporteRecargo();
+  }
+  CUANTIAIVA = exento ? 0 : iva;
+  BASE = base;
+  CUANTIARECARGO = conRecargo ? recargo : 0;
+  AplicarDtoYRedondear();
+  APAGAR = GetTotal();
+  BONIFICACION = 0;
+}
+
+void TTicket::ClearTotales() {
+  BASE = 0;
+  CUANTIAIVA = 0;
+  CUANTIARECARGO = 0;
+  SetTotal(0);
+  AplicarDtoYRedondear();
+  APAGAR = GetTotal() - BONIFICACION;
+  Notificar(OnCambio);
+}
+
+void TTicket::Clear() {
+  ClearLineas();
+  vencimiento_.reset();
+  FECHACIERRE = 0;
+  TTurno& turno = GetTurno();
+  turno.TURNO = 0;
+  turno.Valor2 = 0;
+  turno.Valor3 = 0;
+  turno.Valor4 = 0;
+  turno.Flag1 = false;
+  turno.Flag2 = false;
+  turno.GetCaja().Clear();
+  GetLocalizador().Clear();
+  GetVendedor().Clear();
+  GetCliente().Clear();
+  SetNumero(0);
+  PORCOMI_VENDEDOR = 0;
+  SetTotal(0);
+  PORDTO = IMPORTEDTO = BASE = CUANTIAIVA = CUANTIARECARGO = 0;
+  BASE1 = BASE2 = BASE3 = BASEEXENTA = 0;
+  IMPORTEIVA1 = IMPORTEIVA2 = IMPORTEIVA3 = 0;
+  RECARGO1 = RECARGO2 = RECARGO3 = 0;
+  CONTADO = CUENTA = TARJETA = VALE = 0;
+  if (importesFP_) importesFP_->SetTotal(0);
+  SetValidado(false);
+  FECHAAPERTURA = 0;
+  CAMBIO = 0;
+  MARFELO = 0;
+  HABITACION_MARFELO.clear();
+  IMPRESO = true;
+  IMPRESOBORRADOR = false;
+  AparcadoCargado = false;
+  BONIFICACION = APAGAR = 0;
+  OBSERVACIONES.clear();
+  MantenerFechaApertura = false;
+  TICKET_DEF = SERIE_DEF = 0;
+  TicketAparcado = SerieAparcado = 0;
+  MAXORDENVIADO = 0;
+  ValidadoAparcado = false;
+  HORAIMPCUENTA = 0;
+  ESTADO_PREP = "0";
+  // The next sale made on this object is another document: it must not carry
+  // this one's GUID nor its fiscal record.
+  ID.clear();
+  TICKETBAI_ID = 0;
+  LiberarTicketBai();
+}
+
+// ---------------------------------------------------------------------------
+// Filled in by the parked tickets, the promotions and the payments.
+
+int TTicket::UpdateAparcado(db::Statement&) { return 0; }
+int TTicket::DeleteAparcado(db::Statement&, bool) { return 0; }
+int TTicket::SelectAparcado(db::Query&) { return 0; }
+int TTicket::GetSiguienteIdAparcado(db::Query&) { return 0; }
+int TTicket::GetPrimerReservadoLibre(db::Query&) { return 0; }
+int TTicket::SelectReservado(db::Query&) { return 0; }
+int TTicket::DeleteReservado(db::Statement&) { return 0; }
+int TTicket::UpdateReservado(db::Statement&) { return 0; }
+int TTicket::UpdateComandaImpresa(db::Statement&) { return 0; }
+int TTicket::SelectAparcadoId(db::Query&) { return 0; }
+void TTicket::ClearOfertas() {}
+int TTicket::ApplyOfertas(db::Query&) { return 0; }
+int TTicket::LoadFormasPago(db::Query&) { return 0; }
+int TTicket::InsertFormasPago(db::Statement&) { return 0; }
+int TTicket::DeleteFormasPago(db::Statement&) { return 0; }
+int TTicket::BuildVencimiento(db::Query&, double) { return 0; }
+int TTicket::InsertVencimiento(db::Statement&) { return 0; }
+int TTicket::DeleteVencimientos(db::Statement&) { return 0; }
+int TTicket::LoadVencimiento(db::Query&) { return 0; }
