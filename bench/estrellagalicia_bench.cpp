@@ -17,7 +17,14 @@
 
 #include <QApplication>
 
+#include "partners/core/EstadoProceso.h"
+#include "partners/estrellagalicia/ImportacionEstrellaGalicia.h"
 #include "partners/estrellagalicia/forms/uImpExpEstrellaGalicia.h"
+#include "platform/core/DateTime.h"
+#include "platform/db/Database.h"
+#include "platform/db/ScriptRunner.h"
+#include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
 #include "util/VistaPaths.h"
 #include "xml/listaArticulos.h"
 
@@ -67,6 +74,213 @@ size_t LeeTodo(const std::string& fichero) {
   return bytes;
 }
 
+// ---- the import steps
+
+constexpr int kClientesRun = 10000;
+constexpr int kArticulosRun = 5000;
+constexpr int kFamilias = 40;
+
+// A fresh company database built from the scripts in db/, with the unit and
+// VAT types a new article takes.
+void CreaEmpresa(db::Database& base, const fs::path& ruta) {
+  base.SetDatabaseName(ruta.string());
+  base.SetUser("SYSDBA");
+  base.CreateDatabase("PAGE_SIZE 8192 DEFAULT CHARACTER SET WIN1252");
+  db::Transaction tr(base);
+  db::ScriptRunner runner(base, tr);
+  runner.RunFile(std::string(TARVEX_DB_SCRIPTS_DIR) + "/CREATE_DB.sql");
+  runner.Run(
+      "INSERT INTO MAGNITUD (MAGNITUD_, DESCRIPCION) VALUES ('UN', 'Unidades');\n"
+      "INSERT INTO IVA (IVA_, IVA, REC) VALUES (21, 21, 5.2);\n");
+  if (tr.InTransaction()) tr.Commit();
+}
+
+std::string Codigo(const char* prefijo, int i) {
+  char texto[16];
+  std::snprintf(texto, sizeof texto, "%s%06d", prefijo, i);
+  return texto;
+}
+
+void EscribeClientes(const std::string& ruta) {
+  std::ofstream out(ruta, std::ios::binary);
+  out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<listaClientes>\n";
+  for (int i = 0; i < kClientesRun; ++i)
+    out << "<cliente><codigo>" << Codigo("EG", i + 1) << "</codigo><nombre>Bar Ñandú " << i
+        << "</nombre><direccion>Rúa do Franco, " << i % 200
+        << "</direccion><poblacion>Santiago</poblacion><provincia>A Coruña</provincia><cp>15"
+        << 700 + i % 99 << "</cp><pais>España</pais><cif>B" << 10000000 + i
+        << "</cif><nombreFiscal>Hostelería " << i << " SL</nombreFiscal><telefono>981" << 100000 + i
+        << "</telefono><fechaAlta>01/02/2020</fechaAlta><recargoEquivalencia>" << i % 2
+        << "</recargoEquivalencia><iva>0</iva><tipo>" << i % 5 << "</tipo><categoria>C" << i % 3
+        << "</categoria><codigoExterno>X" << i << "</codigoExterno></cliente>\n";
+  out << "</listaClientes>\n";
+}
+
+void EscribeArticulosNuevos(const std::string& ruta) {
+  std::ofstream out(ruta, std::ios::binary);
+  out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<listaArticulos>\n";
+  for (int i = 0; i < kArticulosRun; ++i)
+    out << "<articulo><codigo>" << Codigo("EG", i) << "</codigo><nombre>Cerveza especial lote " << i
+        << "</nombre><envase>" << (i % 10 == 0 ? 1 : 0) << "</envase><pesoBruto>" << 11 + i % 7
+        << ".25</pesoBruto><impuestoEspecial>" << (i % 2 ? "0.5" : "0")
+        << "</impuestoEspecial><fechaAlta>01/03/2024</fechaAlta><codigoFamilia>" << i % kFamilias
+        << "</codigoFamilia><iva>21</iva><envaseAsociado>E1</envaseAsociado><ean13>"
+        << 8410000000000 + i << "</ean13><ean14UV>" << 8410000000000 + i << "</ean14UV><ean14>"
+        << 18410000000000 + i << "</ean14></articulo>\n";
+  out << "</listaArticulos>\n";
+}
+
+void Informe(const char* que, int filas, int importados, double import, double raw) {
+  const double ratio = raw / import;
+  std::printf("%s, %d records (%d imported)\n", que, filas, importados);
+  std::printf("  import: %8.0f rows/s   raw: %8.0f rows/s   ratio %.2f (target >= 0.5)  %s\n",
+              filas / import, filas / raw, ratio, ratio >= 0.5 ? "ok" : "UNDER");
+}
+
+// The customer step against the raw insert of the same rows, a savepoint per
+// row in one transaction.
+void CasoClientes(const fs::path& raiz) {
+  const fs::path carpeta = raiz / "clientes";
+  fs::create_directories(carpeta);
+  EscribeClientes((carpeta / "Cli_1.xml").string());
+
+  db::Database base;
+  CreaEmpresa(base, raiz / "clientes.fdb");
+  db::Transaction tr(base, {"read_committed", "rec_version", "nowait"});
+  TEstadoProceso estado;
+  TRegistrosCargados filas;
+  estado.SetEnProceso(true);
+  CargaClientesEG(carpeta.string(), filas, estado);
+  TContextoImportEG contexto{base, tr, estado, carpeta.string(), "Estrella", nullptr};
+  const double import = Seconds([&] { ImportClientesEG(contexto, filas); });
+  const int importados = estado.Contador("ClientesImportados");
+
+  db::Database cruda;
+  CreaEmpresa(cruda, raiz / "clientes_raw.fdb");
+  db::Transaction trCruda(cruda, {"read_committed", "rec_version", "nowait"});
+  const double raw = Seconds([&] {
+    db::Statement alta(cruda, trCruda);
+    alta.SetSQL(
+        "INSERT INTO CLIENTE (CLIENTE_, NOMCOMERCIAL, NOMBRE, DIRECCION, POBLACION, PROVINCIA, "
+        "CPOSTAL, PAIS, NIF, TLFFIJO, CONRECARGO, EXENTOIVA, TIPOCLIENTE_ESTRELLAGALICIA, "
+        "CATEGORIA_ESTRELLAGALICIA, CODIGO_ESTRELLAGALICIA, ACTIVO, CEE, FECHAALTA) VALUES "
+        "(:CLIENTE_, :NOMCOMERCIAL, :NOMBRE, :DIRECCION, :POBLACION, :PROVINCIA, :CPOSTAL, :PAIS, "
+        ":NIF, :TLFFIJO, :CONRECARGO, 'N', :TIPO, :CATEGORIA, :CODIGO, 'S', 'S', :FECHAALTA)");
+    trCruda.StartTransaction();
+    for (int i = 0; i < kClientesRun; ++i) {
+      db::PuntoGuardado punto(trCruda);
+      alta.ParamByName("CLIENTE_").SetInteger(i + 1);
+      alta.ParamByName("NOMCOMERCIAL").SetString("Bar Ñandú " + std::to_string(i));
+      alta.ParamByName("NOMBRE").SetString("Hostelería " + std::to_string(i) + " SL");
+      alta.ParamByName("DIRECCION").SetString("Rúa do Franco, " + std::to_string(i % 200));
+      alta.ParamByName("POBLACION").SetString("Santiago");
+      alta.ParamByName("PROVINCIA").SetString("A Coruña");
+      alta.ParamByName("CPOSTAL").SetString("15" + std::to_string(700 + i % 99));
+      alta.ParamByName("PAIS").SetString("España");
+      alta.ParamByName("NIF").SetString("B" + std::to_string(10000000 + i));
+      alta.ParamByName("TLFFIJO").SetString("981" + std::to_string(100000 + i));
+      alta.ParamByName("CONRECARGO").SetString(i % 2 ? "S" : "N");
+      alta.ParamByName("TIPO").SetString(std::to_string(i % 5));
+      alta.ParamByName("CATEGORIA").SetString("C" + std::to_string(i % 3));
+      alta.ParamByName("CODIGO").SetString("X" + std::to_string(i));
+      alta.ParamByName("FECHAALTA").SetDateTime(Now());
+      alta.ExecQuery();
+      punto.Release();
+    }
+    trCruda.Commit();
+  });
+  Informe("Estrella Galicia customer step, one transaction, a savepoint per customer", kClientesRun,
+          importados, import, raw);
+  base.DropDatabase();
+  cruda.DropDatabase();
+}
+
+// The article step against the raw insert of the same rows, a commit per
+// article.
+void CasoArticulos(const fs::path& raiz) {
+  const fs::path carpeta = raiz / "articulos";
+  fs::create_directories(carpeta);
+  EscribeArticulosNuevos((carpeta / "Art_1.xml").string());
+
+  db::Database base;
+  CreaEmpresa(base, raiz / "articulos.fdb");
+  db::Transaction tr(base, {"read_committed", "rec_version", "nowait"});
+  TEstadoProceso estado;
+  TRegistrosCargados filas;
+  estado.SetEnProceso(true);
+  CargaArticulosEG(carpeta.string(), filas, estado);
+  TContextoImportEG contexto{base, tr, estado, carpeta.string(), "Estrella", nullptr};
+  TAjustesArticulosEG ajustes;
+  ajustes.familiaEnvases = "ENV";
+  ajustes.ctaVentas = "7000000";
+  ajustes.ctaCompras = "6000000";
+  const double import = Seconds([&] { ImportArticulosEG(contexto, filas, ajustes); });
+  const int importados = estado.Contador("ArticulosImportados");
+
+  db::Database cruda;
+  CreaEmpresa(cruda, raiz / "articulos_raw.fdb");
+  db::Transaction trCruda(cruda, {"read_committed", "rec_version", "nowait"});
+  {
+    // The families the step creates along the way are there before.
+    db::Statement familia(cruda, trCruda);
+    for (int f = -1; f < kFamilias; ++f) {
+      const std::string codigo = f < 0 ? "ENV" : std::to_string(f);
+      familia.SetSQL(
+          "INSERT INTO FAMILIA (FAMILIA_, CTACON, CTACON_COMPRAS) VALUES (:F, "
+          "'7000000', '6000000')");
+      familia.ParamByName("F").SetString(codigo);
+      familia.ExecQuery();
+      familia.SetSQL(
+          "INSERT INTO SUBFAMILIA (SUBFAMILIA_, FAMILIA_, CTACON, CTACON_COMPRAS) VALUES (:F, "
+          ":F, '7000000', '6000000')");
+      familia.ParamByName("F").SetString(codigo);
+      familia.ExecQuery();
+    }
+    trCruda.Commit();
+  }
+  const double raw = Seconds([&] {
+    db::Statement articulo(cruda, trCruda);
+    db::Statement barras(cruda, trCruda);
+    articulo.SetSQL(
+        "INSERT INTO ARTICULO (ARTICULO_, NOMBRE, REFPROVEEDOR, FAMILIA_, SUBFAMILIA_, "
+        "MAGNITUD_, IVA_, IVACOMPRA_, PESO, IMPTASA, FECHAALTA, ART_ASOCIADO_, FACTOR, "
+        "FACTORCOMPRA) VALUES (:ARTICULO_, :NOMBRE, :ARTICULO_, :FAMILIA_, :FAMILIA_, 'UN', 21, "
+        "21, :PESO, :IMPTASA, :FECHAALTA, 'E1', 1, 1)");
+    barras.SetSQL(
+        "INSERT INTO CODIGOBARRAS (CODIGO_, TIPO, ARTICULO_, SUBFAMILIA_, FAMILIA_, IVA_, "
+        "MAGNITUD_, DESGLOSE_) VALUES (:CODIGO_, :TIPO, :ARTICULO_, :FAMILIA_, :FAMILIA_, 21, "
+        "'UN', 0)");
+    for (int i = 0; i < kArticulosRun; ++i) {
+      const std::string codigo = Codigo("EG", i);
+      const std::string familia = i % 10 == 0 ? "ENV" : std::to_string(i % kFamilias);
+      articulo.ParamByName("ARTICULO_").SetString(codigo);
+      articulo.ParamByName("NOMBRE").SetString("Cerveza especial lote " + std::to_string(i));
+      articulo.ParamByName("FAMILIA_").SetString(familia);
+      articulo.ParamByName("PESO").SetDouble(11 + i % 7 + 0.25);
+      if (i % 2)
+        articulo.ParamByName("IMPTASA").SetDouble(0.5);
+      else
+        articulo.ParamByName("IMPTASA").SetNull();
+      articulo.ParamByName("FECHAALTA").SetDateTime(EncodeDate(2024, 3, 1));
+      articulo.ExecQuery();
+      for (const auto& [codigoBarras, tipo] :
+           {std::pair{std::to_string(8410000000000 + i), "EAN13"},
+            std::pair{std::to_string(18410000000000 + i), "EAN14"}}) {
+        barras.ParamByName("CODIGO_").SetString(codigoBarras);
+        barras.ParamByName("TIPO").SetString(tipo);
+        barras.ParamByName("ARTICULO_").SetString(codigo);
+        barras.ParamByName("FAMILIA_").SetString(familia);
+        barras.ExecQuery();
+      }
+      trCruda.Commit();
+    }
+  });
+  Informe("Estrella Galicia article step, a commit per article", kArticulosRun, importados, import,
+          raw);
+  base.DropDatabase();
+  cruda.DropDatabase();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -105,6 +319,8 @@ int main(int argc, char** argv) {
   std::printf("  load into lvArticulos:                                %8.3f s\n", load);
   std::printf("  load / parse: %.2fx (target <= 3x)\n", load / parse);
   std::printf("  store per record: %.0f bytes (target <= 1024)\n", porRegistro);
+  CasoClientes(raiz);
+  CasoArticulos(raiz);
   std::error_code ec;
   fs::remove_all(raiz, ec);
   return 0;

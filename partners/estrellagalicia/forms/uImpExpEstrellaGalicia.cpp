@@ -26,6 +26,7 @@
 #include "model/articles/Familia.h"
 #include "model/core/Serie.h"
 #include "partners/estrellagalicia/FtpEstrellaGalicia.h"
+#include "partners/estrellagalicia/ImportacionEstrellaGalicia.h"
 #include "partners/forms/ModeloRegistros.h"
 #include "partners/forms/VistaProcesoQt.h"
 #include "platform/core/Exception.h"
@@ -744,6 +745,66 @@ void TFImpExpEstrellaGalicia::bbImportarClick() {
   }
   pcImport->setEnabled(true);
   tsConfiguracion->setEnabled(true);
+}
+
+namespace {
+
+// What the window does around an import step: the buttons and the page
+// control wait, the step's list shows and follows its rows, the cursor is
+// busy.
+class TDestinoImportForm : public TDestinoImportEG {
+public:
+  explicit TDestinoImportForm(TFImpExpEstrellaGalicia& form) : f_(form) {}
+
+  void Comienza(TCargaEG lista) override {
+    f_.bbDescargar->setEnabled(false);
+    f_.bbImportar->setEnabled(false);
+    f_.pcEstrellaGalicia->setEnabled(false);
+    // Shown from code: the page change's refresh would end the run's
+    // transaction.
+    const bool antes = f_.pcImport->blockSignals(true);
+    f_.pcImport->setCurrentIndex(static_cast<int>(lista));
+    f_.pcImport->blockSignals(antes);
+  }
+  void MuestraFila(TCargaEG lista, size_t fila) override {
+    QTreeView* v = lista == TCargaEG::Clientes ? f_.lvClientes : f_.lvArticulos;
+    if (auto* m = v->model()) v->scrollTo(m->index(static_cast<int>(fila), 0));
+  }
+  void Termina(TCargaEG) override {
+    f_.bbDescargar->setEnabled(true);
+    f_.bbImportar->setEnabled(true);
+    f_.pcEstrellaGalicia->setEnabled(true);
+    cursor_.Termina();
+  }
+
+private:
+  TFImpExpEstrellaGalicia& f_;
+  ui::CursorEspera cursor_;
+};
+
+}  // namespace
+
+void TFImpExpEstrellaGalicia::ImportArticulos() {
+  TConexionFormularios& c = ConexionFormularios();
+  if (c.AlmacenDB == nullptr || c.IBTransaction == nullptr) return;
+  // Read before the step: a setting read opens no transaction that stays.
+  const TAjustesArticulosEG ajustes =
+      c.ConfigAlmacen != nullptr ? AjustesArticulosEG(*c.ConfigAlmacen) : TAjustesArticulosEG{};
+  TDestinoImportForm destino(*this);
+  TContextoImportEG contexto{*c.AlmacenDB, *c.IBTransaction, estado_,
+                             RutaTemporal, S(windowTitle()), &destino};
+  const std::string leido = ImportArticulosEG(contexto, articulos_, ajustes);
+  if (!leido.empty()) FicherosLeidos.push_back(leido);
+}
+
+void TFImpExpEstrellaGalicia::ImportClientes() {
+  TConexionFormularios& c = ConexionFormularios();
+  if (c.AlmacenDB == nullptr || c.IBTransaction == nullptr) return;
+  TDestinoImportForm destino(*this);
+  TContextoImportEG contexto{*c.AlmacenDB, *c.IBTransaction, estado_,
+                             RutaTemporal, S(windowTitle()), &destino};
+  const std::string leido = ImportClientesEG(contexto, clientes_);
+  if (!leido.empty()) FicherosLeidos.push_back(leido);
 }
 
 void TFImpExpEstrellaGalicia::bbDetenerClick() {

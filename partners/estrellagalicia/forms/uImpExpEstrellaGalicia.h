@@ -117,10 +117,11 @@ public:
   void LoadArticulos();
   void LoadAlbaranes();
   void LoadClientes();
-  // The import steps and the move of the read files; the runs of the later
-  // steps fill them in.
-  virtual void ImportArticulos() {}
-  virtual void ImportClientes() {}
+  // The import steps and the move of the read files. The article and
+  // customer steps add the file they read to its end to FicherosLeidos; the
+  // delivery-note step is still to come.
+  virtual void ImportArticulos();
+  virtual void ImportClientes();
   virtual void ImportAlbaranes() {}
   // The FTP exchange; each reads the settings from the edits as they stand.
   bool DownloadFicheros();

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <QComboBox>
@@ -548,6 +550,110 @@ TEST_F(FtpFormularioTest, ADroppedDownloadLeavesImportarDisabled) {
   EXPECT_FALSE(form_->EnProceso());
   const auto& lineas = form_->Estado().Incidencias()->Lineas();
   EXPECT_EQ(lineas.front().texto, "Descarga de datos finalizada.");
+}
+
+}  // namespace
+
+namespace {
+
+// The import run over real steps; the move to the history folder only
+// records the names it is handed.
+class ImportacionSinFtp : public TFImpExpEstrellaGalicia {
+public:
+  bool MoveFicherosHistorico(const std::vector<std::string>& ficheros) override {
+    movidos.push_back(ficheros);
+    return true;
+  }
+  std::vector<std::vector<std::string>> movidos;
+};
+
+class ImportarEstrellaGaliciaTest : public ImpExpEstrellaGaliciaTest {
+protected:
+  ImportarEstrellaGaliciaTest() {
+    Run("INSERT INTO SERIE (SERIE_) VALUES (4);"
+        "INSERT INTO MAGNITUD (MAGNITUD_, DESCRIPCION) VALUES ('UN', 'U');"
+        "INSERT INTO IVA (IVA_, IVA, REC) VALUES (21, 21, 5.2);"
+        "INSERT INTO CONFIG (SECTION, OPTIONNAME, OPTIONVALUE) VALUES ('A3', 'CtaVentasArt', "
+        "'7001');"
+        "INSERT INTO CONFIG (SECTION, OPTIONNAME, OPTIONVALUE) VALUES ('A3', 'CtaComprasArt', "
+        "'6001');");
+    cfg_.SetEstrellaGaliciaFamiliaEnvases("ENV");
+    if (main_.InTransaction()) main_.Rollback();
+  }
+  std::string Valor(const std::string& sql) {
+    db::Transaction otra(db_);
+    db::Query q(db_, otra);
+    q.SetSQL(sql);
+    std::string v = q.OpenFirst() ? q.Fields(0).AsString() : "(ninguna fila)";
+    q.Close();
+    otra.Rollback();
+    return v;
+  }
+  // The lists as the download leaves them, then "Importar".
+  void Importa(ImportacionSinFtp& form) {
+    form.SetIntervaloEventos(0);
+    form.edSerie->setText("4");
+    form.SetEnProceso(true);
+    form.LoadArticulos();
+    form.LoadClientes();
+    form.RefreshEstado();
+    form.bbImportarClick();
+  }
+};
+
+TEST_F(ImportarEstrellaGaliciaTest, ImportarCreatesArticlesAndCustomersAndMovesWhatItRead) {
+  ImportacionSinFtp form;
+  Escribe(form.RutaTemporal + "/Art_1.xml",
+          "<listaArticulos><articulo><codigo>E1</codigo><envase>1</envase></articulo>"
+          "<articulo><codigo>A7</codigo><codigoFamilia>7</codigoFamilia></articulo>"
+          "</listaArticulos>");
+  Escribe(form.RutaTemporal + "/Cli_1.xml",
+          "<listaClientes><cliente><codigo>XC000012</codigo></cliente>"
+          "<cliente><codigo>XC000013</codigo></cliente></listaClientes>");
+  Importa(form);
+
+  ASSERT_EQ(form.movidos.size(), 1u);
+  EXPECT_EQ(form.movidos[0], (std::vector<std::string>{"Art_1.xml", "Cli_1.xml"}));
+  EXPECT_EQ(Valor("SELECT LIST(ARTICULO_ || ':' || FAMILIA_ || ':' || IVA_, ' ') FROM "
+                  "(SELECT * FROM ARTICULO ORDER BY ARTICULO_)"),
+            "A7:7:21 E1:ENV:21");
+  EXPECT_EQ(Valor("SELECT COUNT(*) || ':' || LIST(DISTINCT CTACON || '/' || CTACON_COMPRAS) FROM "
+                  "FAMILIA"),
+            "2:7001/6001");
+  EXPECT_EQ(Valor("SELECT LIST(CLIENTE_) FROM (SELECT CLIENTE_ FROM CLIENTE ORDER BY 1)"), "12,13");
+  EXPECT_EQ(form.lvArticulos->model()->index(1, 0).data().toString(),
+            "Artículo importado correctamente.");
+  EXPECT_EQ(form.lvClientes->model()->index(0, 0).data().toString(),
+            "Cliente importado correctamente.");
+  EXPECT_EQ(form.pcImport->currentIndex(), 2);
+  EXPECT_TRUE(form.bbImportar->isEnabled());
+  EXPECT_TRUE(form.pcEstrellaGalicia->isEnabled());
+  EXPECT_FALSE(form.EnProceso());
+  EXPECT_TRUE(dialogs_.Calls().empty());
+}
+
+TEST_F(ImportarEstrellaGaliciaTest, DetenerDuringTheCustomersUndoesThemAndMovesNothing) {
+  ImportacionSinFtp form;
+  Escribe(form.RutaTemporal + "/Cli_1.xml",
+          "<listaClientes><cliente><codigo>1</codigo></cliente><cliente><codigo>2</codigo>"
+          "</cliente><cliente><codigo>3</codigo></cliente></listaClientes>");
+  dialogs_.Expect(ui::ModalResult::Yes);
+  // The click waits in the event queue until the second customer is in.
+  std::function<void()> clic = [&] {
+    if (form.Contador("ClientesImportados") < 2)
+      QMetaObject::invokeMethod(&form, clic, Qt::QueuedConnection);
+    else
+      form.bbDetener->click();
+  };
+  QMetaObject::invokeMethod(&form, clic, Qt::QueuedConnection);
+  Importa(form);
+
+  ASSERT_EQ(dialogs_.Calls().size(), 1u);
+  EXPECT_EQ(dialogs_.Calls()[0].text, "¿Desea detener el proceso?");
+  EXPECT_TRUE(form.movidos.empty());
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM CLIENTE"), "0");
+  EXPECT_EQ(form.lvClientes->model()->index(2, 0).data().toString(), "Cliente a importar.");
+  EXPECT_FALSE(form.EnProceso());
 }
 
 }  // namespace
