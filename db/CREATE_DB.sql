@@ -3087,6 +3087,25 @@ CREATE TABLE TARIFARTICULO (
   CONSTRAINT PK_TARIFARTICULO PRIMARY KEY (TARIFART_)
 );
 
+-- ---------------------------------------------------------------------------
+-- Point of sale: a ticket's payment split. NUMERO is the item's place in the
+-- split, from 0; the rows are found by series and number (no till), as the
+-- ERP's other programs read them. CTACONTABLEFP NULL: the payment method's
+-- own account.
+CREATE TABLE TICKET_FP (
+  SERIE_ INTEGER NOT NULL,
+  TICKET_ INTEGER NOT NULL,
+  NUMERO SMALLINT NOT NULL,
+  FORMAPAGO_ SMALLINT,
+  DESCFORMAPAGO VARCHAR(40),
+  CTACONTABLEFP VARCHAR(20),
+  IMPORTE DOUBLE PRECISION DEFAULT 0
+);
+
+-- No key: two tills numbering within one series may share a number, and the
+-- split is read and replaced by series and number alone.
+CREATE INDEX IX_TICKET_FP ON TICKET_FP (SERIE_, TICKET_);
+
 -- What the rebate computation reads of the point-of-sale documents besides
 -- their lines: the opening date of a ticket, the opening date and customer
 -- of a POS invoice. The point of sale completes these tables with the same

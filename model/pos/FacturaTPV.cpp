@@ -1,3 +1,9 @@
 #include "model/pos/FacturaTPV.h"
 
-TFacturaTPV::TFacturaTPV() : TDocumentoTPV("TFacturaTPV") {}
+#include "model/treasury/VencimientoTPV.h"
+
+TFacturaTPV::TFacturaTPV() : TDocumentoTPV("TFacturaTPV", kTablasFacturaTPV) {}
+
+void TFacturaTPV::EnlazarVencimiento(TVencimientoTPV& vencimiento) {
+  vencimiento.SetFacturaTPV(this);
+}

@@ -13,4 +13,7 @@ public:
   // their ids from, as the ticket's.
   int32_t RangoIdCliBono = 0;
   int32_t Delegacion = -1;
+
+protected:
+  void EnlazarVencimiento(TVencimientoTPV& vencimiento) override;
 };

@@ -628,16 +628,14 @@ std::unique_ptr<TOferta> CopiaOferta(int32_t tipo) {
 // ---------------------------------------------------------------------------
 // Life
 
-TTicket::TTicket() : TDocumentoTPV("TTicket") {}
+TTicket::TTicket() : TDocumentoTPV("TTicket", kTablasTicket) {}
 
 TTicket::~TTicket() {
   ClearLineas();
   ticketBai_ = nullptr;
 }
 
-void TTicket::SetVencimiento(std::unique_ptr<TVencimientoTPV> vencimiento) {
-  vencimiento_ = std::move(vencimiento);
-}
+void TTicket::EnlazarVencimiento(TVencimientoTPV& vencimiento) { vencimiento.SetTicket(this); }
 
 void TTicket::LiberarTicketBai() {
   ticketBai_ = nullptr;
@@ -831,6 +829,10 @@ int TTicket::InsertTicket(db::Statement& sql, bool borrarAparcado) {
     Adjunto->Insert(sql);
   }
   SaveLineas(sql);
+  // The customer object may have been loaded long before the sale closed:
+  // its stored balance is read again, so that the due adds to what another
+  // document wrote meanwhile instead of overwriting it.
+  RecargarSaldoCliente(sql);
   InsertVencimiento(sql);
   InsertFormasPago(sql);
   SetNuevo(false);
@@ -1139,7 +1141,7 @@ void TTicket::Clear() {
 }
 
 // ---------------------------------------------------------------------------
-// Filled in by the parked tickets, the promotions and the payments.
+// Filled in by the parked tickets.
 
 int TTicket::UpdateAparcado(db::Statement&) { return 0; }
 int TTicket::DeleteAparcado(db::Statement&, bool) { return 0; }
@@ -1151,12 +1153,3 @@ int TTicket::DeleteReservado(db::Statement&) { return 0; }
 int TTicket::UpdateReservado(db::Statement&) { return 0; }
 int TTicket::UpdateComandaImpresa(db::Statement&) { return 0; }
 int TTicket::SelectAparcadoId(db::Query&) { return 0; }
-void TTicket::ClearOfertas() {}
-int TTicket::ApplyOfertas(db::Query&) { return 0; }
-int TTicket::LoadFormasPago(db::Query&) { return 0; }
-int TTicket::InsertFormasPago(db::Statement&) { return 0; }
-int TTicket::DeleteFormasPago(db::Statement&) { return 0; }
-int TTicket::BuildVencimiento(db::Query&, double) { return 0; }
-int TTicket::InsertVencimiento(db::Statement&) { return 0; }
-int TTicket::DeleteVencimientos(db::Statement&) { return 0; }
-int TTicket::LoadVencimiento(db::Query&) { return 0; }

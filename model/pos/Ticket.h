@@ -99,20 +99,13 @@ public:
   // The lines the list holds (empty entries not counted).
   int GetNumLineas() const;
 
-  // The promotion engine, the payment split and the due: filled in by the
-  // payments and promotions work, nothing and 0 until then.
-  void ClearOfertas();
+  // The promotion engine (in memory only). ClearOfertas takes off what a
+  // previous run applied and answers the lines reset; ApplyOfertas applies
+  // the offers in force, the query serving their look-ups, and answers 0.
+  // The payment split, the due, the stock and the rebates are the point-of-
+  // sale document's (TDocumentoTPV).
+  int ClearOfertas();
   int ApplyOfertas(db::Query& query);
-  int LoadFormasPago(db::Query& query);
-  int InsertFormasPago(db::Statement& sql);
-  int DeleteFormasPago(db::Statement& sql);
-  int BuildVencimiento(db::Query& query, double importe);
-  int InsertVencimiento(db::Statement& sql);
-  int DeleteVencimientos(db::Statement& sql);
-  int LoadVencimiento(db::Query& query);
-
-  TVencimientoTPV* GetVencimiento() const { return vencimiento_.get(); }
-  void SetVencimiento(std::unique_ptr<TVencimientoTPV> vencimiento);
 
   // ---- accessors of the ticket's own fields: each stores and nothing else
   void SetFechaApertura(TDateTime value) { FECHAAPERTURA = value; }
@@ -173,23 +166,19 @@ public:
   int32_t RangoIdCliBono = 0;
   int32_t Delegacion = -1;
 
-  // The notifications the till's screens hang on: before the totals are
-  // recomputed, and after the ticket changed. Called only when set.
-  std::function<void()> OnAntesRecalcular;
-  std::function<void()> OnCambio;
-
   // The attached record, if a caller attached one.
   std::unique_ptr<TRegistroAdjunto> Adjunto;
 
+protected:
+  void EnlazarVencimiento(TVencimientoTPV& vencimiento) override;
+  // The ticket's rebates are those in force when it was opened.
+  TDateTime GetFechaRapel() const override { return FECHAAPERTURA; }
+
 private:
-  void Notificar(const std::function<void()>& aviso) const {
-    if (aviso) aviso();
-  }
   // Steps 4 and 5 of the totals: the customer's discount, the roundings and
   // the base as the total less its taxes.
   void AplicarDtoYRedondear();
   void LiberarTicketBai();
 
-  std::unique_ptr<TVencimientoTPV> vencimiento_;
   std::unique_ptr<TTicketBai> ticketBaiPropio_;
 };
