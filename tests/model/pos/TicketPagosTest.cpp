@@ -333,15 +333,19 @@ TEST_F(TicketStockTest, ApplyMovesEachPartAndRevertPutsEveryRowBack) {
   EXPECT_EQ(avisos, 1);
   const std::map<std::string, double> tras = Stocks();
   const std::map<std::string, double> movido = {
-      {"PLANO", 3 * 2 + 1},                  // 3 × FACTOR 2, and the extras line's own unit
-      {"CAJA", 2 * 6},                       // boxes × FACTOR
-      {"FIJO", 2 * 2},                       // q × the fixed variant's FACTOR
-      {"FIJO#31", 2 * 2},   {"VAR", 2 * 4},  // a variable variant moves the article's row, by the
-                                             // article's FACTOR
-      {"EXTRA", 0.5},       {"COMP1", 2},   {"COMP2", 2 * 3},
+      {"PLANO", 3 * 2 + 1},  // 3 × FACTOR 2, and the extras line's own unit
+      {"CAJA", 2 * 6},       // boxes × FACTOR
+      {"FIJO", 2 * 2},       // q × the fixed variant's FACTOR
+      {"FIJO#31", 2 * 2},
+      {"VAR", 2 * 4},  // a variable variant moves the article's row, by the
+                       // article's FACTOR
+      {"EXTRA", 0.5},
+      {"COMP1", 2},
+      {"COMP2", 2 * 3},
       {"PLATO1", 1},    // a menu of 2 moves each dish once
       {"PVAR", 2 + 2},  // the dish, and its variable variant by the dish's FACTOR
-      {"SALSA", 1},         {"PLATO2", -1}};  // a menu of -1 moves each dish back once
+      {"SALSA", 1},
+      {"PLATO2", -1}};  // a menu of -1 moves each dish back once
   for (const auto& [codigo, cantidad] : movido) {
     SCOPED_TRACE(codigo);
     EXPECT_DOUBLE_EQ(antes.at(codigo) - tras.at(codigo), cantidad);
