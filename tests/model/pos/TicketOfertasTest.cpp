@@ -143,6 +143,28 @@ TEST_F(TicketOfertasTest, ThreeForTwoFreesTheCheapestUnitSplittingItsLine) {
   EXPECT_EQ(ticket_.GetLinea(0)->MarcaXY, TLineaVenta::kMarcaXY);
   EXPECT_EQ(ticket_.GetLinea(1)->MarcaXY, TLineaVenta::kMarcaXY);
   EXPECT_EQ(ticket_.GetLinea(3)->MarcaXY, 0);
+
+  // The reset takes the offers and discounts off but leaves the marker.
+  EXPECT_EQ(ticket_.ClearOfertas(), 3);
+  EXPECT_EQ(ticket_.GetLinea(2)->Oferta, nullptr);
+  EXPECT_DOUBLE_EQ(ticket_.GetLinea(2)->GetDto(), 0);
+  EXPECT_DOUBLE_EQ(ticket_.GetLinea(2)->GetImpDto(), 0);
+  EXPECT_EQ(ticket_.GetLinea(0)->MarcaXY, TLineaVenta::kMarcaXY);
+}
+
+TEST_F(TicketOfertasTest, ALineReachedInARunTakesNoSecondOffer) {
+  // The article's offer is listed before the brand's.
+  Oferta(9, 1, {"ART9"}, "DTO, PRECIO", "10, 0");
+  Run("INSERT INTO OFERTA (OFERTA_, TIPO_, ACUMULA_POR_ART) VALUES (10, 1, 'N')");
+  Run("INSERT INTO OFERTA_DTO (OFERTA_, FECHAINI, HORAINI, FECHAFIN, HORAFIN, TIPO_, DIASEMANA, "
+      "DTO, PRECIO) VALUES (10, '2024-03-01', '00:00:00', '2024-03-31', '23:59:59', 1, '1111111', "
+      "20, 0)");
+  Run("INSERT INTO OFERTADETALLE (OFERTA_, TIPO, MARCA_, TIPO_) VALUES (10, 'DTO', 'MART9', 1)");
+  TLineaVenta& linea = Linea("ART9", 1, 10);
+  Ejecutar();
+  EXPECT_DOUBLE_EQ(linea.GetDto(), 10);
+  ASSERT_NE(linea.Oferta, nullptr);
+  EXPECT_EQ(linea.Oferta->GetOferta(), 9);
 }
 
 TEST_F(TicketOfertasTest, XForYCountsOnlyWhatItsScopeAndAccumulationAllow) {

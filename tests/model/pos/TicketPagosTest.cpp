@@ -22,6 +22,7 @@
 #include "model/invoices/LineaVenta.h"
 #include "model/parties/Cliente.h"
 #include "model/pos/Caja.h"
+#include "model/pos/FacturaTPV.h"
 #include "model/pos/MenuTPV.h"
 #include "model/pos/Ticket.h"
 #include "model/pos/Turno.h"
@@ -201,6 +202,27 @@ TEST_F(TicketPagosTest, AnUpdateOnAccountReplacesTheDueAndMovesTheBalance) {
   ASSERT_NE(leido.GetVencimiento(), nullptr);
   EXPECT_DOUBLE_EQ(leido.GetVencimiento()->GetImporte(), 25.50);
   EXPECT_EQ(leido.GetVencimiento()->GetTicket()->GetNumero(), 123);
+}
+
+// The point-of-sale invoice builds its due with its own concept.
+TEST_F(TicketPagosTest, EachDocumentKindNamesItsDue) {
+  ticket_.BuildVencimiento(query_, 3);
+  ASSERT_NE(ticket_.GetVencimiento(), nullptr);
+  EXPECT_EQ(ticket_.GetVencimiento()->GetTicket()->GetNumero(), 123);
+  EXPECT_DOUBLE_EQ(ticket_.GetVencimiento()->GetFecha(), ticket_.FECHACIERRE);
+
+  TFacturaTPV factura;
+  factura.SetNumero(45);
+  factura.GetTurno().GetCaja().SetCaja(12);
+  factura.GetTurno().GetCaja().GetSerie().SetSerie(3);
+  factura.BuildVencimiento(query_, 7.5);
+  ASSERT_NE(factura.GetVencimiento(), nullptr);
+  EXPECT_EQ(factura.GetVencimiento()->GetConcepto(), "Vto. Fac TPV: 012/0003/0000045");
+  EXPECT_EQ(factura.GetVencimiento()->GetNumero(), 1);
+  EXPECT_DOUBLE_EQ(factura.GetVencimiento()->GetImporte(), 7.5);
+  ASSERT_NE(factura.GetVencimiento()->GetFacturaTPV(), nullptr);
+  EXPECT_EQ(factura.GetVencimiento()->GetFacturaTPV()->GetNumero(), 45);
+  EXPECT_EQ(factura.GetVencimiento()->GetTicket(), nullptr);
 }
 
 TEST_F(TicketPagosTest, NothingOnAccountRemovesTheDuesAndCreatesNone) {
