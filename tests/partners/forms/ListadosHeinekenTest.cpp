@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -153,20 +154,23 @@ TEST_F(ListadosHeinekenTest, EachListingPrintsTheStampedLinesOfAppliedSalesNotes
     for (const std::string& s : c.ausentes) EXPECT_EQ(texto.find(s), std::string::npos) << s;
     dialogs_.Clear();
   }
-  // One line per ERP article with its quantity and amount.
+  // One line per ERP article with its quantity and amount, then the total.
   const std::string pdf = ImprimeAPdf();
   form.bbListadoArtTarvexClick();
-  const std::string texto = TextoPdf(pdf);
-  for (const char* fila : {"ART-A", "ART-B", "ART-C"}) {
-    const size_t at = texto.find(fila);
-    ASSERT_NE(at, std::string::npos);
-    const std::string linea = texto.substr(at, texto.find('\n', at) - at);
-    EXPECT_NE(linea.find(fila == std::string("ART-A")   ? "35,00"
-                         : fila == std::string("ART-B") ? "20,00"
-                                                        : "4,00"),
-              std::string::npos)
-        << linea;
+  std::istringstream texto(TextoPdf(pdf));
+  std::vector<std::vector<std::string>> filas;
+  for (std::string linea; std::getline(texto, linea);) {
+    std::istringstream palabras(linea);
+    std::vector<std::string> fila;
+    for (std::string p; palabras >> p;) fila.push_back(p);
+    if (!fila.empty() && (fila[0].rfind("ART-", 0) == 0 || fila[0] == "Total"))
+      filas.push_back(fila);
   }
+  const std::vector<std::vector<std::string>> esperadas = {{"ART-A", "TERCIO", "7", "35,00"},
+                                                           {"ART-B", "BARRIL", "3", "20,00"},
+                                                           {"ART-C", "QUINTO", "1", "4,00"},
+                                                           {"Total", "11", "59,00"}};
+  EXPECT_EQ(filas, esperadas);
 }
 
 TEST_F(ListadosHeinekenTest, ThePreviewOpensMaximisedAndReadsCurrentDataEachTime) {
