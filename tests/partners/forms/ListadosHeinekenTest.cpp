@@ -81,13 +81,14 @@ protected:
         std::to_string(tipo) + ", 1, " + std::to_string(numero) + ", '2026-03-0" +
         std::to_string(numero % 10 + 1) + "', '" + stock + "', 7, '" + cliente + "')");
   }
-  void Linea(int tipo, int numero, int lin, const char* articulo, double cantidad, double importe) {
+  void Linea(int tipo, int numero, int lin, const char* articulo, double cantidad, double importe,
+             int resumen = 15) {
     Inserta(
         "INSERT INTO LINEASALIDA (TIPO_, SERIE_, NUMERO_, NUM_LIN, ARTICULO_, CANTIDAD, "
         "IMPORTETOTAL, ALBARANRESUMEN_HEINEKEN) VALUES (" +
         std::to_string(tipo) + ", 1, " + std::to_string(numero) + ", " + std::to_string(lin) +
         ", '" + articulo + "', " + std::to_string(cantidad) + ", " + std::to_string(importe) +
-        ", 15)");
+        ", " + std::to_string(resumen) + ")");
   }
   static void Elige(TFImpExpHeineken& form, std::vector<int> filas) {
     auto* m = form.lvAlbaranesResumen->model();
@@ -171,6 +172,53 @@ TEST_F(ListadosHeinekenTest, EachListingPrintsTheStampedLinesOfAppliedSalesNotes
                                                            {"ART-C", "QUINTO", "1", "4,00"},
                                                            {"Total", "11", "59,00"}};
   EXPECT_EQ(filas, esperadas);
+}
+
+TEST_F(ListadosHeinekenTest, TheDefinitionsGiveTheRowsAndTotalsOfOneSummaryNote) {
+  Linea(10, 101, 3, "ART-C", 50, 500, 16);
+  using Filas = std::vector<std::vector<std::string>>;
+  const std::string articulo = "ListadoResumenPorArticuloHeineken.rpt";
+  const std::string portes = "ListadoResumenPortesHeineken.rpt";
+  struct Caso {
+    std::string fichero, modo, resumen;
+    Filas filas;
+  } casos[] = {
+      {articulo,
+       "G",
+       "15",
+       {{"ART-A", "TERCIO", "7", "35,00"},
+        {"ART-B", "BARRIL", "3", "20,00"},
+        {"ART-C", "QUINTO", "1", "4,00"},
+        {"Total", "", "11", "59,00"}}},
+      {articulo,
+       "H",
+       "15",
+       {{"HK-111", "TERCIO", "7", "35,00"},
+        {"HK-222", "BARRIL", "3", "20,00"},
+        {"HK-333", "QUINTO", "1", "4,00"},
+        {"Total", "", "11", "59,00"}}},
+      {articulo, "G", "16", {{"ART-C", "QUINTO", "50", "500,00"}, {"Total", "", "50", "500,00"}}},
+      {articulo, "H", "99", {{"Total", "", "0", "0,00"}}},
+      {portes,
+       "G",
+       "15",
+       {{"1/100", "01/03/2026", "7", "BAR PEPE", "5", "30,00"},
+        {"1/101", "02/03/2026", "7", "CASA LOLA", "6", "29,00"},
+        {"Total", "", "", "", "11", "59,00"}}},
+      {portes, "G", "99", {{"Total", "", "", "", "0", "0,00"}}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.fichero + " " + c.modo + " " + c.resumen);
+    report::TInforme informe;
+    informe.SetReportName(Formatos() + "/" + c.fichero);
+    informe.SetParamValue("pCodigoArticulo", c.modo);
+    informe.SetParamValue("pNumeroAlbaranResumen", c.resumen);
+    const report::Resultado r = informe.Ejecuta(db_, main_);
+    Filas filas;
+    for (const report::Fila& f : r.filas) filas.push_back(f.celdas);
+    EXPECT_EQ(filas, c.filas);
+    EXPECT_EQ(r.filas.back().tipo, report::Fila::Tipo::Total);
+  }
 }
 
 TEST_F(ListadosHeinekenTest, ThePreviewOpensMaximisedAndReadsCurrentDataEachTime) {
