@@ -8,6 +8,7 @@
 
 #include "platform/db/Transaction.h"
 #include "platform/report/qt/InformeQt.h"
+#include "tests/support/QtApp.h"
 #include "tests/support/TestDatabase.h"
 
 namespace {
@@ -62,6 +63,29 @@ TEST(InformeTest, RunsWithBoundParametersSubtotalsAndAGrandTotal) {
   informe.SetParamValue("pGrupo", "'");
   EXPECT_EQ(informe.Ejecuta(company, tr).filas.size(), 6u);
   tr.Rollback();
+}
+
+TEST(InformeTest, RendersTheRunToAPdfFile) {
+  testing_support::QtApp();
+  report::TInformeQt informe;
+  informe.SetReportName(Escribe("tarvex_informe_pdf.rpt", kAgrupado));
+  informe.SetParamValue("pGrupo", "B");
+  db::Database& company = testing_support::TestDatabase::Get().Company();
+  db::Transaction tr(company);
+  informe.SetConexion(&company, &tr);
+  const std::string pdf = (std::filesystem::temp_directory_path() / "tarvex_informe.pdf").string();
+  std::filesystem::remove(pdf);
+  informe.RenderPdf(pdf);
+  tr.Rollback();
+  std::ifstream in(pdf, std::ios::binary);
+  std::string inicio(5, '\0');
+  in.read(inicio.data(), 5);
+  EXPECT_EQ(inicio, "%PDF-");
+  // Without a connection the run fails instead of printing an empty page.
+  report::TInformeQt suelto;
+  suelto.SetReportName(Escribe("tarvex_informe_pdf.rpt", kAgrupado));
+  EXPECT_THROW(suelto.RenderPdf(pdf + "2"), report::ReportError);
+  EXPECT_FALSE(std::filesystem::exists(pdf + "2"));
 }
 
 TEST(InformeTest, AnUnreadableDefinitionLeavesTheLastOneInPlace) {
