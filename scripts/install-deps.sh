@@ -15,7 +15,7 @@ for option in "$@"; do
   case "$option" in
     --tests)
       packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang-format python3-pyftpdlib
-        python3-asyncssh openssh-server openssh-client) ;;
+        python3-asyncssh openssh-server openssh-client poppler-utils) ;;
     # scripts/fuzz.sh: libFuzzer and the sanitizers' runtime come with clang.
     --fuzz) packages+=(clang libclang-rt-14-dev) ;;
     # bench/: the numbering benchmark starts a Firebird server of its own.

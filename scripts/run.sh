@@ -34,6 +34,13 @@ fi
 mkdir -p "$common/utils"
 cp build/app/utils/database.zip "$common/utils/database.zip"
 
+# The partners' listings read their report definitions from "Formatos" under
+# the common data folder (the common folder followed by the maker's folder and
+# the ERP's name).
+formatos="$common/Vorteq sistemas/Tarvex ERP/Formatos"
+mkdir -p "$formatos"
+cp partners/*/reports/*.rpt "$formatos/"
+
 # A first start needs a system database that lists a company. Where the
 # program would find none, a demo company is made beside a new system
 # database; the administrator's password is made up then and printed once.

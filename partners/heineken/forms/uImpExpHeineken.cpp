@@ -542,6 +542,9 @@ void TFImpExpHeineken::CreaExportacion() {
 
   connect(pcExport, &QTabWidget::currentChanged, this, [this] { pcExportChange(); });
   connect(bbComprimir, &QPushButton::clicked, this, [this] { bbComprimirClick(); });
+  connect(bbListadoArtTarvex, &QPushButton::clicked, this, [this] { bbListadoArtTarvexClick(); });
+  connect(bbListadoArtHESA, &QPushButton::clicked, this, [this] { bbListadoArtHESAClick(); });
+  connect(bbListadoPortes, &QPushButton::clicked, this, [this] { bbListadoPortesClick(); });
 }
 
 void TFImpExpHeineken::CreaConfiguracion() {

@@ -10,6 +10,7 @@
 #include "partners/core/EstadoProceso.h"
 #include "partners/core/RegistrosCargados.h"
 #include "partners/forms/FormularioSocio.h"
+#include "platform/report/qt/InformeQt.h"
 #include "platform/ui/DialogService.h"
 
 class QCheckBox;
@@ -178,6 +179,18 @@ public:
   void bbComprimirClick();
   // How long one run of the archiver may take before it counts as failed.
   std::chrono::milliseconds LimiteArchivador = std::chrono::minutes(10);
+
+  // ---- the summary-note listings (ListadosHeineken.cpp)
+  void bbListadoArtTarvexClick();
+  void bbListadoArtHESAClick();
+  void bbListadoPortesClick();
+  // The per-article listing of the selected summary note; `modo` "G" lists
+  // the ERP's article codes, "H" Heineken's (what each selects is the
+  // report definition's business).
+  void PrintListadoArticulo(const std::string& modo);
+  // The report component; it keeps its last report between listings, and
+  // every listing sets file, parameters and window state again.
+  report::TInformeQt CRPE;
 
   // ---- the imports ("Importar"), whose steps live in
   // partners/heineken/ImportacionHeineken
