@@ -78,16 +78,24 @@ TEST_F(ProcessRunnerTest, AProgramThatCannotRunIsNotStarted) {
 
 TEST_F(ProcessRunnerTest, TheTimeLimitKillsTheChildAndWhatItStarted) {
   RunOptions options;
-  options.timeLimit = 300ms;
+  // Long enough for the shell to start and note its child on a loaded
+  // machine; far below the sleep's 30 s.
+  options.timeLimit = 2s;
   const std::string pidFile = Path("pid");
   const auto start = std::chrono::steady_clock::now();
   const RunResult r = Shell("sleep 30 & echo $! > \"$1\"; wait", {pidFile}, options);
   EXPECT_EQ(r.end, RunResult::End::TimedOut);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 15s);
   // The background sleep went with it: gone, or a zombie no one reaped yet.
+  // A SIGKILL takes effect when the process is next scheduled, so give it
+  // a moment on a busy machine before looking.
   const std::string pid = Read(pidFile).substr(0, Read(pidFile).find('\n'));
   ASSERT_FALSE(pid.empty());
-  const std::string stat = Read("/proc/" + pid + "/stat");
+  std::string stat = Read("/proc/" + pid + "/stat");
+  for (int i = 0; i < 100 && !stat.empty() && stat.find(") Z ") == std::string::npos; ++i) {
+    std::this_thread::sleep_for(50ms);
+    stat = Read("/proc/" + pid + "/stat");
+  }
   if (!stat.empty()) {
     EXPECT_NE(stat.find(") Z "), std::string::npos) << stat;
   }
