@@ -8,18 +8,417 @@
 #include "model/articles/Kit.h"
 #include "model/articles/Marca.h"
 #include "model/articles/SubFamilia.h"
+#include "model/core/GuardadoDocumento.h"
+#include "model/core/Numeracion.h"
 #include "model/core/ObjetoGestion.h"
+#include "model/core/Serie.h"
 #include "model/invoices/LineaAlmacen.h"
 #include "model/parties/Cliente.h"
+#include "model/parties/ContactoCliente.h"
+#include "model/parties/DireccionEnvio.h"
+#include "model/parties/FormaEnvio.h"
+#include "model/parties/Subcuenta.h"
+#include "model/parties/Vendedor.h"
+#include "model/pos/TipoVenta.h"
+#include "model/treasury/FormaPago.h"
+#include "platform/core/Exception.h"
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
+#include "platform/ui/DialogService.h"
+#include "platform/ui/TituloAplicacion.h"
 #include "util/uStringsUtils.h"
 
-TAlbaranVenta::TAlbaranVenta() {
+TAlbaranVenta::TAlbaranVenta()
+    : direccionEnvio_(std::make_unique<TDireccionEnvio>()),
+      formaEnvio_(std::make_unique<TFormaEnvio>()),
+      subcuenta_(std::make_unique<TSubcuenta>()),
+      contactoPropio_(std::make_unique<TContactoCliente>()),
+      tipoVenta_(std::make_unique<TTipoVenta>()),
+      repartidor_(std::make_unique<TVendedor>()) {
   TIPO_ = 10;
   SetTitulo("Albarán Venta");
   SetCodigoObjeto("ALBV");
   SetNombreClase("TAlbaranVenta");
+  direccionEnvio_->SetCliente(&GetCliente());
+  contacto_ = contactoPropio_.get();
+}
+
+TAlbaranVenta::~TAlbaranVenta() { contacto_ = nullptr; }
+
+// ---------------------------------------------------------------------------
+// Saving
+
+namespace {
+
+// SALIDAALMACEN's columns in the order the insert names them. The shipping
+// address binds through parameters without the ENVIO_ prefix.
+constexpr const char* kColumnasInsert[] = {"NUMEROSALIDA_",
+                                           "SERIE_",
+                                           "TIPO_",
+                                           "CLIENTE_",
+                                           "ALMACEN_",
+                                           "VENDEDOR_",
+                                           "NOMVENDEDOR",
+                                           "FECHA",
+                                           "NUMLINEAS",
+                                           "NOMCLI",
+                                           "PORDTO",
+                                           "IMPORTEDTO",
+                                           "PORRECFINANCIERO",
+                                           "IMPORTERECFINANCIERO",
+                                           "BASE1",
+                                           "BASE2",
+                                           "BASE3",
+                                           "BASEEXENTA",
+                                           "IVA1",
+                                           "IVA2",
+                                           "IVA3",
+                                           "RECARGO1",
+                                           "RECARGO2",
+                                           "RECARGO3",
+                                           "TOTALBASE",
+                                           "TOTALIVA",
+                                           "TOTALRECARGO",
+                                           "TOTAL",
+                                           "STOCK",
+                                           "REFERENCIA",
+                                           "FACTURADO",
+                                           "NUMBULTOS",
+                                           "SUBTOTAL",
+                                           "PORTES",
+                                           "CODIVAPORTES",
+                                           "CAJA_",
+                                           "COBRADO",
+                                           "IVAPORTES",
+                                           "RECPORTES",
+                                           "FORMAPAGO_",
+                                           "SERVIDO",
+                                           "PEDIDO",
+                                           "COMPRADO",
+                                           "ENVIO_Direccion",
+                                           "ENVIO_Poblacion",
+                                           "ENVIO_Provincia",
+                                           "ENVIO_CPostal",
+                                           "ENVIO_Pais",
+                                           "ENVIO_Telefono1",
+                                           "ENVIO_Telefono2",
+                                           "ENVIO_Fax",
+                                           "ENVIO_Email",
+                                           "ENVIO_Obra",
+                                           "FORMAENVIO_",
+                                           "REPARTIDOR",
+                                           "NOMREPARTIDOR",
+                                           "TRANSPORTISTA",
+                                           "CONDUCTOR",
+                                           "MATRICULA",
+                                           "OBSERVACIONES",
+                                           "NOMCOMERCIALCLI",
+                                           "NIFCLI",
+                                           "DIRECCIONCLI",
+                                           "CPOSTALCLI",
+                                           "POBLACIONCLI",
+                                           "PROVINCIACLI",
+                                           "PORRETENCION",
+                                           "IMPRETENCION",
+                                           "TOTALTASAS",
+                                           "ANTICIPO",
+                                           "CCARTANTICIPO",
+                                           "ANTICIPOTOTAL",
+                                           "FINALIZADO",
+                                           "SUBCUENTA",
+                                           "TOTALIVA_TASAS",
+                                           "TOTALRECARGO_TASAS",
+                                           "SA_FIRMA",
+                                           "SA_FECHAFIRMA",
+                                           "NUMEROCONT_",
+                                           "ID_TERMINAL",
+                                           "ENVIADO_EMAIL",
+                                           "TIPOVENTA_",
+                                           "DESCTIPOVENTA",
+                                           "TFIDE_NUMERO_",
+                                           "TFIDE_MOV_PUNTOS"};
+const columnas::Registro kRegistroInsert{"SALIDAALMACEN", "insert (sales note)", kColumnasInsert};
+
+std::string Parametro(std::string_view columna) {
+  constexpr std::string_view kEnvio = "ENVIO_";
+  if (columna.substr(0, kEnvio.size()) == kEnvio) return std::string(columna.substr(kEnvio.size()));
+  return std::string(columna);
+}
+
+std::string TextoInsert() {
+  std::string columnas;
+  std::string valores;
+  for (const char* columna : kColumnasInsert) {
+    if (!columnas.empty()) {
+      columnas += ", ";
+      valores += ", ";
+    }
+    columnas += columna;
+    valores += ":" + Parametro(columna);
+  }
+  return "INSERT INTO SALIDAALMACEN (" + columnas + ") VALUES (" + valores + ")";
+}
+
+// Spaces and control characters off both ends.
+std::string Recortado(const std::string& texto) {
+  size_t inicio = 0;
+  size_t fin = texto.size();
+  while (inicio < fin && static_cast<unsigned char>(texto[inicio]) <= ' ') ++inicio;
+  while (fin > inicio && static_cast<unsigned char>(texto[fin - 1]) <= ' ') --fin;
+  return texto.substr(inicio, fin - inicio);
+}
+
+const char* SiNo(bool valor) { return valor ? "S" : "N"; }
+
+constexpr const char* kErrorAnticipo = "El anticipo no puede superar el total del documento";
+
+}  // namespace
+
+void TAlbaranVenta::BindCabecera(db::Command& sql) const {
+  // Only the parameters the statement holds: the update names fewer.
+  auto p = [&](std::string_view nombre) { return sql.FindParam(nombre); };
+  auto texto = [&](std::string_view nombre, const std::string& valor) {
+    if (db::Param* param = p(nombre)) param->SetString(valor);
+  };
+  auto textoONulo = [&](std::string_view nombre, const std::string& valor) {
+    if (db::Param* param = p(nombre)) {
+      if (valor.empty())
+        param->SetNull();
+      else
+        param->SetString(valor);
+    }
+  };
+  auto entero = [&](std::string_view nombre, int64_t valor) {
+    if (db::Param* param = p(nombre)) param->SetInteger(valor);
+  };
+  auto enteroONulo = [&](std::string_view nombre, int64_t valor, bool nulo) {
+    if (db::Param* param = p(nombre)) {
+      if (nulo)
+        param->SetNull();
+      else
+        param->SetInteger(valor);
+    }
+  };
+  auto real = [&](std::string_view nombre, double valor) {
+    if (db::Param* param = p(nombre)) param->SetDouble(valor);
+  };
+
+  const TCliente::Datos& cliente = GetCliente().GetDatos();
+  entero("NUMEROSALIDA_", GetNumero());
+  entero("SERIE_", GetSerieCodigo());
+  entero("TIPO_", TIPO_);
+  entero("CLIENTE_", cliente.CLIENTE_);
+  texto("ALMACEN_", GetAlmacen().GetCodigoAlmacen());
+  texto("VENDEDOR_", GetVendedor().Vendedor);
+  texto("NOMVENDEDOR", GetVendedor().GetNombre());
+  if (db::Param* param = p("FECHA")) param->SetDateTime(FECHA);
+  entero("NUMLINEAS", GetLineas().Count());
+  texto("NOMCLI", cliente.NOMBRE);
+  real("PORDTO", PORDTO);
+  real("IMPORTEDTO", IMPORTEDTO);
+  real("PORRECFINANCIERO", GetPorRecFinanciero());
+  real("IMPORTERECFINANCIERO", GetImporteRecFinanciero());
+  real("BASE1", BASE1);
+  real("BASE2", BASE2);
+  real("BASE3", BASE3);
+  real("BASEEXENTA", BASEEXENTA);
+  real("IVA1", IVA1);
+  real("IVA2", IVA2);
+  real("IVA3", IVA3);
+  real("RECARGO1", RECARGO1);
+  real("RECARGO2", RECARGO2);
+  real("RECARGO3", RECARGO3);
+  real("TOTALBASE", TOTALBASE);
+  real("TOTALIVA", TOTALIVA);
+  real("TOTALRECARGO", TOTALRECARGO);
+  real("TOTAL", GetTotal());
+  texto("STOCK", SiNo(GetStock()));
+  texto("REFERENCIA", REFERENCIA);
+  texto("FACTURADO", SiNo(GetFacturado()));
+  entero("NUMBULTOS", NUMBULTOS);
+  real("SUBTOTAL", SUBTOTAL);
+  real("PORTES", PORTES);
+  entero("CODIVAPORTES", GetIvaPortes().GetCodigoIva());
+  entero("CAJA_", 0);
+  texto("COBRADO", SiNo(GetCobrado()));
+  real("IVAPORTES", IVAPORTES);
+  real("RECPORTES", RECPORTES);
+  const int16_t formaPago = GetFormaPago().GetFormaPago();
+  enteroONulo("FORMAPAGO_", formaPago, formaPago == 0);
+  entero("SERVIDO", 0);
+  entero("PEDIDO", 0);
+  entero("COMPRADO", 0);
+  const TDireccionEnvio& envio = *direccionEnvio_;
+  texto("Direccion", envio.GetDireccion());
+  texto("Poblacion", envio.GetPoblacion());
+  texto("Provincia", envio.GetProvinciaTexto());
+  texto("CPostal", envio.GetCPostal());
+  texto("Pais", envio.GetPaisTexto());
+  texto("Telefono1", envio.GetTelefono1());
+  texto("Telefono2", envio.GetTelefono2());
+  texto("Fax", envio.GetFax());
+  texto("Email", envio.GetEmail());
+  texto("Obra", envio.GetObra());
+  textoONulo("FORMAENVIO_", formaEnvio_->GetFormaEnvio());
+  const bool sinRepartidor = repartidor_->Vendedor.empty();
+  textoONulo("REPARTIDOR", repartidor_->Vendedor);
+  textoONulo("NOMREPARTIDOR", sinRepartidor ? std::string() : repartidor_->GetNombre());
+  if (sinRepartidor)
+    if (db::Param* param = p("NOMREPARTIDOR")) param->SetNull();
+  textoONulo("TRANSPORTISTA", TRANSPORTISTA);
+  textoONulo("CONDUCTOR", CONDUCTOR);
+  textoONulo("MATRICULA", MATRICULA);
+  if (db::Param* param = p("OBSERVACIONES")) param->SetVariant(Variant(OBSERVACIONES));
+  texto("NOMCOMERCIALCLI", cliente.NOMCOMERCIAL);
+  texto("NIFCLI", cliente.NIF);
+  texto("DIRECCIONCLI", cliente.DIRECCION);
+  texto("CPOSTALCLI", cliente.CPOSTAL);
+  texto("POBLACIONCLI", cliente.POBLACION);
+  texto("PROVINCIACLI", cliente.provincia);
+  real("PORRETENCION", 0);
+  real("IMPRETENCION", IMPRETENCION);
+  real("TOTALTASAS", TOTALTASAS);
+  real("ANTICIPO", ANTICIPO);
+  if (db::Param* param = p("CCARTANTICIPO")) param->SetNull();
+  real("ANTICIPOTOTAL", ANTICIPOTOTAL);
+  texto("FINALIZADO", SiNo(FINALIZADO));
+  enteroONulo("SUBCUENTA", subcuenta_->GetNumero(), subcuenta_->GetNumero() < 1);
+  real("TOTALIVA_TASAS", TOTALIVA_TASAS);
+  real("TOTALRECARGO_TASAS", TOTALRECARGO_TASAS);
+  if (p("SA_FIRMA") && p("SA_FECHAFIRMA")) SetParamsFirma(sql, "SA_FIRMA", "SA_FECHAFIRMA");
+  const int32_t contacto = contactoPropio_->GetNumeroCont();
+  enteroONulo("NUMEROCONT_", contacto, contacto < 1);
+  textoONulo("ID_TERMINAL", Recortado(GetIdTerminal()).empty() ? std::string() : GetIdTerminal());
+  texto("ENVIADO_EMAIL", SiNo(GetEnviadoEmail()));
+  const bool sinTipoVenta = Recortado(tipoVenta_->GetTipoVenta()).empty();
+  textoONulo("TIPOVENTA_", sinTipoVenta ? std::string() : tipoVenta_->GetTipoVenta());
+  textoONulo("DESCTIPOVENTA", sinTipoVenta ? std::string() : tipoVenta_->GetDescripcion());
+  if (sinTipoVenta)
+    if (db::Param* param = p("DESCTIPOVENTA")) param->SetNull();
+  const bool sinTarjeta = Recortado(GetTfideNumero()).empty();
+  textoONulo("TFIDE_NUMERO_", sinTarjeta ? std::string() : GetTfideNumero());
+  enteroONulo("TFIDE_MOV_PUNTOS", GetTfideMovPuntos(), sinTarjeta);
+}
+
+void TAlbaranVenta::CheckAnticipo() {
+  if (TIPO_ != 10) return;
+  const double anticipo = RoundDecimales(ANTICIPOTOTAL, 2);
+  const double total = RoundDecimales(GetTotal(), 2);
+  if (anticipo > 0 && total < anticipo) throw Exception(kErrorAnticipo);
+  if (anticipo > 0 && total > 0 && anticipo >= total) SetCobrado(true);
+}
+
+void TAlbaranVenta::CheckTercero(db::Query& query) {
+  if (!GetCliente().Exists(query)) throw Exception("¡El cliente indicado no existe!");
+}
+
+std::string TAlbaranVenta::PrefijoErrorSave() const { return "Save - Albarán de Venta: \n\n"; }
+
+void TAlbaranVenta::CheckCabecera(db::Query& query) {
+  if (GetSerie().Select(query) < 1) throw Exception("¡La serie indicada no existe!");
+  if (GetFormaPago().GetFormaPago() != 0 && !GetFormaPago().Exists(query))
+    throw Exception("¡La forma de pago indicada no existe!");
+  CheckTercero(query);
+  if (GetAlmacen().Select(query) < 1) throw Exception("¡El almacén indicado no existe!");
+}
+
+void TAlbaranVenta::MostrarError(const std::string& prefijo, const std::string& texto) const {
+  // The advance's refusal speaks for itself; any other error says where it
+  // came from.
+  if (TIPO_ == 10 && texto.find("anticipo") != std::string::npos)
+    ui::ShowMessage(ui::TituloAplicacion(), texto, ui::MsgIcon::Information);
+  else
+    ui::ShowMessage(ui::TituloAplicacion(), prefijo + texto);
+}
+
+int TAlbaranVenta::InsertarNota(db::Statement& sql) {
+  db::Query query(*sql.GetDatabase(), *sql.GetTransaction());
+  CheckCabecera(query);
+
+  if (GetNumero() == 0 && (TIPO_ == 9 || TIPO_ == 10)) {
+    const int32_t numero = TNumeracion().Numerar(
+        GetSerie(), TNumeracion::ContadorDocumento(TClaseDocumento::SalidaAlmacen, TIPO_), query,
+        sql, TNumeracion::UsadosSalida(TIPO_, GetSerieCodigo()));
+    SetNumero(numero);
+  }
+
+  static const std::string texto = TextoInsert();
+  sql.Close();
+  sql.SetSQL(texto);
+  BindCabecera(sql);
+  const int filas = TObjetoGestion::ExecuteAndClose(sql);
+  if (filas < 1) return 0;
+
+  InsertLineas(sql);
+  if (TIPO_ == 10) {
+    DeleteAnticipos(sql);
+    if (!GetAnticipos().Empty())
+      SaveAnticipos(sql);
+    else if (!GetReferenciasVto().Empty())
+      InsertReferenciasVto(sql);
+  }
+  SetNuevo(false);
+  SetModificado(false);
+  return filas;
+}
+
+int TAlbaranVenta::Insert(db::Statement& sql) {
+  int resultado = 0;
+  try {
+    CheckAnticipo();
+    resultado = TGuardadoDocumento::Ejecutar(*this, *sql.GetTransaction(),
+                                             [&] { return InsertarNota(sql); });
+  } catch (const ELineaMostrada&) {
+    // The line has shown its message.
+    resultado = 0;
+  } catch (const std::exception& e) {
+    MostrarError(PrefijoErrorSave(), e.what());
+    resultado = 0;
+  }
+  NotificaCambio();
+  return resultado;
+}
+
+int TAlbaranVenta::DeleteReferencias(db::Statement& sql) {
+  sql.Close();
+  sql.SetSQL(
+      "DELETE FROM REFERENCIASSALIDA "
+      "WHERE (TIPO_=:TIPO_ AND SERIE_=:SERIE_ AND NUMERO_=:NUMERO_) "
+      "OR (TIPO_REF=:TIPO_ AND SERIE_REF=:SERIE_ AND NUMERO_REF=:NUMERO_)");
+  sql.ParamByName("TIPO_").SetInteger(TIPO_);
+  sql.ParamByName("SERIE_").SetInteger(GetSerieCodigo());
+  sql.ParamByName("NUMERO_").SetInteger(GetNumero());
+  sql.ExecQuery();
+  sql.Close();
+  return DeleteAllLineas(sql);
+}
+
+int TAlbaranVenta::Delete(db::Statement& sql) {
+  if (GetTfideMovPuntos() != 0)
+    throw Exception("No se pueden eliminar documentos con movimiento de puntos de fidelización");
+  SetNuevo(false);
+  SetModificado(false);
+  DeleteReferencias(sql);
+  DeleteAnticipos(sql);
+  DeleteReferenciasVto(sql);
+
+  sql.Close();
+  sql.SetSQL(
+      "UPDATE ORDEN_REPARACION SET FINALIZADA='N', FACTURADA='N' WHERE TIPO_ALB_ = :TIPO_ALB_ AND "
+      "SERIE_ALB_ = :SERIE_ALB_ AND NUMERO_ALB_ = :NUMERO_ALB_ ");
+  sql.ParamByName("TIPO_ALB_").SetInteger(TIPO_);
+  sql.ParamByName("SERIE_ALB_").SetInteger(GetSerieCodigo());
+  sql.ParamByName("NUMERO_ALB_").SetInteger(GetNumero());
+  sql.ExecQuery();
+  sql.Close();
+
+  sql.SetSQL(
+      "DELETE FROM SALIDAALMACEN WHERE TIPO_ = :TIPO_ AND SERIE_ = :SERIE_ AND NUMEROSALIDA_ = "
+      ":NUMEROSALIDA_");
+  sql.ParamByName("TIPO_").SetInteger(TIPO_);
+  sql.ParamByName("SERIE_").SetInteger(GetSerieCodigo());
+  sql.ParamByName("NUMEROSALIDA_").SetInteger(GetNumero());
+  return TObjetoGestion::ExecuteAndClose(sql);
 }
 
 // ---------------------------------------------------------------------------

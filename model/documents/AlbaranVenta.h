@@ -1,9 +1,16 @@
 #pragma once
+#include <memory>
 #include <optional>
+#include <string>
 
 #include "model/core/SalidaAlmacen.h"
 
+class TDireccionEnvio;
+class TFormaEnvio;
 class TLineaAlmacen;
+class TSubcuenta;
+class TTipoVenta;
+class TVendedor;
 
 // The sales delivery note (TIPO_ 10) on the goods-out document: its totals,
 // the discounts of a line and its stock movement. The customer order and
@@ -11,6 +18,24 @@ class TLineaAlmacen;
 class TAlbaranVenta : public TSalidaAlmacen {
 public:
   TAlbaranVenta();
+  ~TAlbaranVenta() override;
+
+  // Validates, numbers (a note that comes numbered keeps its number and no
+  // counter moves), inserts the header, the lines and, for a note, its
+  // advance dues, all under a savepoint of its own. Lets no error out: a
+  // failed check or statement is shown ("Save - Albarán de Venta: \n\n"
+  // and the text; an advance's text alone under the application's title; a
+  // line's error, which the line has shown, not again) and everything the
+  // call wrote is undone, the number and the series' counters put back.
+  // The header's rows affected (1), or 0 after a failure.
+  int Insert(db::Statement& sql) override;
+  // Refuses a note that moved loyalty points; else removes its links in
+  // both directions, lines, advance dues and due references, releases its
+  // repair orders and deletes the header: the header's rows affected.
+  // Errors reach the caller. The stock is not reverted here.
+  int Delete(db::Statement& sql) override;
+  // The links from and to the note, then its lines; the lines deleted.
+  int DeleteReferencias(db::Statement& sql);
 
   // Renumbers the lines 0, 1, 2 ..., lets each recompute its amounts and
   // adds them up into the header's totals; OnBeforeCalculate at the start,
@@ -37,12 +62,50 @@ public:
   // changes no other field.
   void CalculateDescuentosLinea(TLineaAlmacen& linea) const;
 
+  // ---- owned objects
+  TDireccionEnvio& GetDireccionEnvio() { return *direccionEnvio_; }
+  TFormaEnvio& GetFormaEnvio() { return *formaEnvio_; }
+  TSubcuenta& GetSubcuenta() { return *subcuenta_; }
+  TTipoVenta& GetTipoVenta() { return *tipoVenta_; }
+  TVendedor& GetRepartidor() { return *repartidor_; }
+  void SetMatricula(std::string value) { MATRICULA = std::move(value); }
+
+  std::string TRANSPORTISTA;
+  std::string CONDUCTOR;
+  std::string MATRICULA;
+
 protected:
+  // The party check of the save: a note needs a stored customer (code 0
+  // included). The order and the quote accept a prospect instead.
+  virtual void CheckTercero(db::Query& query);
+  // The text of a failed save's box: "Save - Albarán de Venta: \n\n" and
+  // the error's text.
+  virtual std::string PrefijoErrorSave() const;
+
   // A sales delivery note earns over its lines, dated by its own date; a
   // line counts its total with every tax and levy on it.
   std::optional<TDatosPuntos> GetDatosPuntos() const override;
 
 private:
+  // Insert's steps after its checks of the advance; raises on a failure.
+  int InsertarNota(db::Statement& sql);
+  // The series, payment method, party and warehouse checks.
+  void CheckCabecera(db::Query& query);
+  // Binds every header parameter the statement holds.
+  void BindCabecera(db::Command& sql) const;
+  // An advance above the rounded total is refused; one that reaches it marks
+  // the note collected.
+  void CheckAnticipo();
+  // Shows a save's error as the note shows it.
+  void MostrarError(const std::string& prefijo, const std::string& texto) const;
+
+  std::unique_ptr<TDireccionEnvio> direccionEnvio_;
+  std::unique_ptr<TFormaEnvio> formaEnvio_;
+  std::unique_ptr<TSubcuenta> subcuenta_;
+  std::unique_ptr<TContacto> contactoPropio_;
+  std::unique_ptr<TTipoVenta> tipoVenta_;
+  std::unique_ptr<TVendedor> repartidor_;
+
   // ApplyStock's and RevertStock's movement; s is 1 to take the goods out,
   // -1 to put them back.
   void MoverStock(db::Statement& sql, double s);

@@ -1,0 +1,252 @@
+// The sales delivery note's save: numbering, the columns it writes, the
+// undoing of a failed save and the stock after it.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "model/articles/Almacen.h"
+#include "model/articles/Articulo.h"
+#include "model/articles/Iva.h"
+#include "model/core/Serie.h"
+#include "model/documents/AlbaranVenta.h"
+#include "model/invoices/LineaAlmacen.h"
+#include "model/parties/Cliente.h"
+#include "platform/core/Exception.h"
+#include "platform/db/Query.h"
+#include "platform/db/Statement.h"
+#include "platform/ui/TituloAplicacion.h"
+#include "tests/model/CompanyDbFixture.h"
+#include "tests/support/ScriptedDialogs.h"
+
+namespace {
+
+using Contador = TSerie::Contador;
+using company_db_fixture::Fila;
+
+// Series 3 (SIGALBARANVENTA 5, INIALBARANVENTA 1) holding notes 5, 6 and 8,
+// customer 1, warehouse "01" where article "DOCENA" (sold in dozens) has 100.
+class AlbaranVentaSaveTest : public company_db_fixture::CompanyDbFixture {
+protected:
+  void SetUp() override {
+    TSerie serie;
+    serie.SetSerie(3);
+    serie.SetContador(Contador::SIGALBARANVENTA, 5);
+    serie.SetContador(Contador::INIALBARANVENTA, 1);
+    ASSERT_EQ(serie.Insert(sql_), 1);
+    for (int numero : {5, 6, 8})
+      Run("INSERT INTO SALIDAALMACEN (TIPO_, SERIE_, NUMEROSALIDA_) VALUES (10, 3, " +
+          std::to_string(numero) + ")");
+    Run("INSERT INTO CLIENTE (CLIENTE_, NOMBRE) VALUES (1, 'Bar Central')");
+    Run("INSERT INTO ALMACEN (ALMACEN_, NOMBRE) VALUES ('01', 'Central')");
+    Run("INSERT INTO ARTALMACEN (ALMACEN_, ARTICULO_, STOCK) VALUES ('01', 'DOCENA', 100)");
+  }
+
+  // A new note of customer 1 from "01" with two lines of 50 and the carriage
+  // and discount of the 114.95 example.
+  void Preparar(TAlbaranVenta& nota) {
+    nota.GetSerie().SetSerie(3);
+    nota.GetCliente().SetCliente(1);
+    nota.GetCliente().SetNombre("Bar Central");
+    nota.GetAlmacen().SetCodigoAlmacen("01");
+    nota.PORDTO = 10;
+    nota.PORTES = 5;
+    nota.GetIvaPortes().SetIva(21);
+    for (int i = 0; i < 2; ++i) {
+      TLineaAlmacen& linea = nota.AddLinea();
+      linea.GetArticulo().SetArticulo("DOCENA");
+      linea.GetArticulo().SetFactor(12);
+      linea.GetArticulo().SetAfectaStock(true);
+      linea.GetArticulo().GetIva()->SetIva(21);
+      linea.SetCantidad(i == 0 ? 3 : 1);
+      linea.SetPrecio(i == 0 ? 50.0 / 3 : 50);
+    }
+  }
+
+  int32_t ValorContador(Contador contador) {
+    TSerie serie;
+    serie.SetSerie(3);
+    serie.Select(query_);
+    return serie.GetContador(contador);
+  }
+  Fila Cabecera(int numero) {
+    return Row("SELECT * FROM SALIDAALMACEN WHERE TIPO_=10 AND SERIE_=3 AND NUMEROSALIDA_=" +
+               std::to_string(numero));
+  }
+  double Stock() {
+    return Row("SELECT STOCK FROM ARTALMACEN WHERE ARTICULO_='DOCENA'")["STOCK"].AsDouble();
+  }
+
+  testing_support::ScriptedDialogs dialogs_;  // any box not expected fails
+};
+
+TEST_F(AlbaranVentaSaveTest, SaveNumbersFromTheFirstFreeNumberAndStoresTheHeader) {
+  TAlbaranVenta nota;
+  Preparar(nota);
+  ASSERT_EQ(nota.Save(sql_), 1);
+
+  EXPECT_EQ(nota.GetNumero(), 7);
+  EXPECT_EQ(ValorContador(Contador::SIGALBARANVENTA), 8);
+  EXPECT_FALSE(nota.GetNuevo());
+  Fila fila = Cabecera(7);
+  ASSERT_FALSE(fila.empty());
+  EXPECT_EQ(fila["NUMLINEAS"].AsInt64(), 2);
+  EXPECT_EQ(fila["CAJA_"].AsInt64(), 0);
+  EXPECT_EQ(fila["PORRETENCION"].AsDouble(), 0);
+  EXPECT_EQ(fila["SERVIDO"].AsInt64(), 0);
+  EXPECT_EQ(fila["PEDIDO"].AsInt64(), 0);
+  EXPECT_EQ(fila["COMPRADO"].AsInt64(), 0);
+  EXPECT_EQ(fila["STOCK"].AsString(), "N");
+  EXPECT_EQ(fila["NOMCLI"].AsString(), "Bar Central");
+  EXPECT_DOUBLE_EQ(fila["TOTAL"].AsDouble(), 114.95);
+  EXPECT_DOUBLE_EQ(fila["TOTALBASE"].AsDouble(), 95);
+  for (const char* columna :
+       {"CCARTANTICIPO", "FORMAPAGO_", "FORMAENVIO_", "REPARTIDOR", "NOMREPARTIDOR",
+        "TRANSPORTISTA", "CONDUCTOR", "MATRICULA", "SUBCUENTA", "NUMEROCONT_", "ID_TERMINAL",
+        "TIPOVENTA_", "DESCTIPOVENTA", "TFIDE_NUMERO_", "TFIDE_MOV_PUNTOS", "SA_FIRMA"}) {
+    SCOPED_TRACE(columna);
+    EXPECT_TRUE(fila[columna].IsNull());
+  }
+  EXPECT_EQ(Count("LINEASALIDA", "TIPO_=10 AND SERIE_=3 AND NUMERO_=7"), 2);
+}
+
+TEST_F(AlbaranVentaSaveTest, ANoteThatComesNumberedKeepsItsNumber) {
+  TAlbaranVenta nota;
+  Preparar(nota);
+  nota.SetNumero(20);
+  ASSERT_EQ(nota.Save(sql_), 1);
+  EXPECT_EQ(nota.GetNumero(), 20);
+  EXPECT_EQ(ValorContador(Contador::SIGALBARANVENTA), 5);
+  EXPECT_FALSE(Cabecera(20).empty());
+}
+
+TEST_F(AlbaranVentaSaveTest, TheImportOrderInsertsThenMovesTheStock) {
+  TAlbaranVenta nota;
+  Preparar(nota);
+  nota.SetNumero(30);
+  EXPECT_EQ(nota.ApplyStock(sql_), 0);  // not stored yet: nothing moves
+  EXPECT_DOUBLE_EQ(Stock(), 100);
+
+  nota.CalculateTotales(query_);
+  ASSERT_EQ(nota.Insert(sql_), 1);
+  EXPECT_EQ(nota.ApplyStock(sql_), 1);
+  EXPECT_DOUBLE_EQ(Stock(), 100 - 36 - 12);
+  EXPECT_EQ(Cabecera(30)["STOCK"].AsString(), "S");
+}
+
+TEST_F(AlbaranVentaSaveTest, ALineThatCannotBeStoredUndoesTheWholeSave) {
+  for (const bool conSave : {true, false}) {
+    SCOPED_TRACE(conSave ? "Save" : "Insert");
+    dialogs_.Clear();
+    TAlbaranVenta nota;
+    Preparar(nota);
+    // Longer than the line's article column holds.
+    nota.GetLineas().Get(1)->GetArticulo().SetArticulo(std::string(60, 'X'));
+    dialogs_.Expect(ui::ModalResult::OK);
+
+    EXPECT_EQ(conSave ? nota.Save(sql_) : nota.Insert(sql_), 0);
+    ASSERT_EQ(dialogs_.Calls().size(), 1u);  // the line's box, no second one
+    EXPECT_EQ(dialogs_.Calls()[0].text.rfind("Error guardando línea documento", 0), 0u);
+    EXPECT_EQ(nota.GetNumero(), 0);
+    EXPECT_TRUE(nota.GetNuevo());
+    EXPECT_EQ(Count("SALIDAALMACEN", "TIPO_=10 AND SERIE_=3 AND NUMEROSALIDA_=7"), 0);
+    EXPECT_EQ(Count("LINEASALIDA", "TIPO_=10 AND SERIE_=3 AND NUMERO_=7"), 0);
+    EXPECT_EQ(ValorContador(Contador::SIGALBARANVENTA), 5);
+  }
+}
+
+TEST_F(AlbaranVentaSaveTest, TheAdvanceCheck) {
+  ui::SetTituloAplicacion("Distribución de prueba");
+  struct Caso {
+    double anticipo;
+    double total;
+    int resultado;
+    bool cobrado;
+  };
+  for (const Caso& caso : {Caso{100.004, 100, 1, true}, Caso{100.01, 100, 0, false},
+                           Caso{0, 100, 1, false}, Caso{5, 0, 0, false}}) {
+    SCOPED_TRACE(caso.anticipo);
+    dialogs_.Clear();
+    TAlbaranVenta nota;
+    Preparar(nota);
+    nota.SetNumero(40);
+    nota.ANTICIPOTOTAL = caso.anticipo;
+    nota.SetTotal(caso.total);
+    if (caso.resultado == 0) dialogs_.Expect(ui::ModalResult::OK);
+
+    EXPECT_EQ(nota.Insert(sql_), caso.resultado);
+    EXPECT_EQ(nota.GetCobrado(), caso.cobrado);
+    if (caso.resultado == 0) {
+      ASSERT_EQ(dialogs_.Calls().size(), 1u);
+      EXPECT_EQ(dialogs_.Calls()[0].text, "El anticipo no puede superar el total del documento");
+      EXPECT_EQ(dialogs_.Calls()[0].caption, "Distribución de prueba");
+      EXPECT_EQ(dialogs_.Calls()[0].icon, ui::MsgIcon::Information);
+      EXPECT_TRUE(Cabecera(40).empty());
+    } else {
+      EXPECT_EQ(Cabecera(40)["COBRADO"].AsString(), caso.cobrado ? "S" : "N");
+      Run("DELETE FROM LINEASALIDA WHERE TIPO_=10 AND SERIE_=3 AND NUMERO_=40");
+      Run("DELETE FROM SALIDAALMACEN WHERE TIPO_=10 AND SERIE_=3 AND NUMEROSALIDA_=40");
+    }
+  }
+  ui::SetTituloAplicacion("Módulo Distribución - Tarvex ERP");
+}
+
+TEST_F(AlbaranVentaSaveTest, TheChecksOfTheHeader) {
+  struct Caso {
+    const char* nombre;
+    void (*romper)(TAlbaranVenta&);
+    const char* mensaje;
+  };
+  const Caso casos[] = {
+      {"cliente 0", [](TAlbaranVenta& n) { n.GetCliente().SetCliente(0); },
+       "¡El cliente indicado no existe!"},
+      {"serie", [](TAlbaranVenta& n) { n.GetSerie().SetSerie(99); },
+       "¡La serie indicada no existe!"},
+      {"almacén", [](TAlbaranVenta& n) { n.GetAlmacen().SetCodigoAlmacen("ZZ"); },
+       "¡El almacén indicado no existe!"},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nombre);
+    dialogs_.Clear();
+    TAlbaranVenta nota;
+    Preparar(nota);
+    caso.romper(nota);
+    dialogs_.Expect(ui::ModalResult::OK);
+    EXPECT_EQ(nota.Save(sql_), 0);
+    ASSERT_EQ(dialogs_.Calls().size(), 1u);
+    EXPECT_EQ(dialogs_.Calls()[0].text,
+              std::string("Save - Albarán de Venta: \n\n") + caso.mensaje);
+    EXPECT_EQ(nota.GetNumero(), 0);
+  }
+}
+
+TEST_F(AlbaranVentaSaveTest, DeleteRefusesLoyaltyPointsElseRemovesEverything) {
+  TAlbaranVenta nota;
+  Preparar(nota);
+  ASSERT_EQ(nota.Save(sql_), 1);
+  Run("INSERT INTO ORDEN_REPARACION (ORDEN_REPARACION_, FINALIZADA, FACTURADA, TIPO_ALB_, "
+      "SERIE_ALB_, NUMERO_ALB_) VALUES (1, 'S', 'S', 10, 3, 7)");
+
+  nota.SetTfideMovPuntos(15);
+  EXPECT_THROW(
+      {
+        try {
+          nota.Delete(sql_);
+        } catch (const Exception& e) {
+          EXPECT_EQ(e.Message(),
+                    "No se pueden eliminar documentos con movimiento de puntos de fidelización");
+          throw;
+        }
+      },
+      Exception);
+  EXPECT_FALSE(Cabecera(7).empty());
+
+  nota.SetTfideMovPuntos(0);
+  EXPECT_EQ(nota.Delete(sql_), 1);
+  EXPECT_TRUE(Cabecera(7).empty());
+  EXPECT_EQ(Count("LINEASALIDA", "TIPO_=10 AND SERIE_=3 AND NUMERO_=7"), 0);
+  Fila orden = Row("SELECT FINALIZADA, FACTURADA FROM ORDEN_REPARACION");
+  EXPECT_EQ(orden["FINALIZADA"].AsString(), "N");
+  EXPECT_EQ(orden["FACTURADA"].AsString(), "N");
+}
+
+}  // namespace
