@@ -11,6 +11,7 @@
 #include "model/core/GuardadoDocumento.h"
 #include "model/core/Numeracion.h"
 #include "model/core/ObjetoGestion.h"
+#include "model/core/RowFields.h"
 #include "model/core/Serie.h"
 #include "model/invoices/LineaAlmacen.h"
 #include "model/parties/Cliente.h"
@@ -19,6 +20,7 @@
 #include "model/parties/FormaEnvio.h"
 #include "model/parties/Subcuenta.h"
 #include "model/parties/Vendedor.h"
+#include "model/pos/TarjetaFidelizacion.h"
 #include "model/pos/TipoVenta.h"
 #include "model/treasury/FormaPago.h"
 #include "platform/core/Exception.h"
@@ -44,6 +46,187 @@ TAlbaranVenta::TAlbaranVenta()
 }
 
 TAlbaranVenta::~TAlbaranVenta() { contacto_ = nullptr; }
+
+// ---------------------------------------------------------------------------
+// Loading
+
+namespace {
+
+constexpr const char* kSelect =
+    "SELECT * FROM SALIDAALMACEN S "
+    "LEFT OUTER JOIN FORMAPAGO FP ON S.FORMAPAGO_=FP.FORMAPAGO_ "
+    "LEFT OUTER JOIN FORMAENVIO FE ON S.FORMAENVIO_=FE.FORMAENVIO_ "
+    "LEFT OUTER JOIN SUBCUENTA SC ON S.CLIENTE_=SC.CLIENTE_ AND S.SUBCUENTA=SC.NUMERO "
+    "WHERE S.NUMEROSALIDA_=:NUMEROSALIDA_ AND S.SERIE_=:SERIE_ AND S.TIPO_=:TIPO_";
+
+}  // namespace
+
+int TAlbaranVenta::Select(db::Query& query) {
+  query.Close();
+  query.SetSQL(kSelect);
+  query.ParamByName("NUMEROSALIDA_").SetInteger(GetNumero());
+  query.ParamByName("SERIE_").SetInteger(GetSerieCodigo());
+  query.ParamByName("TIPO_").SetInteger(TIPO_);
+  query.Open();
+  const int filas = query.IsEmpty() ? 0 : query.RecordCount();
+  if (filas > 0) {
+    query.First();
+    direccionEnvio_->SetDatos(query);
+    SetDatos(query);
+  }
+  query.Close();
+  LoadLineas(query);
+  SetNuevo(false);
+  SetModificado(false);
+  return filas;
+}
+
+void TAlbaranVenta::SetDatos(db::Command& row) {
+  db::Query query(*row.GetDatabase(), *row.GetTransaction());
+  try {
+    auto campo = [&](std::string_view nombre) -> db::Field& { return row.FieldByName(nombre); };
+    auto texto = [&](std::string_view nombre) {
+      db::Field& f = campo(nombre);
+      return f.IsNull() ? std::string() : f.AsString();
+    };
+    auto real = [&](std::string_view nombre) {
+      db::Field& f = campo(nombre);
+      return f.IsNull() ? 0.0 : f.AsDouble();
+    };
+    auto entero = [&](std::string_view nombre) {
+      db::Field& f = campo(nombre);
+      return f.IsNull() ? 0 : f.AsInteger();
+    };
+    auto si = [&](std::string_view nombre) { return texto(nombre) == "S"; };
+
+    TIPO_ = entero("TIPO_");
+    SetNumero(entero("NUMEROSALIDA_"));
+    BASE1 = real("BASE1");
+    BASE2 = real("BASE2");
+    BASE3 = real("BASE3");
+    BASEEXENTA = real("BASEEXENTA");
+    TOTALIVA = real("TOTALIVA");
+    TOTALRECARGO = real("TOTALRECARGO");
+    TOTALBASE = real("TOTALBASE");
+    SetFacturado(si("FACTURADO"));
+    if (db::Field* f = rowfields::Find(row, "TFIDE_NUMERO_"))
+      SetTfideNumero(f->IsNull() ? std::string() : f->AsString());
+    if (db::Field* f = rowfields::Find(row, "TFIDE_MOV_PUNTOS"))
+      SetTfideMovPuntos(f->IsNull() ? 0 : f->AsInteger());
+    if (GetFacturado()) {
+      SERIEFAC_ = entero("SERIEFAC_");
+      NUMEROFAC_ = entero("NUMEROFAC_");
+      FECHAFAC = campo("FECHAFAC").IsNull() ? 0 : campo("FECHAFAC").AsDateTime();
+    }
+    FECHA = campo("FECHA").IsNull() ? 0 : campo("FECHA").AsDateTime();
+    IMPORTEDTO = real("IMPORTEDTO");
+    SetImporteRecFinanciero(real("IMPORTERECFINANCIERO"));
+    IVA1 = real("IVA1");
+    IVA2 = real("IVA2");
+    IVA3 = real("IVA3");
+    SetTotal(real("TOTAL"));
+    NOMCLI = texto("NOMCLI");
+    NUMBULTOS = entero("NUMBULTOS");
+    NUMLINEAS = entero("NUMLINEAS");
+    PORDTO = real("PORDTO");
+    SetPorRecFinanciero(real("PORRECFINANCIERO"));
+    GetIvaPortes().SetCodigoIva(entero("CODIVAPORTES"));
+    if (GetIvaPortes().GetCodigoIva() > 0) GetIvaPortes().Select(query);
+    PORTES = real("PORTES");
+    IVAPORTES = real("IVAPORTES");
+    RECPORTES = real("RECPORTES");
+    RECARGO1 = real("RECARGO1");
+    RECARGO2 = real("RECARGO2");
+    RECARGO3 = real("RECARGO3");
+    REFERENCIA = texto("REFERENCIA");
+    SUBTOTAL = real("SUBTOTAL");
+    SetStock(si("STOCK"));
+    SetCobrado(si("COBRADO"));
+
+    GetSerie().SetSerie(entero("SERIE_"));
+    GetSerie().Select(query);
+    GetCliente().SetCliente(entero("CLIENTE_"));
+    GetCliente().Select(query);
+    // The note shows its customer as it was stored with it.
+    TCliente::Datos& cliente = GetCliente().GetDatos();
+    cliente.NIF = texto("NIFCLI");
+    cliente.NOMBRE = NOMCLI;
+    cliente.NOMCOMERCIAL = texto("NOMCOMERCIALCLI");
+    cliente.DIRECCION = texto("DIRECCIONCLI");
+    cliente.CPOSTAL = texto("CPOSTALCLI");
+    cliente.POBLACION = texto("POBLACIONCLI");
+    cliente.provincia = texto("PROVINCIACLI");
+
+    GetAlmacen().SetCodigoAlmacen(texto("ALMACEN_"));
+    GetAlmacen().Select(query);
+    GetVendedor().Vendedor = texto("VENDEDOR_");
+    if (!GetVendedor().Vendedor.empty()) GetVendedor().Select(query);
+
+    GetFormaPago().SetCodigo(Variant(static_cast<int64_t>(entero("FORMAPAGO_"))));
+    if (GetFormaPago().GetFormaPago() != 0) GetFormaPago().Select(query);
+    // The shipping method's description is the joined FORMAENVIO row's, the
+    // second DESCRIPCION of the row (the first is the payment method's).
+    formaEnvio_->SetFormaEnvio(texto("FORMAENVIO_"));
+    if (db::Field* f = rowfields::Find(row, "DESCRIPCION1"))
+      formaEnvio_->SetDescripcion(f->IsNull() ? std::string() : f->AsString());
+
+    TRANSPORTISTA = texto("TRANSPORTISTA");
+    CONDUCTOR = texto("CONDUCTOR");
+    MATRICULA = texto("MATRICULA");
+    repartidor_->Vendedor = texto("REPARTIDOR");
+    repartidor_->SetNombre(texto("NOMREPARTIDOR"));
+    OBSERVACIONES = texto("OBSERVACIONES");
+    IMPRETENCION = real("IMPRETENCION");
+    TOTALTASAS = real("TOTALTASAS");
+    TOTALIVA_TASAS = real("TOTALIVA_TASAS");
+    TOTALRECARGO_TASAS = real("TOTALRECARGO_TASAS");
+    tipoVenta_->SetTipoVenta(texto("TIPOVENTA_"));
+    tipoVenta_->SetDescripcion(texto("DESCTIPOVENTA"));
+    if (TIPO_ == 10) {
+      ANTICIPO = real("ANTICIPO");
+      ANTICIPOTOTAL = real("ANTICIPOTOTAL");
+      LoadAnticipos(query);
+    }
+    FINALIZADO = si("FINALIZADO");
+    SetIdTerminal(texto("ID_TERMINAL"));
+    subcuenta_->SetNumero(entero("SUBCUENTA"));
+    LoadFirma(row, "SA_FIRMA", "SA_FECHAFIRMA");
+    SetEnviadoEmail(si("ENVIADO_EMAIL"));
+  } catch (const Exception& e) {
+    if (TIPO_ == 9)
+      ui::ShowMessage(ui::TituloAplicacion(), "SetDatos - Pedido de Venta: \n\n" + e.Message());
+    else if (TIPO_ == 10)
+      ui::ShowMessage(ui::TituloAplicacion(), "SetDatos - Albarán de Venta: \n\n" + e.Message());
+  }
+}
+
+int TAlbaranVenta::LoadLineas(db::Query& query) {
+  ClearLineas();
+  std::vector<int32_t> numeros;
+  query.Close();
+  query.SetSQL(
+      "SELECT NUM_LIN FROM LINEASALIDA WHERE TIPO_=:TIPO_ AND SERIE_=:SERIE_ AND "
+      "NUMERO_=:NUMERO_ ORDER BY NUM_LIN");
+  query.ParamByName("TIPO_").SetInteger(TIPO_);
+  query.ParamByName("SERIE_").SetInteger(GetSerieCodigo());
+  query.ParamByName("NUMERO_").SetInteger(GetNumero());
+  query.ForEachRow(
+      [&](db::Query& fila) { numeros.push_back(fila.FieldByName("NUM_LIN").AsInteger()); });
+
+  for (const int32_t numero : numeros) {
+    TLineaAlmacen& linea = AddLinea();
+    linea.SetNumLin(numero);
+    linea.Load(query, false);
+    query.Close();
+    if (TIPO_ == 9 && linea.GetCantPedida() > 0) linea.SetCantidad(linea.GetCantPedida());
+    if (TIPO_ == 10 && linea.GetCantServida() > 0) linea.SetCantidad(linea.GetCantServida());
+    if (TIPO_ != 8) linea.SetPedido(1);
+    // A loaded line always carries the note's warehouse and salesperson.
+    linea.GetAlmacen().Assign(GetAlmacen());
+    linea.Vendedor.Vendedor = GetVendedor().Vendedor;
+  }
+  return static_cast<int>(numeros.size());
+}
 
 // ---------------------------------------------------------------------------
 // Saving
@@ -139,6 +322,87 @@ constexpr const char* kColumnasInsert[] = {"NUMEROSALIDA_",
                                            "TFIDE_MOV_PUNTOS"};
 const columnas::Registro kRegistroInsert{"SALIDAALMACEN", "insert (sales note)", kColumnasInsert};
 
+// What the update sets, in its order; the key goes in its WHERE.
+constexpr const char* kColumnasUpdate[] = {"CLIENTE_",
+                                           "ALMACEN_",
+                                           "VENDEDOR_",
+                                           "NOMVENDEDOR",
+                                           "FECHA",
+                                           "NUMLINEAS",
+                                           "NOMCLI",
+                                           "PORDTO",
+                                           "IMPORTEDTO",
+                                           "PORRECFINANCIERO",
+                                           "IMPORTERECFINANCIERO",
+                                           "BASE1",
+                                           "BASE2",
+                                           "BASE3",
+                                           "BASEEXENTA",
+                                           "IVA1",
+                                           "IVA2",
+                                           "IVA3",
+                                           "RECARGO1",
+                                           "RECARGO2",
+                                           "RECARGO3",
+                                           "TOTALBASE",
+                                           "TOTALIVA",
+                                           "TOTALRECARGO",
+                                           "TOTAL",
+                                           "STOCK",
+                                           "REFERENCIA",
+                                           "NUMBULTOS",
+                                           "FINALIZADO",
+                                           "SUBTOTAL",
+                                           "PORTES",
+                                           "CODIVAPORTES",
+                                           "CAJA_",
+                                           "COBRADO",
+                                           "IVAPORTES",
+                                           "RECPORTES",
+                                           "FORMAPAGO_",
+                                           "ENVIO_Direccion",
+                                           "ENVIO_Poblacion",
+                                           "ENVIO_Provincia",
+                                           "ENVIO_CPostal",
+                                           "ENVIO_Pais",
+                                           "ENVIO_Telefono1",
+                                           "ENVIO_Telefono2",
+                                           "ENVIO_Fax",
+                                           "ENVIO_Email",
+                                           "ENVIO_Obra",
+                                           "FORMAENVIO_",
+                                           "REPARTIDOR",
+                                           "NOMREPARTIDOR",
+                                           "TRANSPORTISTA",
+                                           "CONDUCTOR",
+                                           "MATRICULA",
+                                           "OBSERVACIONES",
+                                           "NOMCOMERCIALCLI",
+                                           "NIFCLI",
+                                           "DIRECCIONCLI",
+                                           "POBLACIONCLI",
+                                           "PROVINCIACLI",
+                                           "CPOSTALCLI",
+                                           "PORRETENCION",
+                                           "IMPRETENCION",
+                                           "TOTALTASAS",
+                                           "ANTICIPO",
+                                           "CCARTANTICIPO",
+                                           "ANTICIPOTOTAL",
+                                           "SUBCUENTA",
+                                           "TOTALIVA_TASAS",
+                                           "TOTALRECARGO_TASAS",
+                                           "SA_FIRMA",
+                                           "SA_FECHAFIRMA",
+                                           "NUMEROCONT_",
+                                           "ID_TERMINAL",
+                                           "ENVIADO_EMAIL",
+                                           "TIPOVENTA_",
+                                           "DESCTIPOVENTA",
+                                           "TFIDE_NUMERO_",
+                                           "TFIDE_MOV_PUNTOS"};
+const columnas::Registro kRegistroUpdate{"SALIDAALMACEN", "update (sales note)", kColumnasUpdate};
+
 std::string Parametro(std::string_view columna) {
   constexpr std::string_view kEnvio = "ENVIO_";
   if (columna.substr(0, kEnvio.size()) == kEnvio) return std::string(columna.substr(kEnvio.size()));
@@ -157,6 +421,17 @@ std::string TextoInsert() {
     valores += ":" + Parametro(columna);
   }
   return "INSERT INTO SALIDAALMACEN (" + columnas + ") VALUES (" + valores + ")";
+}
+
+std::string TextoUpdate() {
+  std::string texto = "UPDATE SALIDAALMACEN SET ";
+  bool primera = true;
+  for (const char* columna : kColumnasUpdate) {
+    if (!primera) texto += ", ";
+    primera = false;
+    texto += std::string(columna) + " = :" + Parametro(columna);
+  }
+  return texto + " WHERE NUMEROSALIDA_ =:NUMEROSALIDA_ AND SERIE_ =:SERIE_ AND TIPO_ =:TIPO_";
 }
 
 // Spaces and control characters off both ends.
@@ -314,6 +589,8 @@ void TAlbaranVenta::CheckTercero(db::Query& query) {
 
 std::string TAlbaranVenta::PrefijoErrorSave() const { return "Save - Albarán de Venta: \n\n"; }
 
+std::string TAlbaranVenta::PrefijoErrorUpdate() const { return "Update - Albarán de Venta: \n\n"; }
+
 void TAlbaranVenta::CheckCabecera(db::Query& query) {
   if (GetSerie().Select(query) < 1) throw Exception("¡La serie indicada no existe!");
   if (GetFormaPago().GetFormaPago() != 0 && !GetFormaPago().Exists(query))
@@ -376,6 +653,97 @@ int TAlbaranVenta::Insert(db::Statement& sql) {
     resultado = 0;
   }
   NotificaCambio();
+  return resultado;
+}
+
+void TAlbaranVenta::UpdateCobradoFactura(db::Statement& sql) {
+  db::Query query(*sql.GetDatabase(), *sql.GetTransaction());
+  auto contar = [&](const char* texto) {
+    query.Close();
+    query.SetSQL(texto);
+    query.ParamByName("SERIEFAC_").SetInteger(SERIEFAC_);
+    query.ParamByName("NUMEROFAC_").SetInteger(NUMEROFAC_);
+    query.Open();
+    const int64_t n = query.Fields(0).AsInt64();
+    query.Close();
+    return n;
+  };
+  const int64_t cobrados = contar(
+      "SELECT COUNT(*) AS NUMALB_COBRADOS FROM SALIDAALMACEN S WHERE S.SERIEFAC_=:SERIEFAC_ AND "
+      "S.NUMEROFAC_=:NUMEROFAC_ AND S.COBRADO='S'");
+  const int64_t todos = contar(
+      "SELECT COUNT(*) AS NUMALBS_FACTURA FROM SALIDAALMACEN S WHERE S.SERIEFAC_=:SERIEFAC_ AND "
+      "S.NUMEROFAC_=:NUMEROFAC_");
+  sql.Close();
+  sql.SetSQL(
+      cobrados != todos
+          ? "UPDATE FACTURA SET COBRADO='N' WHERE FACTURA_=:NUMEROFAC_ AND SERIE_=:SERIEFAC_;"
+          : "UPDATE FACTURA SET COBRADO='S' WHERE FACTURA_=:NUMEROFAC_ AND SERIE_=:SERIEFAC_;");
+  sql.ParamByName("NUMEROFAC_").SetInteger(NUMEROFAC_);
+  sql.ParamByName("SERIEFAC_").SetInteger(SERIEFAC_);
+  sql.ExecQuery();
+  sql.Close();
+}
+
+int TAlbaranVenta::ActualizarNota(db::Statement& sql) {
+  db::Query query(*sql.GetDatabase(), *sql.GetTransaction());
+  CheckCabecera(query);
+
+  static const std::string texto = TextoUpdate();
+  sql.Close();
+  sql.SetSQL(texto);
+  BindCabecera(sql);
+  const int filas = TObjetoGestion::ExecuteAndClose(sql);
+  // A note whose key is not stored has nothing to update: its lines and
+  // dues would hang from no header.
+  if (filas < 1) return 0;
+
+  if (TIPO_ == 8 || TIPO_ == 9) {
+    SaveLineas(sql);
+  } else if (TIPO_ == 10) {
+    DeleteAnticipos(sql);
+    if (!GetAnticipos().Empty())
+      SaveAnticipos(sql);
+    else if (!GetReferenciasVto().Empty())
+      InsertReferenciasVto(sql);
+    SaveLineas(sql);
+  }
+  if (GetFacturado()) UpdateCobradoFactura(sql);
+  return filas;
+}
+
+int TAlbaranVenta::Update(db::Statement& sql) {
+  try {
+    if (TIPO_ == 10 && GetCliente().GetTarjetaFidelizacion().GetSaldo() < 0) {
+      const ui::ModalResult respuesta = ui::ShowMessage(
+          ui::TituloAplicacion(),
+          "El saldo de puntos del cliente quedará en NEGATIVO.\n¿Está seguro de continuar?",
+          ui::MsgIcon::Question, ui::mbYesNoCancel);
+      if (respuesta != ui::ModalResult::Yes) {
+        db::Query query(*sql.GetDatabase(), *sql.GetTransaction());
+        Select(query);
+        NotificaCambio();
+        throw Exception("Edición cancelada");
+      }
+    }
+    CheckAnticipo();
+  } catch (const std::exception& e) {
+    ui::ShowMessage(ui::TituloAplicacion(), e.what(), ui::MsgIcon::Information);
+    return 0;
+  }
+
+  SetNuevo(false);
+  SetModificado(false);
+  int resultado = 0;
+  try {
+    resultado = TGuardadoDocumento::Ejecutar(*this, *sql.GetTransaction(),
+                                             [&] { return ActualizarNota(sql); });
+  } catch (const ELineaMostrada&) {
+    resultado = 0;
+  } catch (const std::exception& e) {
+    MostrarError(PrefijoErrorUpdate(), e.what());
+    resultado = 0;
+  }
   return resultado;
 }
 

@@ -29,6 +29,29 @@ public:
   // call wrote is undone, the number and the series' counters put back.
   // The header's rows affected (1), or 0 after a failure.
   int Insert(db::Statement& sql) override;
+  // Loads the note of the key set (header joined with its payment and
+  // shipping methods and sub-account), then its lines; the rows found. The
+  // new and modified flags are cleared even when nothing was found.
+  int Select(db::Query& query) override;
+  // The header from the current row; a failure to read it is shown
+  // ("SetDatos - Albarán de Venta: \n\n") and the columns after it stay
+  // unread.
+  void SetDatos(db::Command& row) override;
+  // Replaces the lines with the stored ones: each line's own load, then the
+  // quantity of the note's kind (a note its served quantity when above 0,
+  // an order its ordered one), the ordered state 1 but for a quote, and the
+  // note's warehouse and salesperson. The lines loaded.
+  int LoadLineas(db::Query& query) override;
+
+  // Asks before a note leaves the customer's card balance below 0 (any
+  // answer but Yes reloads the note and shows "Edición cancelada"), checks
+  // the advance, clears the new and modified flags, then, under a savepoint,
+  // checks and updates the header, writes the lines and the advance dues
+  // and refreshes the collected state of the invoice that holds the note.
+  // Lets no error out, as Insert. A header that is not stored is a failure.
+  // The header's rows affected (1), or 0 after a failure, with nothing of
+  // the call left.
+  int Update(db::Statement& sql) override;
   // Refuses a note that moved loyalty points; else removes its links in
   // both directions, lines, advance dues and due references, releases its
   // repair orders and deletes the header: the header's rows affected.
@@ -81,6 +104,8 @@ protected:
   // The text of a failed save's box: "Save - Albarán de Venta: \n\n" and
   // the error's text.
   virtual std::string PrefijoErrorSave() const;
+  // "Update - Albarán de Venta: \n\n" and the error's text.
+  virtual std::string PrefijoErrorUpdate() const;
 
   // A sales delivery note earns over its lines, dated by its own date; a
   // line counts its total with every tax and levy on it.
@@ -89,6 +114,10 @@ protected:
 private:
   // Insert's steps after its checks of the advance; raises on a failure.
   int InsertarNota(db::Statement& sql);
+  // Update's steps after its checks of the card and the advance.
+  int ActualizarNota(db::Statement& sql);
+  // The invoice that holds the note is collected when all its notes are.
+  void UpdateCobradoFactura(db::Statement& sql);
   // The series, payment method, party and warehouse checks.
   void CheckCabecera(db::Query& query);
   // Binds every header parameter the statement holds.

@@ -11,6 +11,7 @@
 #include "model/documents/AlbaranVenta.h"
 #include "model/invoices/LineaAlmacen.h"
 #include "model/parties/Cliente.h"
+#include "model/pos/TarjetaFidelizacion.h"
 #include "platform/core/Exception.h"
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
@@ -247,6 +248,107 @@ TEST_F(AlbaranVentaSaveTest, DeleteRefusesLoyaltyPointsElseRemovesEverything) {
   Fila orden = Row("SELECT FINALIZADA, FACTURADA FROM ORDEN_REPARACION");
   EXPECT_EQ(orden["FINALIZADA"].AsString(), "N");
   EXPECT_EQ(orden["FACTURADA"].AsString(), "N");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AlbaranVentaSaveTest, SelectReloadsTheSavedNote) {
+  TAlbaranVenta nota;
+  Preparar(nota);
+  nota.TRANSPORTISTA = "Transportes Sil";
+  nota.GetLineas().Get(1)->SetCantServida(0);
+  ASSERT_EQ(nota.Save(sql_), 1);
+  Run("UPDATE LINEASALIDA SET CANT_SERVIDA=2, ALMACEN_='XX', PEDIDO=0 WHERE TIPO_=10 AND "
+      "SERIE_=3 AND NUMERO_=7 AND NUM_LIN=0");
+
+  TAlbaranVenta leida;
+  leida.GetSerie().SetSerie(3);
+  leida.SetNumero(7);
+  EXPECT_EQ(leida.Select(query_), 1);
+  EXPECT_FALSE(leida.GetNuevo());
+  EXPECT_EQ(leida.GetCliente().GetCliente(), 1);
+  EXPECT_EQ(leida.GetCliente().GetDatos().NOMBRE, "Bar Central");
+  EXPECT_EQ(leida.TRANSPORTISTA, "Transportes Sil");
+  EXPECT_DOUBLE_EQ(leida.GetTotal(), 114.95);
+  ASSERT_EQ(leida.GetLineas().Count(), 2);
+  // A note's line loads its served quantity when there is one, else its own.
+  EXPECT_DOUBLE_EQ(leida.GetLineas().Get(0)->GetCantidad(), 2);
+  EXPECT_DOUBLE_EQ(leida.GetLineas().Get(1)->GetCantidad(), 1);
+  EXPECT_EQ(leida.GetLineas().Get(0)->GetPedido(), 1);
+  EXPECT_EQ(leida.GetLineas().Get(0)->GetAlmacen().GetCodigoAlmacen(), "01");
+
+  // Saved again, it updates.
+  leida.TRANSPORTISTA.clear();
+  EXPECT_EQ(leida.Save(sql_), 1);
+  EXPECT_TRUE(Cabecera(7)["TRANSPORTISTA"].IsNull());
+  EXPECT_EQ(Count("LINEASALIDA", "TIPO_=10 AND SERIE_=3 AND NUMERO_=7"), 2);
+}
+
+TEST_F(AlbaranVentaSaveTest, UpdateOfANoteNotStoredWritesNothing) {
+  TAlbaranVenta nota;
+  Preparar(nota);
+  nota.SetNumero(50);
+  EXPECT_EQ(nota.Select(query_), 0);  // nothing found, yet no longer new
+  EXPECT_FALSE(nota.GetNuevo());
+  Preparar(nota);
+  EXPECT_EQ(nota.Save(sql_), 0);
+  EXPECT_EQ(Count("LINEASALIDA", "TIPO_=10 AND SERIE_=3 AND NUMERO_=50"), 0);
+  EXPECT_TRUE(Cabecera(50).empty());
+}
+
+TEST_F(AlbaranVentaSaveTest, ANegativeCardBalanceAsksBeforeTheUpdate) {
+  TAlbaranVenta nota;
+  Preparar(nota);
+  ASSERT_EQ(nota.Save(sql_), 1);
+  for (const ui::ModalResult respuesta :
+       {ui::ModalResult::No, ui::ModalResult::Cancel, ui::ModalResult::Yes}) {
+    dialogs_.Clear();
+    nota.GetCliente().GetTarjetaFidelizacion().SetSaldo(-5);
+    nota.REFERENCIA = "cambiada";
+    dialogs_.Expect(respuesta);
+    if (respuesta != ui::ModalResult::Yes) dialogs_.Expect(ui::ModalResult::OK);
+    const int resultado = nota.Update(sql_);
+    ASSERT_GE(dialogs_.Calls().size(), 1u);
+    EXPECT_EQ(dialogs_.Calls()[0].text,
+              "El saldo de puntos del cliente quedará en NEGATIVO.\n¿Está seguro de continuar?");
+    EXPECT_EQ(dialogs_.Calls()[0].icon, ui::MsgIcon::Question);
+    EXPECT_EQ(dialogs_.Calls()[0].buttons, ui::mbYesNoCancel);
+    if (respuesta == ui::ModalResult::Yes) {
+      EXPECT_EQ(resultado, 1);
+      EXPECT_EQ(Cabecera(7)["REFERENCIA"].AsString(), "cambiada");
+    } else {
+      EXPECT_EQ(resultado, 0);
+      ASSERT_EQ(dialogs_.Calls().size(), 2u);
+      EXPECT_EQ(dialogs_.Calls()[1].text, "Edición cancelada");
+      EXPECT_EQ(nota.REFERENCIA, "");  // reloaded
+      EXPECT_EQ(Cabecera(7)["REFERENCIA"].AsString(), "");
+    }
+  }
+}
+
+TEST_F(AlbaranVentaSaveTest, UpdatingANoteRefreshesItsInvoicesCollectedState) {
+  Run("INSERT INTO FACTURA (SERIE_, FACTURA_, COBRADO) VALUES (3, 1, 'N')");
+  for (int numero : {5, 6})
+    Run("UPDATE SALIDAALMACEN SET FACTURADO='S', SERIEFAC_=3, NUMEROFAC_=1, COBRADO='S' WHERE "
+        "NUMEROSALIDA_=" +
+        std::to_string(numero));
+  TAlbaranVenta nota;
+  Preparar(nota);
+  ASSERT_EQ(nota.Save(sql_), 1);
+  Run("UPDATE SALIDAALMACEN SET FACTURADO='S', SERIEFAC_=3, NUMEROFAC_=1 WHERE NUMEROSALIDA_=7");
+  nota.GetSerie().SetSerie(3);
+  ASSERT_EQ(nota.Select(query_), 1);
+
+  for (const bool cobrado : {false, true}) {
+    SCOPED_TRACE(cobrado);
+    nota.SetCobrado(cobrado);
+    ASSERT_EQ(nota.Save(sql_), 1);
+    EXPECT_EQ(
+        Row("SELECT COBRADO FROM FACTURA WHERE SERIE_=3 AND FACTURA_=1")["COBRADO"].AsString(),
+        cobrado ? "S" : "N");
+  }
 }
 
 }  // namespace
