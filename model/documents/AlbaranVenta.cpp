@@ -4,6 +4,7 @@
 #include "model/articles/Articulo.h"
 #include "model/articles/ConjuntoDesgloses.h"
 #include "model/articles/Desglose.h"
+#include "model/articles/Familia.h"
 #include "model/articles/Iva.h"
 #include "model/articles/Kit.h"
 #include "model/articles/Marca.h"
@@ -22,6 +23,7 @@
 #include "model/parties/Vendedor.h"
 #include "model/pos/TarjetaFidelizacion.h"
 #include "model/pos/TipoVenta.h"
+#include "model/pricing/Rapel.h"
 #include "model/treasury/FormaPago.h"
 #include "platform/core/Exception.h"
 #include "platform/db/Query.h"
@@ -954,6 +956,7 @@ int TAlbaranVenta::ApplyStock(db::Statement& sql) {
   SetStock(true);
   NotificaCambio();
   UpdateStockFlag(sql);
+  ApplyRapel(sql);
   return 1;
 }
 
@@ -965,7 +968,55 @@ int TAlbaranVenta::RevertStock(db::Statement& sql) {
   SetStock(false);
   NotificaCambio();
   UpdateStockFlag(sql);
+  RevertRapel(sql);
   return 1;
+}
+
+void TAlbaranVenta::ApplyRapel(db::Statement& sql) { MarcarRapel(sql, true); }
+
+void TAlbaranVenta::RevertRapel(db::Statement& sql) { MarcarRapel(sql, false); }
+
+void TAlbaranVenta::MarcarRapel(db::Statement& sql, bool aplicar) {
+  db::Query busqueda(*sql.GetDatabase(), *sql.GetTransaction());
+  db::Query carga(*sql.GetDatabase(), *sql.GetTransaction());
+  db::Statement escritura(*sql.GetDatabase(), *sql.GetTransaction());
+  for (TLineaAlmacen& linea : GetLineas()) {
+    TArticulo& articulo = linea.GetArticulo();
+    TAlmacen& almacen = linea.GetAlmacen();
+    if (almacen.GetCodigoAlmacen().empty()) almacen.Assign(GetAlmacen());
+    almacen.SetOwner(&articulo);
+
+    const TSubFamilia* subFamilia = articulo.GetSubFamilia();
+    const TFamilia* familia = articulo.GetFamilia();
+    busqueda.Close();
+    busqueda.SetSQL(
+        "SELECT * FROM RAPEL R WHERE (CLIENTE_ = :CLIENTE_) AND (ARTICULO_ = :ARTICULO_ OR "
+        "FAMILIA_ = :FAMILIA_ OR SUBFAMILIA_ = :SUBFAMILIA_) AND (FECHAINI <= :FECHA AND :FECHA "
+        "<= FECHAFIN) ORDER BY RAPEL_ ASC ");
+    busqueda.ParamByName("CLIENTE_").SetInteger(GetCliente().GetCliente());
+    busqueda.ParamByName("ARTICULO_").SetString(articulo.GetArticulo());
+    busqueda.ParamByName("FAMILIA_").SetString(familia ? familia->GetFamilia() : std::string());
+    busqueda.ParamByName("SUBFAMILIA_")
+        .SetString(subFamilia ? subFamilia->GetSubFamilia() : std::string());
+    busqueda.ParamByName("FECHA").SetDateTime(DateOf(FECHA));
+    if (!busqueda.OpenFirst()) {
+      busqueda.Close();
+      continue;
+    }
+    const int32_t codigo = busqueda.FieldByName("RAPEL_").AsInteger();
+    busqueda.Close();
+
+    TRapel rapel;
+    rapel.SetRapel(codigo);
+    double importe = 0;
+    if (rapel.Select(carga) > 0) {
+      rapel.CalculaRapel(carga);
+      if (aplicar) importe = rapel.CalculaImporteLinea(linea);
+    }
+    linea.SetRapelGenerado(aplicar ? importe : 0);
+    linea.SetRapelCodigo(aplicar ? codigo : 0);
+    linea.UpdateRapel(escritura);
+  }
 }
 
 // ---------------------------------------------------------------------------

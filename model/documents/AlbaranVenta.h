@@ -76,6 +76,14 @@ public:
   // the flag is cleared and stored.
   int RevertStock(db::Statement& sql) override;
 
+  // Mark each line with the lowest-coded rebate of the note's customer in
+  // force at the note's date for the line's article, family or subfamily
+  // (its amount the line's share once the rebate is recomputed), or clear
+  // the mark; lines without such a rebate stay as they are. Database errors
+  // reach the caller.
+  void ApplyRapel(db::Statement& sql);
+  void RevertRapel(db::Statement& sql);
+
   // Whether exactly one row holds the note's key.
   bool ExisteNumero(db::Query& query);
   // Writes the held stock flag ("S"/"N") to the stored row; rows affected.
@@ -138,4 +146,6 @@ private:
   // ApplyStock's and RevertStock's movement; s is 1 to take the goods out,
   // -1 to put them back.
   void MoverStock(db::Statement& sql, double s);
+  // ApplyRapel's and RevertRapel's walk.
+  void MarcarRapel(db::Statement& sql, bool aplicar);
 };

@@ -6,6 +6,7 @@
 
 #include "model/articles/Almacen.h"
 #include "model/articles/Articulo.h"
+#include "model/articles/Familia.h"
 #include "model/articles/Iva.h"
 #include "model/core/Serie.h"
 #include "model/documents/AlbaranVenta.h"
@@ -349,6 +350,34 @@ TEST_F(AlbaranVentaSaveTest, UpdatingANoteRefreshesItsInvoicesCollectedState) {
         Row("SELECT COBRADO FROM FACTURA WHERE SERIE_=3 AND FACTURA_=1")["COBRADO"].AsString(),
         cobrado ? "S" : "N");
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AlbaranVentaSaveTest, TheStockMarksTheLinesWithTheirRebate) {
+  // Both in force today, the last day of each: the lowest code wins,
+  // whatever its scope.
+  Run("INSERT INTO RAPEL (RAPEL_, NOMBRE, CLIENTE_, FECHAINI, FECHAFIN, FAMILIA_, TIPO_RAPEL, "
+      "CERRADO) VALUES (3, 'Familia', 1, '2020-01-01', CURRENT_DATE, 'F1', 1, 'N')");
+  Run("INSERT INTO RAPEL (RAPEL_, NOMBRE, CLIENTE_, FECHAINI, FECHAFIN, ARTICULO_, TIPO_RAPEL, "
+      "CERRADO) VALUES (7, 'Artículo', 1, '2020-01-01', CURRENT_DATE, 'DOCENA', 1, 'N')");
+  TAlbaranVenta nota;
+  Preparar(nota);
+  for (TLineaAlmacen& linea : nota.GetLineas()) linea.GetArticulo().GetFamilia()->SetFamilia("F1");
+  ASSERT_EQ(nota.Save(sql_), 1);
+
+  const std::string donde =
+      "SELECT RAPEL_CODIGO, RAPEL_GENERADO FROM LINEASALIDA WHERE TIPO_=10 AND SERIE_=3 AND "
+      "NUMERO_=7 AND NUM_LIN=0";
+  ASSERT_EQ(nota.ApplyStock(sql_), 1);
+  EXPECT_EQ(Row(donde)["RAPEL_CODIGO"].AsInt64(), 3);
+  EXPECT_EQ(nota.GetLineas().Get(0)->GetRapelCodigo(), 3);
+
+  ASSERT_EQ(nota.RevertStock(sql_), 1);
+  EXPECT_TRUE(Row(donde)["RAPEL_CODIGO"].IsNull());
+  EXPECT_EQ(Row(donde)["RAPEL_GENERADO"].AsDouble(), 0);
 }
 
 }  // namespace
