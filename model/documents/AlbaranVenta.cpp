@@ -202,6 +202,105 @@ void TAlbaranVenta::SetDatos(db::Command& row) {
   }
 }
 
+int TAlbaranVenta::ReloadCabecera(db::Query& query) {
+  query.Close();
+  query.SetSQL(
+      "SELECT * FROM salidaalmacen WHERE numerosalida_ = :NUMEROSALIDA_ AND SERIE_ = :SERIE_ AND "
+      "TIPO_ = :TIPO_");
+  query.ParamByName("NUMEROSALIDA_").SetInteger(GetNumero());
+  query.ParamByName("SERIE_").SetInteger(GetSerieCodigo());
+  query.ParamByName("TIPO_").SetInteger(TIPO_);
+  query.Open();
+  const int filas = query.IsEmpty() ? 0 : query.RecordCount();
+  if (filas > 0) {
+    auto real = [&](std::string_view nombre) {
+      db::Field& f = query.FieldByName(nombre);
+      return f.IsNull() ? 0.0 : f.AsDouble();
+    };
+    auto entero = [&](std::string_view nombre) {
+      db::Field& f = query.FieldByName(nombre);
+      return f.IsNull() ? 0 : f.AsInteger();
+    };
+    auto texto = [&](std::string_view nombre) {
+      db::Field& f = query.FieldByName(nombre);
+      return f.IsNull() ? std::string() : f.AsString();
+    };
+    TIPO_ = entero("TIPO_");
+    SetNumero(entero("NUMEROSALIDA_"));
+    BASE1 = real("BASE1");
+    BASE2 = real("BASE2");
+    BASE3 = real("BASE3");
+    BASEEXENTA = real("BASEEXENTA");
+    TOTALIVA = real("TOTALIVA");
+    TOTALRECARGO = real("TOTALRECARGO");
+    TOTALBASE = real("TOTALBASE");
+    SetFacturado(texto("FACTURADO") == "S");
+    if (GetFacturado()) {
+      SERIEFAC_ = entero("SERIEFAC_");
+      NUMEROFAC_ = entero("NUMEROFAC_");
+      FECHAFAC =
+          query.FieldByName("FECHAFAC").IsNull() ? 0 : query.FieldByName("FECHAFAC").AsDateTime();
+    }
+    FECHA = query.FieldByName("FECHA").IsNull() ? 0 : query.FieldByName("FECHA").AsDateTime();
+    IMPORTEDTO = real("IMPORTEDTO");
+    SetImporteRecFinanciero(real("IMPORTERECFINANCIERO"));
+    IVA1 = real("IVA1");
+    IVA2 = real("IVA2");
+    IVA3 = real("IVA3");
+    SetTotal(real("TOTAL"));
+    NOMCLI = texto("NOMCLI");
+    NUMBULTOS = entero("NUMBULTOS");
+    NUMLINEAS = entero("NUMLINEAS");
+    PORDTO = real("PORDTO");
+    SetPorRecFinanciero(real("PORRECFINANCIERO"));
+    GetIvaPortes().SetCodigoIva(entero("CODIVAPORTES"));
+    PORTES = real("PORTES");
+    IVAPORTES = real("IVAPORTES");
+    RECPORTES = real("RECPORTES");
+    RECARGO1 = real("RECARGO1");
+    RECARGO2 = real("RECARGO2");
+    RECARGO3 = real("RECARGO3");
+    REFERENCIA = texto("REFERENCIA");
+    SUBTOTAL = real("SUBTOTAL");
+    SetStock(texto("STOCK") == "S");
+    SetCobrado(texto("COBRADO") == "S");
+    SetServido(entero("SERVIDO"));
+    SetPedido(entero("PEDIDO"));
+    GetSerie().SetSerie(entero("SERIE_"));
+    GetCliente().SetCliente(entero("CLIENTE_"));
+    GetAlmacen().SetCodigoAlmacen(texto("ALMACEN_"));
+    GetVendedor().Vendedor = texto("VENDEDOR_");
+    direccionEnvio_->SetDatos(query);
+    OBSERVACIONES = texto("OBSERVACIONES");
+    IMPRETENCION = real("IMPRETENCION");
+    TOTALTASAS = real("TOTALTASAS");
+    TOTALIVA_TASAS = real("TOTALIVA_TASAS");
+    TOTALRECARGO_TASAS = real("TOTALRECARGO_TASAS");
+    SetEnviadoEmail(texto("ENVIADO_EMAIL") == "S");
+  }
+  query.Close();
+  SetNuevo(false);
+  SetModificado(false);
+  return filas;
+}
+
+TAlbaranVenta& TAlbaranVenta::AssignLineas(const TAlbaranVenta& other) {
+  for (const TLineaAlmacen& linea : other.GetLineas()) {
+    auto copia = std::make_unique<TLineaAlmacen>();
+    copia->Assign(linea);
+    copia->SetServido(0);
+    copia->SetPedido(0);
+    copia->Entrada = nullptr;
+    AddLinea(std::move(copia));
+  }
+  GetAlmacen().Assign(other.GetAlmacen());
+  PORTES = other.PORTES;
+  GetIvaPortes().Assign(other.GetIvaPortes());
+  contactoPropio_->Assign(*other.contactoPropio_);
+  *tipoVenta_ = *other.tipoVenta_;
+  return *this;
+}
+
 int TAlbaranVenta::LoadLineas(db::Query& query) {
   ClearLineas();
   std::vector<int32_t> numeros;

@@ -37,6 +37,14 @@ public:
   // ("SetDatos - Albarán de Venta: \n\n") and the columns after it stay
   // unread.
   void SetDatos(db::Command& row) override;
+  // Re-reads the stored header's totals, states and codes, loading none of
+  // its objects; the rows found. The new and modified flags are cleared
+  // even when nothing was found.
+  int ReloadCabecera(db::Query& query) override;
+  // Appends copies of the other note's lines (served and ordered states 0,
+  // owned by this note) and takes its warehouse, carriage and its VAT type,
+  // contact and sale type. This note.
+  TAlbaranVenta& AssignLineas(const TAlbaranVenta& other);
   // Replaces the lines with the stored ones: each line's own load, then the
   // quantity of the note's kind (a note its served quantity when above 0,
   // an order its ordered one), the ordered state 1 but for a quote, and the

@@ -13,6 +13,7 @@
 #include "model/invoices/LineaAlmacen.h"
 #include "model/parties/Cliente.h"
 #include "model/pos/TarjetaFidelizacion.h"
+#include "model/treasury/VtoAnticipoCobro.h"
 #include "platform/core/Exception.h"
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
@@ -378,6 +379,49 @@ TEST_F(AlbaranVentaSaveTest, TheStockMarksTheLinesWithTheirRebate) {
   ASSERT_EQ(nota.RevertStock(sql_), 1);
   EXPECT_TRUE(Row(donde)["RAPEL_CODIGO"].IsNull());
   EXPECT_EQ(Row(donde)["RAPEL_GENERADO"].AsDouble(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AlbaranVentaSaveTest, TheAdvanceDueIsStoredWithTheNoteAndReloaded) {
+  Run("INSERT INTO CONCEPTOCARTERA (CONCEPTO_, TIPO_, DESCRIPCION, PARTIDA, CONTRAPARTIDA) "
+      "VALUES (5, 'C', 'Cobro anticipo', 'H', '57000001')");
+  TAlbaranVenta nota;
+  Preparar(nota);
+  TVtoAnticipoCobro* anticipo = nota.GetAnticipos().Add(std::make_unique<TVtoAnticipoCobro>());
+  anticipo->SetFecha(EncodeDate(2024, 6, 3));
+  anticipo->SetImporte(20);
+  anticipo->SetNumero(1);
+  anticipo->SetConCartera(5);
+  ASSERT_EQ(nota.Save(sql_), 1);
+
+  EXPECT_EQ(Count("VTOANTICOBRO", "TIPO_=10 AND SERIE_=3 AND NUMEROSALIDA_=7"), 1);
+  EXPECT_EQ(Count("VENCIMIENTO",
+                  "TIPO='A' AND VENCIMIENTO_=" + std::to_string(anticipo->GetVencimiento())),
+            1);
+  EXPECT_EQ(
+      Count("MOVIMIENTOCARTERA", "VENCIMIENTO_=" + std::to_string(anticipo->GetVencimiento())), 2);
+
+  TAlbaranVenta leida;
+  leida.GetSerie().SetSerie(3);
+  leida.SetNumero(7);
+  ASSERT_EQ(leida.Select(query_), 1);
+  ASSERT_EQ(leida.GetAnticipos().Count(), 1);
+  EXPECT_DOUBLE_EQ(leida.GetAnticipos().Get(0)->GetImporte(), 20);
+
+  // The header alone, with none of its objects loaded.
+  TAlbaranVenta cabecera;
+  cabecera.GetSerie().SetSerie(3);
+  cabecera.SetNumero(7);
+  EXPECT_EQ(cabecera.ReloadCabecera(query_), 1);
+  EXPECT_DOUBLE_EQ(cabecera.GetTotal(), 114.95);
+  EXPECT_EQ(cabecera.GetCliente().GetCliente(), 1);
+  EXPECT_EQ(cabecera.GetLineas().Count(), 0);
+  cabecera.SetNumero(99);
+  EXPECT_EQ(cabecera.ReloadCabecera(query_), 0);
+  EXPECT_FALSE(cabecera.GetNuevo());
 }
 
 }  // namespace

@@ -215,3 +215,33 @@ TEST_F(AlbaranVentaStockTest, NotificationsAroundTheTotalsAndKeptByACopy) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AlbaranVentaTest, AssignLineasAppendsCopiesWithClearedStates) {
+  TAlbaranVenta origen;
+  origen.GetAlmacen().SetCodigoAlmacen("02");
+  origen.PORTES = 7;
+  for (int i = 0; i < 3; ++i) {
+    TLineaAlmacen& linea = Linea(origen, i + 1, 2);
+    linea.SetServido(1);
+    linea.SetPedido(2);
+  }
+  TAlbaranVenta nota;
+  Linea(nota, 1, 1);
+  Linea(nota, 1, 1);
+
+  EXPECT_EQ(&nota.AssignLineas(origen), &nota);
+  ASSERT_EQ(nota.GetLineas().Count(), 5);
+  for (int i = 2; i < 5; ++i) {
+    const TLineaAlmacen& linea = *nota.GetLineas().Get(i);
+    EXPECT_EQ(linea.GetServido(), 0);
+    EXPECT_EQ(linea.GetPedido(), 0);
+    EXPECT_EQ(linea.Salida, &nota);
+    EXPECT_EQ(linea.GetCantidad(), i - 1);
+  }
+  EXPECT_EQ(nota.GetAlmacen().GetCodigoAlmacen(), "02");
+  EXPECT_EQ(nota.PORTES, 7);
+}
+
+}  // namespace
