@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "app/DialogoSobreSplash.h"
+#include "platform/ui/TituloAplicacion.h"
 
 TApplication& Application() {
   static TApplication application;
@@ -12,6 +13,7 @@ TApplication& Application() {
 
 void TApplication::SetTitle(const std::string& title) {
   title_ = title;
+  ui::SetTituloAplicacion(title);
   if (QCoreApplication::instance())
     QCoreApplication::setApplicationName(QString::fromStdString(title));
 }
@@ -43,6 +45,7 @@ int TApplication::Run() {
 
 void TApplication::Reset() {
   title_ = kTituloAplicacion;
+  ui::SetTituloAplicacion(title_);
   Tag = 0;
   terminated_ = false;
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "model/core/GuardadoDocumento.h"
 #include "model/core/RowFields.h"
 #include "model/core/Serie.h"
 #include "model/pos/DetalleTjtaFidelizacion.h"
@@ -76,34 +77,10 @@ int TDocumento::Save(db::Statement& sql) {
   db::Query query(*sql.GetDatabase(), *sql.GetTransaction());
   CalculateTotales(query);
 
-  // A failed insert must not leave its number taken nor its counter moved:
+  // A failed save must not leave its number taken nor its counter moved:
   // the caller may correct the document and save it again.
-  const int32_t numero = numero_;
-  std::array<int32_t, TSerie::kNumContadores> contadores{};
-  for (size_t i = 0; i < contadores.size(); ++i)
-    contadores[i] = serie_->GetContador(static_cast<TSerie::Contador>(i));
-  auto devolver = [&] {
-    numero_ = numero;
-    for (size_t i = 0; i < contadores.size(); ++i)
-      serie_->SetContador(static_cast<TSerie::Contador>(i), contadores[i]);
-  };
-
-  TPuntoGuardado punto(*sql.GetTransaction());
-  int resultado = 0;
-  try {
-    resultado = nuevo_ ? Insert(sql) : Update(sql);
-  } catch (...) {
-    punto.Rollback();
-    devolver();
-    throw;
-  }
-  if (resultado > 0) {
-    punto.Release();
-  } else {
-    punto.Rollback();
-    devolver();
-  }
-  return resultado;
+  return TGuardadoDocumento::Ejecutar(*this, *sql.GetTransaction(),
+                                      [&] { return nuevo_ ? Insert(sql) : Update(sql); });
 }
 
 std::optional<TDocumento::TDatosPuntos> TDocumento::GetDatosPuntos() const { return std::nullopt; }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -123,6 +124,19 @@ public:
   bool HasFirma() const { return !firma_.empty(); }
   TDateTime GetFechaFirma() const { return fechaFirma_; }
   void SetFechaFirma(TDateTime value) { fechaFirma_ = value; }
+
+  // Notifications a form may hang on a document: OnBeforeCalculate when the
+  // totals start, OnChange when they end and when the stock flag is set.
+  // Unassigned after construction; called with no sender. Copies of a
+  // goods document keep them.
+  std::function<void()> OnChange;
+  std::function<void()> OnBeforeCalculate;
+  void NotificaCambio() const {
+    if (OnChange) OnChange();
+  }
+  void NotificaAntesCalcular() const {
+    if (OnBeforeCalculate) OnBeforeCalculate();
+  }
 
   // Created and destroyed by the documents that have one (sales delivery
   // note, sales invoice); null in the others.

@@ -161,6 +161,8 @@ int TEntradaAlmacen::ClearReferenciasVto() { return partes_.referenciasVto.Clear
 
 void TEntradaAlmacen::Assign(const TEntradaAlmacen& other) {
   if (&other == this) return;
+  OnChange = other.OnChange;
+  OnBeforeCalculate = other.OnBeforeCalculate;
   partes_.AssignCompaneros(other.partes_);
   GetSerie().Assign(other.GetSerie());
   AssignCabecera(other);

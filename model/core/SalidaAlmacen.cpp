@@ -185,6 +185,8 @@ int TSalidaAlmacen::ClearReferenciasVto() { return partes_.referenciasVto.Clear(
 
 void TSalidaAlmacen::Assign(const TSalidaAlmacen& other) {
   if (&other == this) return;
+  OnChange = other.OnChange;
+  OnBeforeCalculate = other.OnBeforeCalculate;
   partes_.AssignCompaneros(other.partes_);
   GetSerie().Assign(other.GetSerie());
   AssignCabecera(other);
