@@ -1,0 +1,156 @@
+#include "partners/heineken/forms/FiltroHeineken.h"
+
+#include <QAction>
+#include <QCalendarWidget>
+#include <QDate>
+#include <QDialog>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "platform/core/Exception.h"
+#include "platform/core/FormatSettings.h"
+#include "platform/ui/DialogService.h"
+#include "util/widgets/NumeroKeyDown.h"
+
+namespace {
+
+// The calendar pop-up, run through the dialog service like every modal form.
+class TCalendarioFecha : public QDialog, public ui::ModalForm {
+public:
+  TCalendarioFecha(QWidget* owner, const QDate& inicial) : QDialog(owner) {
+    setObjectName("FCalendarioFecha");
+    setWindowTitle(QStringLiteral("Seleccione una Fecha"));
+    auto* layout = new QVBoxLayout(this);
+    calendario = new QCalendarWidget(this);
+    calendario->setObjectName("calendario");
+    if (inicial.isValid()) calendario->setSelectedDate(inicial);
+    layout->addWidget(calendario);
+    connect(calendario, &QCalendarWidget::activated, this, [this] { done(1); });
+  }
+  std::string FormName() const override { return objectName().toStdString(); }
+  ui::ModalResult ExecModal() override {
+    return exec() == 1 ? ui::ModalResult::OK : ui::ModalResult::Cancel;
+  }
+  QCalendarWidget* calendario;
+};
+
+class TeclasFiltro : public QObject {
+public:
+  TeclasFiltro(QLineEdit* edit, bool numerico, filtro_heineken::Navegacion navegacion)
+      : QObject(edit), edit_(edit), numerico_(numerico), navegacion_(std::move(navegacion)) {}
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != edit_ || event->type() != QEvent::KeyPress) return false;
+    auto* keyEvent = static_cast<QKeyEvent*>(event);
+    if (keyEvent->key() == Qt::Key_Tab || keyEvent->key() == Qt::Key_Backtab) return false;
+    int key = keyEvent->key();
+    if (numerico_) HandleNumeroKeyDown(edit_, key, keyEvent->modifiers(), edit_->maxLength());
+    if (key == 0) return true;
+    return navegacion_(edit_, key);
+  }
+
+private:
+  QLineEdit* edit_;
+  bool numerico_;
+  filtro_heineken::Navegacion navegacion_;
+};
+
+}  // namespace
+
+TEditFecha::TEditFecha(QWidget* parent) : QLineEdit(parent) {
+  auto* calendario = addAction(QIcon::fromTheme("x-office-calendar"), QLineEdit::TrailingPosition);
+  calendario->setToolTip(QStringLiteral("Seleccione una Fecha"));
+  connect(calendario, &QAction::triggered, this, [this] { AbreCalendario(); });
+}
+
+TDateTime TEditFecha::Date() const { return StrToDate(text().toStdString()); }
+
+void TEditFecha::SetDate(TDateTime value) {
+  setText(QString::fromStdString(DateToStr(value)));
+}
+
+void TEditFecha::AbreCalendario() {
+  TDateTime actual = 0;
+  QDate inicial;
+  if (TryStrToDate(text().toStdString(), actual)) {
+    const DateParts p = DecodeDateTime(actual);
+    inicial = QDate(p.year, p.month, p.day);
+  }
+  TCalendarioFecha calendario(window(), inicial);
+  if (ui::Dialogs().RunModal(calendario) != ui::ModalResult::OK) return;
+  const QDate d = calendario.calendario->selectedDate();
+  SetDate(EncodeDate(d.year(), d.month(), d.day()));
+}
+
+namespace filtro_heineken {
+
+bool Navega(QDialog& dialogo, const std::vector<QWidget*>& orden, QWidget* sender, int key,
+            QPushButton* aceptar) {
+  if (sender == nullptr) return false;
+  const auto it = std::find(orden.begin(), orden.end(), sender);
+  const auto indice = it == orden.end() ? -1 : static_cast<int>(it - orden.begin());
+  switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      if (indice >= 0 && indice + 1 < static_cast<int>(orden.size())) orden[indice + 1]->setFocus();
+      return true;
+    case Qt::Key_Escape:
+      if (indice == 0)
+        dialogo.done(2);
+      else if (indice > 0)
+        orden[indice - 1]->setFocus();
+      return true;
+    case Qt::Key_End:
+      aceptar->setFocus();
+      return true;
+    default:
+      return false;
+  }
+}
+
+void InstalaTeclas(QLineEdit* edit, bool numerico, Navegacion navegacion) {
+  edit->installEventFilter(new TeclasFiltro(edit, numerico, std::move(navegacion)));
+}
+
+bool Rechaza(QWidget* foco, const char* texto) {
+  ui::ShowMessage(kErrorDatos, texto, ui::MsgIcon::Stop, ui::mbOK);
+  foco->setFocus();
+  return false;
+}
+
+bool LeeFecha(TEditFecha* edit, TDateTime& fecha) {
+  try {
+    fecha = edit->Date();
+    return true;
+  } catch (const Exception& e) {
+    ui::ShowMessage(kErrorDatos, e.what(), ui::MsgIcon::Stop, ui::mbOK);
+    edit->setFocus();
+    return false;
+  }
+}
+
+void PartesFecha(TDateTime fecha, std::string& dia, std::string& mes, std::string& anio) {
+  const DateParts p = DecodeDateTime(fecha);
+  dia = std::to_string(p.day);
+  mes = std::to_string(p.month);
+  anio = std::to_string(p.year);
+}
+
+TDateTime Hoy() { return DateOf(Now()); }
+
+long long Entero(const QLineEdit* edit) { return StrToInt64Def(edit->text().toStdString(), 0); }
+
+std::string Texto(const QLineEdit* edit) { return edit->text().toStdString(); }
+
+std::string Une(const std::vector<std::string>& lineas) {
+  std::string sql;
+  for (size_t i = 0; i < lineas.size(); ++i) {
+    if (i > 0) sql += '\n';
+    sql += lineas[i];
+  }
+  return sql;
+}
+
+}  // namespace filtro_heineken
