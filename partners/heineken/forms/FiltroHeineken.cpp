@@ -67,9 +67,7 @@ TEditFecha::TEditFecha(QWidget* parent) : QLineEdit(parent) {
 
 TDateTime TEditFecha::Date() const { return StrToDate(text().toStdString()); }
 
-void TEditFecha::SetDate(TDateTime value) {
-  setText(QString::fromStdString(DateToStr(value)));
-}
+void TEditFecha::SetDate(TDateTime value) { setText(QString::fromStdString(DateToStr(value))); }
 
 void TEditFecha::AbreCalendario() {
   TDateTime actual = 0;

@@ -172,10 +172,10 @@ TFFiltroAlbaranesHeineken::TFFiltroAlbaranesHeineken(QWidget* owner) : QDialog(o
   connect(bbAceptar, &QPushButton::clicked, this, [this] { bbAceptarClick(); });
   connect(bbCancelar, &QPushButton::clicked, this, [this] { done(2); });
 
-  orden_ = {edSerieIni,   edSerieFin,        edNumAlbaranIni, edNumAlbaranFin, deFechaIni,
-            deFechaFin,   edClienteIni,      edClienteFin,    edHESAIni,       edHESAFin,
-            cbTipoTransmision, edFamilia,    edGrupoCliente,  deFechaEnvio,
-            cbIncluirTraspasadas, bbAceptar, bbCancelar};
+  orden_ = {edSerieIni,        edSerieFin,   edNumAlbaranIni, edNumAlbaranFin, deFechaIni,
+            deFechaFin,        edClienteIni, edClienteFin,    edHESAIni,       edHESAFin,
+            cbTipoTransmision, edFamilia,    edGrupoCliente,  deFechaEnvio,    cbIncluirTraspasadas,
+            bbAceptar,         bbCancelar};
   for (size_t i = 1; i < orden_.size(); ++i) setTabOrder(orden_[i - 1], orden_[i]);
   auto navega = [this](QWidget* sender, int key) { return HandleNavegacion(sender, key); };
   for (QLineEdit* e : {edSerieIni, edSerieFin, edNumAlbaranIni, edNumAlbaranFin, edClienteIni,
@@ -246,8 +246,8 @@ std::string TFFiltroAlbaranesHeineken::SetTiposPorTransmision() {
 
 // Lines 4 to 19 of the line query, with the customer range on the note's
 // column for the grouped one.
-std::vector<std::string> TFFiltroAlbaranesHeineken::LineasFiltro(bool grupo,
-                                                                 const std::string& proveedor) const {
+std::vector<std::string> TFFiltroAlbaranesHeineken::LineasFiltro(
+    bool grupo, const std::string& proveedor) const {
   std::vector<std::string> l = {
       "FROM LINEASALIDA LS ",
       "LEFT JOIN SALIDAALMACEN SA ON (LS.TIPO_=SA.TIPO_) AND (LS.SERIE_=SA.SERIE_) AND "
@@ -328,9 +328,9 @@ void TFFiltroAlbaranesHeineken::SetParametros(db::Query& query, const std::strin
   if (!query.Prepared()) query.Prepare();
 }
 
-int TFFiltroAlbaranesHeineken::Execute(db::Query& query1, db::Query& query2,
-                                       int& tipoTransmision, std::string& anioEnvio,
-                                       std::string& mesEnvio, std::string& diaEnvio) {
+int TFFiltroAlbaranesHeineken::Execute(db::Query& query1, db::Query& query2, int& tipoTransmision,
+                                       std::string& anioEnvio, std::string& mesEnvio,
+                                       std::string& diaEnvio) {
   const int resultado = ui::ModalResultCode(ui::Dialogs().RunModal(*this));
   if (resultado == 1) {
     SetTiposPorTransmision();

@@ -88,15 +88,18 @@ TFFiltroClientesHeineken::TFFiltroClientesHeineken(QWidget* owner) : QDialog(own
   connect(bbAceptar, &QPushButton::clicked, this, [this] { bbAceptarClick(); });
   connect(bbCancelar, &QPushButton::clicked, this, [this] { done(2); });
 
-  orden_ = {edClienteIni,     edClienteFin,   edHESAIni, edHESAFin,  deFechaAltaIni, deFechaAltaFin,
-            edTipoClienteIni, edTipoClienteFin, edGrupoCliente, bbAceptar, bbCancelar};
+  orden_ = {edClienteIni,   edClienteFin,   edHESAIni,        edHESAFin,
+            deFechaAltaIni, deFechaAltaFin, edTipoClienteIni, edTipoClienteFin,
+            edGrupoCliente, bbAceptar,      bbCancelar};
   for (size_t i = 1; i < orden_.size(); ++i) setTabOrder(orden_[i - 1], orden_[i]);
   auto navega = [this](QWidget* sender, int key) { return HandleNavegacion(sender, key); };
-  for (QLineEdit* e : {edClienteIni, edClienteFin, edTipoClienteIni, edTipoClienteFin, edGrupoCliente})
+  for (QLineEdit* e :
+       {edClienteIni, edClienteFin, edTipoClienteIni, edTipoClienteFin, edGrupoCliente})
     InstalaTeclas(e, true, navega);
   // The Heineken codes only get the navigation: here they keep their values.
-  for (QLineEdit* e : {static_cast<QLineEdit*>(edHESAIni), static_cast<QLineEdit*>(edHESAFin),
-                       static_cast<QLineEdit*>(deFechaAltaIni), static_cast<QLineEdit*>(deFechaAltaFin)})
+  for (QLineEdit* e :
+       {static_cast<QLineEdit*>(edHESAIni), static_cast<QLineEdit*>(edHESAFin),
+        static_cast<QLineEdit*>(deFechaAltaIni), static_cast<QLineEdit*>(deFechaAltaFin)})
     InstalaTeclas(e, false, navega);
 }
 

@@ -118,7 +118,8 @@ TFFiltroVentasHeineken::TFFiltroVentasHeineken(QWidget* owner) : QDialog(owner) 
       {new QLabel(QStringLiteral("Num. Albarán:"), this), {edNumAlbaranIni, edNumAlbaranFin}},
       {new QLabel(QStringLiteral("Fecha Albarán:"), this), {deFechaIni, deFechaFin}},
       {new QLabel(QStringLiteral("Artículo:"), this),
-       {conBoton(edArticuloIni, bbBuscarArticuloIni), conBoton(edArticuloFin, bbBuscarArticuloFin)}},
+       {conBoton(edArticuloIni, bbBuscarArticuloIni),
+        conBoton(edArticuloFin, bbBuscarArticuloFin)}},
       {new QLabel(QStringLiteral("Familia:"), this),
        {conBoton(edFamiliaIni, BBuscarFamiliaIni), conBoton(edFamiliaFin, BBuscarFamiliaFin)}},
       {new QLabel(QStringLiteral("Cliente:"), this), {edClienteIni, edClienteFin}},
@@ -164,10 +165,10 @@ TFFiltroVentasHeineken::TFFiltroVentasHeineken(QWidget* owner) : QDialog(owner) 
   connect(BBuscarFamiliaIni, &QPushButton::clicked, this, [this] { BBuscarFamiliaIniClick(); });
   connect(BBuscarFamiliaFin, &QPushButton::clicked, this, [this] { BBuscarFamiliaFinClick(); });
 
-  orden_ = {edSerieIni,    edSerieFin,     edNumAlbaranIni,  edNumAlbaranFin,  deFechaIni,
-            deFechaFin,    edArticuloIni,  edArticuloFin,    edFamiliaIni,     edFamiliaFin,
-            edClienteIni,  edClienteFin,   edHESAIni,        edHESAFin,        edTipoClienteIni,
-            edTipoClienteFin, edGrupoCliente, deFechaEnvio,  cbMesCompleto,    bbAceptar,
+  orden_ = {edSerieIni,       edSerieFin,     edNumAlbaranIni, edNumAlbaranFin, deFechaIni,
+            deFechaFin,       edArticuloIni,  edArticuloFin,   edFamiliaIni,    edFamiliaFin,
+            edClienteIni,     edClienteFin,   edHESAIni,       edHESAFin,       edTipoClienteIni,
+            edTipoClienteFin, edGrupoCliente, deFechaEnvio,    cbMesCompleto,   bbAceptar,
             bbCancelar};
   for (size_t i = 1; i < orden_.size(); ++i) setTabOrder(orden_[i - 1], orden_[i]);
   auto navega = [this](QWidget* sender, int key) { return HandleNavegacion(sender, key); };
