@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "platform/core/Exception.h"
@@ -60,7 +61,10 @@ private:
 }  // namespace
 
 TEditFecha::TEditFecha(QWidget* parent) : QLineEdit(parent) {
-  auto* calendario = addAction(QIcon::fromTheme("x-office-calendar"), QLineEdit::TrailingPosition);
+  // Without an icon theme the calendar still needs something to click.
+  QIcon icono = QIcon::fromTheme("x-office-calendar");
+  if (icono.isNull()) icono = style()->standardIcon(QStyle::SP_ArrowDown);
+  auto* calendario = addAction(icono, QLineEdit::TrailingPosition);
   calendario->setToolTip(QStringLiteral("Seleccione una Fecha"));
   connect(calendario, &QAction::triggered, this, [this] { AbreCalendario(); });
 }

@@ -135,6 +135,7 @@ TFFiltroAlbaranesHeineken::TFFiltroAlbaranesHeineken(QWidget* owner) : QDialog(o
   BBuscarFamilia->setObjectName("BBuscarFamilia");
   BBuscarFamilia->setToolTip(QStringLiteral("Buscar Familia..."));
   BBuscarFamilia->setFocusPolicy(Qt::NoFocus);
+  BBuscarFamilia->setFixedWidth(BBuscarFamilia->sizeHint().height() + 4);
   connect(BBuscarFamilia, &QPushButton::clicked, this, [this] { BBuscarFamiliaClick(); });
   auto* familia = new QHBoxLayout;
   familia->addWidget(edFamilia);
@@ -155,7 +156,6 @@ TFFiltroAlbaranesHeineken::TFFiltroAlbaranesHeineken(QWidget* owner) : QDialog(o
   ++fila;
   cbIncluirTraspasadas = new QCheckBox(QStringLiteral("Incluir ya traspasadas:"), this);
   cbIncluirTraspasadas->setObjectName("cbIncluirTraspasadas");
-  cbIncluirTraspasadas->setLayoutDirection(Qt::RightToLeft);
   cbIncluirTraspasadas->setChecked(true);
   rejilla->addWidget(cbIncluirTraspasadas, fila, 0, 1, 2, Qt::AlignLeft);
   layout->addLayout(rejilla);

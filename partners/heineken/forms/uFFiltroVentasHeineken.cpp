@@ -43,6 +43,7 @@ QPushButton* NuevoBoton(QWidget* padre, const char* nombre, const char* pista) {
   boton->setObjectName(nombre);
   boton->setToolTip(QString::fromUtf8(pista));
   boton->setFocusPolicy(Qt::NoFocus);
+  boton->setFixedWidth(boton->sizeHint().height() + 4);
   return boton;
 }
 
