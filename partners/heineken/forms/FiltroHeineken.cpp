@@ -13,7 +13,6 @@
 #include "platform/core/Exception.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/ui/DialogService.h"
-#include "util/widgets/NumeroKeyDown.h"
 
 namespace {
 
@@ -39,23 +38,21 @@ public:
 
 class TeclasFiltro : public QObject {
 public:
-  TeclasFiltro(QLineEdit* edit, bool numerico, filtro_heineken::Navegacion navegacion)
-      : QObject(edit), edit_(edit), numerico_(numerico), navegacion_(std::move(navegacion)) {}
+  TeclasFiltro(QLineEdit* edit, filtro_heineken::TeclaPulsada handler)
+      : QObject(edit), edit_(edit), handler_(std::move(handler)) {}
 
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (watched != edit_ || event->type() != QEvent::KeyPress) return false;
     auto* keyEvent = static_cast<QKeyEvent*>(event);
     if (keyEvent->key() == Qt::Key_Tab || keyEvent->key() == Qt::Key_Backtab) return false;
     int key = keyEvent->key();
-    if (numerico_) HandleNumeroKeyDown(edit_, key, keyEvent->modifiers(), edit_->maxLength());
-    if (key == 0) return true;
-    return navegacion_(edit_, key);
+    handler_(edit_, key, keyEvent->modifiers());
+    return key == 0;
   }
 
 private:
   QLineEdit* edit_;
-  bool numerico_;
-  filtro_heineken::Navegacion navegacion_;
+  filtro_heineken::TeclaPulsada handler_;
 };
 
 }  // namespace
@@ -112,8 +109,8 @@ bool Navega(QDialog& dialogo, const std::vector<QWidget*>& orden, QWidget* sende
   }
 }
 
-void InstalaTeclas(QLineEdit* edit, bool numerico, Navegacion navegacion) {
-  edit->installEventFilter(new TeclasFiltro(edit, numerico, std::move(navegacion)));
+void InstalaTeclas(QLineEdit* edit, TeclaPulsada handler) {
+  edit->installEventFilter(new TeclasFiltro(edit, std::move(handler)));
 }
 
 bool Rechaza(QWidget* foco, const char* texto) {

@@ -41,11 +41,10 @@ inline constexpr const char* kRangoInvertido = "Filtro Inicial mayor a Filtro Fi
 bool Navega(QDialog& dialogo, const std::vector<QWidget*>& orden, QWidget* sender, int key,
             QPushButton* aceptar);
 
-// Routes an edit's key presses: a numeric edit first through
-// HandleNumeroKeyDown with its maximum length, then every key that is left
-// to `navegacion`, which answers whether it used it.
-using Navegacion = std::function<bool(QWidget* sender, int key)>;
-void InstalaTeclas(QLineEdit* edit, bool numerico, Navegacion navegacion);
+// Routes an edit's key presses to its form's key-down handler
+// (edNumeroKeyDown, edTextoKeyDown); a key the handler sets to 0 is used up.
+using TeclaPulsada = std::function<void(QLineEdit* sender, int& key, Qt::KeyboardModifiers shift)>;
+void InstalaTeclas(QLineEdit* edit, TeclaPulsada handler);
 
 // The range message with its focus; always false, so a check reads
 // `if (b < a) return Rechaza(control);`.

@@ -14,6 +14,7 @@
 #include "platform/db/Query.h"
 #include "ui/ConexionFormularios.h"
 #include "ui/FBuscarFamilia.h"
+#include "util/widgets/NumeroKeyDown.h"
 
 using namespace filtro_heineken;
 
@@ -177,13 +178,18 @@ TFFiltroAlbaranesHeineken::TFFiltroAlbaranesHeineken(QWidget* owner) : QDialog(o
             cbTipoTransmision, edFamilia,    edGrupoCliente,  deFechaEnvio,    cbIncluirTraspasadas,
             bbAceptar,         bbCancelar};
   for (size_t i = 1; i < orden_.size(); ++i) setTabOrder(orden_[i - 1], orden_[i]);
-  auto navega = [this](QWidget* sender, int key) { return HandleNavegacion(sender, key); };
+  auto numero = [this](QLineEdit* e, int& key, Qt::KeyboardModifiers shift) {
+    edNumeroKeyDown(e, key, shift);
+  };
+  auto texto = [this](QLineEdit* e, int& key, Qt::KeyboardModifiers shift) {
+    edTextoKeyDown(e, key, shift);
+  };
   for (QLineEdit* e : {edSerieIni, edSerieFin, edNumAlbaranIni, edNumAlbaranFin, edClienteIni,
                        edClienteFin, edTipoClienteIni, edTipoClienteFin, edGrupoCliente})
-    InstalaTeclas(e, true, navega);
+    InstalaTeclas(e, numero);
   for (QLineEdit* e : {static_cast<QLineEdit*>(deFechaIni), static_cast<QLineEdit*>(deFechaFin),
                        static_cast<QLineEdit*>(deFechaEnvio), edHESAIni, edHESAFin, edFamilia})
-    InstalaTeclas(e, false, navega);
+    InstalaTeclas(e, texto);
   resize(520, sizeHint().height());
 }
 
@@ -204,8 +210,18 @@ void TFFiltroAlbaranesHeineken::showEvent(QShowEvent* event) {
 
 void TFFiltroAlbaranesHeineken::FormShow() { edSerieIni->setFocus(); }
 
-bool TFFiltroAlbaranesHeineken::HandleNavegacion(QWidget* sender, int key) {
-  return Navega(*this, orden_, sender, key, bbAceptar);
+void TFFiltroAlbaranesHeineken::HandleNavegacion(QWidget* sender, int& key) {
+  if (Navega(*this, orden_, sender, key, bbAceptar)) key = 0;
+}
+
+void TFFiltroAlbaranesHeineken::edNumeroKeyDown(QLineEdit* sender, int& key,
+                                                Qt::KeyboardModifiers shift) {
+  HandleNumeroKeyDown(sender, key, shift, sender->maxLength());
+  if (key != 0) HandleNavegacion(sender, key);
+}
+
+void TFFiltroAlbaranesHeineken::edTextoKeyDown(QLineEdit* sender, int& key, Qt::KeyboardModifiers) {
+  HandleNavegacion(sender, key);
 }
 
 void TFFiltroAlbaranesHeineken::BBuscarFamiliaClick() {

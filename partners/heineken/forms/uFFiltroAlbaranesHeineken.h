@@ -55,7 +55,12 @@ public:
   void FormShow();
   void bbAceptarClick();
   void BBuscarFamiliaClick();
-  bool HandleNavegacion(QWidget* sender, int key);
+  // Enter, Escape and End move between the controls (used keys become 0).
+  void HandleNavegacion(QWidget* sender, int& key);
+  // The code edits: kept zero-padded to their maximum length, then navigation.
+  void edNumeroKeyDown(QLineEdit* sender, int& key, Qt::KeyboardModifiers shift);
+  // The other edits: navigation only.
+  void edTextoKeyDown(QLineEdit* sender, int& key, Qt::KeyboardModifiers shift);
 
   // On OK writes the grouped query into `query1` and the line query into
   // `query2` (prepared, not opened); whatever the result, hands back the

@@ -9,6 +9,7 @@
 
 #include "partners/heineken/forms/FiltroHeineken.h"
 #include "platform/db/Query.h"
+#include "util/widgets/NumeroKeyDown.h"
 
 using namespace filtro_heineken;
 
@@ -92,15 +93,20 @@ TFFiltroClientesHeineken::TFFiltroClientesHeineken(QWidget* owner) : QDialog(own
             deFechaAltaIni, deFechaAltaFin, edTipoClienteIni, edTipoClienteFin,
             edGrupoCliente, bbAceptar,      bbCancelar};
   for (size_t i = 1; i < orden_.size(); ++i) setTabOrder(orden_[i - 1], orden_[i]);
-  auto navega = [this](QWidget* sender, int key) { return HandleNavegacion(sender, key); };
+  auto numero = [this](QLineEdit* e, int& key, Qt::KeyboardModifiers shift) {
+    edNumeroKeyDown(e, key, shift);
+  };
+  auto texto = [this](QLineEdit* e, int& key, Qt::KeyboardModifiers shift) {
+    edTextoKeyDown(e, key, shift);
+  };
   for (QLineEdit* e :
        {edClienteIni, edClienteFin, edTipoClienteIni, edTipoClienteFin, edGrupoCliente})
-    InstalaTeclas(e, true, navega);
+    InstalaTeclas(e, numero);
   // The Heineken codes only get the navigation: here they keep their values.
   for (QLineEdit* e :
        {static_cast<QLineEdit*>(edHESAIni), static_cast<QLineEdit*>(edHESAFin),
         static_cast<QLineEdit*>(deFechaAltaIni), static_cast<QLineEdit*>(deFechaAltaFin)})
-    InstalaTeclas(e, false, navega);
+    InstalaTeclas(e, texto);
 }
 
 TFFiltroClientesHeineken::~TFFiltroClientesHeineken() = default;
@@ -116,8 +122,18 @@ void TFFiltroClientesHeineken::showEvent(QShowEvent* event) {
 
 void TFFiltroClientesHeineken::FormShow() { edClienteIni->setFocus(); }
 
-bool TFFiltroClientesHeineken::HandleNavegacion(QWidget* sender, int key) {
-  return Navega(*this, orden_, sender, key, bbAceptar);
+void TFFiltroClientesHeineken::HandleNavegacion(QWidget* sender, int& key) {
+  if (Navega(*this, orden_, sender, key, bbAceptar)) key = 0;
+}
+
+void TFFiltroClientesHeineken::edNumeroKeyDown(QLineEdit* sender, int& key,
+                                               Qt::KeyboardModifiers shift) {
+  HandleNumeroKeyDown(sender, key, shift, sender->maxLength());
+  if (key != 0) HandleNavegacion(sender, key);
+}
+
+void TFFiltroClientesHeineken::edTextoKeyDown(QLineEdit* sender, int& key, Qt::KeyboardModifiers) {
+  HandleNavegacion(sender, key);
 }
 
 void TFFiltroClientesHeineken::bbAceptarClick() {

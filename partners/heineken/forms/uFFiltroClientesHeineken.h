@@ -39,7 +39,12 @@ public:
 
   void FormShow();
   void bbAceptarClick();
-  bool HandleNavegacion(QWidget* sender, int key);
+  // Enter, Escape and End move between the controls (used keys become 0).
+  void HandleNavegacion(QWidget* sender, int& key);
+  // The code edits: kept zero-padded to their maximum length, then navigation.
+  void edNumeroKeyDown(QLineEdit* sender, int& key, Qt::KeyboardModifiers shift);
+  // The other edits: navigation only.
+  void edTextoKeyDown(QLineEdit* sender, int& key, Qt::KeyboardModifiers shift);
 
   // On OK writes the customer query into `query` (prepared, not opened) and
   // the six date texts; otherwise touches nothing. The modal result.

@@ -14,6 +14,7 @@
 #include "ui/ConexionFormularios.h"
 #include "ui/FBuscarArticulo.h"
 #include "ui/FBuscarFamilia.h"
+#include "util/widgets/NumeroKeyDown.h"
 
 using namespace filtro_heineken;
 
@@ -172,14 +173,19 @@ TFFiltroVentasHeineken::TFFiltroVentasHeineken(QWidget* owner) : QDialog(owner) 
             edTipoClienteFin, edGrupoCliente, deFechaEnvio,    cbMesCompleto,   bbAceptar,
             bbCancelar};
   for (size_t i = 1; i < orden_.size(); ++i) setTabOrder(orden_[i - 1], orden_[i]);
-  auto navega = [this](QWidget* sender, int key) { return HandleNavegacion(sender, key); };
+  auto numero = [this](QLineEdit* e, int& key, Qt::KeyboardModifiers shift) {
+    edNumeroKeyDown(e, key, shift);
+  };
+  auto texto = [this](QLineEdit* e, int& key, Qt::KeyboardModifiers shift) {
+    edTextoKeyDown(e, key, shift);
+  };
   for (QLineEdit* e : {edSerieIni, edSerieFin, edNumAlbaranIni, edNumAlbaranFin, edClienteIni,
                        edClienteFin, edTipoClienteIni, edTipoClienteFin, edGrupoCliente})
-    InstalaTeclas(e, true, navega);
+    InstalaTeclas(e, numero);
   for (QLineEdit* e : {static_cast<QLineEdit*>(deFechaIni), static_cast<QLineEdit*>(deFechaFin),
                        static_cast<QLineEdit*>(deFechaEnvio), edArticuloIni, edArticuloFin,
                        edFamiliaIni, edFamiliaFin, edHESAIni, edHESAFin})
-    InstalaTeclas(e, false, navega);
+    InstalaTeclas(e, texto);
   resize(560, sizeHint().height());
 }
 
@@ -200,8 +206,18 @@ void TFFiltroVentasHeineken::showEvent(QShowEvent* event) {
 
 void TFFiltroVentasHeineken::FormShow() { edSerieIni->setFocus(); }
 
-bool TFFiltroVentasHeineken::HandleNavegacion(QWidget* sender, int key) {
-  return Navega(*this, orden_, sender, key, bbAceptar);
+void TFFiltroVentasHeineken::HandleNavegacion(QWidget* sender, int& key) {
+  if (Navega(*this, orden_, sender, key, bbAceptar)) key = 0;
+}
+
+void TFFiltroVentasHeineken::edNumeroKeyDown(QLineEdit* sender, int& key,
+                                             Qt::KeyboardModifiers shift) {
+  HandleNumeroKeyDown(sender, key, shift, sender->maxLength());
+  if (key != 0) HandleNavegacion(sender, key);
+}
+
+void TFFiltroVentasHeineken::edTextoKeyDown(QLineEdit* sender, int& key, Qt::KeyboardModifiers) {
+  HandleNavegacion(sender, key);
 }
 
 void TFFiltroVentasHeineken::cbMesCompletoClick() {

@@ -63,7 +63,12 @@ public:
   void bbBuscarArticuloFinClick();
   void BBuscarFamiliaIniClick();
   void BBuscarFamiliaFinClick();
-  bool HandleNavegacion(QWidget* sender, int key);
+  // Enter, Escape and End move between the controls (used keys become 0).
+  void HandleNavegacion(QWidget* sender, int& key);
+  // The code edits: kept zero-padded to their maximum length, then navigation.
+  void edNumeroKeyDown(QLineEdit* sender, int& key, Qt::KeyboardModifiers shift);
+  // The other edits: navigation only.
+  void edTextoKeyDown(QLineEdit* sender, int& key, Qt::KeyboardModifiers shift);
 
   // On OK writes the sales-line query into `query` (prepared, not opened);
   // whatever the result, hands back the whole-month flag and the send date.
