@@ -137,6 +137,11 @@ void PartesFecha(TDateTime fecha, std::string& dia, std::string& mes, std::strin
   anio = std::to_string(p.year);
 }
 
+void PartesFecha(const TEditFecha* edit, std::string& dia, std::string& mes, std::string& anio) {
+  TDateTime fecha = 0;
+  if (TryStrToDate(edit->text().toStdString(), fecha)) PartesFecha(fecha, dia, mes, anio);
+}
+
 TDateTime Hoy() { return DateOf(Now()); }
 
 long long Entero(const QLineEdit* edit) { return StrToInt64Def(edit->text().toStdString(), 0); }

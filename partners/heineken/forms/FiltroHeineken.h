@@ -57,6 +57,10 @@ bool LeeFecha(TEditFecha* edit, TDateTime& fecha);
 // Day, month and year of a date as decimal numbers without leading zeros.
 void PartesFecha(TDateTime fecha, std::string& dia, std::string& mes, std::string& anio);
 
+// The same for a date edit's text; a text that is no date leaves the three
+// as they were (the edit can hold any text, a cancelled run is not checked).
+void PartesFecha(const TEditFecha* edit, std::string& dia, std::string& mes, std::string& anio);
+
 // Today, without the time of day.
 TDateTime Hoy();
 

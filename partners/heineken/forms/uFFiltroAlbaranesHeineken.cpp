@@ -238,6 +238,9 @@ void TFFiltroAlbaranesHeineken::bbAceptarClick() {
   if (edClienteFin->text() < edClienteIni->text()) return (void)Rechaza(edClienteFin);
   if (edHESAFin->text() < edHESAIni->text()) return (void)Rechaza(edHESAFin);
   if (edTipoClienteFin->text() < edTipoClienteIni->text()) return (void)Rechaza(edTipoClienteFin);
+  // The send date goes into the files: it must be one.
+  TDateTime envio = 0;
+  if (!LeeFecha(deFechaEnvio, envio)) return;
   done(1);
 }
 
@@ -360,6 +363,6 @@ int TFFiltroAlbaranesHeineken::Execute(db::Query& query1, db::Query& query2, int
     SetParametros(query1, proveedor, propiedad);
   }
   tipoTransmision = IndiceTransmision();
-  PartesFecha(deFechaEnvio->Date(), diaEnvio, mesEnvio, anioEnvio);
+  PartesFecha(deFechaEnvio, diaEnvio, mesEnvio, anioEnvio);
   return resultado;
 }

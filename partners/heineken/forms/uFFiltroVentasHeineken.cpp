@@ -256,6 +256,10 @@ void TFFiltroVentasHeineken::bbAceptarClick() {
   if (edClienteFin->text() < edClienteIni->text()) return (void)Rechaza(edClienteFin);
   if (edHESAFin->text() < edHESAIni->text()) return (void)Rechaza(edHESAFin);
   if (edTipoClienteFin->text() < edTipoClienteIni->text()) return (void)Rechaza(edTipoClienteFin);
+  // The send date goes into the file: it must be one, unless it is the
+  // whole-month text "99/…", which the file takes as it stands.
+  TDateTime envio = 0;
+  if (!cbMesCompleto->isChecked() && !LeeFecha(deFechaEnvio, envio)) return;
   if (cbMesCompleto->isChecked()) {
     // One calendar month: the same month of the same year at both ends.
     const DateParts a = DecodeDateTime(ini);
@@ -352,7 +356,7 @@ int TFFiltroVentasHeineken::Execute(db::Query& query, std::string& diaEnvio, boo
     mesEnvio = texto.size() > 3 ? texto.substr(3, 2) : std::string();
     anioEnvio = texto.size() > 6 ? texto.substr(6, 4) : std::string();
   } else {
-    PartesFecha(deFechaEnvio->Date(), diaEnvio, mesEnvio, anioEnvio);
+    PartesFecha(deFechaEnvio, diaEnvio, mesEnvio, anioEnvio);
   }
   return resultado;
 }

@@ -467,6 +467,22 @@ TEST_F(FiltroAlbaranesTest, AnEndDateBeforeTheStartIsRefused) {
   EXPECT_EQ(dialogs_.Calls()[0].text, filtro_heineken::kRangoInvertido);
   EXPECT_EQ(form.focusWidget(), form.deFechaFin);
   EXPECT_EQ(form.result(), 0);
+
+  // A send date that is no date stops the check too; a cancelled run then
+  // hands back the type and leaves the date texts as they were.
+  form.deFechaFin->setText("01/01/2024");
+  form.deFechaEnvio->setText("xx");
+  dialogs_.Clear();
+  dialogs_.Expect(ui::ModalResult::OK);
+  form.bbAceptarClick();
+  ASSERT_EQ(dialogs_.Calls().size(), 1u);
+  EXPECT_EQ(dialogs_.Calls()[0].text, "'xx' no es una fecha válida");
+  EXPECT_EQ(form.focusWidget(), form.deFechaEnvio);
+  EXPECT_EQ(form.result(), 0);
+  dia_ = mes_ = anio_ = "0";
+  EXPECT_EQ(Ejecuta(form, ui::ModalResult::Cancel), 2);
+  EXPECT_EQ(tipo_, 0);
+  EXPECT_EQ(dia_ + mes_ + anio_, "000");
 }
 
 // ---- sales --------------------------------------------------------------------
