@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QString>
 
+#include "partners/heineken/forms/EditFecha.h"
 #include "platform/core/DateTime.h"
 
 class QDialog;
@@ -15,19 +16,6 @@ class QPushButton;
 // What the three Heineken export filters share: the date edit, the key
 // handling of their edits, the navigation between controls, the range
 // message and the bits of query building that every one of them repeats.
-
-// A date edit that keeps its text as typed: the sales filter writes
-// "99/03/2024" into its send date, which no real date edit could hold. The
-// button beside it opens a calendar titled "Seleccione una Fecha".
-class TEditFecha : public QLineEdit {
-public:
-  explicit TEditFecha(QWidget* parent);
-  // The date of the text, read as StrToDate reads it (raises on no date).
-  TDateTime Date() const;
-  void SetDate(TDateTime value);
-  // Opens the calendar and takes the chosen day.
-  void AbreCalendario();
-};
 
 namespace filtro_heineken {
 
