@@ -1,6 +1,7 @@
 #include "partners/heineken/forms/FormulariosHeineken.h"
 
-#include "partners/forms/FSocioPendiente.h"
+#include "partners/heineken/forms/uFFiltroAlbaranesHeineken.h"
+#include "partners/heineken/forms/uFFiltroVentasHeineken.h"
 #include "partners/heineken/forms/uImpExpHeineken.h"
 
 TFormularioSocio* FImpExpHeineken = nullptr;
@@ -12,11 +13,9 @@ std::unique_ptr<TFormularioSocio> CreaImpExpHeineken(QWidget* owner) {
 }
 
 std::unique_ptr<TFormularioSocio> CreaFiltroAlbaranesHeineken(QWidget* owner) {
-  return std::make_unique<TFSocioPendiente>(owner, "FFiltroAlbaranesHeineken",
-                                            QStringLiteral("Filtro de albaranes Heineken"));
+  return std::make_unique<TFFiltroAlbaranesHeineken>(owner);
 }
 
 std::unique_ptr<TFormularioSocio> CreaFiltroVentasHeineken(QWidget* owner) {
-  return std::make_unique<TFSocioPendiente>(owner, "FFiltroVentasHeineken",
-                                            QStringLiteral("Filtro de ventas Heineken"));
+  return std::make_unique<TFFiltroVentasHeineken>(owner);
 }

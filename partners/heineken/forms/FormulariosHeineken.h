@@ -1,8 +1,7 @@
 #pragma once
 #include "partners/forms/FormularioSocio.h"
 
-// The Heineken forms as the shell builds them. The two filters are still the
-// placeholder window under the form's own name.
+// The Heineken forms as the shell builds them.
 
 // TFImpExpHeineken: the import and export form.
 std::unique_ptr<TFormularioSocio> CreaImpExpHeineken(QWidget* owner);
