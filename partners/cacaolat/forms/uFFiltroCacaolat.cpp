@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScreen>
+#include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -124,6 +125,9 @@ void TFFiltroCacaolat::CreaComponentes() {
     a->setObjectName(nombre);
     if (barra && barra->Count() > imagenBarra)
       a->setIcon(QIcon(QPixmap::fromImage(barra->Image(imagenBarra))));
+    else  // no data module's pictures: the style's, so the buttons stay small
+      a->setIcon(style()->standardIcon(imagenBarra == 5 ? QStyle::SP_FileDialogNewFolder
+                                                        : QStyle::SP_TrashIcon));
     return a;
   };
   // A list of codes with its small tool bar of add and remove.
@@ -140,6 +144,8 @@ void TFFiltroCacaolat::CreaComponentes() {
     tb->setOrientation(Qt::Vertical);
     tb->setIconSize(QSize(22, 22));
     tb->setFocusPolicy(Qt::NoFocus);
+    // The pictures only; the captions show as the buttons' hints.
+    tb->setToolButtonStyle(Qt::ToolButtonIconOnly);
     tb->addAction(anadir);
     tb->addAction(quitar);
     auto* fila = new QHBoxLayout;
