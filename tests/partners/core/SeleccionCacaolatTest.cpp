@@ -256,6 +256,46 @@ TEST_F(SeleccionCacaolatTest, ArticlesFollowTheArticleConditionsOnly) {
   EXPECT_EQ(Columna(TListaCacaolat::Articulos, 1), (Filas{"A2"}));
 }
 
+// Counts the window's hooks around each load.
+class Destino : public TDestinoCargaCacaolat {
+public:
+  void Comienza(TListaCacaolat) override { ++comienzos; }
+  void Termina(TListaCacaolat) override { ++terminos; }
+  int comienzos = 0;
+  int terminos = 0;
+};
+
+TEST(SeleccionCacaolatErrorTest, ADatabaseErrorKeepsTheListsLoadedAndClearsTheRunFlag) {
+  db::Database base;
+  TestDatabase::OpenEmbedded(base, TestDatabase::Get().NewCompanyDatabase());
+  {
+    db::Transaction tr(base);
+    db::Statement s(base, tr);
+    s.SetSQL("INSERT INTO ARTICULO (ARTICULO_, NOMBRE) VALUES ('A1', 'AGUA')");
+    s.ExecQuery();
+    // The salespeople's query names a column this database lacks.
+    s.SetSQL("ALTER TABLE VENDEDOR DROP NIF");
+    s.ExecQuery();
+    tr.Commit();
+  }
+  db::Transaction tr(base);
+  db::Query q(base, tr);
+  TEstadoProceso estado;
+  Destino destino;
+  TSeleccionCacaolat sel;
+  sel.Filtra(Diciembre());
+  sel.LoadArticulos(q, estado, &destino);
+  sel.LoadRutas(q);
+  EXPECT_ANY_THROW(sel.LoadVendedores(q, estado, &destino));
+  EXPECT_EQ(sel.Lista(TListaCacaolat::Articulos).Count(), 1u);
+  EXPECT_FALSE(estado.EnProceso());
+  EXPECT_FALSE(estado.Progreso().visible);
+  EXPECT_EQ(destino.comienzos, 2);
+  EXPECT_EQ(destino.terminos, 2);
+  EXPECT_EQ(estado.Progreso().estado, "Cargando vendedores...");
+  if (tr.InTransaction()) tr.Rollback();
+}
+
 TEST(SentenciaCacaolatTest, TheDefaultSelectionHoldsOnlyTheJoinsTheNotesAndTheDates) {
   TFiltroCacaolat f = Diciembre();
   const TSentencia s = SQLFiltro(f);

@@ -217,4 +217,24 @@ TEST_F(ExpCacaolatTest, FiltrarLoadsTheSelectedSalesAndTheirMasterData) {
   EXPECT_EQ(Columna(form.lvVentas, 1), (Filas{"0001/0000123", "0001/0000125"}));
 }
 
+TEST_F(ExpCacaolatTest, DetenerAsksOnlyWhileAStepRunsAndRollsBack) {
+  TFExpCacaolat form;
+  form.bbDetenerClick();
+  EXPECT_TRUE(dialogs_.Calls().empty());
+
+  form.Estado().SetEnProceso(true);
+  dialogs_.ExpectCustom(7);
+  form.bbDetenerClick();
+  EXPECT_TRUE(form.Procesando());
+
+  if (!main_.InTransaction()) main_.StartTransaction();
+  dialogs_.ExpectCustom(6);
+  form.bbDetenerClick();
+  EXPECT_FALSE(form.Procesando());
+  EXPECT_FALSE(main_.InTransaction());
+  ASSERT_EQ(dialogs_.Calls().size(), 2u);
+  EXPECT_EQ(dialogs_.Calls()[1].text, "¿Desea detener el proceso?");
+  EXPECT_EQ(dialogs_.Calls()[1].caption, "Exportación Datos Cacaolat");
+}
+
 }  // namespace
