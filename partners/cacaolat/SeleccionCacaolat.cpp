@@ -228,10 +228,20 @@ TSeleccionCacaolat::TSeleccionCacaolat() {
 
 std::string_view TSeleccionCacaolat::Campo(TListaCacaolat lista, size_t fila,
                                            std::string_view columna) const {
+  return Campo(lista, fila, IndiceCampo(lista, columna));
+}
+
+int TSeleccionCacaolat::IndiceCampo(TListaCacaolat lista, std::string_view columna) const {
+  const std::vector<std::string>& columnas = listas_[Indice(lista)].columnas;
+  for (size_t k = 0; k < columnas.size(); ++k)
+    if (columnas[k] == columna) return static_cast<int>(k);
+  return -1;
+}
+
+std::string_view TSeleccionCacaolat::Campo(TListaCacaolat lista, size_t fila, int indice) const {
+  if (indice < 0) return {};
   const TListaLeida& l = listas_[Indice(lista)];
-  for (size_t k = 0; k < l.columnas.size(); ++k)
-    if (l.columnas[k] == columna) return l.registros.SubItem(fila, l.visibles + k);
-  return {};
+  return l.registros.SubItem(fila, l.visibles + static_cast<size_t>(indice));
 }
 
 void TSeleccionCacaolat::Filtra(const TFiltroCacaolat& filtro) {

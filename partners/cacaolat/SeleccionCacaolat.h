@@ -99,6 +99,10 @@ public:
   // A row's value of result column `columna` (any column of its query, not
   // only the shown ones), as text; NULL is empty, an unknown column too.
   std::string_view Campo(TListaCacaolat lista, size_t fila, std::string_view columna) const;
+  // The same by the column's place, for a writer that looks each name up
+  // once per file (-1, from IndiceCampo, for an unknown column: empty).
+  int IndiceCampo(TListaCacaolat lista, std::string_view columna) const;
+  std::string_view Campo(TListaCacaolat lista, size_t fila, int indice) const;
   // The result columns of the last load of `lista`, in the query's order.
   const std::vector<std::string>& Columnas(TListaCacaolat lista) const {
     return listas_[Indice(lista)].columnas;

@@ -158,6 +158,9 @@ TEST_F(SeleccionCacaolatTest, TheDefaultsSelectTheLinesOfTheMovedSalesNotesOfThe
   // The writers read any column of the row by name.
   EXPECT_EQ(sel_.Campo(TListaCacaolat::Ventas, 0, "C_RUTA_"), "R1");
   EXPECT_EQ(sel_.Campo(TListaCacaolat::Ventas, 2, "SA_VENDEDOR_"), "V2");
+  EXPECT_EQ(sel_.Campo(TListaCacaolat::Ventas, 0, "NO_EXISTE"), "");
+  const int cantidad = sel_.IndiceCampo(TListaCacaolat::Ventas, "LS_CANTIDAD");
+  EXPECT_EQ(sel_.Campo(TListaCacaolat::Ventas, 0, cantidad), "12");
 
   EXPECT_EQ(Columna(TListaCacaolat::Vendedores, 1), (Filas{"O'B", "V1", "V2"}));
   EXPECT_EQ(Columna(TListaCacaolat::Clientes, 1), (Filas{"5", "12", "200"}));
