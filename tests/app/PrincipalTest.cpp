@@ -11,6 +11,7 @@
 #include "partners/begano/forms/FormulariosBegano.h"
 #include "partners/begano/forms/uImportarBegano.h"
 #include "partners/cacaolat/forms/FormulariosCacaolat.h"
+#include "partners/cacaolat/forms/uExpCacaolat.h"
 #include "partners/estrellagalicia/forms/FormulariosEstrellaGalicia.h"
 #include "partners/estrellagalicia/forms/uImpExpEstrellaGalicia.h"
 #include "partners/forms/FSocioPendiente.h"
@@ -149,7 +150,7 @@ TEST_F(PrincipalTest, EachButtonBuildsItsFormForOneRunAndFreesIt) {
   // The placeholders and Estrella Galicia's form count their live instances.
   auto vivosSocios = [] {
     return TFSocioPendiente::Vivos() + TFImpExpEstrellaGalicia::Vivos() +
-           TFImpExpHeineken::Vivos() + TFImportacionTien21::Vivos();
+           TFImpExpHeineken::Vivos() + TFImportacionTien21::Vivos() + TFExpCacaolat::Vivos();
   };
   const int vivos = vivosSocios();
   std::vector<QObject*> instancias;
@@ -172,6 +173,8 @@ TEST_F(PrincipalTest, EachButtonBuildsItsFormForOneRunAndFreesIt) {
         EXPECT_NE(dynamic_cast<TFImpExpHeineken*>(&modal), nullptr);
       else if (c.global == &FImportacionTien21)
         EXPECT_NE(dynamic_cast<TFImportacionTien21*>(&modal), nullptr);
+      else if (c.global == &FExpCacaolat)
+        EXPECT_NE(dynamic_cast<TFExpCacaolat*>(&modal), nullptr);
       else
         EXPECT_NE(dynamic_cast<TFSocioPendiente*>(&modal), nullptr);
       EXPECT_EQ(*c.global, dynamic_cast<TFormularioSocio*>(&modal));

@@ -1,9 +1,7 @@
 #pragma once
 #include "partners/forms/FormularioSocio.h"
 
-// The Cacaolat forms as the shell builds them. Until the partner's interface
-// is part of the program each factory builds the placeholder window under
-// the form's own name.
+// The Cacaolat forms as the shell builds them.
 
 // TFExpCacaolat: the export form.
 std::unique_ptr<TFormularioSocio> CreaExpCacaolat(QWidget* owner);
