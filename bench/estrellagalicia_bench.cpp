@@ -5,7 +5,9 @@
 // ratio (target: at most 3x) and the bytes a listed record costs (target: at
 // most 1 KB).
 //
-//   estrellagalicia_bench [records]     (default 100000)
+//   estrellagalicia_bench [records] [clientes|articulos]     (default 100000, both)
+//
+// Naming one step runs that step alone, which is what a profile of it wants.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -319,8 +321,9 @@ int main(int argc, char** argv) {
   std::printf("  load into lvArticulos:                                %8.3f s\n", load);
   std::printf("  load / parse: %.2fx (target <= 3x)\n", load / parse);
   std::printf("  store per record: %.0f bytes (target <= 1024)\n", porRegistro);
-  CasoClientes(raiz);
-  CasoArticulos(raiz);
+  const std::string solo = argc > 2 ? argv[2] : "";
+  if (solo.empty() || solo == "clientes") CasoClientes(raiz);
+  if (solo.empty() || solo == "articulos") CasoArticulos(raiz);
   std::error_code ec;
   fs::remove_all(raiz, ec);
   return 0;

@@ -1,5 +1,7 @@
 #include "model/core/Columnas.h"
 
+#include <unordered_map>
+
 #include "model/core/ColumnWidth.h"
 #include "model/core/RowFields.h"
 #include "platform/core/Exception.h"
@@ -12,6 +14,72 @@ namespace columnas {
 namespace detail {
 
 bool MismoNombre(std::string_view a, std::string_view b) { return SameText(a, b); }
+
+namespace {
+
+// Column names are ASCII identifiers: folding ASCII alone keeps a look-up
+// free of allocations, and anything else falls back to SameText.
+char Mayuscula(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+struct HashSinCaso {
+  using is_transparent = void;
+  size_t operator()(std::string_view texto) const {
+    size_t h = 1469598103934665603ull;
+    for (char c : texto) h = (h ^ static_cast<unsigned char>(Mayuscula(c))) * 1099511628211ull;
+    return h;
+  }
+};
+
+struct IgualSinCaso {
+  using is_transparent = void;
+  bool operator()(std::string_view a, std::string_view b) const {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+      if (Mayuscula(a[i]) != Mayuscula(b[i])) return false;
+    return true;
+  }
+};
+
+struct Indice {
+  size_t cuantas = 0;
+  std::unordered_map<std::string, size_t, HashSinCaso, IgualSinCaso> porNombre;
+  std::vector<const char*> nombres;  // the table's own, to tell it from another at its address
+};
+
+Indice Construye(const void* tabla, size_t cuantas, const char* (*nombreDe)(const void*, size_t)) {
+  Indice indice;
+  indice.cuantas = cuantas;
+  indice.nombres.reserve(cuantas);
+  indice.porNombre.reserve(cuantas);
+  for (size_t i = 0; i < cuantas; ++i) {
+    const char* nombre = nombreDe(tabla, i);
+    indice.nombres.push_back(nombre);
+    indice.porNombre.emplace(nombre, i);  // the first of a repeated name, as the scan finds it
+  }
+  return indice;
+}
+
+}  // namespace
+
+size_t Posicion(const void* tabla, size_t cuantas, const char* (*nombreDe)(const void*, size_t),
+                std::string_view nombre) {
+  // The tables are static arrays; per thread, so that no lock is needed.
+  thread_local std::unordered_map<const void*, Indice> indices;
+  Indice* indice = &indices[tabla];
+  if (indice->cuantas != cuantas || indice->nombres.empty()) {
+    *indice = Construye(tabla, cuantas, nombreDe);
+  }
+  auto it = indice->porNombre.find(nombre);
+  if (it == indice->porNombre.end()) return cuantas;
+  // Another table at the same address (one of a caller's own, gone since)
+  // names its columns elsewhere: build again for it.
+  if (nombreDe(tabla, it->second) != indice->nombres[it->second]) {
+    *indice = Construye(tabla, cuantas, nombreDe);
+    it = indice->porNombre.find(nombre);
+    if (it == indice->porNombre.end()) return cuantas;
+  }
+  return it->second;
+}
 
 bool TieneCampo(db::Command& row, const char* nombre) { return rowfields::Find(row, nombre); }
 

@@ -141,6 +141,11 @@ Variant Inicial(Tipo tipo, double inicial, bool ahora);
 void AsignarParametro(db::Command& sql, const char* nombre, const Variant& valor);
 bool TieneCampo(db::Command& row, const char* nombre);
 bool MismoNombre(std::string_view a, std::string_view b);
+// Where the table at `tabla` (of `cuantas` columns, the i-th named
+// `nombreDe(tabla, i)`) has the column `nombre`, by an index built once per
+// table and thread; `cuantas` when the index does not know it.
+size_t Posicion(const void* tabla, size_t cuantas, const char* (*nombreDe)(const void*, size_t),
+                std::string_view nombre);
 
 template <class V>
 constexpr Tipo TipoDe() {
@@ -287,6 +292,13 @@ constexpr std::array<Columna<O>, (N + ...)> Juntar(const std::array<Columna<O>, 
 // lacks is a programming error.
 template <class O>
 const Columna<O>& Buscar(Lista<O> tabla, std::string_view nombre) {
+  // A save binds a hundred columns by name: scanning the table for each one
+  // cost more than the insert itself.
+  const size_t i = detail::Posicion(
+      tabla.data(), tabla.size(),
+      [](const void* t, size_t n) { return static_cast<const Columna<O>*>(t)[n].nombre; }, nombre);
+  if (i < tabla.size()) return tabla[i];
+  // Names the index folds differently (beyond ASCII) are found as always.
   for (const Columna<O>& c : tabla)
     if (detail::MismoNombre(c.nombre, nombre)) return c;
   detail::ErrorColumnaDesconocida("", nombre);

@@ -4,26 +4,7 @@
 #include <exception>
 
 #include "partners/core/EstadoProceso.h"
-#include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
-
-namespace {
-
-// The server's number of the transaction: a stop that rolled back and a step
-// that started a new one leave InTransaction() true, and only the number
-// tells the savepoint's transaction from the new one.
-constexpr const char* kTransaccionActual = "SELECT CURRENT_TRANSACTION AS ID FROM RDB$DATABASE";
-
-int64_t TransaccionActual(db::Transaction& transaction) {
-  db::Query query(transaction.GetDatabase(), transaction);
-  query.SetSQL(kTransaccionActual);
-  query.Open();
-  const int64_t id = query.FieldByName("ID").AsInt64();
-  query.Close();
-  return id;
-}
-
-}  // namespace
 
 TPasoRegistro::TPasoRegistro(TEstadoProceso& estado, db::Transaction& transaction)
     : estado_(estado), transaction_(transaction) {}
@@ -35,7 +16,11 @@ TResultadoRegistro TPasoRegistro::Procesa(const std::string& registro, const Pas
   bool perdido = false;  // the savepoint's transaction ended under the steps
   {
     db::PuntoGuardado punto(transaction_);
-    const int64_t transaccion = TransaccionActual(transaction_);
+    // A stop that rolled back and a step that started a new transaction
+    // leave InTransaction() true; only the transaction object's count of
+    // starts and ends tells the savepoint's transaction from the new one,
+    // and it costs no round trip per record as the server's number did.
+    const uint64_t transaccion = transaction_.Generation();
     try {
       fallo = pasos();
     } catch (const std::exception& e) {
@@ -46,7 +31,7 @@ TResultadoRegistro TPasoRegistro::Procesa(const std::string& registro, const Pas
       // A stop rolled back (or the steps committed): the savepoint is gone.
       perdido = true;
       punto.Abandona();
-    } else if (TransaccionActual(transaction_) != transaccion) {
+    } else if (transaction_.Generation() != transaccion) {
       // The savepoint's transaction ended and the steps started another.
       perdido = true;
       punto.Abandona();

@@ -29,15 +29,8 @@ CommandImpl::~CommandImpl() { ReleaseStatement(); }
 
 void CommandImpl::EnsureParsed() {
   if (parsed) return;
-  parsedSql = detail::ParseNamedParams(sql);
-  params.clear();
-  paramIndex.clear();
-  params.reserve(parsedSql.names.size());
-  for (const std::string& name : parsedSql.names) {
-    paramIndex.emplace(name, static_cast<int>(params.size()));
-    params.emplace_back(name);
-  }
-  parsed = true;
+  parsed = detail::ParseText(sql);
+  params = parsed->params;
 }
 
 void CommandImpl::ReleaseStatement() {
@@ -47,9 +40,13 @@ void CommandImpl::ReleaseStatement() {
 
 void CommandImpl::ResetText() {
   ReleaseStatement();
-  parsed = false;
+  parsed.reset();
   params.clear();
-  paramIndex.clear();
+  ResetValues();
+}
+
+void CommandImpl::ResetValues() {
+  if (parsed) params = parsed->params;
   fields.clear();
   fieldIndex.clear();
   rows.clear();
@@ -74,7 +71,11 @@ Transaction& CommandImpl::RequireTransaction() {
 
 void CommandImpl::EnsurePrepared() {
   EnsureParsed();
-  if (stmt && stmt->Valid()) return;
+  if (stmt && stmt->Valid()) {
+    if (fields.empty() && !stmt->fieldTemplate.empty())
+      LoadFieldTemplate();  // the text was set again
+    return;
+  }
   stmt.reset();  // its connection has gone
   Database& database = RequireDatabase();
   Transaction& transaction = RequireTransaction();
@@ -82,11 +83,15 @@ void CommandImpl::EnsurePrepared() {
     throw DbError(0, "La transacción pertenece a otra base de datos");
   transaction.EnsureStarted();
   if (sql.empty()) throw DbError(0, "La orden SQL está vacía");
-  stmt = database.Impl().Acquire(sql, parsedSql.positional, &transaction.Impl().handle);
-  if (stmt->in.Count() != static_cast<int>(parsedSql.slotNames.size())) {
+  stmt = database.Impl().Acquire(sql, parsed->sql.positional, &transaction.Impl().handle);
+  if (stmt->in.Count() != static_cast<int>(parsed->sql.slotNames.size())) {
     ReleaseStatement();
     throw DbError(0, "La orden SQL tiene parámetros sin nombre:\n" + sql);
   }
+  LoadFieldTemplate();
+}
+
+void CommandImpl::LoadFieldTemplate() {
   fields = stmt->fieldTemplate;
   fieldIndex.clear();
   for (size_t i = 0; i < fields.size(); ++i)
@@ -117,7 +122,7 @@ bool CommandImpl::Execute() {
   try {
     for (size_t i = 0; i < ps.slots.size(); ++i)
       detail::BindParam(ps.in.Var(static_cast<int>(i)), ps.declared[i], ps.slots[i],
-                        params[parsedSql.slotNames[i]], &d.handle, trHandle);
+                        params[parsed->sql.slotNames[i]], &d.handle, trHandle);
   } catch (const DbError& error) {
     Fail(error);
   }
@@ -207,6 +212,10 @@ Transaction* Command::GetTransaction() const { return impl_->tr; }
 
 void Command::SetSQL(std::string text) {
   Close();
+  if (text == impl_->sql) {
+    impl_->ResetValues();
+    return;
+  }
   impl_->ResetText();
   impl_->sql = std::move(text);
 }
@@ -229,8 +238,8 @@ Param& Command::ParamByName(std::string_view name) {
 
 Param* Command::FindParam(std::string_view name) {
   impl_->EnsureParsed();
-  const auto it = impl_->paramIndex.find(name);
-  return it == impl_->paramIndex.end() ? nullptr : &impl_->params[it->second];
+  const auto it = impl_->parsed->index.find(name);
+  return it == impl_->parsed->index.end() ? nullptr : &impl_->params[it->second];
 }
 
 int Command::ParamCount() const {

@@ -33,6 +33,9 @@ public:
   // SQL text, as a list of lines joined with line feeds. Changing it (SetSQL,
   // AddSQL, ClearSQL alike) closes and unprepares the command and clears the
   // parameters, so a caller never closes a command before giving it new text.
+  // Setting the text it holds already (a business object does on every call)
+  // closes it and clears the values, marks and fields just the same, but keeps
+  // the prepared statement and the parameter table.
   void SetSQL(std::string text);
   void AddSQL(std::string_view line);
   void ClearSQL();

@@ -49,6 +49,7 @@ void TransactionImpl::RollbackForDetach() {
   ISC_STATUS_ARRAY status;
   isc_rollback_transaction(status, &handle);
   handle = 0;
+  ++generation;
 }
 
 Transaction::Transaction(Database& database, std::vector<std::string> params)
@@ -143,6 +144,7 @@ void Transaction::StartTransaction() {
     d.Trace(tfError, "[Error] " + std::string(error.what()));
     throw error;
   }
+  ++impl_->generation;
   d.Trace(tfTransact, "[Start transaction]");
 }
 
@@ -159,6 +161,7 @@ void EndTransaction(TransactionImpl& tr, EndCall call, const char* traceText) {
     d.Trace(tfError, "[Error] " + std::string(error.what()));
     throw error;
   }
+  ++tr.generation;
   d.Trace(tfTransact, traceText);
 }
 
@@ -179,6 +182,8 @@ void Transaction::RollbackRetaining() {
 }
 
 bool Transaction::InTransaction() const { return impl_->handle != 0; }
+
+uint64_t Transaction::Generation() const { return impl_->generation; }
 
 void Transaction::EnsureStarted() {
   if (impl_->handle == 0) StartTransaction();
@@ -235,9 +240,12 @@ void PuntoGuardado::Release() {
 }
 
 void PuntoGuardado::Ejecutar(const std::string& texto) {
-  Statement st(transaction_.GetDatabase(), transaction_);
-  st.SetSQL(texto);
-  st.ExecQuery();
+  // Each savepoint has a name of its own, so its text is never run twice:
+  // preparing it would cost a round trip for nothing and push the statements
+  // the caller repeats out of the connection's cache.
+  Database& database = transaction_.GetDatabase();
+  if (!database.Connected()) throw DbError(0, "La base de datos no está abierta");
+  database.Impl().ExecuteImmediate(texto, &transaction_.Impl().handle);
 }
 
 }  // namespace db

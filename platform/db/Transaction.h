@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -38,6 +39,12 @@ public:
   bool InTransaction() const;
   // Starts it when not active (what queries and statements do before use).
   void EnsureStarted();
+  // Moves whenever the transaction starts or ends, a retaining commit or
+  // rollback included (the server gives those a new transaction too): two
+  // equal readings with InTransaction() true between them saw one and the
+  // same server transaction, which a caller can tell without asking the
+  // server for its number.
+  uint64_t Generation() const;
 
   Database& GetDatabase() const;
   TransactionImpl& Impl() const { return *impl_; }

@@ -104,6 +104,61 @@ TEST_F(StatementTest, StatementRunTenThousandTimesIsPreparedOnce) {
   tr.Rollback();
 }
 
+// Setting the text a command already holds keeps its statement and its
+// parameter table, but nothing of the last run: the values, the secret marks
+// and the fields start again as with a new text.
+TEST_F(StatementTest, TheSameTextSetAgainKeepsTheStatementButNoValues) {
+  const std::string sql = "INSERT INTO ST_ROWS (ID, CODE, QTY) VALUES (:ID, :code, :Qty)";
+  const uint64_t before = database.PrepareCount();
+  st.SetSQL(sql);
+  st.ParamByName("ID").SetInteger(1);  // stored already: the insert fails
+  st.ParamByName("CODE").SetString("X");
+  st.ParamByName("QTY").SetSecret();
+  EXPECT_THROW(st.ExecQuery(), db::DbError);
+
+  st.SetSQL(sql);
+  ASSERT_EQ(st.ParamCount(), 3);
+  for (int i = 0; i < st.ParamCount(); ++i) {
+    SCOPED_TRACE(st.Params(i).Name());
+    EXPECT_TRUE(st.Params(i).IsNull());
+    EXPECT_FALSE(st.Params(i).IsSecret());
+  }
+  // Names are found whatever their case, as they were written or not.
+  st.ParamByName("id").SetInteger(7);
+  st.ParamByName("Code").SetString("G");
+  EXPECT_EQ(st.Execute(), 1);
+  EXPECT_EQ(database.PrepareCount() - before, 1u);
+
+  // A text set in between, even an empty one, does not change that.
+  st.SetSQL("");
+  st.SetSQL(sql);
+  st.ParamByName("ID").SetInteger(8);
+  EXPECT_EQ(st.Execute(), 1);
+  EXPECT_EQ(database.PrepareCount() - before, 1u);
+
+  // A select set again gives its fields back once it runs.
+  st.SetSQL("SELECT CODE, QTY AS QTY FROM ST_ROWS WHERE ID = :ID");
+  st.ParamByName("ID").SetInteger(7);
+  st.ExecQuery();
+  EXPECT_EQ(st.FieldByName("CODE").AsString(), "G");
+  EXPECT_TRUE(st.FieldByName("QTY").IsNull());
+  st.SetSQL("SELECT CODE, QTY AS QTY FROM ST_ROWS WHERE ID = :ID");
+  EXPECT_EQ(st.FieldCount(), 0);
+  st.ParamByName("ID").SetInteger(2);
+  st.ExecQuery();
+  EXPECT_EQ(st.FieldByName("CODE").AsString(), "B");
+  EXPECT_EQ(st.FieldByName("QTY").AsInteger(), 20);
+
+  // Another text is prepared, and its own parameters are the only ones.
+  st.SetSQL("UPDATE ST_ROWS SET QTY = :QTY WHERE ID = :ID AND QTY IS NULL");
+  EXPECT_EQ(st.FindParam("CODE"), nullptr);
+  st.ParamByName("ID").SetInteger(8);
+  st.ParamByName("QTY").SetInteger(80);
+  EXPECT_EQ(st.Execute(), 1);
+  EXPECT_EQ(database.PrepareCount() - before, 3u);
+  tr.Rollback();
+}
+
 TEST_F(StatementTest, TwoCommandsWithTheSameTextUseTheirOwnStatements) {
   const std::string sql = "SELECT ID FROM ST_ROWS WHERE ID >= :ID ORDER BY ID";
   db::Query first(database, tr);

@@ -108,6 +108,37 @@ TEST_F(TransactionTest, CommitAndRollbackEndTheTransaction) {
   scope.Commit();
 }
 
+// What a caller compares to know whether its savepoint's transaction is still
+// the one running: every start and end moves it, a retaining one included.
+TEST_F(TransactionTest, TheGenerationMovesWithEveryStartAndEnd) {
+  db::Transaction tr(database);
+  db::Statement st(database, tr);
+  uint64_t last = tr.Generation();
+  const auto moved = [&] {
+    const bool changed = tr.Generation() != last;
+    last = tr.Generation();
+    return changed;
+  };
+  tr.StartTransaction();
+  EXPECT_TRUE(moved());
+  st.SetSQL("UPDATE TT_ROWS SET QTY = QTY WHERE ID = 1");
+  st.ExecQuery();
+  { db::PuntoGuardado punto(tr); }  // a savepoint is no new transaction
+  EXPECT_FALSE(moved());
+  tr.CommitRetaining();
+  EXPECT_TRUE(moved());
+  tr.RollbackRetaining();
+  EXPECT_TRUE(moved());
+  tr.Commit();
+  EXPECT_TRUE(moved());
+  EXPECT_THROW(tr.Rollback(), db::DbError);  // not active: nothing moves
+  EXPECT_FALSE(moved());
+  st.ExecQuery();  // starts it
+  EXPECT_TRUE(moved());
+  tr.Rollback();
+  EXPECT_TRUE(moved());
+}
+
 // ---------------------------------------------------------------------------
 // Savepoints
 

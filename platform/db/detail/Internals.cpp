@@ -121,6 +121,25 @@ void SetUpOutput(PreparedStatement& ps) {
 
 }  // namespace
 
+ParsedTextPtr ParseText(const std::string& sql) {
+  // Per thread, so that no lock is needed; the texts a program repeats are a
+  // few hundred at most, and a cache that overflows (texts built with values
+  // in them) simply starts again.
+  constexpr size_t kLimit = 512;
+  thread_local std::unordered_map<std::string, ParsedTextPtr> texts;
+  if (const auto it = texts.find(sql); it != texts.end()) return it->second;
+  auto parsed = std::make_shared<ParsedText>();
+  parsed->sql = ParseNamedParams(sql);
+  parsed->params.reserve(parsed->sql.names.size());
+  for (const std::string& name : parsed->sql.names) {
+    parsed->index.emplace(name, static_cast<int>(parsed->params.size()));
+    parsed->params.emplace_back(name);
+  }
+  if (texts.size() >= kLimit) texts.clear();
+  texts.emplace(sql, parsed);
+  return parsed;
+}
+
 DbError StatusError(const ISC_STATUS* status) {
   std::string message;
   const ISC_STATUS* cursor = status;
@@ -201,6 +220,17 @@ StatementPtr DatabaseImpl::Acquire(const std::string& key, const std::string& sq
   cache.emplace(key, statement);
   TrimCache();
   return statement;
+}
+
+void DatabaseImpl::ExecuteImmediate(const std::string& sql, isc_tr_handle* tr) {
+  Trace(tfQExecute, "[Execute] " + sql);
+  ISC_STATUS_ARRAY status;
+  if (isc_dsql_execute_immediate(status, &handle, tr, 0, sql.c_str(), SQL_DIALECT_V6, nullptr) !=
+      0) {
+    const DbError error = detail::StatusError(status);
+    Trace(tfError, "[Error] " + std::string(error.what()) + "\n" + sql);
+    throw error;
+  }
 }
 
 StatementPtr DatabaseImpl::PrepareNew(const std::string& sql, isc_tr_handle* tr) {

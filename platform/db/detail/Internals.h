@@ -95,6 +95,21 @@ struct PreparedStatement {
 
 using StatementPtr = std::shared_ptr<PreparedStatement>;
 
+// What a text's named parameters are, shared by every command of the thread
+// that holds the same text: a business object sets its statement's text on
+// every call, and reading a hundred parameter names out of it each time cost
+// more than running it.
+struct ParsedText {
+  ParsedSql sql;
+  std::vector<Param> params;  // the table a new text starts with: no values, no marks
+  std::unordered_map<std::string, int, NoCaseHash, NoCaseEqual> index;
+};
+using ParsedTextPtr = std::shared_ptr<const ParsedText>;
+
+// The parameters of the text, parsed once per thread while it stays among
+// the texts in use.
+ParsedTextPtr ParseText(const std::string& sql);
+
 }  // namespace detail
 
 struct DatabaseImpl {
@@ -117,6 +132,10 @@ struct DatabaseImpl {
   void Trace(TraceFlag kind, const std::string& text) const;
 
   detail::StatementPtr Acquire(const std::string& key, const std::string& sql, isc_tr_handle* tr);
+  // Runs a text without parameters or result once, without preparing it into
+  // the cache: the savepoints, whose names are new each time and would only
+  // crowd out the statements worth keeping.
+  void ExecuteImmediate(const std::string& sql, isc_tr_handle* tr);
   void Release(detail::StatementPtr& statement);
   // Frees the idle statements: a DDL statement may change what they refer to,
   // and Firebird refuses to drop an object that a prepared statement uses.
@@ -131,6 +150,7 @@ private:
 struct TransactionImpl {
   Database* db = nullptr;  // null once the database object is destroyed
   isc_tr_handle handle = 0;
+  uint64_t generation = 0;  // moved by every start and end, retaining or not
   std::vector<std::string> params;
   std::string tpb;
 
@@ -142,10 +162,8 @@ struct CommandImpl {
   Database* db = nullptr;
   Transaction* tr = nullptr;
   std::string sql;
-  bool parsed = false;
-  detail::ParsedSql parsedSql;
+  detail::ParsedTextPtr parsed;  // null until the parameters are first needed
   std::vector<Param> params;
-  std::unordered_map<std::string, int, detail::NoCaseHash, detail::NoCaseEqual> paramIndex;
 
   detail::StatementPtr stmt;
   std::vector<Field> fields;
@@ -166,9 +184,13 @@ struct CommandImpl {
 
   void EnsureParsed();
   void ResetText();  // the text changed: release the statement, forget params and fields
+  // The same text was set again: the statement and the parameter table stay,
+  // the values and the result go as with a new text.
+  void ResetValues();
   Database& RequireDatabase();
   Transaction& RequireTransaction();
   void EnsurePrepared();
+  void LoadFieldTemplate();  // the statement's columns as the fields
   void ReleaseStatement();
   // Binds the parameters and runs the statement; returns true when a cursor
   // is open (SELECT) and false when the output row, if any, is in the buffers.
