@@ -2,11 +2,17 @@
 // database.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "model/articles/Articulo.h"
+#include "model/articles/ArticuloConCompanias.h"
+#include "model/articles/ConjuntoDesgloses.h"
+#include "model/articles/Desglose.h"
+#include "model/articles/Iva.h"
+#include "model/articles/Propiedad.h"
 #include "model/core/Serie.h"
 #include "model/invoices/LineaVenta.h"
 #include "model/parties/Cliente.h"
@@ -362,6 +368,65 @@ TEST_F(TicketAparcadoTest, SavingTheReservedLinesTwiceNumbersOnFromTheFirstSet) 
   for (size_t i = 1; i < lineas.size(); ++i)
     EXPECT_LT(lineas[i - 1]["NUM_LIN"].AsInt64(), lineas[i]["NUM_LIN"].AsInt64());
   for (size_t i = 0; i < lineas.size(); ++i) EXPECT_EQ(lineas[i]["ARTICULO_"].AsString(), orden[i]);
+}
+
+// A reserved line matches its chosen values against the article's stored
+// variants; values no stored variant has join the article's list selected,
+// without being made one of its stored variants.
+TEST_F(TicketAparcadoTest, AReservedLineSelectsTheStoredVariantOrAddsTheChosenOne) {
+  Run("INSERT INTO IVA VALUES (92, 21, 5.2)");
+  TArticuloConCompanias articulo;
+  articulo->SetArticulo("ART");
+  articulo->SetNombre("Camisa");
+  articulo->GetIva()->SetCodigoIva(92);
+  ASSERT_EQ(articulo->Insert(sql_), 1);
+  const char* propiedades[] = {"P1", "P2"};
+  const char* valores[] = {"ROJO", "XL"};
+  for (int i = 0; i < 2; ++i) {
+    const std::string p = propiedades[i];
+    Run("INSERT INTO PROPIEDAD (PROPIEDAD_, NOMBRE) VALUES ('" + p + "', 'Nombre " + p + "')");
+    Run("INSERT INTO ART_PROP (ARTICULO_, PROPIEDAD_) VALUES ('ART', '" + p + "')");
+    Run("INSERT INTO VALOR_PROP (PROPIEDAD_, VALOR, DESCRIPCION, ORDEN) VALUES ('" + p + "', '" +
+        valores[i] + "', 'Desc', 1)");
+  }
+  Run("INSERT INTO DESGLOSE (DESGLOSE_, ARTICULO_, FACTOR) VALUES (7, 'ART', 1)");
+  for (int i = 0; i < 2; ++i)
+    Run(std::string(
+            "INSERT INTO DESG_PROP_VAL (PROPIEDAD_, VALOR_, DESGLOSE_, ARTICULO_) VALUES ('") +
+        propiedades[i] + "', '" + valores[i] + "', 7, 'ART')");
+  Run("INSERT INTO TICKET_RESERVADO (TICKET_) VALUES (11)");
+  const std::vector<std::vector<std::string>> elegidos = {{"ROJO", "XL"}, {"AZUL", "XL"}};
+  for (int n = 0; n < 2; ++n) {
+    Run("INSERT INTO LINEAVENTA_RESERVADO (TICKET_, CAJA_, NUM_LIN, ARTICULO_, CONCEPTO, CANTIDAD) "
+        "VALUES (11, 2, " +
+        std::to_string(n) + ", 'ART', 'Camisa', 1)");
+    for (int i = 0; i < 2; ++i)
+      Run("INSERT INTO VAL_PROP_LINEAVENTA_RESERVADO (TICKET_, NUM_LIN, PROPIEDAD_, DESGLOSE_, "
+          "ARTICULO_, VALOR_) VALUES (11, " +
+          std::to_string(n) + ", '" + propiedades[i] + "', 7, 'ART', '" + elegidos[n][i] + "')");
+  }
+
+  TTicket t;
+  Preparar(t, 11);
+  ASSERT_EQ(t.SelectReservado(query_), 1);
+  ASSERT_EQ(t.GetNumLineas(), 2);
+  const TConjuntoDesgloses& igual = t.GetLinea(0)->GetArticulo().GetDesgloses();
+  ASSERT_EQ(igual.Count(), 1);
+  ASSERT_NE(igual.GetDesgloseSeleccionado(), nullptr);
+  EXPECT_EQ(igual.GetDesgloseSeleccionado()->GetDesglose(), 7);
+
+  const TConjuntoDesgloses& otro = t.GetLinea(1)->GetArticulo().GetDesgloses();
+  ASSERT_EQ(otro.Count(), 2);
+  const TDesglose* elegido = otro.GetDesgloseSeleccionado();
+  ASSERT_NE(elegido, nullptr);
+  EXPECT_NE(elegido, otro.GetDesglose(0));
+  // The joined rows bring a line's values in no set order.
+  std::vector<std::string> leidos;
+  for (int i = 0; i < elegido->GetValoresCount(); ++i)
+    leidos.push_back(elegido->GetValor(i)->GetValor());
+  EXPECT_NE(std::find(leidos.begin(), leidos.end(), "AZUL"), leidos.end());
+  EXPECT_TRUE(elegido->GetNuevo());
+  EXPECT_FALSE(elegido->GetCargado());
 }
 
 }  // namespace
