@@ -244,6 +244,25 @@ TEST_F(TicketAparcadoTest, DeleteAparcadoByNumberOrByParkedKey) {
   }
 }
 
+// The kitchen orders go only under the kitchen-order flag; their lines stay.
+TEST_F(TicketAparcadoTest, TheKitchenOrdersGoWithTheParkedCopyOnlyUnderTheirFlag) {
+  for (bool comanda : {false, true}) {
+    SCOPED_TRACE(comanda);
+    Aparcado(49);
+    Run("INSERT INTO COMANDA (IDCOMANDA, TICKET_APARCADO, SERIE_APARCADO) VALUES (1, 49, 1)");
+    Run("INSERT INTO LINEACOMANDA (TICKET_APARCADO, SERIE_APARCADO, ESTADO_PREP) VALUES (49, 1, "
+        "1)");
+    TTicket t;
+    Preparar(t, 49);
+    t.Comanda = comanda;
+    EXPECT_EQ(t.DeleteAparcado(sql_, false), 1);
+    EXPECT_EQ(Count("COMANDA", "TICKET_APARCADO = 49"), comanda ? 0 : 1);
+    // Never deleted here: the first round's line is still there in the second.
+    EXPECT_EQ(Count("LINEACOMANDA", "TICKET_APARCADO = 49"), comanda ? 2 : 1);
+    Run("DELETE FROM COMANDA");
+  }
+}
+
 TEST_F(TicketAparcadoTest, InsertingTheFinalTicketRemovesTheParkedCopy) {
   Aparcado(46);
   LineaAparcada(46, 0, 1, 0);
