@@ -169,7 +169,7 @@ public:
   // When the order went to the kitchen; 0 while it has not.
   TDateTime HORAENVORDEN = 0;
   // The kitchen orders go with the parked copy only under this flag, which
-  // nothing in this program sets: the kitchen programs clear their own.
+  // nothing in this program sets.
   bool Comanda = false;
   // The key of the ticket's TICKET_APARCADO row while it is parked: its
   // kitchen orders are filed under it.
