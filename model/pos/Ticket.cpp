@@ -30,6 +30,7 @@
 #include "model/pos/Localizador.h"
 #include "model/pos/MenuTPV.h"
 #include "model/pos/TicketBai.h"
+#include "model/pos/TicketColumnas.h"
 #include "model/pos/Turno.h"
 #include "model/pricing/OfertaDto.h"
 #include "model/pricing/OfertaVol.h"
@@ -418,6 +419,25 @@ constexpr const char* kSelectLineas[] = {
     "WHERE L.TICKET_ = :TICKET_ AND L.SERIE_ = :SERIE_",
     "ORDER BY L.NUM_LIN ASC"};
 
+constexpr const char* kSelectLineasAparcado[] = {
+    "SELECT DISTINCT L.*, V.*, A.*, AGE.ARTICULO_ AS TIENEEXTRAS, EMP.NOMBRE AS NOMVENDEDORLIN, "
+    "O.TIPO_ AS TIPO_OFERTA",
+    "FROM LINEAVENTA_APARCADO L LEFT OUTER JOIN ARTICULO A ON L.ARTICULO_=A.ARTICULO_",
+    "LEFT OUTER JOIN VENDEDOR EMP ON EMP.VENDEDOR_=L.VENDEDOR_",
+    "LEFT OUTER JOIN ARTGRUPOEXTRA AGE ON AGE.ARTICULO_=A.ARTICULO_",
+    "LEFT OUTER JOIN VAL_PROP_LINEAVENTA_APARCADO V ON (L.SERIE_=V.SERIE_ AND L.TICKET_=V.TICKET_ "
+    "AND L.NUM_LIN=V.NUM_LIN)",
+    "LEFT OUTER JOIN OFERTA O ON O.OFERTA_=L.OFERTA_",
+    "WHERE L.TICKET_ = :TICKET_ AND L.SERIE_ = :SERIE_",
+    "ORDER BY L.NUM_LIN ASC;"};
+
+constexpr const char* kSelectLineasReservado[] = {
+    "SELECT DISTINCT L.*, V.*, A.*, AGE.ARTICULO_ AS TIENEEXTRAS",
+    "FROM LINEAVENTA_RESERVADO L LEFT OUTER JOIN ARTICULO A ON L.ARTICULO_=A.ARTICULO_ LEFT OUTER "
+    "JOIN ARTGRUPOEXTRA AGE ON AGE.ARTICULO_=A.ARTICULO_ LEFT OUTER JOIN "
+    "VAL_PROP_LINEAVENTA_RESERVADO V ON (L.TICKET_=V.TICKET_ AND L.NUM_LIN=V.NUM_LIN)",
+    "WHERE L.TICKET_ = :TICKET_", "ORDER BY L.NUM_LIN ASC;"};
+
 void BindClave(db::Command& c, const TTicket& t) {
   c.ParamByName("TICKET_").SetInteger(t.GetNumero());
   c.ParamByName("SERIE_").SetInteger(Caja(t).GetSerie().GetSerie());
@@ -481,8 +501,8 @@ bool MismosValores(const TDesglose& existente, const TDesglose& nuevo) {
 // they build the chosen variant, which selects the article's equal one or
 // joins its variants. Ends on the variant's last row, so that the caller's
 // step to the next row lands on what follows.
-void LeerDesglose(db::Query& q, db::Query& aux, TArticulo& articulo, bool esLinea,
-                  bool porArticulo) {
+void LeerDesglose(db::Query& q, db::Query& aux, TArticulo& articulo, bool esLinea, bool porArticulo,
+                  bool reservado = false) {
   auto nuevo = std::make_unique<TDesglose>();
   nuevo->SetDesglose(EnteroDe(q, "DESGLOSE_"));
   if (esLinea) nuevo->SetFactor(Doble(q, "FACTORV"));
@@ -517,7 +537,7 @@ void LeerDesglose(db::Query& q, db::Query& aux, TArticulo& articulo, bool esLine
   // The article copy came from the line's row without its variants: the
   // stored ones are what the chosen values must be matched against, or every
   // load would add a duplicate of a variant the article already has.
-  if (desgloses.Count() == 0) desgloses.Load(aux, true);
+  if (desgloses.Count() == 0 && !reservado) desgloses.Load(aux, true);
   for (int i = 0; i < desgloses.Count(); ++i) {
     TDesglose* existente = desgloses.GetDesglose(i);
     if (MismosValores(*existente, *nuevo)) {
@@ -526,6 +546,11 @@ void LeerDesglose(db::Query& q, db::Query& aux, TArticulo& articulo, bool esLine
     }
   }
   nuevo->SetSeleccionado(true);
+  // A reserved line's variant only joins the article's list, as it always did.
+  if (reservado) {
+    desgloses.Add(std::move(nuevo));
+    return;
+  }
   nuevo->SetNuevo(false);
   nuevo->SetCargado(true);
   nuevo->SetOwner(&articulo);
@@ -558,7 +583,9 @@ void LeerExtras(db::Query& q, TLineaVenta& linea, TArticulo* articulo) {
            EnteroDe(q, "NUM_LIN_REF") == ref);
 }
 
-void LeerPlato(db::Query& q, db::Query& aux, TArticulo& plato) {
+enum class Tabla { Ticket, Aparcado, Reservado };
+
+void LeerPlato(db::Query& q, db::Query& aux, TArticulo& plato, Tabla tabla) {
   plato.SetArticulo(Texto(q, "ARTICULO_"));
   plato.SetNombre(Texto(q, "CONCEPTO"));
   if (plato.GetMagnitud()) plato.GetMagnitud()->SetMagnitud(Texto(q, "MAGNITUD_"));
@@ -568,7 +595,11 @@ void LeerPlato(db::Query& q, db::Query& aux, TArticulo& plato) {
   if (plato.GetProveedor()) plato.GetProveedor()->SetProveedor(Texto(q, "PROVEEDOR_"));
   plato.SetPrecioCoste(Doble(q, "PRECIOCOSTE"));
   plato.SetComentario(Texto(q, "COMENTARIO"));
-  plato.SetOrdArt(static_cast<int16_t>(EnteroDe(q, "LORDART")));
+  if (tabla != Tabla::Reservado) plato.SetOrdArt(static_cast<int16_t>(EnteroDe(q, "LORDART")));
+  if (tabla == Tabla::Aparcado) {
+    plato.SetOrdEnviado(EnteroDe(q, "ORDENVIADO") != 0);
+    plato.SetComandaImpresa(EsS(q, "COMANDAIMPRESA"));
+  }
   plato.SetIncPrecio(Doble(q, "INCEXTRA"));
   plato.SetFactor(Doble(q, "FACTORV"));
   plato.SetAfectaStock(EsS(q, "AFECTA_STOCK"));
@@ -578,7 +609,7 @@ void LeerPlato(db::Query& q, db::Query& aux, TArticulo& plato) {
 
 // The groups of a set menu: the rows after the menu line that carry its code
 // and a group, each group's rows its dishes and their extras.
-void LeerGrupos(db::Query& q, db::Query& aux, TLineaVenta& linea) {
+void LeerGrupos(db::Query& q, db::Query& aux, TLineaVenta& linea, Tabla tabla) {
   TMenuTPV& menu = *linea.Menu;
   const std::string codigo = menu.GetCodigoKit();
   while (!q.Eof() && Texto(q, "CODIGOMENU") == codigo && !EsNulo(q, "GRUPO")) {
@@ -591,7 +622,7 @@ void LeerGrupos(db::Query& q, db::Query& aux, TLineaVenta& linea) {
            Texto(q, "GRUPO") == descripcion) {
       if (EnteroDe(q, "ESEXTRA") == 0) {
         plato = grupo->NewArticulo();
-        LeerPlato(q, aux, *plato);
+        LeerPlato(q, aux, *plato, tabla);
         q.Next();
       } else {
         LeerExtras(q, linea, plato);
@@ -699,10 +730,25 @@ bool TTicket::ReloadCabecera(db::Query& query) {
   return uno;
 }
 
-int TTicket::LoadLineas(db::Query& query) {
+int TTicket::LoadLineas(db::Query& query) { return CargarLineas(query, TablaLineas::Ticket); }
+
+// One loader for the three line tables: the parked copy's lines carry the
+// kitchen marks and keep their stored totals out, the reserved ones keep only
+// what the reservation needs (no salesperson, offer, boxes or rebate).
+int TTicket::CargarLineas(db::Query& query, TablaLineas tablaLineas) {
+  const Tabla tabla = static_cast<Tabla>(tablaLineas);
+  const bool ticket = tabla == Tabla::Ticket;
+  const bool aparcado = tabla == Tabla::Aparcado;
+  const bool reservado = tabla == Tabla::Reservado;
   query.ClearSQL();
-  for (const char* linea : kSelectLineas) query.AddSQL(linea);
-  BindClave(query, *this);
+  if (ticket)
+    for (const char* linea : kSelectLineas) query.AddSQL(linea);
+  else if (aparcado)
+    for (const char* linea : kSelectLineasAparcado) query.AddSQL(linea);
+  else
+    for (const char* linea : kSelectLineasReservado) query.AddSQL(linea);
+  query.ParamByName("TICKET_").SetInteger(GetNumero());
+  if (!reservado) query.ParamByName("SERIE_").SetInteger(Caja(*this).GetSerie().GetSerie());
   query.Open();
   if (query.IsEmpty()) {
     query.Close();
@@ -719,6 +765,7 @@ int TTicket::LoadLineas(db::Query& query) {
     TLineaVenta& l = *lineas_->back();
     l.SetNumLin(static_cast<int32_t>(lineas_->size()) - 1);
     l.Owner = this;
+    if (aparcado) l.Aparcada = true;
     TArticulo& art = l.GetArticulo();
     LeerArticulo(query, art);
     const bool tieneExtras = !EsNulo(query, "TIENEEXTRAS");
@@ -731,10 +778,15 @@ int TTicket::LoadLineas(db::Query& query) {
       art.GetIva()->Select(aux);
     }
     l.Vendedor.Vendedor = Texto(query, "VENDEDOR_");
-    l.Vendedor.SetNombre(Texto(query, "NOMVENDEDOR"));
+    if (ticket) l.Vendedor.SetNombre(Texto(query, "NOMVENDEDOR"));
+    if (aparcado) l.Vendedor.SetNombre(Texto(query, "NOMVENDEDORLIN"));
     l.SetComentario(Texto(query, "COMENTARIO"));
     l.SetDto(Doble(query, "DTO"));
     l.SetImporteDto(Doble(query, "CUANTIADTO"));
+    if (aparcado) {
+      const double cantidad = Doble(query, "CANTIDAD");
+      l.SetImpDto(cantidad != 0 ? Doble(query, "CUANTIADTO") / cantidad : 0.0);
+    }
     l.SetCantidad(Doble(query, "CANTIDAD"));
     l.SetInvitacion(EsS(query, "INVITACION"));
     l.SetPrecio(Doble(query, "PRECIO"));
@@ -747,22 +799,31 @@ int TTicket::LoadLineas(db::Query& query) {
     // The column holds the surcharge amount; the percentage comes back from
     // it and the base.
     l.SetImporteRecargo(Doble(query, "RECARGO"));
-    if (l.GetBase() != 0) l.SetRecargo(std::fabs(l.GetImporteRecargo() / l.GetBase() * 100));
+    if (aparcado && EsS(query, "COMANDAIMPRESA")) l.SetComandaImpresa(true);
+    // The parked and reserved copies keep the line total at the new line's
+    // 0: the sale recomputes it when the ticket is taken up again.
+    if (ticket && l.GetBase() != 0)
+      l.SetRecargo(std::fabs(l.GetImporteRecargo() / l.GetBase() * 100));
     l.SetPorComi(Doble(query, "PORCOMISION"));
-    l.SetImporteTotal(l.GetCantidad() * l.GetPrecio() - l.GetImporteDto());
-    if (!EsNulo(query, "CODBARRAS")) l.SetCodBarras(Texto(query, "CODBARRAS"));
-    l.SetCajas(Doble(query, "CAJAS"));
+    if (ticket) {
+      l.SetImporteTotal(l.GetCantidad() * l.GetPrecio() - l.GetImporteDto());
+      if (!EsNulo(query, "CODBARRAS")) l.SetCodBarras(Texto(query, "CODBARRAS"));
+    }
+    if (!reservado) l.SetCajas(Doble(query, "CAJAS"));
     art.SetOrdArt(static_cast<int16_t>(EnteroDe(query, "LORDART")));
-    l.SetRapelGenerado(Doble(query, "RAPEL_GENERADO"));
-    l.SetRapelCodigo(EnteroDe(query, "RAPEL_CODIGO"));
+    if (aparcado) l.SetOrdenEnviado(EnteroDe(query, "ORDENVIADO") != 0);
+    if (ticket) {
+      l.SetRapelGenerado(Doble(query, "RAPEL_GENERADO"));
+      l.SetRapelCodigo(EnteroDe(query, "RAPEL_CODIGO"));
+    }
     l.SetLinAnulada(EnteroDe(query, "LIN_ANULADA") != 0);
     if (!EsNulo(query, "NUM_LIN_ANULADA"))
       anuladas.emplace_back(&l, EnteroDe(query, "NUM_LIN_ANULADA"));
-    l.SetUdsComanda(Doble(query, "UDS_COMANDA"));
-    l.SetTfidePuntosCanjeados(EnteroDe(query, "TFIDE_PUNTOS_CANJEADOS"));
+    if (!reservado) l.SetUdsComanda(Doble(query, "UDS_COMANDA"));
+    if (ticket) l.SetTfidePuntosCanjeados(EnteroDe(query, "TFIDE_PUNTOS_CANJEADOS"));
 
     l.Oferta.reset();
-    if (!EsNulo(query, "OFERTA_") && !EsNulo(query, "TIPO_OFERTA")) {
+    if (!reservado && !EsNulo(query, "OFERTA_") && !EsNulo(query, "TIPO_OFERTA")) {
       l.Oferta = CopiaOferta(EnteroDe(query, "TIPO_OFERTA"));
       if (l.Oferta) {
         l.Oferta->SetOferta(EnteroDe(query, "OFERTA_"));
@@ -778,11 +839,11 @@ int TTicket::LoadLineas(db::Query& query) {
       l.Menu->SetPrecio(l.GetPrecio());
       l.LineaMenu = true;
       query.Next();
-      LeerGrupos(query, aux, l);
+      LeerGrupos(query, aux, l, tabla);
     } else {
       std::unique_ptr<TKit> kit = Kit<TCombinado>(aux, Texto(query, "COMBINADO_"));
       if (!kit) kit = Kit<TPack>(aux, Texto(query, "ARTICULO_"));
-      if (!kit) kit = Kit<TBono>(aux, Texto(query, "ARTICULO_"));
+      if (!kit && !reservado) kit = Kit<TBono>(aux, Texto(query, "ARTICULO_"));
       if (kit) {
         l.Kit = std::move(kit);
         l.LineaKit = true;
@@ -790,7 +851,12 @@ int TTicket::LoadLineas(db::Query& query) {
       // The menu's rows are behind us already; a plain line's variant rows
       // start here.
       art.LoadPropiedades(aux);
-      if (art.GetPropiedades().GetCount() > 0) LeerDesglose(query, aux, art, true, false);
+      if (art.GetPropiedades().GetCount() > 0) {
+        // A reserved line matches its values against every stored variant of
+        // the article, read before the rows.
+        if (reservado) art.GetDesgloses().Load(aux, true);
+        LeerDesglose(query, aux, art, true, false, reservado);
+      }
       query.Next();
     }
 
@@ -1140,16 +1206,11 @@ void TTicket::Clear() {
   LiberarTicketBai();
 }
 
-// ---------------------------------------------------------------------------
-// Filled in by the parked tickets.
-
-int TTicket::UpdateAparcado(db::Statement&) { return 0; }
-int TTicket::DeleteAparcado(db::Statement&, bool) { return 0; }
-int TTicket::SelectAparcado(db::Query&) { return 0; }
-int TTicket::GetSiguienteIdAparcado(db::Query&) { return 0; }
-int TTicket::GetPrimerReservadoLibre(db::Query&) { return 0; }
-int TTicket::SelectReservado(db::Query&) { return 0; }
-int TTicket::DeleteReservado(db::Statement&) { return 0; }
-int TTicket::UpdateReservado(db::Statement&) { return 0; }
-int TTicket::UpdateComandaImpresa(db::Statement&) { return 0; }
-int TTicket::SelectAparcadoId(db::Query&) { return 0; }
+namespace ticket_columnas {
+void Cargar(TTicket& ticket, db::Command& row, std::span<const char* const> nombres) {
+  columnas::CargarColumnas<TTicket>(kCabecera, ticket, row, nombres);
+}
+void Asignar(const TTicket& ticket, db::Command& sql, std::span<const char* const> nombres) {
+  columnas::Asignar<TTicket>(kCabecera, ticket, sql, nombres);
+}
+}  // namespace ticket_columnas

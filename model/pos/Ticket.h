@@ -67,8 +67,9 @@ public:
   // The highest number of the series and till; 0 without tickets.
   virtual int GetUltimoNumero(db::Query& query);
   virtual int UpdateImpreso(db::Statement& sql);
-  // The parked and reserved tickets: written by the parked-ticket work,
-  // nothing and 0 until then.
+  // The parked and reserved tickets (TicketAparcado.cpp). The parked copy
+  // lives under its own key (TicketAparcado, SerieAparcado, CajaAparcado);
+  // the reserved one under the ticket's number alone.
   virtual int UpdateAparcado(db::Statement& sql);
   virtual int DeleteAparcado(db::Statement& sql, bool porClaveAparcado);
   virtual int SelectAparcado(db::Query& query);
@@ -94,6 +95,16 @@ public:
   int InsertTicket(db::Statement& sql, bool borrarAparcado);
   // Every line numbered from 0 and written into LINEAVENTA.
   void SaveLineas(db::Statement& sql);
+  // The parked and reserved rows' helpers.
+  bool ExisteTicketDefinitivo(db::Statement& sql);
+  int SaveLineasAparcado(db::Statement& sql);
+  int DeleteLineasAparcado(db::Statement& sql, bool porClaveAparcado);
+  int LoadLineasAparcado(db::Query& query);
+  void SetDatosAparcado(db::Command& row);
+  int SaveLineasReservado(db::Statement& sql);
+  int DeleteLineasReservado(db::Statement& sql);
+  int LoadLineasReservado(db::Query& query);
+  void SetDatosReservado(db::Command& row);
   // The line at the position; raises outside the list.
   TLineaVenta* GetLinea(int index) const;
   // The lines the list holds (empty entries not counted).
@@ -155,6 +166,11 @@ public:
   int32_t SERIE_DEF = 0;
   int32_t MAXORDENVIADO = 0;
   bool ValidadoAparcado = false;
+  // When the order went to the kitchen; 0 while it has not.
+  TDateTime HORAENVORDEN = 0;
+  // The kitchen orders go with the parked copy only under this flag, which
+  // nothing in this program sets.
+  bool Comanda = false;
   // The key of the ticket's TICKET_APARCADO row while it is parked: its
   // kitchen orders are filed under it.
   int32_t TicketAparcado = 0;
@@ -175,6 +191,9 @@ protected:
   TDateTime GetFechaRapel() const override { return FECHAAPERTURA; }
 
 private:
+  enum class TablaLineas { Ticket, Aparcado, Reservado };
+  // The line loader of the three line tables.
+  int CargarLineas(db::Query& query, TablaLineas tabla);
   // Steps 4 and 5 of the totals: the customer's discount, the roundings and
   // the base as the total less its taxes.
   void AplicarDtoYRedondear();
