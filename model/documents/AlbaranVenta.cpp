@@ -8,6 +8,7 @@
 #include "model/articles/Iva.h"
 #include "model/articles/Kit.h"
 #include "model/articles/Marca.h"
+#include "model/articles/Pack.h"
 #include "model/articles/SubFamilia.h"
 #include "model/core/GuardadoDocumento.h"
 #include "model/core/Numeracion.h"
@@ -59,6 +60,9 @@ constexpr const char* kSelect =
     "LEFT OUTER JOIN FORMAPAGO FP ON S.FORMAPAGO_=FP.FORMAPAGO_ "
     "LEFT OUTER JOIN FORMAENVIO FE ON S.FORMAENVIO_=FE.FORMAENVIO_ "
     "LEFT OUTER JOIN SUBCUENTA SC ON S.CLIENTE_=SC.CLIENTE_ AND S.SUBCUENTA=SC.NUMERO "
+    "LEFT OUTER JOIN AUTOMOVIL AUT ON SC.CLIENTE_=AUT.CLIENTE_ AND SC.NUMERO = AUT.NUMERO "
+    "LEFT OUTER JOIN INTST_DECLARACION INTST ON INTST.ES='S' AND S.TIPO_=INTST.TIPO_ AND "
+    "S.SERIE_=INTST.SERIE_ AND S.NUMEROSALIDA_=INTST.NUMERO_ AND INTST.NUM_LIN=0 "
     "WHERE S.NUMEROSALIDA_=:NUMEROSALIDA_ AND S.SERIE_=:SERIE_ AND S.TIPO_=:TIPO_";
 
 }  // namespace
@@ -75,9 +79,15 @@ int TAlbaranVenta::Select(db::Query& query) {
     query.First();
     direccionEnvio_->SetDatos(query);
     SetDatos(query);
+    // The sub-account in full, by its key, once the row is read.
+    if (subcuenta_->GetNumero() > 0) {
+      subcuenta_->GetCliente().SetCliente(GetCliente().GetCliente());
+      subcuenta_->Select(query);
+    }
   }
   query.Close();
   LoadLineas(query);
+  query.Close();
   SetNuevo(false);
   SetModificado(false);
   return filas;
@@ -149,6 +159,12 @@ void TAlbaranVenta::SetDatos(db::Command& row) {
     GetSerie().Select(query);
     GetCliente().SetCliente(entero("CLIENTE_"));
     GetCliente().Select(query);
+    // The contact the note names, when the customer still has it.
+    if (db::Field& f = campo("NUMEROCONT_"); !f.IsNull()) {
+      const int32_t numero = f.AsInteger();
+      for (const TContactoCliente& contacto : GetCliente().GetContactos())
+        if (contacto.GetNumeroCont() == numero) contactoPropio_->Assign(contacto);
+    }
     // The note shows its customer as it was stored with it.
     TCliente::Datos& cliente = GetCliente().GetDatos();
     cliente.NIF = texto("NIFCLI");
@@ -192,6 +208,20 @@ void TAlbaranVenta::SetDatos(db::Command& row) {
     FINALIZADO = si("FINALIZADO");
     SetIdTerminal(texto("ID_TERMINAL"));
     subcuenta_->SetNumero(entero("SUBCUENTA"));
+    // The customer's Intrastat terms from the note's declaration, then the
+    // joined sub-account: a row without those columns leaves both as they
+    // are, and a note with no declaration reads them empty.
+    try {
+      auto intst = [&](std::string_view nombre) { return entero(nombre); };
+      GetCliente().SetIntstCondiciones(texto("CONDICIONES_"));
+      GetCliente().SetIntstNaturaleza(intst("NATURALEZA_"));
+      GetCliente().SetIntstTransporte(intst("TRANSPORTE_"));
+      GetCliente().SetIntstPuerto(intst("PUERTO_"));
+      GetCliente().SetIntstReg(intst("REG_"));
+      subcuenta_->SetDatos(row);
+      subcuenta_->SetNumero(entero("SUBCUENTA"));
+    } catch (const std::exception&) {
+    }
     LoadFirma(row, "SA_FIRMA", "SA_FECHAFIRMA");
     SetEnviadoEmail(si("ENVIADO_EMAIL"));
   } catch (const Exception& e) {
@@ -301,32 +331,85 @@ TAlbaranVenta& TAlbaranVenta::AssignLineas(const TAlbaranVenta& other) {
   return *this;
 }
 
+namespace {
+
+// The lines with their article, VAT types, unit, property values, variant
+// factors, extension row and offer kind, one row per stored property value
+// (one for a line without any), a line's rows together.
+constexpr const char* kSelectLineas =
+    "SELECT L.*, A.*,I.*,IC.*,IVT.*,ICT.*,M.*,V.*,D.FACTOR AS FACTOR_DESG_V,D.FACTORCOMPRA AS "
+    "FACTOR_DESG_C, D.PORTASA AS PORTASA_DESG, D.IMPTASA AS IMPTASA_DESG,F.*, O.TIPO_ AS "
+    "TIPO_OFERTA "
+    "FROM LINEASALIDA L JOIN ARTICULO A ON L.ARTICULO_=A.ARTICULO_ "
+    "LEFT OUTER JOIN IVA I ON A.IVA_=I.IVA_ "
+    "LEFT OUTER JOIN IVA IC ON A.IVACOMPRA_=IC.IVA_ "
+    "LEFT OUTER JOIN IVA IVT ON A.IVAVENTATASAS_=IVT.IVA_ "
+    "LEFT OUTER JOIN IVA ICT ON A.IVACOMPRATASAS_=ICT.IVA_ "
+    "LEFT OUTER JOIN MAGNITUD M ON A.MAGNITUD_=M.MAGNITUD_ LEFT OUTER JOIN VAL_PROP_LIN_SAL V ON "
+    "(L.TIPO_=V.TIPO_ AND L.SERIE_=V.SERIE_ AND L.NUMERO_=V.NUMERO_ AND L.NUM_LIN=V.NUM_LIN AND "
+    "L.ARTICULO_=V.ARTICULO_) "
+    "LEFT OUTER JOIN DESGLOSE D ON (V.DESGLOSE_=D.DESGLOSE_ AND L.TIPO_=V.TIPO_ AND "
+    "L.SERIE_=V.SERIE_ AND L.NUMERO_=V.NUMERO_ AND L.NUM_LIN=V.NUM_LIN AND "
+    "L.ARTICULO_=D.ARTICULO_) "
+    "LEFT OUTER JOIN FACE_AMP_LIN_FAC F ON (L.TIPO_=F.TIPO_ AND L.SERIE_=F.SERIE_ AND "
+    "L.NUMERO_=F.NUMERO_ AND L.NUM_LIN=F.NUM_LIN) "
+    "LEFT OUTER JOIN OFERTA O ON O.OFERTA_=L.OFERTA_ "
+    "WHERE L.NUMERO_ = :NUMERO_ AND L.SERIE_ = :SERIE_ AND L.TIPO_ = :TIPO_ "
+    "ORDER BY L.NUM_LIN ASC, V.PROPIEDAD_ ASC";
+
+}  // namespace
+
 int TAlbaranVenta::LoadLineas(db::Query& query) {
   ClearLineas();
-  std::vector<int32_t> numeros;
   query.Close();
-  query.SetSQL(
-      "SELECT NUM_LIN FROM LINEASALIDA WHERE TIPO_=:TIPO_ AND SERIE_=:SERIE_ AND "
-      "NUMERO_=:NUMERO_ ORDER BY NUM_LIN");
-  query.ParamByName("TIPO_").SetInteger(TIPO_);
-  query.ParamByName("SERIE_").SetInteger(GetSerieCodigo());
+  query.SetSQL(kSelectLineas);
   query.ParamByName("NUMERO_").SetInteger(GetNumero());
-  query.ForEachRow(
-      [&](db::Query& fila) { numeros.push_back(fila.FieldByName("NUM_LIN").AsInteger()); });
-
-  for (const int32_t numero : numeros) {
-    TLineaAlmacen& linea = AddLinea();
-    linea.SetNumLin(numero);
-    linea.Load(query, false);
-    query.Close();
-    if (TIPO_ == 9 && linea.GetCantPedida() > 0) linea.SetCantidad(linea.GetCantPedida());
-    if (TIPO_ == 10 && linea.GetCantServida() > 0) linea.SetCantidad(linea.GetCantServida());
-    if (TIPO_ != 8) linea.SetPedido(1);
-    // A loaded line always carries the note's warehouse and salesperson.
-    linea.GetAlmacen().Assign(GetAlmacen());
-    linea.Vendedor.Vendedor = GetVendedor().Vendedor;
+  query.ParamByName("SERIE_").SetInteger(GetSerieCodigo());
+  query.ParamByName("TIPO_").SetInteger(TIPO_);
+  query.Open();
+  if (!query.IsEmpty()) {
+    // Texts, offers, variants and kits are read on a second query while
+    // this one stays on the lines' rows.
+    db::Query interna(*query.GetDatabase(), *query.GetTransaction());
+    query.First();
+    while (!query.Eof()) {
+      const int32_t numLin = query.FieldByName("NUM_LIN").AsInteger();
+      TLineaAlmacen& linea = AddLinea();
+      TArticulo& articulo = linea.GetArticulo();
+      // The article as it is now; what the line stored with it (codes, VAT,
+      // concept, cost) comes first in the row and is read below.
+      try {
+        articulo.SetDatos(query);
+      } catch (const std::exception&) {
+      }
+      if (db::Field& factor = query.FieldByName("FACTORV"); !factor.IsNull())
+        articulo.SetFactor(factor.AsDouble());
+      linea.LoadDeFila(query, interna);
+      if (TIPO_ == 9 && linea.GetCantPedida() > 0) linea.SetCantidad(linea.GetCantPedida());
+      if (TIPO_ == 10 && linea.GetCantServida() > 0) linea.SetCantidad(linea.GetCantServida());
+      if (TIPO_ != 8) linea.SetPedido(1);
+      // A loaded line always carries the note's warehouse and salesperson.
+      linea.GetAlmacen().Assign(GetAlmacen());
+      linea.Vendedor.Vendedor = GetVendedor().Vendedor;
+      // A line of a pack's code sells the pack with its components.
+      auto pack = std::make_unique<TPack>();
+      pack->SetCodigoKit(articulo.GetArticulo());
+      if (pack->Exists(interna)) {
+        pack->Select(interna);
+        linea.Kit = std::move(pack);
+        linea.LineaKit = true;
+      }
+      interna.Close();
+      // The variant step may have read on to the next line; otherwise the
+      // rest of this line's rows are passed over.
+      while (!query.Eof() && query.FieldByName("NUM_LIN").AsInteger() == numLin) query.Next();
+    }
   }
-  return static_cast<int>(numeros.size());
+  const int filas = query.IsEmpty() ? 0 : query.RecordCount();
+  // The order counts the rows again itself.
+  if (TIPO_ != 9) query.Close();
+  SetServido(ComputeServido());
+  return filas;
 }
 
 // ---------------------------------------------------------------------------

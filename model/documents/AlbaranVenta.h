@@ -29,9 +29,11 @@ public:
   // call wrote is undone, the number and the series' counters put back.
   // The header's rows affected (1), or 0 after a failure.
   int Insert(db::Statement& sql) override;
-  // Loads the note of the key set (header joined with its payment and
-  // shipping methods and sub-account), then its lines; the rows found. The
-  // new and modified flags are cleared even when nothing was found.
+  // Loads the note of the key set (one statement joins the header with its
+  // payment and shipping methods, sub-account, vehicle and Intrastat
+  // declaration; the contact it names is taken from the customer's), then
+  // the whole sub-account and the lines; the header rows found. The new and
+  // modified flags are cleared even when nothing was found.
   int Select(db::Query& query) override;
   // The header from the current row; a failure to read it is shown
   // ("SetDatos - Albarán de Venta: \n\n") and the columns after it stay
@@ -45,10 +47,14 @@ public:
   // owned by this note) and takes its warehouse, carriage and its VAT type,
   // contact and sale type. This note.
   TAlbaranVenta& AssignLineas(const TAlbaranVenta& other);
-  // Replaces the lines with the stored ones: each line's own load, then the
-  // quantity of the note's kind (a note its served quantity when above 0,
-  // an order its ordered one), the ordered state 1 but for a quote, and the
-  // note's warehouse and salesperson. The lines loaded.
+  // Replaces the lines with the stored ones, read in one statement with
+  // their articles, property values, variant factors, extension rows and
+  // offer kinds (a line's rows together): the quantity of the note's kind
+  // (a note its served quantity when above 0, an order its ordered one),
+  // the ordered state 1 but for a quote, the note's warehouse and
+  // salesperson, a pack's components, and the note's served state from
+  // them. The statement's rows, one per stored property value (an order's
+  // query is left open for it to count them).
   int LoadLineas(db::Query& query) override;
 
   // Asks before a note leaves the customer's card balance below 0 (any

@@ -23,6 +23,7 @@
 #include "model/core/ConjuntoTextos.h"
 #include "model/core/EntradaAlmacen.h"
 #include "model/core/ObjetoGestion.h"
+#include "model/core/RowFields.h"
 #include "model/core/SalidaAlmacen.h"
 #include "model/core/Serie.h"
 #include "model/parties/Cliente.h"
@@ -1012,34 +1013,7 @@ int TLineaAlmacen::Load(db::Query& query, bool conReferencias) {
   BindClave(query, clave);
   query.Open();
   if (!query.IsEmpty()) {
-    columnas::CargarColumnas<TLineaAlmacen>(Columnas::kTabla, *this, query, kCargaComun);
-    // The stored percentages are the sale VAT's, on both sides.
-    GetArticulo().GetIva()->SetIva(IVA);
-    GetArticulo().GetIva()->SetRec(RECARGO);
-    HORA = query.FieldByName("HORA").IsNull() ? 0 : query.FieldByName("HORA").AsDateTime();
-    if (!query.FieldByName("CODBARRAS").IsNull())
-      CODBARRAS = query.FieldByName("CODBARRAS").AsString();
-    tasa_.reset();
-    if (!query.FieldByName("tasa_").IsNull()) {
-      tasa_ = std::make_unique<TTasa>();
-      tasa_->SetTasa(query.FieldByName("tasa_").AsInteger());
-    }
-    if (clave.salida) {
-      columnas::CargarColumnas<TLineaAlmacen>(Columnas::kTabla, *this, query, kCargaSalida);
-      const db::Field& manoObra = query.FieldByName("es_mano_obra");
-      d_.manoObra = !manoObra.IsNull() && manoObra.AsString() == "S";
-      d_.vendedorManoObra = manoObra.IsNull() ? std::string() : Texto(query, "vendedor_");
-      Oferta.reset();
-      const db::Field& oferta = query.FieldByName("oferta_");
-      const db::Field& tipo = query.FieldByName("tipo_oferta");
-      if (!oferta.IsNull() && !tipo.IsNull()) {
-        Oferta = OfertaDeTipo(tipo.AsInt64());
-        if (Oferta) {
-          Oferta->SetOferta(oferta.AsInteger());
-          Oferta->Select(interna);
-        }
-      }
-    }
+    CargarFila(query, interna, clave.salida);
     // Links come with the documents that stub them.
     (void)conReferencias;
     LoadDesglose(query, interna);
@@ -1052,6 +1026,46 @@ int TLineaAlmacen::Load(db::Query& query, bool conReferencias) {
   if (clave.salida) LoadExtension(query, clave);
   query.Close();
   return filas;
+}
+
+void TLineaAlmacen::CargarFila(db::Query& query, db::Query& interna, bool salida) {
+  columnas::CargarColumnas<TLineaAlmacen>(Columnas::kTabla, *this, query, kCargaComun);
+  // The stored percentages are the sale VAT's, on both sides.
+  GetArticulo().GetIva()->SetIva(IVA);
+  GetArticulo().GetIva()->SetRec(RECARGO);
+  HORA = query.FieldByName("HORA").IsNull() ? 0 : query.FieldByName("HORA").AsDateTime();
+  if (!query.FieldByName("CODBARRAS").IsNull())
+    CODBARRAS = query.FieldByName("CODBARRAS").AsString();
+  tasa_.reset();
+  if (!query.FieldByName("tasa_").IsNull()) {
+    tasa_ = std::make_unique<TTasa>();
+    tasa_->SetTasa(query.FieldByName("tasa_").AsInteger());
+  }
+  if (salida) {
+    columnas::CargarColumnas<TLineaAlmacen>(Columnas::kTabla, *this, query, kCargaSalida);
+    const db::Field& manoObra = query.FieldByName("es_mano_obra");
+    d_.manoObra = !manoObra.IsNull() && manoObra.AsString() == "S";
+    d_.vendedorManoObra = manoObra.IsNull() ? std::string() : Texto(query, "vendedor_");
+    Oferta.reset();
+    const db::Field& oferta = query.FieldByName("oferta_");
+    const db::Field& tipo = query.FieldByName("tipo_oferta");
+    if (!oferta.IsNull() && !tipo.IsNull()) {
+      Oferta = OfertaDeTipo(tipo.AsInt64());
+      if (Oferta) {
+        Oferta->SetOferta(oferta.AsInteger());
+        Oferta->Select(interna);
+      }
+    }
+  }
+}
+
+void TLineaAlmacen::LoadDeFila(db::Query& query, db::Query& interna) {
+  CargarFila(query, interna, true);
+  // The joined extension row: a line without one reads empty.
+  if (rowfields::Find(query, "INFO_ADICIONAL") != nullptr) LeerExtension(query);
+  LoadDesglose(query, interna);
+  textos_->Select(interna);
+  interna.Close();
 }
 
 void TLineaAlmacen::LoadDesglose(db::Query& query, db::Query& interna) {
@@ -1067,6 +1081,17 @@ void TLineaAlmacen::LoadDesglose(db::Query& query, db::Query& interna) {
 
   auto nuevo = std::make_unique<TDesglose>();
   nuevo->SetDesglose(desgloseNum);
+  // The document's joined statement brings the variant's factors and levy
+  // with the line; the line's own statement does not.
+  auto real = [&query](const char* nombre, auto poner) {
+    if (db::Field* f = rowfields::Find(query, nombre)) poner(f->IsNull() ? 0.0 : f->AsDouble());
+  };
+  if (rowfields::Find(query, "FACTOR_DESG_C") != nullptr) {
+    real("FACTORV", [&](double v) { nuevo->SetFactor(v); });
+    real("FACTOR_DESG_C", [&](double v) { nuevo->SetFactorCompra(v); });
+    real("PORTASA_DESG", [&](double v) { nuevo->SetPorTasa(v); });
+    real("IMPTASA_DESG", [&](double v) { nuevo->SetImpTasa(v); });
+  }
   const int32_t numLin = query.FieldByName("NUM_LIN").AsInteger();
   while (!query.Eof() && query.FieldByName("NUM_LIN").AsInteger() == numLin) {
     TValorPropiedad* valor = nuevo->AddValor();
@@ -1098,6 +1123,10 @@ void TLineaAlmacen::LoadDesglose(db::Query& query, db::Query& interna) {
     }
   }
   nuevo->SetSeleccionado(true);
+  nuevo->SetNuevo(false);
+  nuevo->SetCargado(true);
+  nuevo->SetOwner(&articulo);
+  if (articulo.GetAfectaStock()) nuevo->LoadStock(interna);
   desgloses.Add(std::move(nuevo));
 }
 
@@ -1108,30 +1137,32 @@ void TLineaAlmacen::LoadExtension(db::Query& query, const TClaveLinea& clave) {
       "AND NUM_LIN=:NUM_LIN");
   BindClave(query, clave);
   query.Open();
-  if (!query.IsEmpty()) {
-    auto fecha = [&query](const char* nombre) {
-      const db::Field& f = query.FieldByName(nombre);
-      return f.IsNull() ? TDateTime(0) : f.AsDateTime();
-    };
-    d_.infoAdicional = Texto(query, "INFO_ADICIONAL");
-    d_.refContratoEmi = Texto(query, "REF_CONTRATO_EMI");
-    d_.refOpeEmi = Texto(query, "REF_OPE_EMI");
-    d_.refContratoRec = Texto(query, "REF_CONTRATO_REC");
-    d_.refOpeRec = Texto(query, "REF_OPE_REC");
-    d_.refExpediente = Texto(query, "REF_EXPEDIENTE");
-    d_.fechaContratoEmi = fecha("FECHA_CONTRATO_EMI");
-    d_.fechaOpeEmi = fecha("FECHA_OPE_EMI");
-    d_.fechaContratoRec = fecha("FECHA_CONTRATO_REC");
-    d_.fechaOpeRec = fecha("FECHA_OPE_REC");
-    d_.fechaExpediente = fecha("FECHA_EXPEDIENTE");
-    const db::Field& pedido = query.FieldByName("num_lin_pedido");
-    d_.numLinPedido = pedido.IsNull() ? 0 : pedido.AsDouble();
-    // Any stored value marks the flag, "N" included: only NULL clears it.
-    d_.indicarSerNumAlb = !query.FieldByName("INDICAR_SERNUM_ALB").IsNull();
-    d_.indicarNumAlb = !query.FieldByName("INDICAR_NUM_ALB").IsNull();
-    d_.indicarRefAlb = !query.FieldByName("INDICAR_REF_ALB").IsNull();
-  }
+  if (!query.IsEmpty()) LeerExtension(query);
   query.Close();
+}
+
+void TLineaAlmacen::LeerExtension(db::Command& row) {
+  auto fecha = [&row](const char* nombre) {
+    const db::Field& f = row.FieldByName(nombre);
+    return f.IsNull() ? TDateTime(0) : f.AsDateTime();
+  };
+  d_.infoAdicional = Texto(row, "INFO_ADICIONAL");
+  d_.refContratoEmi = Texto(row, "REF_CONTRATO_EMI");
+  d_.refOpeEmi = Texto(row, "REF_OPE_EMI");
+  d_.refContratoRec = Texto(row, "REF_CONTRATO_REC");
+  d_.refOpeRec = Texto(row, "REF_OPE_REC");
+  d_.refExpediente = Texto(row, "REF_EXPEDIENTE");
+  d_.fechaContratoEmi = fecha("FECHA_CONTRATO_EMI");
+  d_.fechaOpeEmi = fecha("FECHA_OPE_EMI");
+  d_.fechaContratoRec = fecha("FECHA_CONTRATO_REC");
+  d_.fechaOpeRec = fecha("FECHA_OPE_REC");
+  d_.fechaExpediente = fecha("FECHA_EXPEDIENTE");
+  const db::Field& pedido = row.FieldByName("num_lin_pedido");
+  d_.numLinPedido = pedido.IsNull() ? 0 : pedido.AsDouble();
+  // Any stored value marks the flag, "N" included: only NULL clears it.
+  d_.indicarSerNumAlb = !row.FieldByName("INDICAR_SERNUM_ALB").IsNull();
+  d_.indicarNumAlb = !row.FieldByName("INDICAR_NUM_ALB").IsNull();
+  d_.indicarRefAlb = !row.FieldByName("INDICAR_REF_ALB").IsNull();
 }
 
 int TLineaAlmacen::LoadLsImg(db::Query& query) {

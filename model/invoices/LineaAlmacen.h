@@ -76,6 +76,12 @@ public:
   // the line query delivered (0 when it is not stored). Errors reach the
   // caller.
   virtual int Load(db::Query& query, bool conReferencias);
+  // Fills a goods-out line from the current row of its document's joined
+  // line statement (the line's own columns first, then its extension row's
+  // and its variant's values), reads the variant from this and the
+  // following rows of the same line and the texts on interna. The query may
+  // be left past the line's rows. Errors reach the caller.
+  void LoadDeFila(db::Query& query, db::Query& interna);
   // As Insert, rewriting the dependent rows ("Update - Línea: ").
   virtual int Update(db::Statement& sql);
   // One link row from linea to referencia; the line it is called on plays no
@@ -280,6 +286,10 @@ private:
   void EscribirExtension(db::Statement& sql, const TClaveLinea& clave);
   void LoadDesglose(db::Query& query, db::Query& interna);
   void LoadExtension(db::Query& query, const TClaveLinea& clave);
+  // The columns, levy and offer of the current row, as Load reads them.
+  void CargarFila(db::Query& query, db::Query& interna, bool salida);
+  // The extension fields from a row of FACE_AMP_LIN_FAC (or one joining it).
+  void LeerExtension(db::Command& row);
   // The effective quantity and the VAT of the line's side (Recalcular's and
   // RecalcularImportes's first step).
   double CantidadEfectiva();

@@ -27,7 +27,8 @@ using Contador = TSerie::Contador;
 using company_db_fixture::Fila;
 
 // Series 3 (SIGALBARANVENTA 5, INIALBARANVENTA 1) holding notes 5, 6 and 8,
-// customer 1, warehouse "01" where article "DOCENA" (sold in dozens) has 100.
+// customer 1, warehouse "01" where article "DOCENA" (sold in dozens, moving
+// stock) has 100.
 class AlbaranVentaSaveTest : public company_db_fixture::CompanyDbFixture {
 protected:
   void SetUp() override {
@@ -41,6 +42,7 @@ protected:
           std::to_string(numero) + ")");
     Run("INSERT INTO CLIENTE (CLIENTE_, NOMBRE) VALUES (1, 'Bar Central')");
     Run("INSERT INTO ALMACEN (ALMACEN_, NOMBRE) VALUES ('01', 'Central')");
+    Run("INSERT INTO ARTICULO (ARTICULO_, FACTOR, AFECTA_STOCK) VALUES ('DOCENA', 12, 'S')");
     Run("INSERT INTO ARTALMACEN (ALMACEN_, ARTICULO_, STOCK) VALUES ('01', 'DOCENA', 100)");
   }
 

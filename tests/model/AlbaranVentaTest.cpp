@@ -3,17 +3,25 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "model/articles/Almacen.h"
 #include "model/articles/Articulo.h"
+#include "model/articles/ConjuntoDesgloses.h"
+#include "model/articles/Desglose.h"
 #include "model/articles/Iva.h"
 #include "model/core/Serie.h"
 #include "model/invoices/LineaAlmacen.h"
 #include "model/parties/Cliente.h"
+#include "model/parties/Contacto.h"
+#include "model/parties/Subcuenta.h"
+#include "model/pricing/Oferta.h"
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
 #include "tests/model/CompanyDbFixture.h"
+#include "tests/model/DesgloseFixture.h"
 
 namespace {
 
@@ -242,6 +250,101 @@ TEST_F(AlbaranVentaTest, AssignLineasAppendsCopiesWithClearedStates) {
   }
   EXPECT_EQ(nota.GetAlmacen().GetCodigoAlmacen(), "02");
   EXPECT_EQ(nota.PORTES, 7);
+}
+
+// Note 1 of series 3 for customer 1, naming its contact 2 and sub-account
+// 1, with an Intrastat declaration; article "ART" has colour and size, and
+// variant 1 is blue M. Line 0 sells that variant under an offer of kind 4,
+// line 1 red XL (no stored variant) under a kind 1 offer.
+class AlbaranVentaLoadTest : public desglose_fixture::DesgloseFixture {
+protected:
+  void SetUp() override {
+    DesgloseFixture::SetUp();
+    Propiedad("COLOR", {"AZUL", "ROJO"});
+    Propiedad("TALLA", {"M", "XL"});
+    Variante(1, {{"COLOR", "AZUL"}, {"TALLA", "M"}});
+    Run("INSERT INTO CLIENTE (CLIENTE_, NOMBRE) VALUES (1, 'Bar Central')");
+    Run("INSERT INTO CONTACTOCLI (CLIENTE_, NUMEROCONT_, CONTACTO_NOMBRE) VALUES (1, 1, 'Ana')");
+    Run("INSERT INTO CONTACTOCLI (CLIENTE_, NUMEROCONT_, CONTACTO_NOMBRE) VALUES (1, 2, 'Luis')");
+    Run("INSERT INTO SUBCUENTA (CLIENTE_, NUMERO, DESCRIPCION) VALUES (1, 1, 'Obra Norte')");
+    Run("INSERT INTO SALIDAALMACEN (TIPO_, SERIE_, NUMEROSALIDA_, CLIENTE_, ALMACEN_, "
+        "NUMEROCONT_, SUBCUENTA) VALUES (10, 3, 1, 1, 'A01', 2, 1)");
+    Run("INSERT INTO INTST_DECLARACION (ES, TIPO_, SERIE_, NUMERO_, NUM_LIN, CONDICIONES_, "
+        "NATURALEZA_) VALUES ('S', 10, 3, 1, 0, 'FOB', 11)");
+    Run("INSERT INTO OFERTA (OFERTA_, TIPO_) VALUES (4, 4)");
+    Run("INSERT INTO OFERTA (OFERTA_, TIPO_) VALUES (1, 1)");
+    Linea(0, 4, {{"COLOR", "AZUL", 1}, {"TALLA", "M", 1}});
+    Linea(1, 1, {{"COLOR", "ROJO", 0}, {"TALLA", "XL", 0}});
+  }
+
+  struct Valor {
+    const char* propiedad;
+    const char* valor;
+    int desglose;
+  };
+  void Linea(int numLin, int oferta, std::initializer_list<Valor> valores) {
+    const std::string n = std::to_string(numLin);
+    Run("INSERT INTO LINEASALIDA (TIPO_, SERIE_, NUMERO_, NUM_LIN, ARTICULO_, ALMACEN_, CANTIDAD, "
+        "OFERTA_) VALUES (10, 3, 1, " +
+        n + ", 'ART', 'XX', 2, " + std::to_string(oferta) + ")");
+    for (const Valor& v : valores)
+      Run(std::string("INSERT INTO VAL_PROP_LIN_SAL (TIPO_, SERIE_, NUMERO_, NUM_LIN, PROPIEDAD_, "
+                      "DESGLOSE_, ARTICULO_, VALOR_) VALUES (10, 3, 1, ") +
+          n + ", '" + v.propiedad + "', " + std::to_string(v.desglose) + ", 'ART', '" + v.valor +
+          "')");
+  }
+
+  static std::vector<std::string> Valores(const TDesglose& desglose) {
+    std::vector<std::string> valores;
+    for (int i = 0; i < desglose.GetValoresCount(); ++i)
+      valores.push_back(desglose.GetValor(i)->GetValor());
+    return valores;
+  }
+
+  TAlbaranVenta nota_;
+};
+
+TEST_F(AlbaranVentaLoadTest, SelectLoadsTheHeaderWithItsJoinedRowsAndOneLinePerLine) {
+  nota_.GetSerie().SetSerie(3);
+  nota_.SetNumero(1);
+  EXPECT_EQ(nota_.Select(query_), 1);
+
+  ASSERT_NE(nota_.GetContacto(), nullptr);
+  EXPECT_EQ(nota_.GetContacto()->GetNumeroCont(), 2);
+  EXPECT_EQ(nota_.GetContacto()->GetNombre(), "Luis");
+  EXPECT_EQ(nota_.GetCliente().GetDatos().INTST_CONDICIONES_, "FOB");
+  EXPECT_EQ(nota_.GetCliente().GetDatos().INTST_NATURALEZA_, 11);
+  EXPECT_EQ(nota_.GetSubcuenta().GetNumero(), 1);
+  EXPECT_EQ(nota_.GetSubcuenta().GetDatos().DESCRIPCION, "Obra Norte");
+
+  // Two rows for each line's two values, yet one line each.
+  ASSERT_EQ(nota_.GetLineas().Count(), 2);
+  const TLineaAlmacen& conocida = *nota_.GetLineas().Get(0);
+  EXPECT_EQ(conocida.GetNumLin(), 0);
+  EXPECT_EQ(conocida.GetAlmacen().GetCodigoAlmacen(), "A01");
+  const TDesglose* elegido = conocida.GetArticulo().GetDesgloses().GetDesgloseSeleccionado();
+  ASSERT_NE(elegido, nullptr);
+  EXPECT_EQ(elegido->GetDesglose(), 1);
+  EXPECT_EQ(Valores(*elegido), (std::vector<std::string>{"AZUL", "M"}));
+  EXPECT_EQ(conocida.GetArticulo().GetDesgloses().Count(), 1);
+  // An offer of a kind the program does not know loads none.
+  EXPECT_EQ(conocida.Oferta, nullptr);
+
+  // A combination the article has no variant for becomes a new one, chosen.
+  const TLineaAlmacen& nueva = *nota_.GetLineas().Get(1);
+  EXPECT_EQ(nueva.GetNumLin(), 1);
+  const TConjuntoDesgloses& desgloses = nueva.GetArticulo().GetDesgloses();
+  ASSERT_EQ(desgloses.Count(), 2);
+  const TDesglose* anadido = desgloses.GetDesgloseSeleccionado();
+  ASSERT_EQ(anadido, desgloses.GetDesglose(1));
+  EXPECT_EQ(Valores(*anadido), (std::vector<std::string>{"ROJO", "XL"}));
+  EXPECT_FALSE(anadido->GetNuevo());
+  ASSERT_NE(nueva.Oferta, nullptr);
+  EXPECT_EQ(nueva.Oferta->GetOferta(), 1);
+
+  // The statement's own count is one row per stored value.
+  EXPECT_EQ(nota_.LoadLineas(query_), 4);
+  EXPECT_EQ(nota_.GetLineas().Count(), 2);
 }
 
 }  // namespace
