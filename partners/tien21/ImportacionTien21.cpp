@@ -597,8 +597,15 @@ void TImportacionTien21::ImportAlbaranes() {
             }
             const size_t ultima = fila - 1;
             fila = ultima;
-            // A stop while the lines ran: the note is left unsaved.
-            if (!e.EnProceso()) break;
+            // A stop while the lines ran (the stop button, or No to a line's
+            // question): the note is left unsaved, marked when it failed.
+            if (!e.EnProceso()) {
+              if (fallo) {
+                e.Suma("AlbaranesErrores");
+                marcaNota(ultima, kImagenError, "Error importando albarán.");
+              }
+              break;
+            }
 
             // e. Totals, insert, and only then the stock, in one commit.
             int insertado = 0;
