@@ -174,6 +174,10 @@ void TImportacionTien21::ImportArticulos() {
     ui::ShowMessage(c_.tituloAplicacion,
                     std::string("Error importando artículos.\n\nMensaje: ") + ex.what(),
                     ui::MsgIcon::Stop, ui::mbOK);
+    // The import is over: a run flag left set would keep the stop button
+    // alive and the next run's loop would start as if one were going on.
+    e.SetEnProceso(false);
+    e.FinProgreso();
     d.Cursor(false);
   }
 }
