@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include "config/ConfigAlmacen.h"
+#include "config/Usuario.h"
 #include "model/articles/Almacen.h"
 #include "model/articles/Iva.h"
 #include "model/core/Serie.h"
@@ -28,6 +29,7 @@
 #include "partners/forms/VistaProcesoQt.h"
 #include "partners/tien21/DescargaTien21.h"
 #include "partners/tien21/FicherosTien21.h"
+#include "partners/tien21/ImportacionTien21.h"
 #include "platform/core/Exception.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/core/TextUtils.h"
@@ -38,6 +40,7 @@
 #include "ui/FBuscarAlmacen.h"
 #include "ui/FBuscarIva.h"
 #include "ui/FBuscarSerie.h"
+#include "ui/FBusquedaBaseForm.h"
 #include "ui/FCustomMessageBox.h"
 #include "ui/ListView.h"
 #include "util/VistaPaths.h"
@@ -688,6 +691,91 @@ void TFImportacionTien21::bbImportarClick() {
   pcTien21->setEnabled(true);
   pcImport->setEnabled(true);
   tsConfiguracion->setEnabled(true);
+}
+
+// ---------------------------------------------------------------------------
+// Imports
+
+// What the window does around an import run.
+class TFImportacionTien21::TDestinoImport : public tien21::TDestinoImportTien21 {
+public:
+  explicit TDestinoImport(TFImportacionTien21& form) : f_(form) {}
+  void Cursor(bool espera) override {
+    if (espera && !cursor_) cursor_ = std::make_unique<ui::CursorEspera>();
+    if (!espera) cursor_.reset();
+  }
+  void MuestraConfiguracion() override {
+    TFImportacionTien21::MuestraPagina(f_.pcTien21, kPaginaConfiguracion);
+  }
+  void MuestraFila(bool articulos, size_t fila) override {
+    QTreeView* v = articulos ? f_.lvArticulos : f_.lvAlbaranes;
+    if (auto* m = v->model(); m && v->isVisible()) v->scrollTo(m->index(static_cast<int>(fila), 0));
+  }
+  void RefreshEstado() override { f_.RefreshEstado(); }
+
+private:
+  TFImportacionTien21& f_;
+  std::unique_ptr<ui::CursorEspera> cursor_;
+};
+
+template <class F>
+bool TFImportacionTien21::ConImportacion(F&& paso) {
+  TConexionFormularios& c = ConexionFormularios();
+  if (c.AlmacenDB == nullptr || c.IBTransaction == nullptr) return false;
+  tien21::TAjustesTien21 aj;
+  aj.serie = S(edSerie->text());
+  aj.almacen = S(edAlmacen->text());
+  aj.iva = S(edIva->text());
+  aj.codUgesa = S(edCodUgesa->text());
+  if (TConfigAlmacen* cfg = c.ConfigAlmacen) {
+    aj.almacenDefecto = cfg->GetAlmacenDefecto();
+    aj.ivaIncPrecios = cfg->GetIvaIncPrecios();
+    aj.codIvaPortes = cfg->GetCodIvaPortes();
+  }
+  if (c.Usuario != nullptr) aj.vendedor = c.Usuario->Vendedor;
+  TDestinoImport destino(*this);
+  tien21::TContextoTien21 contexto{*c.AlmacenDB,     *c.IBTransaction,      estado_, carga_, aj,
+                                   S(windowTitle()), S(TituloAplicacion()), &destino};
+  tien21::TImportacionTien21 importacion(contexto);
+  paso(importacion);
+  return true;
+}
+
+void TFImportacionTien21::ImportArticulos() {
+  ConImportacion([](tien21::TImportacionTien21& i) { i.ImportArticulos(); });
+}
+
+void TFImportacionTien21::ImportAlbaranes() {
+  ConImportacion([](tien21::TImportacionTien21& i) { i.ImportAlbaranes(); });
+}
+
+bool TFImportacionTien21::InsertArticulo(int fila, const std::string& codigo, double importe,
+                                         double unidades) {
+  bool hecho = false;
+  ConImportacion([&](tien21::TImportacionTien21& i) {
+    hecho = i.InsertArticulo(fila, codigo, importe, unidades);
+  });
+  return hecho;
+}
+
+bool TFImportacionTien21::UpdateArticulo(const std::string& codigo, double importe,
+                                         double unidades) {
+  bool hecho = false;
+  ConImportacion(
+      [&](tien21::TImportacionTien21& i) { hecho = i.UpdateArticulo(codigo, importe, unidades); });
+  return hecho;
+}
+
+bool TFImportacionTien21::AddArticuloAlmacen(TArticulo& articulo) {
+  bool hecho = false;
+  ConImportacion([&](tien21::TImportacionTien21& i) { hecho = i.AddArticuloAlmacen(articulo); });
+  return hecho;
+}
+
+std::string TFImportacionTien21::FindAlbaranCompra(const std::string& referencia) {
+  std::string texto;
+  ConImportacion([&](tien21::TImportacionTien21& i) { texto = i.FindAlbaranCompra(referencia); });
+  return texto;
 }
 
 // ---------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "platform/ui/DialogService.h"
 
 class QAction;
+class TArticulo;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -128,9 +129,14 @@ public:
   void LoadArticulos();
   void LoadAlbaranes();
   void FillArticulo(int fila);
-  // The import steps by page; the import runs fill them in.
-  virtual void ImportArticulos() {}
-  virtual void ImportAlbaranes() {}
+  // The import steps by page, run on the form's settings, run state and the
+  // data module's main transaction (tien21::TImportacionTien21).
+  virtual void ImportArticulos();
+  virtual void ImportAlbaranes();
+  bool InsertArticulo(int fila, const std::string& codigo, double importe, double unidades);
+  bool UpdateArticulo(const std::string& codigo, double importe, double unidades);
+  bool AddArticuloAlmacen(TArticulo& articulo);
+  std::string FindAlbaranCompra(const std::string& referencia);
 
   // The trimmed folder of the files.
   std::string Carpeta() const;
@@ -166,6 +172,11 @@ private:
   void SetEstadoTexto(const QString& texto);
   static void MuestraPagina(QTabWidget* tabs, int indice);
   void MuestraError(const std::exception& e);
+  class TDestinoImport;
+  // Runs `paso` on an importer built over the form; false without a company
+  // database.
+  template <class F>
+  bool ConImportacion(F&& paso);
 
   TEstadoProceso estado_;
   std::unique_ptr<TVistaForm> vista_;

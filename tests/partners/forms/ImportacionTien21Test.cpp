@@ -15,6 +15,8 @@
 
 #include "partners/tien21/FicherosTien21.h"
 #include "platform/db/Monitor.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
 #include "tests/partners/FormularioSocioFixture.h"
 #include "tests/support/LocalFileServers.h"
 
@@ -225,6 +227,43 @@ TEST_F(ImportacionTien21Test, EachArticleIsLookedUpOnceWithItsCodeBound) {
   EXPECT_EQ(form.StatusPanel1->text(), "4 artículos cargados. ");
   EXPECT_TRUE(form.acImportar->isEnabled());
   EXPECT_FALSE(form.Procesando());
+}
+
+TEST_F(ImportacionTien21Test, ImportingTheArticlePageStoresItsRowsAndEnablesThePagesAgain) {
+  Inserta("UPDATE OR INSERT INTO IVA (IVA_, IVA, REC) VALUES (21, 21, 5.2) MATCHING (IVA_)");
+  EscribeFichero("ARTICULOS.CSV", LineaArticulo("B2") + "\r\n");
+  TFImportacionTien21 form;
+  form.SetIntervaloEventos(0);
+  form.edDirectorio->setText(QString::fromStdString(Entrada()));
+  form.edFileArticulos->setText("ARTICULOS.CSV");
+  form.edIva->setText("21");
+  form.Estado().SetEnProceso(true);
+  form.LoadArticulos();
+  form.Estado().SetEnProceso(false);
+  ASSERT_EQ(form.Carga().Articulos().Count(), 1u);
+
+  // The question, then the box of the missing default warehouse.
+  dialogs_.ExpectCustom(6).Expect(ui::ModalResult::OK);
+  form.bbImportarClick();
+
+  ASSERT_EQ(dialogs_.Calls().size(), 2u);
+  EXPECT_EQ(dialogs_.Calls()[0].text, "Se van a importar TODOS los artículos. ¿Desea continuar?");
+  EXPECT_EQ(dialogs_.Calls()[0].caption, "Importación Datos Tien21");
+  EXPECT_EQ(dialogs_.Calls()[1].caption, "Alta Artículo Almacén");
+  EXPECT_EQ(form.Carga().Articulos().Caption(0), "Artículo importado correctamente.");
+  EXPECT_EQ(form.Contador("ArticulosImportados"), 1);
+  EXPECT_EQ(form.Titulo->text(), "Importación de Artículos de Tien21");
+  EXPECT_TRUE(form.pcTien21->isEnabled());
+  EXPECT_TRUE(form.pcImport->isEnabled());
+  EXPECT_TRUE(form.tsConfiguracion->isEnabled());
+  EXPECT_FALSE(form.Procesando());
+  db::Transaction otra(db_);
+  db::Query q(db_, otra);
+  q.SetSQL("SELECT NOMBRE FROM ARTICULO WHERE ARTICULO_ = 'B2'");
+  ASSERT_TRUE(q.OpenFirst());
+  EXPECT_EQ(q.Fields(0).AsString(), "AGUA MINERAL");
+  q.Close();
+  otra.Rollback();
 }
 
 TEST_F(ImportacionTien21Test, AStopDuringTheDeliveryLoadEndsItAndRollsBack) {
