@@ -470,8 +470,8 @@ struct TRunArticulos : TPasoSpar {
       }
       articulo.GetIva()->SetCodigoIva(f.iva);
       articulo.GetIva()->Select(query);
-      articulo.GetIvaCompra().SetCodigoIva(f.iva);
-      articulo.GetIvaCompra().Select(query);
+      // The purchase VAT type is the same row: a copy spares its second read.
+      articulo.GetIvaCompra().Assign(*articulo.GetIva());
       articulo.SetCosteBruto(CosteBruto(articulo, f.precio));
       articulo.SetFactor(f.udsForm);
       articulo.SetFactorCompra(f.udsFrac);
