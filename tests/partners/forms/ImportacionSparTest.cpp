@@ -493,6 +493,21 @@ TEST_F(ImportacionSparRunTest, DetenerDuringTheFamiliesSkipsTheRestAndMovesNothi
   EXPECT_TRUE(Existe("tienda2/A20240316.txt"));
 }
 
+TEST_F(ImportacionSparRunTest, AnErrorThatEndsTheRunLeavesNothingOpen) {
+  TFImportacionSpar& form = Cargado();
+  // No company transaction: no step can start.
+  ConexionFormularios().IBTransaction = nullptr;
+  dialogs_.Expect(ui::ModalResult::Yes).Expect(ui::ModalResult::No).Expect(ui::ModalResult::OK);
+  form.bbImportarClick();
+  ASSERT_EQ(dialogs_.Calls().size(), 3u);
+  EXPECT_EQ(Llamada(2).text,
+            "Error importando datos.\n\nMensaje: No hay base de datos de empresa abierta");
+  EXPECT_EQ(Llamada(2).icon, ui::MsgIcon::Stop);
+  EXPECT_FALSE(form.EnProceso());
+  EXPECT_TRUE(form.pcSpar->isEnabled());
+  EXPECT_TRUE(Existe("tienda1/A20240315.txt"));
+}
+
 TEST_F(ImportacionSparTest, ImportingEmptyListsSaysSo) {
   TFImportacionSpar& form = Form();
   dialogs_.Expect(ui::ModalResult::OK);
