@@ -4,7 +4,16 @@
 // "|", count the fields, convert the numbers). Prints the times, their ratio
 // and what a row costs in the store.
 //
-//   build/bench/spar_bench [records]
+// Then the article step of the import run: 50 000 "03" records into a fresh
+// company database, first every article new, then the same rows again as
+// updates, a commit per article, beside the raw rate of the same ARTICULO and
+// ARTALMACEN rows with a commit per article (an insert pass and an update
+// pass), measured in the same run. Prints the rates and the ratios (target
+// >= 0.5).
+//
+//   build/bench/spar_bench [records] [articles]
+#include <unistd.h>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -15,8 +24,14 @@
 #include "bench/support/GeneradorFicheros.h"
 #include "partners/core/EstadoProceso.h"
 #include "partners/core/FicheroTexto.h"
+#include "partners/spar/ImportacionSpar.h"
 #include "partners/spar/MaestrosSpar.h"
+#include "platform/core/DateTime.h"
 #include "platform/core/FormatSettings.h"
+#include "platform/db/Database.h"
+#include "platform/db/ScriptRunner.h"
+#include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
 
 namespace fs = std::filesystem;
 
@@ -49,6 +64,157 @@ public:
   TRegistrosCargados& Lista(TListaSpar lista) override { return listas[static_cast<int>(lista)]; }
   TRegistrosCargados listas[kListasSpar];
 };
+
+// ---- the article step
+
+template <class F>
+double Mide(F&& que) {
+  const auto t0 = std::chrono::steady_clock::now();
+  que();
+  return Segundos(t0);
+}
+
+constexpr int kSubfamilias = 97;
+
+// A fresh company database built from the scripts in db/, with the VAT type,
+// subfamilies, unit and warehouse the records name.
+void CreaEmpresa(db::Database& base, const fs::path& ruta) {
+  base.SetDatabaseName(ruta.string());
+  base.SetUser("SYSDBA");
+  base.CreateDatabase("PAGE_SIZE 8192 DEFAULT CHARACTER SET WIN1252");
+  db::Transaction tr(base);
+  db::ScriptRunner runner(base, tr);
+  runner.RunFile(std::string(TARVEX_DB_SCRIPTS_DIR) + "/CREATE_DB.sql");
+  std::string datos =
+      "INSERT INTO FAMILIA (FAMILIA_, NOMBRE) VALUES ('BEB', 'Bebidas');\n"
+      "INSERT INTO MAGNITUD (MAGNITUD_, DESCRIPCION) VALUES ('L', 'Litros');\n"
+      "INSERT INTO IVA (IVA_, IVA, REC) VALUES (1, 21, 5.2);\n"
+      "INSERT INTO IVA (IVA_, IVA, REC) VALUES (2, 10, 1.4);\n"
+      "INSERT INTO ALMACEN (ALMACEN_, NOMBRE) VALUES ('01', 'Central');\n";
+  for (int i = 0; i < kSubfamilias; ++i)
+    datos += "INSERT INTO SUBFAMILIA (SUBFAMILIA_, FAMILIA_, NOMBRE) VALUES ('SU" +
+             std::to_string(i) + "', 'BEB', 'Sub');\n";
+  runner.Run(datos);
+  if (tr.InTransaction()) tr.Commit();
+}
+
+// Good article records only: the step's rate, not the load's error rows.
+std::string ArticulosBuenos(size_t registros) {
+  std::string bytes;
+  for (size_t i = 0; i < registros; ++i) {
+    const std::string codigo = std::to_string(100000 + i);
+    bytes += "03|20240315|A|" + codigo + "|Agua mineral con gas " + codigo + "|Agua " +
+             codigo.substr(3) + "|2100|SU" + std::to_string(i % kSubfamilias) + "|" +
+             std::to_string(i % 5000 + 1) + "|S|N|X|1000|6000|L|1500\r\n";
+  }
+  return bytes;
+}
+
+struct TPasada {
+  double step = 0;
+  double raw = 0;
+};
+
+void Imprime(const char* que, size_t filas, const TPasada& p) {
+  const double ratio = p.raw / p.step;
+  std::printf("  %-8s step: %8.0f rows/s   raw: %8.0f rows/s   ratio %.2f (target >= 0.5)  %s\n",
+              que, static_cast<double>(filas) / p.step, static_cast<double>(filas) / p.raw, ratio,
+              ratio >= 0.5 ? "ok" : "UNDER");
+}
+
+// The rows go in blocks, each block through the step and then raw, so a
+// machine busy with other work slows both sides alike.
+constexpr size_t kBloque = 1000;
+
+constexpr const char* kInsertArticulo =
+    "INSERT INTO ARTICULO (ARTICULO_, NOMBRE, ARTALIAS, REFPROVEEDOR, PROVEEDOR_, ULTPROVEEDOR, "
+    "FAMILIA_, SUBFAMILIA_, MAGNITUD_, IVA_, IVACOMPRA_, COSTE_BRUTO, FACTOR, FACTORCOMPRA, "
+    "FECHAALTA) VALUES (:ARTICULO_, :NOMBRE, :ARTALIAS, :ARTICULO_, 'PRV1', 'PRV1', 'BEB', "
+    ":SUBFAMILIA_, 'L', 1, 1, :COSTE_BRUTO, 6, 1, :FECHAALTA)";
+constexpr const char* kInsertAlmacen =
+    "INSERT INTO ARTALMACEN (ALMACEN_, ARTICULO_, SUBFAMILIA_, FAMILIA_, IVA_, MAGNITUD_, STOCK, "
+    "EXMAX, EXMIN) VALUES ('01', :ARTICULO_, :SUBFAMILIA_, 'BEB', 1, 'L', 0, 0, 0)";
+constexpr const char* kUpdateArticulo =
+    "UPDATE ARTICULO SET NOMBRE = :NOMBRE, ARTALIAS = :ARTALIAS, PROVEEDOR_ = 'PRV1', "
+    "ULTPROVEEDOR = 'PRV1', FAMILIA_ = 'BEB', SUBFAMILIA_ = :SUBFAMILIA_, MAGNITUD_ = 'L', IVA_ = "
+    "1, IVACOMPRA_ = 1, COSTE_BRUTO = :COSTE_BRUTO, FACTOR = 6, FACTORCOMPRA = 1, FECHAALTA = "
+    ":FECHAALTA WHERE ARTICULO_ = :ARTICULO_";
+constexpr const char* kUpdateAlmacen =
+    "UPDATE ARTALMACEN SET SUBFAMILIA_ = :SUBFAMILIA_, FAMILIA_ = 'BEB', IVA_ = 1, MAGNITUD_ = "
+    "'L' WHERE ALMACEN_ = '01' AND ARTICULO_ = :ARTICULO_";
+
+// The same ARTICULO and ARTALMACEN rows through the client API, a commit
+// per article.
+void Crudo(db::Database& base, db::Transaction& tr, const TRegistrosCargados& filas,
+           const char* sqlArticulo, const char* sqlAlmacen) {
+  db::Statement articulo(base, tr);
+  db::Statement almacen(base, tr);
+  articulo.SetSQL(sqlArticulo);
+  almacen.SetSQL(sqlAlmacen);
+  for (size_t i = 0; i < filas.Count(); ++i) {
+    const std::string codigo(filas.SubItem(i, 3));
+    const std::string sub(filas.SubItem(i, 7));
+    articulo.ParamByName("ARTICULO_").SetString(codigo);
+    articulo.ParamByName("NOMBRE").SetString(std::string(filas.SubItem(i, 4)));
+    articulo.ParamByName("ARTALIAS").SetString(std::string(filas.SubItem(i, 5)));
+    articulo.ParamByName("SUBFAMILIA_").SetString(sub);
+    articulo.ParamByName("COSTE_BRUTO").SetDouble(StrToFloat(filas.SubItem(i, 8)));
+    articulo.ParamByName("FECHAALTA").SetDateTime(EncodeDate(2024, 3, 15));
+    articulo.ExecQuery();
+    almacen.ParamByName("ARTICULO_").SetString(codigo);
+    almacen.ParamByName("SUBFAMILIA_").SetString(sub);
+    almacen.ExecQuery();
+    tr.Commit();
+  }
+}
+
+void CasoArticulos(const fs::path& raiz, size_t registros) {
+  TEstadoProceso estado;
+  estado.SetEnProceso(true);
+  std::vector<Listas> bloques((registros + kBloque - 1) / kBloque);
+  const std::string bytes = ArticulosBuenos(registros);
+  {
+    // Each block its own list, as if the form had loaded only those rows.
+    const std::vector<std::string> lineas = LineasDeFichero(bytes, true);
+    for (size_t b = 0; b < bloques.size(); ++b) {
+      std::string parte;
+      for (size_t i = b * kBloque; i < std::min(lineas.size(), (b + 1) * kBloque); ++i)
+        parte += lineas[i] + "\r\n";
+      TResultadoCarga carga;
+      CargaLineas(parte, "01", estado, bloques[b], carga);
+    }
+  }
+
+  db::Database base;
+  CreaEmpresa(base, raiz / "articulos.fdb");
+  db::Transaction tr(base, {"read_committed", "rec_version", "nowait"});
+  db::Database cruda;
+  CreaEmpresa(cruda, raiz / "articulos_raw.fdb");
+  db::Transaction trCruda(cruda, {"read_committed", "rec_version", "nowait"});
+  TContextoSpar contexto{base, tr, estado, "Spar", "Tarvex", "PRV1", false, false, {}};
+
+  const auto pasada = [&](TPasada& p, const char* sqlArticulo, const char* sqlAlmacen) {
+    for (Listas& bloque : bloques) {
+      TRegistrosCargados& filas = bloque.Lista(TListaSpar::Articulos);
+      p.step += Mide([&] { ImportArticulosSpar(contexto, filas); });
+      p.raw += Mide([&] { Crudo(cruda, trCruda, filas, sqlArticulo, sqlAlmacen); });
+    }
+  };
+  TPasada alta, modificacion;
+  pasada(alta, kInsertArticulo, kInsertAlmacen);
+  const int nuevos = estado.Contador("ArticulosImportados");
+  pasada(modificacion, kUpdateArticulo, kUpdateAlmacen);
+  const int actualizados = estado.Contador("ArticulosImportados") - nuevos;
+
+  std::printf(
+      "Spar article step, %zu \"03\" records (%d new, then %d updated, %d errors), a "
+      "commit per article\n",
+      registros, nuevos, actualizados, estado.Contador("ArticulosErrores"));
+  Imprime("new", registros, alta);
+  Imprime("update", registros, modificacion);
+  base.DropDatabase();
+  cruda.DropDatabase();
+}
 
 }  // namespace
 
@@ -109,5 +275,12 @@ int main(int argc, char** argv) {
   std::printf("  bytes per record:      %8.0f     in the store (target <= 1024)  %s\n", porRegistro,
               porRegistro <= 1024 ? "ok" : "OVER");
   fs::remove_all(raiz);
+
+  const size_t registrosPaso = argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 50000;
+  const fs::path empresa = fs::temp_directory_path() / ("spar_bench_" + std::to_string(::getpid()));
+  fs::create_directories(empresa);
+  CasoArticulos(empresa, registrosPaso);
+  std::error_code ec;
+  fs::remove_all(empresa, ec);
   return 0;
 }

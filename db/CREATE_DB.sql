@@ -3367,3 +3367,10 @@ END^
 SET TERM ; ^
 
 COMMIT;
+
+-- Articles' stock rows and bar codes by article: their keys lead with the
+-- warehouse and the code, so an article's own rows (loaded and written back
+-- at every save, a partner import's update among them) were a walk of the
+-- whole table.
+CREATE INDEX IX_ARTALMACEN_ARTICULO ON ARTALMACEN (ARTICULO_);
+CREATE INDEX IX_CODIGOBARRAS_ARTICULO ON CODIGOBARRAS (ARTICULO_);

@@ -333,6 +333,8 @@ TResultadoCarga LoadFicheros(const std::vector<TTiendaSpar>& tiendas, int listad
       try {
         const std::string bytes = leeFichero ? leeFichero(ruta) : LeeDisco(ruta);
         CargaLineas(bytes, tienda.almacen, estado, destino, resultado);
+        // A file whose load was stopped half-way still holds records no list shows.
+        if (estado.EnProceso()) resultado.leidos.push_back(ruta);
       } catch (const std::exception& e) {
         // A file locked or removed after the listing: the others still load.
         estado.AddIncidencia(e.what(), imagen_spar::Error);

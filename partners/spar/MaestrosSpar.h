@@ -111,6 +111,8 @@ struct TResultadoCarga {
   int ficheros = 0;
   bool codigosLargos = false;
   bool articulosSinFamilia = false;
+  // The files read to their end: the ones the import run moves afterwards.
+  std::vector<std::filesystem::path> leidos;
   // The final warning, empty when there is none.
   std::string Aviso() const;
 };

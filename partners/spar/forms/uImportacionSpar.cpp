@@ -24,6 +24,7 @@
 
 #include "config/ConfigAlmacen.h"
 #include "config/SecretStore.h"
+#include "config/forms/uFIBBackup.h"
 #include "model/articles/Almacen.h"
 #include "model/articles/Iva.h"
 #include "partners/forms/ModeloRegistros.h"
@@ -31,11 +32,14 @@
 #include "platform/core/Exception.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/core/TextUtils.h"
+#include "platform/db/Database.h"
+#include "platform/db/DestinoConexion.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/ini/IniFile.h"
 #include "ui/ConexionFormularios.h"
 #include "ui/FBuscarIva.h"
+#include "ui/FBusquedaBaseForm.h"
 #include "ui/ListView.h"
 #include "util/VistaPaths.h"
 #include "util/widgets/ImageList.h"
@@ -378,6 +382,7 @@ void TFImportacionSpar::Construye() {
   connect(acImportar, &QAction::changed, this,
           [this] { bbImportar->setEnabled(acImportar->isEnabled()); });
   connect(bbImportar, &QPushButton::clicked, acImportar, &QAction::trigger);
+  connect(acImportar, &QAction::triggered, this, [this] { bbImportarClick(); });
   // The actions' update handlers, as the idle loop ran them.
   auto* actualiza = new QTimer(this);
   connect(actualiza, &QTimer::timeout, this, [this] {
@@ -801,6 +806,7 @@ void TFImportacionSpar::LoadFicheros() {
   } catch (const std::exception& e) {
     Proceso.AddIncidencia(e.what(), imagen_spar::Error);
   }
+  ficherosCargados_ = std::move(resultado.leidos);
   // Whatever happened, the form is given back to the user.
   for (TModeloRegistros* m : modelos_) m->EndUpdate();
   const std::string aviso = resultado.Aviso();
@@ -928,4 +934,133 @@ void TFImportacionSpar::DownloadTienda(int n) {
   QApplication::restoreOverrideCursor();
   pbBarraProgreso->hide();
   Proceso.SetEnProceso(false);
+}
+
+// ---- import run
+
+void TFImportacionSpar::bbImportarClick() {
+  pcSpar->setEnabled(false);
+  pcImport->setEnabled(false);
+  tsConfiguracion->setEnabled(false);
+  bool filas = false;
+  for (const TRegistrosCargados& r : registros_) filas = filas || !r.Empty();
+  if (filas)
+    ImportDatos();
+  else
+    Mensaje("No hay ningún dato para importar.", ui::MsgIcon::Information, ui::mbOK);
+  pcSpar->setEnabled(true);
+  pcImport->setEnabled(true);
+  tsConfiguracion->setEnabled(true);
+}
+
+void TFImportacionSpar::ImportDatos() {
+  TEstadoProceso::TEjecucion ejecucion(Proceso);
+  if (!ejecucion) return;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const auto restaura = [] { QApplication::restoreOverrideCursor(); };
+  // 1.
+  if (Mensaje("Se van a procesar los datos mostrados en todas las pestañas y se "
+              "importarán/actualizarán en Tarvex ERP. ¿Desea continuar?",
+              ui::MsgIcon::Information, ui::mbYesNo) != ui::ModalResult::Yes) {
+    restaura();
+    return;
+  }
+  try {
+    // 2. Whatever the user does in the backup form, the run goes on.
+    saltarActivacion_ = true;
+    const ui::ModalResult copia = ui::ShowMessage(
+        "Copia de seguridad",
+        "Es recomendable realizar una copia de seguridad antes de importar datos.\r\n¿Desea "
+        "hacerlo ahora?",
+        ui::MsgIcon::Question, ui::mbYesNo);
+    if (copia == ui::ModalResult::Yes) {
+      db::Database* base = ConexionFormularios().AlmacenDB;
+      const std::string nombre =
+          base != nullptr ? db::DestinoConexion::Parse(base->DatabaseName()).NombreApertura()
+                          : std::string();
+      TFIBBackup backup(this, Q(nombre), 'B', base, QString(), QString());
+      backup.ShowModal();
+    }
+    QTimer::singleShot(300, this, [this] { saltarActivacion_ = false; });
+    // 3.
+    Proceso.SetEnProceso(true);
+    AddIncidencia({}, "", 0);
+    AddIncidencia({}, "Inicio del proceso de importación de datos a ERP", 0);
+    // 4. Each step only while its list has rows and no stop came.
+    const auto paso = [this](TListaSpar lista, void (TFImportacionSpar::*step)()) {
+      if (!Registros(lista).Empty() && Proceso.EnProceso()) (this->*step)();
+    };
+    paso(TListaSpar::Familias, &TFImportacionSpar::ImportFamilias);
+    paso(TListaSpar::CodigosBarras, &TFImportacionSpar::ImportCodigosBarras);
+    paso(TListaSpar::Articulos, &TFImportacionSpar::ImportArticulos);
+  } catch (const std::exception& e) {
+    // The run ends here: nothing is left open and the form can start again.
+    RollbackPrincipal();
+    Proceso.SetEnProceso(false);
+    restaura();
+    ui::ShowMessage(S(TituloAplicacion()),
+                    "Error importando datos.\n\nMensaje: " + std::string(e.what()),
+                    ui::MsgIcon::Stop, ui::mbOK);
+    return;
+  }
+  const bool detenido = !Proceso.EnProceso();
+  // 5.
+  AddIncidencia({}, "Finalizada importación.", 0);
+  AddIncidencia({}, "", 0);
+  // 6. After a stop the files stay: records of theirs were never written.
+  if (!detenido &&
+      Mensaje("La importación ha finalizado, los ficheros de datos que se acaban de importar se "
+              "moverán a la carpeta de backup. ¿Desea continuar?",
+              ui::MsgIcon::Question, ui::mbYesNo) == ui::ModalResult::Yes) {
+    MueveImportados(ficherosCargados_);
+    ficherosCargados_.clear();
+  }
+  restaura();
+  // 7.
+  RefreshEstado(true);
+}
+
+TContextoSpar TFImportacionSpar::Contexto() {
+  const TConexionFormularios& conexion = ConexionFormularios();
+  if (conexion.AlmacenDB == nullptr || conexion.IBTransaction == nullptr)
+    throw Exception("No hay base de datos de empresa abierta");
+  TContextoSpar contexto{
+      *conexion.AlmacenDB, *conexion.IBTransaction, Proceso, {}, {}, {}, false, false, {}};
+  contexto.titulo = S(windowTitle());
+  contexto.tituloAplicacion = S(TituloAplicacion());
+  if (TConfigAlmacen* config = conexion.ConfigAlmacen) {
+    contexto.proveedor = config->GetSparCodProvCuevas();
+    contexto.ivaIncPreciosCompras = config->IvaIncPreciosCompras;
+    contexto.recIncPreciosCompras = config->RecIncPreciosCompras;
+  } else {
+    contexto.proveedor = "0";
+  }
+  contexto.alMostrarLista = [this](TListaSpar lista) { ListaActiva(lista); };
+  return contexto;
+}
+
+void TFImportacionSpar::ImportFamilias() {
+  TContextoSpar contexto = Contexto();
+  ImportFamiliasSpar(contexto, Registros(TListaSpar::Familias));
+}
+
+void TFImportacionSpar::ImportCodigosBarras() {
+  TContextoSpar contexto = Contexto();
+  ImportCodigosBarrasSpar(contexto, Registros(TListaSpar::CodigosBarras));
+}
+
+void TFImportacionSpar::ImportArticulos() {
+  TContextoSpar contexto = Contexto();
+  ImportArticulosSpar(contexto, Registros(TListaSpar::Articulos));
+}
+
+int TFImportacionSpar::FindCodigoIva(double porcentaje) {
+  const TConexionFormularios& conexion = ConexionFormularios();
+  if (conexion.AlmacenDB == nullptr || conexion.IBTransaction == nullptr) return -1;
+  db::Query query(*conexion.AlmacenDB, *conexion.IBTransaction);
+  return FindCodigoIvaSpar(query, porcentaje);
+}
+
+bool TFImportacionSpar::AddAlmacenArticulo(TArticulo& articulo, const std::string& almacen) {
+  return AddAlmacenArticuloSpar(articulo, almacen);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "partners/forms/FormularioSocio.h"
 #include "partners/forms/VistaProcesoQt.h"
 #include "partners/spar/DescargaSpar.h"
+#include "partners/spar/ImportacionSpar.h"
 #include "partners/spar/MaestrosSpar.h"
 #include "platform/ui/DialogService.h"
 
@@ -24,6 +26,7 @@ class QSpinBox;
 class QStatusBar;
 class QTabWidget;
 class QTreeView;
+class TArticulo;
 class TIniFile;
 class TListView;
 class TModeloRegistros;
@@ -123,6 +126,17 @@ public:
   bool ExistsFichero(const std::string& carpeta, const std::string& nombre) const;
   // The stores as the scan and the load read them from the settings.
   std::vector<TTiendaSpar> Tiendas() const;
+  // The master files the last load read to their end: the import run moves
+  // these, and only these, into each store's "importados".
+  const std::vector<std::filesystem::path>& FicherosCargados() const { return ficherosCargados_; }
+
+  // ---- the import run (partners/spar/ImportacionSpar does the writing)
+  void ImportDatos();
+  void ImportFamilias();
+  void ImportCodigosBarras();
+  void ImportArticulos();
+  int FindCodigoIva(double porcentaje);
+  bool AddAlmacenArticulo(TArticulo& articulo, const std::string& almacen);
 
   // ---- handlers
   void FormActivate();
@@ -134,6 +148,7 @@ public:
   void edIvaExit();
   void bbIvaClick();
   void bbImportarUpdate();
+  void bbImportarClick();
   void acDetenerExecute();
   void acDetenerUpdate();
   void bbRecargarFicherosClick();
@@ -163,11 +178,13 @@ private:
   std::string Contrasena(int tienda);
   int NumTiendas() const;
   void RollbackPrincipal();
+  TContextoSpar Contexto();
 
   std::array<TRegistrosCargados, kListasSpar> registros_;
   std::array<TModeloRegistros*, kListasSpar> modelos_{};
   std::array<QTreeView*, kListasSpar> listas_{};
   std::unique_ptr<TVista> vista_;
+  std::vector<std::filesystem::path> ficherosCargados_;
   std::vector<std::vector<QLineEdit*>> edicionesTiendas_;  // per tab, in creation order
   int paginaSparAnterior_ = 0;
   bool construido_ = false;

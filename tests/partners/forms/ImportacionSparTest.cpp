@@ -15,6 +15,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeView>
 
 #include "config/ConfigAlmacen.h"
@@ -22,6 +23,7 @@
 #include "config/SecretStore.h"
 #include "platform/core/Exception.h"
 #include "platform/db/Database.h"
+#include "platform/db/Query.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "platform/ini/IniFile.h"
@@ -359,6 +361,161 @@ TEST_F(ImportacionSparTest, TheRefreshCountsWhatTheRunDid) {
             "Importadas/Actualizadas: 10 / Errores: 2\r\n");
   form.ResetContadores();
   EXPECT_EQ(form.Contador("FamiliasImportadas"), 0);
+}
+
+// Two stores' master files loaded into the lists: families, bar codes and
+// articles of store 1, an article of store 2.
+class ImportacionSparRunTest : public ImportacionSparTest {
+protected:
+  ImportacionSparRunTest() {
+    // The suite's database is shared: each run starts from empty tables.
+    for (const char* tabla :
+         {"IVA", "FAMILIA", "SUBFAMILIA", "CODIGOBARRAS", "ARTICULO", "ARTALMACEN"})
+      Exec(std::string("DELETE FROM ") + tabla);
+    Exec("INSERT INTO IVA (IVA_, IVA, REC) VALUES (3, 21, 5.2)");
+    tr_.Commit();
+    Ini().WriteString("Pondavia", "SparNumTiendas", "2");
+    Tienda(1, "ftp://uno", "21", "01", "tienda1");
+    Tienda(2, "ftp://dos", "21", "02", "tienda2");
+  }
+
+  TFImportacionSpar& Cargado() {
+    TFImportacionSpar& form = Form();
+    config_->SetSparCodProvCuevas("PRV9");
+    fs::create_directories(fs::path(config_->GetSparFilePath()) / "tienda1" / "importados");
+    fs::create_directories(fs::path(config_->GetSparFilePath()) / "tienda2" / "importados");
+    Escribe(
+        "tienda1/A20240315.txt",
+        "01|20240315|A|AGUA|Aguas minerales naturales|BEB|Bebidas sin alcohol\r\n"
+        "01|20240315|A|REFR|Refrescos|BEB|Bebidas sin alcohol\r\n"
+        "02|20240315|A|8410000000011|000200\r\n"
+        "03|20240315|A|000123|Agua mineral|Agua|2100|AGUA|1500|S|N|X|1000|6000|LITROS|1500\r\n");
+    Escribe("tienda2/A20240316.txt",
+            "03|20240316|A|000124|Zumo|Zumo|2100|REFR|900|S|N|X|1000|6000|LITROS|1000\r\n");
+    dialogs_.Expect(ui::ModalResult::Yes);
+    form.ScanFicheros();
+    dialogs_.Clear();
+    return form;
+  }
+  std::string Valor(const std::string& sql) {
+    db::Transaction otra(db_);
+    db::Query q(db_, otra);
+    q.SetSQL(sql);
+    std::string v =
+        q.OpenFirst() ? (q.Fields(0).IsNull() ? "NULL" : q.Fields(0).AsString()) : "(ninguna fila)";
+    q.Close();
+    otra.Rollback();
+    return v;
+  }
+  bool Existe(const std::string& relativo) {
+    return fs::exists(fs::path(config_->GetSparFilePath()) / relativo);
+  }
+};
+
+TEST_F(ImportacionSparRunTest, TheRunWritesEveryListAndMovesWhatTheLoadRead) {
+  TFImportacionSpar& form = Cargado();
+  // Reached the store folder after the load: none of its records is listed.
+  Escribe("tienda1/A20240317.txt", "01|20240317|A|VINO|Vinos|VIN|Vinos\r\n");
+  dialogs_.Expect(ui::ModalResult::Yes)
+      .Expect(ui::ModalResult::No)
+      .Expect(ui::ModalResult::Yes)
+      .Expect(ui::ModalResult::OK);
+  form.bbImportar->click();
+  ASSERT_EQ(dialogs_.Calls().size(), 4u);
+  EXPECT_EQ(Llamada(0).caption, kTitulo);
+  EXPECT_EQ(Llamada(0).text,
+            "Se van a procesar los datos mostrados en todas las pestañas y se "
+            "importarán/actualizarán en Tarvex ERP. ¿Desea continuar?");
+  EXPECT_EQ(Llamada(1).caption, "Copia de seguridad");
+  EXPECT_EQ(Llamada(1).icon, ui::MsgIcon::Question);
+  EXPECT_EQ(Llamada(2).text.rfind("La importación ha finalizado, los ficheros de datos", 0), 0u);
+  EXPECT_EQ(Llamada(3).text.rfind("Finalizada la importación de datos: \r\n\r\n", 0), 0u);
+
+  EXPECT_EQ(Valor("SELECT NOMBRE FROM FAMILIA WHERE FAMILIA_ = 'BEB'"), "Bebidas sin alc");
+  EXPECT_EQ(Valor("SELECT NOMBRE || '/' || FAMILIA_ FROM SUBFAMILIA WHERE SUBFAMILIA_ = 'AGUA'"),
+            "Aguas minerales/BEB");
+  EXPECT_EQ(Valor("SELECT TIPO || '/' || DESGLOSE_ FROM CODIGOBARRAS WHERE CODIGO_ = "
+                  "'8410000000011' AND ARTICULO_ = '000200' AND MAGNITUD_ IS NULL AND IVA_ IS "
+                  "NULL AND SUBFAMILIA_ IS NULL AND FAMILIA_ IS NULL"),
+            "EAN13/0");
+  EXPECT_EQ(Valor("SELECT PROVEEDOR_ || '/' || ULTPROVEEDOR || '/' || CAST(FACTOR AS INTEGER) || "
+                  "'/' || CAST(FACTORCOMPRA AS INTEGER) FROM ARTICULO WHERE ARTICULO_ = '000123'"),
+            "PRV9/PRV9/6/1");
+  EXPECT_EQ(Valor("SELECT ALMACEN_ FROM ARTALMACEN WHERE ARTICULO_ = '000123'"), "01");
+  EXPECT_EQ(Valor("SELECT ALMACEN_ FROM ARTALMACEN WHERE ARTICULO_ = '000124'"), "02");
+  EXPECT_TRUE(Existe("tienda1/importados/A20240315.txt"));
+  EXPECT_TRUE(Existe("tienda2/importados/A20240316.txt"));
+  EXPECT_TRUE(Existe("tienda1/A20240317.txt"));
+  EXPECT_EQ(form.Contador("FamiliasImportadas"), 2);
+  EXPECT_EQ(form.Contador("CodigosBarrasImportados"), 1);
+  EXPECT_EQ(form.Contador("ArticulosImportados"), 2);
+  EXPECT_FALSE(form.EnProceso());
+  EXPECT_TRUE(form.pcSpar->isEnabled());
+  EXPECT_EQ(form.lvIncidencias->Cell(1, 2), "Finalizada importación.");
+}
+
+TEST_F(ImportacionSparRunTest, TheBackupFormOpensAndTheRunGoesOn) {
+  TFImportacionSpar& form = Cargado();
+  std::string abierto;
+  dialogs_.Expect(ui::ModalResult::Yes)
+      .Expect(ui::ModalResult::Yes)
+      .ExpectForm([&](ui::ModalForm& f) {
+        abierto = f.FormName();
+        return ui::ModalResult::Cancel;
+      })
+      .Expect(ui::ModalResult::No)
+      .Expect(ui::ModalResult::OK);
+  form.bbImportarClick();
+  EXPECT_EQ(abierto, "FIBBackup");
+  EXPECT_EQ(dialogs_.Pending(), 0u);
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM ARTICULO"), "3");
+  // No to the move: the files stay for the next scan.
+  EXPECT_TRUE(Existe("tienda1/A20240315.txt"));
+}
+
+TEST_F(ImportacionSparRunTest, DetenerDuringTheFamiliesSkipsTheRestAndMovesNothing) {
+  TFImportacionSpar& form = Cargado();
+  // The first pending events are processed after the first family row.
+  QTimer::singleShot(0, &form, [&] { form.acDetenerExecute(); });
+  dialogs_.Expect(ui::ModalResult::Yes)
+      .Expect(ui::ModalResult::No)
+      .Expect(ui::ModalResult::Yes)
+      .Expect(ui::ModalResult::OK);
+  form.bbImportarClick();
+  ASSERT_EQ(dialogs_.Calls().size(), 4u);
+  EXPECT_EQ(Llamada(2).text, "¿Desea detener el proceso?");
+  EXPECT_EQ(Llamada(3).text.rfind("Finalizada la importación de datos: \r\n\r\n", 0), 0u);
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM FAMILIA"), "1");
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM SUBFAMILIA"), "1");
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM CODIGOBARRAS"), "0");
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM ARTICULO"), "0");
+  EXPECT_TRUE(Existe("tienda1/A20240315.txt"));
+  EXPECT_TRUE(Existe("tienda2/A20240316.txt"));
+}
+
+TEST_F(ImportacionSparRunTest, AnErrorThatEndsTheRunLeavesNothingOpen) {
+  TFImportacionSpar& form = Cargado();
+  // No company transaction: no step can start.
+  ConexionFormularios().IBTransaction = nullptr;
+  dialogs_.Expect(ui::ModalResult::Yes).Expect(ui::ModalResult::No).Expect(ui::ModalResult::OK);
+  form.bbImportarClick();
+  ASSERT_EQ(dialogs_.Calls().size(), 3u);
+  EXPECT_EQ(Llamada(2).text,
+            "Error importando datos.\n\nMensaje: No hay base de datos de empresa abierta");
+  EXPECT_EQ(Llamada(2).icon, ui::MsgIcon::Stop);
+  EXPECT_FALSE(form.EnProceso());
+  EXPECT_TRUE(form.pcSpar->isEnabled());
+  EXPECT_TRUE(Existe("tienda1/A20240315.txt"));
+}
+
+TEST_F(ImportacionSparTest, ImportingEmptyListsSaysSo) {
+  TFImportacionSpar& form = Form();
+  dialogs_.Expect(ui::ModalResult::OK);
+  form.bbImportarClick();
+  ASSERT_EQ(dialogs_.Calls().size(), 1u);
+  EXPECT_EQ(Llamada(0).text, "No hay ningún dato para importar.");
+  EXPECT_EQ(Llamada(0).icon, ui::MsgIcon::Information);
+  EXPECT_TRUE(form.pcSpar->isEnabled());
 }
 
 }  // namespace

@@ -1,0 +1,69 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "partners/core/RegistrosCargados.h"
+#include "partners/spar/MaestrosSpar.h"
+
+namespace db {
+class Database;
+class Query;
+class Transaction;
+}  // namespace db
+class TArticulo;
+class TEstadoProceso;
+
+// The steps of the Spar import run over the rows the load listed
+// (partners/spar/MaestrosSpar): families and subfamilies, bar codes and
+// articles. Plain C++: the form hands in its lists, its run state and its
+// settings, and so do the tests and the benchmark. Every family, subfamily,
+// bar code and article is written in a savepoint of the main transaction and
+// committed on its own, so what a failure or a stop leaves behind is whole.
+// The counters are the run state's, by the form's names (FamiliasImportadas,
+// CodigosBarrasErrores, ArticulosImportados…).
+
+// The row images the steps set besides those of the load.
+namespace imagen_spar {
+constexpr int Actualizado = 6;
+constexpr int Creado = 9;
+constexpr int Eliminado = 13;
+}  // namespace imagen_spar
+
+// What a step needs of the window around it.
+struct TContextoSpar {
+  db::Database& database;
+  db::Transaction& transaction;  // the main transaction every statement runs in
+  TEstadoProceso& estado;
+  std::string titulo;                 // the form's caption, for the article step's box
+  std::string tituloAplicacion;       // caption of the families step's error box
+  std::string proveedor;              // "Pondavia\SparCodProvCuevas"
+  bool ivaIncPreciosCompras = false;  // "General\IvaIncPreciosCompras"
+  bool recIncPreciosCompras = false;  // "General\RecIncPreciosCompras"
+  // Shows the list's tab as the step starts; null for none.
+  std::function<void(TListaSpar lista)> alMostrarLista;
+};
+
+// Families and subfamilies from lvFamilias ("01" records).
+void ImportFamiliasSpar(TContextoSpar& contexto, TRegistrosCargados& filas);
+// Bar codes from lvCodigosBarras ("02" records), creating the bare article a
+// code names when it is missing.
+void ImportCodigosBarrasSpar(TContextoSpar& contexto, TRegistrosCargados& filas);
+// Articles from lvArticulos ("03" records). An error outside a record's own
+// handling (a date or number that does not convert, the VAT table or the
+// existence check failing) ends the step with its box; the run goes on.
+void ImportArticulosSpar(TContextoSpar& contexto, TRegistrosCargados& filas);
+
+// The VAT type whose percentage, rounded to hundredths, is `porcentaje`'s:
+// the first of the table in key order; -1 when none.
+int FindCodigoIvaSpar(db::Query& query, double porcentaje);
+
+// Registers the article in the warehouse, in memory, unless a stock row of
+// that code (compared exactly) is listed already; true when it added one.
+bool AddAlmacenArticuloSpar(TArticulo& articulo, const std::string& almacen);
+
+// Moves each file into the "importados" folder beside it. A file that cannot
+// be moved (gone, or no such folder) stays where it is, without a word: the
+// next scan offers it again.
+void MueveImportados(const std::vector<std::filesystem::path>& ficheros);
