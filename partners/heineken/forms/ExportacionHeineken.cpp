@@ -1,5 +1,6 @@
 // The "Exportación" page's two buttons: the filters that fill the export
 // lists and the writers of the files we send Heineken.
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <filesystem>
@@ -22,6 +23,7 @@
 #include "platform/core/FormatSettings.h"
 #include "platform/db/Query.h"
 #include "ui/CursorEspera.h"
+#include "util/uStringsUtils.h"
 
 namespace {
 
@@ -70,7 +72,8 @@ void TFImpExpHeineken::bbFiltrarExportarClick() {
           filtroAlbaranes.Execute(*Query1, *Query2, TipoTransmision, AnioEnvio, MesEnvio, DiaEnvio);
           break;
         case kPaginaVentas:
-          filtroVentas.Execute(*Query, DiaEnvio, MesCompleto, AnioEnvio, MesEnvio);
+          if (filtroVentas.Execute(*Query, DiaEnvio, MesCompleto, AnioEnvio, MesEnvio) == 1)
+            LoadVentasExport(*Query);
           break;
         default:
           break;
@@ -236,4 +239,166 @@ void TFImpExpHeineken::ExportClientes() {
     throw;
   }
   estado_.FinProgreso();
+}
+
+namespace {
+
+constexpr const char* kCantidad = "###########0.###";
+constexpr const char* kImporte = "##########0.##";
+
+std::string Importe(double valor) { return FormatFloat(kImporte, valor) + " €"; }
+
+// The shared shape of the delivery-note and sales fills: every row fetched
+// first, then one list row per record; a record that cannot be read leaves
+// an empty error row at the end of the list instead.
+template <class Fila>
+void RellenaLista(TEstadoProceso& estado, db::Query& query, TRegistrosCargados& lista,
+                  QPushButton* exportar, Fila&& fila) {
+  if (!query.Prepared()) query.Prepare();
+  query.Open();
+  query.Last();
+  const int total = query.RecordCount();
+  if (total > 0) {
+    estado.InicioProgreso(total);
+    exportar->setEnabled(true);
+    try {
+      for (bool mas = query.First(); mas; mas = query.Next()) {
+        const size_t antes = lista.Count();
+        try {
+          fila(query);
+        } catch (const std::exception&) {
+          while (lista.Count() > antes) lista.Remove(lista.Count() - 1);
+          lista.Add("", heineken::kIconoError, {});
+        }
+        estado.EntreRegistros();
+      }
+    } catch (...) {
+      query.Close();
+      estado.FinProgreso();
+      estado.SetEnProceso(false);
+      throw;
+    }
+  }
+  query.Close();
+}
+
+}  // namespace
+
+void TFImpExpHeineken::LoadAlbaranesExport(db::Query& query) {
+  using namespace heineken;
+  estado_.SetEnProceso(true);
+  albaranesExport_.Clear();
+  SetContador(kNumAlbaranes, 0);
+  SetContador(kNumLineas, 0);
+  auto texto = [this] {
+    return std::to_string(albaranesExport_.Count()) + " líneas filtradas en " +
+           std::to_string(Contador(kNumAlbaranes)) + " albaranes. ";
+  };
+  // A new note starts when its series or its number changes.
+  std::string ultimo;
+  bool primero = true;
+  const std::string envio = DiaEnvio + "/" + MesEnvio + "/" + AnioEnvio;
+  const std::string tipo = TipoTransmision == 0 || TipoTransmision == 2 ? "V" : "D";
+  RellenaLista(estado_, query, albaranesExport_, bbExportar, [&](db::Query& q) {
+    const std::string serie = q.FieldByName("SERIE_").AsString();
+    const std::string numero = q.FieldByName("NUMERO_").AsString();
+    const std::string nota = serie + "/" + numero;
+    if (primero || nota != ultimo) {
+      estado_.Suma(kNumAlbaranes);
+      ultimo = nota;
+      primero = false;
+    }
+    const std::string celdas[] = {
+        PadLeft(serie, "0", 4) + "/" + PadLeft(numero, "0", 6),
+        q.FieldByName("CODIGO_HEINEKEN").AsString(),
+        TextoFecha(q.FieldByName("FECHA")),
+        envio,
+        q.FieldByName("REFPROVEEDOR").AsString(),
+        q.FieldByName("NOMBRE").AsString(),
+        tipo,
+        FormatFloat(kCantidad, q.FieldByName("CANTIDAD").AsFloat()),
+        q.FieldByName("TIPOCLIENTE_HEINEKEN").AsString(),
+        q.FieldByName("NUM_LIN").AsString(),
+        q.FieldByName("LOTE").AsString(),
+    };
+    albaranesExport_.Add("Línea de albarán a exportar.", kIconoActualizar,
+                         std::vector<std::string_view>(std::begin(celdas), std::end(celdas)));
+    estado_.SetEstado(texto());
+  });
+  estado_.SetEstado(texto());
+  estado_.FinProgreso();
+  SetEstadoTexto(QString::fromStdString(texto()));
+  estado_.SetEnProceso(false);
+}
+
+void TFImpExpHeineken::LoadVentasExport(db::Query& query) {
+  using namespace heineken;
+  estado_.SetEnProceso(true);
+  ventasExport_.Clear();
+  SetContador(kLineasVentaExportadas, 0);
+  // Codes compared whole: 1001 is listed after 10011.
+  std::vector<std::string> sinReferencia;
+  RellenaLista(estado_, query, ventasExport_, bbExportar, [&](db::Query& q) {
+    const std::string referencia = q.FieldByName("REFPROVEEDOR").AsString();
+    const std::string articulo = q.FieldByName("ARTICULO_").AsString();
+    if (referencia.empty()) {
+      if (std::find(sinReferencia.begin(), sinReferencia.end(), articulo) == sinReferencia.end())
+        sinReferencia.push_back(articulo);
+      return;
+    }
+    const double cantidad = q.FieldByName("CANTIDAD").AsFloat();
+    const double total = q.FieldByName("TOTAL").AsFloat();
+    const double descuento = q.FieldByName("DESCUENTO").AsFloat();
+    std::string seis[6] = {"0", "0 €", "0", "0 €", "0", "0 €"};
+    if (total == 0) {
+      seis[4] = FormatFloat(kCantidad, cantidad);
+      seis[5] = Importe(descuento);
+    } else if (cantidad < 0) {
+      seis[2] = FormatFloat(kCantidad, cantidad);
+      seis[3] = Importe(total);
+    } else {
+      // A line with an amount and no units counts as delivered, so every
+      // row has all its cells where the writer looks for them.
+      seis[0] = FormatFloat(kCantidad, cantidad);
+      seis[1] = Importe(descuento + total);
+    }
+    std::string dto = "0";
+    if (cantidad == 0 && q.FieldByName("POR_DTO").AsFloat() == 100)
+      dto = Importe(q.FieldByName("PRECIO").AsFloat());
+    else if (total != 0)
+      dto = Importe(descuento);
+    const std::string celdas[] = {
+        TextoFecha(q.FieldByName("FECHA")),
+        q.FieldByName("TIPOCLIENTE_HEINEKEN").AsString(),
+        std::to_string(q.FieldByName("CLIENTE_").AsInteger()),
+        articulo,
+        referencia,
+        seis[0],
+        seis[1],
+        seis[2],
+        seis[3],
+        seis[4],
+        seis[5],
+        dto,
+        std::to_string(q.FieldByName("RAPEL_CODIGO").AsInteger()),
+        Importe(q.FieldByName("RAPEL_GENERADO").AsFloat()),
+    };
+    ventasExport_.Add("Línea de albarán a exportar.", kIconoActualizar,
+                      std::vector<std::string_view>(std::begin(celdas), std::end(celdas)));
+  });
+  const std::string texto = std::to_string(ventasExport_.Count()) + " líneas de venta filtradas. " +
+                            std::to_string(Contador(kLineasVentaExportadas)) + " exportadas.";
+  estado_.SetEstado(texto);
+  estado_.FinProgreso();
+  SetEstadoTexto(QString::fromStdString(texto));
+  estado_.SetEnProceso(false);
+  if (!sinReferencia.empty()) {
+    std::string lista;
+    for (const std::string& codigo : sinReferencia) lista += (lista.empty() ? "" : ", ") + codigo;
+    ui::ShowMessage(S(windowTitle()),
+                    "Las ventas de los siguientes artículos no se exportarán porque no tienen "
+                    "Referencia de Heineken:\n\n" +
+                        lista,
+                    ui::MsgIcon::Stop, ui::mbOK);
+  }
 }

@@ -198,6 +198,12 @@ public:
   // Fills lvClientesExport from the customer filter's query, one row per
   // customer; a record that cannot be read becomes an empty error row.
   void LoadClientesExport(db::Query& query);
+  // Fills lvAlbaranesExport from the delivery-note filter's line query and
+  // counts its notes in NumAlbaranes (NumLineas back to 0).
+  void LoadAlbaranesExport(db::Query& query);
+  // Fills lvVentasExport from the sales filter's query; lines of articles
+  // without a Heineken reference are left out and named in one message.
+  void LoadVentasExport(db::Query& query);
   // Writes the rows of lvClientesExport to <code>CLIENTES.DAT in the export
   // folder; raises the error that stopped it (no file written then).
   void ExportClientes();

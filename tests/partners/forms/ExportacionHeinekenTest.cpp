@@ -251,3 +251,93 @@ TEST_F(ExportacionHeinekenTest, AnEmptyResultEmptiesTheListAndAnEmptyListWritesA
 }
 
 }  // namespace
+
+namespace {
+
+// A sales line as the sales filter's query gives it.
+std::string LineaVenta(const char* articulo, const char* referencia, double cantidad, double total,
+                       double descuento, double porDto, double precio) {
+  auto n = [](double v) { return "CAST(" + std::to_string(v) + " AS DOUBLE PRECISION)"; };
+  return std::string(
+             "SELECT CAST('2024-03-05' AS DATE) AS FECHA, '1' AS TIPOCLIENTE_HEINEKEN, "
+             "7 AS CLIENTE_, CAST('") +
+         articulo + "' AS VARCHAR(20)) AS ARTICULO_, CAST('" + referencia +
+         "' AS VARCHAR(20)) AS REFPROVEEDOR, " + n(cantidad) + " AS CANTIDAD, " + n(total) +
+         " AS TOTAL, " + n(descuento) + " AS DESCUENTO, " + n(porDto) + " AS POR_DTO, " +
+         n(precio) + " AS PRECIO, 3 AS RAPEL_CODIGO, " + n(1.5) +
+         " AS RAPEL_GENERADO FROM RDB$DATABASE";
+}
+
+TEST_F(ExportacionHeinekenTest, SalesCellsByKindOfLineAndArticlesWithoutReference) {
+  TFImpExpHeineken form;
+  form.SetIntervaloEventos(0);
+  db::Query q(db_, main_);
+  q.SetSQL(LineaVenta("A1", "R1", 12, 0, 30.5, 0, 2) + " UNION ALL " +
+           LineaVenta("10011", "", 1, 1, 0, 0, 1) + " UNION ALL " +
+           LineaVenta("A2", "R2", 5, 40, 10, 0, 10) + " UNION ALL " +
+           LineaVenta("1001", "", 1, 1, 0, 0, 1) + " UNION ALL " +
+           LineaVenta("A3", "R3", 0, 0, 0, 100, 3.2) + " UNION ALL " +
+           LineaVenta("1001", "", 2, 2, 0, 0, 1) + " UNION ALL " +
+           LineaVenta("A4", "R4", 0, 7, 0, 0, 1) + " UNION ALL " +
+           LineaVenta("A5", "R5", -2, -8, 0, 0, 4));
+  dialogs_.Expect(ui::ModalResult::OK);
+  form.LoadVentasExport(q);
+  ASSERT_EQ(dialogs_.Calls().size(), 1u);
+  EXPECT_EQ(dialogs_.Calls()[0].text,
+            "Las ventas de los siguientes artículos no se exportarán porque no tienen Referencia "
+            "de Heineken:\n\n10011, 1001");
+  EXPECT_EQ(dialogs_.Calls()[0].icon, ui::MsgIcon::Stop);
+
+  TRegistrosCargados& filas = form.RegistrosVentasExport();
+  ASSERT_EQ(filas.Count(), 5u);
+  auto celdas = [&](size_t i) {
+    std::vector<std::string> v;
+    for (size_t k = 5; k <= 11; ++k) v.emplace_back(filas.SubItem(i, k));
+    return v;
+  };
+  using V = std::vector<std::string>;
+  EXPECT_EQ(celdas(0), (V{"0", "0 €", "0", "0 €", "12", "30,5 €", "0"}));
+  EXPECT_EQ(celdas(1), (V{"5", "50 €", "0", "0 €", "0", "0 €", "10 €"}));
+  EXPECT_EQ(celdas(2), (V{"0", "0 €", "0", "0 €", "0", "0 €", "3,2 €"}));
+  EXPECT_EQ(celdas(3), (V{"0", "7 €", "0", "0 €", "0", "0 €", "0 €"}));
+  EXPECT_EQ(celdas(4), (V{"0", "0 €", "-2", "-8 €", "0", "0 €", "0 €"}));
+  EXPECT_EQ(filas.Caption(0), "Línea de albarán a exportar.");
+  EXPECT_EQ(filas.SubItem(0, 0), "05/03/2024");
+  EXPECT_EQ(filas.SubItem(0, 2), "7");
+  EXPECT_EQ(filas.SubItem(0, 12), "3");
+  EXPECT_EQ(filas.SubItem(0, 13), "1,5 €");
+  EXPECT_TRUE(form.bbExportar->isEnabled());
+}
+
+TEST_F(ExportacionHeinekenTest, DeliveryNoteRowsCountNotesBySeriesAndNumber) {
+  TFImpExpHeineken form;
+  form.SetIntervaloEventos(0);
+  form.DiaEnvio = "4";
+  form.MesEnvio = "3";
+  form.AnioEnvio = "2024";
+  form.TipoTransmision = 1;
+  auto linea = [](int serie, int numero, int lin) {
+    return "SELECT " + std::to_string(serie) + " AS SERIE_, " + std::to_string(numero) +
+           " AS NUMERO_, " + std::to_string(lin) +
+           " AS NUM_LIN, CAST('2024-03-01 10:00' AS TIMESTAMP) AS FECHA, 'H1' AS "
+           "CODIGO_HEINEKEN, 'R1' AS REFPROVEEDOR, 'Cerveza' AS NOMBRE, "
+           "CAST(2.5 AS DOUBLE PRECISION) AS CANTIDAD, '2' AS TIPOCLIENTE_HEINEKEN, "
+           "CAST('L1' AS VARCHAR(10)) AS LOTE FROM RDB$DATABASE";
+  };
+  db::Query q(db_, main_);
+  q.SetSQL(linea(1, 7, 1) + " UNION ALL " + linea(1, 7, 2) + " UNION ALL " + linea(2, 7, 1) +
+           " UNION ALL " + linea(2, 1234567, 1));
+  form.LoadAlbaranesExport(q);
+  TRegistrosCargados& filas = form.RegistrosAlbaranesExport();
+  ASSERT_EQ(filas.Count(), 4u);
+  EXPECT_EQ(form.Contador(kNumAlbaranes), 3);
+  EXPECT_EQ(form.Contador(kNumLineas), 0);
+  std::vector<std::string> primera;
+  for (size_t k = 0; k < 11; ++k) primera.emplace_back(filas.SubItem(0, k));
+  EXPECT_EQ(primera,
+            (std::vector<std::string>{"0001/000007", "H1", "01/03/2024 10:00:00", "4/3/2024", "R1",
+                                      "Cerveza", "D", "2,5", "2", "1", "L1"}));
+  EXPECT_EQ(filas.SubItem(3, 0), "0002/1234567");
+}
+
+}  // namespace
