@@ -474,28 +474,28 @@ void TFImpExpHeineken::CreaExportacion() {
   botones->addWidget(bbComprimir);
   l->addLayout(botones);
 
-  Modelo(clientesExport_, this,
-         {{"", 20},
-          {"Fecha Alta", 75},
-          {"Tipo", 40},
-          {"Cod. Cliente", 75},
-          {"Cod. HESA", 90},
-          {"CIF", 90},
-          {"Establ.", 50},
-          {"Nombre", 150},
-          {"Razon Social", 150},
-          {QStringLiteral("Dirección"), 150},
-          {"Cod. Postal", 75},
-          {QStringLiteral("Población"), 120},
-          {QStringLiteral("Teléfono"), 90},
-          {"Fax", 90},
-          {QStringLiteral("Situación"), 70},
-          {"Cod. Vendedor", 0},
-          {"Vendedor", 0},
-          {"Cod.Ruta", 0},
-          {"Ruta", 0},
-          {"Fecha Modif.", 75}},
-         ImageList.get(), *lvClientesExport);
+  modeloClientesExport_ = Modelo(clientesExport_, this,
+                                 {{"", 20},
+                                  {"Fecha Alta", 75},
+                                  {"Tipo", 40},
+                                  {"Cod. Cliente", 75},
+                                  {"Cod. HESA", 90},
+                                  {"CIF", 90},
+                                  {"Establ.", 50},
+                                  {"Nombre", 150},
+                                  {"Razon Social", 150},
+                                  {QStringLiteral("Dirección"), 150},
+                                  {"Cod. Postal", 75},
+                                  {QStringLiteral("Población"), 120},
+                                  {QStringLiteral("Teléfono"), 90},
+                                  {"Fax", 90},
+                                  {QStringLiteral("Situación"), 70},
+                                  {"Cod. Vendedor", 0},
+                                  {"Vendedor", 0},
+                                  {"Cod.Ruta", 0},
+                                  {"Ruta", 0},
+                                  {"Fecha Modif.", 75}},
+                                 ImageList.get(), *lvClientesExport);
   Modelo(albaranesExport_, this,
          {{"", 20},
           {QStringLiteral("Num. Albarán"), 100},
@@ -542,6 +542,8 @@ void TFImpExpHeineken::CreaExportacion() {
 
   connect(pcExport, &QTabWidget::currentChanged, this, [this] { pcExportChange(); });
   connect(bbComprimir, &QPushButton::clicked, this, [this] { bbComprimirClick(); });
+  connect(bbFiltrarExportar, &QPushButton::clicked, this, [this] { bbFiltrarExportarClick(); });
+  connect(bbExportar, &QPushButton::clicked, this, [this] { bbExportarClick(); });
   connect(bbListadoArtTarvex, &QPushButton::clicked, this, [this] { bbListadoArtTarvexClick(); });
   connect(bbListadoArtHESA, &QPushButton::clicked, this, [this] { bbListadoArtHESAClick(); });
   connect(bbListadoPortes, &QPushButton::clicked, this, [this] { bbListadoPortesClick(); });

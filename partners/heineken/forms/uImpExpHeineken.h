@@ -192,6 +192,22 @@ public:
   // every listing sets file, parameters and window state again.
   report::TInformeQt CRPE;
 
+  // ---- the exports ("Filtrar", "Exportar"; ExportacionHeineken.cpp)
+  void bbFiltrarExportarClick();
+  void bbExportarClick();
+  // Fills lvClientesExport from the customer filter's query, one row per
+  // customer; a record that cannot be read becomes an empty error row.
+  void LoadClientesExport(db::Query& query);
+  // Fills lvAlbaranesExport from the delivery-note filter's line query and
+  // counts its notes in NumAlbaranes (NumLineas back to 0).
+  void LoadAlbaranesExport(db::Query& query);
+  // Fills lvVentasExport from the sales filter's query; lines of articles
+  // without a Heineken reference are left out and named in one message.
+  void LoadVentasExport(db::Query& query);
+  // Writes the rows of lvClientesExport to <code>CLIENTES.DAT in the export
+  // folder; raises the error that stopped it (no file written then).
+  void ExportClientes();
+
   // ---- the imports ("Importar"), whose steps live in
   // partners/heineken/ImportacionHeineken
   void bbImportarClick();
@@ -245,6 +261,7 @@ private:
   TModeloRegistros* modeloClientes_;
   TModeloRegistros* modeloArticulos_;
   TModeloRegistros* modeloResumen_;
+  TModeloRegistros* modeloClientesExport_ = nullptr;
   // Asked for a new article's code when its Heineken code is taken; made
   // at the first such article.
   std::unique_ptr<TFPideCodigoArticulo> pideCodigo_;

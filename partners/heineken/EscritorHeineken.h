@@ -1,0 +1,113 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "partners/core/CampoRegistro.h"
+
+// The records we send Heineken (the customer, delivery-note and sales files)
+// are fixed-width lines written field by field into slots. Every field is a
+// row of a table (`TCampo`: caption as name, position and width) and one of
+// the kinds below; the record starts as blanks and each value lands at its
+// own position, so a text longer than its slot loses its tail.
+//
+// The records are kept in Windows-1252, one byte per character, so that the
+// positions Heineken counts are the byte offsets we write at: each value is
+// converted when it goes into its slot.
+namespace heineken {
+
+// How a value fills its slot.
+enum class TRelleno {
+  Ceros,       // left-padded with "0"; a value longer than the slot is refused
+  Texto,       // first n characters, blank-filled
+  TextoCeros,  // first n characters, then left-padded with "0"
+  Fijo,        // a literal of the slot's width
+};
+
+struct TCampoHeineken {
+  TCampo campo;  // nombre: the caption a refusal names
+  TRelleno relleno = TRelleno::Texto;
+};
+
+// The dealer code's name in a refusal: it comes from an edit, not a column.
+inline constexpr const char* kCampoConcesionario = "Código concesionario";
+
+// `valor` left-padded with "0" to `ancho`; never cut. A longer value raises
+// Exception "El valor '<valor>' del campo '<campo>' no cabe en <ancho>
+// posiciones.": the file would be shifted from there on.
+std::string Ceros(std::string_view valor, int ancho, std::string_view campo);
+
+// A signed quantity or amount: "1" below zero, else "0", then the digits of
+// FormatFloat(formato, valor) without ",", "." and "-", zero-padded to
+// `ancho` - 1 (refused as Ceros refuses when longer).
+std::string NumeroConSigno(double valor, std::string_view formato, int ancho,
+                           std::string_view campo);
+
+class TRegistroHeineken {
+public:
+  explicit TRegistroHeineken(int largo) : texto_(static_cast<size_t>(largo), ' ') {}
+  // Writes the UTF-8 `valor` into the field's slot as its kind says.
+  void Escribe(const TCampoHeineken& campo, std::string_view valor);
+  // The record, in Windows-1252, exactly its length.
+  const std::string& Texto() const { return texto_; }
+
+private:
+  void Pon(int inicio, int ancho, std::string_view bytes);
+  std::string texto_;
+};
+
+// The name of an export file: the transmission code and the file's name.
+std::string NombreExportacion(std::string_view codigoTransmision, std::string_view fichero);
+
+// Writes `registros` (Windows-1252) to `carpeta`/`nombre`, each followed by
+// CR LF, no byte-order mark. The folder is created with its parents. The
+// bytes go to a temporary file of the folder that is renamed into place, so a
+// failed write leaves an existing file as it was. Raises Exception with the
+// file's path when anything fails.
+void GuardaFichero(const std::string& carpeta, const std::string& nombre,
+                   const std::vector<std::string>& registros);
+
+// ---- CLIENTES.DAT
+
+inline constexpr int kLargoCliente = 369;
+
+// The cells of a row of the customer export list, after the caption.
+enum TCeldaClienteExport {
+  ceFechaAlta,
+  ceTipo,
+  ceCodCliente,
+  ceCodHesa,
+  ceCif,
+  ceEstablecimiento,
+  ceNombre,
+  ceRazonSocial,
+  ceDireccion,
+  ceCodPostal,
+  cePoblacion,
+  ceTelefono,
+  ceFax,
+  ceSituacion,
+  ceCodVendedor,
+  ceVendedor,
+  ceCodRuta,
+  ceRuta,
+  ceFechaModif,
+  kCeldasClienteExport
+};
+
+// What the customer record takes from the window besides the row.
+struct TParametrosClientes {
+  std::string concesionario;    // edCodigoConcesionario
+  bool nombreInvertir = false;  // cbNombreInvertir
+  // The filter's range, as the six texts it hands back.
+  std::string anioIni, mesIni, diaIni, anioFin, mesFin, diaFin;
+};
+
+// One record of the customer file from a row's cells (TCeldaClienteExport
+// order). Raises Exception for a date that is not
+// one, a range that is no date or a value that does not fit its slot. An
+// empty date cell is outside the range.
+std::string RegistroCliente(const std::vector<std::string_view>& celdas,
+                            const TParametrosClientes& p);
+
+}  // namespace heineken

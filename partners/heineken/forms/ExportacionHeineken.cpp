@@ -1,0 +1,404 @@
+// The "Exportación" page's two buttons: the filters that fill the export
+// lists and the writers of the files we send Heineken.
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "partners/forms/ModeloRegistros.h"
+#include "partners/heineken/EscritorHeineken.h"
+#include "partners/heineken/FicherosHeineken.h"
+#include "partners/heineken/forms/uFFiltroAlbaranesHeineken.h"
+#include "partners/heineken/forms/uFFiltroClientesHeineken.h"
+#include "partners/heineken/forms/uFFiltroVentasHeineken.h"
+#include "partners/heineken/forms/uImpExpHeineken.h"
+#include "platform/core/FormatSettings.h"
+#include "platform/db/Query.h"
+#include "ui/CursorEspera.h"
+#include "util/uStringsUtils.h"
+
+namespace {
+
+// The pages of pcExport, as the window builds them.
+constexpr int kPaginaClientes = 0;
+constexpr int kPaginaAlbaranes = 1;
+constexpr int kPaginaVentas = 2;
+
+constexpr const char* kFicheroClientesExport = "CLIENTES.DAT";
+
+std::string S(const QString& texto) { return texto.toStdString(); }
+
+// A date cell as the platform writes a date-and-time value: the time only
+// when the value has one. The writers read characters 1 to 10 either way.
+std::string TextoFecha(const db::Field& campo) {
+  if (campo.IsNull()) return {};
+  const TDateTime valor = campo.AsDateTime();
+  return valor == std::floor(valor) ? DateToStr(valor) : DateTimeToStr(valor);
+}
+
+std::string SinSeparadores(std::string texto) {
+  for (char c : {'/', ' ', '-', '.'}) std::erase(texto, c);
+  return texto;
+}
+
+}  // namespace
+
+void TFImpExpHeineken::bbFiltrarExportarClick() {
+  pcExport->setEnabled(false);
+  // The filter values are shared by the pages: every run starts them anew.
+  DiaEnvio = MesEnvio = AnioEnvio = "0";
+  MesCompleto = true;
+  DiaAltaIni = MesAltaIni = AnioAltaIni = DiaAltaFin = MesAltaFin = AnioAltaFin = "0";
+  try {
+    TFFiltroClientesHeineken filtroClientes(nullptr);
+    TFFiltroAlbaranesHeineken filtroAlbaranes(nullptr);
+    TFFiltroVentasHeineken filtroVentas(nullptr);
+    if (Query && Query1 && Query2) {
+      switch (pcExport->currentIndex()) {
+        case kPaginaClientes:
+          if (filtroClientes.Execute(*Query, DiaAltaIni, MesAltaIni, AnioAltaIni, DiaAltaFin,
+                                     MesAltaFin, AnioAltaFin) == 1)
+            LoadClientesExport(*Query);
+          break;
+        case kPaginaAlbaranes:
+          filtroAlbaranes.Execute(*Query1, *Query2, TipoTransmision, AnioEnvio, MesEnvio, DiaEnvio);
+          break;
+        case kPaginaVentas:
+          if (filtroVentas.Execute(*Query, DiaEnvio, MesCompleto, AnioEnvio, MesEnvio) == 1)
+            LoadVentasExport(*Query);
+          break;
+        default:
+          break;
+      }
+    }
+  } catch (const std::exception& e) {
+    estado_.FinProgreso();
+    ui::ShowMessage(S(windowTitle()), e.what(), ui::MsgIcon::Stop, ui::mbOK);
+  }
+  // Also after an error: the page control would otherwise stay locked.
+  pcExport->setEnabled(true);
+}
+
+void TFImpExpHeineken::bbExportarClick() {
+  pcExport->setEnabled(false);
+  try {
+    if (edCodigoTransmision->text().isEmpty()) {
+      ui::ShowMessage(S(windowTitle()),
+                      "Debe introducir un código de transmisión en la pestaña de configuración "
+                      "para poder realizar el envío.\n",
+                      ui::MsgIcon::Stop, ui::mbOK);
+    } else if (pcExport->currentIndex() == kPaginaClientes) {
+      ExportClientes();
+    }
+  } catch (const std::exception& e) {
+    ui::ShowMessage(S(windowTitle()), e.what(), ui::MsgIcon::Stop, ui::mbOK);
+  }
+  // The summary list is reloaded whatever the writer did.
+  try {
+    LoadAlbaranesResumen();
+  } catch (const std::exception& e) {
+    ui::ShowMessage(S(windowTitle()), e.what(), ui::MsgIcon::Stop, ui::mbOK);
+  }
+  pcExport->setEnabled(true);
+}
+
+void TFImpExpHeineken::LoadClientesExport(db::Query& query) {
+  using namespace heineken;
+  estado_.SetEnProceso(true);
+  clientesExport_.Clear();
+  SetContador(kClientesExportados, 0);
+  if (!query.Prepared()) query.Prepare();
+  query.Open();
+  query.Last();  // every row fetched before the list is built
+  const int total = query.RecordCount();
+  auto texto = [this] {
+    return std::to_string(clientesExport_.Count()) + " clientes filtrados. " +
+           std::to_string(Contador(kClientesExportados)) + " exportados.";
+  };
+  if (total > 0) {
+    estado_.InicioProgreso(total);
+    bbExportar->setEnabled(true);
+    clientesExport_.Reserve(static_cast<size_t>(total), static_cast<size_t>(total) * 300);
+    if (modeloClientesExport_) modeloClientesExport_->BeginUpdate();
+    try {
+      for (bool mas = query.First(); mas; mas = query.Next()) {
+        try {
+          const std::string activo = query.FieldByName("ACTIVO").AsString();
+          std::string establecimiento =
+              query.FieldByName("TIPOESTABLECIMIENTO_HEINEKEN").AsString();
+          if (establecimiento == "0P") establecimiento = "06";
+          const std::string celdas[kCeldasClienteExport] = {
+              TextoFecha(query.FieldByName("FECHAALTA")),
+              query.FieldByName("TIPOCLIENTE_HEINEKEN").AsString(),
+              std::to_string(query.FieldByName("CLIENTE_").AsInteger()),
+              query.FieldByName("CODIGO_HEINEKEN").AsString(),
+              query.FieldByName("NIF").AsString(),
+              establecimiento,
+              query.FieldByName("NOMBRE").AsString(),
+              query.FieldByName("NOMCOMERCIAL").AsString(),
+              query.FieldByName("DIRECCION").AsString(),
+              query.FieldByName("CPOSTAL").AsString(),
+              query.FieldByName("POBLACION").AsString(),
+              SinSeparadores(query.FieldByName("TLFFIJO").AsString()),
+              SinSeparadores(query.FieldByName("FAX").AsString()),
+              activo == "S" || activo == "P" ? "Activo" : "Inactivo",
+              query.FieldByName("VENDEDOR_").AsString(),
+              query.FieldByName("NOMBRE1").AsString(),
+              query.FieldByName("RUTA_").AsString(),
+              query.FieldByName("DESCRIPCION_RUTA").AsString(),
+              TextoFecha(query.FieldByName("TIMEUPDATE")),
+          };
+          clientesExport_.Add("Cliente a exportar.", kIconoActualizar,
+                              std::vector<std::string_view>(std::begin(celdas), std::end(celdas)));
+        } catch (const std::exception&) {
+          // The record could not be read: an empty error row in its place.
+          clientesExport_.Add("", kIconoError, {});
+        }
+        estado_.EntreRegistros();
+      }
+    } catch (...) {
+      if (modeloClientesExport_) modeloClientesExport_->EndUpdate();
+      query.Close();
+      estado_.FinProgreso();
+      estado_.SetEnProceso(false);
+      throw;
+    }
+    if (modeloClientesExport_) modeloClientesExport_->EndUpdate();
+  }
+  query.Close();
+  estado_.SetEstado(texto());
+  estado_.FinProgreso();
+  SetEstadoTexto(QString::fromStdString(texto()));
+  estado_.SetEnProceso(false);
+}
+
+void TFImpExpHeineken::ExportClientes() {
+  using namespace heineken;
+  std::vector<std::string> registros;
+  ui::CursorEspera cursor;
+  const size_t filas = clientesExport_.Count();
+  estado_.InicioProgreso(static_cast<int>(filas));
+  SetProcesando(true);
+  SetContador(kClientesExportados, 0);
+  TParametrosClientes p;
+  p.concesionario = S(edCodigoConcesionario->text());
+  p.nombreInvertir = cbNombreInvertir->isChecked();
+  p.anioIni = AnioAltaIni;
+  p.mesIni = MesAltaIni;
+  p.diaIni = DiaAltaIni;
+  p.anioFin = AnioAltaFin;
+  p.mesFin = MesAltaFin;
+  p.diaFin = DiaAltaFin;
+  try {
+    std::vector<std::string_view> celdas;
+    for (size_t i = 0; i < filas && Procesando(); ++i) {
+      celdas.clear();
+      for (size_t k = 0; k < kCeldasClienteExport; ++k)
+        celdas.push_back(clientesExport_.SubItem(i, k));
+      registros.push_back(RegistroCliente(celdas, p));
+      clientesExport_.SetCaption(i, "Cliente exportado.");
+      clientesExport_.SetImagen(i, kIconoHecho);
+      estado_.Suma(kClientesExportados);
+      estado_.SetEstado(std::to_string(filas) + " clientes cargados. " +
+                        std::to_string(Contador(kClientesExportados)) + " exportados. ");
+      estado_.EntreRegistros();
+    }
+    // A loop stopped by a page change still saves what it built.
+    const std::string carpeta = S(edDirectorioExport->text());
+    const std::string codigo = S(edCodigoTransmision->text());
+    const std::string nombre = NombreExportacion(codigo, kFicheroClientesExport);
+    std::error_code ec;
+    bool escribe = true;
+    if (std::filesystem::exists(std::filesystem::path(carpeta) / nombre, ec)) {
+      cursor.Termina();
+      escribe = ui::ShowMessage(S(windowTitle()),
+                                "El fichero " + nombre +
+                                    " ya existe en el directorio seleccionado.\n"
+                                    "¿Desea sobreescribirlo?",
+                                ui::MsgIcon::Information, ui::mbYesNo) == ui::ModalResult::Yes;
+    }
+    if (escribe) {
+      GuardaFichero(carpeta, nombre, registros);
+      estado_.FinProgreso();
+      cursor.Termina();
+      ui::ShowMessage(S(windowTitle()),
+                      "Exportación de clientes completada. " +
+                          std::to_string(Contador(kClientesExportados)) + " clientes exportados. ",
+                      ui::MsgIcon::None, ui::mbOK);
+    }
+  } catch (...) {
+    estado_.FinProgreso();
+    throw;
+  }
+  estado_.FinProgreso();
+}
+
+namespace {
+
+constexpr const char* kCantidad = "###########0.###";
+constexpr const char* kImporte = "##########0.##";
+
+std::string Importe(double valor) { return FormatFloat(kImporte, valor) + " €"; }
+
+// The shared shape of the delivery-note and sales fills: every row fetched
+// first, then one list row per record; a record that cannot be read leaves
+// an empty error row at the end of the list instead.
+template <class Fila>
+void RellenaLista(TEstadoProceso& estado, db::Query& query, TRegistrosCargados& lista,
+                  QPushButton* exportar, Fila&& fila) {
+  if (!query.Prepared()) query.Prepare();
+  query.Open();
+  query.Last();
+  const int total = query.RecordCount();
+  if (total > 0) {
+    estado.InicioProgreso(total);
+    exportar->setEnabled(true);
+    try {
+      for (bool mas = query.First(); mas; mas = query.Next()) {
+        const size_t antes = lista.Count();
+        try {
+          fila(query);
+        } catch (const std::exception&) {
+          while (lista.Count() > antes) lista.Remove(lista.Count() - 1);
+          lista.Add("", heineken::kIconoError, {});
+        }
+        estado.EntreRegistros();
+      }
+    } catch (...) {
+      query.Close();
+      estado.FinProgreso();
+      estado.SetEnProceso(false);
+      throw;
+    }
+  }
+  query.Close();
+}
+
+}  // namespace
+
+void TFImpExpHeineken::LoadAlbaranesExport(db::Query& query) {
+  using namespace heineken;
+  estado_.SetEnProceso(true);
+  albaranesExport_.Clear();
+  SetContador(kNumAlbaranes, 0);
+  SetContador(kNumLineas, 0);
+  auto texto = [this] {
+    return std::to_string(albaranesExport_.Count()) + " líneas filtradas en " +
+           std::to_string(Contador(kNumAlbaranes)) + " albaranes. ";
+  };
+  // A new note starts when its series or its number changes.
+  std::string ultimo;
+  bool primero = true;
+  const std::string envio = DiaEnvio + "/" + MesEnvio + "/" + AnioEnvio;
+  const std::string tipo = TipoTransmision == 0 || TipoTransmision == 2 ? "V" : "D";
+  RellenaLista(estado_, query, albaranesExport_, bbExportar, [&](db::Query& q) {
+    const std::string serie = q.FieldByName("SERIE_").AsString();
+    const std::string numero = q.FieldByName("NUMERO_").AsString();
+    const std::string nota = serie + "/" + numero;
+    if (primero || nota != ultimo) {
+      estado_.Suma(kNumAlbaranes);
+      ultimo = nota;
+      primero = false;
+    }
+    const std::string celdas[] = {
+        PadLeft(serie, "0", 4) + "/" + PadLeft(numero, "0", 6),
+        q.FieldByName("CODIGO_HEINEKEN").AsString(),
+        TextoFecha(q.FieldByName("FECHA")),
+        envio,
+        q.FieldByName("REFPROVEEDOR").AsString(),
+        q.FieldByName("NOMBRE").AsString(),
+        tipo,
+        FormatFloat(kCantidad, q.FieldByName("CANTIDAD").AsFloat()),
+        q.FieldByName("TIPOCLIENTE_HEINEKEN").AsString(),
+        q.FieldByName("NUM_LIN").AsString(),
+        q.FieldByName("LOTE").AsString(),
+    };
+    albaranesExport_.Add("Línea de albarán a exportar.", kIconoActualizar,
+                         std::vector<std::string_view>(std::begin(celdas), std::end(celdas)));
+    estado_.SetEstado(texto());
+  });
+  estado_.SetEstado(texto());
+  estado_.FinProgreso();
+  SetEstadoTexto(QString::fromStdString(texto()));
+  estado_.SetEnProceso(false);
+}
+
+void TFImpExpHeineken::LoadVentasExport(db::Query& query) {
+  using namespace heineken;
+  estado_.SetEnProceso(true);
+  ventasExport_.Clear();
+  SetContador(kLineasVentaExportadas, 0);
+  // Codes compared whole: 1001 is listed after 10011.
+  std::vector<std::string> sinReferencia;
+  RellenaLista(estado_, query, ventasExport_, bbExportar, [&](db::Query& q) {
+    const std::string referencia = q.FieldByName("REFPROVEEDOR").AsString();
+    const std::string articulo = q.FieldByName("ARTICULO_").AsString();
+    if (referencia.empty()) {
+      if (std::find(sinReferencia.begin(), sinReferencia.end(), articulo) == sinReferencia.end())
+        sinReferencia.push_back(articulo);
+      return;
+    }
+    const double cantidad = q.FieldByName("CANTIDAD").AsFloat();
+    const double total = q.FieldByName("TOTAL").AsFloat();
+    const double descuento = q.FieldByName("DESCUENTO").AsFloat();
+    std::string seis[6] = {"0", "0 €", "0", "0 €", "0", "0 €"};
+    if (total == 0) {
+      seis[4] = FormatFloat(kCantidad, cantidad);
+      seis[5] = Importe(descuento);
+    } else if (cantidad < 0) {
+      seis[2] = FormatFloat(kCantidad, cantidad);
+      seis[3] = Importe(total);
+    } else {
+      // A line with an amount and no units counts as delivered, so every
+      // row has all its cells where the writer looks for them.
+      seis[0] = FormatFloat(kCantidad, cantidad);
+      seis[1] = Importe(descuento + total);
+    }
+    std::string dto = "0";
+    if (cantidad == 0 && q.FieldByName("POR_DTO").AsFloat() == 100)
+      dto = Importe(q.FieldByName("PRECIO").AsFloat());
+    else if (total != 0)
+      dto = Importe(descuento);
+    const std::string celdas[] = {
+        TextoFecha(q.FieldByName("FECHA")),
+        q.FieldByName("TIPOCLIENTE_HEINEKEN").AsString(),
+        std::to_string(q.FieldByName("CLIENTE_").AsInteger()),
+        articulo,
+        referencia,
+        seis[0],
+        seis[1],
+        seis[2],
+        seis[3],
+        seis[4],
+        seis[5],
+        dto,
+        std::to_string(q.FieldByName("RAPEL_CODIGO").AsInteger()),
+        Importe(q.FieldByName("RAPEL_GENERADO").AsFloat()),
+    };
+    ventasExport_.Add("Línea de albarán a exportar.", kIconoActualizar,
+                      std::vector<std::string_view>(std::begin(celdas), std::end(celdas)));
+  });
+  const std::string texto = std::to_string(ventasExport_.Count()) + " líneas de venta filtradas. " +
+                            std::to_string(Contador(kLineasVentaExportadas)) + " exportadas.";
+  estado_.SetEstado(texto);
+  estado_.FinProgreso();
+  SetEstadoTexto(QString::fromStdString(texto));
+  estado_.SetEnProceso(false);
+  if (!sinReferencia.empty()) {
+    std::string lista;
+    for (const std::string& codigo : sinReferencia) lista += (lista.empty() ? "" : ", ") + codigo;
+    ui::ShowMessage(S(windowTitle()),
+                    "Las ventas de los siguientes artículos no se exportarán porque no tienen "
+                    "Referencia de Heineken:\n\n" +
+                        lista,
+                    ui::MsgIcon::Stop, ui::mbOK);
+  }
+}

@@ -1,0 +1,202 @@
+#include "partners/heineken/EscritorHeineken.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "platform/core/Exception.h"
+
+namespace {
+
+using namespace heineken;
+namespace fs = std::filesystem;
+
+std::string Lee(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+
+TEST(EscritorHeineken, ZeroPaddingNeverCutsAndRefusesWhatDoesNotFit) {
+  EXPECT_EQ(Ceros("4711", 10, "x"), "0000004711");
+  EXPECT_EQ(Ceros("", 4, "x"), "0000");
+  EXPECT_EQ(Ceros("12", 2, "x"), "12");
+  try {
+    Ceros("12345678901", 10, kCampoConcesionario);
+    FAIL();
+  } catch (const Exception& e) {
+    EXPECT_STREQ(e.what(),
+                 "El valor '12345678901' del campo 'Código concesionario' no cabe en 10 "
+                 "posiciones.");
+  }
+}
+
+TEST(EscritorHeineken, SignedNumbersDropSeparatorsAndSign) {
+  EXPECT_EQ(NumeroConSigno(12.5, "##########0.##", 8, "Imp."), "00000125");
+  EXPECT_EQ(NumeroConSigno(-3, "###########0.###", 6, "Uds."), "100003");
+  EXPECT_EQ(NumeroConSigno(0, "###########0.###", 4, "Uds."), "0000");
+  EXPECT_THROW(NumeroConSigno(123456, "###########0.###", 4, "Uds."), Exception);
+}
+
+TEST(EscritorHeineken, SlotsCutTextsAndPadCodes) {
+  TRegistroHeineken r(20);
+  TCampoHeineken texto{{.nombre = "T", .inicio = 1, .ancho = 4}, TRelleno::Texto};
+  TCampoHeineken textoCeros{{.nombre = "TC", .inicio = 5, .ancho = 5}, TRelleno::TextoCeros};
+  TCampoHeineken ceros{{.nombre = "Z", .inicio = 10, .ancho = 3}, TRelleno::Ceros};
+  TCampoHeineken fijo{{.nombre = "", .inicio = 19, .ancho = 2}, TRelleno::Fijo};
+  r.Escribe(texto, "Población");  // one character per byte in the file
+  r.Escribe(textoCeros, "1500");
+  r.Escribe(ceros, "7");
+  r.Escribe(fijo, "AB");
+  EXPECT_EQ(r.Texto(), std::string("Pobl01500007      AB"));
+  TRegistroHeineken n(6);
+  n.Escribe(TCampoHeineken{{.nombre = "T", .inicio = 1, .ancho = 6}, TRelleno::Texto}, "Año");
+  EXPECT_EQ(n.Texto(), "A\xf1o   ");
+}
+
+TEST(EscritorHeineken, FileIsReplacedWholeOrNotAtAll) {
+  const fs::path carpeta =
+      fs::temp_directory_path() / ("escritor_heineken_" + std::to_string(::getpid()));
+  fs::remove_all(carpeta);
+  // A missing folder is made with its parents; CR LF after the last record too.
+  GuardaFichero((carpeta / "a" / "b").string(), "X.DAT", {"uno", "dos"});
+  EXPECT_EQ(Lee(carpeta / "a" / "b" / "X.DAT"), "uno\r\ndos\r\n");
+  GuardaFichero((carpeta / "a" / "b").string(), "X.DAT", {});
+  EXPECT_EQ(Lee(carpeta / "a" / "b" / "X.DAT"), "");
+  // Nothing but the file itself is left in the folder.
+  EXPECT_EQ(std::distance(fs::directory_iterator(carpeta / "a" / "b"), fs::directory_iterator()),
+            1);
+
+  // A folder that cannot be written keeps its old file.
+  const fs::path cerrada = carpeta / "cerrada";
+  fs::create_directories(cerrada);
+  std::ofstream(cerrada / "X.DAT") << "viejo";
+  fs::permissions(cerrada, fs::perms::owner_read | fs::perms::owner_exec);
+  if (::geteuid() != 0) {
+    EXPECT_THROW(GuardaFichero(cerrada.string(), "X.DAT", {"nuevo"}), Exception);
+    EXPECT_EQ(Lee(cerrada / "X.DAT"), "viejo");
+  }
+  fs::permissions(cerrada, fs::perms::owner_all);
+  fs::remove_all(carpeta);
+}
+
+// ---- CLIENTES.DAT
+
+struct Cliente {
+  std::vector<std::string> celdas = {
+      "07/03/2024", "2",          "123",   "H1",      "B12345678", "06", "BAR PEPE",
+      "PEPE SL",    "C/ MAYOR 1", "15001", "CORUÑA",  "981000000", "",   "Activo",
+      "V1",         "Vendedora",  "12",    "Ruta 12", "10/03/2024"};
+  std::vector<std::string_view> Vista() const { return {celdas.begin(), celdas.end()}; }
+};
+
+TParametrosClientes Marzo() {
+  return {.concesionario = "4711",
+          .anioIni = "2024",
+          .mesIni = "3",
+          .diaIni = "1",
+          .anioFin = "2024",
+          .mesFin = "3",
+          .diaFin = "31"};
+}
+
+std::string Pos(const std::string& r, int inicio, int ancho) {
+  return r.substr(static_cast<size_t>(inicio - 1), static_cast<size_t>(ancho));
+}
+
+TEST(RegistroClienteHeineken, TheCustomerRecordSlotBySlot) {
+  Cliente c;
+  const std::string r = RegistroCliente(c.Vista(), Marzo());
+  ASSERT_EQ(r.size(), 369u);
+  EXPECT_EQ(r.substr(0, 29),
+            "0000004711"
+            "2024"
+            "03"
+            "07"
+            "2"
+            "00"
+            "00000123");
+  EXPECT_EQ(Pos(r, 30, 9), "B12345678");
+  EXPECT_EQ(Pos(r, 39, 2), "06");
+  EXPECT_EQ(Pos(r, 41, 30), "BAR PEPE" + std::string(22, ' '));
+  EXPECT_EQ(Pos(r, 71, 30), "PEPE SL" + std::string(23, ' '));
+  EXPECT_EQ(Pos(r, 131, 5), "15001");
+  EXPECT_EQ(Pos(r, 136, 20),
+            "CORU\xd1"
+            "A" +
+                std::string(14, ' '));
+  EXPECT_EQ(Pos(r, 156, 8), "00000000");
+  EXPECT_EQ(Pos(r, 164, 9), "981000000");
+  EXPECT_EQ(Pos(r, 173, 9), "000000000");
+  EXPECT_EQ(Pos(r, 182, 1), "A");
+  EXPECT_EQ(Pos(r, 183, 96),
+            " 0  000000000  000000000  000000000  000000000  000000000  "
+            "000000000  000000000  000000000000000");
+  EXPECT_EQ(Pos(r, 279, 10), "00000000V1");
+  EXPECT_EQ(Pos(r, 289, 30), "Vendedora" + std::string(21, ' '));
+  EXPECT_EQ(Pos(r, 319, 10), "0000000012");
+  EXPECT_EQ(Pos(r, 329, 30), "Ruta 12" + std::string(23, ' '));
+  EXPECT_EQ(r.substr(358), "0000000000A");
+}
+
+TEST(RegistroClienteHeineken, EdgeCellsAndTheNewOrModifiedFlag) {
+  {
+    Cliente c;
+    c.celdas[ceFechaAlta] = "07/03/2019 10:15:00";
+    c.celdas[ceFechaModif] = "15/03/2024 09:00:00";
+    c.celdas[ceCodPostal] = "1500";
+    c.celdas[ceCif] = "ES123456789";
+    c.celdas[ceCodRuta] = " 12 ";
+    c.celdas[ceSituacion] = "Inactivo";
+    const std::string r = RegistroCliente(c.Vista(), Marzo());
+    EXPECT_EQ(Pos(r, 11, 8), "20190307");
+    EXPECT_EQ(Pos(r, 369, 1), "M");
+    EXPECT_EQ(Pos(r, 131, 5), "01500");
+    EXPECT_EQ(Pos(r, 30, 9), "ES1234567");
+    EXPECT_EQ(Pos(r, 319, 10), "0000000012");
+    EXPECT_EQ(Pos(r, 182, 1), "I");
+  }
+  {
+    // Neither date in range, no salesperson, no route, names swapped; an
+    // empty change date is outside the range.
+    Cliente c;
+    c.celdas[ceFechaAlta] = "07/03/2019";
+    c.celdas[ceFechaModif] = "";
+    for (int i : {ceCodVendedor, ceVendedor, ceCodRuta, ceRuta}) c.celdas[i].clear();
+    TParametrosClientes p = Marzo();
+    p.nombreInvertir = true;
+    const std::string r = RegistroCliente(c.Vista(), p);
+    ASSERT_EQ(r.size(), 369u);
+    EXPECT_EQ(Pos(r, 369, 1), " ");
+    EXPECT_EQ(Pos(r, 41, 7), "PEPE SL");
+    EXPECT_EQ(Pos(r, 71, 8), "BAR PEPE");
+    EXPECT_EQ(Pos(r, 279, 10), "0000000000");
+    EXPECT_EQ(Pos(r, 289, 30), std::string(30, ' '));
+    EXPECT_EQ(Pos(r, 319, 10), "0000000000");
+    EXPECT_EQ(Pos(r, 329, 30), std::string(30, ' '));
+  }
+}
+
+TEST(RegistroClienteHeineken, BadDatesRangesAndOversizedCodesAreRefused) {
+  Cliente c;
+  TParametrosClientes cancelado = Marzo();
+  cancelado.anioIni = cancelado.mesIni = cancelado.diaIni = "0";
+  EXPECT_THROW(RegistroCliente(c.Vista(), cancelado), Exception);
+  c.celdas[ceFechaAlta] = "31/02/2024";
+  EXPECT_THROW(RegistroCliente(c.Vista(), Marzo()), Exception);
+  Cliente largo;
+  largo.celdas[ceCodCliente] = "123456789";
+  try {
+    RegistroCliente(largo.Vista(), Marzo());
+    FAIL();
+  } catch (const Exception& e) {
+    EXPECT_STREQ(e.what(),
+                 "El valor '123456789' del campo 'Cod. Cliente' no cabe en 8 posiciones.");
+  }
+}
+
+}  // namespace
