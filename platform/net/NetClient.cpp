@@ -291,6 +291,8 @@ void NetClient::Prepare(Transfer& transfer, const std::string& url) {
   if (settings_.connectTimeoutMs > 0) {
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, settings_.connectTimeoutMs);
   }
+  if (settings_.ipv4Only) curl_easy_setopt(curl, CURLOPT_IPRESOLVE, CURL_IPRESOLVE_V4);
+  if (settings_.noProxy) curl_easy_setopt(curl, CURLOPT_PROXY, "");
   if (settings_.idleTimeoutMs > 0) {
     long seconds = (settings_.idleTimeoutMs + 999) / 1000;
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);

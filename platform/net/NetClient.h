@@ -75,6 +75,12 @@ struct ConnectionSettings {
   // been silent that long (libcurl counts it in whole seconds).
   long connectTimeoutMs = 0;
   long idleTimeoutMs = 0;
+  // Only IPv4 addresses of the host are tried (a partner's server that
+  // publishes an IPv6 address it does not answer on); false tries both.
+  bool ipv4Only = false;
+  // No proxy from the environment (http_proxy, ftp_proxy): the partner's
+  // server is reached directly.
+  bool noProxy = false;
   // SFTP: the user's known_hosts; empty takes $HOME/.ssh/known_hosts.
   std::string knownHostsFile;
   HostKeyQuestion* hostKeyQuestion = nullptr;  // the caller's; null refuses

@@ -72,6 +72,9 @@ public:
   int CustomMessageBox(const std::string& text, const std::string& caption, unsigned flags,
                        int seconds, bool beep) override;
   void MessageBeep(unsigned type) override { ++beeps_[type]; }
+  // No window: the folders asked to be shown, in order.
+  void OpenFolder(const std::string& path) override { openedFolders.push_back(path); }
+  std::vector<std::string> openedFolders;
 
 private:
   Answer Next(const Call& call);

@@ -20,6 +20,8 @@
 #include <QVBoxLayout>
 
 #include "config/ConfigAlmacen.h"
+#include "partners/cacaolat/FicherosCacaolat.h"
+#include "partners/cacaolat/FtpCacaolat.h"
 #include "partners/cacaolat/forms/uFFiltroCacaolat.h"
 #include "partners/forms/ModeloRegistros.h"
 #include "partners/forms/VistaProcesoQt.h"
@@ -42,14 +44,6 @@ int vivos = 0;
 
 QString Q(const std::string& texto) { return QString::fromStdString(texto); }
 std::string S(const QString& texto) { return texto.toStdString(); }
-
-// The file prefixes, in the order the files are written.
-const char* const kPrefijos[] = {"ProductosDistribuidor.CACAOLAT.",
-                                 "Comerciales.CACAOLAT.",
-                                 "Rutas.CACAOLAT.",
-                                 "ClientesFinalesDistribuidor.CACAOLAT.",
-                                 "LineasFacturasVentasDistribuidor.CACAOLAT.",
-                                 "ClasificacionesDistribuidor.CACAOLAT."};
 
 // The status of each page of pcExport, after its row count.
 const char* const kFiltrados[] = {
@@ -364,6 +358,11 @@ void TFExpCacaolat::CreaComponentes() {
   raiz->addWidget(StatusBar);
 
   connect(bbDetener, &QPushButton::clicked, this, [this] { bbDetenerClick(); });
+  connect(bbGenerarFicheros, &QPushButton::clicked, this, [this] { bbGenerarFicherosClick(); });
+  connect(bbEnviarDatos, &QPushButton::clicked, this, [this] { bbEnviarDatosClick(); });
+  connect(bbGuardarConfiguracion, &QPushButton::clicked, this,
+          [this] { bbGuardarConfiguracionClick(); });
+  connect(pcCacaolat, &QTabWidget::currentChanged, this, [this] { pcCacaolatChange(); });
 }
 
 void TFExpCacaolat::CreaConfiguracion(QWidget* pagina) {
@@ -413,13 +412,7 @@ void TFExpCacaolat::MuestraPagina(int indice) {
   pcExport->setCurrentIndex(indice);
 }
 
-void TFExpCacaolat::BuildNombresFicheros() {
-  const DateParts hoy = DecodeDateTime(Now());
-  char fecha[16];
-  std::snprintf(fecha, sizeof fecha, "%02d-%02d-%04d", hoy.day, hoy.month, hoy.year);
-  for (size_t i = 0; i < nombresFicheros_.size(); ++i)
-    nombresFicheros_[i] = std::string(kPrefijos[i]) + fecha + ".txt";
-}
+void TFExpCacaolat::BuildNombresFicheros() { nombresFicheros_ = cacaolat::NombresFicheros(Now()); }
 
 void TFExpCacaolat::RefreshEstado() {
   Titulo->setText(QStringLiteral("Exportación datos de Cacaolat"));
@@ -511,4 +504,178 @@ void TFExpCacaolat::AddIncidencia(const std::string& hora, const std::string& de
                                   int imagen) {
   (void)hora;
   estado_.AddIncidencia(descripcion, imagen);
+}
+
+namespace {
+
+// Message box flags of the program's own box.
+constexpr int kInformacionSiNo = 0x40 | 0x04;
+constexpr int kInformacionOK = 0x40;
+constexpr int kAvisoOK = 0x30;
+constexpr int kStopOK = 0x10;
+
+}  // namespace
+
+// The buttons and the page control are off while a step runs, so no other
+// step starts from the events a writer or the upload lets through.
+void TFExpCacaolat::bbGenerarFicherosClick() {
+  bbFiltroExportar->setEnabled(false);
+  bbGenerarFicheros->setEnabled(false);
+  bbEnviarDatos->setEnabled(false);
+  pcCacaolat->setEnabled(false);
+  {
+    ui::CursorEspera cursor;
+    estado_.SetEnProceso(true);
+    rutaCacaolat_ = TVistaPaths::GetInstance().GetCommonDataFolder() + "/Cacaolat";
+    std::error_code ec;
+    std::filesystem::create_directories(rutaCacaolat_, ec);
+  }
+  const std::string titulo = S(windowTitle());
+  if (seleccion_.Lista(TListaCacaolat::Ventas).Count() > 0) {
+    cacaolat::TFicherosCacaolat ficheros(seleccion_, estado_, rutaCacaolat_, nombresFicheros_);
+    cacaolat::TFinGeneracion fin = cacaolat::TFinGeneracion::Detenida;
+    {
+      ui::CursorEspera cursor;
+      fin = ficheros.Genera();
+    }
+    if (fin == cacaolat::TFinGeneracion::Escrita) {
+      if (ShowCustomMessageBox(
+              "Se han generado los ficheros de envío, ¿desea abrir la carpeta para revisarlos?",
+              titulo, kInformacionSiNo, 0, true) == 6)
+        ui::Dialogs().OpenFolder(rutaCacaolat_);
+    } else {
+      // What was written of a stopped generation is gone: it must not go out
+      // as today's data.
+      SetEstadoTexto(ficheros.Error().empty() ? QStringLiteral("Generación de ficheros detenida.")
+                                              : Q(ficheros.Error()));
+    }
+  } else {
+    ui::ShowMessage(
+        titulo,
+        "No hay ventas para exportar, debe actualizar el filtro para exportar y enviar alguna "
+        "venta.\n",
+        ui::MsgIcon::Stop, ui::mbOK);
+  }
+  bbEnviarDatos->setEnabled(true);
+  bbFiltroExportar->setEnabled(true);
+  bbGenerarFicheros->setEnabled(true);
+  estado_.SetEnProceso(false);
+  pcCacaolat->setEnabled(true);
+}
+
+namespace {
+
+template <bool (cacaolat::TFicherosCacaolat::*Writer)()>
+bool UnFichero(const cacaolat::TSeleccionCacaolat& seleccion, TEstadoProceso& estado,
+               const std::string& carpeta, const cacaolat::TNombresFicheros& nombres) {
+  cacaolat::TFicherosCacaolat ficheros(seleccion, estado, carpeta, nombres);
+  return (ficheros.*Writer)();
+}
+
+}  // namespace
+
+bool TFExpCacaolat::WriteArticulos() {
+  return UnFichero<&cacaolat::TFicherosCacaolat::WriteArticulos>(seleccion_, estado_, rutaCacaolat_,
+                                                                 nombresFicheros_);
+}
+bool TFExpCacaolat::WriteVendedores() {
+  return UnFichero<&cacaolat::TFicherosCacaolat::WriteVendedores>(seleccion_, estado_,
+                                                                  rutaCacaolat_, nombresFicheros_);
+}
+bool TFExpCacaolat::WriteRutas() {
+  return UnFichero<&cacaolat::TFicherosCacaolat::WriteRutas>(seleccion_, estado_, rutaCacaolat_,
+                                                             nombresFicheros_);
+}
+bool TFExpCacaolat::WriteClientes() {
+  return UnFichero<&cacaolat::TFicherosCacaolat::WriteClientes>(seleccion_, estado_, rutaCacaolat_,
+                                                                nombresFicheros_);
+}
+bool TFExpCacaolat::WriteVentas() {
+  return UnFichero<&cacaolat::TFicherosCacaolat::WriteVentas>(seleccion_, estado_, rutaCacaolat_,
+                                                              nombresFicheros_);
+}
+bool TFExpCacaolat::WriteClasificaciones() {
+  return UnFichero<&cacaolat::TFicherosCacaolat::WriteClasificaciones>(
+      seleccion_, estado_, rutaCacaolat_, nombresFicheros_);
+}
+
+void TFExpCacaolat::pcCacaolatChange() {
+  if (pcCacaolat->currentWidget() != tsConfiguracion) return;
+  if (TConfigAlmacen* cfg = ConexionFormularios().ConfigAlmacen)
+    edCodigoProveedor->setText(Q(cfg->GetCacaolatCodigoProveedor()));
+}
+
+void TFExpCacaolat::bbGuardarConfiguracionClick() {
+  TConfigAlmacen* cfg = ConexionFormularios().ConfigAlmacen;
+  if (cfg == nullptr) return;
+  // As they stand: the partner's settings are checked by the upload.
+  cfg->SetCacaolatCodigoProveedor(S(edCodigoProveedor->text()));
+  cfg->SetCacaolatFTPDireccion(S(edFTPDireccion->text()));
+  cfg->SetCacaolatFTPPort(S(edFTPPort->text()));
+  cfg->SetCacaolatFTPUsuario(S(edFTPUsuario->text()));
+  cfg->SetCacaolatFTPContrasena(S(edFTPContrasena->text()));
+}
+
+void TFExpCacaolat::bbEnviarDatosClick() {
+  bbFiltroExportar->setEnabled(false);
+  bbEnviarDatos->setEnabled(false);
+  bbGenerarFicheros->setEnabled(false);
+  pcCacaolat->setEnabled(false);
+  estado_.SetEnProceso(true);
+  SetEstadoTexto(QStringLiteral("Enviando ficheros a Cacaolat..."));
+  estado_.ProcesaEventos();
+  try {
+    if (SendFicheros())
+      ShowCustomMessageBox("Envío realizado correctamente.", S(windowTitle()), kInformacionOK, 0,
+                           true);
+  } catch (const std::exception& e) {
+    // The port's conversion error, before any connection: the application's
+    // error display.
+    ui::ShowMessage(S(TituloAplicacion()), e.what(), ui::MsgIcon::Stop, ui::mbOK);
+  }
+  estado_.SetEnProceso(false);
+  bbFiltroExportar->setEnabled(true);
+  bbEnviarDatos->setEnabled(true);
+  bbGenerarFicheros->setEnabled(true);
+  pcCacaolat->setEnabled(true);
+}
+
+bool TFExpCacaolat::SendFicheros() {
+  bbFiltroExportar->setEnabled(false);
+  pcCacaolat->setEnabled(false);
+  ui::CursorEspera cursor;
+  pbBarraProgreso->setValue(0);
+  pbBarraProgreso->setVisible(true);
+  struct TFin {
+    TFExpCacaolat& f;
+    ~TFin() {
+      f.pbBarraProgreso->setVisible(false);
+      f.bbFiltroExportar->setEnabled(true);
+      f.pcCacaolat->setEnabled(true);
+    }
+  } fin{*this};
+
+  // The edits as they stand, saved or not.
+  cacaolat::TConexionFtpCacaolat conexion{S(edFTPDireccion->text()), S(edFTPPort->text()),
+                                          S(edFTPUsuario->text()), S(edFTPContrasena->text()),
+                                          esperaConexionMs_};
+  const std::string titulo = S(windowTitle());
+  cacaolat::TAvisosFtpCacaolat avisos;
+  avisos.incidencia = [this](const std::string& texto, int imagen) {
+    estado_.AddIncidencia(texto, imagen);
+  };
+  avisos.estado = [this](const std::string& texto) {
+    SetEstadoTexto(Q(texto));
+    estado_.ProcesaEventos();
+  };
+  avisos.mensaje = [titulo](const std::string& texto, bool aviso) {
+    ShowCustomMessageBox(texto, titulo, aviso ? kAvisoOK : kStopOK, 0, true);
+  };
+  avisos.maximo = [this](int kilobytes) { pbBarraProgreso->setMaximum(kilobytes); };
+  avisos.posicion = [this](int kilobytes) { idFTPWork(static_cast<int64_t>(kilobytes) * 1024); };
+  return cacaolat::SendFicheros(conexion, rutaCacaolat_, nombresFicheros_, avisos);
+}
+
+void TFExpCacaolat::idFTPWork(int64_t bytes) {
+  pbBarraProgreso->setValue(static_cast<int>(bytes / 1024));
 }

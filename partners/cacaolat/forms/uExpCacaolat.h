@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -106,6 +107,27 @@ public:
   void AddIncidencia(const std::string& hora, const std::string& descripcion, int imagen);
   void BuildNombresFicheros();
 
+  // "Generar ficheros": the six files from the loaded rows.
+  void bbGenerarFicherosClick();
+  // One file each, from the loaded rows; false when the generation stops.
+  bool WriteArticulos();
+  bool WriteVendedores();
+  bool WriteRutas();
+  bool WriteClientes();
+  bool WriteVentas();
+  bool WriteClasificaciones();
+  // The settings page.
+  void pcCacaolatChange();
+  void bbGuardarConfiguracionClick();
+  // "Enviar datos": the six files to the partner's FTP server.
+  void bbEnviarDatosClick();
+  bool SendFicheros();
+  // The running file's bytes, as the progress bar's kilobytes.
+  void idFTPWork(int64_t bytes);
+  // How long the upload waits to connect (ms); tests on a loaded machine
+  // wait longer than the partner's 600.
+  void SetEsperaConexion(long ms) { esperaConexionMs_ = ms; }
+
   // How often, at most, a load lets pending window events run (ms; 0:
   // after every row, as tests want it).
   void SetIntervaloEventos(int ms);
@@ -133,4 +155,5 @@ private:
   std::unique_ptr<db::Query> query_;
   std::string rutaCacaolat_;
   std::array<std::string, 6> nombresFicheros_;
+  long esperaConexionMs_ = 600;
 };

@@ -1,6 +1,7 @@
 #include "platform/ui/qt/QtDialogService.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
@@ -8,6 +9,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTimer>
+#include <QUrl>
 
 namespace ui {
 namespace {
@@ -140,6 +142,10 @@ int QtDialogService::CustomMessageBox(const std::string& text, const std::string
 void QtDialogService::MessageBeep(unsigned type) {
   (void)type;  // the desktop has one bell
   QApplication::beep();
+}
+
+void QtDialogService::OpenFolder(const std::string& path) {
+  QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
 }
 
 }  // namespace ui

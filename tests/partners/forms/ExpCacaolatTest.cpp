@@ -12,6 +12,7 @@
 #include "partners/cacaolat/forms/uFFiltroCacaolat.h"
 #include "tests/partners/FormularioSocioFixture.h"
 #include "tests/support/FixedClock.h"
+#include "tests/support/LocalFileServers.h"
 #include "ui/ListView.h"
 
 namespace {
@@ -235,6 +236,102 @@ TEST_F(ExpCacaolatTest, DetenerAsksOnlyWhileAStepRunsAndRollsBack) {
   ASSERT_EQ(dialogs_.Calls().size(), 2u);
   EXPECT_EQ(dialogs_.Calls()[1].text, "¿Desea detener el proceso?");
   EXPECT_EQ(dialogs_.Calls()[1].caption, "Exportación Datos Cacaolat");
+}
+
+TEST_F(ExpCacaolatTest, GenerarWithoutSalesStopsAndWritesNothing) {
+  TFExpCacaolat form;
+  dialogs_.Expect(ui::ModalResult::OK);
+  form.bbGenerarFicherosClick();
+  ASSERT_EQ(dialogs_.Calls().size(), 1u);
+  EXPECT_EQ(dialogs_.Calls()[0].text,
+            "No hay ventas para exportar, debe actualizar el filtro para exportar y enviar alguna "
+            "venta.\n");
+  EXPECT_EQ(dialogs_.Calls()[0].icon, ui::MsgIcon::Stop);
+  for (const std::string& nombre : form.NombresFicheros())
+    EXPECT_FALSE(std::filesystem::exists(form.RutaCacaolat() + "/" + nombre));
+  EXPECT_TRUE(form.bbEnviarDatos->isEnabled());
+}
+
+// Generar, Enviar to the test server with the page's unsaved edits, and
+// Enviar again once the files are gone.
+TEST_F(ExpCacaolatTest, GenerarThenEnviarSendsTheSixFilesAndASecondEnviarFails) {
+  using testing_support::LocalFileServer;
+  Ventas();
+  TFExpCacaolat form;
+  form.SetIntervaloEventos(0);
+  form.SetEsperaConexion(10000);
+  Filtro(Acepta);
+  form.bbFiltroExportarClick();
+  dialogs_.Clear();
+
+  dialogs_.ExpectCustom(6);
+  form.bbGenerarFicheros->click();
+  ASSERT_EQ(dialogs_.Calls().size(), 1u);
+  EXPECT_EQ(dialogs_.Calls()[0].text,
+            "Se han generado los ficheros de envío, ¿desea abrir la carpeta para revisarlos?");
+  EXPECT_EQ(dialogs_.openedFolders, std::vector<std::string>{form.RutaCacaolat()});
+  std::vector<std::string> bytes;
+  for (const std::string& nombre : form.NombresFicheros())
+    bytes.push_back(testing_support::ReadFile(form.RutaCacaolat() + "/" + nombre));
+  EXPECT_EQ(bytes[4].rfind("RESET|#|01-12-2026|#|31-12-2026|#|CACAOLAT|#|\r\n", 0), 0u);
+  EXPECT_TRUE(form.bbEnviarDatos->isEnabled());
+
+  LocalFileServer server(testing_support::FileServerOptions{});
+  form.edFTPDireccion->setText(QString::fromStdString(server.Host()));
+  form.edFTPPort->setText(QString::number(server.Port()));
+  form.edFTPUsuario->setText(LocalFileServer::kUser);
+  form.edFTPContrasena->setText(LocalFileServer::kPassword);
+  dialogs_.Clear();
+  dialogs_.ExpectCustom(1);
+  form.bbEnviarDatos->click();
+  ASSERT_EQ(dialogs_.Calls().size(), 1u);
+  EXPECT_EQ(dialogs_.Calls()[0].text, "Envío realizado correctamente.");
+  for (size_t k = 0; k < bytes.size(); ++k) {
+    const std::string& nombre = form.NombresFicheros()[k];
+    EXPECT_EQ(testing_support::ReadFile(server.Root() + "/" + nombre), bytes[k]) << nombre;
+    EXPECT_FALSE(std::filesystem::exists(form.RutaCacaolat() + "/" + nombre));
+  }
+  Filas lineas;
+  for (const TIncidencia& l : form.Estado().Incidencias()->Lineas())
+    lineas.push_back(std::to_string(l.imagen) + " " + l.texto);
+  EXPECT_EQ(lineas, (Filas{"9 Envio de datos finalizado.", "9 Subiendo ficheros de datos.",
+                           "9 Conectando al servidor FTP."}));
+  // Unsaved: the stored settings are as they were.
+  EXPECT_EQ(cfg_.GetCacaolatFTPPort(), "21");
+
+  dialogs_.Clear();
+  dialogs_.ExpectCustom(1);
+  form.bbEnviarDatos->click();
+  ASSERT_EQ(dialogs_.Calls().size(), 1u);
+  const std::string error = dialogs_.Calls()[0].text;
+  EXPECT_EQ(error.rfind("Error '", 0), 0u);
+  EXPECT_NE(error.find("' al subir al FTP los ficheros de datos."), std::string::npos);
+  EXPECT_EQ(dialogs_.Calls()[0].icon, ui::MsgIcon::Stop);
+  EXPECT_EQ(form.StatusPanel1->text(), "Error subiendo ficheros de datos.");
+  EXPECT_EQ(form.Estado().Incidencias()->Lineas().front().texto, error);
+  EXPECT_EQ(form.Estado().Incidencias()->Lineas().front().imagen, 4);
+}
+
+TEST_F(ExpCacaolatTest, GuardarStoresThePageAsItStands) {
+  TFExpCacaolat form;
+  form.edFTPDireccion->setText("ftp.cacaolat.test");
+  form.edFTPPort->setText("2121");
+  form.edFTPUsuario->setText("dist");
+  form.edFTPContrasena->setText("clave");
+  form.edCodigoProveedor->setText("P9");
+  form.bbGuardarConfiguracion->click();
+  EXPECT_EQ(cfg_.GetCacaolatFTPDireccion(), "ftp.cacaolat.test");
+  EXPECT_EQ(cfg_.GetCacaolatFTPPort(), "2121");
+  EXPECT_EQ(cfg_.GetCacaolatFTPUsuario(), "dist");
+  EXPECT_EQ(cfg_.GetCacaolatFTPContrasena(), "clave");
+  EXPECT_EQ(cfg_.GetCacaolatCodigoProveedor(), "P9");
+  EXPECT_TRUE(dialogs_.Calls().empty());
+
+  // The page shown again reads the supplier back from the settings.
+  form.edCodigoProveedor->setText("otro");
+  form.pcCacaolat->setCurrentWidget(form.tsIncidencias);
+  form.pcCacaolat->setCurrentWidget(form.tsConfiguracion);
+  EXPECT_EQ(form.edCodigoProveedor->text(), "P9");
 }
 
 }  // namespace
