@@ -1,10 +1,13 @@
 #include "partners/estrellagalicia/ExportacionEstrellaGalicia.h"
 
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 #include "platform/core/FormatSettings.h"
 #include "platform/db/Query.h"
 #include "util/uStringsUtils.h"
+#include "xml/listaAlbaranes.h"
 
 namespace estrellagalicia {
 
@@ -115,8 +118,9 @@ std::string NombreFicheroExport(std::string_view prefijo, std::string_view distr
          PadLeft(envio, "0", 3) + ".xml";
 }
 
-std::string TextoImporte(double valor) { return FormatFloat("######0.##", valor); }
-std::string TextoTasa(double valor) { return FormatFloat("#0.##", valor); }
+// A zero reached from a negative quantity (0 / -1.5) is still written "0".
+std::string TextoImporte(double valor) { return FormatFloat("######0.##", valor + 0.0); }
+std::string TextoTasa(double valor) { return FormatFloat("#0.##", valor + 0.0); }
 
 double PrecioSinIva(double tarifa, double iva, bool ivaIncPrecios) {
   return ivaIncPrecios ? tarifa / ((iva + 100) / 100) : tarifa;
@@ -139,6 +143,178 @@ TDescuentoLinea DescuentoLinea(double importeTotal, double importeDto, double ca
   if (porDtoNota != 0) d.D2 = d.D2 * (1 - porDtoNota / 100);
   d.Total = d.D2 * cantidad;
   return d;
+}
+
+}  // namespace estrellagalicia
+
+namespace estrellagalicia {
+
+namespace {
+
+// Bytes of the first n UTF-8 characters of the text.
+size_t BytesDeCaracteres(std::string_view texto, int n) {
+  size_t i = 0;
+  for (int c = 0; c < n && i < texto.size(); ++c) {
+    ++i;
+    while (i < texto.size() && (static_cast<unsigned char>(texto[i]) & 0xC0) == 0x80) ++i;
+  }
+  return i;
+}
+
+bool EsBlanco(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+}  // namespace
+
+std::string Primeros(std::string_view texto, int n) {
+  return std::string(texto.substr(0, BytesDeCaracteres(texto, n)));
+}
+
+std::string Corta(std::string_view texto, int n) {
+  std::string_view t = texto.substr(0, BytesDeCaracteres(texto, n));
+  while (!t.empty() && EsBlanco(t.front())) t.remove_prefix(1);
+  while (!t.empty() && EsBlanco(t.back())) t.remove_suffix(1);
+  return std::string(t);
+}
+
+void GuardaFichero(const std::string& carpeta, const std::string& nombre,
+                   const std::string& contenido) {
+  namespace fs = std::filesystem;
+  const fs::path destino = fs::path(carpeta) / nombre;
+  const fs::path temporal = fs::path(carpeta) / (nombre + ".tmp");
+  {
+    std::ofstream salida(temporal, std::ios::binary | std::ios::trunc);
+    salida << contenido;
+    salida.close();
+    if (!salida) {
+      std::error_code ec;
+      fs::remove(temporal, ec);
+      throw std::runtime_error("No se puede escribir el fichero " + destino.string());
+    }
+  }
+  std::error_code ec;
+  fs::rename(temporal, destino, ec);
+  if (ec) {
+    std::error_code ec2;
+    fs::remove(temporal, ec2);
+    throw std::runtime_error("No se puede escribir el fichero " + destino.string());
+  }
+}
+
+std::string ExportaAlbaranes(db::Query& query, const TAjustesExport& a,
+                             const std::function<void(int)>& alAlbaran) {
+  if (!query.Prepared()) query.Prepare();
+  if (!query.Active()) query.Open();
+  if (!query.First()) return {};
+
+  auto texto = [&](const char* campo) { return query.FieldByName(campo).AsString(); };
+  auto real = [&](const char* campo) { return query.FieldByName(campo).AsFloat(); };
+
+  const std::string nombre =
+      NombreFicheroExport("Alb_", a.Distribuidor, query.FieldByName("FECHA_INI").AsDateTime(),
+                          query.FieldByName("FECHA_FIN").AsDateTime(), a.Envio);
+  const std::string distribuidor = PadLeft(a.Distribuidor, "0", 12);
+  _di_IXMLlistaAlbaranes lista = NewListaAlbaranes();
+
+  // The surcharge rate when the line carries one; "0" otherwise.
+  auto recargo = [&](const char* columna) {
+    return texto("RECARGO_LS") != "0" ? TextoTasa(real(columna)) : std::string("0");
+  };
+
+  int i = 0;
+  while (!query.Eof()) {
+    const std::string clave = ClaveAlbaran(texto("SERIE_"), texto("NUMERO_"));
+    double descuentoNota = 0;
+    _di_IXMLalbaran albaran = lista->Add();
+    _di_IXMLcabeceraAlbaran c = albaran->GetCabecera()->Add();
+    c->SetNumero(clave);
+    c->SetFecha(FormatDateTime("DD/MM/YYYY", query.FieldByName("FECHA").AsDateTime()));
+    c->SetDistribuidor(distribuidor);
+    c->SetCliente(texto("CODIGO_ESTRELLAGALICIA"));
+    c->SetNombreCliente(Corta(texto("NOMCOMERCIALCLI"), 50));
+    c->SetCifCliente(texto("NIFCLI"));
+    c->SetNombreFiscalCliente(Corta(texto("NOMBRECLI"), 50));
+    c->SetDireccionFiscalCliente(Corta(texto("DIRECCIONCLI"), 40));
+    c->SetPoblacionFiscalCliente(Corta(texto("POBLACIONCLI"), 20));
+    c->SetProvinciaFiscalCliente(Corta(texto("PROVINCIACLI"), 20));
+    c->SetCpFiscalCliente(Primeros(texto("CPOSTALCLI"), 5));
+    c->SetNumeroPedido("");
+    c->SetPaisFiscalCliente(Corta(texto("PAISCLI"), 15));
+    c->SetTipoAlbaran("v");
+    c->SetCamion("");
+    c->SetIdVendedor(0);
+    c->SetVendedor(Corta(texto("NOMVENDEDORSA"), 30));
+    c->SetDelegacion(a.Delegacion);
+    c->SetClienteFactura("");
+    c->SetEmitirFactura(0);
+    c->SetClienteContado(texto("TIPOPAGOFP") == "ME" ? 1 : 0);
+    const bool facturado = texto("FACTURADO") == "S";
+    c->SetFacturado(facturado ? 1 : 0);
+    if (facturado) {
+      c->SetNumeroFactura(texto("NUMEROFAC_"));
+      c->SetSerieFactura(texto("SERIEFAC_"));
+      c->SetAnhoFactura(texto("ANHOFAC"));
+    }
+    c->SetImporteNetoAlbaran(TextoImporte(real("TOTALSA")));
+    c->SetImporteBrutoAlbaran(TextoImporte(real("TOTALBASESA")));
+    c->SetDescuentoTarifa(0);
+    c->SetComentario(Primeros(texto("OBSERVACIONESSA"), 50));
+    c->SetCodigoExterno(texto("CLIENTE_"));
+
+    _di_IXMLdetalleAlbaranList detalles = albaran->GetDetalle();
+    do {
+      const bool envase = texto("FAMILIA_") == a.FamiliaEnvases;
+      const bool asociado = !texto("ART_ASOCIADO_").empty();
+      const double cantidad = real("CANTIDAD");
+      const double tarifa = PrecioSinIva(real("TARIFAART"), real("IVAIVA"), a.IvaIncPrecios);
+      const TDescuentoLinea d = DescuentoLinea(real("IMPORTETOTALLS"), real("IMPORTEDTOLS"),
+                                               cantidad, real("PORDTOSA"), tarifa, clave);
+      _di_IXMLdetalleAlbaran l = detalles->Add();
+      l->SetNumeroAlbaran(clave);
+      if (envase) {
+        l->SetCodigoVacio(Corta(texto("REFPROVEEDOR"), 4));
+        l->SetNombreVacio(Corta(texto("NOMBREART"), 20));
+        l->SetUnidades(static_cast<int>(cantidad));
+        l->SetPrecioVacio(TextoImporte(real("PRECIOLS")));
+        l->SetIvaVacio(TextoTasa(real("IVAIVA")));
+        l->SetRecargoEquivalenciaVacio(recargo("RECARGOIVA"));
+        if (d.Gratuita) l->SetPrecio(TextoImporte(tarifa));
+      } else {
+        l->SetCodigoProducto(Corta(texto("REFPROVEEDOR"), 4));
+        l->SetNombreProducto(Corta(texto("NOMBREART"), 20));
+        l->SetUnidades(static_cast<int>(cantidad));
+        l->SetPrecio(TextoImporte(real("PRECIOLS")));
+        l->SetIva(TextoTasa(real("IVAIVA")));
+        l->SetRecargoEquivalencia(recargo("RECARGOIVA"));
+        l->SetCodigoVacio(texto("REFPROVEEDORAV"));
+        if (asociado) {
+          l->SetNombreVacio(Corta(texto("NOMBREAV"), 20));
+          l->SetPrecioVacio(
+              TextoImporte(PrecioSinIva(real("TARIFA1AV"), real("IVAAV"), a.IvaIncPrecios)));
+          l->SetIvaVacio(TextoTasa(real("IVAAV")));
+          l->SetRecargoEquivalenciaVacio(recargo("RECARGOAV"));
+        } else {
+          l->SetNombreVacio("");
+          l->SetPrecioVacio("0");
+          l->SetIvaVacio("0");
+          l->SetRecargoEquivalenciaVacio("0");
+        }
+        // A free line shows its tariff price in place of the zero it was sold at.
+        if (d.Gratuita) l->SetPrecio(TextoImporte(tarifa));
+      }
+      l->SetDescuento(TextoImporte(d.D1));
+      l->SetDescuentoEventual(TextoImporte(d.D2));
+      descuentoNota += d.Total;
+      query.Next();
+    } while (!query.Eof() && ClaveAlbaran(texto("SERIE_"), texto("NUMERO_")) == clave);
+
+    c->SetDescuentoGeneral(TextoImporte(descuentoNota));
+    if (alAlbaran) alAlbaran(i);
+    ++i;
+  }
+
+  GuardaFichero(a.Carpeta, nombre,
+                std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") + lista->GetXML());
+  return nombre;
 }
 
 }  // namespace estrellagalicia

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -72,5 +73,37 @@ struct TDescuentoLinea {
 TDescuentoLinea DescuentoLinea(double importeTotal, double importeDto, double cantidad,
                                double porDtoNota, double tarifaSinIva,
                                std::string_view claveAlbaran);
+
+// First n characters, not trimmed; cut n: the first n, then blanks and
+// control characters gone at both ends. Characters, not bytes: a name is
+// never split inside a letter.
+std::string Primeros(std::string_view texto, int n);
+std::string Corta(std::string_view texto, int n);
+
+// Writes `contenido` as `carpeta`/`nombre`: first under a temporary name in
+// the same folder, renamed into place once complete, so a failure never
+// leaves a half file under the name (an older file of that name stays).
+// Raises std::runtime_error when it cannot.
+void GuardaFichero(const std::string& carpeta, const std::string& nombre,
+                   const std::string& contenido);
+
+// What the delivery-note file takes besides the selection query.
+struct TAjustesExport {
+  std::string Distribuidor;  // as typed; filled to 12 in the file
+  int Delegacion = -1;       // the number, GetCodigoDelegacion of the position
+  std::string Envio;         // the send number text
+  std::string FamiliaEnvases;
+  bool IvaIncPrecios = false;
+  std::string Carpeta;  // where the file is written
+};
+
+// Writes the delivery-note file from the selection query (prepared and
+// opened when it is not; left open) and answers its name, or the empty text
+// when the query has no rows (no file then). `alAlbaran(i)` runs after the
+// i-th note (from 0) is in the document, before the file is saved; what it
+// raises fails the file. Any failure raises and leaves no file under the
+// name. No statement runs per row.
+std::string ExportaAlbaranes(db::Query& query, const TAjustesExport& ajustes,
+                             const std::function<void(int)>& alAlbaran = {});
 
 }  // namespace estrellagalicia
