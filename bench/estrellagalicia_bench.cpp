@@ -394,6 +394,7 @@ int main(int argc, char** argv) {
   TVistaPaths::FreeInstance();
   fs::create_directories(TVistaPaths::GetInstance().GetCommonDataFolder());
 
+  CasoExportAlbaranes(raiz);
   QApplication app(argc, argv);
   TFImpExpEstrellaGalicia form;
   form.show();
@@ -423,7 +424,6 @@ int main(int argc, char** argv) {
   std::printf("  store per record: %.0f bytes (target <= 1024)\n", porRegistro);
   CasoClientes(raiz);
   CasoArticulos(raiz);
-  CasoExportAlbaranes(raiz);
   std::error_code ec;
   fs::remove_all(raiz, ec);
   return 0;
