@@ -20,10 +20,12 @@
 #include <QApplication>
 
 #include "partners/core/EstadoProceso.h"
+#include "partners/estrellagalicia/ExportacionEstrellaGalicia.h"
 #include "partners/estrellagalicia/ImportacionEstrellaGalicia.h"
 #include "partners/estrellagalicia/forms/uImpExpEstrellaGalicia.h"
 #include "platform/core/DateTime.h"
 #include "platform/db/Database.h"
+#include "platform/db/Query.h"
 #include "platform/db/ScriptRunner.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
@@ -285,6 +287,106 @@ void CasoArticulos(const fs::path& raiz) {
 
 }  // namespace
 
+// The delivery-note file against its selection: 10 000 sales notes of 10
+// lines (100 000 line rows) with their customers, articles, VAT types and
+// series; the selection opened and fetched alone, then the file written from
+// the same selection. Target: the file step at most 2x the select.
+void CasoExportAlbaranes(const fs::path& raiz) {
+  constexpr int kNotas = 10000, kLineas = 10, kClientes = 500, kArticulos = 200;
+  db::Database base;
+  CreaEmpresa(base, raiz / "export.fdb");
+  {
+    db::Transaction tr(base);
+    db::Statement s(base, tr);
+    s.SetSQL("INSERT INTO SERIE (SERIE_, DESCRIPCION) VALUES (1, 'GENERAL')");
+    s.ExecQuery();
+    s.SetSQL(
+        "INSERT INTO CLIENTE (CLIENTE_, NOMBRE, NOMCOMERCIAL, NIF, DIRECCION, POBLACION, "
+        "PROVINCIA, CPOSTAL, PAIS, CODIGO_ESTRELLAGALICIA) VALUES (:C, :N, :N, 'B1', 'Rúa 1', "
+        "'Santiago', 'A Coruña', '15700', 'España', :H)");
+    for (int i = 1; i <= kClientes; ++i) {
+      s.ParamByName("C").SetInteger(i);
+      s.ParamByName("N").SetString("Bar " + std::to_string(i));
+      s.ParamByName("H").SetString("HR" + std::to_string(i));
+      s.ExecQuery();
+    }
+    s.SetSQL(
+        "INSERT INTO ARTICULO (ARTICULO_, NOMBRE, REFPROVEEDOR, TARIFA1, FAMILIA_, IVA_, "
+        "ART_ASOCIADO_) VALUES (:A, :N, :R, 1.21, :F, 21, :V)");
+    for (int i = 0; i < kArticulos; ++i) {
+      s.ParamByName("A").SetString(Codigo("A", i));
+      s.ParamByName("N").SetString("Cerveza " + std::to_string(i));
+      s.ParamByName("R").SetString(std::to_string(1000 + i));
+      s.ParamByName("F").SetString(i % 10 == 0 ? "ENV" : "BEB");
+      if (i % 10 == 1)
+        s.ParamByName("V").SetString(Codigo("A", 0));
+      else
+        s.ParamByName("V").SetNull();
+      s.ExecQuery();
+    }
+    db::Statement nota(base, tr);
+    nota.SetSQL(
+        "INSERT INTO SALIDAALMACEN (TIPO_, SERIE_, NUMEROSALIDA_, CLIENTE_, STOCK, FECHA, PORDTO, "
+        "IMPORTEDTO, TOTALBASE, TOTALIVA, TOTAL, FACTURADO, NOMVENDEDOR) VALUES (10, 1, :N, :C, "
+        "'S', '2015-03-10 10:00:00', 5, 1, 100, 21, 121, 'N', 'Ana')");
+    db::Statement linea(base, tr);
+    linea.SetSQL(
+        "INSERT INTO LINEASALIDA (TIPO_, SERIE_, NUMERO_, NUM_LIN, ARTICULO_, CANTIDAD, PRECIO, "
+        "IMPORTETOTAL, IMPORTEDTO, IVA, RECARGO) VALUES (10, 1, :N, :L, :A, 4, 2.5, :T, 0.4, 21, "
+        "0)");
+    for (int n = 1; n <= kNotas; ++n) {
+      nota.ParamByName("N").SetInteger(n);
+      nota.ParamByName("C").SetInteger(1 + n % kClientes);
+      nota.ExecQuery();
+      for (int l = 1; l <= kLineas; ++l) {
+        linea.ParamByName("N").SetInteger(n);
+        linea.ParamByName("L").SetInteger(l);
+        linea.ParamByName("A").SetString(Codigo("A", (n * kLineas + l) % kArticulos));
+        linea.ParamByName("T").SetDouble(l == kLineas ? 0 : 10);
+        linea.ExecQuery();
+      }
+    }
+    tr.Commit();
+  }
+  estrellagalicia::TFiltroAlbaranes filtro;
+  filtro.FechaIni = EncodeDate(2015, 3, 1);
+  filtro.FechaFin = EncodeDate(2015, 3, 31);
+  estrellagalicia::TAjustesExport ajustes;
+  ajustes.Distribuidor = "1234";
+  ajustes.Delegacion = 18;
+  ajustes.Envio = "7";
+  ajustes.FamiliaEnvases = "ENV";
+  ajustes.IvaIncPrecios = true;
+  ajustes.Carpeta = raiz.string();
+  db::Transaction tr(base);
+  db::Query q(base, tr);
+  double select = 1e300, fichero = 1e300;
+  int filas = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    select = std::min(select, Seconds([&] {
+                        estrellagalicia::EscribeConsultaAlbaranes(q, filtro);
+                        q.Open();
+                        q.Last();
+                        filas = q.RecordCount();
+                        q.Close();
+                      }));
+    fichero = std::min(fichero, Seconds([&] {
+                         estrellagalicia::EscribeConsultaAlbaranes(q, filtro);
+                         estrellagalicia::ExportaAlbaranes(q, ajustes);
+                         q.Close();
+                       }));
+  }
+  const auto tamano = fs::file_size(raiz / "Alb_000000001234_20150301_20150331_007.xml");
+  std::printf("Estrella Galicia delivery-note file, %d notes, %d line rows (%.1f MB of XML)\n",
+              kNotas, filas, static_cast<double>(tamano) / 1e6);
+  std::printf("  selection alone (open + fetch): %8.3f s\n", select);
+  std::printf("  selection + Alb_ file:          %8.3f s\n", fichero);
+  std::printf("  file / select: %.2fx (target <= 2x)  %s\n", fichero / select,
+              fichero / select <= 2 ? "ok" : "OVER");
+  tr.Commit();
+  base.DropDatabase();
+}
+
 int main(int argc, char** argv) {
   const int registros = argc > 1 ? std::max(1, std::atoi(argv[1])) : 100000;
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -294,6 +396,7 @@ int main(int argc, char** argv) {
   TVistaPaths::FreeInstance();
   fs::create_directories(TVistaPaths::GetInstance().GetCommonDataFolder());
 
+  CasoExportAlbaranes(raiz);
   QApplication app(argc, argv);
   TFImpExpEstrellaGalicia form;
   form.show();

@@ -3137,6 +3137,39 @@ SET TERM ; ^
 
 COMMIT;
 
+-- Estrella Galicia delivery-note export: what its selection reads of the
+-- invoice that holds a note. The sales invoice brings the same columns, so
+-- each one is added here only where the table still lacks it.
+SET TERM ^ ;
+
+EXECUTE BLOCK
+AS
+  DECLARE TABLA VARCHAR(31);
+  DECLARE COLUMNA VARCHAR(31);
+  DECLARE TIPO VARCHAR(31);
+BEGIN
+  FOR SELECT TRIM(N.TABLA), TRIM(N.COLUMNA), TRIM(N.TIPO)
+      FROM (
+        SELECT 'FACTURA' AS TABLA, 'NOMVENDEDOR' AS COLUMNA, 'VARCHAR(60)' AS TIPO
+          FROM RDB$DATABASE
+        UNION ALL SELECT 'FACTURA', 'FECHA_APERTURA', 'TIMESTAMP' FROM RDB$DATABASE
+        UNION ALL SELECT 'FACTURA', 'IMPORTEDTO', 'DOUBLE PRECISION' FROM RDB$DATABASE
+        UNION ALL SELECT 'FACTURA', 'BASE', 'DOUBLE PRECISION' FROM RDB$DATABASE
+        UNION ALL SELECT 'FACTURA', 'CUANTIAIVA', 'DOUBLE PRECISION' FROM RDB$DATABASE
+        UNION ALL SELECT 'FACTURA', 'IMPORTETOTAL', 'DOUBLE PRECISION' FROM RDB$DATABASE
+      ) N
+      WHERE NOT EXISTS (
+        SELECT 1 FROM RDB$RELATION_FIELDS F
+        WHERE F.RDB$RELATION_NAME = TRIM(N.TABLA) AND F.RDB$FIELD_NAME = TRIM(N.COLUMNA))
+      INTO :TABLA, :COLUMNA, :TIPO
+  DO
+    EXECUTE STATEMENT 'ALTER TABLE ' || TABLA || ' ADD ' || COLUMNA || ' ' || TIPO;
+END^
+
+SET TERM ; ^
+
+COMMIT;
+
 -- Sales delivery notes: what the note's header stores besides the columns
 -- every goods-out document has (salesperson's name, cash desk, states, the
 -- shipping address and method, deliverer and transport, the customer's

@@ -163,6 +163,8 @@ TFImpExpEstrellaGalicia::TFImpExpEstrellaGalicia(QWidget* owner) : QDialog(owner
   setObjectName("FImpExpEstrellaGalicia");
   setWindowTitle(QStringLiteral("Importación Datos Estrella Galicia"));
   CreaComponentes();
+  CreaColumnasExport();
+  QueryExportar = std::make_unique<db::Query>();
   resize(909, 651);
   setMinimumSize(800, 600);
 
@@ -361,6 +363,8 @@ void TFImpExpEstrellaGalicia::CreaComponentes() {
     bbExportar = Boton(tsExportacion, "bbExportar", QStringLiteral("Exportar y enviar"));
     botones->addWidget(bbSeleccionar);
     botones->addWidget(bbExportar);
+    connect(bbSeleccionar, &QPushButton::clicked, this, [this] { bbSeleccionarClick(); });
+    connect(bbExportar, &QPushButton::clicked, this, [this] { bbExportarClick(); });
     l->addLayout(botones);
     connect(pcExport, &QTabWidget::currentChanged, this, [this] { pcExportChange(); });
   }

@@ -25,6 +25,9 @@ class QWidget;
 class TListView;
 class TModeloRegistros;
 class TVistaProcesoQt;
+namespace db {
+class Query;
+}
 
 // The one window of the Estrella Galicia interface: its settings, the lists
 // of what the partner sent and what we send back, the incidence log and the
@@ -128,6 +131,19 @@ public:
   virtual bool MoveFicherosHistorico(const std::vector<std::string>& ficheros);
   bool UploadFicheros();
 
+  // ---- export (uImpExpEstrellaGaliciaExport.cpp)
+  // The selection the filter dialog prepares; lists and files read it.
+  std::unique_ptr<db::Query> QueryExportar;
+  void bbSeleccionarClick();
+  void LoadAlbaranesExport(db::Query& query);
+  void LoadClientesExport(db::Query& query);
+  void bbExportarClick();
+  virtual void ExportAlbaranes(db::Query& query);
+  // The invoice and customer files are still to come.
+  virtual void ExportFacturas(db::Query& query) { (void)query; }
+  virtual void ExportClientes(db::Query& query) { (void)query; }
+  static int GetCodigoDelegacion(int posicion);
+
   // ---- handlers
   void pcImportChange();
   void pcExportChange();
@@ -168,6 +184,7 @@ private:
   class TVistaForm;
   void CreaComponentes();
   void CreaConfiguracion(QWidget* pagina);
+  void CreaColumnasExport();
   void LeeAjustes();
   // Both numbers of the settings read; shows the conversion error and gives
   // false when one is no integer.
