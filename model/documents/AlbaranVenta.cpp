@@ -68,7 +68,6 @@ constexpr const char* kSelect =
 }  // namespace
 
 int TAlbaranVenta::Select(db::Query& query) {
-  query.Close();
   query.SetSQL(kSelect);
   query.ParamByName("NUMEROSALIDA_").SetInteger(GetNumero());
   query.ParamByName("SERIE_").SetInteger(GetSerieCodigo());
@@ -233,7 +232,6 @@ void TAlbaranVenta::SetDatos(db::Command& row) {
 }
 
 int TAlbaranVenta::ReloadCabecera(db::Query& query) {
-  query.Close();
   query.SetSQL(
       "SELECT * FROM salidaalmacen WHERE numerosalida_ = :NUMEROSALIDA_ AND SERIE_ = :SERIE_ AND "
       "TIPO_ = :TIPO_");
@@ -361,7 +359,6 @@ constexpr const char* kSelectLineas =
 
 int TAlbaranVenta::LoadLineas(db::Query& query) {
   ClearLineas();
-  query.Close();
   query.SetSQL(kSelectLineas);
   query.ParamByName("NUMERO_").SetInteger(GetNumero());
   query.ParamByName("SERIE_").SetInteger(GetSerieCodigo());
@@ -804,7 +801,6 @@ int TAlbaranVenta::InsertarNota(db::Statement& sql) {
   }
 
   static const std::string texto = TextoInsert();
-  sql.Close();
   sql.SetSQL(texto);
   BindCabecera(sql);
   const int filas = TObjetoGestion::ExecuteAndClose(sql);
@@ -843,7 +839,6 @@ int TAlbaranVenta::Insert(db::Statement& sql) {
 void TAlbaranVenta::UpdateCobradoFactura(db::Statement& sql) {
   db::Query query(*sql.GetDatabase(), *sql.GetTransaction());
   auto contar = [&](const char* texto) {
-    query.Close();
     query.SetSQL(texto);
     query.ParamByName("SERIEFAC_").SetInteger(SERIEFAC_);
     query.ParamByName("NUMEROFAC_").SetInteger(NUMEROFAC_);
@@ -858,7 +853,6 @@ void TAlbaranVenta::UpdateCobradoFactura(db::Statement& sql) {
   const int64_t todos = contar(
       "SELECT COUNT(*) AS NUMALBS_FACTURA FROM SALIDAALMACEN S WHERE S.SERIEFAC_=:SERIEFAC_ AND "
       "S.NUMEROFAC_=:NUMEROFAC_");
-  sql.Close();
   sql.SetSQL(
       cobrados != todos
           ? "UPDATE FACTURA SET COBRADO='N' WHERE FACTURA_=:NUMEROFAC_ AND SERIE_=:SERIEFAC_;"
@@ -874,7 +868,6 @@ int TAlbaranVenta::ActualizarNota(db::Statement& sql) {
   CheckCabecera(query);
 
   static const std::string texto = TextoUpdate();
-  sql.Close();
   sql.SetSQL(texto);
   BindCabecera(sql);
   const int filas = TObjetoGestion::ExecuteAndClose(sql);
@@ -932,7 +925,6 @@ int TAlbaranVenta::Update(db::Statement& sql) {
 }
 
 int TAlbaranVenta::DeleteReferencias(db::Statement& sql) {
-  sql.Close();
   sql.SetSQL(
       "DELETE FROM REFERENCIASSALIDA "
       "WHERE (TIPO_=:TIPO_ AND SERIE_=:SERIE_ AND NUMERO_=:NUMERO_) "
@@ -954,7 +946,6 @@ int TAlbaranVenta::Delete(db::Statement& sql) {
   DeleteAnticipos(sql);
   DeleteReferenciasVto(sql);
 
-  sql.Close();
   sql.SetSQL(
       "UPDATE ORDEN_REPARACION SET FINALIZADA='N', FACTURADA='N' WHERE TIPO_ALB_ = :TIPO_ALB_ AND "
       "SERIE_ALB_ = :SERIE_ALB_ AND NUMERO_ALB_ = :NUMERO_ALB_ ");
@@ -1079,7 +1070,6 @@ const columnas::Registro kRegistroStockFlag{"SALIDAALMACEN", "update (stock flag
 }  // namespace
 
 bool TAlbaranVenta::ExisteNumero(db::Query& query) {
-  query.Close();
   query.SetSQL(kExisteNumero);
   query.ParamByName("NUMEROSALIDA_").SetInteger(GetNumero());
   query.ParamByName("SERIE_").SetInteger(GetSerieCodigo());
@@ -1090,7 +1080,6 @@ bool TAlbaranVenta::ExisteNumero(db::Query& query) {
 }
 
 int TAlbaranVenta::UpdateStockFlag(db::Statement& sql) {
-  sql.Close();
   sql.SetSQL(kUpdateStockFlag);
   sql.ParamByName("STOCK").SetString(GetStock() ? "S" : "N");
   sql.ParamByName("NUMEROSALIDA_").SetInteger(GetNumero());
@@ -1170,7 +1159,6 @@ void TAlbaranVenta::MarcarRapel(db::Statement& sql, bool aplicar) {
 
     const TSubFamilia* subFamilia = articulo.GetSubFamilia();
     const TFamilia* familia = articulo.GetFamilia();
-    busqueda.Close();
     busqueda.SetSQL(
         "SELECT * FROM RAPEL R WHERE (CLIENTE_ = :CLIENTE_) AND (ARTICULO_ = :ARTICULO_ OR "
         "FAMILIA_ = :FAMILIA_ OR SUBFAMILIA_ = :SUBFAMILIA_) AND (FECHAINI <= :FECHA AND :FECHA "

@@ -75,10 +75,7 @@ void AddLineas(db::Command& sql, std::initializer_list<const char*> lineas) {
   for (const char* linea : lineas) sql.AddSQL(linea);
 }
 
-void Empezar(db::Command& sql) {
-  sql.Close();
-  sql.ClearSQL();
-}
+void Empezar(db::Command& sql) { sql.ClearSQL(); }
 
 void BindClave(db::Command& sql, const TClaveLinea& clave) {
   sql.ParamByName("TIPO_").SetInteger(clave.tipo);

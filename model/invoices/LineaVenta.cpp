@@ -165,7 +165,6 @@ void TLineaVenta::Assign(const TLineaVenta& other) {
 // Comments
 
 int TLineaVenta::GetComentarios(db::Query& query) {
-  query.Close();
   query.ClearSQL();
   const TFamilia* familia = GetArticulo().GetFamilia();
   const std::string codigo = familia ? familia->GetFamilia() : std::string();

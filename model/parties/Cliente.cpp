@@ -915,7 +915,6 @@ int TCliente::GuardarFila(db::Statement& sql, bool alta) {
 
   static const std::string kTextoInsert = Columnas::TextoInsert();
   static const std::string kTextoUpdate = Columnas::TextoUpdate();
-  sql.Close();
   sql.SetSQL(alta ? kTextoInsert : kTextoUpdate);
   columnas::Asignar<TCliente>(Columnas::kTabla, *this, sql, porTabla);
   if (alta) sql.ParamByName("IDSINQRO").SetInteger(d_.IDSINQRO);
@@ -962,7 +961,6 @@ int TCliente::GuardarFila(db::Statement& sql, bool alta) {
   }
   sql.ExecQuery();
   const int rows = sql.RowsAffected();
-  sql.Close();
   sql.SetSQL("");
   return rows;
 }

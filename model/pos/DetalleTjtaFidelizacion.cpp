@@ -129,7 +129,6 @@ int TDetalleTjtaFidelizacion::Insert(db::Statement& sql) {
   if (subFamilia) columnwidth::Check(*subFamilia, kAnchoSubFamilia, "FIDE_TT_SUBFAMILIA_");
   if (marca) columnwidth::Check(*marca, kAnchoMarca, "FIDE_TT_MARCA_");
 
-  sql.Close();
   sql.SetSQL(kTextoInsert);
   sql.ParamByName("FIDE_TT_TIPO_").SetInteger(Owner->GetTipo());
   BindCodigo(sql, "FIDE_TT_ARTICULO_", articulo);

@@ -123,7 +123,6 @@ int TTarjetaFidelizacion::Update(db::Statement& sql) {
   const int32_t cliente = CodigoClienteDuenyo();
   // No customer's row holds a number longer than the column.
   if (!columnwidth::Fits(d_.numero, kAnchoNumeroColumna)) return 0;
-  sql.Close();
   sql.SetSQL(kUpdate);
   sql.ParamByName("CLIENTE_").SetInteger(cliente);
   sql.ParamByName("TFIDE_NUMERO_").SetString(d_.numero);
@@ -143,7 +142,6 @@ int TTarjetaFidelizacion::Update(db::Statement& sql) {
 
 int TTarjetaFidelizacion::Delete(db::Statement& sql) {
   const int32_t cliente = CodigoClienteDuenyo();
-  sql.Close();
   sql.SetSQL(kDelete);
   sql.ParamByName("CLIENTE_").SetInteger(cliente);
   const int rows = ExecuteAndClose(sql);

@@ -195,7 +195,6 @@ int TTipoTarjetaFidelizacion::Select(db::Query& query) {
 int TTipoTarjetaFidelizacion::Guardar(db::Statement& sql, const std::string& texto) {
   // Every text is checked before the first statement runs.
   columnas::CheckAnchos<TTipoTarjetaFidelizacion>(Columnas::kTabla, *this, Columnas::kInsert);
-  sql.Close();
   sql.SetSQL(texto);
   columnas::Asignar<TTipoTarjetaFidelizacion>(Columnas::kTabla, *this, sql, Columnas::kInsert);
   for (const char* nombre : Columnas::kTextos) {
@@ -230,7 +229,6 @@ int TTipoTarjetaFidelizacion::Update(db::Statement& sql) {
 }
 
 int TTipoTarjetaFidelizacion::Delete(db::Statement& sql) {
-  sql.Close();
   sql.SetSQL(kDeleteTipo);
   sql.ParamByName("FIDE_TT_TIPO_").SetInteger(d_.tipo);
   const int rows = ExecuteAndClose(sql);
@@ -271,7 +269,6 @@ int TTipoTarjetaFidelizacion::LoadDetalles(db::Query& query) {
 }
 
 int TTipoTarjetaFidelizacion::DeleteDetalles(db::Statement& sql) {
-  sql.Close();
   sql.SetSQL(kDeleteDetalles);
   sql.ParamByName("FIDE_TT_TIPO_").SetInteger(d_.tipo);
   return ExecuteAndClose(sql);

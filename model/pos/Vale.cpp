@@ -97,14 +97,12 @@ int TVale::Insert(db::Statement& sql) {
 }
 
 int TVale::Select(db::Query& query) {
-  query.Close();
   query.SetSQL("SELECT * FROM VALE WHERE VALE_ = :VALE_");
   query.ParamByName("VALE_").SetInteger(d_.vale);
   return OpenAndLoad(query);
 }
 
 int TVale::Delete(db::Statement& sql) {
-  sql.Close();
   sql.SetSQL("DELETE FROM VALE WHERE VALE_ = :VALE_");
   sql.ParamByName("VALE_").SetInteger(d_.vale);
   const int rows = ExecuteAndClose(sql);

@@ -239,7 +239,6 @@ constexpr const char* kIvas = "SELECT IVA_, IVA FROM IVA ORDER BY IVA_";
 // The key of the first row of a table, empty when it has none: the article
 // takes family, subfamily and unit over by code and creates none.
 std::string PrimeraClave(db::Query& query, const char* sql) {
-  query.Close();
   query.SetSQL(sql);
   std::string clave;
   if (query.OpenFirst()) clave = query.Fields(0).AsString();

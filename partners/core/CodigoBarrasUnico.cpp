@@ -15,7 +15,6 @@ std::optional<std::string> ArticuloDelCodigoBarras(db::Query& query, const std::
   // A code wider than the column is held by no row; bound as it is, the
   // database would refuse it as a truncation.
   if (Utf8Length(WithoutTrailingSpaces(codigo)) > kAnchoCodigo) return std::nullopt;
-  query.Close();
   query.SetSQL(kPorCodigo);
   query.ParamByName("CODIGO").SetString(codigo);
   std::optional<std::string> articulo;

@@ -202,7 +202,6 @@ void GuardaFichero(const std::string& carpeta, const std::string& nombre,
 
 std::string ExportaAlbaranes(db::Query& query, const TAjustesExport& a,
                              const std::function<void(int)>& alAlbaran) {
-  if (!query.Prepared()) query.Prepare();
   if (!query.Active()) query.Open();
   if (!query.First()) return {};
 

@@ -200,7 +200,6 @@ struct TRunArticulosEG : TPasoEG {
   }
 
   std::string PrimeraMagnitud() {
-    query.Close();
     query.SetSQL(kPrimeraMagnitud);
     std::string codigo;
     if (query.OpenFirst()) codigo = query.Fields(0).AsString();

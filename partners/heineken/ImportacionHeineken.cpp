@@ -177,7 +177,6 @@ constexpr const char* kPrimeraMagnitud =
 // Moves the object to the first row of its table in key order, as the
 // window's table components delivered it; an empty table sets nothing.
 void Primera(db::Query& query, TObjetoGestion& objeto, const char* sql) {
-  query.Close();
   query.SetSQL(sql);
   query.Open();
   objeto.SetBrowse(&query);

@@ -547,7 +547,6 @@ struct TRunArticulos : TPasoSpar {
 
   void LeeIvas() {
     ivas.clear();
-    query.Close();
     query.SetSQL(kIvas);
     query.ForEachRow([&](db::Query& fila) {
       ivas.emplace_back(fila.FieldByName("IVA").AsDouble(),
@@ -592,7 +591,6 @@ void ImportArticulosSpar(TContextoSpar& contexto, TRegistrosCargados& filas) {
 int FindCodigoIvaSpar(db::Query& query, double porcentaje) {
   const long long buscado = std::llround(porcentaje * 100);
   int codigo = -1;
-  query.Close();
   query.SetSQL(kIvas);
   query.ForEachRow([&](db::Query& fila) {
     if (std::llround(fila.FieldByName("IVA").AsDouble() * 100) != buscado) return true;

@@ -380,7 +380,6 @@ std::string TImportacionTien21::FindAlbaranCompra(const std::string& referencia)
   // Longer than the columns: no stored note can hold them.
   if (Utf8Length(proveedor) > 10 || Utf8Length(ref) > 40) return {};
   db::Query& query = impl_->query;
-  query.Close();
   query.SetSQL(kAlbaranExistente);
   query.ParamByName("PROVEEDOR_").SetString(proveedor);
   query.ParamByName("REFERENCIA").SetString(ref);

@@ -109,7 +109,6 @@ void LlenaLista(TFImpExpEstrellaGalicia& f, db::Query& query, TListView* lista,
   lista->ClearItems();
   f.SetContador(seleccionados, 0);
   f.SetContador(errores, 0);
-  if (!query.Prepared()) query.Prepare();
   query.Open();
   if (!query.IsEmpty()) {
     f.Estado().InicioProgreso(query.RecordCount());

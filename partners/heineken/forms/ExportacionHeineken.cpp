@@ -115,7 +115,6 @@ void TFImpExpHeineken::LoadClientesExport(db::Query& query) {
   estado_.SetEnProceso(true);
   clientesExport_.Clear();
   SetContador(kClientesExportados, 0);
-  if (!query.Prepared()) query.Prepare();
   query.Open();
   query.Last();  // every row fetched before the list is built
   const int total = query.RecordCount();
@@ -254,7 +253,6 @@ std::string Importe(double valor) { return FormatFloat(kImporte, valor) + " €"
 template <class Fila>
 void RellenaLista(TEstadoProceso& estado, db::Query& query, TRegistrosCargados& lista,
                   QPushButton* exportar, Fila&& fila) {
-  if (!query.Prepared()) query.Prepare();
   query.Open();
   query.Last();
   const int total = query.RecordCount();
