@@ -168,6 +168,13 @@ TEST_F(FacturaVentaTest, AnInvoiceIsCollectedOnlyWhenAllItsNotesAre) {
   ASSERT_EQ(factura.Insert(sql_), 1);
   EXPECT_EQ(Texto(Factura(2, 8), "COBRADO"), "S");
   EXPECT_TRUE(factura.GetCobrado());
+
+  // A collected invoice marks every note collected, whatever the note says.
+  Run("UPDATE SALIDAALMACEN SET COBRADO='N'");
+  factura.GetAlbaranes().Get(0)->SetCobrado(false);
+  EXPECT_EQ(factura.MarkAlbaranesFacturados(sql_), 2);
+  EXPECT_EQ(Texto(NotaFila(51), "COBRADO"), "S");
+  EXPECT_EQ(Texto(NotaFila(52), "COBRADO"), "S");
 }
 
 TEST_F(FacturaVentaTest, AnInvoiceWithoutNotesStoresItsEmptyValuesAsNull) {
@@ -477,6 +484,22 @@ TEST_F(FacturaAnticipoTest, InsertRecordsTheUsedAdvanceAndMovesTheBalance) {
   EXPECT_DOUBLE_EQ(cliente["DEBE"].AsDouble(), 621);
   EXPECT_DOUBLE_EQ(cliente["HABER"].AsDouble(), 221);
   EXPECT_DOUBLE_EQ(cliente["SALDO"].AsDouble(), 400);
+}
+
+TEST_F(FacturaAnticipoTest, AUseWithoutAmountGetsNoReference) {
+  // Note 52 used the same advance for nothing.
+  Run("INSERT INTO REFERENCIASVTO (VENCIMIENTO_, SERIE_, NUMERODOC_, TIPODOC_, TIPO_REF, "
+      "SERIE_REF, NUMDOC_REF, IMPORTE_REF, ES) VALUES (" +
+      N(anticipo_) + ", 2, 51, 10, 10, 2, 52, 0, 'S')");
+  auto nota = Nota(51);
+  auto otra = Nota(52);
+  TFacturaSalidaAlmacen factura;
+  ASSERT_EQ(factura.AddAlbaran(otra.get(), nullptr, nullptr), 1);
+  Facturar(factura, *nota);
+  ASSERT_EQ(factura.Insert(sql_), 1);
+  EXPECT_EQ(factura.GetAnticiposUsados().size(), 2u);
+  EXPECT_EQ(Count("REFERENCIASVTO", "FACTURA_REF=7"), 1);
+  EXPECT_EQ(Usado(), 21);
 }
 
 TEST_F(FacturaAnticipoTest, DeleteGivesTheUseBackAndRemovesDuesAndReferences) {
