@@ -195,14 +195,14 @@ constexpr auto kTabla = std::to_array<columnas::Columna<F>>({
     C::De<&F::ERROR_ENVIO_FACE>("ERROR_ENVIO_FACE", 1000),
     C::Propia(
         "ENTIDAD_COBRO", Tipo::Entero,
-        [](const F& o) { return Entero(const_cast<F&>(o).GetBancoCobro().GetEntidad()); },
+        [](const F& o) { return Entero(o.GetBancoCobro().GetEntidad()); },
         [](F& o, const Variant& v) {
           o.GetBancoCobro().SetEntidad(static_cast<uint32_t>(v.AsInt64()));
         },
         Regla::NuloSiCero),
     C::Propia(
         "SUCURSAL_COBRO", Tipo::Entero,
-        [](const F& o) { return Entero(const_cast<F&>(o).GetBancoCobro().GetSucursal()); },
+        [](const F& o) { return Entero(o.GetBancoCobro().GetSucursal()); },
         [](F& o, const Variant& v) {
           o.GetBancoCobro().SetSucursal(static_cast<uint32_t>(v.AsInt64()));
         },

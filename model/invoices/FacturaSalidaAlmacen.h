@@ -137,6 +137,7 @@ public:
   TCuentaBancaria& GetCuentaCobro() { return *cuentaCobro_; }
   const TCuentaBancaria& GetCuentaCobro() const { return *cuentaCobro_; }
   TBanco& GetBancoCobro() { return *bancoCobro_; }
+  const TBanco& GetBancoCobro() const { return *bancoCobro_; }
   // The invoice that rectifies this one, set by the portfolio code.
   TFacturaSalidaAlmacen* GetFacturaRectificativa() const { return facturaRectificativa_.get(); }
   void SetFacturaRectificativa(std::unique_ptr<TFacturaSalidaAlmacen> factura) {

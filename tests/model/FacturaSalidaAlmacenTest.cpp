@@ -521,25 +521,38 @@ TEST_F(FacturaAnticipoTest, DeleteGivesTheUseBackAndRemovesDuesAndReferences) {
   EXPECT_EQ(Texto(NotaFila(51), "FACTURADO"), "S");
 }
 
-TEST_F(FacturaVentaTest, AnInvoiceWithARemittedDueIsNotDeleted) {
-  FacturaGuardada(1, 42);
-  Run("INSERT INTO VENCIMIENTO (VENCIMIENTO_, TIPO, IMPORTE, REMESADO) VALUES (900, 'C', 10, "
-      "'S')");
-  Run("INSERT INTO VENCIMIENTOCOBRO (VENCIMIENTO_, CLIENTE_, SERIE_, FACTURA_, NUMERO, COBRADO) "
-      "VALUES (900, 1, 1, 42, 1, 'N')");
-  TFacturaSalidaAlmacen factura;
-  factura.GetSerie().SetSerie(1);
-  factura.SetNumero(42);
-  dialogs_.Expect(ui::ModalResult::OK);
-  EXPECT_EQ(factura.Delete(sql_), 0);
-  ASSERT_EQ(dialogs_.Calls().size(), 1u);
-  EXPECT_EQ(dialogs_.Calls()[0].caption, "Eliminar factura");
-  EXPECT_EQ(dialogs_.Calls()[0].text,
-            "No se puede eliminar la factura 0001/0000042 ya que tiene vencimientos cobrados y/o "
-            "remesados");
-  EXPECT_EQ(dialogs_.Calls()[0].icon, ui::MsgIcon::Warning);
-  EXPECT_FALSE(Factura(1, 42).empty());
-  EXPECT_EQ(Count("VENCIMIENTO", "VENCIMIENTO_=900"), 1);
+TEST_F(FacturaVentaTest, AnInvoiceWithACollectedOrRemittedDueIsNotDeleted) {
+  struct Caso {
+    const char* que;
+    const char* remesado;
+    const char* cobrado;
+  };
+  for (const Caso& c : {Caso{"remitted", "S", "N"}, Caso{"collected", "N", "S"}}) {
+    SCOPED_TRACE(c.que);
+    dialogs_.Clear();
+    Run("DELETE FROM VENCIMIENTO");
+    Run("DELETE FROM FACTURA");
+    FacturaGuardada(1, 42);
+    Run(std::string("INSERT INTO VENCIMIENTO (VENCIMIENTO_, TIPO, IMPORTE, REMESADO) VALUES (900, "
+                    "'C', 10, '") +
+        c.remesado + "')");
+    Run(std::string("INSERT INTO VENCIMIENTOCOBRO (VENCIMIENTO_, CLIENTE_, SERIE_, FACTURA_, "
+                    "NUMERO, COBRADO) VALUES (900, 1, 1, 42, 1, '") +
+        c.cobrado + "')");
+    TFacturaSalidaAlmacen factura;
+    factura.GetSerie().SetSerie(1);
+    factura.SetNumero(42);
+    dialogs_.Expect(ui::ModalResult::OK);
+    EXPECT_EQ(factura.Delete(sql_), 0);
+    ASSERT_EQ(dialogs_.Calls().size(), 1u);
+    EXPECT_EQ(dialogs_.Calls()[0].caption, "Eliminar factura");
+    EXPECT_EQ(dialogs_.Calls()[0].text,
+              "No se puede eliminar la factura 0001/0000042 ya que tiene vencimientos cobrados "
+              "y/o remesados");
+    EXPECT_EQ(dialogs_.Calls()[0].icon, ui::MsgIcon::Warning);
+    EXPECT_FALSE(Factura(1, 42).empty());
+    EXPECT_EQ(Count("VENCIMIENTO", "VENCIMIENTO_=900"), 1);
+  }
 }
 
 TEST_F(FacturaVentaTest, ADirectInvoiceTakesItsNotesWithIt) {
@@ -734,11 +747,17 @@ TEST(FacturaVentaNumeracionTest, TheSecondWorkstationWaitsForTheSeriesThenGetsTh
     ASSERT_EQ(serie.Insert(sql), 1);
     a.tr.Commit();
   }
-  const TNumeracion::Reintentos antes = TNumeracion::ReintentosPorDefecto();
-  TNumeracion::Reintentos rapidos;
-  rapidos.intentos = 2;
-  rapidos.esperar = [](std::chrono::milliseconds) {};
-  TNumeracion::SetReintentosPorDefecto(rapidos);
+  // Two quick tries for the invoices numbered here, the program's own after.
+  struct Rapidos {
+    Rapidos() {
+      TNumeracion::Reintentos rapidos;
+      rapidos.intentos = 2;
+      rapidos.esperar = [](std::chrono::milliseconds) {};
+      TNumeracion::SetReintentosPorDefecto(rapidos);
+    }
+    ~Rapidos() { TNumeracion::SetReintentosPorDefecto(antes); }
+    const TNumeracion::Reintentos antes = TNumeracion::ReintentosPorDefecto();
+  } rapidos;
 
   auto numerar = [](Puesto& p) {
     db::Query query(p.database, p.tr);
@@ -765,7 +784,6 @@ TEST(FacturaVentaNumeracionTest, TheSecondWorkstationWaitsForTheSeriesThenGetsTh
   a.tr.Commit();
   EXPECT_EQ(numerar(b), 4);
   b.tr.Commit();
-  TNumeracion::SetReintentosPorDefecto(antes);
 }
 
 }  // namespace
