@@ -251,7 +251,9 @@ TEST_F(PreciosOfertasSparTest, ThePriceRuleDividesByTheArticlesVatWhateverTheSet
     EXPECT_NEAR(Doble("SELECT PTV FROM TARIFARTLIN WHERE ARTICULO_ = '" + codigo + "'"), caso.ptv,
                 1e-9);
     EXPECT_EQ(Valor("SELECT IVA_" + donde), caso.iva);
-    if (caso.existe) EXPECT_EQ(Valor("SELECT NOMBRE" + donde), "Guardado");
+    if (caso.existe) {
+      EXPECT_EQ(Valor("SELECT NOMBRE" + donde), "Guardado");
+    }
   }
   EXPECT_TRUE(Registrado("Actualizando tarifa 1 en artículo E1."));
   EXPECT_EQ(Contador("PreciosErrores"), 0);
