@@ -1056,9 +1056,10 @@ std::vector<std::string> GetOfertasConflictoSpar(db::Query& query, const TOferta
   std::vector<std::pair<std::string, std::string>> parametros;
   for (Ambito& ambito : ambitos) {
     std::string lista;
+    size_t n = 0;
     for (const std::string& codigo : ambito.codigos) {
       if (Utf8Length(codigo) > ambito.ancho) continue;
-      const std::string nombre = ambito.prefijo + std::to_string(parametros.size());
+      const std::string nombre = ambito.prefijo + std::to_string(n++);
       lista += (lista.empty() ? ":" : ", :") + nombre;
       parametros.emplace_back(nombre, codigo);
     }
