@@ -11,7 +11,12 @@
 // pass), measured in the same run. Prints the rates and the ratios (target
 // >= 0.5).
 //
-//   build/bench/spar_bench [records] [articles]
+// Then the price step: 50 000 "04" records over 10 000 articles and five
+// tariffs into a fresh company database, each article and tariff created by
+// the step the first time a price names it (up to three commits a row),
+// beside the raw rate of the same TARIFARTLIN rows with a commit per row.
+//
+//   build/bench/spar_bench [records] [articles] [prices]
 #include <unistd.h>
 #include <algorithm>
 #include <chrono>
@@ -216,6 +221,76 @@ void CasoArticulos(const fs::path& raiz, size_t registros) {
   cruda.DropDatabase();
 }
 
+// ---- the price step
+
+constexpr size_t kArticulosPrecio = 10000;
+constexpr int kTarifas = 5;
+
+std::string PreciosBuenos(size_t registros) {
+  std::string bytes;
+  for (size_t i = 0; i < registros; ++i) {
+    bytes += "04|20240315|A|" + std::to_string(200000 + i % kArticulosPrecio) + "|T" +
+             std::to_string(i / kArticulosPrecio % kTarifas + 1) + "|" +
+             std::to_string(100 + i % 9000) + "|20240315\r\n";
+  }
+  return bytes;
+}
+
+constexpr const char* kLineaCruda =
+    "UPDATE OR INSERT INTO TARIFARTLIN (TARIFART_, ARTICULO_, DESGLOSE_, CONCEPTO, PTV, PTVS, "
+    "TIMEUPDATE, SINCRONIZADO) VALUES (:TARIFART_, :ARTICULO_, 0, '', :PTV, 0, :TIMEUPDATE, 'S') "
+    "MATCHING (TARIFART_, ARTICULO_, DESGLOSE_)";
+
+void CrudoPrecios(db::Database& base, db::Transaction& tr, const TRegistrosCargados& filas) {
+  db::Statement linea(base, tr);
+  linea.SetSQL(kLineaCruda);
+  for (size_t i = 0; i < filas.Count(); ++i) {
+    linea.ParamByName("TARIFART_").SetString(std::string(filas.SubItem(i, 4)));
+    linea.ParamByName("ARTICULO_").SetString(std::string(filas.SubItem(i, 3)));
+    linea.ParamByName("PTV").SetDouble(StrToFloat(filas.SubItem(i, 5)));
+    linea.ParamByName("TIMEUPDATE").SetDateTime(EncodeDate(2024, 3, 15));
+    linea.ExecQuery();
+    tr.Commit();
+  }
+}
+
+void CasoPrecios(const fs::path& raiz, size_t registros) {
+  TEstadoProceso estado;
+  estado.SetEnProceso(true);
+  std::vector<Listas> bloques((registros + kBloque - 1) / kBloque);
+  const std::vector<std::string> lineas = LineasDeFichero(PreciosBuenos(registros), true);
+  for (size_t b = 0; b < bloques.size(); ++b) {
+    std::string parte;
+    for (size_t i = b * kBloque; i < std::min(lineas.size(), (b + 1) * kBloque); ++i)
+      parte += lineas[i] + "\r\n";
+    TResultadoCarga carga;
+    CargaLineas(parte, "01", estado, bloques[b], carga);
+  }
+
+  db::Database base;
+  CreaEmpresa(base, raiz / "precios.fdb");
+  db::Transaction tr(base, {"read_committed", "rec_version", "nowait"});
+  db::Database cruda;
+  CreaEmpresa(cruda, raiz / "precios_raw.fdb");
+  db::Transaction trCruda(cruda, {"read_committed", "rec_version", "nowait"});
+  TContextoSpar contexto{base, tr, estado, "Spar", "Tarvex", "PRV1", false, false, {}};
+
+  TPasada p;
+  for (Listas& bloque : bloques) {
+    TRegistrosCargados& filas = bloque.Lista(TListaSpar::Precios);
+    p.step += Mide([&] { ImportPreciosSpar(contexto, filas); });
+    p.raw += Mide([&] { CrudoPrecios(cruda, trCruda, filas); });
+  }
+  std::printf(
+      "Spar price step, %zu \"04\" records over %zu articles and %d tariffs (%d imported, %d "
+      "errors), up to three commits a row\n",
+      registros, kArticulosPrecio, kTarifas, estado.Contador("PreciosImportados"),
+      estado.Contador("PreciosErrores"));
+  Imprime("prices", registros, p);
+  base.DropDatabase();
+  cruda.DropDatabase();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -280,6 +355,8 @@ int main(int argc, char** argv) {
   const fs::path empresa = fs::temp_directory_path() / ("spar_bench_" + std::to_string(::getpid()));
   fs::create_directories(empresa);
   CasoArticulos(empresa, registrosPaso);
+  const size_t registrosPrecio = argc > 3 ? std::strtoul(argv[3], nullptr, 10) : 50000;
+  CasoPrecios(empresa, registrosPrecio);
   std::error_code ec;
   fs::remove_all(empresa, ec);
   return 0;

@@ -3172,6 +3172,22 @@ CREATE TABLE TARIFARTICULO (
   CONSTRAINT PK_TARIFARTICULO PRIMARY KEY (TARIFART_)
 );
 
+-- Tariff lines: a price per tariff, article and variant. DESGLOSE_ 0 is the
+-- article itself, as for its bar codes, so a line without variant has one
+-- key the partner imports write and remove alike. SINCRONIZADO 'S' once the
+-- point of sale has the line.
+CREATE TABLE TARIFARTLIN (
+  TARIFART_ VARCHAR(8) NOT NULL,
+  ARTICULO_ VARCHAR(14) NOT NULL,
+  DESGLOSE_ INTEGER DEFAULT 0 NOT NULL,
+  CONCEPTO VARCHAR(50),
+  PTV DOUBLE PRECISION,
+  PTVS DOUBLE PRECISION,
+  TIMEUPDATE TIMESTAMP,
+  SINCRONIZADO CHAR(1),
+  CONSTRAINT PK_TARIFARTLIN PRIMARY KEY (TARIFART_, ARTICULO_, DESGLOSE_)
+);
+
 -- ---------------------------------------------------------------------------
 -- Point of sale: a ticket's payment split. NUMERO is the item's place in the
 -- split, from 0; the rows are found by series and number (no till), as the

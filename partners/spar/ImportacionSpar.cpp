@@ -13,8 +13,13 @@
 #include "model/articles/Familia.h"
 #include "model/articles/Iva.h"
 #include "model/articles/Magnitud.h"
+#include "model/articles/Marca.h"
 #include "model/articles/SubFamilia.h"
+#include "model/core/Columnas.h"
+#include "model/core/Numeracion.h"
 #include "model/parties/Proveedor.h"
+#include "model/pricing/OfertaDto.h"
+#include "model/pricing/TarifaArticulo.h"
 #include "partners/core/CodigoBarrasUnico.h"
 #include "partners/core/EstadoProceso.h"
 #include "partners/core/PasoRegistro.h"
@@ -610,4 +615,488 @@ void MueveImportados(const std::vector<std::filesystem::path>& ficheros) {
     std::error_code ec;
     std::filesystem::rename(fichero, fichero.parent_path() / "importados" / fichero.filename(), ec);
   }
+}
+
+namespace {
+
+// ---- tariff prices
+
+enum ColumnaPrecio : size_t {
+  kArticuloPrecio = 3,
+  kTarifa = 4,
+  kPrecio = 5,
+  kFechaPrecio = 6,  // the price's own date, hidden in the list
+};
+
+// DESGLOSE_ 0 is the article itself, as for its bar codes: the line and its
+// removal name the same row.
+constexpr const char* kLineaTarifa =
+    "UPDATE OR INSERT INTO TARIFARTLIN (TARIFART_, ARTICULO_, DESGLOSE_, CONCEPTO, PTV, PTVS, "
+    "TIMEUPDATE, SINCRONIZADO) "
+    "VALUES (:TARIFART_, :ARTICULO_, 0, '', :PTV, 0, :TIMEUPDATE, 'S') "
+    "MATCHING (TARIFART_, ARTICULO_, DESGLOSE_)";
+constexpr const char* kColumnasLineaTarifa[] = {
+    "TARIFART_", "ARTICULO_", "DESGLOSE_", "CONCEPTO", "PTV", "PTVS", "TIMEUPDATE", "SINCRONIZADO"};
+const columnas::Registro kRegistroLineaTarifa{"TARIFARTLIN", "update or insert (Spar)",
+                                              kColumnasLineaTarifa};
+constexpr const char* kBorraLineaTarifa =
+    "DELETE FROM TARIFARTLIN WHERE TARIFART_=:TARIFART_ AND ARTICULO_=:ARTICULO_ AND DESGLOSE_=0";
+
+// A row of lvPrecios as the step reads it, in the order it reads it.
+struct TFilaPrecio {
+  std::string modif;
+  std::string codigo;
+  std::string tarifa;  // upper-cased: the header stores it so, the line must match it
+  double precio = 0;
+  TDateTime fecha = 0;
+};
+
+struct TRunPrecios : TPasoSpar {
+  using TPasoSpar::TPasoSpar;
+
+  TFilaPrecio Lee(size_t i) const {
+    TFilaPrecio f;
+    f.modif = Celda(filas, i, kModif);
+    f.codigo = Celda(filas, i, kArticuloPrecio);
+    f.tarifa = UpperCase(Celda(filas, i, kTarifa));
+    f.precio = Numero(Celda(filas, i, kPrecio));
+    f.fecha = ParseFechaYYYYMMDD(Celda(filas, i, kFechaPrecio));
+    return f;
+  }
+
+  // The store's price includes VAT; the company's prices may not.
+  double PrecioVenta(const TIva* iva, double precio) const {
+    if (c.ivaIncPrecios || iva == nullptr) return precio;
+    const double t = iva->GetIva() + (c.recIncPrecios ? iva->GetRec() : 0);
+    return precio / ((t + 100) / 100);
+  }
+
+  // The article of the row, created bare when it is missing; the sales VAT
+  // type the price rule divides by (null: none).
+  const TIva* Articulo(const TFilaPrecio& f, TArticulo& articulo) {
+    articulo.SetArticulo(f.codigo);
+    TIva& iva = *articulo.GetIva();
+    if (articulo.Exists(query)) {
+      if (c.usarPrecioEnTarifa) {
+        Log("Actualizando tarifa 1 en artículo " + f.codigo + ".");
+        Carga(articulo);
+      } else if (!c.ivaIncPrecios) {
+        articulo.Select(query);  // its VAT type, nothing written back
+      }
+      if (iva.GetCodigoIva() > 0) iva.Select(query);
+      const TIva* tipo = iva.GetCodigoIva() > 0 ? &iva : nullptr;
+      if (!c.usarPrecioEnTarifa) return tipo;
+      articulo.SetTarifa1(PrecioVenta(tipo, f.precio));
+      if (!Guarda(f.codigo, [&] { articulo.UpdateArticulo(sql, query, false); })) return nullptr;
+      Log("Artículo actualizado.");
+      return tipo;
+    }
+    Log("Artículo " + f.codigo + " no existe. Intentando crearlo.");
+    articulo.SetNombre(f.codigo);
+    const TIva* tipo = nullptr;
+    if (!c.ivaIncPrecios) {
+      // Prices without VAT: the new article takes the type the prices are
+      // divided by, so that its own price and the tariff's agree.
+      iva.SetCodigoIva(c.sparIva);
+      if (c.sparIva > 0 && iva.Select(query) > 0)
+        tipo = &iva;
+      else
+        iva.SetCodigoIva(-1);
+    }
+    if (c.usarPrecioEnTarifa) articulo.SetTarifa1(PrecioVenta(tipo, f.precio));
+    if (!Guarda(f.codigo, [&] { articulo.Insert(sql); })) return nullptr;
+    Log("Artículo creado.");
+    return tipo;
+  }
+
+  // The stored rows an update writes back from memory.
+  void Carga(TArticulo& articulo) {
+    articulo.Select(query);
+    articulo.LoadAlmacenes(query);
+    articulo.LoadCodigosBarras(query);
+    articulo.LoadRefsProveedor(query);
+    articulo.LoadImpresoras(query);
+    articulo.LoadMonitores(query);
+    articulo.LoadGruposExtra(query);
+  }
+
+  // False when a stop undid a write.
+  bool Tarifa(const std::string& codigo) {
+    TTarifaArticulo tarifa;
+    tarifa.SetTarifArt(codigo);
+    if (tarifa.Select(query) > 0) return true;
+    Log("Tarifa " + codigo + " no existe. Intentando crearla.");
+    tarifa.SetDescripcion(codigo);
+    if (!Guarda(codigo, [&] { tarifa.Insert(sql); })) return false;
+    Log("Tarifa creada correctamente.");
+    return true;
+  }
+
+  void Alta(size_t i, const TFilaPrecio& f) {
+    TArticuloConCompanias articulo;
+    const TIva* iva = Articulo(f, *articulo);
+    if (!c.estado.EnProceso() || !Tarifa(f.tarifa)) return;
+    const bool guardado = Guarda(f.codigo, [&] {
+      sql.SetSQL(kLineaTarifa);
+      sql.ParamByName("TARIFART_").SetString(f.tarifa);
+      sql.ParamByName("ARTICULO_").SetString(f.codigo);
+      sql.ParamByName("PTV").SetDouble(PrecioVenta(iva, f.precio));
+      sql.ParamByName("TIMEUPDATE").SetDateTime(DateOf(f.fecha));
+      sql.ExecQuery();
+    });
+    if (!guardado) return;
+    Log("Precio del artículo " + f.codigo + " añadido/actualizado correctamente.");
+    Marca(i, imagen_spar::Creado, "Importado/actualizado correctamente");
+  }
+
+  void Baja(size_t i, const TFilaPrecio& f) {
+    // A code longer than TARIFART_ names no line; Firebird would refuse it.
+    if (Utf8Length(f.tarifa) <= TTarifaArticulo::kLongitudCodigo && !Guarda(f.codigo, [&] {
+          sql.SetSQL(kBorraLineaTarifa);
+          sql.ParamByName("TARIFART_").SetString(f.tarifa);
+          sql.ParamByName("ARTICULO_").SetString(f.codigo);
+          sql.ExecQuery();
+        }))
+      return;
+    Log("Precio del artículo " + f.codigo + " eliminado correctamente.");
+    Marca(i, imagen_spar::Eliminado, "Eliminado correctamente");
+  }
+
+  void Fila(size_t i) {
+    try {
+      const TFilaPrecio f = Lee(i);
+      if (f.codigo.empty()) {
+        const char* texto = "Artículo vacío. No importado.";
+        Log(texto);
+        c.estado.Suma("PreciosErrores");
+        Marca(i, imagen_spar::Aviso, texto);
+        return;
+      }
+      const bool alta = AltaOModificacion(f.modif);
+      if ((alta || f.modif == "B") && Utf8Length(f.codigo) > TArticulo::kLongitudCodigo) {
+        // Cut to ARTICULO_'s width it would name another article.
+        const std::string texto = TextoCodigoLargo(f.codigo);
+        Log(texto);
+        c.estado.Suma("PreciosErrores");
+        Marca(i, imagen_spar::Error, texto);
+        return;
+      }
+      if (alta)
+        Alta(i, f);
+      else if (f.modif == "B")
+        Baja(i, f);
+      if (c.estado.EnProceso()) c.estado.Suma("PreciosImportados");
+    } catch (const std::exception& e) {
+      c.estado.Suma("PreciosErrores");
+      Log("Error importando precios");
+      Log(e.what());
+      Deshace();
+      Marca(i, imagen_spar::Error);
+    }
+  }
+
+  void Ejecuta() {
+    Inicio(TListaSpar::Precios);
+    for (size_t i = 0; i < filas.Count() && c.estado.EnProceso(); ++i) {
+      Fila(i);
+      TrasFila("Importando precios (", i);
+    }
+    c.estado.FinProgreso();
+  }
+};
+
+// ---- offers
+
+enum ColumnaOferta : size_t {
+  kArticuloOferta = 3,
+  kPrecioOferta = 4,
+  kDesde = 5,
+  kHasta = 6,
+};
+
+// The stored offers that end the Spar offer of the article with these days:
+// they begin and end now. Offers already over stay as they ended.
+constexpr const char* kFinOfertas =
+    "UPDATE OFERTA_DTO SET FECHAINI=:FECHAACTUAL, HORAINI=:HORAACTUAL, FECHAFIN=:FECHAACTUAL, "
+    "HORAFIN=:HORAACTUAL "
+    "WHERE OFERTA_ IN ("
+    "SELECT OD.OFERTA_ FROM OFERTADETALLE OD "
+    "LEFT JOIN OFERTA_DTO ODTO ON ODTO.OFERTA_=OD.OFERTA_ "
+    "WHERE OD.ARTICULO=:ARTICULO AND ODTO.FECHAINI=:FECHAINI AND ODTO.FECHAFIN=:FECHAFIN AND "
+    "ODTO.FECHAFIN>=CURRENT_DATE)";
+
+constexpr const char* kTipoOferta = "SELECT TIPO_ FROM OFERTA WHERE OFERTA_=:OFERTA_";
+
+constexpr const char* kConflictoDonde =
+    "WHERE O.OFERTA_<>:OFERTA_ AND ((O.FECHAINI<:INICIO AND O.FECHAFIN>:INICIO) OR "
+    "(O.FECHAINI>=:INICIO AND O.FECHAINI<=:FIN)) ";
+
+struct TFilaOferta {
+  std::string modif;
+  std::string codigo;
+  double precio = 0;
+  TDateTime desde = 0;
+  TDateTime hasta = 0;
+};
+
+std::string Lista(const std::vector<std::string>& numeros) {
+  std::string texto;
+  for (const std::string& n : numeros) texto += (texto.empty() ? "" : ",") + n;
+  return texto;
+}
+
+struct TRunOfertas : TPasoSpar {
+  using TPasoSpar::TPasoSpar;
+
+  TFilaOferta Lee(size_t i) const {
+    TFilaOferta f;
+    f.modif = Celda(filas, i, kModif);
+    f.codigo = Celda(filas, i, kArticuloOferta);
+    f.precio = Numero(Celda(filas, i, kPrecioOferta));
+    f.desde = ParseFechaYYYYMMDD(Celda(filas, i, kDesde));
+    f.hasta = ParseFechaYYYYMMDD(Celda(filas, i, kHasta));
+    return f;
+  }
+
+  // False when a stop undid the article's insert.
+  bool Articulo(const std::string& codigo) {
+    TArticuloConCompanias articulo;
+    articulo->SetArticulo(codigo);
+    if (articulo->Exists(query)) return true;
+    Log("Artículo " + codigo + " no existe. Intentando crearlo.");
+    articulo->SetNombre(codigo);
+    if (!Guarda(codigo, [&] { articulo->Insert(sql); })) return false;
+    Log("Artículo creado.");
+    return true;
+  }
+
+  int TipoOferta(const std::string& numero) {
+    query.SetSQL(kTipoOferta);
+    query.ParamByName("OFERTA_").SetString(numero);
+    const int tipo = query.OpenFirst() ? static_cast<int>(query.Fields(0).AsInteger()) : 0;
+    query.Close();
+    return tipo;
+  }
+
+  // The company's own offer for this article alone ends on the Spar offer's
+  // first day, so the two can follow each other. True when the stored offer
+  // is the Spar offer itself.
+  bool Acorta(TOfertaDto& nueva, const std::string& numero) {
+    // A volume or X-for-Y offer loaded as a discount offer would be stored
+    // back as one: it stays a conflict.
+    if (TipoOferta(numero) != TOferta::kTipoDto) return false;
+    TOfertaDto almacenada;
+    almacenada.SetOferta(std::stoi(numero));
+    almacenada.Select(query);
+    if (MatchOfertaSpar(nueva, almacenada)) return true;
+    if (almacenada.GetArticulos().Count() != 1 ||
+        almacenada.GetCodigoPromocion().find("SP") != std::string::npos)
+      return false;
+    almacenada.SetFechaFin(nueva.GetFechaIni());
+    // From 00:00:00 this is 23:59:59: the stored offer still holds the day.
+    const double segundos =
+        std::round((nueva.GetHoraIni() - std::floor(nueva.GetHoraIni())) * 86400);
+    almacenada.SetHoraFin(std::fmod(segundos + 86399, 86400) / 86400);
+    try {
+      Guarda(numero, [&] { almacenada.Update(sql); });
+    } catch (const std::exception&) {
+      // The conflict is reported as first found.
+      Deshace();
+    }
+    return false;
+  }
+
+  // Proposes the next free number and inserts under it, again under the
+  // next one when another workstation took it first.
+  void Inserta(TOfertaDto& oferta) {
+    bool primero = true;
+    TNumeracion().ConReintentos(oferta, [&] {
+      db::PuntoGuardado punto(c.transaction);
+      if (!primero) {
+        oferta.SetOferta(static_cast<int32_t>(oferta.GetSiguienteCodigo(query).AsInt64()));
+        oferta.SetCodigoPromocion("SP" + std::to_string(oferta.GetOferta()));
+      }
+      primero = false;
+      oferta.Insert(sql);
+      punto.Release();
+    });
+  }
+
+  void Alta(size_t i, const TFilaOferta& f) {
+    if (!Articulo(f.codigo) || !c.estado.EnProceso()) return;
+    db::Transaction& tr = c.transaction;
+    if (!tr.InTransaction()) tr.StartTransaction();
+    TOfertaDto nueva;
+    nueva.SetOferta(static_cast<int32_t>(nueva.GetSiguienteCodigo(query).AsInt64()));
+    nueva.SetCodigoPromocion("SP" + std::to_string(nueva.GetOferta()));
+    nueva.SetFechaIni(f.desde);
+    nueva.SetFechaFin(f.hasta);
+    nueva.SetPrecio(f.precio);
+    nueva.AddArticulo(f.codigo, f.codigo);
+
+    std::vector<std::string> conflictos = GetOfertasConflictoSpar(query, nueva);
+    bool misma = false;
+    if (conflictos.size() == 1) {
+      misma = Acorta(nueva, conflictos[0]);
+      if (!misma) {
+        if (!tr.InTransaction()) tr.StartTransaction();
+        conflictos = GetOfertasConflictoSpar(query, nueva);
+      }
+    }
+    if (conflictos.size() == 1 && misma) {
+      Log("Oferta del artículo " + f.codigo + " ya existente. No se importará.");
+      Marca(i, imagen_spar::Actualizado, "Oferta ya existente.");
+      c.estado.Suma("OfertasImportadas");
+      return;
+    }
+    if (conflictos.empty()) {
+      if (!Guarda(f.codigo, [&] { Inserta(nueva); })) return;
+      Log("Oferta del artículo " + f.codigo + " añadida correctamente.");
+      Marca(i, imagen_spar::Creado, "Importada correctamente");
+      c.estado.Suma("OfertasImportadas");
+      return;
+    }
+    const std::string numeros = Lista(conflictos);
+    Log("Error importando ofertas");
+    Log("La oferta del artículo " + f.codigo + " entra en conflicto con las ofertas: " + numeros);
+    Marca(i, imagen_spar::Error, "No guardada. Oferta en conflicto con las ofertas: " + numeros);
+    c.estado.Suma("OfertasErrores");
+  }
+
+  void Baja(size_t i, const TFilaOferta& f) {
+    const TDateTime ahora = Now();
+    const bool guardado = Guarda(f.codigo, [&] {
+      sql.SetSQL(kFinOfertas);
+      sql.ParamByName("FECHAACTUAL").SetDateTime(DateOf(ahora));
+      sql.ParamByName("HORAACTUAL").SetDateTime(ahora - DateOf(ahora));
+      sql.ParamByName("ARTICULO").SetString(f.codigo);
+      sql.ParamByName("FECHAINI").SetDateTime(f.desde);
+      sql.ParamByName("FECHAFIN").SetDateTime(f.hasta);
+      sql.ExecQuery();
+    });
+    if (!guardado) return;
+    Log("Oferta del artículo " + f.codigo + " dada de baja correctamente.");
+    Marca(i, imagen_spar::Eliminado, "Dada de baja correctamente");
+  }
+
+  void Rechaza(size_t i, const std::string& texto, int imagen) {
+    Log(texto);
+    c.estado.Suma("OfertasErrores");
+    Marca(i, imagen, texto);
+  }
+
+  void Fila(size_t i) {
+    try {
+      const TFilaOferta f = Lee(i);
+      if (f.codigo.empty())
+        return Rechaza(i, "Artículo vacío. Oferta no importada.", imagen_spar::Aviso);
+      if ((f.modif == "A" || f.modif == "B") && Utf8Length(f.codigo) > TArticulo::kLongitudCodigo)
+        return Rechaza(i, TextoCodigoLargo(f.codigo), imagen_spar::Error);
+      if (f.modif == "A")
+        Alta(i, f);
+      else if (f.modif == "B")
+        Baja(i, f);
+      else if (f.modif == "M")
+        Rechaza(i, "Modificación o baja no soportada. Oferta no procesada.", imagen_spar::Aviso);
+    } catch (const std::exception& e) {
+      c.estado.Suma("OfertasErrores");
+      Deshace();
+      Log("Error importando ofertas");
+      Log(e.what());
+      Marca(i, imagen_spar::Error, "Error importando oferta. Revise incidencias.");
+    }
+  }
+
+  void Ejecuta() {
+    Inicio(TListaSpar::Ofertas);
+    for (size_t i = 0; i < filas.Count() && c.estado.EnProceso(); ++i) {
+      Fila(i);
+      TrasFila("Importando ofertas (", i);
+    }
+    c.estado.FinProgreso();
+  }
+};
+
+// Milliseconds are below what a TIME column keeps apart from a rounding of
+// the conversion, so equal days and times compare equal.
+bool MismoMomento(TDateTime a, TDateTime b) {
+  return std::llround(a * 86400000.0) == std::llround(b * 86400000.0);
+}
+
+}  // namespace
+
+void ImportPreciosSpar(TContextoSpar& contexto, TRegistrosCargados& filas) {
+  TRunPrecios(contexto, filas).Ejecuta();
+}
+
+void ImportOfertasSpar(TContextoSpar& contexto, TRegistrosCargados& filas) {
+  TRunOfertas(contexto, filas).Ejecuta();
+}
+
+std::vector<std::string> GetOfertasConflictoSpar(db::Query& query, const TOferta& oferta) {
+  std::vector<std::string> numeros;
+  // One parameter per code; a code longer than its column is in no scope row.
+  struct Ambito {
+    const char* columna;
+    const char* prefijo;
+    size_t ancho;
+    std::vector<std::string> codigos;
+  };
+  Ambito ambitos[] = {{"D.ARTICULO", "A", TOferta::kAnchoArticulo, {}},
+                      {"D.MARCA_", "M", TOferta::kAnchoMarca, {}},
+                      {"D.SUBFAMILIA", "S", TOferta::kAnchoSubFamilia, {}}};
+  for (const TArticulo& articulo : oferta.GetArticulos())
+    ambitos[0].codigos.push_back(articulo.GetArticulo());
+  for (const TMarca& marca : oferta.GetMarcas())
+    ambitos[1].codigos.push_back(marca.GetCodigoMarca());
+  for (const TSubFamilia& subFamilia : oferta.GetSubFamilias())
+    ambitos[2].codigos.push_back(subFamilia.GetSubFamilia());
+
+  std::string condicion;
+  std::vector<std::pair<std::string, std::string>> parametros;
+  for (Ambito& ambito : ambitos) {
+    std::string lista;
+    size_t n = 0;
+    for (const std::string& codigo : ambito.codigos) {
+      if (Utf8Length(codigo) > ambito.ancho) continue;
+      const std::string nombre = ambito.prefijo + std::to_string(n++);
+      lista += (lista.empty() ? ":" : ", :") + nombre;
+      parametros.emplace_back(nombre, codigo);
+    }
+    if (lista.empty()) continue;
+    condicion += (condicion.empty() ? "AND (" : " OR ") + std::string(ambito.columna) + " IN (" +
+                 lista + ")";
+  }
+  if (condicion.empty()) return numeros;
+  condicion += ")";
+
+  query.ClearSQL();
+  for (const char* tabla : {"OFERTA_DTO", "OFERTA_VOL", "OFERTA_XY"}) {
+    if (std::string_view(tabla) != "OFERTA_DTO") query.AddSQL("UNION");
+    query.AddSQL(std::string("SELECT O.OFERTA_ FROM ") + tabla +
+                 " O JOIN OFERTADETALLE D ON D.OFERTA_=O.OFERTA_ AND D.TIPO_=O.TIPO_ ");
+    query.AddSQL(kConflictoDonde);
+    query.AddSQL(condicion);
+  }
+  query.ParamByName("OFERTA_").SetString(std::to_string(oferta.GetOferta()));
+  query.ParamByName("INICIO").SetDateTime(DateOf(oferta.GetFechaIni()));
+  query.ParamByName("FIN").SetDateTime(DateOf(oferta.GetFechaFin()));
+  for (const auto& [nombre, codigo] : parametros) query.ParamByName(nombre).SetString(codigo);
+  query.ForEachRow([&](db::Query& fila) {
+    numeros.push_back(std::to_string(fila.Fields(0).AsInt64()));
+    return true;
+  });
+  query.Close();
+  return numeros;
+}
+
+bool MatchOfertaSpar(const TOferta& nueva, const TOferta& almacenada) {
+  if (nueva.GetArticulos().Empty() || almacenada.GetArticulos().Count() != 1) return false;
+  return MismoMomento(nueva.GetFechaIni(), almacenada.GetFechaIni()) &&
+         MismoMomento(nueva.GetHoraIni(), almacenada.GetHoraIni()) &&
+         MismoMomento(nueva.GetFechaFin(), almacenada.GetFechaFin()) &&
+         MismoMomento(nueva.GetHoraFin(), almacenada.GetHoraFin()) &&
+         almacenada.GetCodigoPromocion().rfind("SP", 0) == 0 &&
+         almacenada.GetArticulos().begin()->GetArticulo() ==
+             nueva.GetArticulos().begin()->GetArticulo();
 }

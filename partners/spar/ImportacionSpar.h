@@ -14,6 +14,7 @@ class Transaction;
 }  // namespace db
 class TArticulo;
 class TEstadoProceso;
+class TOferta;
 
 // The steps of the Spar import run over the rows the load listed
 // (partners/spar/MaestrosSpar): families and subfamilies, bar codes and
@@ -43,6 +44,12 @@ struct TContextoSpar {
   bool recIncPreciosCompras = false;  // "General\RecIncPreciosCompras"
   // Shows the list's tab as the step starts; null for none.
   std::function<void(TListaSpar lista)> alMostrarLista;
+  // What the price step reads of the settings. The form fills them as the
+  // step starts: nothing changes them while the run holds the window.
+  bool usarPrecioEnTarifa = false;  // "Pondavia\SparUsarPrecioEnTarifa"
+  int sparIva = 0;                  // "Pondavia\SparIva": the VAT type of a created article
+  bool ivaIncPrecios = true;        // "General\IvaIncPrecios"
+  bool recIncPrecios = false;       // "General\RecIncPrecios"
 };
 
 // Families and subfamilies from lvFamilias ("01" records).
@@ -54,6 +61,24 @@ void ImportCodigosBarrasSpar(TContextoSpar& contexto, TRegistrosCargados& filas)
 // handling (a date or number that does not convert, the VAT table or the
 // existence check failing) ends the step with its box; the run goes on.
 void ImportArticulosSpar(TContextoSpar& contexto, TRegistrosCargados& filas);
+
+// Tariff prices from lvPrecios ("04" records) into TARIFARTLIN, creating the
+// bare article and the tariff header a price names when they are missing.
+// Up to three commits a row: the article, the header, the line.
+void ImportPreciosSpar(TContextoSpar& contexto, TRegistrosCargados& filas);
+// Offers from lvOfertas ("06" records): fixed-price discount offers "SP" + n
+// for one article, cutting short the company's own single-article offer that
+// overlaps them.
+void ImportOfertasSpar(TContextoSpar& contexto, TRegistrosCargados& filas);
+
+// The numbers of the stored offers of any kind that share an article, brand
+// or subfamily with `oferta` and overlap its days, as the database returns
+// them. Nothing is asked when the offer has no scope.
+std::vector<std::string> GetOfertasConflictoSpar(db::Query& query, const TOferta& oferta);
+// Whether `almacenada` is the Spar offer `nueva` sent again: the same days and
+// times, a promotion code starting "SP" and exactly `nueva`'s first article.
+// The price is not compared.
+bool MatchOfertaSpar(const TOferta& nueva, const TOferta& almacenada);
 
 // The VAT type whose percentage, rounded to hundredths, is `porcentaje`'s:
 // the first of the table in key order; -1 when none.

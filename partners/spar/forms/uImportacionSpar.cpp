@@ -993,6 +993,8 @@ void TFImportacionSpar::ImportDatos() {
     paso(TListaSpar::Familias, &TFImportacionSpar::ImportFamilias);
     paso(TListaSpar::CodigosBarras, &TFImportacionSpar::ImportCodigosBarras);
     paso(TListaSpar::Articulos, &TFImportacionSpar::ImportArticulos);
+    paso(TListaSpar::Precios, &TFImportacionSpar::ImportPrecios);
+    paso(TListaSpar::Ofertas, &TFImportacionSpar::ImportOfertas);
   } catch (const std::exception& e) {
     // The run ends here: nothing is left open and the form can start again.
     RollbackPrincipal();
@@ -1032,6 +1034,8 @@ TContextoSpar TFImportacionSpar::Contexto() {
     contexto.proveedor = config->GetSparCodProvCuevas();
     contexto.ivaIncPreciosCompras = config->IvaIncPreciosCompras;
     contexto.recIncPreciosCompras = config->RecIncPreciosCompras;
+    contexto.ivaIncPrecios = config->IvaIncPrecios;
+    contexto.recIncPrecios = config->RecIncPrecios;
   } else {
     contexto.proveedor = "0";
   }
@@ -1054,6 +1058,20 @@ void TFImportacionSpar::ImportArticulos() {
   ImportArticulosSpar(contexto, Registros(TListaSpar::Articulos));
 }
 
+void TFImportacionSpar::ImportPrecios() {
+  TContextoSpar contexto = Contexto();
+  if (TConfigAlmacen* config = ConexionFormularios().ConfigAlmacen) {
+    contexto.usarPrecioEnTarifa = config->GetSparUsarPrecioEnTarifa();
+    contexto.sparIva = config->GetSparIva();
+  }
+  ImportPreciosSpar(contexto, Registros(TListaSpar::Precios));
+}
+
+void TFImportacionSpar::ImportOfertas() {
+  TContextoSpar contexto = Contexto();
+  ImportOfertasSpar(contexto, Registros(TListaSpar::Ofertas));
+}
+
 int TFImportacionSpar::FindCodigoIva(double porcentaje) {
   const TConexionFormularios& conexion = ConexionFormularios();
   if (conexion.AlmacenDB == nullptr || conexion.IBTransaction == nullptr) return -1;
@@ -1063,4 +1081,13 @@ int TFImportacionSpar::FindCodigoIva(double porcentaje) {
 
 bool TFImportacionSpar::AddAlmacenArticulo(TArticulo& articulo, const std::string& almacen) {
   return AddAlmacenArticuloSpar(articulo, almacen);
+}
+
+std::vector<std::string> TFImportacionSpar::GetOfertasConflicto(db::Query& query,
+                                                                const TOferta& oferta) {
+  return GetOfertasConflictoSpar(query, oferta);
+}
+
+bool TFImportacionSpar::MatchOfertaSpar(const TOferta& nueva, const TOferta& almacenada) {
+  return ::MatchOfertaSpar(nueva, almacenada);
 }

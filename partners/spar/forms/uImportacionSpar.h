@@ -135,8 +135,12 @@ public:
   void ImportFamilias();
   void ImportCodigosBarras();
   void ImportArticulos();
+  void ImportPrecios();
+  void ImportOfertas();
   int FindCodigoIva(double porcentaje);
   bool AddAlmacenArticulo(TArticulo& articulo, const std::string& almacen);
+  std::vector<std::string> GetOfertasConflicto(db::Query& query, const TOferta& oferta);
+  bool MatchOfertaSpar(const TOferta& nueva, const TOferta& almacenada);
 
   // ---- handlers
   void FormActivate();

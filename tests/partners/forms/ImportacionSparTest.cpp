@@ -369,8 +369,8 @@ class ImportacionSparRunTest : public ImportacionSparTest {
 protected:
   ImportacionSparRunTest() {
     // The suite's database is shared: each run starts from empty tables.
-    for (const char* tabla :
-         {"IVA", "FAMILIA", "SUBFAMILIA", "CODIGOBARRAS", "ARTICULO", "ARTALMACEN"})
+    for (const char* tabla : {"IVA", "FAMILIA", "SUBFAMILIA", "CODIGOBARRAS", "ARTICULO",
+                              "ARTALMACEN", "TARIFARTLIN", "TARIFARTICULO", "OFERTA"})
       Exec(std::string("DELETE FROM ") + tabla);
     Exec("INSERT INTO IVA (IVA_, IVA, REC) VALUES (3, 21, 5.2)");
     tr_.Commit();
@@ -391,7 +391,9 @@ protected:
         "02|20240315|A|8410000000011|000200\r\n"
         "03|20240315|A|000123|Agua mineral|Agua|2100|AGUA|1500|S|N|X|1000|6000|LITROS|1500\r\n");
     Escribe("tienda2/A20240316.txt",
-            "03|20240316|A|000124|Zumo|Zumo|2100|REFR|900|S|N|X|1000|6000|LITROS|1000\r\n");
+            "03|20240316|A|000124|Zumo|Zumo|2100|REFR|900|S|N|X|1000|6000|LITROS|1000\r\n"
+            "04|20240316|A|000124|t1|1210|20240316\r\n"
+            "06|20240316|A|000124|250|20990101|20990131\r\n");
     dialogs_.Expect(ui::ModalResult::Yes);
     form.ScanFicheros();
     dialogs_.Clear();
@@ -449,6 +451,14 @@ TEST_F(ImportacionSparRunTest, TheRunWritesEveryListAndMovesWhatTheLoadRead) {
   EXPECT_EQ(form.Contador("FamiliasImportadas"), 2);
   EXPECT_EQ(form.Contador("CodigosBarrasImportados"), 1);
   EXPECT_EQ(form.Contador("ArticulosImportados"), 2);
+  EXPECT_EQ(Valor("SELECT TARIFART_ || '/' || CAST(PTV * 100 AS INTEGER) FROM TARIFARTLIN WHERE "
+                  "ARTICULO_ = '000124'"),
+            "T1/1210");
+  EXPECT_EQ(Valor("SELECT O.CODIGO_PROMOCION FROM OFERTA O JOIN OFERTADETALLE D ON "
+                  "D.OFERTA_ = O.OFERTA_ WHERE D.ARTICULO = '000124'"),
+            "SP1");
+  EXPECT_EQ(form.Contador("PreciosImportados"), 1);
+  EXPECT_EQ(form.Contador("OfertasImportadas"), 1);
   EXPECT_FALSE(form.EnProceso());
   EXPECT_TRUE(form.pcSpar->isEnabled());
   EXPECT_EQ(form.lvIncidencias->Cell(1, 2), "Finalizada importación.");
