@@ -73,7 +73,7 @@ public:
   // Errors reach the caller. The stock is not reverted here.
   int Delete(db::Statement& sql) override;
   // The links from and to the note, then its lines; the lines deleted.
-  int DeleteReferencias(db::Statement& sql);
+  virtual int DeleteReferencias(db::Statement& sql);
 
   // ---- links, renumbering and prospects
   // Appends, unloaded, each customer order (TIPO_REF 9) the document's lines

@@ -131,7 +131,7 @@ int TPedidoCliente::Insert(db::Statement& sql) {
       NotificaCambio();
     }
     return resultado;
-  } catch (const Exception& e) {
+  } catch (const std::exception& e) {
     MostrarErrorPedido(e);
   }
   return 0;
@@ -144,7 +144,7 @@ int TPedidoCliente::Update(db::Statement& sql) {
       if (TAlbaranVenta::Update(sql) < 1) return 0;
       return GuardarPedido(sql);
     });
-  } catch (const Exception& e) {
+  } catch (const std::exception& e) {
     MostrarErrorPedido(e);
   }
   return 0;

@@ -34,7 +34,7 @@ public:
   int Delete(db::Statement& sql) override;
   // The links from the order's lines and to them in REFERENCIASSALIDA and in
   // REFERENCIASENTRADA, then the lines; the rows of the second deletion.
-  int DeleteReferencias(db::Statement& sql);
+  int DeleteReferencias(db::Statement& sql) override;
 
   // The note's part, then the order's columns, its prospect and its advance
   // dues. Errors after the note's part reach the caller.

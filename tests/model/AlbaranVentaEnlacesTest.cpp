@@ -179,6 +179,21 @@ TEST_F(AlbaranVentaEnlacesTest, AFailedCustomerInsertReachesTheCallerBeforeAnyth
   EXPECT_TRUE(nota.GetLineas().Empty());
 }
 
+TEST_F(AlbaranVentaEnlacesTest, AHeaderThatCannotBeStoredTakesNoLine) {
+  GuardarPedido(1);
+  pedido_.GetCliente().SetCliente(77);  // no such customer
+  TAlbaranVenta nota;
+  dialogs_.Expect(ui::ModalResult::OK);
+  EXPECT_EQ(nota.TraspasarPosibleCliente(&LineaPedido(0), query_, 4), 0);
+  ASSERT_EQ(dialogs_.Calls().size(), 1u);
+  EXPECT_EQ(dialogs_.Calls()[0].text,
+            "Save - Albarán de Venta: \n\n¡El cliente indicado no existe!");
+  EXPECT_TRUE(nota.GetLineas().Empty());
+  EXPECT_EQ(Count("SALIDAALMACEN", "TIPO_=10"), 0);
+  EXPECT_EQ(Count("REFERENCIASSALIDA", "1=1"), 0);
+  EXPECT_EQ(LineaGuardada(9, 2, 15, 0)["CANT_SERVIDA"].AsDouble(), 3);
+}
+
 // Note 1/20 with a line and every kind of row that names it, and order 1/20.
 class UpdateNumeracionTest : public AlbaranVentaEnlacesTest {
 protected:
