@@ -3508,3 +3508,37 @@ COMMIT;
 -- whole table.
 CREATE INDEX IX_ARTALMACEN_ARTICULO ON ARTALMACEN (ARTICULO_);
 CREATE INDEX IX_CODIGOBARRAS_ARTICULO ON CODIGOBARRAS (ARTICULO_);
+
+-- ---------------------------------------------------------------------------
+-- Customer orders and sales quotes: what their header stores besides the
+-- delivery note's columns (expected and actual delivery date and prospect of
+-- an order; validity and delivery date, state and prospect of a quote). A
+-- column is added only where the table lacks it, so other documents may bring
+-- the same ones.
+SET TERM ^ ;
+
+EXECUTE BLOCK
+AS
+  DECLARE COLUMNA VARCHAR(31);
+  DECLARE TIPO VARCHAR(31);
+BEGIN
+  FOR SELECT TRIM(N.COLUMNA), TRIM(N.TIPO)
+      FROM (
+        SELECT 'FECHAPREVENTREGA' AS COLUMNA, 'TIMESTAMP' AS TIPO FROM RDB$DATABASE
+        UNION ALL SELECT 'FECHAREALENTREGA', 'TIMESTAMP' FROM RDB$DATABASE
+        UNION ALL SELECT 'POSIBLECLIENTE_', 'INTEGER' FROM RDB$DATABASE
+        UNION ALL SELECT 'FECHAVIGENCIA', 'TIMESTAMP' FROM RDB$DATABASE
+        UNION ALL SELECT 'FECHAENTREGA', 'TIMESTAMP' FROM RDB$DATABASE
+        UNION ALL SELECT 'ESTADOPRESUPUESTO', 'SMALLINT' FROM RDB$DATABASE
+      ) N
+      WHERE NOT EXISTS (
+        SELECT 1 FROM RDB$RELATION_FIELDS F
+        WHERE F.RDB$RELATION_NAME = 'SALIDAALMACEN' AND F.RDB$FIELD_NAME = TRIM(N.COLUMNA))
+      INTO :COLUMNA, :TIPO
+  DO
+    EXECUTE STATEMENT 'ALTER TABLE SALIDAALMACEN ADD ' || COLUMNA || ' ' || TIPO;
+END^
+
+SET TERM ; ^
+
+COMMIT;

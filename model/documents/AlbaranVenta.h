@@ -8,6 +8,7 @@
 class TDireccionEnvio;
 class TFormaEnvio;
 class TLineaAlmacen;
+class TPosibleCliente;
 class TSubcuenta;
 class TTipoVenta;
 class TVendedor;
@@ -72,7 +73,43 @@ public:
   // Errors reach the caller. The stock is not reverted here.
   int Delete(db::Statement& sql) override;
   // The links from and to the note, then its lines; the lines deleted.
-  int DeleteReferencias(db::Statement& sql);
+  virtual int DeleteReferencias(db::Statement& sql);
+
+  // ---- links, renumbering and prospects
+  // Appends, unloaded, each customer order (TIPO_REF 9) the document's lines
+  // are linked to, once: the rows the statement delivered. A database error
+  // is shown ("Update - Albarán de Venta: \n\n") and the list keeps what it
+  // got.
+  int GetReferencias(db::Statement& sql, TListaDocumentos& documentos) override;
+  // The same for the sales quotes (TIPO_REF 8) ("Presupuestos - Cargar: ").
+  int GetReferenciasPresupuestos(db::Statement& sql, TListaDocumentos& documentos);
+  // Loads each listed order (its lines give its served state) and stores
+  // that state in its header; the rows of the last update, 0 for an empty
+  // list or after an error, which is shown as GetReferencias shows it.
+  int UpdateServido(db::Statement& sql, TListaDocumentos& documentos) override;
+  // Serves `cantidad` of a customer-order line into this note: an empty note
+  // first takes its header from the order (the order's prospect becoming a
+  // customer when it has not yet) and stores it with a number that moves no
+  // counter; a note with lines takes the line only when it is of the same
+  // series and customer. The order line's served quantity and the two link
+  // rows are stored; the new line is stored with the note's next save. 1
+  // when a line was added, else 0 (also when the header could not be
+  // stored). Starts the query's transaction when it is not active; database
+  // errors reach the caller, who rolls back.
+  virtual int TraspasarPosibleCliente(TLineaAlmacen* linea, db::Query& query, double cantidad);
+  // Moves the stored document from the old series and number to the ones it
+  // holds now: its header, lines, line texts, property values, Intrastat and
+  // extension rows, the links from and to it, its advance dues and their
+  // uses (and a note's repair orders). All or nothing, under a savepoint: an
+  // error is shown ("UpdateNumeración - Albarán de Venta: \n\n") and 0 is
+  // returned with every row back on the old key. The header's rows affected.
+  virtual int UpdateNumeracion(db::Statement& sql, int32_t serieAnterior, int32_t numeroAnterior);
+  virtual int EmptyHook28() { return 0; }
+
+  // The prospective customer the document is for: none for a note; the
+  // order and the quote hold one.
+  virtual TPosibleCliente* GetPosibleCliente() { return nullptr; }
+  virtual const TPosibleCliente* GetPosibleCliente() const { return nullptr; }
 
   // Renumbers the lines 0, 1, 2 ..., lets each recompute its amounts and
   // adds them up into the header's totals; OnBeforeCalculate at the start,
@@ -123,6 +160,9 @@ protected:
   // The party check of the save: a note needs a stored customer (code 0
   // included). The order and the quote accept a prospect instead.
   virtual void CheckTercero(db::Query& query);
+  // The order's and the quote's party check: a stored customer, a stored
+  // prospect, or both.
+  void CheckClienteOPosible(db::Query& query, TPosibleCliente& posible);
   // The text of a failed save's box: "Save - Albarán de Venta: \n\n" and
   // the error's text.
   virtual std::string PrefijoErrorSave() const;
