@@ -12,7 +12,9 @@ namespace aplicacion_oferta {
 namespace {
 
 // The values of a line that the discount path sets or that a line's
-// Recalcular rewrites, kept so that a failing Recalcular can be undone.
+// Recalcular rewrites, kept so that a failing Recalcular can be undone. The
+// lines of the documents with a line list (ticket, POS invoice) keep all
+// their amounts here.
 struct ValoresLinea {
   std::string concepto;
   double base, importeTotal, dto, impDto, importeDto, iva, importeIva, recargo, importeRecargo,

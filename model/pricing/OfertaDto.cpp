@@ -72,7 +72,7 @@ int TOfertaDto::Update(db::Statement& sql) {
 
 int TOfertaDto::Delete(db::Statement& sql) { return TOferta::Delete(sql); }
 
-// The steps are the discount offer's, shared with the volume offer.
+// The volume offer applies its own values through the same steps.
 void TOfertaDto::Aplicar(TDocumentoVenta& documento) {
   aplicacion_oferta::Aplicar(documento, v_.precio, v_.dto);
 }

@@ -78,7 +78,8 @@ int TOfertaVol::Update(db::Statement& sql) {
 
 int TOfertaVol::Delete(db::Statement& sql) { return TOferta::Delete(sql); }
 
-// The steps are the discount offer's, shared with the volume offer.
+// Its price or discount goes on as the discount offer's does, with its own
+// values; the range is the point of sale's to test.
 void TOfertaVol::Aplicar(TDocumentoVenta& documento) {
   aplicacion_oferta::Aplicar(documento, v_.precio, v_.dto);
 }
