@@ -1,5 +1,6 @@
 #include "model/pricing/OfertaDto.h"
 
+#include "model/pricing/AplicacionOferta.h"
 #include "model/pricing/ColumnasOferta.h"
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
@@ -71,4 +72,15 @@ int TOfertaDto::Update(db::Statement& sql) {
 
 int TOfertaDto::Delete(db::Statement& sql) { return TOferta::Delete(sql); }
 
-void TOfertaDto::Aplicar(TDocumentoVenta&) {}
+// The volume offer applies its own values through the same steps.
+void TOfertaDto::Aplicar(TDocumentoVenta& documento) {
+  aplicacion_oferta::Aplicar(documento, v_.precio, v_.dto);
+}
+
+void TOfertaDto::AplicarPrecio(TDocumentoVenta& documento) {
+  aplicacion_oferta::AplicarPrecio(documento, v_.precio);
+}
+
+void TOfertaDto::AplicarDto(TDocumentoVenta& documento) {
+  aplicacion_oferta::AplicarDto(documento, v_.dto);
+}

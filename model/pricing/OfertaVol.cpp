@@ -1,5 +1,6 @@
 #include "model/pricing/OfertaVol.h"
 
+#include "model/pricing/AplicacionOferta.h"
 #include "model/pricing/ColumnasOferta.h"
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
@@ -77,4 +78,16 @@ int TOfertaVol::Update(db::Statement& sql) {
 
 int TOfertaVol::Delete(db::Statement& sql) { return TOferta::Delete(sql); }
 
-void TOfertaVol::Aplicar(TDocumentoVenta&) {}
+// Its price or discount goes on as the discount offer's does, with its own
+// values; the range is the point of sale's to test.
+void TOfertaVol::Aplicar(TDocumentoVenta& documento) {
+  aplicacion_oferta::Aplicar(documento, v_.precio, v_.dto);
+}
+
+void TOfertaVol::AplicarPrecio(TDocumentoVenta& documento) {
+  aplicacion_oferta::AplicarPrecio(documento, v_.precio);
+}
+
+void TOfertaVol::AplicarDto(TDocumentoVenta& documento) {
+  aplicacion_oferta::AplicarDto(documento, v_.dto);
+}

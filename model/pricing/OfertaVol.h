@@ -19,9 +19,16 @@ public:
   int Select(db::Query& query) override;
   int Delete(db::Statement& sql) override;
   int Update(db::Statement& sql) override;
-  // Applying the offer to a document is still to come: the document is left
-  // as it is.
+  // The offer's price (above 0, which wins) or discount on the document's
+  // last line, through AplicarPrecio or AplicarDto; nothing without lines.
+  // Never raises: a failure leaves the document as it was.
   void Aplicar(TDocumentoVenta& documento) override;
+  // The offer's price on the last line; the base moves by the quantity times
+  // the change of unit price; the line is not recomputed.
+  void AplicarPrecio(TDocumentoVenta& documento);
+  // The offer's discount on the last line, which recomputes itself; the base
+  // falls by the discount amount.
+  void AplicarDto(TDocumentoVenta& documento);
 
   void SetVolVentaMin(double value) { v_.volVentaMin = value; }
   void SetVolVentaMax(double value) { v_.volVentaMax = value; }

@@ -24,6 +24,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
+#include "tests/model/DocumentoVentaFixture.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDatabase.h"
 
@@ -33,26 +34,7 @@ using testing_support::TestDatabase;
 
 // A ticket as the loyalty points see it: a point-of-sale document with its
 // own line list, dated by its shift's opening.
-class TTicketPrueba : public TDocumentoVenta {
-public:
-  TTicketPrueba() { lineas_ = &lista_; }
-  bool GetEsDocumentoTPV() const override { return true; }
-
-  int Delete(db::Statement&) override { return 0; }
-  int Update(db::Statement&) override { return 0; }
-  int Insert(db::Statement&) override { return 0; }
-  int Select(db::Query&) override { return 0; }
-  void ClearLineas() override { lista_.clear(); }
-  void EmptyHook13() override {}
-  std::string GetDescripcion() const override { return {}; }
-  void SetDatos(db::Command&) override {}
-  bool ReloadCabecera(db::Query&) override { return false; }
-  int LoadLineas(db::Query&) override { return 0; }
-  int DeleteLineas(db::Statement&) override { return 0; }
-
-private:
-  TListaLineas lista_;
-};
+using documento_venta_fixture::TTicketPrueba;
 
 // A sales invoice: a sales document that is no point-of-sale document.
 class TFacturaPrueba : public TTicketPrueba {
