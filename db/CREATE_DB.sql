@@ -3407,3 +3407,8 @@ COMMIT;
 -- whole table.
 CREATE INDEX IX_ARTALMACEN_ARTICULO ON ARTALMACEN (ARTICULO_);
 CREATE INDEX IX_CODIGOBARRAS_ARTICULO ON CODIGOBARRAS (ARTICULO_);
+
+-- Goods-out documents by the invoice that holds them: the Estrella Galicia
+-- invoice file asks, for each invoice it writes, how many documents it
+-- gathers, and without this each question walked the whole table.
+CREATE INDEX IX_SALIDAALMACEN_FACTURA ON SALIDAALMACEN (SERIEFAC_, NUMEROFAC_);
