@@ -3,7 +3,8 @@
 // separated files only) is parsed alone, reading every field the list shows,
 // and then loaded by the form into lvArticulos. Prints both times, their
 // ratio (target: at most 3x) and the bytes a listed record costs (target: at
-// most 1 KB).
+// most 1 KB). Before it, the three export files against their selection of
+// 100 000 line rows (each file step at most 2x the select alone).
 //
 //   estrellagalicia_bench [records] [clientes|articulos]     (default 100000, both)
 //
@@ -287,102 +288,209 @@ void CasoArticulos(const fs::path& raiz) {
 
 }  // namespace
 
-// The delivery-note file against its selection: 10 000 sales notes of 10
-// lines (100 000 line rows) with their customers, articles, VAT types and
-// series; the selection opened and fetched alone, then the file written from
-// the same selection. Target: the file step at most 2x the select.
-void CasoExportAlbaranes(const fs::path& raiz) {
-  constexpr int kNotas = 10000, kLineas = 10, kClientes = 500, kArticulos = 200;
-  db::Database base;
-  CreaEmpresa(base, raiz / "export.fdb");
-  {
-    db::Transaction tr(base);
-    db::Statement s(base, tr);
-    s.SetSQL("INSERT INTO SERIE (SERIE_, DESCRIPCION) VALUES (1, 'GENERAL')");
+namespace {
+
+// 10 000 sales notes of 10 lines (100 000 line rows) with their customers,
+// articles, VAT types and series. `facturadas`: every note invoiced, three
+// or one to an invoice of its customer, and one customer per ten notes (the
+// invoice and customer files' case); else 500 customers and no invoice.
+constexpr int kNotas = 10000, kLineas = 10, kArticulos = 200;
+
+void LlenaVentas(db::Database& base, bool facturadas) {
+  const int clientes = facturadas ? kNotas / 10 : 500;
+  db::Transaction tr(base);
+  db::Statement s(base, tr);
+  s.SetSQL(
+      "INSERT INTO SERIE (SERIE_, DESCRIPCION, NIF, NOMBRE_FISCAL, REG_MERCANTIL, DIRECCION, "
+      "POBLACION, PROVINCIA, CPOSTAL, RECTIFICATIVA) VALUES (1, 'GENERAL', 'B27000000', "
+      "'Distribuciones Norte', 'RM Lugo', 'Rúa 3', 'Lugo', 'Lugo', '27001', 'N')");
+  s.ExecQuery();
+  s.SetSQL(
+      "INSERT INTO CLIENTE (CLIENTE_, NOMBRE, NOMCOMERCIAL, NIF, DIRECCION, POBLACION, "
+      "PROVINCIA, CPOSTAL, PAIS, CODIGO_ESTRELLAGALICIA, TIPOCLIENTE_ESTRELLAGALICIA) VALUES "
+      "(:C, :N, :N, 'B1', 'Rúa 1', 'Santiago', 'A Coruña', '15700', 'España', :H, '1')");
+  for (int i = 1; i <= clientes; ++i) {
+    s.ParamByName("C").SetInteger(i);
+    s.ParamByName("N").SetString("Bar " + std::to_string(i));
+    s.ParamByName("H").SetString("HR" + std::to_string(i));
     s.ExecQuery();
-    s.SetSQL(
-        "INSERT INTO CLIENTE (CLIENTE_, NOMBRE, NOMCOMERCIAL, NIF, DIRECCION, POBLACION, "
-        "PROVINCIA, CPOSTAL, PAIS, CODIGO_ESTRELLAGALICIA) VALUES (:C, :N, :N, 'B1', 'Rúa 1', "
-        "'Santiago', 'A Coruña', '15700', 'España', :H)");
-    for (int i = 1; i <= kClientes; ++i) {
-      s.ParamByName("C").SetInteger(i);
-      s.ParamByName("N").SetString("Bar " + std::to_string(i));
-      s.ParamByName("H").SetString("HR" + std::to_string(i));
-      s.ExecQuery();
-    }
-    s.SetSQL(
-        "INSERT INTO ARTICULO (ARTICULO_, NOMBRE, REFPROVEEDOR, TARIFA1, FAMILIA_, IVA_, "
-        "ART_ASOCIADO_) VALUES (:A, :N, :R, 1.21, :F, 21, :V)");
-    for (int i = 0; i < kArticulos; ++i) {
-      s.ParamByName("A").SetString(Codigo("A", i));
-      s.ParamByName("N").SetString("Cerveza " + std::to_string(i));
-      s.ParamByName("R").SetString(std::to_string(1000 + i));
-      s.ParamByName("F").SetString(i % 10 == 0 ? "ENV" : "BEB");
-      if (i % 10 == 1)
-        s.ParamByName("V").SetString(Codigo("A", 0));
-      else
-        s.ParamByName("V").SetNull();
-      s.ExecQuery();
-    }
-    db::Statement nota(base, tr);
-    nota.SetSQL(
-        "INSERT INTO SALIDAALMACEN (TIPO_, SERIE_, NUMEROSALIDA_, CLIENTE_, STOCK, FECHA, PORDTO, "
-        "IMPORTEDTO, TOTALBASE, TOTALIVA, TOTAL, FACTURADO, NOMVENDEDOR) VALUES (10, 1, :N, :C, "
-        "'S', '2015-03-10 10:00:00', 5, 1, 100, 21, 121, 'N', 'Ana')");
-    db::Statement linea(base, tr);
-    linea.SetSQL(
-        "INSERT INTO LINEASALIDA (TIPO_, SERIE_, NUMERO_, NUM_LIN, ARTICULO_, CANTIDAD, PRECIO, "
-        "IMPORTETOTAL, IMPORTEDTO, IVA, RECARGO) VALUES (10, 1, :N, :L, :A, 4, 2.5, :T, 0.4, 21, "
-        "0)");
-    for (int n = 1; n <= kNotas; ++n) {
-      nota.ParamByName("N").SetInteger(n);
-      nota.ParamByName("C").SetInteger(1 + n % kClientes);
-      nota.ExecQuery();
-      for (int l = 1; l <= kLineas; ++l) {
-        linea.ParamByName("N").SetInteger(n);
-        linea.ParamByName("L").SetInteger(l);
-        linea.ParamByName("A").SetString(Codigo("A", (n * kLineas + l) % kArticulos));
-        linea.ParamByName("T").SetDouble(l == kLineas ? 0 : 10);
-        linea.ExecQuery();
-      }
-    }
-    tr.Commit();
   }
+  s.SetSQL(
+      "INSERT INTO ARTICULO (ARTICULO_, NOMBRE, REFPROVEEDOR, TARIFA1, FAMILIA_, IVA_, "
+      "ART_ASOCIADO_) VALUES (:A, :N, :R, 1.21, :F, 21, :V)");
+  for (int i = 0; i < kArticulos; ++i) {
+    s.ParamByName("A").SetString(Codigo("A", i));
+    s.ParamByName("N").SetString("Cerveza " + std::to_string(i));
+    s.ParamByName("R").SetString(std::to_string(1000 + i));
+    s.ParamByName("F").SetString(i % 10 == 0 ? "ENV" : "BEB");
+    if (i % 10 == 1)
+      s.ParamByName("V").SetString(Codigo("A", 0));
+    else
+      s.ParamByName("V").SetNull();
+    s.ExecQuery();
+  }
+  db::Statement factura(base, tr);
+  factura.SetSQL(
+      "INSERT INTO FACTURA (SERIE_, FACTURA_, FECHA_APERTURA, NOMVENDEDOR, IMPORTETOTAL) VALUES "
+      "(1, :F, '2015-03-31 10:00:00', 'Ana', 363)");
+  db::Statement nota(base, tr);
+  nota.SetSQL(
+      "INSERT INTO SALIDAALMACEN (TIPO_, SERIE_, NUMEROSALIDA_, CLIENTE_, STOCK, FECHA, PORDTO, "
+      "IMPORTEDTO, TOTALBASE, TOTALIVA, TOTAL, FACTURADO, NOMVENDEDOR, SERIEFAC_, NUMEROFAC_, "
+      "FECHAFAC) VALUES (10, 1, :N, :C, 'S', '2015-03-10 10:00:00', 5, 1, 100, 21, 121, :FA, "
+      "'Ana', :SF, :NF, :FF)");
+  db::Statement linea(base, tr);
+  linea.SetSQL(
+      "INSERT INTO LINEASALIDA (TIPO_, SERIE_, NUMERO_, NUM_LIN, ARTICULO_, CANTIDAD, PRECIO, "
+      "IMPORTETOTAL, IMPORTEDTO, IVA, RECARGO) VALUES (10, 1, :N, :L, :A, 4, 2.5, :T, 0.4, 21, "
+      "0)");
+  int ultimaFactura = 0;
+  for (int n = 1; n <= kNotas; ++n) {
+    const int cliente = facturadas ? 1 + (n - 1) / 10 : 1 + n % clientes;
+    // Notes 1-3, 4-6, 7-9 and 10 of each customer share an invoice.
+    const int numeroFactura = (cliente - 1) * 4 + (n - 1) % 10 / 3 + 1;
+    nota.ParamByName("N").SetInteger(n);
+    nota.ParamByName("C").SetInteger(cliente);
+    nota.ParamByName("FA").SetString(facturadas ? "S" : "N");
+    if (facturadas) {
+      if (numeroFactura != ultimaFactura) {
+        factura.ParamByName("F").SetInteger(numeroFactura);
+        factura.ExecQuery();
+        ultimaFactura = numeroFactura;
+      }
+      nota.ParamByName("SF").SetInteger(1);
+      nota.ParamByName("NF").SetInteger(numeroFactura);
+      nota.ParamByName("FF").SetDateTime(EncodeDate(2015, 3, 31));
+    } else {
+      nota.ParamByName("SF").SetNull();
+      nota.ParamByName("NF").SetNull();
+      nota.ParamByName("FF").SetNull();
+    }
+    nota.ExecQuery();
+    for (int l = 1; l <= kLineas; ++l) {
+      linea.ParamByName("N").SetInteger(n);
+      linea.ParamByName("L").SetInteger(l);
+      linea.ParamByName("A").SetString(Codigo("A", (n * kLineas + l) % kArticulos));
+      linea.ParamByName("T").SetDouble(l == kLineas ? 0 : 10);
+      linea.ExecQuery();
+    }
+  }
+  tr.Commit();
+}
+
+estrellagalicia::TFiltroAlbaranes FiltroMarzo() {
   estrellagalicia::TFiltroAlbaranes filtro;
   filtro.FechaIni = EncodeDate(2015, 3, 1);
   filtro.FechaFin = EncodeDate(2015, 3, 31);
+  return filtro;
+}
+
+estrellagalicia::TAjustesExport AjustesBench(const fs::path& raiz) {
   estrellagalicia::TAjustesExport ajustes;
   ajustes.Distribuidor = "1234";
   ajustes.Delegacion = 18;
   ajustes.Envio = "7";
   ajustes.FamiliaEnvases = "ENV";
   ajustes.IvaIncPrecios = true;
+  ajustes.NDecimales = 2;
   ajustes.Carpeta = raiz.string();
+  return ajustes;
+}
+
+// The selection opened and fetched alone, the best of the rounds; gives the
+// row count.
+double SoloSeleccion(db::Query& q, int& filas) {
+  const estrellagalicia::TFiltroAlbaranes filtro = FiltroMarzo();
+  double mejor = 1e300;
+  for (int round = 0; round < kRounds; ++round) {
+    mejor = std::min(mejor, Seconds([&] {
+                       estrellagalicia::EscribeConsultaAlbaranes(q, filtro);
+                       q.Open();
+                       q.Last();
+                       filas = q.RecordCount();
+                       q.Close();
+                     }));
+  }
+  return mejor;
+}
+
+// One file step from a fresh selection, the best of the rounds.
+double PasoFichero(db::Query& q, const std::function<void()>& paso) {
+  const estrellagalicia::TFiltroAlbaranes filtro = FiltroMarzo();
+  double mejor = 1e300;
+  for (int round = 0; round < kRounds; ++round) {
+    mejor = std::min(mejor, Seconds([&] {
+                       estrellagalicia::EscribeConsultaAlbaranes(q, filtro);
+                       paso();
+                       q.Close();
+                     }));
+  }
+  return mejor;
+}
+
+void Ratio(const char* que, double paso, double select) {
+  std::printf("  %s: %8.3f s   file / select: %.2fx (target <= 2x)  %s\n", que, paso, paso / select,
+              paso / select <= 2 ? "ok" : "OVER");
+}
+
+}  // namespace
+
+// The delivery-note file against its selection: the selection opened and
+// fetched alone, then the file written from the same selection. Target: the
+// file step at most 2x the select.
+void CasoExportAlbaranes(const fs::path& raiz) {
+  db::Database base;
+  CreaEmpresa(base, raiz / "export.fdb");
+  LlenaVentas(base, false);
+  const estrellagalicia::TAjustesExport ajustes = AjustesBench(raiz);
   db::Transaction tr(base);
   db::Query q(base, tr);
-  double select = 1e300, fichero = 1e300;
   int filas = 0;
-  for (int round = 0; round < kRounds; ++round) {
-    select = std::min(select, Seconds([&] {
-                        estrellagalicia::EscribeConsultaAlbaranes(q, filtro);
-                        q.Open();
-                        q.Last();
-                        filas = q.RecordCount();
-                        q.Close();
-                      }));
-    fichero = std::min(fichero, Seconds([&] {
-                         estrellagalicia::EscribeConsultaAlbaranes(q, filtro);
-                         estrellagalicia::ExportaAlbaranes(q, ajustes);
-                         q.Close();
-                       }));
-  }
+  const double select = SoloSeleccion(q, filas);
+  const double fichero = PasoFichero(q, [&] { estrellagalicia::ExportaAlbaranes(q, ajustes); });
   const auto tamano = fs::file_size(raiz / "Alb_000000001234_20150301_20150331_007.xml");
   std::printf("Estrella Galicia delivery-note file, %d notes, %d line rows (%.1f MB of XML)\n",
               kNotas, filas, static_cast<double>(tamano) / 1e6);
   std::printf("  selection alone (open + fetch): %8.3f s\n", select);
-  std::printf("  selection + Alb_ file:          %8.3f s\n", fichero);
-  std::printf("  file / select: %.2fx (target <= 2x)  %s\n", fichero / select,
-              fichero / select <= 2 ? "ok" : "OVER");
+  Ratio("selection + Alb_ file", fichero, select);
+  tr.Commit();
+  base.DropDatabase();
+}
+
+// The invoice and customer files against the same selection, every note
+// invoiced: the summary check runs once per invoice. Target: each file step
+// at most 2x the select.
+void CasoExportFacturasClientes(const fs::path& raiz) {
+  db::Database base;
+  CreaEmpresa(base, raiz / "export_fc.fdb");
+  LlenaVentas(base, true);
+  const estrellagalicia::TAjustesExport ajustes = AjustesBench(raiz);
+  db::Transaction tr(base);
+  db::Query q(base, tr);
+  db::Query resumen(base, tr);
+  int filas = 0;
+  const double select = SoloSeleccion(q, filas);
+  int facturas = 0;
+  const double ficheroFacturas = PasoFichero(q, [&] {
+    facturas = 0;
+    estrellagalicia::ExportaFacturas(
+        q, ajustes, [&](const std::string& serie, const std::string& numero) {
+          ++facturas;
+          return estrellagalicia::EsFacturaResumida(resumen, serie, numero);
+        });
+  });
+  int clientes = 0;
+  const double ficheroClientes = PasoFichero(q, [&] {
+    clientes = 0;
+    estrellagalicia::ExportaClientes(q, ajustes, [&](int) { ++clientes; });
+  });
+  std::printf(
+      "Estrella Galicia invoice and customer files, %d notes, %d line rows, %d invoices, %d "
+      "customers\n",
+      kNotas, filas, facturas, clientes);
+  std::printf("  selection alone (open + fetch): %8.3f s\n", select);
+  Ratio("selection + Fac_ file", ficheroFacturas, select);
+  Ratio("selection + Cli_ file", ficheroClientes, select);
   tr.Commit();
   base.DropDatabase();
 }
@@ -397,6 +505,7 @@ int main(int argc, char** argv) {
   fs::create_directories(TVistaPaths::GetInstance().GetCommonDataFolder());
 
   CasoExportAlbaranes(raiz);
+  CasoExportFacturasClientes(raiz);
   QApplication app(argc, argv);
   TFImpExpEstrellaGalicia form;
   form.show();

@@ -3542,3 +3542,8 @@ END^
 SET TERM ; ^
 
 COMMIT;
+
+-- Goods-out documents by the invoice that holds them: the Estrella Galicia
+-- invoice file asks, for each invoice it writes, how many documents it
+-- gathers, and without this each question walked the whole table.
+CREATE INDEX IX_SALIDAALMACEN_FACTURA ON SALIDAALMACEN (SERIEFAC_, NUMEROFAC_);

@@ -1,13 +1,17 @@
 #include "partners/estrellagalicia/ExportacionEstrellaGalicia.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+#include <type_traits>
 
 #include "platform/core/FormatSettings.h"
 #include "platform/db/Query.h"
 #include "util/uStringsUtils.h"
 #include "xml/listaAlbaranes.h"
+#include "xml/listaClientes.h"
+#include "xml/listaFacturas.h"
 
 namespace estrellagalicia {
 
@@ -200,28 +204,105 @@ void GuardaFichero(const std::string& carpeta, const std::string& nombre,
   }
 }
 
+namespace {
+
+// The row readers of the three files: a null column reads as the empty text
+// or 0.
+struct TFila {
+  db::Query& q;
+  std::string Texto(const char* campo) const { return q.FieldByName(campo).AsString(); }
+  double Real(const char* campo) const { return q.FieldByName(campo).AsFloat(); }
+  std::string ClaveNota() const { return ClaveAlbaran(Texto("SERIE_"), Texto("NUMERO_")); }
+  std::string NombreFichero(const char* prefijo, const TAjustesExport& a) const {
+    return NombreFicheroExport(prefijo, a.Distribuidor, q.FieldByName("FECHA_INI").AsDateTime(),
+                               q.FieldByName("FECHA_FIN").AsDateTime(), a.Envio);
+  }
+};
+
+std::string ConDeclaracion(const std::string& xml) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + xml;
+}
+
+// The elements of one line row after the line's key (numeroAlbaran, or
+// serie and numeroFactura), shared by the delivery-note and the invoice
+// file; answers what the line adds to its document's total discount. The two
+// files differ in `unidades` (whole units in the note, the quantity as it is
+// in the invoice) and in the container's surcharge, which the invoice leaves
+// out where the line carries none.
+template <class Detalle>
+double EscribeLinea(const TFila& f, Detalle& l, const TAjustesExport& a) {
+  constexpr bool kFactura = std::is_same_v<Detalle, IXMLdetalleFactura>;
+  const bool envase = f.Texto("FAMILIA_") == a.FamiliaEnvases;
+  const bool asociado = !f.Texto("ART_ASOCIADO_").empty();
+  const bool conRecargo = f.Texto("RECARGO_LS") != "0";
+  // The surcharge rate when the line carries one; "0" otherwise.
+  auto recargo = [&](const char* columna) {
+    return conRecargo ? TextoTasa(f.Real(columna)) : std::string("0");
+  };
+  auto unidades = [&](double cantidad) {
+    if constexpr (kFactura)
+      l.SetUnidades(cantidad);
+    else
+      l.SetUnidades(static_cast<int>(cantidad));
+  };
+  const double cantidad = f.Real("CANTIDAD");
+  const double tarifa = PrecioSinIva(f.Real("TARIFAART"), f.Real("IVAIVA"), a.IvaIncPrecios);
+  const TDescuentoLinea d = DescuentoLinea(f.Real("IMPORTETOTALLS"), f.Real("IMPORTEDTOLS"),
+                                           cantidad, f.Real("PORDTOSA"), tarifa, f.ClaveNota());
+  if (envase) {
+    l.SetCodigoVacio(Corta(f.Texto("REFPROVEEDOR"), 4));
+    l.SetNombreVacio(Corta(f.Texto("NOMBREART"), 20));
+    unidades(cantidad);
+    l.SetPrecioVacio(TextoImporte(f.Real("PRECIOLS")));
+    l.SetIvaVacio(TextoTasa(f.Real("IVAIVA")));
+    if (!kFactura || conRecargo) l.SetRecargoEquivalenciaVacio(recargo("RECARGOIVA"));
+    if (d.Gratuita) l.SetPrecio(TextoImporte(tarifa));
+  } else {
+    l.SetCodigoProducto(Corta(f.Texto("REFPROVEEDOR"), 4));
+    l.SetNombreProducto(Corta(f.Texto("NOMBREART"), 20));
+    unidades(cantidad);
+    l.SetPrecio(TextoImporte(f.Real("PRECIOLS")));
+    l.SetIva(TextoTasa(f.Real("IVAIVA")));
+    l.SetRecargoEquivalencia(recargo("RECARGOIVA"));
+    l.SetCodigoVacio(f.Texto("REFPROVEEDORAV"));
+    if (asociado) {
+      l.SetNombreVacio(Corta(f.Texto("NOMBREAV"), 20));
+      l.SetPrecioVacio(
+          TextoImporte(PrecioSinIva(f.Real("TARIFA1AV"), f.Real("IVAAV"), a.IvaIncPrecios)));
+      l.SetIvaVacio(TextoTasa(f.Real("IVAAV")));
+      l.SetRecargoEquivalenciaVacio(recargo("RECARGOAV"));
+    } else {
+      l.SetNombreVacio("");
+      l.SetPrecioVacio("0");
+      l.SetIvaVacio("0");
+      l.SetRecargoEquivalenciaVacio("0");
+    }
+    // A free line shows its tariff price in place of the zero it was sold at.
+    if (d.Gratuita) l.SetPrecio(TextoImporte(tarifa));
+  }
+  l.SetDescuento(TextoImporte(d.D1));
+  l.SetDescuentoEventual(TextoImporte(d.D2));
+  return d.Total;
+}
+
+}  // namespace
+
 std::string ExportaAlbaranes(db::Query& query, const TAjustesExport& a,
                              const std::function<void(int)>& alAlbaran) {
   if (!query.Active()) query.Open();
   if (!query.First()) return {};
 
-  auto texto = [&](const char* campo) { return query.FieldByName(campo).AsString(); };
-  auto real = [&](const char* campo) { return query.FieldByName(campo).AsFloat(); };
+  const TFila f{query};
+  auto texto = [&](const char* campo) { return f.Texto(campo); };
+  auto real = [&](const char* campo) { return f.Real(campo); };
 
-  const std::string nombre =
-      NombreFicheroExport("Alb_", a.Distribuidor, query.FieldByName("FECHA_INI").AsDateTime(),
-                          query.FieldByName("FECHA_FIN").AsDateTime(), a.Envio);
+  const std::string nombre = f.NombreFichero("Alb_", a);
   const std::string distribuidor = PadLeft(a.Distribuidor, "0", 12);
   _di_IXMLlistaAlbaranes lista = NewListaAlbaranes();
 
-  // The surcharge rate when the line carries one; "0" otherwise.
-  auto recargo = [&](const char* columna) {
-    return texto("RECARGO_LS") != "0" ? TextoTasa(real(columna)) : std::string("0");
-  };
-
   int i = 0;
   while (!query.Eof()) {
-    const std::string clave = ClaveAlbaran(texto("SERIE_"), texto("NUMERO_"));
+    const std::string clave = f.ClaveNota();
     double descuentoNota = 0;
     _di_IXMLalbaran albaran = lista->Add();
     _di_IXMLcabeceraAlbaran c = albaran->GetCabecera()->Add();
@@ -261,58 +342,174 @@ std::string ExportaAlbaranes(db::Query& query, const TAjustesExport& a,
 
     _di_IXMLdetalleAlbaranList detalles = albaran->GetDetalle();
     do {
-      const bool envase = texto("FAMILIA_") == a.FamiliaEnvases;
-      const bool asociado = !texto("ART_ASOCIADO_").empty();
-      const double cantidad = real("CANTIDAD");
-      const double tarifa = PrecioSinIva(real("TARIFAART"), real("IVAIVA"), a.IvaIncPrecios);
-      const TDescuentoLinea d = DescuentoLinea(real("IMPORTETOTALLS"), real("IMPORTEDTOLS"),
-                                               cantidad, real("PORDTOSA"), tarifa, clave);
       _di_IXMLdetalleAlbaran l = detalles->Add();
       l->SetNumeroAlbaran(clave);
-      if (envase) {
-        l->SetCodigoVacio(Corta(texto("REFPROVEEDOR"), 4));
-        l->SetNombreVacio(Corta(texto("NOMBREART"), 20));
-        l->SetUnidades(static_cast<int>(cantidad));
-        l->SetPrecioVacio(TextoImporte(real("PRECIOLS")));
-        l->SetIvaVacio(TextoTasa(real("IVAIVA")));
-        l->SetRecargoEquivalenciaVacio(recargo("RECARGOIVA"));
-        if (d.Gratuita) l->SetPrecio(TextoImporte(tarifa));
-      } else {
-        l->SetCodigoProducto(Corta(texto("REFPROVEEDOR"), 4));
-        l->SetNombreProducto(Corta(texto("NOMBREART"), 20));
-        l->SetUnidades(static_cast<int>(cantidad));
-        l->SetPrecio(TextoImporte(real("PRECIOLS")));
-        l->SetIva(TextoTasa(real("IVAIVA")));
-        l->SetRecargoEquivalencia(recargo("RECARGOIVA"));
-        l->SetCodigoVacio(texto("REFPROVEEDORAV"));
-        if (asociado) {
-          l->SetNombreVacio(Corta(texto("NOMBREAV"), 20));
-          l->SetPrecioVacio(
-              TextoImporte(PrecioSinIva(real("TARIFA1AV"), real("IVAAV"), a.IvaIncPrecios)));
-          l->SetIvaVacio(TextoTasa(real("IVAAV")));
-          l->SetRecargoEquivalenciaVacio(recargo("RECARGOAV"));
-        } else {
-          l->SetNombreVacio("");
-          l->SetPrecioVacio("0");
-          l->SetIvaVacio("0");
-          l->SetRecargoEquivalenciaVacio("0");
-        }
-        // A free line shows its tariff price in place of the zero it was sold at.
-        if (d.Gratuita) l->SetPrecio(TextoImporte(tarifa));
-      }
-      l->SetDescuento(TextoImporte(d.D1));
-      l->SetDescuentoEventual(TextoImporte(d.D2));
-      descuentoNota += d.Total;
+      descuentoNota += EscribeLinea(f, *l, a);
       query.Next();
-    } while (!query.Eof() && ClaveAlbaran(texto("SERIE_"), texto("NUMERO_")) == clave);
+    } while (!query.Eof() && f.ClaveNota() == clave);
 
     c->SetDescuentoGeneral(TextoImporte(descuentoNota));
     if (alAlbaran) alAlbaran(i);
     ++i;
   }
 
-  GuardaFichero(a.Carpeta, nombre,
-                std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") + lista->GetXML());
+  GuardaFichero(a.Carpeta, nombre, ConDeclaracion(lista->GetXML()));
+  return nombre;
+}
+
+std::string TextoRedondeo(int decimales) {
+  return "0." + std::string(static_cast<size_t>(std::max(decimales, 1)), '0');
+}
+
+bool EsFacturaResumida(db::Query& query, std::string_view serie, std::string_view numero) {
+  static constexpr const char* kSql =
+      "SELECT COUNT(*) AS CUANTOS FROM SALIDAALMACEN WHERE SERIEFAC_ = :SERIEFAC_ AND "
+      "NUMEROFAC_ = :NUMEROFAC_";
+  query.SetSQL(kSql);
+  query.ParamByName("SERIEFAC_").SetInteger(StrToInt(serie));
+  query.ParamByName("NUMEROFAC_").SetInteger(StrToInt(numero));
+  query.Open();
+  const bool resumida = query.FieldByName("CUANTOS").AsInteger() > 1;
+  query.Close();
+  return resumida;
+}
+
+std::string ExportaFacturas(db::Query& query, const TAjustesExport& a,
+                            const TEsFacturaResumida& esResumida,
+                            const std::function<void()>& alFila) {
+  if (!query.Active()) query.Open();
+  if (!query.First()) return {};
+
+  const TFila f{query};
+  auto texto = [&](const char* campo) { return f.Texto(campo); };
+  auto siguiente = [&] {
+    query.Next();
+    if (alFila) alFila();
+  };
+
+  const std::string nombre = f.NombreFichero("Fac_", a);
+  // Cut, not filled: the partner takes its own code here as it gave it.
+  const std::string distribuidor = Corta(a.Distribuidor, 12);
+  const std::string redondeo = TextoRedondeo(a.NDecimales);
+  _di_IXMLlistaFacturas lista = NewListaFacturas();
+
+  while (!query.Eof()) {
+    if (texto("FACTURADO") != "S") {
+      siguiente();
+      continue;
+    }
+    const std::string serie = texto("SERIEFAC_");
+    const std::string numero = texto("NUMEROFAC_");
+    // Without both, the note names no invoice the partner could match.
+    if (serie.empty() || numero.empty())
+      throw std::runtime_error("Albarán " + f.ClaveNota() +
+                               " facturado sin serie o número de factura");
+    const std::string clave = ClaveAlbaran(serie, numero);
+    double descuentoFactura = 0;
+    _di_IXMLfactura factura = lista->Add();
+    _di_IXMLcabeceraFactura c = factura->GetCabecera()->Add();
+    c->SetSerie(PadLeft(serie, "0", 2));
+    c->SetNumero(query.FieldByName("NUMEROFAC_").AsInteger());
+    c->SetFecha(FormatDateTime("DD/MM/YYYY", query.FieldByName("FECHAFAC").AsDateTime()));
+    c->SetCifDistribuidor(texto("NIFSERIE"));
+    c->SetNombreDistribuidor(Corta(texto("NOMBRE_FISCALSERIE"), 50));
+    c->SetRegistroMercantilDistribuidor(Corta(texto("REG_MERCANTIL"), 50));
+    c->SetDistribuidor(distribuidor);
+    c->SetDireccionDistribuidor(Corta(texto("DIRECCIONSERIE"), 40));
+    c->SetPoblacionDistribuidor(Corta(texto("POBLACIONSERIE"), 20));
+    c->SetProvinciaDistribuidor(Corta(texto("PROVINCIASERIE"), 20));
+    c->SetCpDistribuidor(Corta(texto("CPOSTALSERIE"), 5));
+    c->SetCifCliente(texto("NIFCLI"));
+    c->SetCliente(texto("CODIGO_ESTRELLAGALICIA"));
+    c->SetNombreCliente(Corta(texto("NOMBRECLI"), 50));
+    c->SetDireccionCliente(Corta(texto("DIRECCIONCLI"), 40));
+    c->SetPoblacionCliente(Corta(texto("POBLACIONCLI"), 20));
+    c->SetProvinciaCliente(Corta(texto("PROVINCIACLI"), 20));
+    c->SetCpCliente(Primeros(texto("CPOSTALCLI"), 5));
+    c->SetPaisCliente(Corta(texto("PAISCLI"), 15));
+    c->SetNumeroPedido("");
+    c->SetIdVendedor(0);
+    c->SetVendedor(Corta(texto("NOMVENDEDORFAC"), 30));
+    c->SetFacturaResumida(esResumida(serie, numero) ? 1 : 0);
+    c->SetDescuentoTarifa("0");
+    c->SetRedondeoFactura(redondeo);
+    c->SetTotalFactura(TextoImporte(f.Real("IMPORTETOTALFAC")));
+    if (texto("RECTIFICATIVA") == "S") c->SetTipo("A");
+    c->SetComentario(Primeros(texto("OBSERVACIONESSA"), 50));
+    c->SetCodigoExterno(texto("CLIENTE_"));
+
+    _di_IXMLdetalleFacturaList detalles = factura->GetDetalle();
+    const int numeroFactura = query.FieldByName("NUMEROFAC_").AsInteger();
+    do {
+      _di_IXMLdetalleFactura l = detalles->Add();
+      l->SetSerie(serie);
+      l->SetNumeroFactura(numeroFactura);
+      descuentoFactura += EscribeLinea(f, *l, a);
+      siguiente();
+    } while (!query.Eof() && ClaveAlbaran(texto("SERIEFAC_"), texto("NUMEROFAC_")) == clave);
+
+    c->SetDescuentoFactura(TextoImporte(descuentoFactura));
+  }
+
+  GuardaFichero(a.Carpeta, nombre, ConDeclaracion(lista->GetXML()));
+  return nombre;
+}
+
+std::string ExportaClientes(db::Query& query, const TAjustesExport& a,
+                            const std::function<void(int)>& alCliente,
+                            const std::function<void()>& alFila) {
+  if (!query.Active()) query.Open();
+  if (!query.First()) return {};
+
+  const TFila f{query};
+  auto texto = [&](const char* campo) { return f.Texto(campo); };
+
+  const std::string nombre = f.NombreFichero("Cli_", a);
+  const std::string distribuidor = PadLeft(a.Distribuidor, "0", 12);
+  _di_IXMLlistaClientes lista = NewListaClientes();
+
+  std::string ultima;
+  int i = 0;
+  while (!query.Eof()) {
+    const std::string clave = texto("CLIENTE_");
+    if (clave != ultima) {
+      ultima = clave;
+      const std::string tipo = texto("TIPOCLIENTE_ESTRELLAGALICIA");
+      const std::string pais = Corta(texto("PAISCLI"), 15);
+      _di_IXMLcliente c = lista->Add();
+      c->SetCodigo(Corta(texto("CODIGO_ESTRELLAGALICIA"), 12));
+      c->SetNombre(Corta(texto("NOMCOMERCIALCLI"), 50));
+      c->SetDireccion(Corta(texto("DIRECCIONCLI"), 40));
+      c->SetPoblacion(Corta(texto("POBLACIONCLI"), 20));
+      c->SetProvincia(Corta(texto("PROVINCIACLI"), 20));
+      c->SetCp(Primeros(texto("CPOSTALCLI"), 5));
+      c->SetPais(pais);
+      c->SetCif(texto("NIFCLI"));
+      // The partner keeps a fiscal address apart; ours is the one address.
+      c->SetNombreFiscal(Corta(texto("NOMBRECLI"), 50));
+      c->SetDireccionFiscal(Corta(texto("DIRECCIONCLI"), 40));
+      c->SetPoblacionFiscal(Corta(texto("POBLACIONCLI"), 20));
+      c->SetProvinciaFiscal(Corta(texto("PROVINCIACLI"), 20));
+      c->SetCpFiscal(Primeros(texto("CPOSTALCLI"), 5));
+      c->SetPaisFiscal(pais.empty() ? std::string("ESP") : pais);
+      c->SetDistribuidor(distribuidor);
+      c->SetIae("");
+      c->SetContacto("");
+      c->SetTelefono(texto("TLFFIJOCLI"));
+      c->SetFechaAlta("");
+      c->SetRecargoEquivalencia(texto("CONRECARGOCLI") == "S" ? 1 : 0);
+      c->SetIva(texto("EXENTOIVACLI") == "S" ? 1 : 0);
+      c->SetTipo(tipo.empty() ? 0 : StrToInt(tipo));
+      c->SetCategoria(texto("CATEGORIA_ESTRELLAGALICIA"));
+      c->SetCodigoExterno(clave);
+      if (alCliente) alCliente(i);
+      ++i;
+    }
+    query.Next();
+    if (alFila) alFila();
+  }
+
+  GuardaFichero(a.Carpeta, nombre, ConDeclaracion(lista->GetXML()));
   return nombre;
 }
 

@@ -94,6 +94,7 @@ struct TAjustesExport {
   std::string Envio;         // the send number text
   std::string FamiliaEnvases;
   bool IvaIncPrecios = false;
+  int NDecimales = 2;   // the program's decimals: the invoice's rounding text
   std::string Carpeta;  // where the file is written
 };
 
@@ -105,5 +106,40 @@ struct TAjustesExport {
 // name. No statement runs per row.
 std::string ExportaAlbaranes(db::Query& query, const TAjustesExport& ajustes,
                              const std::function<void(int)>& alAlbaran = {});
+
+// The invoice's rounding as the partner reads it: "0." and one "0" per
+// decimal the program keeps; "0.0" with 1 decimal and also with 0.
+std::string TextoRedondeo(int decimales);
+
+// Whether the invoice gathers more than one goods-out document (of any
+// kind). Series and number come as the selection's texts and go bound as
+// integers; a text that is no integer raises the conversion error. One
+// execution of one statement, prepared once per connection.
+bool EsFacturaResumida(db::Query& query, std::string_view serie, std::string_view numero);
+
+// The summary check the invoice file runs once per invoice, series and
+// number as texts.
+using TEsFacturaResumida = std::function<bool(const std::string&, const std::string&)>;
+
+// Writes the invoice file from the selection query (opened when it is not;
+// left open): the invoiced notes only, one `factura` per run of rows with the
+// same invoice key. Answers the name, or the empty text when the query has
+// no rows. A selection without invoiced notes still gives a file, with an
+// empty list. `alFila` runs after each row. Any failure raises and leaves no
+// file under the name; an invoiced note without its invoice series or number
+// fails the file.
+std::string ExportaFacturas(db::Query& query, const TAjustesExport& ajustes,
+                            const TEsFacturaResumida& esResumida,
+                            const std::function<void()>& alFila = {});
+
+// Writes the customer file from the selection query (opened when it is not;
+// left open): one `cliente` per run of rows with the same customer. Answers
+// the name, or the empty text when the query has no rows. `alCliente(i)` runs
+// once the i-th customer (from 0) is in the document, before the file is
+// saved, and `alFila` after each row; what either raises fails the file. A
+// partner type that is not empty and no integer fails the file.
+std::string ExportaClientes(db::Query& query, const TAjustesExport& ajustes,
+                            const std::function<void(int)>& alCliente = {},
+                            const std::function<void()>& alFila = {});
 
 }  // namespace estrellagalicia

@@ -9,6 +9,7 @@
 #include "partners/core/EstadoProceso.h"
 #include "partners/core/RegistrosCargados.h"
 #include "partners/estrellagalicia/CargaEstrellaGalicia.h"
+#include "partners/estrellagalicia/ExportacionEstrellaGalicia.h"
 #include "partners/forms/FormularioSocio.h"
 #include "platform/ui/DialogService.h"
 
@@ -139,9 +140,12 @@ public:
   void LoadClientesExport(db::Query& query);
   void bbExportarClick();
   virtual void ExportAlbaranes(db::Query& query);
-  // The invoice and customer files are still to come.
-  virtual void ExportFacturas(db::Query& query) { (void)query; }
-  virtual void ExportClientes(db::Query& query) { (void)query; }
+  virtual void ExportFacturas(db::Query& query);
+  virtual void ExportClientes(db::Query& query);
+  // Whether the invoice gathers more than one goods-out document; series and
+  // number as the selection's texts. Runs on the company database and the
+  // main transaction.
+  bool IsFacturaResumida(const std::string& serie, const std::string& numero);
   static int GetCodigoDelegacion(int posicion);
 
   // ---- handlers
@@ -185,6 +189,13 @@ private:
   void CreaComponentes();
   void CreaConfiguracion(QWidget* pagina);
   void CreaColumnasExport();
+  // What the export files take from the settings page and the module
+  // settings, as they stand.
+  estrellagalicia::TAjustesExport AjustesExport() const;
+  // The failure path the three export files share: the box, the status
+  // text, the run flag cleared and the log line.
+  void FalloExport(const std::string& mensaje, const char* fichero, const char* titulo,
+                   const QString& estado);
   void LeeAjustes();
   // Both numbers of the settings read; shows the conversion error and gives
   // false when one is no integer.

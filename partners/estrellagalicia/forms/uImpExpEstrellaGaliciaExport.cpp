@@ -223,29 +223,46 @@ void TFImpExpEstrellaGalicia::LoadClientesExport(db::Query& query) {
   pcEstrellaGalicia->setEnabled(true);
 }
 
+estrellagalicia::TAjustesExport TFImpExpEstrellaGalicia::AjustesExport() const {
+  estrellagalicia::TAjustesExport a;
+  a.Distribuidor = edCodigoDistribuidor->text().toStdString();
+  a.Delegacion = GetCodigoDelegacion(cbDelegacion->currentIndex());
+  a.Envio = edSiguienteEnvio->text().toStdString();
+  if (TConfigAlmacen* cfg = ConexionFormularios().ConfigAlmacen) {
+    a.FamiliaEnvases = cfg->GetEstrellaGaliciaFamiliaEnvases();
+    a.IvaIncPrecios = cfg->IvaIncPrecios;
+    a.NDecimales = cfg->NDecimales;
+  }
+  a.Carpeta = RutaTemporal;
+  return a;
+}
+
+void TFImpExpEstrellaGalicia::FalloExport(const std::string& mensaje, const char* fichero,
+                                          const char* titulo, const QString& estado) {
+  const std::string texto =
+      "Error '" + mensaje + "' generando fichero de " + fichero + ". Proceso cancelado.";
+  ui::ShowMessage(titulo, texto, ui::MsgIcon::None, ui::mbOK);
+  SetEstadoTexto(estado);
+  estado_.ProcesaEventos();
+  SetEnProceso(false);
+  AddIncidencia(texto, 4);
+}
+
 void TFImpExpEstrellaGalicia::ExportAlbaranes(db::Query& query) {
   SetEstadoTexto(QStringLiteral("Exportando fichero de albaranes."));
   AddIncidencia("Iniciando exportación fichero de albaranes.", 9);
   estado_.ProcesaEventos();
   try {
-    estrellagalicia::TAjustesExport a;
-    a.Distribuidor = edCodigoDistribuidor->text().toStdString();
-    a.Delegacion = GetCodigoDelegacion(cbDelegacion->currentIndex());
-    a.Envio = edSiguienteEnvio->text().toStdString();
-    if (TConfigAlmacen* cfg = ConexionFormularios().ConfigAlmacen) {
-      a.FamiliaEnvases = cfg->GetEstrellaGaliciaFamiliaEnvases();
-      a.IvaIncPrecios = cfg->IvaIncPrecios;
-    }
-    a.Carpeta = RutaTemporal;
     estado_.InicioProgreso(lvAlbaranesExport->ItemCount());
-    const std::string nombre = estrellagalicia::ExportaAlbaranes(query, a, [this](int i) {
-      if (i >= lvAlbaranesExport->ItemCount())
-        throw std::out_of_range("List index out of bounds (" + std::to_string(i) + ")");
-      lvAlbaranesExport->SetItemImage(i, 9);
-      SetContador("AlbaranesEnviados", Contador("AlbaranesEnviados") + 1);
-      estado_.PasoProgreso();
-      estado_.ProcesaEventos();
-    });
+    const std::string nombre =
+        estrellagalicia::ExportaAlbaranes(query, AjustesExport(), [this](int i) {
+          if (i >= lvAlbaranesExport->ItemCount())
+            throw std::out_of_range("List index out of bounds (" + std::to_string(i) + ")");
+          lvAlbaranesExport->SetItemImage(i, 9);
+          SetContador("AlbaranesEnviados", Contador("AlbaranesEnviados") + 1);
+          estado_.PasoProgreso();
+          estado_.ProcesaEventos();
+        });
     if (nombre.empty()) {
       // Nothing to send: stop here, before an upload of whatever names an
       // earlier run left.
@@ -260,13 +277,80 @@ void TFImpExpEstrellaGalicia::ExportAlbaranes(db::Query& query) {
     SetEstadoTexto(QStringLiteral("Fichero de albaranes exportado correctamente."));
     estado_.ProcesaEventos();
   } catch (const std::exception& e) {
-    const std::string texto =
-        "Error '" + std::string(e.what()) + "' generando fichero de Albaranes. Proceso cancelado.";
-    ui::ShowMessage("Exportación de albaranes", texto, ui::MsgIcon::None, ui::mbOK);
-    SetEstadoTexto(QStringLiteral("Error exportando fichero de albaranes."));
+    FalloExport(e.what(), "Albaranes", "Exportación de albaranes",
+                QStringLiteral("Error exportando fichero de albaranes."));
+  }
+  estado_.FinProgreso();
+}
+
+namespace {
+
+// The bar of the invoice and customer files counts the selection's rows:
+// all of them fetched first.
+int FilasSeleccion(db::Query& query) {
+  if (!query.Active()) query.Open();
+  query.Last();
+  return query.RecordCount();
+}
+
+}  // namespace
+
+bool TFImpExpEstrellaGalicia::IsFacturaResumida(const std::string& serie,
+                                                const std::string& numero) {
+  const TConexionFormularios& c = ConexionFormularios();
+  db::Query query(*c.AlmacenDB, *c.IBTransaction);
+  return estrellagalicia::EsFacturaResumida(query, serie, numero);
+}
+
+void TFImpExpEstrellaGalicia::ExportFacturas(db::Query& query) {
+  SetEstadoTexto(QStringLiteral("Exportando fichero de facturas."));
+  AddIncidencia("Iniciando exportación fichero de facturas.", 9);
+  estado_.ProcesaEventos();
+  try {
+    estado_.InicioProgreso(FilasSeleccion(query));
+    const std::string nombre = estrellagalicia::ExportaFacturas(
+        query, AjustesExport(),
+        [this](const std::string& serie, const std::string& numero) {
+          return IsFacturaResumida(serie, numero);
+        },
+        [this] {
+          estado_.PasoProgreso();
+          estado_.ProcesaEventos();
+        });
+    if (!nombre.empty()) FicheroFacturas = nombre;
+    SetEstadoTexto(QStringLiteral("Fichero de facturas exportado correctamente."));
     estado_.ProcesaEventos();
-    SetEnProceso(false);
-    AddIncidencia(texto, 4);
+  } catch (const std::exception& e) {
+    FalloExport(e.what(), "Facturas", "Exportación de facturas",
+                QStringLiteral("Error exportando fichero de facturas"));
+  }
+  estado_.FinProgreso();
+}
+
+void TFImpExpEstrellaGalicia::ExportClientes(db::Query& query) {
+  SetEstadoTexto(QStringLiteral("Exportando fichero de clientes."));
+  AddIncidencia("Iniciando exportación fichero de clientes.", 9);
+  estado_.ProcesaEventos();
+  try {
+    estado_.InicioProgreso(FilasSeleccion(query));
+    const std::string nombre = estrellagalicia::ExportaClientes(
+        query, AjustesExport(),
+        [this](int i) {
+          if (i >= lvClientesExport->ItemCount())
+            throw std::out_of_range("List index out of bounds (" + std::to_string(i) + ")");
+          lvClientesExport->SetItemImage(i, 9);
+          SetContador("ClientesEnviados", Contador("ClientesEnviados") + 1);
+        },
+        [this] {
+          estado_.PasoProgreso();
+          estado_.ProcesaEventos();
+        });
+    if (!nombre.empty()) FicheroClientes = nombre;
+    SetEstadoTexto(QStringLiteral("Fichero de clientes exportado correctamente."));
+    estado_.ProcesaEventos();
+  } catch (const std::exception& e) {
+    FalloExport(e.what(), "Clientes", "Exportación de clientes",
+                QStringLiteral("Error exportando fichero de clientes."));
   }
   estado_.FinProgreso();
 }
