@@ -571,6 +571,10 @@ int TAlbaranCompra::LoadLineas(db::Query& query) {
         interna.Close();
       }
       linea.LoadDeFila(query, interna);
+      // The line keeps the VAT it was stored with: its recomputation reads
+      // the article's purchase VAT, so that one takes the line's rates.
+      articulo.GetIvaCompra().SetIva(linea.GetIva());
+      articulo.GetIvaCompra().SetRec(linea.GetRecargo());
       // The quantity of the kind: what was served of a note, what was
       // ordered of an order, the proposal's own.
       if (tipo == 9 && linea.GetCantPedida() > 0)
@@ -1026,8 +1030,12 @@ void TAlbaranCompra::MoverStock(db::Statement& sql, double s) {
   }
 }
 
+// Only a delivery note moves stock: a proposal or an order is goods still to
+// come, whatever its flag says.
+bool TAlbaranCompra::MueveStockAhora() const { return GetMueveStock() && GetTipo() == kTipo; }
+
 int TAlbaranCompra::ApplyStock(db::Statement& sql) {
-  if (GetStock() || !GetMueveStock()) return 0;
+  if (GetStock() || !MueveStockAhora()) return 0;
   db::Query query(*sql.GetDatabase(), *sql.GetTransaction());
   if (!ExisteNumero(query)) return 0;
   CalculateTotales(query);
@@ -1039,7 +1047,7 @@ int TAlbaranCompra::ApplyStock(db::Statement& sql) {
 }
 
 int TAlbaranCompra::RevertStock(db::Statement& sql) {
-  if (!GetStock() || !GetMueveStock()) return 0;
+  if (!GetStock() || !MueveStockAhora()) return 0;
   db::Query query(*sql.GetDatabase(), *sql.GetTransaction());
   if (!ExisteNumero(query)) return 0;
   CalculateTotales(query);

@@ -127,6 +127,8 @@ private:
   void GuardarAnticipos(db::Statement& sql);
   // Shows a save's failure as the kind shows it.
   void MostrarError(const char* operacion, const std::string& texto) const;
+  // Whether the document's stock moves at all.
+  bool MueveStockAhora() const;
   // ApplyStock's and RevertStock's walk; s is -1 to bring goods in, 1 to
   // take them back out.
   void MoverStock(db::Statement& sql, double s);

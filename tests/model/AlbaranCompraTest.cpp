@@ -177,7 +177,6 @@ TEST_F(AlbaranCompraTest, RevertingCreatesNoRowAndProposalsAndOrdersNeverMoveSto
     TDocumentoCompraDeTipo documento(tipo);
     Preparar(documento);
     documento.SetNumero(30);
-    documento.SetMueveStock(false);
     ASSERT_EQ(documento.Insert(sql_), 1);
     EXPECT_EQ(documento.ApplyStock(sql_), 0);
     EXPECT_TRUE(Stock("CAJA").empty());
@@ -315,7 +314,9 @@ TEST_F(AlbaranCompraTest, Totals) {
       linea.GetArticulo().GetIvaCompra().SetIva(caso.iva);
     }
     nota.CalculateTotales(query_);
-    if (caso.cee == 'N' && caso.tipooper[0] == '\0') EXPECT_DOUBLE_EQ(nota.SUBTOTAL, caso.subtotal);
+    if (caso.cee == 'N' && caso.tipooper[0] == '\0') {
+      EXPECT_DOUBLE_EQ(nota.SUBTOTAL, caso.subtotal);
+    }
     EXPECT_DOUBLE_EQ(nota.IMPORTEDTO, caso.importedto);
     EXPECT_DOUBLE_EQ(nota.TOTALBASE, caso.totalbase);
     EXPECT_DOUBLE_EQ(nota.TOTALIVA, caso.totaliva);
@@ -362,6 +363,7 @@ TEST_F(AlbaranCompraTest, SaveThenSelectAndUpdateAndDelete) {
   TAlbaranCompra nota;
   Preparar(nota);
   nota.SetReferencia("R-7");
+  nota.GetLineas().Get(0)->GetArticulo().GetIvaCompra().SetIva(21);
   ASSERT_EQ(nota.Save(sql_), 1);
   Run("UPDATE ENTRADAALMACEN SET FACTURADO='S', SERIEFAC_=1, FACTURA_=5, FECHAFAC='2024-01-02' "
       "WHERE TIPO_=10 AND SERIE_=3 AND NUMEROENTRADA_=22");
@@ -387,6 +389,9 @@ TEST_F(AlbaranCompraTest, SaveThenSelectAndUpdateAndDelete) {
   ASSERT_EQ(leida.GetLineas().Count(), 1);
   EXPECT_DOUBLE_EQ(leida.GetLineas().Get(0)->GetCantidad(), 1.5);  // what was served
   EXPECT_DOUBLE_EQ(leida.GetLineas().Get(0)->GetArticulo().GetFactorCompra(), 6);
+  // The line is recomputed with the VAT it was stored with.
+  leida.CalculateTotales(query_);
+  EXPECT_DOUBLE_EQ(leida.TOTALIVA, 3.15);
 
   leida.SetReferencia("R-8");
   EXPECT_EQ(leida.Save(sql_), 1);  // stored: an update
