@@ -94,9 +94,8 @@ protected:
 TEST_F(AlbaranCompraTest, ANewNoteTakesTheFirstFreeNumberFromTheStartANumberedOneKeepsIts) {
   TAlbaranCompra nota;
   Preparar(nota);
-  nota.GetProveedor().SetNombre("");  // the stored name is the supplier's own
-  nota.GetProveedor().Exists(query_);
-  nota.GetProveedor().Select(query_);
+  // The stored name is the supplier object's, not the note's own copy.
+  nota.SetNomProveedor("Nombre antiguo");
   ASSERT_EQ(nota.Insert(sql_), 1);
 
   EXPECT_EQ(nota.GetNumero(), 22);
