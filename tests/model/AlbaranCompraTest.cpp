@@ -405,6 +405,24 @@ TEST_F(AlbaranCompraTest, SaveThenSelectAndUpdateAndDelete) {
   EXPECT_EQ(Count("REFERENCIASENTRADA", "NUMERO_=22"), 0);
 }
 
+TEST_F(AlbaranCompraTest, AFailedUpdateLeavesTheStoredNoteAsItWasAndNeverNotifies) {
+  TAlbaranCompra nota;
+  Preparar(nota);
+  nota.SetReferencia("R-1");
+  ASSERT_EQ(nota.Insert(sql_), 1);
+  int avisos = 0;
+  nota.OnChange = [&avisos] { ++avisos; };
+
+  nota.SetReferencia("R-2");
+  nota.AddLinea().GetArticulo().SetArticulo(std::string(60, 'X'));
+  dialogs_.Expect(ui::ModalResult::OK);
+  EXPECT_EQ(nota.Update(sql_), 0);
+  ASSERT_EQ(dialogs_.Calls().size(), 1u);  // the line's own box
+  EXPECT_EQ(Cabecera(22)["REFERENCIA"].AsString(), "R-1");
+  EXPECT_EQ(Count("LINEAENTRADA", "TIPO_=10 AND SERIE_=3 AND NUMERO_=22"), 1);
+  EXPECT_EQ(avisos, 0);
+}
+
 TEST_F(AlbaranCompraTest, RenumberingMovesEveryRowOfTheDocumentOrNone) {
   TAlbaranCompra nota;
   Preparar(nota);
