@@ -3344,6 +3344,36 @@ SET TERM ; ^
 
 COMMIT;
 
+-- Purchase delivery notes: what the goods-in header stores besides the
+-- columns every goods-in document has (the salesperson's name, as wide as
+-- VENDEDOR.NOMBRE; the withholding percentage; the advance's portfolio
+-- account). A column is added only where the table lacks it, so the other
+-- purchase documents may bring the same ones.
+SET TERM ^ ;
+
+EXECUTE BLOCK
+AS
+  DECLARE COLUMNA VARCHAR(31);
+  DECLARE TIPO VARCHAR(31);
+BEGIN
+  FOR SELECT TRIM(N.COLUMNA), TRIM(N.TIPO)
+      FROM (
+        SELECT 'NOMVENDEDOR' AS COLUMNA, 'VARCHAR(60)' AS TIPO FROM RDB$DATABASE
+        UNION ALL SELECT 'PORRETENCION', 'DOUBLE PRECISION' FROM RDB$DATABASE
+        UNION ALL SELECT 'CCARTANTICIPO', 'VARCHAR(20)' FROM RDB$DATABASE
+      ) N
+      WHERE NOT EXISTS (
+        SELECT 1 FROM RDB$RELATION_FIELDS F
+        WHERE F.RDB$RELATION_NAME = 'ENTRADAALMACEN' AND F.RDB$FIELD_NAME = TRIM(N.COLUMNA))
+      INTO :COLUMNA, :TIPO
+  DO
+    EXECUTE STATEMENT 'ALTER TABLE ENTRADAALMACEN ADD ' || COLUMNA || ' ' || TIPO;
+END^
+
+SET TERM ; ^
+
+COMMIT;
+
 -- Heineken customer import: every record looks its customer up by Heineken's
 -- code before it is written.
 CREATE INDEX IX_CLIENTE_CODIGO_HEINEKEN ON CLIENTE (CODIGO_HEINEKEN);

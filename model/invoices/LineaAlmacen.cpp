@@ -1057,7 +1057,9 @@ void TLineaAlmacen::CargarFila(db::Query& query, db::Query& interna, bool salida
 }
 
 void TLineaAlmacen::LoadDeFila(db::Query& query, db::Query& interna) {
-  CargarFila(query, interna, true);
+  // A goods-in document's rows carry none of the goods-out line's own
+  // columns (labour, offer).
+  CargarFila(query, interna, Salida != nullptr || Entrada == nullptr);
   // The joined extension row: a line without one reads empty.
   if (rowfields::Find(query, "INFO_ADICIONAL") != nullptr) LeerExtension(query);
   LoadDesglose(query, interna);

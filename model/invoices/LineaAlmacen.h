@@ -76,7 +76,7 @@ public:
   // the line query delivered (0 when it is not stored). Errors reach the
   // caller.
   virtual int Load(db::Query& query, bool conReferencias);
-  // Fills a goods-out line from the current row of its document's joined
+  // Fills a line from the current row of its document's joined
   // line statement (the line's own columns first, then its extension row's
   // and its variant's values), reads the variant from this and the
   // following rows of the same line and the texts on interna. The query may

@@ -616,6 +616,9 @@ void TImportacionTien21::ImportAlbaranes() {
               tr.EnsureStarted();
               albaran.CalculateTotales(query);
               try {
+                // The note's own box of a refused save joins the run's
+                // incidences: the run asks about going on itself.
+                TDesvioAvisos desvio(AvisosComoIncidencias(e, kImagenError));
                 insertado = albaran.Insert(sql);
                 if (insertado > 0) albaran.ApplyStock(sql);
                 if (insertado > 0) tr.Commit();
