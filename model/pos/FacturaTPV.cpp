@@ -270,6 +270,8 @@ constexpr const char* kDelete =
 // written under the old one beside the rewritten ones.
 constexpr const char* kDeleteLineas =
     "DELETE FROM LINEAFACTURA WHERE factura_ = :factura_ AND serie_ = :serie_";
+constexpr const char* kSelectCaja =
+    "SELECT CAJA_ FROM FACTURA WHERE FACTURA_ = :FACTURA_ AND SERIE_ = :SERIE_";
 constexpr const char* kUpdateTicketBai =
     "UPDATE FACTURA SET TICKETBAI_ID = :TICKETBAI_ID WHERE FACTURA_ = :FACTURA_ AND CAJA_ = "
     ":CAJA_ AND SERIE_ = :SERIE_";
@@ -314,6 +316,18 @@ int EjecutarClave(db::Statement& sql, const char* texto, const F& f, bool conCaj
   return filas;
 }
 
+// The till the stored header has; 0 when there is none.
+int32_t CajaGuardada(db::Statement& sql, const F& f) {
+  db::Query query(*sql.GetDatabase(), *sql.GetTransaction());
+  query.SetSQL(kSelectCaja);
+  BindClave(query, f);
+  int32_t caja = 0;
+  if (query.OpenFirst() && !query.FieldByName("CAJA_").IsNull())
+    caja = query.FieldByName("CAJA_").AsInteger();
+  query.Close();
+  return caja;
+}
+
 std::string SerieNumero(int32_t serie, int32_t numero) {
   char texto[32];
   std::snprintf(texto, sizeof texto, "%.4d/%.7d", static_cast<int>(serie),
@@ -339,6 +353,8 @@ TFacturaTPV::~TFacturaTPV() {
 void TFacturaTPV::EnlazarVencimiento(TVencimientoTPV& vencimiento) {
   vencimiento.SetFacturaTPV(this);
 }
+
+bool TFacturaTPV::EscribeRapel(const TLineaVenta& linea) const { return linea.ConTicket; }
 
 void TFacturaTPV::LiberarTicketBai() {
   ticketBai_ = nullptr;
@@ -441,6 +457,7 @@ int TFacturaTPV::SaveLineas(db::Statement& sql) {
 
 int TFacturaTPV::Update(db::Statement& sql) {
   columnas::CheckAnchos<F>(kCabecera, *this, kUpdate);
+  const int32_t cajaGuardada = CajaGuardada(sql, *this);
   static const std::string texto =
       columnas::TextoUpdate("FACTURA", kUpdate, {"FACTURA_", "SERIE_"});
   const int filas = Ejecutar(sql, texto, *this, kUpdate);
@@ -448,6 +465,19 @@ int TFacturaTPV::Update(db::Statement& sql) {
   SaveLineas(sql);
   DeleteFormasPago(sql);
   InsertFormasPago(sql);
+  // The dues are linked under the till the invoice was stored with: moved to
+  // another till, it loses them there too, or the customer would owe the
+  // amount on account twice.
+  TCaja& caja = Caja(*this);
+  if (cajaGuardada != 0 && cajaGuardada != caja.GetCaja()) {
+    struct Restaurar {
+      TCaja& caja;
+      int32_t codigo;
+      ~Restaurar() { caja.SetCaja(codigo); }
+    } restaurar{caja, caja.GetCaja()};
+    caja.SetCaja(cajaGuardada);
+    DeleteVencimientos(sql);
+  }
   DeleteVencimientos(sql);
   if (CUENTA != 0) {
     {

@@ -98,6 +98,9 @@ public:
 
 protected:
   void EnlazarVencimiento(TVencimientoTPV& vencimiento) override;
+  // The rebate marks go to the line of the ticket an invoice line was made
+  // from; a line without one has no stored line to mark.
+  bool EscribeRapel(const TLineaVenta& linea) const override;
 
 private:
   void LiberarTicketBai();
