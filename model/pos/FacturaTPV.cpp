@@ -38,7 +38,7 @@ bool EnBlanco(const std::string& texto) { return Trim(texto).empty(); }
 Variant Entero(int64_t v) { return Variant(v); }
 Variant Flag(bool v) { return Variant(static_cast<int64_t>(v ? 1 : 0)); }
 
-// What FACTURA_ marks a point-of-sale invoice with, beside the sales
+// What TIPO_FACTURA marks a point-of-sale invoice with, beside the sales
 // invoices the table also holds.
 constexpr int64_t kTipoFacturaTPV = 1;
 
