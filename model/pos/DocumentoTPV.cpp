@@ -455,8 +455,10 @@ int TDocumentoTPV::MarcarRapel(db::Statement& sql, bool aplicar) {
     }
     linea.SetRapelGenerado(aplicar ? generado : 0);
     linea.SetRapelCodigo(aplicar ? codigo : 0);
-    linea.UpdateRapel(escritura);
-    escritura.Close();
+    if (EscribeRapel(linea)) {
+      linea.UpdateRapel(escritura);
+      escritura.Close();
+    }
   }
   return marcadas;
 }

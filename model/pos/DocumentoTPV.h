@@ -108,6 +108,9 @@ protected:
   // The date the rebates in force are looked up at: the closing, unless the
   // document says otherwise.
   virtual TDateTime GetFechaRapel() const { return FECHACIERRE; }
+  // Whether a line's rebate mark is written to the stored ticket line it
+  // names; a document whose line has no such ticket writes none.
+  virtual bool EscribeRapel(const TLineaVenta&) const { return true; }
   // Reloads the customer's stored DEBE and HABER (and SALDO) into the
   // document's customer, on a query of the statement's transaction, so that
   // a balance written since the customer was loaded is not overwritten.

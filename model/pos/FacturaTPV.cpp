@@ -1,9 +1,620 @@
 #include "model/pos/FacturaTPV.h"
 
+#include <cstdio>
+#include <string>
+
+#include "model/articles/Almacen.h"
+#include "model/core/Columnas.h"
+#include "model/core/Numeracion.h"
+#include "model/core/Serie.h"
+#include "model/invoices/LineaVenta.h"
+#include "model/parties/Cliente.h"
+#include "model/parties/Vendedor.h"
+#include "model/pos/Caja.h"
+#include "model/pos/LineasTPV.h"
+#include "model/pos/Localizador.h"
+#include "model/pos/TicketBai.h"
+#include "model/pos/Turno.h"
+#include "model/treasury/ConjuntoImportesFP.h"
 #include "model/treasury/VencimientoTPV.h"
+#include "platform/core/TextUtils.h"
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
+#include "platform/db/Statement.h"
+#include "platform/ui/DialogService.h"
+#include "util/uStringsUtils.h"
+
+namespace {
+
+using columnas::Regla;
+using columnas::Tipo;
+using F = TFacturaTPV;
+using C = columnas::Campos<TFacturaTPV>;
+
+TCaja& Caja(F& f) { return f.GetTurno().GetCaja(); }
+const TCaja& Caja(const F& f) { return f.GetTurno().GetCaja(); }
+
+bool EnBlanco(const std::string& texto) { return Trim(texto).empty(); }
+Variant Entero(int64_t v) { return Variant(v); }
+Variant Flag(bool v) { return Variant(static_cast<int64_t>(v ? 1 : 0)); }
+
+// What TIPO_FACTURA marks a point-of-sale invoice with, beside the sales
+// invoices the table also holds.
+constexpr int64_t kTipoFacturaTPV = 1;
+
+// The FACTURA row of a point-of-sale invoice. The NULL rules are the
+// ticket's: the locator's three columns go NULL together when there is no
+// locator, the terminal id and the GUID when blank, the loyalty card's two
+// columns when there is no card.
+constexpr columnas::Columna<F> kCabecera[] = {
+    C::Propia(
+        "FACTURA_", Tipo::Entero, [](const F& o) { return Entero(o.GetNumero()); },
+        [](F& o, const Variant& v) { o.SetNumero(v.AsInteger()); }),
+    C::Propia(
+        "CAJA_", Tipo::Entero, [](const F& o) { return Entero(Caja(o).GetCaja()); },
+        [](F& o, const Variant& v) { Caja(o).SetCaja(v.AsInteger()); }),
+    C::Propia(
+        "TURNO", Tipo::Entero, [](const F& o) { return Entero(o.GetTurno().TURNO); },
+        [](F& o, const Variant& v) { o.GetTurno().TURNO = v.AsInteger(); }),
+    C::Propia(
+        "VENDEDOR_", Tipo::Texto, [](const F& o) { return Variant(o.GetVendedor().Vendedor); },
+        [](F& o, const Variant& v) { o.GetVendedor().Vendedor = v.AsString(); }, Regla::Normal, 10),
+    C::Propia(
+        "NOMVENDEDOR", Tipo::Texto, [](const F& o) { return Variant(o.GetVendedor().GetNombre()); },
+        [](F& o, const Variant& v) { o.GetVendedor().SetNombre(v.AsString()); }, Regla::Normal, 60),
+    C::Propia(
+        "ALMACEN_", Tipo::Texto,
+        [](const F& o) { return Variant(Caja(o).GetAlmacen().GetAlmacen()); },
+        [](F& o, const Variant& v) { Caja(o).GetAlmacen().SetAlmacen(v.AsString()); },
+        Regla::Normal, 3),
+    C::Propia(
+        "SERIE_", Tipo::Entero, [](const F& o) { return Entero(Caja(o).GetSerie().GetSerie()); },
+        [](F& o, const Variant& v) { Caja(o).GetSerie().SetSerie(v.AsInteger()); }),
+    C::Propia(
+        "FECHA_APERTURA", Tipo::Fecha,
+        [](const F& o) { return Variant(o.GetTurno().FECHA_APERTURA); },
+        [](F& o, const Variant& v) { o.GetTurno().FECHA_APERTURA = v.AsDateTime(); }),
+    C::Propia(
+        "CLIENTE_", Tipo::Entero, [](const F& o) { return Entero(o.GetCliente().GetCliente()); },
+        [](F& o, const Variant& v) { o.GetCliente().SetCliente(v.AsInteger()); }),
+    C::Propia(
+        "LOCALIZADOR", Tipo::Texto,
+        [](const F& o) { return Variant(o.GetLocalizador().GetLocalizador()); },
+        [](F& o, const Variant& v) { o.GetLocalizador().SetLocalizador(v.AsString()); },
+        Regla::NuloSiVacio, 3),
+    C::Propia(
+        "TIPOLOCALIZADOR", Tipo::Texto,
+        [](const F& o) {
+          const TLocalizador& l = o.GetLocalizador();
+          return l.GetLocalizador().empty() ? Variant() : Variant(l.GetTipo());
+        },
+        [](F& o, const Variant& v) { o.GetLocalizador().SetTipo(v.AsString()); },
+        Regla::NuloSiVacio, 10),
+    C::Propia(
+        "NCOMENSALES", Tipo::Entero,
+        [](const F& o) {
+          const TLocalizador& l = o.GetLocalizador();
+          return l.GetLocalizador().empty() ? Variant() : Entero(l.GetNComensales());
+        },
+        [](F& o, const Variant& v) { o.GetLocalizador().SetNComensales(v.AsInteger()); },
+        Regla::NuloSiVacio),
+    C::Fecha<&F::FECHACIERRE>("FECHACIERRE"),
+    C::Propia(
+        "NUMLINEAS", Tipo::Entero, [](const F& o) { return Entero(o.GetNumLineas()); },
+        [](F&, const Variant&) {})
+        .SinCarga(),
+    // The name the invoice was made out to, which the load puts back over
+    // the customer's current one.
+    C::Propia(
+        "NOMCLI", Tipo::Texto, [](const F& o) { return Variant(o.GetCliente().GetNombre()); },
+        [](F& o, const Variant& v) {
+          o.GetCliente().SetNombre(v.AsString());
+          o.NOMCLI = v.AsString();
+        },
+        Regla::Normal, 80),
+    // Both surnames with the blank between them, also when both are empty;
+    // only written.
+    C::Propia(
+        "APELLIDOSCLI", Tipo::Texto,
+        [](const F& o) {
+          const TCliente::Datos& d = o.GetCliente().GetDatos();
+          return Variant(d.APELLIDO1 + " " + d.APELLIDO2);
+        },
+        [](F&, const Variant&) {}, Regla::Normal, 81)
+        .SinCarga(),
+    C::Propia(
+        "NIF", Tipo::Texto, [](const F& o) { return Variant(o.GetCliente().GetDatos().NIF); },
+        [](F& o, const Variant& v) { o.GetCliente().SetNIF(v.AsString()); }, Regla::Normal, 20),
+    C::Propia(
+        "PORDTO", Tipo::Doble, [](const F& o) { return Variant(o.PORDTO); },
+        [](F& o, const Variant& v) {
+          o.PORDTO = v.AsDouble();
+          o.GetCliente().SetDto(o.PORDTO);
+        }),
+    C::De<&F::IMPORTEDTO>("IMPORTEDTO"),
+    C::De<&F::PORCOMI_VENDEDOR>("PORCOMI_VENDEDOR"),
+    C::De<&F::BASE>("BASE"),
+    C::De<&F::CUANTIAIVA>("CUANTIAIVA"),
+    C::De<&F::CUANTIARECARGO>("CUANTIARECARGO"),
+    C::Propia(
+        "IMPORTETOTAL", Tipo::Doble, [](const F& o) { return Variant(o.GetTotal()); },
+        [](F& o, const Variant& v) { o.SetTotal(v.AsDouble()); }),
+    C::De<&F::CONTADO>("CONTADO"),
+    C::De<&F::CUENTA>("CUENTA"),
+    C::De<&F::TARJETA>("TARJETA"),
+    C::De<&F::VALE>("VALE"),
+    // Written for the reports; the load rebuilds the split from FACTURA_FP.
+    C::Propia(
+        "OTRASFP", Tipo::Doble,
+        [](const F& o) { return Variant(o.GetImportesFP() ? o.GetImportesFP()->GetTotal() : 0.0); },
+        [](F&, const Variant&) {})
+        .SinCarga(),
+    C::De<&F::BASE1>("BASE1"),
+    C::De<&F::BASE2>("BASE2"),
+    C::De<&F::BASE3>("BASE3"),
+    C::De<&F::BASEEXENTA>("BASEEXENTA"),
+    C::De<&F::IMPORTEIVA1>("IMPORTEIVA1"),
+    C::De<&F::IMPORTEIVA2>("IMPORTEIVA2"),
+    C::De<&F::IMPORTEIVA3>("IMPORTEIVA3"),
+    C::De<&F::RECARGO1>("RECARGO1"),
+    C::De<&F::RECARGO2>("RECARGO2"),
+    C::De<&F::RECARGO3>("RECARGO3"),
+    C::De<&F::CAMBIO>("CAMBIO"),
+    C::Propia(
+        "VALIDADO", Tipo::Logico, [](const F& o) { return Flag(o.GetValidado()); },
+        [](F& o, const Variant& v) { o.SetValidado(v.AsInt64() != 0); }, Regla::SiNo),
+    C::Propia(
+        "TIPO_FACTURA", Tipo::Entero, [](const F&) { return Entero(kTipoFacturaTPV); },
+        [](F&, const Variant&) {})
+        .SinCarga(),
+    C::De<&F::BONIFICACION>("BONIFICACION"),
+    C::De<&F::APAGAR>("APAGAR"),
+    C::Propia(
+        "SINCRONIZADO", Tipo::Logico, [](const F& o) { return Flag(o.GetSincronizado()); },
+        [](F& o, const Variant& v) { o.SetSincronizado(v.AsInt64() != 0); }, Regla::SiNo),
+    C::De<&F::OBSERVACIONES>("OBSERVACIONES", 2000),
+    C::De<&F::NUMCOMANDA>("NUMCOMANDA").Opcional(),
+    C::De<&F::REFERENCIA>("REFERENCIA", 40).Opcional(),
+    C::Propia(
+        "ID_TERMINAL", Tipo::Texto,
+        [](const F& o) {
+          return EnBlanco(o.GetIdTerminal()) ? Variant() : Variant(o.GetIdTerminal());
+        },
+        [](F& o, const Variant& v) { o.SetIdTerminal(v.AsString()); }, Regla::NuloSiVacio, 40)
+        .Opcional(),
+    C::Fecha<&F::HORAIMPCUENTA>("HORAIMPCUENTA", Regla::NuloSinDia).Opcional(),
+    C::Propia(
+        "ID", Tipo::Texto, [](const F& o) { return EnBlanco(o.ID) ? Variant() : Variant(o.ID); },
+        [](F& o, const Variant& v) { o.ID = v.AsString(); }, Regla::NuloSiVacio, 38)
+        .Opcional(),
+    C::Propia(
+        "TFIDE_NUMERO_", Tipo::Texto,
+        [](const F& o) {
+          return EnBlanco(o.GetTfideNumero()) ? Variant() : Variant(o.GetTfideNumero());
+        },
+        [](F& o, const Variant& v) { o.SetTfideNumero(v.AsString()); }, Regla::NuloSiVacio, 30)
+        .Opcional(),
+    C::Propia(
+        "TFIDE_MOV_PUNTOS", Tipo::Entero,
+        [](const F& o) {
+          return EnBlanco(o.GetTfideNumero()) ? Variant() : Entero(o.GetTfideMovPuntos());
+        },
+        [](F& o, const Variant& v) { o.SetTfideMovPuntos(v.AsInteger()); }, Regla::NuloSiVacio)
+        .Opcional(),
+    C::De<&F::TPVPC_CECABANK>("TPVPC_CECABANK", 1000).Opcional(),
+    // Read through the TicketBAI record's own loader.
+    C::De<&F::TICKETBAI_ID>("TICKETBAI_ID").Opcional().SinCarga(),
+};
+
+// clang-format off
+constexpr const char* kInsert[] = {
+    "FACTURA_", "CAJA_", "TURNO", "VENDEDOR_", "NOMVENDEDOR", "ALMACEN_", "SERIE_",
+    "FECHA_APERTURA", "CLIENTE_", "LOCALIZADOR", "TIPOLOCALIZADOR", "NCOMENSALES", "FECHACIERRE",
+    "NUMLINEAS", "NOMCLI", "APELLIDOSCLI", "NIF", "PORDTO", "IMPORTEDTO", "PORCOMI_VENDEDOR", "BASE",
+    "CUANTIAIVA", "CUANTIARECARGO", "IMPORTETOTAL", "CONTADO", "CUENTA", "TARJETA", "VALE",
+    "OTRASFP", "BASE1", "BASE2", "BASE3", "BASEEXENTA", "IMPORTEIVA1", "IMPORTEIVA2", "IMPORTEIVA3",
+    "RECARGO1", "RECARGO2", "RECARGO3", "CAMBIO", "VALIDADO", "TIPO_FACTURA", "BONIFICACION",
+    "APAGAR", "SINCRONIZADO", "OBSERVACIONES", "NUMCOMANDA", "REFERENCIA", "ID_TERMINAL",
+    "HORAIMPCUENTA", "ID", "TFIDE_NUMERO_", "TFIDE_MOV_PUNTOS", "TPVPC_CECABANK", "TICKETBAI_ID"};
+static_assert(std::size(kInsert) == 55);
+
+// The update rewrites the till too: an invoice moved to another till is
+// found by number and series. The terminal id, the bill's printing time, the
+// GUID and the TicketBAI id stay as the insert stored them.
+constexpr const char* kUpdate[] = {
+    "CAJA_", "TURNO", "VENDEDOR_", "NOMVENDEDOR", "ALMACEN_", "FECHA_APERTURA", "CLIENTE_",
+    "LOCALIZADOR", "TIPOLOCALIZADOR", "NCOMENSALES", "FECHACIERRE", "NUMLINEAS", "NOMCLI",
+    "APELLIDOSCLI", "NIF", "PORDTO", "IMPORTEDTO", "PORCOMI_VENDEDOR", "BASE", "CUANTIAIVA",
+    "CUANTIARECARGO", "IMPORTETOTAL", "CONTADO", "CUENTA", "TARJETA", "VALE", "OTRASFP", "BASE1",
+    "BASE2", "BASE3", "BASEEXENTA", "IMPORTEIVA1", "IMPORTEIVA2", "IMPORTEIVA3", "RECARGO1",
+    "RECARGO2", "RECARGO3", "CAMBIO", "VALIDADO", "TIPO_FACTURA", "BONIFICACION", "APAGAR",
+    "SINCRONIZADO", "OBSERVACIONES", "NUMCOMANDA", "REFERENCIA", "TFIDE_NUMERO_",
+    "TFIDE_MOV_PUNTOS", "TPVPC_CECABANK", "FACTURA_", "SERIE_"};
+
+// What the load reads, step by step.
+constexpr const char* kCargaClave[] = {"FACTURA_", "TURNO",  "VENDEDOR_", "NOMVENDEDOR",
+                                       "ALMACEN_", "CAJA_",  "SERIE_",    "FECHA_APERTURA",
+                                       "CLIENTE_"};
+constexpr const char* kCargaImportes[] = {
+    "LOCALIZADOR", "TIPOLOCALIZADOR", "NCOMENSALES", "FECHACIERRE", "NOMCLI", "NIF", "PORDTO",
+    "IMPORTEDTO", "PORCOMI_VENDEDOR", "BASE", "CUANTIAIVA", "CUANTIARECARGO", "IMPORTETOTAL",
+    "CONTADO", "CUENTA", "TARJETA", "VALE", "BASE1", "BASE2", "BASE3", "BASEEXENTA", "IMPORTEIVA1",
+    "IMPORTEIVA2", "IMPORTEIVA3", "RECARGO1", "RECARGO2", "RECARGO3", "CAMBIO", "VALIDADO",
+    "BONIFICACION", "APAGAR", "SINCRONIZADO", "OBSERVACIONES"};
+constexpr const char* kCargaOpcionales[] = {
+    "NUMCOMANDA", "REFERENCIA", "ID_TERMINAL", "HORAIMPCUENTA", "ID", "TFIDE_NUMERO_",
+    "TFIDE_MOV_PUNTOS", "TPVPC_CECABANK"};
+// clang-format on
+
+constexpr const char* kFlagValidado[] = {"VALIDADO", "FACTURA_", "CAJA_", "SERIE_"};
+constexpr const char* kContado[] = {"CONTADO", "FACTURA_", "SERIE_"};
+constexpr const char* kCambioObs[] = {"CAMBIO", "OBSERVACIONES", "FACTURA_", "SERIE_"};
+
+const columnas::Registro kRegistroInsert{"FACTURA", "insert (POS invoice)", kInsert};
+const columnas::Registro kRegistroUpdate{"FACTURA", "update (POS invoice)", kUpdate};
+const columnas::Registro kRegistroValidado{"FACTURA", "update (POS validado)", kFlagValidado};
+const columnas::Registro kRegistroContado{"FACTURA", "update (POS contado)", kContado};
+const columnas::Registro kRegistroCambio{"FACTURA", "update (POS cambio)", kCambioObs};
+// The payment split's rows, written by the point-of-sale documents' shared
+// machinery.
+constexpr const char* kColumnasFacturaFP[] = {
+    "SERIE_", "FACTURA_", "NUMERO", "FORMAPAGO_", "DESCFORMAPAGO", "CTACONTABLEFP", "IMPORTE"};
+const columnas::Registro kRegistroFacturaFP{"FACTURA_FP", "insert", kColumnasFacturaFP};
+
+constexpr const char* kSelect =
+    "SELECT * FROM FACTURA WHERE FACTURA_ = :FACTURA_ AND SERIE_ = :SERIE_";
+constexpr const char* kDelete =
+    "DELETE FROM FACTURA WHERE factura_ = :factura_ AND caja_ = :caja_ AND serie_ = :serie_";
+// By number and series, as the update and the load find the invoice: an
+// update that moved the invoice to another till must not leave the lines
+// written under the old one beside the rewritten ones.
+constexpr const char* kDeleteLineas =
+    "DELETE FROM LINEAFACTURA WHERE factura_ = :factura_ AND serie_ = :serie_";
+constexpr const char* kSelectCaja =
+    "SELECT CAJA_ FROM FACTURA WHERE FACTURA_ = :FACTURA_ AND SERIE_ = :SERIE_";
+constexpr const char* kUpdateTicketBai =
+    "UPDATE FACTURA SET TICKETBAI_ID = :TICKETBAI_ID WHERE FACTURA_ = :FACTURA_ AND CAJA_ = "
+    ":CAJA_ AND SERIE_ = :SERIE_";
+constexpr const char* kNumerosUsados =
+    "SELECT DISTINCT factura_ FROM factura WHERE serie_=:serie_ ORDER BY factura_ ASC";
+// The invoice's dues that a movement after the first one (a collection) or
+// a remittance reached, by series and number.
+constexpr const char* kDuesCobrados[] = {
+    "SELECT VT.VENCIMIENTO_", "FROM VENCIMIENTOTPV VT",
+    "JOIN VENCIMIENTO V ON V.VENCIMIENTO_=VT.VENCIMIENTO_",
+    "WHERE (VT.SERIE_=:SERIE_ AND VT.FACTURA_=:FACTURA_) AND ",
+    "(((SELECT MAX(MC.NUMERO) FROM MOVIMIENTOCARTERA MC WHERE MC.VENCIMIENTO_=VT.VENCIMIENTO_)>1) "
+    "OR V.REMESADO='S')"};
+
+void BindClave(db::Command& c, const F& f) {
+  c.ParamByName("FACTURA_").SetInteger(f.GetNumero());
+  c.ParamByName("SERIE_").SetInteger(Caja(f).GetSerie().GetSerie());
+}
+
+void BindClaveCaja(db::Command& c, const F& f) {
+  BindClave(c, f);
+  c.ParamByName("CAJA_").SetInteger(Caja(f).GetCaja());
+}
+
+int Ejecutar(db::Statement& sql, const std::string& texto, const F& f,
+             std::span<const char* const> nombres) {
+  sql.SetSQL(texto);
+  columnas::Asignar<F>(kCabecera, f, sql, nombres);
+  const int filas = sql.Execute();
+  sql.Close();
+  return filas;
+}
+
+int EjecutarClave(db::Statement& sql, const char* texto, const F& f, bool conCaja) {
+  sql.SetSQL(texto);
+  if (conCaja)
+    BindClaveCaja(sql, f);
+  else
+    BindClave(sql, f);
+  const int filas = sql.Execute();
+  sql.Close();
+  return filas;
+}
+
+// The till the stored header has; 0 when there is none.
+int32_t CajaGuardada(db::Statement& sql, const F& f) {
+  db::Query query(*sql.GetDatabase(), *sql.GetTransaction());
+  query.SetSQL(kSelectCaja);
+  BindClave(query, f);
+  int32_t caja = 0;
+  if (query.OpenFirst() && !query.FieldByName("CAJA_").IsNull())
+    caja = query.FieldByName("CAJA_").AsInteger();
+  query.Close();
+  return caja;
+}
+
+std::string SerieNumero(int32_t serie, int32_t numero) {
+  char texto[32];
+  std::snprintf(texto, sizeof texto, "%.4d/%.7d", static_cast<int>(serie),
+                static_cast<int>(numero));
+  return texto;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Life
 
 TFacturaTPV::TFacturaTPV() : TDocumentoTPV("TFacturaTPV", kTablasFacturaTPV) {}
 
+TFacturaTPV::~TFacturaTPV() {
+  ClearLineas();
+  // The grouped documents are the caller's.
+  DocumentosAgrupados.clear();
+  vencimiento_.reset();
+  LiberarTicketBai();
+}
+
 void TFacturaTPV::EnlazarVencimiento(TVencimientoTPV& vencimiento) {
   vencimiento.SetFacturaTPV(this);
+}
+
+bool TFacturaTPV::EscribeRapel(const TLineaVenta& linea) const { return linea.ConTicket; }
+
+void TFacturaTPV::LiberarTicketBai() {
+  ticketBai_ = nullptr;
+  ticketBaiPropio_.reset();
+}
+
+TLineaVenta* TFacturaTPV::GetLinea(int index) const {
+  return lineas_->at(static_cast<size_t>(index)).get();
+}
+
+int TFacturaTPV::GetNumLineas() const {
+  int n = 0;
+  for (const auto& linea : *lineas_)
+    if (linea) ++n;
+  return n;
+}
+
+// ---------------------------------------------------------------------------
+// Loading
+
+int TFacturaTPV::Select(db::Query& query) {
+  query.SetSQL(kSelect);
+  BindClave(query, *this);
+  query.Open();
+  int count = 0;
+  if (!query.IsEmpty()) {
+    count = query.RecordCount();
+    SetDatos(query);
+  }
+  query.Close();
+  LoadFormasPago(query);
+  return count;
+}
+
+void TFacturaTPV::SetDatos(db::Command& row) {
+  db::Query segunda(*row.GetDatabase(), *row.GetTransaction());
+  columnas::CargarColumnas<F>(kCabecera, *this, row, kCargaClave);
+  GetCliente().Select(segunda);
+  // The name, tax number and discount the invoice was made out with, over
+  // the customer's current ones.
+  columnas::CargarColumnas<F>(kCabecera, *this, row, kCargaImportes);
+  columnas::CargarColumnas<F>(kCabecera, *this, row, kCargaOpcionales);
+
+  // The list the constructor made is filled, never replaced: a caller's
+  // pointer to it stays good.
+  LoadLineas(segunda);
+  LoadVencimiento(segunda);
+
+  LiberarTicketBai();
+  ticketBaiPropio_ = TTicketBai::CargarDeDocumento(row, segunda, TICKETBAI_ID);
+  ticketBai_ = ticketBaiPropio_.get();
+}
+
+bool TFacturaTPV::ReloadCabecera(db::Query& query) {
+  query.SetSQL(kSelect);
+  BindClave(query, *this);
+  query.Open();
+  query.Last();
+  const bool uno = query.RecordCount() == 1;
+  query.Close();
+  return uno;
+}
+
+int TFacturaTPV::LoadLineas(db::Query& query) {
+  return lineas_tpv::Cargar(*this, query, lineas_tpv::Tabla::FacturaTPV);
+}
+
+// ---------------------------------------------------------------------------
+// Writing
+
+int TFacturaTPV::Insert(db::Statement& sql) {
+  // A text too long for its column stops the insert before any statement.
+  columnas::CheckAnchos<F>(kCabecera, *this, kInsert);
+  static const std::string texto = columnas::TextoInsert("FACTURA", kInsert);
+  const int filas = Ejecutar(sql, texto, *this, kInsert);
+  SaveLineas(sql);
+  // The customer object may have been loaded long before the sale closed:
+  // its stored balance is read again, so that the due adds to what another
+  // document wrote meanwhile instead of overwriting it.
+  RecargarSaldoCliente(sql);
+  InsertVencimiento(sql);
+  InsertFormasPago(sql);
+  SetNuevo(false);
+  SetModificado(false);
+  Notificar(OnCambio);
+  return filas;
+}
+
+int TFacturaTPV::SaveLineas(db::Statement& sql) {
+  SetContadorLineas(0);
+  for (size_t i = 0; i < lineas_->size(); ++i) {
+    TLineaVenta* linea = (*lineas_)[i].get();
+    if (!linea) continue;
+    linea->Owner = this;
+    linea->SetNumLin(static_cast<int32_t>(i));
+    linea->Save(sql, "LINEAFACTURA");
+  }
+  return static_cast<int>(lineas_->size());
+}
+
+int TFacturaTPV::Update(db::Statement& sql) {
+  columnas::CheckAnchos<F>(kCabecera, *this, kUpdate);
+  const int32_t cajaGuardada = CajaGuardada(sql, *this);
+  static const std::string texto =
+      columnas::TextoUpdate("FACTURA", kUpdate, {"FACTURA_", "SERIE_"});
+  const int filas = Ejecutar(sql, texto, *this, kUpdate);
+  DeleteLineas(sql);
+  SaveLineas(sql);
+  DeleteFormasPago(sql);
+  InsertFormasPago(sql);
+  // The dues are linked under the till the invoice was stored with: moved to
+  // another till, it loses them there too, or the customer would owe the
+  // amount on account twice.
+  TCaja& caja = Caja(*this);
+  if (cajaGuardada != 0 && cajaGuardada != caja.GetCaja()) {
+    struct Restaurar {
+      TCaja& caja;
+      int32_t codigo;
+      ~Restaurar() { caja.SetCaja(codigo); }
+    } restaurar{caja, caja.GetCaja()};
+    caja.SetCaja(cajaGuardada);
+    DeleteVencimientos(sql);
+  }
+  DeleteVencimientos(sql);
+  if (CUENTA != 0) {
+    {
+      db::Query query(*sql.GetDatabase(), *sql.GetTransaction());
+      BuildVencimiento(query, CUENTA);
+      // The due reads the customer's current balance.
+      GetCliente().Select(query);
+    }
+    InsertVencimiento(sql);
+  }
+  return filas;
+}
+
+int TFacturaTPV::Delete(db::Statement& sql) {
+  bool cobrados = false;
+  {
+    db::Query query(*sql.GetDatabase(), *sql.GetTransaction());
+    query.ClearSQL();
+    for (const char* linea : kDuesCobrados) query.AddSQL(linea);
+    BindClave(query, *this);
+    query.Open();
+    cobrados = !query.IsEmpty();
+    query.Close();
+  }
+  if (cobrados) {
+    ui::ShowMessage("Eliminar factura",
+                    "No se puede eliminar la factura " +
+                        SerieNumero(Caja(*this).GetSerie().GetSerie(), GetNumero()) +
+                        " ya que tiene vencimientos cobrados y/o remesados",
+                    ui::MsgIcon::Warning, ui::mbOK);
+    return 0;
+  }
+  DeleteLineas(sql);
+  DeleteVencimientos(sql);
+  // The payments go with the invoice: the first-gap numbering hands the
+  // freed number to the next invoice, which would otherwise load these.
+  DeleteFormasPago(sql);
+  return EjecutarClave(sql, kDelete, *this, true);
+}
+
+int TFacturaTPV::DeleteLineas(db::Statement& sql) {
+  return EjecutarClave(sql, kDeleteLineas, *this, false);
+}
+
+int TFacturaTPV::UpdateValidado(db::Statement& sql) {
+  static const std::string texto =
+      columnas::TextoUpdate("FACTURA", kFlagValidado, {"FACTURA_", "CAJA_", "SERIE_"});
+  return Ejecutar(sql, texto, *this, kFlagValidado);
+}
+
+int TFacturaTPV::UpdateTicketBaiId(db::Statement& sql) {
+  sql.SetSQL(kUpdateTicketBai);
+  sql.ParamByName("TICKETBAI_ID").SetString(std::to_string(TICKETBAI_ID));
+  BindClaveCaja(sql, *this);
+  const int filas = sql.Execute();
+  sql.Close();
+  return filas;
+}
+
+int TFacturaTPV::UpdateContado(db::Statement& sql) {
+  static const std::string texto =
+      columnas::TextoUpdate("FACTURA", kContado, {"FACTURA_", "SERIE_"});
+  return Ejecutar(sql, texto, *this, kContado);
+}
+
+int TFacturaTPV::UpdateCambioObservaciones(db::Statement& sql) {
+  columnas::CheckAnchos<F>(kCabecera, *this, kCambioObs);
+  static const std::string texto =
+      columnas::TextoUpdate("FACTURA", kCambioObs, {"FACTURA_", "SERIE_"});
+  return Ejecutar(sql, texto, *this, kCambioObs);
+}
+
+// ---------------------------------------------------------------------------
+// Numbers
+
+Variant TFacturaTPV::GetPrimerNumeroLibre(db::Query& query) {
+  const int32_t serie = Caja(*this).GetSerie().GetSerie();
+  const TNumerosUsados usados{
+      kNumerosUsados, "", [serie](db::Command& c) { c.ParamByName("serie_").SetInteger(serie); }};
+  const int32_t numero = TNumeracion::PrimerNumeroLibre(query, usados, 1);
+  SetNumero(numero);
+  return Variant(static_cast<int64_t>(numero));
+}
+
+// ---------------------------------------------------------------------------
+// Totals
+
+void TFacturaTPV::CalculateTotales(db::Query&) {
+  BASE = 0;
+  CUANTIAIVA = 0;
+  CUANTIARECARGO = 0;
+  SetTotal(0);
+  double bruto = 0;
+  for (const auto& linea : *lineas_) {
+    if (!linea) continue;
+    BASE += linea->GetBase();
+    CUANTIAIVA += linea->GetImporteIva();
+    CUANTIARECARGO += linea->GetImporteRecargo();
+    bruto += linea->GetImporteTotal();
+  }
+
+  if (DocumentosAgrupados.empty()) {
+    const double d = GetCliente().GetDatos().DTO;
+    if (d == 0) {
+      PORDTO = 0;
+      IMPORTEDTO = 0;
+    } else {
+      PORDTO = d;
+      IMPORTEDTO = BASE * d / 100;
+      BASE = BASE - BASE * d / 100;
+      CUANTIAIVA = CUANTIAIVA - CUANTIAIVA * d / 100;
+      CUANTIARECARGO = CUANTIARECARGO - CUANTIARECARGO * d / 100;
+    }
+  } else {
+    PORDTO = 0;
+    IMPORTEDTO = 0;
+    BASE = 0;
+    CUANTIAIVA = 0;
+    CUANTIARECARGO = 0;
+    for (const TDocumentoVenta* documento : DocumentosAgrupados) {
+      if (!documento) continue;
+      IMPORTEDTO += documento->IMPORTEDTO;
+      BASE += documento->BASE;
+      CUANTIAIVA += documento->CUANTIAIVA;
+      CUANTIARECARGO += documento->CUANTIARECARGO;
+    }
+  }
+
+  SetTotal(BASE + CUANTIAIVA + CUANTIARECARGO);
+  // The grouped documents carry their discount as an amount: it becomes the
+  // percentage the total lost against the lines' gross sum.
+  if (GetTotal() != 0 && IMPORTEDTO != 0 && PORDTO == 0 && bruto != 0)
+    PORDTO = RoundDecimales((1 - GetTotal() / bruto) * 100, 2);
+
+  SetTotal(RoundDecimales(GetTotal(), 2));
+  CUANTIAIVA = RoundDecimales(CUANTIAIVA, 2);
+  CUANTIARECARGO = RoundDecimales(CUANTIARECARGO, 2);
+  BASE = GetTotal() - (CUANTIAIVA + CUANTIARECARGO);
+  APAGAR = GetTotal() - BONIFICACION;
 }
