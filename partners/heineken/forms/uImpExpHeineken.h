@@ -1,5 +1,6 @@
 #pragma once
 #include <chrono>
+#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "partners/core/EstadoProceso.h"
 #include "partners/core/RegistrosCargados.h"
 #include "partners/forms/FormularioSocio.h"
+#include "partners/heineken/EscritorHeineken.h"
 #include "platform/report/qt/InformeQt.h"
 #include "platform/ui/DialogService.h"
 
@@ -207,6 +209,19 @@ public:
   // Writes the rows of lvClientesExport to <code>CLIENTES.DAT in the export
   // folder; raises the error that stopped it (no file written then).
   void ExportClientes();
+  // Writes the rows of lvAlbaranesExport and the grouped query Query1 to
+  // <code>ALBAT_02.DAT, ALBAT_01.DAT and ALBAT_00.DAT and stamps every
+  // exported line with the next summary number, all in the main
+  // transaction: committed, the number advanced and the files moved into
+  // place when everything went through; rolled back, and the files on disk
+  // as they were, otherwise.
+  void ExportAlbaranes();
+  void WriteAlbat02();
+  void WriteAlbat01();
+  void WriteAlbat00();
+  // Marks one line as sent under `resumen`; false when no row changed (the
+  // line is gone since the filter).
+  bool StampAlbaranResumen(int serie, int numero, int resumen, int linea);
 
   // ---- the imports ("Importar"), whose steps live in
   // partners/heineken/ImportacionHeineken
@@ -249,6 +264,13 @@ private:
   static void MuestraPagina(QTabWidget* tabs, int indice);
   // The imports' view of this window; raises without an open company.
   TContextoHeineken ContextoImportacion(TExListView* lista);
+  // The delivery-note export's pieces: the values its records take, one
+  // file held back under a temporary name until the commit (false after a
+  // No to the overwrite question), and the error box of a file.
+  heineken::TParametrosAlbaranes ParametrosAlbaranes() const;
+  bool GuardaAlbat(const char* fichero, const std::vector<std::string>& registros);
+  void ErrorAlbat(const char* fichero, const std::exception& e);
+  std::vector<std::unique_ptr<heineken::TFicheroTemporal>> albatPendientes_;
 
   TEstadoProceso estado_{false};
   std::unique_ptr<TVistaForm> vista_;
