@@ -351,3 +351,84 @@ std::string RegistroAlbat00(const std::vector<std::string_view>& celdas,
 }
 
 }  // namespace heineken
+
+// ---- VENTAS.DAT
+
+namespace heineken {
+
+namespace {
+
+constexpr const char* kFormatoUnidades = "###########0.##0";
+constexpr const char* kFormatoImporte = "##########0.#0";
+
+std::string UnidadesVenta(double unidades, std::string_view campo) {
+  return NumeroConSigno(unidades, kFormatoUnidades, 16, campo);
+}
+
+// Positions 1-58 and 207-208, the same in a group's record and a closing.
+void EscribeCabeceraVenta(TRegistroHeineken& r, const TParametrosVentas& p, std::string_view anio,
+                          std::string_view mes, std::string_view tipo, std::string_view cliente,
+                          std::string_view referencia, R relleno) {
+  r.Escribe(F(kCampoConcesionario, 1, 10, R::Ceros), p.concesionario);
+  r.Escribe(F("Fecha", 11, 4, relleno), anio);
+  r.Escribe(F("Fecha", 15, 2, relleno), mes);
+  r.Escribe(F("Tipo Cli.", 17, 1, R::Ceros), tipo);
+  r.Escribe(F("", 18, 2, R::Fijo), "00");
+  r.Escribe(F("Cod. Cli.", 20, 8, R::Ceros), cliente);
+  r.Escribe(F("", 28, 10, R::Fijo), "0000000000");
+  r.Escribe(F("", 38, 3, R::Fijo), "EUR");
+  r.Escribe(F("Ref. HESA", 41, 18, R::Ceros), referencia);
+  r.Escribe(F("Fecha Env.", 207, 2, R::Ceros), p.mesCompleto ? "99" : p.diaEnvio);
+}
+
+}  // namespace
+
+double NumeroCelda(std::string_view celda) {
+  return StrToFloat(Trim(StringReplaceAll(std::string(celda), "€", "")));
+}
+
+void TSumasVenta::Suma(const std::vector<std::string_view>& c) {
+  auto n = [&](int i) { return NumeroCelda(Celda(c, i)); };
+  const double udsProm = n(cveUdsProm), impProm = n(cveImpProm);
+  udsEntregadas += n(cveUdsEntreg) + udsProm;
+  impEntregado += n(cveImpEnt) + impProm;
+  udsDevueltas += n(cveUdsDev);
+  impDevuelto += n(cveImpDev);
+  udsPromocion += udsProm;
+  impPromocion += impProm;
+  descuento += n(cveImpDto);
+}
+
+std::string ImporteVenta(double importe, std::string_view campo) {
+  return NumeroConSigno(importe, kFormatoImporte, 14, campo);
+}
+
+std::string RegistroVenta(const std::vector<std::string_view>& primera, const TSumasVenta& s,
+                          std::string_view rapel, const TParametrosVentas& p) {
+  const std::string_view fecha = Celda(primera, cveFecha);
+  TRegistroHeineken r(kLargoVenta);
+  EscribeCabeceraVenta(r, p, Trozo(fecha, 6, 4), Trozo(fecha, 3, 2), Celda(primera, cveTipoCli),
+                       Celda(primera, cveCodCli), Celda(primera, cveRefHesa), R::Texto);
+  r.Escribe(F("Uds. Entreg.", 59, 16, R::Fijo), UnidadesVenta(s.udsEntregadas, "Uds. Entreg."));
+  r.Escribe(F("Uds. Dev.", 75, 16, R::Fijo), UnidadesVenta(s.udsDevueltas, "Uds. Dev."));
+  r.Escribe(F("Uds. Prom.", 91, 16, R::Fijo), UnidadesVenta(s.udsPromocion, "Uds. Prom."));
+  r.Escribe(F("", 107, 16, R::Fijo), std::string(16, '0'));
+  r.Escribe(F("Imp. Ent.", 123, 14, R::Fijo), ImporteVenta(s.impEntregado, "Imp. Ent."));
+  r.Escribe(F("Imp. Dev.", 137, 14, R::Fijo), ImporteVenta(s.impDevuelto, "Imp. Dev."));
+  r.Escribe(F("Imp. Prom.", 151, 14, R::Fijo), ImporteVenta(s.impPromocion, "Imp. Prom."));
+  r.Escribe(F("", 165, 14, R::Fijo), std::string(14, '0'));
+  r.Escribe(F("Imp. Dto.", 179, 14, R::Fijo), ImporteVenta(s.descuento, "Imp. Dto."));
+  r.Escribe(F("Rapel", 193, 14, R::Fijo), rapel);
+  return r.Texto();
+}
+
+std::string RegistroCierreRapel(const TCierreRapel& c, const TParametrosVentas& p) {
+  TRegistroHeineken r(kLargoVenta);
+  EscribeCabeceraVenta(r, p, p.anioEnvio, p.mesEnvio, c.tipoCliente, c.cliente, c.referencia,
+                       R::Ceros);
+  r.Escribe(F("", 59, 134, R::Fijo), std::string(134, '0'));
+  r.Escribe(F("Rapel", 193, 14, R::Fijo), ImporteVenta(c.importe));
+  return r.Texto();
+}
+
+}  // namespace heineken

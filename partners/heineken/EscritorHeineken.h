@@ -192,4 +192,74 @@ std::string RegistroAlbat01(std::string_view fecha, std::string_view referencia,
 std::string RegistroAlbat00(const std::vector<std::string_view>& celdas,
                             const TParametrosAlbaranes& p);
 
+// ---- VENTAS.DAT
+
+inline constexpr const char* kFicheroVentas = "VENTAS.DAT";
+inline constexpr int kLargoVenta = 208;
+// Positions 193-206 of a group without a rebate paid.
+inline constexpr const char* kSinRapel = "00000000000000";
+
+// The cells of a row of the sales export list, after the caption; the last
+// two have no column.
+enum TCeldaVentaExport {
+  cveFecha,
+  cveTipoCli,
+  cveCodCli,
+  cveArticulo,
+  cveRefHesa,
+  cveUdsEntreg,
+  cveImpEnt,
+  cveUdsDev,
+  cveImpDev,
+  cveUdsProm,
+  cveImpProm,
+  cveImpDto,
+  cveRapelCodigo,
+  cveRapelGenerado,
+  kCeldasVentaExport
+};
+
+// A quantity or amount cell as a number: every "€" removed, trimmed, read
+// with the decimal comma. Raises Exception for anything else.
+double NumeroCelda(std::string_view celda);
+
+// The sums of a group of rows of one customer and article.
+struct TSumasVenta {
+  double udsEntregadas = 0;  // delivered plus promotional
+  double impEntregado = 0;
+  double udsDevueltas = 0;
+  double impDevuelto = 0;
+  double udsPromocion = 0;
+  double impPromocion = 0;
+  double descuento = 0;
+  // Adds a row's cells (TCeldaVentaExport order).
+  void Suma(const std::vector<std::string_view>& celdas);
+};
+
+// What the sales records take from the window besides the rows.
+struct TParametrosVentas {
+  std::string concesionario;  // edCodigoConcesionario
+  bool mesCompleto = true;
+  std::string anioEnvio, mesEnvio, diaEnvio;
+};
+
+// Sign and 13 digits of an amount with two decimals ("0" "0000000002550"
+// for 25.5): the rebate field of an amount paid.
+std::string ImporteVenta(double importe, std::string_view campo = "Rapel");
+
+// The record of a group: the first row's cells, the group's sums and the
+// text of positions 193-206 (kSinRapel or ImporteVenta of what was paid).
+// Raises Exception for a value that does not fit its slot.
+std::string RegistroVenta(const std::vector<std::string_view>& primera, const TSumasVenta& sumas,
+                          std::string_view rapel, const TParametrosVentas& p);
+
+// A rebate closed with an amount, as its closing record carries it.
+struct TCierreRapel {
+  std::string tipoCliente;  // the customer's TIPOCLIENTE_HEINEKEN
+  std::string cliente;      // the customer's code
+  std::string referencia;   // Heineken's article reference; "" for none
+  double importe = 0;       // paid at closing
+};
+std::string RegistroCierreRapel(const TCierreRapel& cierre, const TParametrosVentas& p);
+
 }  // namespace heineken

@@ -14,13 +14,18 @@
 #include <QTabWidget>
 
 #include "config/ConfigAlmacen.h"
+#include "model/articles/Articulo.h"
+#include "model/parties/Cliente.h"
+#include "model/pricing/Rapel.h"
 #include "partners/forms/ModeloRegistros.h"
 #include "partners/heineken/EscritorHeineken.h"
 #include "partners/heineken/FicherosHeineken.h"
 #include "partners/heineken/forms/uFFiltroAlbaranesHeineken.h"
 #include "partners/heineken/forms/uFFiltroClientesHeineken.h"
 #include "partners/heineken/forms/uFFiltroVentasHeineken.h"
+#include "partners/heineken/forms/uFPideRapelCobrado.h"
 #include "partners/heineken/forms/uImpExpHeineken.h"
+#include "platform/core/DateTime.h"
 #include "platform/core/Exception.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/core/TextUtils.h"
@@ -108,6 +113,8 @@ void TFImpExpHeineken::bbExportarClick() {
       ExportClientes();
     } else if (pcExport->currentIndex() == kPaginaAlbaranes) {
       ExportAlbaranes();
+    } else if (pcExport->currentIndex() == kPaginaVentas) {
+      ExportVentas();
     }
   } catch (const std::exception& e) {
     ui::ShowMessage(S(windowTitle()), e.what(), ui::MsgIcon::Stop, ui::mbOK);
@@ -654,6 +661,221 @@ void TFImpExpHeineken::ExportAlbaranes() {
     ui::ShowMessage("Exportación de Albaranes", texto, ui::MsgIcon::None, ui::mbOK);
   } catch (...) {
     termina();
+    throw;
+  }
+}
+
+// ---- the sales file
+
+namespace {
+
+// The open rebates whose period ended in the export month or in the two
+// months before; the first day of the export month is bound once and used
+// by both conditions.
+constexpr const char* kSqlRapelesACerrar =
+    "SELECT RAPEL_ FROM RAPEL\n"
+    "WHERE DATEDIFF (MONTH, FECHAFIN, CAST(:INICIO_MES AS DATE)) >= 0 and "
+    "DATEDIFF (MONTH, FECHAFIN, CAST(:INICIO_MES AS DATE)) <= 2\n"
+    "AND (CERRADO != 'S' OR CERRADO IS NULL)";
+
+}  // namespace
+
+heineken::TParametrosVentas TFImpExpHeineken::ParametrosVentas() const {
+  heineken::TParametrosVentas p;
+  p.concesionario = S(edCodigoConcesionario->text());
+  p.mesCompleto = MesCompleto;
+  p.anioEnvio = AnioEnvio;
+  p.mesEnvio = MesEnvio;
+  p.diaEnvio = DiaEnvio;
+  return p;
+}
+
+bool TFImpExpHeineken::PagoRapel(db::Query& rapeles, int codigo, double generado, size_t ultima,
+                                 bool& preguntar, double& aceptado) {
+  using namespace heineken;
+  double importe = generado;
+  int resultado = 1;
+  if (preguntar) {
+    TFPideRapelCobrado dialogo(nullptr);
+    resultado = dialogo.Execute("LINEA_RAPEL", codigo, importe,
+                                std::string(ventasExport_.SubItem(ultima, cveArticulo)));
+    preguntar = !dialogo.NoPreguntar;
+  }
+  if (resultado != 1) return false;
+  // Loaded also without a dialog: a rebate that is gone pays nothing.
+  TRapel rapel;
+  rapel.SetRapel(codigo);
+  const bool existe = rapel.Select(rapeles) > 0;
+  rapeles.Close();
+  if (!existe) return false;
+  aceptado = importe;
+  // A day-based export only tells Heineken; the month's settles the payment.
+  if (!MesCompleto) return true;
+  const std::string_view fecha = ventasExport_.SubItem(ultima, cveFecha);
+  const std::string mes(fecha.substr(std::min<size_t>(3, fecha.size()), 2));
+  const std::string anio(fecha.substr(std::min<size_t>(6, fecha.size()), 4));
+  // The column holds 250 characters: a full reference loses the new entry.
+  const std::string referencia =
+      QString::fromStdString(rapel.GetReferenciaPago() + FormatFloat("0.#0", importe) +
+                             " en Liq. " + mes + "/" + anio + "; ")
+          .left(250)
+          .toStdString();
+  rapel.SetImportePagado(rapel.GetImportePagado() + importe);
+  rapel.SetReferenciaPago(referencia);
+  rapel.Update(*SQLAux);
+  return true;
+}
+
+void TFImpExpHeineken::CloseRapeles(std::vector<std::string>& registros) {
+  using namespace heineken;
+  TConexionFormularios& c = ConexionFormularios();
+  if (c.AlmacenDB == nullptr || c.IBTransactionAux == nullptr || !SQLAux)
+    throw Exception("No hay ninguna base de datos abierta.");
+  db::Query candidatos(*c.AlmacenDB, *c.IBTransactionAux);
+  db::Query rapeles(*c.AlmacenDB, *c.IBTransactionAux);
+  candidatos.SetSQL(kSqlRapelesACerrar);
+  candidatos.ParamByName("INICIO_MES")
+      .SetDateTime(EncodeDate(StrToInt(AnioEnvio), StrToInt(MesEnvio), 1));
+  std::vector<int> codigos;
+  candidatos.ForEachRow(
+      [&](db::Query& q) { codigos.push_back(q.FieldByName("RAPEL_").AsInteger()); });
+  const TParametrosVentas p = ParametrosVentas();
+  TConfigAlmacen* cfg = c.ConfigAlmacen;
+  const std::string proveedor = cfg != nullptr ? cfg->GetCodigoProveedorERPHeineken() : "0";
+  for (int codigo : codigos) {
+    TRapel rapel;
+    rapel.SetRapel(codigo);
+    const bool existe = rapel.Select(rapeles) > 0;
+    rapeles.Close();
+    if (!existe) continue;
+    double importe = rapel.GetImporteGenerado() - rapel.GetImportePagado();
+    if (importe == 0) continue;
+    int resultado = 2;
+    {
+      TFPideRapelCobrado dialogo(nullptr);
+      resultado = dialogo.Execute("CIERRE_RAPEL", codigo, importe, "");
+    }
+    if (resultado != 1) continue;
+    // Only the closed mark changes: what is paid at closing goes to the
+    // file, not into the rebate.
+    rapel.SetCerrado(true);
+    rapel.Update(*SQLAux);
+    if (importe == 0) continue;
+    TCierreRapel cierre;
+    if (const TCliente* cliente = rapel.GetCliente()) {
+      cierre.tipoCliente = cliente->GetDatos().TIPOCLIENTE_HEINEKEN;
+      cierre.cliente = std::to_string(cliente->GetCliente());
+    }
+    if (const TArticulo* articulo = rapel.GetArticulo())
+      cierre.referencia = articulo->GetRefProveedor();
+    else
+      cierre.referencia = rapel.GetRefProveedor(rapeles, proveedor);
+    rapeles.Close();
+    cierre.importe = importe;
+    registros.push_back(RegistroCierreRapel(cierre, p));
+  }
+}
+
+void TFImpExpHeineken::ExportVentas() {
+  using namespace heineken;
+  TConexionFormularios& c = ConexionFormularios();
+  if (c.AlmacenDB == nullptr || c.IBTransactionAux == nullptr || !SQLAux)
+    throw Exception("No hay ninguna base de datos abierta.");
+  const TEstadoProceso::TEjecucion ejecucion(estado_);
+  if (!ejecucion) return;
+  // Payments and closings of this export stand or fall with its file.
+  db::TransactionScope transaccion(*c.IBTransactionAux);
+  db::Query rapeles(*c.AlmacenDB, *c.IBTransactionAux);
+  std::vector<std::string> registros;
+  ui::CursorEspera cursor;
+  const size_t filas = ventasExport_.Count();
+  estado_.InicioProgreso(static_cast<int>(filas));
+  SetProcesando(true);
+  SetContador(kLineasVentaExportadas, 0);
+  const TParametrosVentas p = ParametrosVentas();
+  bool preguntar = true;
+  auto celdasFila = [this](size_t i, std::vector<std::string_view>& celdas) {
+    celdas.clear();
+    for (size_t k = 0; k < kCeldasVentaExport; ++k) celdas.push_back(ventasExport_.SubItem(i, k));
+  };
+  try {
+    std::vector<std::string_view> celdas;
+    // The first row's cells are kept as text: marking a row exported
+    // rewrites the store its views point into.
+    std::vector<std::string> primeraTexto;
+    std::vector<std::string_view> primera;
+    for (size_t i = 0; i < filas && Procesando(); ++i) {
+      celdasFila(i, celdas);
+      primeraTexto.assign(celdas.begin(), celdas.end());
+      primera.assign(primeraTexto.begin(), primeraTexto.end());
+      TSumasVenta sumas;
+      // Each rebate code of the group with what its lines generated, in the
+      // order the codes appear.
+      std::vector<std::pair<int, double>> generados;
+      for (;;) {
+        celdasFila(i, celdas);
+        sumas.Suma(celdas);
+        const std::string codigo = Trim(std::string(celdas[cveRapelCodigo]));
+        const int rapel = codigo.empty() ? 0 : StrToInt(codigo);
+        const double generado = NumeroCelda(celdas[cveRapelGenerado]);
+        auto it = std::find_if(generados.begin(), generados.end(),
+                               [rapel](const auto& g) { return g.first == rapel; });
+        if (it == generados.end())
+          generados.emplace_back(rapel, generado);
+        else
+          it->second += generado;
+        ventasExport_.SetCaption(i, "Línea de venta exportada.");
+        ventasExport_.SetImagen(i, kIconoHecho);
+        estado_.PasoProgreso();
+        estado_.Suma(kLineasVentaExportadas);
+        if (i + 1 >= filas || ventasExport_.SubItem(i + 1, cveCodCli) != primera[cveCodCli] ||
+            ventasExport_.SubItem(i + 1, cveArticulo) != primera[cveArticulo])
+          break;
+        ++i;
+      }
+      // The slots are checked before anyone is asked about the rebate.
+      std::string registro = RegistroVenta(primera, sumas, kSinRapel, p);
+      double pagado = 0;
+      bool hayPago = false;
+      for (const auto& [codigo, generado] : generados) {
+        double aceptado = 0;
+        if (generado != 0 && PagoRapel(rapeles, codigo, generado, i, preguntar, aceptado)) {
+          pagado += aceptado;
+          hayPago = true;
+        }
+      }
+      if (hayPago) registro = RegistroVenta(primera, sumas, ImporteVenta(pagado), p);
+      registros.push_back(std::move(registro));
+      estado_.SetEstado(std::to_string(filas) + " líneas de venta filtradas. " +
+                        std::to_string(Contador(kLineasVentaExportadas)) + " exportadas. ");
+      estado_.ProcesaEventos();
+    }
+    // A stop by a page change still writes what was built, with its payments.
+    if (MesCompleto) CloseRapeles(registros);
+    const std::string carpeta = S(edDirectorioExport->text());
+    const std::string nombre = NombreExportacion(S(edCodigoTransmision->text()), kFicheroVentas);
+    std::error_code ec;
+    if (std::filesystem::exists(std::filesystem::path(carpeta) / nombre, ec)) {
+      cursor.Termina();
+      if (ui::ShowMessage(S(windowTitle()),
+                          "El fichero " + nombre +
+                              " ya existe en el directorio seleccionado.\n¿Desea sobreescribirlo?",
+                          ui::MsgIcon::Information, ui::mbYesNo) != ui::ModalResult::Yes) {
+        estado_.FinProgreso();
+        return;  // the scope rolls the payments and closings back
+      }
+    }
+    TFicheroTemporal fichero(carpeta, nombre, registros);
+    transaccion.Commit();
+    fichero.Coloca();
+    estado_.FinProgreso();
+    cursor.Termina();
+    ui::ShowMessage(S(windowTitle()),
+                    "Exportación de ventas completada. " +
+                        std::to_string(Contador(kLineasVentaExportadas)) + " ventas exportadas. ",
+                    ui::MsgIcon::None, ui::mbOK);
+  } catch (...) {
+    estado_.FinProgreso();
     throw;
   }
 }

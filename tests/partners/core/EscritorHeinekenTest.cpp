@@ -370,3 +370,127 @@ TEST(RegistrosAlbaranHeineken, AValueTooLongForItsSlotOrAQuantityThatIsNoNumberI
 }
 
 }  // namespace
+
+namespace {
+
+// ---- VENTAS.DAT
+
+// The Part's row: 15/03/2024, customer 123 of type 2, reference 98765, 10
+// units for 25.50 €, discount 1.20 €, no rebate.
+struct FilaVenta {
+  std::vector<std::string> celdas = {"15/03/2024", "2",   "123", "A1",  "98765", "10", "25,5 €",
+                                     "0",          "0 €", "0",   "0 €", "1,2 €", "0",  "0 €"};
+  std::vector<std::string_view> Vista() const { return {celdas.begin(), celdas.end()}; }
+};
+
+TParametrosVentas Mes(bool completo = true) {
+  return {.concesionario = "999",
+          .mesCompleto = completo,
+          .anioEnvio = "2024",
+          .mesEnvio = "3",
+          .diaEnvio = "7"};
+}
+
+const std::string kZ13(13, '0'), kZ14(14, '0'), kZ15(15, '0'), kZ16(16, '0');
+
+TEST(RegistroVentaHeineken, ThePartsExampleWholeMonthAndDayBased) {
+  const FilaVenta f;
+  TSumasVenta s;
+  s.Suma(f.Vista());
+  const std::string esperado =
+      "0000000999"
+      "2024"
+      "03"
+      "2"
+      "00"
+      "00000123"
+      "0000000000"
+      "EUR"
+      "000000000000098765"
+      "0"
+      "000000000010000"
+      "0" +
+      kZ15 + "0" + kZ15 + kZ16 + "0" + "0000000002550" + "0" + kZ13 + "0" + kZ13 + kZ14 + "0" +
+      "0000000000120" + kZ14;
+  EXPECT_EQ(RegistroVenta(f.Vista(), s, kSinRapel, Mes()), esperado + "99");
+  EXPECT_EQ(RegistroVenta(f.Vista(), s, kSinRapel, Mes(false)), esperado + "07");
+  EXPECT_EQ(RegistroVenta(f.Vista(), s, ImporteVenta(12.34), Mes()).substr(192),
+            "0000000000123499");
+}
+
+TEST(RegistroVentaHeineken, SumsOfPromotionsReturnsAndDiscounts) {
+  FilaVenta entrega, promocion, devolucion;
+  promocion.celdas = {"16/03/2024", "2",   "123", "A1",    "98765", "0", "0 €",
+                      "0",          "0 €", "4",   "8,5 €", "0 €",   "0", "0 €"};
+  devolucion.celdas = {"17/03/2024", "2",      "123", "A1",  "98765",  "0", "0 €",
+                       "-3",         "-7,5 €", "0",   "0 €", "-0,4 €", "0", "0 €"};
+  TSumasVenta s;
+  for (const FilaVenta* f : {&entrega, &promocion, &devolucion}) s.Suma(f->Vista());
+  const std::string r = RegistroVenta(entrega.Vista(), s, kSinRapel, Mes());
+  ASSERT_EQ(r.size(), 208u);
+  EXPECT_EQ(r.substr(10, 4) + r.substr(14, 2), "202403");  // the first row's date
+  // Promotions count as delivered and on their own.
+  EXPECT_EQ(r.substr(58, 16), "0000000000014000");
+  EXPECT_EQ(r.substr(74, 16), "1000000000003000");
+  EXPECT_EQ(r.substr(90, 16), "0000000000004000");
+  EXPECT_EQ(r.substr(122, 14), "00000000003400");
+  EXPECT_EQ(r.substr(136, 14), "10000000000750");
+  EXPECT_EQ(r.substr(150, 14), "00000000000850");
+  EXPECT_EQ(r.substr(178, 14), "00000000000080");
+
+  // Only returns, and a negative discount.
+  TSumasVenta d;
+  d.Suma(devolucion.Vista());
+  const std::string soloDevolucion = RegistroVenta(devolucion.Vista(), d, kSinRapel, Mes());
+  EXPECT_EQ(soloDevolucion.substr(58, 16), "0" + kZ15);
+  EXPECT_EQ(soloDevolucion.substr(122, 14), "0" + kZ13);
+  EXPECT_EQ(soloDevolucion.substr(178, 14), "10000000000040");
+
+  EXPECT_THROW(NumeroCelda("doce €"), Exception);
+}
+
+TEST(RegistroVentaHeineken, OverlongCodesAreRefused) {
+  FilaVenta f;
+  f.celdas[cveCodCli] = "123456789";
+  TSumasVenta s;
+  try {
+    RegistroVenta(f.Vista(), s, kSinRapel, Mes());
+    ADD_FAILURE() << "accepted";
+  } catch (const Exception& e) {
+    EXPECT_STREQ(e.what(), "El valor '123456789' del campo 'Cod. Cli.' no cabe en 8 posiciones.");
+  }
+  TParametrosVentas p = Mes();
+  p.concesionario = "12345678901";
+  EXPECT_THROW(RegistroVenta(FilaVenta().Vista(), s, kSinRapel, p), Exception);
+  EXPECT_THROW(
+      RegistroCierreRapel({.tipoCliente = "2", .cliente = "1", .referencia = "", .importe = 0}, p),
+      Exception);
+}
+
+TEST(RegistroVentaHeineken, ClosingRecordsCarryTheAmountPaidAtClosing) {
+  const std::string r = RegistroCierreRapel(
+      {.tipoCliente = "2", .cliente = "123", .referencia = "98765", .importe = 20}, Mes());
+  EXPECT_EQ(r,
+            "0000000999"
+            "2024"
+            "03"
+            "2"
+            "00"
+            "00000123"
+            "0000000000"
+            "EUR"
+            "000000000000098765" +
+                std::string(134, '0') + "0" + "0000000002000" + "99");
+  // No customer type, no reference: zeros.
+  EXPECT_EQ(RegistroCierreRapel(
+                {.tipoCliente = "", .cliente = "123", .referencia = "", .importe = -20}, Mes(false))
+                .substr(16),
+            "0"
+            "00"
+            "00000123"
+            "0000000000"
+            "EUR" +
+                std::string(18, '0') + std::string(134, '0') + "1" + "0000000002000" + "07");
+}
+
+}  // namespace
