@@ -284,6 +284,41 @@ TEST_F(ExportacionVentasHeinekenTest, NoToTheQuestionOrALockedRebateCommitsNothi
   EXPECT_EQ(LeeRapel(2).cerrado, "N");
 }
 
+TEST_F(ExportacionVentasHeinekenTest, ClosingWithNothingOrMoreThanOwedAndAFullReference) {
+  Inserta("UPDATE RAPEL SET REFERENCIA_PAGO = '" + std::string(250, 'x') + "' WHERE RAPEL_ = 1");
+  // Paid more than generated: the difference is offered.
+  Inserta(
+      "INSERT INTO RAPEL (RAPEL_, NOMBRE, CLIENTE_, FECHAINI, FECHAFIN, ARTICULO_, "
+      "TIPO_RAPEL, IMPORTE_GENERADO, IMPORTE_PAGADO, CERRADO) VALUES "
+      "(3, 'Marzo', 123, '2024-03-01', '2024-03-31', 'A1', 1, 80, 100, NULL)");
+  TFImpExpHeineken form;
+  Lista(form, {{"2024-03-05", 123, "A1", 1, 2, 0, 1, 12.34}}, true);
+  dialogs_.ExpectForm([](ui::ModalForm&) { return ui::ModalResult::OK; });  // the payment
+  std::string ofrecido;
+  auto cierre = [&](ui::ModalForm& f) {
+    auto& d = dynamic_cast<TFPideRapelCobrado&>(f);
+    if (d.lbArticulos->text() == "Familia: ")
+      d.edRapelPagado->SetValue(0);  // rebate 2: closed with nothing to send
+    else
+      ofrecido = d.edRapelPagado->text().toStdString();
+    return ui::ModalResult::OK;
+  };
+  dialogs_.ExpectForm(cierre);
+  dialogs_.ExpectForm(cierre);
+  dialogs_.Expect(ui::ModalResult::OK);
+  form.bbExportar->click();
+  ASSERT_EQ(dialogs_.Calls().size(), 4u);
+  EXPECT_EQ(ofrecido, "-20,00");
+  const std::string fichero = Lee(Fichero());
+  ASSERT_EQ(fichero.size(), 2 * 210u);  // the group and one closing
+  EXPECT_EQ(fichero.substr(210 + 192, 16), "1000000000200099");
+  EXPECT_EQ(LeeRapel(2).cerrado, "S");
+  EXPECT_EQ(LeeRapel(3).cerrado, "S");
+  // A reference that is full keeps its text; the payment is still recorded.
+  EXPECT_EQ(LeeRapel(1).referencia, std::string(250, 'x'));
+  EXPECT_DOUBLE_EQ(LeeRapel(1).pagado, 5 + 12.34);
+}
+
 TEST_F(ExportacionVentasHeinekenTest, TheRebateDialogReportsAMissingRebate) {
   TFPideRapelCobrado dialogo;
   double importe = 7;
