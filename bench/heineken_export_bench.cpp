@@ -15,7 +15,12 @@
 // through the raw client API in one transaction, and the ratio of their
 // rates (target: at least 0.5).
 //
-//   heineken_export_bench [customers] [lines]     (default 100000 each)
+// Sales: 100 000 lines of stock-applied notes without rebate codes. It
+// prints the sales filter's query alone (its defaults, every row fetched),
+// the list fill plus a day-based VENTAS.DAT (LoadVentasExport +
+// ExportVentas), and their ratio (target: at most 2).
+//
+//   heineken_export_bench [customers] [lines] [sales]     (default 100000 each)
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -39,6 +44,7 @@
 #include "partners/heineken/EscritorHeineken.h"
 #include "partners/heineken/forms/uFFiltroAlbaranesHeineken.h"
 #include "partners/heineken/forms/uFFiltroClientesHeineken.h"
+#include "partners/heineken/forms/uFFiltroVentasHeineken.h"
 #include "partners/heineken/forms/uImpExpHeineken.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/FormatSettings.h"
@@ -73,54 +79,65 @@ public:
   ui::ModalResult RunModal(ui::ModalForm&) override { return ui::ModalResult::OK; }
 };
 
-// Seeds `lineas` lines of stock-applied delivery notes, five to a note, for
-// customers of Heineken type 2; every other line carries a lot.
-void SiembraAlbaranes(db::Database& database, int lineas) {
+// Seeds `lineas` lines of stock-applied delivery notes of `serie`, five to a
+// note, for 500 customers of Heineken type `tipo` from code `primerCliente`;
+// every other line carries a lot. The articles come once, with the series 1.
+void SiembraAlbaranes(db::Database& database, int lineas, int serie, int primerCliente,
+                      const char* tipo) {
   db::Transaction tr(database);
   db::Statement st(database, tr);
   st.SetSQL(
       "INSERT INTO CLIENTE (CLIENTE_, NOMBRE, TIPOCLIENTE_HEINEKEN, CODIGO_HEINEKEN, ACTIVO) "
-      "VALUES (:C, :N, '2', :H, 'S')");
+      "VALUES (:C, :N, :T, :H, 'S')");
   for (int c = 0; c < 500; ++c) {
-    st.ParamByName("C").SetInteger(900000 + c);
+    st.ParamByName("C").SetInteger(primerCliente + c);
     st.ParamByName("N").SetString("Bar Peña " + std::to_string(c));
-    st.ParamByName("H").SetString(std::to_string(700000 + c));
+    st.ParamByName("T").SetString(tipo);
+    st.ParamByName("H").SetString(std::to_string(primerCliente - 200000 + c));
     st.ExecQuery();
   }
-  st.SetSQL(
-      "INSERT INTO ARTICULO (ARTICULO_, NOMBRE, REFPROVEEDOR, FAMILIA_) VALUES (:A, :N, :R, "
-      "'CER')");
-  for (int a = 0; a < 100; ++a) {
-    st.ParamByName("A").SetString("HK" + std::to_string(a));
-    st.ParamByName("N").SetString("Cerveza tercio " + std::to_string(a));
-    st.ParamByName("R").SetString(std::to_string(10000 + a));
-    st.ExecQuery();
+  if (serie == 1) {
+    // Heineken's supplier code "0": what the filters take without settings.
+    st.SetSQL(
+        "INSERT INTO ARTICULO (ARTICULO_, NOMBRE, REFPROVEEDOR, FAMILIA_, PROVEEDOR_) VALUES "
+        "(:A, :N, :R, 'CER', '0')");
+    for (int a = 0; a < 100; ++a) {
+      st.ParamByName("A").SetString("HK" + std::to_string(a));
+      st.ParamByName("N").SetString("Cerveza tercio " + std::to_string(a));
+      st.ParamByName("R").SetString(std::to_string(10000 + a));
+      st.ExecQuery();
+    }
   }
   db::Statement nota(database, tr), linea(database, tr), lote(database, tr);
   nota.SetSQL(
       "INSERT INTO SALIDAALMACEN (TIPO_, SERIE_, NUMEROSALIDA_, FECHA, STOCK, CLIENTE_) VALUES "
-      "(10, 1, :N, :F, 'S', :C)");
+      "(10, :S, :N, :F, 'S', :C)");
   linea.SetSQL(
-      "INSERT INTO LINEASALIDA (TIPO_, SERIE_, NUMERO_, NUM_LIN, ARTICULO_, CANTIDAD) VALUES "
-      "(10, 1, :N, :L, :A, :Q)");
+      "INSERT INTO LINEASALIDA (TIPO_, SERIE_, NUMERO_, NUM_LIN, ARTICULO_, CANTIDAD, "
+      "IMPORTETOTAL, IMPORTEDTO) VALUES (10, :S, :N, :L, :A, :Q, :T, :D)");
   lote.SetSQL(
       "INSERT INTO VAL_PROP_LIN_SAL (TIPO_, SERIE_, NUMERO_, NUM_LIN, PROPIEDAD_, VALOR_LIN) "
-      "VALUES (10, 1, :N, :L, '0', :V)");
+      "VALUES (10, :S, :N, :L, '0', :V)");
   const TDateTime primero = EncodeDate(2024, 1, 1);
   for (int i = 0; i < lineas; ++i) {
     const int numero = 1 + i / 5, lin = 1 + i % 5;
     if (lin == 1) {
+      nota.ParamByName("S").SetInteger(serie);
       nota.ParamByName("N").SetInteger(numero);
       nota.ParamByName("F").SetDateTime(primero + numero % 300);
-      nota.ParamByName("C").SetInteger(900000 + numero % 500);
+      nota.ParamByName("C").SetInteger(primerCliente + numero % 500);
       nota.ExecQuery();
     }
+    linea.ParamByName("S").SetInteger(serie);
+    linea.ParamByName("T").SetDouble(1.25 * (1 + i % 24));
+    linea.ParamByName("D").SetDouble(i % 3 == 0 ? 0.5 : 0);
     linea.ParamByName("N").SetInteger(numero);
     linea.ParamByName("L").SetInteger(lin);
     linea.ParamByName("A").SetString("HK" + std::to_string(i % 100));
     linea.ParamByName("Q").SetDouble(1 + i % 24);
     linea.ExecQuery();
     if (i % 2 == 0) {
+      lote.ParamByName("S").SetInteger(serie);
       lote.ParamByName("N").SetInteger(numero);
       lote.ParamByName("L").SetInteger(lin);
       lote.ParamByName("V").SetString("L" + std::to_string(i % 37));
@@ -242,6 +259,7 @@ double SellosCrudos(const std::string& ruta, const std::vector<std::array<int32_
 int main(int argc, char** argv) {
   const int clientes = argc > 1 ? std::max(1, std::atoi(argv[1])) : 100000;
   const int lineas = argc > 2 ? std::max(1, std::atoi(argv[2])) : 100000;
+  const int ventas = argc > 3 ? std::max(1, std::atoi(argv[3])) : 100000;
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   Respuestas respuestas;
@@ -296,7 +314,8 @@ int main(int argc, char** argv) {
 
   const fs::path salida = fs::path(base.Path()).parent_path() / "Salida";
   db::Transaction main(database, {"read_committed", "rec_version", "nowait"});
-  ConexionFormularios() = {&database, &main, nullptr, nullptr, nullptr, nullptr};
+  db::Transaction aux(database, {"read_committed", "rec_version", "nowait"});
+  ConexionFormularios() = {&database, &main, nullptr, nullptr, nullptr, &aux};
   {
     TFImpExpHeineken form;
     form.show();
@@ -332,7 +351,7 @@ int main(int argc, char** argv) {
   }
   if (main.InTransaction()) main.Commit();
 
-  SiembraAlbaranes(database, lineas);
+  SiembraAlbaranes(database, lineas, 1, 900000, "2");
   {
     TFImpExpHeineken form;
     form.show();
@@ -406,6 +425,44 @@ int main(int argc, char** argv) {
     std::printf("  ratio:                          %8.2f  (target: at least 0.5)\n",
                 sellos / crudos);
   }
+  if (main.InTransaction()) main.Commit();
+
+  // Type 1 customers: the sales filter's defaults take types 0 and 1.
+  SiembraAlbaranes(database, ventas, 2, 800000, "1");
+  {
+    TFImpExpHeineken form;
+    form.show();
+    form.edDirectorioExport->setText(QString::fromStdString(salida.string()));
+    form.edCodigoTransmision->setText("ABC123");
+    form.edCodigoConcesionario->setText("4711");
+    form.pcExport->setCurrentIndex(2);
+    QApplication::processEvents();
+    TFFiltroVentasHeineken filtro(nullptr);
+    filtro.Execute(*form.Query, form.DiaEnvio, form.MesCompleto, form.AnioEnvio, form.MesEnvio);
+    int filas = 0;
+    double consulta = 1e300, exporta = 1e300;
+    for (int round = 0; round < kRounds; ++round) {
+      consulta = std::min(consulta, Seconds([&] {
+                            form.Query->Open();
+                            form.Query->Last();
+                            filas = form.Query->RecordCount();
+                            form.Query->Close();
+                          }));
+      exporta = std::min(exporta, Seconds([&] {
+                           form.LoadVentasExport(*form.Query);
+                           form.MesCompleto = false;  // day-based: no rebate closing
+                           form.ExportVentas();
+                           QApplication::processEvents();
+                         }));
+    }
+    std::printf("sales: %d rows of the filter's query, %zu listed, %d exported\n", filas,
+                form.RegistrosVentasExport().Count(), form.Contador("LineasVentaExportadas"));
+    std::printf("  SELECT alone:                   %8.3f s\n", consulta);
+    std::printf("  list fill + VENTAS.DAT:         %8.3f s\n", exporta);
+    std::printf("  ratio:                          %8.2f  (target: at most 2)\n",
+                exporta / consulta);
+  }
+  if (aux.InTransaction()) aux.Rollback();
   ConexionFormularios() = {};
   if (main.InTransaction()) main.Rollback();
   database.Close();
