@@ -456,9 +456,16 @@ bool TFImpExpHeineken::StampAlbaranResumen(int serie, int numero, int resumen, i
   return SQL->Execute() > 0;
 }
 
+void TFImpExpHeineken::Anuncia(const std::string& texto) {
+  // Through the run state too, so that its next progress does not bring
+  // back an older text.
+  estado_.SetEstado(texto);
+  SetEstadoTexto(QString::fromStdString(texto));
+}
+
 void TFImpExpHeineken::ErrorAlbat(const char* fichero, const std::exception& e) {
   SetProcesando(false);
-  SetEstadoTexto({});
+  Anuncia({});
   ui::ShowMessage(
       S(windowTitle()),
       std::string("Error '") + e.what() + "' generando fichero " + fichero + ". Proceso cancelado.",
@@ -486,7 +493,7 @@ bool TFImpExpHeineken::GuardaAlbat(const char* fichero, const std::vector<std::s
 void TFImpExpHeineken::WriteAlbat02() {
   using namespace heineken;
   SetProcesando(true);
-  SetEstadoTexto(QStringLiteral("Generando fichero ALBAT_02.DAT."));
+  Anuncia("Generando fichero ALBAT_02.DAT.");
   std::vector<std::string> registros;
   {
     ui::CursorEspera cursor;
@@ -528,7 +535,7 @@ void TFImpExpHeineken::WriteAlbat02() {
 
 void TFImpExpHeineken::WriteAlbat01() {
   using namespace heineken;
-  SetEstadoTexto(QStringLiteral("Generando fichero ALBAT_01.DAT."));
+  Anuncia("Generando fichero ALBAT_01.DAT.");
   std::vector<std::string> registros;
   {
     ui::CursorEspera cursor;
@@ -564,7 +571,7 @@ void TFImpExpHeineken::WriteAlbat01() {
 
 void TFImpExpHeineken::WriteAlbat00() {
   using namespace heineken;
-  SetEstadoTexto(QStringLiteral("Generando fichero ALBAT_00.DAT."));
+  Anuncia("Generando fichero ALBAT_00.DAT.");
   std::vector<std::string> registros;
   {
     const size_t filas = albaranesExport_.Count();
@@ -657,7 +664,7 @@ void TFImpExpHeineken::ExportAlbaranes() {
     albatPendientes_.clear();
     estado_.FinProgreso();
     tsConfiguracion->setEnabled(true);
-    SetEstadoTexto(QString::fromStdString(texto));
+    Anuncia(texto);
     ui::ShowMessage("Exportación de Albaranes", texto, ui::MsgIcon::None, ui::mbOK);
   } catch (...) {
     termina();

@@ -280,6 +280,8 @@ private:
   heineken::TParametrosAlbaranes ParametrosAlbaranes() const;
   bool GuardaAlbat(const char* fichero, const std::vector<std::string>& registros);
   void ErrorAlbat(const char* fichero, const std::exception& e);
+  // Status panel 1, now.
+  void Anuncia(const std::string& texto);
   std::vector<std::unique_ptr<heineken::TFicheroTemporal>> albatPendientes_;
   // The sales export's pieces: its record values, and the rebate step of
   // one rebate code of a group (false: nothing paid for it; `aceptado` the
