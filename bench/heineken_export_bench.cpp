@@ -211,7 +211,10 @@ double SellosCrudos(const std::string& ruta, const std::vector<std::array<int32_
   double segundos = 0;
   try {
     const auto inicio = std::chrono::steady_clock::now();
-    isc_start_transaction(status, &tr, 1, &db, 0, nullptr);
+    // The main transaction's own kind: read committed, record versions, no wait.
+    const char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed,
+                        isc_tpb_rec_version, isc_tpb_nowait};
+    isc_start_transaction(status, &tr, 1, &db, static_cast<short>(sizeof tpb), tpb);
     Comprueba(status);
     isc_dsql_allocate_statement(status, &db, &stmt);
     Comprueba(status);
@@ -407,19 +410,42 @@ int main(int argc, char** argv) {
       claves.push_back({heineken::SerieNota(nota), StrToInt(heineken::NumeroNota(nota)),
                         StrToInt(std::string(lista.SubItem(i, heineken::caeNumLinea)))});
     }
-    double sellos = 0;
-    for (int round = 0; round < kRounds; ++round) {
-      const double s = Seconds([&] {
-        if (main.InTransaction()) main.Commit();
-        main.StartTransaction();
-        for (const auto& c : claves) form.StampAlbaranResumen(c[0], c[1], 15 + round, c[2]);
-        main.Commit();
-      });
-      sellos = std::max(sellos, static_cast<double>(claves.size()) / s);
+    // Whichever updates the rows second in a row runs much slower on the
+    // old versions the first left behind, sweep or not: the two take turns
+    // at going first, after an untimed pass that leaves every line with one
+    // old version, and the best turn of each counts.
+    auto barre = [&] {
+      db::Transaction t(database);
+      db::Query q(database, t);
+      q.SetSQL("SELECT COUNT(*) FROM LINEASALIDA WHERE ALBARANRESUMEN_HEINEKEN >= 0");
+      q.Open();
+      q.Close();
+      t.Commit();
+    };
+    auto estampa = [&](int resumen) {
+      barre();
+      return static_cast<double>(claves.size()) / Seconds([&] {
+               main.StartTransaction();
+               for (const auto& c : claves) form.StampAlbaranResumen(c[0], c[1], resumen, c[2]);
+               main.Commit();
+             });
+    };
+    auto crudo = [&](int resumen) {
+      barre();
+      return SellosCrudos(base.Path(), claves, resumen);
+    };
+    if (main.InTransaction()) main.Commit();
+    crudo(1);
+    double sellos = 0, crudos = 0;
+    for (int round = 0; round < 2 * kRounds; ++round) {
+      if (round % 2 == 0) {
+        sellos = std::max(sellos, estampa(10 + round));
+        crudos = std::max(crudos, crudo(50 + round));
+      } else {
+        crudos = std::max(crudos, crudo(50 + round));
+        sellos = std::max(sellos, estampa(10 + round));
+      }
     }
-    double crudos = 0;
-    for (int round = 0; round < kRounds; ++round)
-      crudos = std::max(crudos, SellosCrudos(base.Path(), claves, 30 + round));
     std::printf("  stamps (StampAlbaranResumen):   %8.0f lines/s\n", sellos);
     std::printf("  raw UPDATE by key:              %8.0f lines/s\n", crudos);
     std::printf("  ratio:                          %8.2f  (target: at least 0.5)\n",
