@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 
 #include "partners/heineken/EscritorHeineken.h"
 #include "partners/heineken/FicherosHeineken.h"
@@ -219,7 +220,8 @@ TEST_F(ExportacionVentasHeinekenTest, AChangedAmountCancelAndNoPreguntar) {
         {{"2024-03-05", 123, "A1", 1, 2, 0, 1, 12.34},
          {"2024-03-05", 123, "B2", 1, 2, 0, 1, 3},
          {"2024-03-05", 123, "C3", 1, 2, 0, 1, 4},
-         {"2024-03-05", 123, "D4", 1, 2, 0, 1, 5}},
+         {"2024-03-05", 123, "D4", 1, 2, 0, 1, 5},
+         {"2024-03-05", 123, "E5", 1, 2, 0, 99, 6}},
         false);
   dialogs_.ExpectForm([](ui::ModalForm& f) {
     dynamic_cast<TFPideRapelCobrado&>(f).edRapelPagado->SetValue(10);
@@ -234,12 +236,13 @@ TEST_F(ExportacionVentasHeinekenTest, AChangedAmountCancelAndNoPreguntar) {
   form.bbExportar->click();
   ASSERT_EQ(dialogs_.Calls().size(), 4u);  // three questions, then the end
   const std::string fichero = Lee(Fichero());
-  ASSERT_EQ(fichero.size(), 4 * 210u);
+  ASSERT_EQ(fichero.size(), 5 * 210u);
   auto rapel = [&](int i) { return fichero.substr(static_cast<size_t>(i) * 210 + 192, 16); };
   EXPECT_EQ(rapel(0), "0000000000100007");
   EXPECT_EQ(rapel(1), kZ14 + "07");
   EXPECT_EQ(rapel(2), "0000000000040007");
   EXPECT_EQ(rapel(3), "0000000000050007");  // asked no more
+  EXPECT_EQ(rapel(4), kZ14 + "07");         // unasked, but rebate 99 does not exist
   // A day-based export pays nothing into the rebate.
   EXPECT_DOUBLE_EQ(LeeRapel(1).pagado, 5);
 }
@@ -316,6 +319,26 @@ TEST_F(ExportacionVentasHeinekenTest, ClosingWithNothingOrMoreThanOwedAndAFullRe
   EXPECT_EQ(LeeRapel(3).cerrado, "S");
   // A reference that is full keeps its text; the payment is still recorded.
   EXPECT_EQ(LeeRapel(1).referencia, std::string(250, 'x'));
+  EXPECT_DOUBLE_EQ(LeeRapel(1).pagado, 5 + 12.34);
+}
+
+TEST_F(ExportacionVentasHeinekenTest, APageChangeStopsAtTheNextGroupAndWritesWhatWasBuilt) {
+  TFImpExpHeineken form;
+  Lista(form,
+        {{"2024-03-05", 123, "A1", 1, 2, 0, 1, 12.34},
+         {"2024-03-05", 123, "B2", 1, 2, 0, 0, 0},
+         {"2024-03-05", 123, "C3", 1, 2, 0, 0, 0}},
+        true);
+  QTimer::singleShot(0, &form, [&form] { form.pcImport->setCurrentIndex(1); });
+  dialogs_.ExpectForm([](ui::ModalForm&) { return ui::ModalResult::OK; });      // the payment
+  dialogs_.ExpectForm([](ui::ModalForm&) { return ui::ModalResult::Cancel; });  // rebate 2
+  dialogs_.Expect(ui::ModalResult::OK);
+  form.bbExportar->click();
+  ASSERT_EQ(dialogs_.Calls().size(), 3u);
+  EXPECT_EQ(dialogs_.Calls()[2].text, "Exportación de ventas completada. 1 ventas exportadas. ");
+  EXPECT_EQ(Lee(Fichero()).size(), 210u);
+  EXPECT_EQ(form.RegistrosVentasExport().Caption(1), "Línea de albarán a exportar.");
+  // The group written keeps its payment.
   EXPECT_DOUBLE_EQ(LeeRapel(1).pagado, 5 + 12.34);
 }
 
