@@ -1,12 +1,28 @@
-// The Heineken window's customer export over a large company: 100 000
-// active customers, each with a salesperson and a route, in a fresh
-// database. It prints the customer filter's query alone (opened with the
-// filter's default values, every row fetched), the list fill from that same
-// query plus the writing of CLIENTES.DAT (LoadClientesExport +
-// ExportClientes), and their ratio (target: at most 2).
+// The Heineken window's exports over a large company, in a fresh database.
 //
-//   heineken_export_bench [customers]     (default 100000)
+// Customers: 100 000 active customers, each with a salesperson and a route.
+// It prints the customer filter's query alone (opened with the filter's
+// default values, every row fetched), the list fill from that same query
+// plus the writing of CLIENTES.DAT (LoadClientesExport + ExportClientes),
+// and their ratio (target: at most 2).
+//
+// Delivery notes: 100 000 lines of stock-applied notes. It prints the two
+// queries of the delivery-note filter alone (the line query Query2 and the
+// grouped Query1, opened with the filter's defaults, every row fetched), the
+// list fill plus the three ALBAT files without the stamps, and their ratio
+// (target: at most 2); then the stamping of every line through the window's
+// StampAlbaranResumen in one transaction against the same UPDATEs by key
+// through the raw client API in one transaction, and the ratio of their
+// rates (target: at least 0.5).
+//
+// Sales: 100 000 lines of stock-applied notes without rebate codes. It
+// prints the sales filter's query alone (its defaults, every row fetched),
+// the list fill plus a day-based VENTAS.DAT (LoadVentasExport +
+// ExportVentas), and their ratio (target: at most 2).
+//
+//   heineken_export_bench [customers] [lines] [sales]     (default 100000 each)
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -14,15 +30,24 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QTabWidget>
 
+#include <ibase.h>
+
 #include "bench/support/RawInsert.h"
+#include "partners/heineken/EscritorHeineken.h"
+#include "partners/heineken/forms/uFFiltroAlbaranesHeineken.h"
 #include "partners/heineken/forms/uFFiltroClientesHeineken.h"
+#include "partners/heineken/forms/uFFiltroVentasHeineken.h"
 #include "partners/heineken/forms/uImpExpHeineken.h"
+#include "platform/core/DateTime.h"
+#include "platform/core/FormatSettings.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/ScriptRunner.h"
@@ -54,10 +79,190 @@ public:
   ui::ModalResult RunModal(ui::ModalForm&) override { return ui::ModalResult::OK; }
 };
 
+// Seeds `lineas` lines of stock-applied delivery notes of `serie`, five to a
+// note, for 500 customers of Heineken type `tipo` from code `primerCliente`;
+// every other line carries a lot. The articles come once, with the series 1.
+void SiembraAlbaranes(db::Database& database, int lineas, int serie, int primerCliente,
+                      const char* tipo) {
+  db::Transaction tr(database);
+  db::Statement st(database, tr);
+  st.SetSQL(
+      "INSERT INTO CLIENTE (CLIENTE_, NOMBRE, TIPOCLIENTE_HEINEKEN, CODIGO_HEINEKEN, ACTIVO) "
+      "VALUES (:C, :N, :T, :H, 'S')");
+  for (int c = 0; c < 500; ++c) {
+    st.ParamByName("C").SetInteger(primerCliente + c);
+    st.ParamByName("N").SetString("Bar Peña " + std::to_string(c));
+    st.ParamByName("T").SetString(tipo);
+    st.ParamByName("H").SetString(std::to_string(primerCliente - 200000 + c));
+    st.ExecQuery();
+  }
+  if (serie == 1) {
+    // Heineken's supplier code "0": what the filters take without settings.
+    st.SetSQL(
+        "INSERT INTO ARTICULO (ARTICULO_, NOMBRE, REFPROVEEDOR, FAMILIA_, PROVEEDOR_) VALUES "
+        "(:A, :N, :R, 'CER', '0')");
+    for (int a = 0; a < 100; ++a) {
+      st.ParamByName("A").SetString("HK" + std::to_string(a));
+      st.ParamByName("N").SetString("Cerveza tercio " + std::to_string(a));
+      st.ParamByName("R").SetString(std::to_string(10000 + a));
+      st.ExecQuery();
+    }
+  }
+  db::Statement nota(database, tr), linea(database, tr), lote(database, tr);
+  nota.SetSQL(
+      "INSERT INTO SALIDAALMACEN (TIPO_, SERIE_, NUMEROSALIDA_, FECHA, STOCK, CLIENTE_) VALUES "
+      "(10, :S, :N, :F, 'S', :C)");
+  linea.SetSQL(
+      "INSERT INTO LINEASALIDA (TIPO_, SERIE_, NUMERO_, NUM_LIN, ARTICULO_, CANTIDAD, "
+      "IMPORTETOTAL, IMPORTEDTO) VALUES (10, :S, :N, :L, :A, :Q, :T, :D)");
+  lote.SetSQL(
+      "INSERT INTO VAL_PROP_LIN_SAL (TIPO_, SERIE_, NUMERO_, NUM_LIN, PROPIEDAD_, VALOR_LIN) "
+      "VALUES (10, :S, :N, :L, '0', :V)");
+  const TDateTime primero = EncodeDate(2024, 1, 1);
+  for (int i = 0; i < lineas; ++i) {
+    const int numero = 1 + i / 5, lin = 1 + i % 5;
+    if (lin == 1) {
+      nota.ParamByName("S").SetInteger(serie);
+      nota.ParamByName("N").SetInteger(numero);
+      nota.ParamByName("F").SetDateTime(primero + numero % 300);
+      nota.ParamByName("C").SetInteger(primerCliente + numero % 500);
+      nota.ExecQuery();
+    }
+    linea.ParamByName("S").SetInteger(serie);
+    linea.ParamByName("T").SetDouble(1.25 * (1 + i % 24));
+    linea.ParamByName("D").SetDouble(i % 3 == 0 ? 0.5 : 0);
+    linea.ParamByName("N").SetInteger(numero);
+    linea.ParamByName("L").SetInteger(lin);
+    linea.ParamByName("A").SetString("HK" + std::to_string(i % 100));
+    linea.ParamByName("Q").SetDouble(1 + i % 24);
+    linea.ExecQuery();
+    if (i % 2 == 0) {
+      lote.ParamByName("S").SetInteger(serie);
+      lote.ParamByName("N").SetInteger(numero);
+      lote.ParamByName("L").SetInteger(lin);
+      lote.ParamByName("V").SetString("L" + std::to_string(i % 37));
+      lote.ExecQuery();
+    }
+  }
+  tr.Commit();
+}
+
+// The three files from the list and the grouped query with the writers'
+// own record builders and file writer, without the stamps.
+void FicherosSinSellos(TFImpExpHeineken& form, const heineken::TParametrosAlbaranes& p,
+                       const std::string& carpeta) {
+  using namespace heineken;
+  TRegistrosCargados& filas = form.RegistrosAlbaranesExport();
+  std::vector<std::string> lineas, resumen, cabeceras;
+  std::vector<std::string_view> celdas;
+  std::string_view ultima;
+  for (size_t i = 0; i < filas.Count(); ++i) {
+    celdas.clear();
+    for (size_t k = 0; k < kCeldasAlbaranExport; ++k) celdas.push_back(filas.SubItem(i, k));
+    lineas.push_back(RegistroAlbat02(celdas, p));
+    form.Estado().EntreRegistros();
+  }
+  db::Query& q = *form.Query1;
+  q.Open();
+  for (bool mas = q.First(); mas; mas = q.Next()) {
+    const db::Field& fecha = q.FieldByName("FECHA");
+    resumen.push_back(RegistroAlbat01(fecha.IsNull() ? "" : DateToStr(fecha.AsDateTime()),
+                                      q.FieldByName("REFPROVEEDOR").AsString(),
+                                      q.FieldByName("CANTIDAD").AsFloat(),
+                                      q.FieldByName("LOTE").AsString(), p));
+    form.Estado().EntreRegistros();
+  }
+  q.Close();
+  for (size_t i = 0; i < filas.Count(); ++i) {
+    celdas.clear();
+    for (size_t k = 0; k < kCeldasAlbaranExport; ++k) celdas.push_back(filas.SubItem(i, k));
+    if (i == 0 || celdas[caeNumAlbaran] != ultima) {
+      cabeceras.push_back(RegistroAlbat00(celdas, p));
+      ultima = filas.SubItem(i, caeNumAlbaran);
+    }
+    form.Estado().EntreRegistros();
+  }
+  TFicheroTemporal(carpeta, "ABC123ALBAT_02.DAT", lineas).Coloca();
+  TFicheroTemporal(carpeta, "ABC123ALBAT_01.DAT", resumen).Coloca();
+  TFicheroTemporal(carpeta, "ABC123ALBAT_00.DAT", cabeceras).Coloca();
+}
+
+void Comprueba(const ISC_STATUS* status) {
+  if (status[0] == 1 && status[1] > 0) {
+    char texto[512];
+    std::string mensaje;
+    const ISC_STATUS* cursor = status;
+    while (fb_interpret(texto, sizeof texto, &cursor) > 0) mensaje += std::string(texto) + "; ";
+    throw std::runtime_error(mensaje);
+  }
+}
+
+// The same UPDATEs by key straight through the client API, prepared once,
+// in one transaction: the stamps' yardstick. Rows per second.
+double SellosCrudos(const std::string& ruta, const std::vector<std::array<int32_t, 3>>& claves,
+                    int32_t resumen) {
+  ISC_STATUS_ARRAY status;
+  isc_db_handle db = 0;
+  const char dpb[] = {isc_dpb_version1, isc_dpb_user_name, 6, 'S', 'Y', 'S', 'D', 'B', 'A'};
+  isc_attach_database(status, 0, ruta.c_str(), &db, sizeof dpb, dpb);
+  Comprueba(status);
+  isc_tr_handle tr = 0;
+  isc_stmt_handle stmt = 0;
+  double segundos = 0;
+  try {
+    const auto inicio = std::chrono::steady_clock::now();
+    // The main transaction's own kind: read committed, record versions, no wait.
+    const char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed,
+                        isc_tpb_rec_version, isc_tpb_nowait};
+    isc_start_transaction(status, &tr, 1, &db, static_cast<short>(sizeof tpb), tpb);
+    Comprueba(status);
+    isc_dsql_allocate_statement(status, &db, &stmt);
+    Comprueba(status);
+    const char* sql =
+        "UPDATE LINEASALIDA SET ALBARANRESUMEN_HEINEKEN=? WHERE TIPO_=10 AND SERIE_=? AND "
+        "NUMERO_=? AND NUM_LIN=?";
+    isc_dsql_prepare(status, &tr, &stmt, 0, sql, SQL_DIALECT_V6, nullptr);
+    Comprueba(status);
+    std::unique_ptr<XSQLDA, void (*)(void*)> in(
+        static_cast<XSQLDA*>(std::calloc(1, XSQLDA_LENGTH(4))), std::free);
+    in->version = SQLDA_VERSION1;
+    in->sqln = 4;
+    in->sqld = 4;
+    int32_t valores[4] = {resumen, 0, 0, 0};
+    short nulos[4] = {};
+    for (int i = 0; i < 4; ++i) {
+      XSQLVAR& v = in->sqlvar[i];
+      v.sqltype = SQL_LONG + 1;
+      v.sqllen = sizeof(int32_t);
+      v.sqlscale = 0;
+      v.sqldata = reinterpret_cast<char*>(&valores[i]);
+      v.sqlind = &nulos[i];
+    }
+    for (const auto& clave : claves) {
+      valores[1] = clave[0];
+      valores[2] = clave[1];
+      valores[3] = clave[2];
+      if (isc_dsql_execute(status, &tr, &stmt, SQL_DIALECT_V6, in.get()) != 0) Comprueba(status);
+    }
+    isc_commit_transaction(status, &tr);
+    Comprueba(status);
+    segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+  } catch (...) {
+    if (tr != 0) isc_rollback_transaction(status, &tr);
+    isc_detach_database(status, &db);
+    throw;
+  }
+  isc_dsql_free_statement(status, &stmt, DSQL_drop);
+  isc_detach_database(status, &db);
+  return static_cast<double>(claves.size()) / segundos;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const int clientes = argc > 1 ? std::max(1, std::atoi(argv[1])) : 100000;
+  const int lineas = argc > 2 ? std::max(1, std::atoi(argv[2])) : 100000;
+  const int ventas = argc > 3 ? std::max(1, std::atoi(argv[3])) : 100000;
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   Respuestas respuestas;
@@ -112,7 +317,8 @@ int main(int argc, char** argv) {
 
   const fs::path salida = fs::path(base.Path()).parent_path() / "Salida";
   db::Transaction main(database, {"read_committed", "rec_version", "nowait"});
-  ConexionFormularios() = {&database, &main, nullptr, nullptr, nullptr, nullptr};
+  db::Transaction aux(database, {"read_committed", "rec_version", "nowait"});
+  ConexionFormularios() = {&database, &main, nullptr, nullptr, nullptr, &aux};
   {
     TFImpExpHeineken form;
     form.show();
@@ -146,6 +352,143 @@ int main(int argc, char** argv) {
     std::printf("  list fill + CLIENTES.DAT:     %8.3f s\n", exporta);
     std::printf("  ratio:                        %8.2f  (target: at most 2)\n", exporta / consulta);
   }
+  if (main.InTransaction()) main.Commit();
+
+  SiembraAlbaranes(database, lineas, 1, 900000, "2");
+  {
+    TFImpExpHeineken form;
+    form.show();
+    form.edDirectorioExport->setText(QString::fromStdString(salida.string()));
+    form.edCodigoTransmision->setText("ABC123");
+    form.edCodigoConcesionario->setText("4711");
+    form.pcExport->setCurrentIndex(1);
+    QApplication::processEvents();
+    TFFiltroAlbaranesHeineken filtro(nullptr);
+    filtro.Execute(*form.Query1, *form.Query2, form.TipoTransmision, form.AnioEnvio, form.MesEnvio,
+                   form.DiaEnvio);
+    heineken::TParametrosAlbaranes p;
+    p.resumen = "15";
+    p.concesionario = "4711";
+    p.serieEnvio = "0";
+    p.anioEnvio = form.AnioEnvio;
+    p.mesEnvio = form.MesEnvio;
+    p.diaEnvio = form.DiaEnvio;
+    p.tipoTransmision = form.TipoTransmision;
+
+    int filas = 0, grupos = 0;
+    double consulta = 1e300, exporta = 1e300;
+    for (int round = 0; round < kRounds; ++round) {
+      consulta = std::min(consulta, Seconds([&] {
+                            form.Query2->Open();
+                            form.Query2->Last();
+                            filas = form.Query2->RecordCount();
+                            form.Query2->Close();
+                            form.Query1->Open();
+                            form.Query1->Last();
+                            grupos = form.Query1->RecordCount();
+                            form.Query1->Close();
+                          }));
+      exporta = std::min(exporta, Seconds([&] {
+                           form.LoadAlbaranesExport(*form.Query2);
+                           FicherosSinSellos(form, p, salida.string());
+                           QApplication::processEvents();
+                         }));
+    }
+    std::printf("delivery notes: %d lines and %d groups of the filter's queries, %zu listed\n",
+                filas, grupos, form.RegistrosAlbaranesExport().Count());
+    std::printf("  SELECT alone (Query2 + Query1): %8.3f s\n", consulta);
+    std::printf("  list fill + three ALBAT files:  %8.3f s\n", exporta);
+    std::printf("  ratio:                          %8.2f  (target: at most 2)\n",
+                exporta / consulta);
+
+    // The keys the stamps take, read from the list as the writer reads them.
+    TRegistrosCargados& lista = form.RegistrosAlbaranesExport();
+    std::vector<std::array<int32_t, 3>> claves;
+    claves.reserve(lista.Count());
+    for (size_t i = 0; i < lista.Count(); ++i) {
+      const std::string_view nota = lista.SubItem(i, heineken::caeNumAlbaran);
+      claves.push_back({heineken::SerieNota(nota), StrToInt(heineken::NumeroNota(nota)),
+                        StrToInt(std::string(lista.SubItem(i, heineken::caeNumLinea)))});
+    }
+    // Whichever updates the rows second in a row runs much slower on the
+    // old versions the first left behind, sweep or not: the two take turns
+    // at going first, after an untimed pass that leaves every line with one
+    // old version, and the best turn of each counts.
+    auto barre = [&] {
+      db::Transaction t(database);
+      db::Query q(database, t);
+      q.SetSQL("SELECT COUNT(*) FROM LINEASALIDA WHERE ALBARANRESUMEN_HEINEKEN >= 0");
+      q.Open();
+      q.Close();
+      t.Commit();
+    };
+    auto estampa = [&](int resumen) {
+      barre();
+      return static_cast<double>(claves.size()) / Seconds([&] {
+               main.StartTransaction();
+               for (const auto& c : claves) form.StampAlbaranResumen(c[0], c[1], resumen, c[2]);
+               main.Commit();
+             });
+    };
+    auto crudo = [&](int resumen) {
+      barre();
+      return SellosCrudos(base.Path(), claves, resumen);
+    };
+    if (main.InTransaction()) main.Commit();
+    crudo(1);
+    double sellos = 0, crudos = 0;
+    for (int round = 0; round < 2 * kRounds; ++round) {
+      if (round % 2 == 0) {
+        sellos = std::max(sellos, estampa(10 + round));
+        crudos = std::max(crudos, crudo(50 + round));
+      } else {
+        crudos = std::max(crudos, crudo(50 + round));
+        sellos = std::max(sellos, estampa(10 + round));
+      }
+    }
+    std::printf("  stamps (StampAlbaranResumen):   %8.0f lines/s\n", sellos);
+    std::printf("  raw UPDATE by key:              %8.0f lines/s\n", crudos);
+    std::printf("  ratio:                          %8.2f  (target: at least 0.5)\n",
+                sellos / crudos);
+  }
+  if (main.InTransaction()) main.Commit();
+
+  // Type 1 customers: the sales filter's defaults take types 0 and 1.
+  SiembraAlbaranes(database, ventas, 2, 800000, "1");
+  {
+    TFImpExpHeineken form;
+    form.show();
+    form.edDirectorioExport->setText(QString::fromStdString(salida.string()));
+    form.edCodigoTransmision->setText("ABC123");
+    form.edCodigoConcesionario->setText("4711");
+    form.pcExport->setCurrentIndex(2);
+    QApplication::processEvents();
+    TFFiltroVentasHeineken filtro(nullptr);
+    filtro.Execute(*form.Query, form.DiaEnvio, form.MesCompleto, form.AnioEnvio, form.MesEnvio);
+    int filas = 0;
+    double consulta = 1e300, exporta = 1e300;
+    for (int round = 0; round < kRounds; ++round) {
+      consulta = std::min(consulta, Seconds([&] {
+                            form.Query->Open();
+                            form.Query->Last();
+                            filas = form.Query->RecordCount();
+                            form.Query->Close();
+                          }));
+      exporta = std::min(exporta, Seconds([&] {
+                           form.LoadVentasExport(*form.Query);
+                           form.MesCompleto = false;  // day-based: no rebate closing
+                           form.ExportVentas();
+                           QApplication::processEvents();
+                         }));
+    }
+    std::printf("sales: %d rows of the filter's query, %zu listed, %d exported\n", filas,
+                form.RegistrosVentasExport().Count(), form.Contador("LineasVentaExportadas"));
+    std::printf("  SELECT alone:                   %8.3f s\n", consulta);
+    std::printf("  list fill + VENTAS.DAT:         %8.3f s\n", exporta);
+    std::printf("  ratio:                          %8.2f  (target: at most 2)\n",
+                exporta / consulta);
+  }
+  if (aux.InTransaction()) aux.Rollback();
   ConexionFormularios() = {};
   if (main.InTransaction()) main.Rollback();
   database.Close();

@@ -13,15 +13,27 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include "config/ConfigAlmacen.h"
+#include "model/articles/Articulo.h"
+#include "model/parties/Cliente.h"
+#include "model/pricing/Rapel.h"
 #include "partners/forms/ModeloRegistros.h"
 #include "partners/heineken/EscritorHeineken.h"
 #include "partners/heineken/FicherosHeineken.h"
 #include "partners/heineken/forms/uFFiltroAlbaranesHeineken.h"
 #include "partners/heineken/forms/uFFiltroClientesHeineken.h"
 #include "partners/heineken/forms/uFFiltroVentasHeineken.h"
+#include "partners/heineken/forms/uFPideRapelCobrado.h"
 #include "partners/heineken/forms/uImpExpHeineken.h"
+#include "platform/core/DateTime.h"
+#include "platform/core/Exception.h"
 #include "platform/core/FormatSettings.h"
+#include "platform/core/TextUtils.h"
 #include "platform/db/Query.h"
+#include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
+#include "platform/ui/TituloAplicacion.h"
+#include "ui/ConexionFormularios.h"
 #include "ui/CursorEspera.h"
 #include "util/uStringsUtils.h"
 
@@ -69,7 +81,9 @@ void TFImpExpHeineken::bbFiltrarExportarClick() {
             LoadClientesExport(*Query);
           break;
         case kPaginaAlbaranes:
-          filtroAlbaranes.Execute(*Query1, *Query2, TipoTransmision, AnioEnvio, MesEnvio, DiaEnvio);
+          if (filtroAlbaranes.Execute(*Query1, *Query2, TipoTransmision, AnioEnvio, MesEnvio,
+                                      DiaEnvio) == 1)
+            LoadAlbaranesExport(*Query2);
           break;
         case kPaginaVentas:
           if (filtroVentas.Execute(*Query, DiaEnvio, MesCompleto, AnioEnvio, MesEnvio) == 1)
@@ -97,6 +111,10 @@ void TFImpExpHeineken::bbExportarClick() {
                       ui::MsgIcon::Stop, ui::mbOK);
     } else if (pcExport->currentIndex() == kPaginaClientes) {
       ExportClientes();
+    } else if (pcExport->currentIndex() == kPaginaAlbaranes) {
+      ExportAlbaranes();
+    } else if (pcExport->currentIndex() == kPaginaVentas) {
+      ExportVentas();
     }
   } catch (const std::exception& e) {
     ui::ShowMessage(S(windowTitle()), e.what(), ui::MsgIcon::Stop, ui::mbOK);
@@ -398,5 +416,473 @@ void TFImpExpHeineken::LoadVentasExport(db::Query& query) {
                     "Referencia de Heineken:\n\n" +
                         lista,
                     ui::MsgIcon::Stop, ui::mbOK);
+  }
+}
+
+// ---- the delivery-note files
+
+namespace {
+
+constexpr const char* kSqlStampAlbaranResumen =
+    "UPDATE LINEASALIDA SET ALBARANRESUMEN_HEINEKEN=:ALBARANRESUMEN\n"
+    "WHERE TIPO_=10 AND SERIE_=:SERIE AND NUMERO_=:NUMEROSALIDA AND NUM_LIN=:NUM_LIN";
+
+}  // namespace
+
+heineken::TParametrosAlbaranes TFImpExpHeineken::ParametrosAlbaranes() const {
+  heineken::TParametrosAlbaranes p;
+  // Checked by ExportAlbaranes; written as a plain number whatever blanks
+  // the edit holds.
+  p.resumen = std::to_string(StrToInt(Trim(S(edSiguienteAlbaranResumen->text()))));
+  p.concesionario = S(edCodigoConcesionario->text());
+  // The stored setting, not the edit: what was saved is what Heineken knows.
+  TConfigAlmacen* cfg = ConexionFormularios().ConfigAlmacen;
+  p.serieEnvio = cfg != nullptr ? cfg->GetSerieEnvioHeineken() : "0";
+  p.anioEnvio = AnioEnvio;
+  p.mesEnvio = MesEnvio;
+  p.diaEnvio = DiaEnvio;
+  p.tipoTransmision = TipoTransmision;
+  return p;
+}
+
+bool TFImpExpHeineken::StampAlbaranResumen(int serie, int numero, int resumen, int linea) {
+  if (!SQL) throw Exception("No hay ninguna base de datos abierta.");
+  // The same text every time: the connection's cache prepares it once.
+  SQL->SetSQL(kSqlStampAlbaranResumen);
+  SQL->ParamByName("ALBARANRESUMEN").SetInteger(resumen);
+  SQL->ParamByName("SERIE").SetInteger(serie);
+  SQL->ParamByName("NUMEROSALIDA").SetInteger(numero);
+  SQL->ParamByName("NUM_LIN").SetInteger(linea);
+  return SQL->Execute() > 0;
+}
+
+void TFImpExpHeineken::Anuncia(const std::string& texto) {
+  // Through the run state too, so that its next progress does not bring
+  // back an older text.
+  estado_.SetEstado(texto);
+  SetEstadoTexto(QString::fromStdString(texto));
+}
+
+void TFImpExpHeineken::ErrorAlbat(const char* fichero, const std::exception& e) {
+  SetProcesando(false);
+  Anuncia({});
+  ui::ShowMessage(
+      S(windowTitle()),
+      std::string("Error '") + e.what() + "' generando fichero " + fichero + ". Proceso cancelado.",
+      ui::MsgIcon::None, ui::mbOK);
+}
+
+bool TFImpExpHeineken::GuardaAlbat(const char* fichero, const std::vector<std::string>& registros) {
+  using namespace heineken;
+  const std::string carpeta = S(edDirectorioExport->text());
+  const std::string nombre = NombreExportacion(S(edCodigoTransmision->text()), fichero);
+  std::error_code ec;
+  if (std::filesystem::exists(std::filesystem::path(carpeta) / nombre, ec) &&
+      ui::ShowMessage(S(windowTitle()),
+                      "El fichero " + nombre +
+                          " ya existe en el directorio seleccionado.\n¿Desea sobreescribirlo?",
+                      ui::MsgIcon::Information, ui::mbYesNo) != ui::ModalResult::Yes) {
+    SetProcesando(false);
+    return false;
+  }
+  // Held back until the commit: a later failure must not leave it on disk.
+  albatPendientes_.push_back(std::make_unique<TFicheroTemporal>(carpeta, nombre, registros));
+  return true;
+}
+
+void TFImpExpHeineken::WriteAlbat02() {
+  using namespace heineken;
+  SetProcesando(true);
+  Anuncia("Generando fichero ALBAT_02.DAT.");
+  std::vector<std::string> registros;
+  {
+    ui::CursorEspera cursor;
+    const size_t filas = albaranesExport_.Count();
+    estado_.InicioProgreso(static_cast<int>(filas));
+    SetContador(kNumLineas, 0);
+    SetContador(kNumAlbaranes, 0);
+    const TParametrosAlbaranes p = ParametrosAlbaranes();
+    const int resumen = StrToInt(p.resumen);
+    registros.reserve(filas);
+    std::vector<std::string_view> celdas;
+    std::string_view anterior;
+    try {
+      for (size_t i = 0; i < filas && Procesando(); ++i) {
+        celdas.clear();
+        for (size_t k = 0; k < kCeldasAlbaranExport; ++k)
+          celdas.push_back(albaranesExport_.SubItem(i, k));
+        registros.push_back(RegistroAlbat02(celdas, p));
+        const std::string_view nota = celdas[caeNumAlbaran];
+        // A line gone since the filter stops the export: the summary note
+        // would name a line Heineken never gets stamped for.
+        SetProcesando(StampAlbaranResumen(SerieNota(nota), StrToInt(NumeroNota(nota)), resumen,
+                                          StrToInt(std::string(celdas[caeNumLinea]))));
+        if (i == 0 || nota != anterior) estado_.Suma(kNumAlbaranes);
+        anterior = nota;
+        estado_.Suma(kNumLineas);
+        estado_.EntreRegistros();
+      }
+    } catch (const std::exception& e) {
+      estado_.FinProgreso();
+      cursor.Termina();
+      ErrorAlbat(kFicheroAlbat02, e);
+    }
+    estado_.FinProgreso();
+  }
+  // A stopped run ends in the rollback, which would drop the file again.
+  if (Procesando()) GuardaAlbat(kFicheroAlbat02, registros);
+}
+
+void TFImpExpHeineken::WriteAlbat01() {
+  using namespace heineken;
+  Anuncia("Generando fichero ALBAT_01.DAT.");
+  std::vector<std::string> registros;
+  {
+    ui::CursorEspera cursor;
+    const TParametrosAlbaranes p = ParametrosAlbaranes();
+    try {
+      if (!Query1) throw Exception("No hay ninguna base de datos abierta.");
+      db::Query& q = *Query1;
+      q.Open();
+      q.Last();
+      const int total = q.RecordCount();
+      if (total > 0) {
+        estado_.InicioProgreso(total);
+        SetProcesando(true);
+        registros.reserve(static_cast<size_t>(total));
+        // Every group goes in: the loop does not look at the busy flag, and
+        // a stop is seen once the file is built.
+        for (bool mas = q.First(); mas; mas = q.Next()) {
+          registros.push_back(RegistroAlbat01(
+              TextoFecha(q.FieldByName("FECHA")), q.FieldByName("REFPROVEEDOR").AsString(),
+              q.FieldByName("CANTIDAD").AsFloat(), q.FieldByName("LOTE").AsString(), p));
+          estado_.EntreRegistros();
+        }
+      }
+    } catch (const std::exception& e) {
+      estado_.FinProgreso();
+      cursor.Termina();
+      ErrorAlbat(kFicheroAlbat01, e);
+    }
+    estado_.FinProgreso();
+  }
+  if (Procesando()) GuardaAlbat(kFicheroAlbat01, registros);
+}
+
+void TFImpExpHeineken::WriteAlbat00() {
+  using namespace heineken;
+  Anuncia("Generando fichero ALBAT_00.DAT.");
+  std::vector<std::string> registros;
+  {
+    const size_t filas = albaranesExport_.Count();
+    estado_.InicioProgreso(static_cast<int>(filas));
+    SetProcesando(true);
+    ui::CursorEspera cursor;
+    const TParametrosAlbaranes p = ParametrosAlbaranes();
+    std::vector<std::string_view> celdas;
+    // A header per note: its series and number together, so notes of equal
+    // numbers in two series get one each.
+    std::string_view ultima;
+    bool primera = true;
+    try {
+      for (size_t i = 0; i < filas; ++i) {
+        celdas.clear();
+        for (size_t k = 0; k < kCeldasAlbaranExport; ++k)
+          celdas.push_back(albaranesExport_.SubItem(i, k));
+        const std::string_view nota = celdas[caeNumAlbaran];
+        if ((primera || nota != ultima) && Procesando()) {
+          registros.push_back(RegistroAlbat00(celdas, p));
+          ultima = nota;
+          primera = false;
+        }
+        estado_.EntreRegistros();
+      }
+    } catch (const std::exception& e) {
+      estado_.FinProgreso();
+      cursor.Termina();
+      ErrorAlbat(kFicheroAlbat00, e);
+    }
+    estado_.FinProgreso();
+  }
+  if (Procesando()) GuardaAlbat(kFicheroAlbat00, registros);
+}
+
+void TFImpExpHeineken::ExportAlbaranes() {
+  using namespace heineken;
+  // Nothing selected: three empty files and an advanced number would only
+  // tell Heineken of a summary note without lines.
+  if (albaranesExport_.Empty()) {
+    ui::ShowMessage(S(windowTitle()), "No hay líneas de albarán para exportar.", ui::MsgIcon::Stop,
+                    ui::mbOK);
+    return;
+  }
+  // The window's own check of the number: below 1 it would be stored
+  // unchanged and stamp the lines as never sent.
+  int resumen = 0;
+  const char* error = nullptr;
+  if (!TryStrToInt(Trim(S(edSiguienteAlbaranResumen->text())), resumen))
+    error = "El albarán resumen debe ser un número.";
+  else if (resumen < 1)
+    error = "El número de albarán resumen debe ser mayor que cero.";
+  if (error != nullptr) {
+    ui::ShowMessage(ui::TituloAplicacion(), error, ui::MsgIcon::Stop, ui::mbOK);
+    return;
+  }
+  db::Transaction* tr = ConexionFormularios().IBTransaction;
+  if (tr == nullptr || !SQL || !Query1) throw Exception("No hay ninguna base de datos abierta.");
+  const TEstadoProceso::TEjecucion ejecucion(estado_);
+  if (!ejecucion) return;
+  // The number and the settings stay as they are while the files are built.
+  tsConfiguracion->setEnabled(false);
+  albatPendientes_.clear();
+  auto termina = [&] {
+    Query1->Close();  // kept open for the transaction's life, as the stamps
+    if (tr->InTransaction()) tr->Rollback();
+    albatPendientes_.clear();  // the temporary files go with them
+    estado_.FinProgreso();
+    tsConfiguracion->setEnabled(true);
+  };
+  try {
+    tr->EnsureStarted();
+    WriteAlbat02();
+    if (Procesando()) WriteAlbat01();
+    if (Procesando()) WriteAlbat00();
+    if (!Procesando()) {
+      termina();
+      return;
+    }
+    const std::string texto = "Exportación de albaranes completada. Se han exportado " +
+                              std::to_string(Contador(kNumLineas)) + " línea(s) y " +
+                              std::to_string(Contador(kNumAlbaranes)) + " albarán(es).\n";
+    // Advanced and saved before the commit: a commit that fails leaves a
+    // gap in the numbering, never a number used twice.
+    edSiguienteAlbaranResumen->setText(QString::number(resumen + 1));
+    bbGuardarConfiguracionClick();
+    tr->Commit();
+    Query1->Close();
+    for (const auto& fichero : albatPendientes_) fichero->Coloca();
+    albatPendientes_.clear();
+    estado_.FinProgreso();
+    tsConfiguracion->setEnabled(true);
+    Anuncia(texto);
+    ui::ShowMessage("Exportación de Albaranes", texto, ui::MsgIcon::None, ui::mbOK);
+  } catch (...) {
+    termina();
+    throw;
+  }
+}
+
+// ---- the sales file
+
+namespace {
+
+// The open rebates whose period ended in the export month or in the two
+// months before; the first day of the export month is bound once and used
+// by both conditions.
+constexpr const char* kSqlRapelesACerrar =
+    "SELECT RAPEL_ FROM RAPEL\n"
+    "WHERE DATEDIFF (MONTH, FECHAFIN, CAST(:INICIO_MES AS DATE)) >= 0 and "
+    "DATEDIFF (MONTH, FECHAFIN, CAST(:INICIO_MES AS DATE)) <= 2\n"
+    "AND (CERRADO != 'S' OR CERRADO IS NULL)";
+
+}  // namespace
+
+heineken::TParametrosVentas TFImpExpHeineken::ParametrosVentas() const {
+  heineken::TParametrosVentas p;
+  p.concesionario = S(edCodigoConcesionario->text());
+  p.mesCompleto = MesCompleto;
+  p.anioEnvio = AnioEnvio;
+  p.mesEnvio = MesEnvio;
+  p.diaEnvio = DiaEnvio;
+  return p;
+}
+
+bool TFImpExpHeineken::PagoRapel(db::Query& rapeles, int codigo, double generado, size_t ultima,
+                                 bool& preguntar, double& aceptado) {
+  using namespace heineken;
+  double importe = generado;
+  int resultado = 1;
+  if (preguntar) {
+    TFPideRapelCobrado dialogo(nullptr);
+    resultado = dialogo.Execute("LINEA_RAPEL", codigo, importe,
+                                std::string(ventasExport_.SubItem(ultima, cveArticulo)));
+    preguntar = !dialogo.NoPreguntar;
+  }
+  if (resultado != 1) return false;
+  // Loaded also without a dialog: a rebate that is gone pays nothing.
+  TRapel rapel;
+  rapel.SetRapel(codigo);
+  const bool existe = rapel.Select(rapeles) > 0;
+  rapeles.Close();
+  if (!existe) return false;
+  aceptado = importe;
+  // A day-based export only tells Heineken; the month's settles the payment.
+  if (!MesCompleto) return true;
+  const std::string_view fecha = ventasExport_.SubItem(ultima, cveFecha);
+  const std::string mes(fecha.substr(std::min<size_t>(3, fecha.size()), 2));
+  const std::string anio(fecha.substr(std::min<size_t>(6, fecha.size()), 4));
+  // The column holds 250 characters: a full reference loses the new entry.
+  const std::string referencia =
+      QString::fromStdString(rapel.GetReferenciaPago() + FormatFloat("0.#0", importe) +
+                             " en Liq. " + mes + "/" + anio + "; ")
+          .left(250)
+          .toStdString();
+  rapel.SetImportePagado(rapel.GetImportePagado() + importe);
+  rapel.SetReferenciaPago(referencia);
+  rapel.Update(*SQLAux);
+  return true;
+}
+
+void TFImpExpHeineken::CloseRapeles(std::vector<std::string>& registros) {
+  using namespace heineken;
+  TConexionFormularios& c = ConexionFormularios();
+  if (c.AlmacenDB == nullptr || c.IBTransactionAux == nullptr || !SQLAux)
+    throw Exception("No hay ninguna base de datos abierta.");
+  db::Query candidatos(*c.AlmacenDB, *c.IBTransactionAux);
+  db::Query rapeles(*c.AlmacenDB, *c.IBTransactionAux);
+  candidatos.SetSQL(kSqlRapelesACerrar);
+  candidatos.ParamByName("INICIO_MES")
+      .SetDateTime(EncodeDate(StrToInt(AnioEnvio), StrToInt(MesEnvio), 1));
+  std::vector<int> codigos;
+  candidatos.ForEachRow(
+      [&](db::Query& q) { codigos.push_back(q.FieldByName("RAPEL_").AsInteger()); });
+  const TParametrosVentas p = ParametrosVentas();
+  TConfigAlmacen* cfg = c.ConfigAlmacen;
+  const std::string proveedor = cfg != nullptr ? cfg->GetCodigoProveedorERPHeineken() : "0";
+  for (int codigo : codigos) {
+    TRapel rapel;
+    rapel.SetRapel(codigo);
+    const bool existe = rapel.Select(rapeles) > 0;
+    rapeles.Close();
+    if (!existe) continue;
+    double importe = rapel.GetImporteGenerado() - rapel.GetImportePagado();
+    if (importe == 0) continue;
+    int resultado = 2;
+    {
+      TFPideRapelCobrado dialogo(nullptr);
+      resultado = dialogo.Execute("CIERRE_RAPEL", codigo, importe, "");
+    }
+    if (resultado != 1) continue;
+    // Only the closed mark changes: what is paid at closing goes to the
+    // file, not into the rebate.
+    rapel.SetCerrado(true);
+    rapel.Update(*SQLAux);
+    if (importe == 0) continue;
+    TCierreRapel cierre;
+    if (const TCliente* cliente = rapel.GetCliente()) {
+      cierre.tipoCliente = cliente->GetDatos().TIPOCLIENTE_HEINEKEN;
+      cierre.cliente = std::to_string(cliente->GetCliente());
+    }
+    if (const TArticulo* articulo = rapel.GetArticulo())
+      cierre.referencia = articulo->GetRefProveedor();
+    else
+      cierre.referencia = rapel.GetRefProveedor(rapeles, proveedor);
+    rapeles.Close();
+    cierre.importe = importe;
+    registros.push_back(RegistroCierreRapel(cierre, p));
+  }
+}
+
+void TFImpExpHeineken::ExportVentas() {
+  using namespace heineken;
+  TConexionFormularios& c = ConexionFormularios();
+  if (c.AlmacenDB == nullptr || c.IBTransactionAux == nullptr || !SQLAux)
+    throw Exception("No hay ninguna base de datos abierta.");
+  const TEstadoProceso::TEjecucion ejecucion(estado_);
+  if (!ejecucion) return;
+  // Payments and closings of this export stand or fall with its file.
+  db::TransactionScope transaccion(*c.IBTransactionAux);
+  db::Query rapeles(*c.AlmacenDB, *c.IBTransactionAux);
+  std::vector<std::string> registros;
+  ui::CursorEspera cursor;
+  const size_t filas = ventasExport_.Count();
+  estado_.InicioProgreso(static_cast<int>(filas));
+  SetProcesando(true);
+  SetContador(kLineasVentaExportadas, 0);
+  const TParametrosVentas p = ParametrosVentas();
+  bool preguntar = true;
+  auto celdasFila = [this](size_t i, std::vector<std::string_view>& celdas) {
+    celdas.clear();
+    for (size_t k = 0; k < kCeldasVentaExport; ++k) celdas.push_back(ventasExport_.SubItem(i, k));
+  };
+  try {
+    std::vector<std::string_view> celdas;
+    // The first row's cells are kept as text: marking a row exported
+    // rewrites the store its views point into.
+    std::vector<std::string> primeraTexto;
+    std::vector<std::string_view> primera;
+    for (size_t i = 0; i < filas && Procesando(); ++i) {
+      celdasFila(i, celdas);
+      primeraTexto.assign(celdas.begin(), celdas.end());
+      primera.assign(primeraTexto.begin(), primeraTexto.end());
+      TSumasVenta sumas;
+      // Each rebate code of the group with what its lines generated, in the
+      // order the codes appear.
+      std::vector<std::pair<int, double>> generados;
+      for (;;) {
+        celdasFila(i, celdas);
+        sumas.Suma(celdas);
+        const std::string codigo = Trim(std::string(celdas[cveRapelCodigo]));
+        const int rapel = codigo.empty() ? 0 : StrToInt(codigo);
+        const double generado = NumeroCelda(celdas[cveRapelGenerado]);
+        auto it = std::find_if(generados.begin(), generados.end(),
+                               [rapel](const auto& g) { return g.first == rapel; });
+        if (it == generados.end())
+          generados.emplace_back(rapel, generado);
+        else
+          it->second += generado;
+        ventasExport_.SetCaption(i, "Línea de venta exportada.");
+        ventasExport_.SetImagen(i, kIconoHecho);
+        estado_.PasoProgreso();
+        estado_.Suma(kLineasVentaExportadas);
+        if (i + 1 >= filas || ventasExport_.SubItem(i + 1, cveCodCli) != primera[cveCodCli] ||
+            ventasExport_.SubItem(i + 1, cveArticulo) != primera[cveArticulo])
+          break;
+        ++i;
+      }
+      // The slots are checked before anyone is asked about the rebate.
+      std::string registro = RegistroVenta(primera, sumas, kSinRapel, p);
+      double pagado = 0;
+      bool hayPago = false;
+      for (const auto& [codigo, generado] : generados) {
+        double aceptado = 0;
+        if (generado != 0 && PagoRapel(rapeles, codigo, generado, i, preguntar, aceptado)) {
+          pagado += aceptado;
+          hayPago = true;
+        }
+      }
+      if (hayPago) registro = RegistroVenta(primera, sumas, ImporteVenta(pagado), p);
+      registros.push_back(std::move(registro));
+      estado_.SetEstado(std::to_string(filas) + " líneas de venta filtradas. " +
+                        std::to_string(Contador(kLineasVentaExportadas)) + " exportadas. ");
+      estado_.ProcesaEventos();
+    }
+    // A stop by a page change still writes what was built, with its payments.
+    if (MesCompleto) CloseRapeles(registros);
+    const std::string carpeta = S(edDirectorioExport->text());
+    const std::string nombre = NombreExportacion(S(edCodigoTransmision->text()), kFicheroVentas);
+    std::error_code ec;
+    if (std::filesystem::exists(std::filesystem::path(carpeta) / nombre, ec)) {
+      cursor.Termina();
+      if (ui::ShowMessage(S(windowTitle()),
+                          "El fichero " + nombre +
+                              " ya existe en el directorio seleccionado.\n¿Desea sobreescribirlo?",
+                          ui::MsgIcon::Information, ui::mbYesNo) != ui::ModalResult::Yes) {
+        estado_.FinProgreso();
+        return;  // the scope rolls the payments and closings back
+      }
+    }
+    TFicheroTemporal fichero(carpeta, nombre, registros);
+    transaccion.Commit();
+    fichero.Coloca();
+    estado_.FinProgreso();
+    cursor.Termina();
+    ui::ShowMessage(S(windowTitle()),
+                    "Exportación de ventas completada. " +
+                        std::to_string(Contador(kLineasVentaExportadas)) + " ventas exportadas. ",
+                    ui::MsgIcon::None, ui::mbOK);
+  } catch (...) {
+    estado_.FinProgreso();
+    throw;
   }
 }

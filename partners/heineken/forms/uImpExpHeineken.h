@@ -1,5 +1,6 @@
 #pragma once
 #include <chrono>
+#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "partners/core/EstadoProceso.h"
 #include "partners/core/RegistrosCargados.h"
 #include "partners/forms/FormularioSocio.h"
+#include "partners/heineken/EscritorHeineken.h"
 #include "platform/report/qt/InformeQt.h"
 #include "platform/ui/DialogService.h"
 
@@ -207,6 +209,29 @@ public:
   // Writes the rows of lvClientesExport to <code>CLIENTES.DAT in the export
   // folder; raises the error that stopped it (no file written then).
   void ExportClientes();
+  // Writes the rows of lvAlbaranesExport and the grouped query Query1 to
+  // <code>ALBAT_02.DAT, ALBAT_01.DAT and ALBAT_00.DAT and stamps every
+  // exported line with the next summary number, all in the main
+  // transaction: committed, the number advanced and the files moved into
+  // place when everything went through; rolled back, and the files on disk
+  // as they were, otherwise.
+  void ExportAlbaranes();
+  void WriteAlbat02();
+  void WriteAlbat01();
+  void WriteAlbat00();
+  // Marks one line as sent under `resumen`; false when no row changed (the
+  // line is gone since the filter).
+  bool StampAlbaranResumen(int serie, int numero, int resumen, int linea);
+  // Writes lvVentasExport to <code>VENTAS.DAT, one record per run of rows
+  // of one customer and article, asking for the rebate each group paid;
+  // on whole-month exports it records the payments and offers to close the
+  // rebates that ended (CloseRapeles). Payments and closings go into the
+  // auxiliary transaction, committed only once the file is written.
+  void ExportVentas();
+  // Offers every open rebate that ended in the export month or the two
+  // before for closing, and appends a closing record for each one closed
+  // with an amount.
+  void CloseRapeles(std::vector<std::string>& registros);
 
   // ---- the imports ("Importar"), whose steps live in
   // partners/heineken/ImportacionHeineken
@@ -249,6 +274,22 @@ private:
   static void MuestraPagina(QTabWidget* tabs, int indice);
   // The imports' view of this window; raises without an open company.
   TContextoHeineken ContextoImportacion(TExListView* lista);
+  // The delivery-note export's pieces: the values its records take, one
+  // file held back under a temporary name until the commit (false after a
+  // No to the overwrite question), and the error box of a file.
+  heineken::TParametrosAlbaranes ParametrosAlbaranes() const;
+  bool GuardaAlbat(const char* fichero, const std::vector<std::string>& registros);
+  void ErrorAlbat(const char* fichero, const std::exception& e);
+  // Status panel 1, now.
+  void Anuncia(const std::string& texto);
+  std::vector<std::unique_ptr<heineken::TFicheroTemporal>> albatPendientes_;
+  // The sales export's pieces: its record values, and the rebate step of
+  // one rebate code of a group (false: nothing paid for it; `aceptado` the
+  // amount paid otherwise). Both read the rebates through `rapeles`, a
+  // query on the auxiliary transaction.
+  heineken::TParametrosVentas ParametrosVentas() const;
+  bool PagoRapel(db::Query& rapeles, int codigo, double generado, size_t ultima, bool& preguntar,
+                 double& aceptado);
 
   TEstadoProceso estado_{false};
   std::unique_ptr<TVistaForm> vista_;
