@@ -92,7 +92,9 @@ int TPropuestaCompra::Insert(db::Statement& sql) {
     db::Query query(*sql.GetDatabase(), *sql.GetTransaction());
     if (GetAlmacen().Select(query) < 1) throw Exception("¡El almacén indicado no existe!");
   }
-  return TGuardadoDocumento::Ejecutar(*this, *sql.GetTransaction(), [&] {
+  const bool nuevo = GetNuevo();
+  const bool modificado = GetModificado();
+  const int resultado = TGuardadoDocumento::Ejecutar(*this, *sql.GetTransaction(), [&] {
     if (GetNumero() == 0) {
       db::Query query(*sql.GetDatabase(), *sql.GetTransaction());
       const TContadorDocumento* contador =
@@ -111,6 +113,12 @@ int TPropuestaCompra::Insert(db::Statement& sql) {
     }
     return 0;
   });
+  // Nothing was stored: the proposal stays as new as it came.
+  if (resultado < 1) {
+    SetNuevo(nuevo);
+    SetModificado(modificado);
+  }
+  return resultado;
 }
 
 int TPropuestaCompra::Update(db::Statement& sql) {

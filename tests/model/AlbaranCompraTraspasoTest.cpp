@@ -5,6 +5,11 @@
 
 #include <string>
 
+#include "model/articles/Articulo.h"
+#include "model/articles/ConjuntoDesgloses.h"
+#include "model/articles/ConjuntoPropiedades.h"
+#include "model/articles/Desglose.h"
+#include "model/articles/Propiedad.h"
 #include "model/documents/AlbaranCompra.h"
 #include "model/documents/PedidoCompra.h"
 #include "model/documents/PropuestaCompra.h"
@@ -173,6 +178,51 @@ TEST_F(TraspasoTest, ACodeWiderThanTheColumnIsRefusedByTheSuppliersInsert) {
     EXPECT_NE(std::string(e.what()).find("PROVEEDOR_"), std::string::npos) << e.what();
   }
   EXPECT_EQ(Count("PROVEEDOR", "1=1"), 3);
+}
+
+TEST_F(TraspasoTest, ALineOfDynamicValuesIsSplitIntoOneLinePerChosenVariant) {
+  // Vintages of one wine, chosen as the goods came: 2 of 2020, 3 of 2022.
+  TPedidoCompra pedido;
+  Preparar(pedido, "P1", 20);
+  TLineaAlmacen& linea = Linea(pedido, 5);
+  TArticulo& vino = linea.GetArticulo();
+  vino.SetNombre("Vino");
+  TPropiedad* cosecha = vino.GetPropiedades().Add();
+  cosecha->SetPropiedad("COS");
+  cosecha->SetValoresDinamicos(true);
+  for (const auto& [valor, cantidad] :
+       {std::pair<const char*, double>{"2020", 2}, std::pair<const char*, double>{"2021", 0},
+        std::pair<const char*, double>{"2022", 3}}) {
+    auto desglose = std::make_unique<TDesglose>();
+    TValorPropiedad* v = desglose->AddValor();
+    v->SetValor(valor);
+    v->SetDescripcion(std::string("Cosecha ") + valor);
+    desglose->SetCantidadSeleccionada(cantidad);
+    vino.GetDesgloses().Add(std::move(desglose));
+  }
+
+  TAlbaranCompra nota;
+  ASSERT_EQ(nota.TraspasarPosibleProveedor(&pedido, query_, sql_), 1);
+  ASSERT_EQ(nota.GetLineas().Count(), 2);
+  const struct {
+    double cantidad;
+    const char* concepto;
+  } esperadas[] = {{2, "Vino Cosecha 2020"}, {3, "Vino Cosecha 2022"}};
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    const TLineaAlmacen& partida = *nota.GetLineas().Get(i);
+    EXPECT_EQ(partida.GetNumLin(), i);
+    EXPECT_EQ(partida.GetCantidad(), esperadas[i].cantidad);
+    EXPECT_EQ(partida.GetCantServida(), esperadas[i].cantidad);
+    EXPECT_EQ(partida.GetConcepto(), esperadas[i].concepto);
+    EXPECT_EQ(partida.GetDesglosada(), 1);
+    EXPECT_EQ(partida.LineaEnlace, nullptr);
+    // Each part is linked to the order's line, both ways.
+    EXPECT_EQ(Count("REFERENCIASENTRADA", "TIPO_=10 AND NUM_LIN=" + std::to_string(i) +
+                                              " AND TIPO_REF=9 AND NUMERO_REF=20"),
+              1);
+  }
+  EXPECT_EQ(Count("REFERENCIASENTRADA", "TIPO_=9 AND NUMERO_=20 AND TIPO_REF=10"), 2);
 }
 
 }  // namespace
