@@ -3613,3 +3613,38 @@ COMMIT;
 -- invoice file asks, for each invoice it writes, how many documents it
 -- gathers, and without this each question walked the whole table.
 CREATE INDEX IX_SALIDAALMACEN_FACTURA ON SALIDAALMACEN (SERIEFAC_, NUMEROFAC_);
+
+-- ---------------------------------------------------------------------------
+-- Purchase proposals and purchase orders: what their header stores besides
+-- the delivery note's columns (validity and reception date, state and
+-- prospect supplier of a proposal; prospect supplier and expected and actual
+-- reception date of an order). The prospect's code is as wide as
+-- POSIBLEPROVEEDOR.POSIBLEPROVEEDOR_. A column is added only where the table
+-- lacks it, so other documents may bring the same ones.
+SET TERM ^ ;
+
+EXECUTE BLOCK
+AS
+  DECLARE COLUMNA VARCHAR(31);
+  DECLARE TIPO VARCHAR(31);
+BEGIN
+  FOR SELECT TRIM(N.COLUMNA), TRIM(N.TIPO)
+      FROM (
+        SELECT 'FECHAVIGENCIA' AS COLUMNA, 'TIMESTAMP' AS TIPO FROM RDB$DATABASE
+        UNION ALL SELECT 'FECHARECEPCION', 'TIMESTAMP' FROM RDB$DATABASE
+        UNION ALL SELECT 'ESTADOPROPUESTA', 'SMALLINT' FROM RDB$DATABASE
+        UNION ALL SELECT 'POSIBLEPROVEEDOR_', 'VARCHAR(8)' FROM RDB$DATABASE
+        UNION ALL SELECT 'FECHAPREVRECEPCION', 'TIMESTAMP' FROM RDB$DATABASE
+        UNION ALL SELECT 'FECHAREALRECEPCION', 'TIMESTAMP' FROM RDB$DATABASE
+      ) N
+      WHERE NOT EXISTS (
+        SELECT 1 FROM RDB$RELATION_FIELDS F
+        WHERE F.RDB$RELATION_NAME = 'ENTRADAALMACEN' AND F.RDB$FIELD_NAME = TRIM(N.COLUMNA))
+      INTO :COLUMNA, :TIPO
+  DO
+    EXECUTE STATEMENT 'ALTER TABLE ENTRADAALMACEN ADD ' || COLUMNA || ' ' || TIPO;
+END^
+
+SET TERM ; ^
+
+COMMIT;

@@ -5,6 +5,7 @@
 #include "model/core/EntradaAlmacen.h"
 
 class TLineaAlmacen;
+class TPosibleProveedor;
 
 // The purchase delivery note (ENTRADAALMACEN with TIPO_ 10): goods a
 // supplier brought into one of our warehouses. The purchase proposal (8)
@@ -59,7 +60,7 @@ public:
   // warehouse; numbers an order or a note that comes with number 0; writes
   // the header, the lines and (a note) the advance dues. OnChange runs at
   // the end, after a failure too. The header's rows (1), or 0.
-  int DoInsert(db::Statement& sql, bool comprobarProveedor);
+  virtual int DoInsert(db::Statement& sql, bool comprobarProveedor);
   // The advance check, then the checks and the header's update, the lines
   // and (a note) the advance dues. A header that is not stored is a
   // failure: no line or due is written for it. The header's rows (1), or 0.
@@ -70,7 +71,7 @@ public:
   // documents the lines came from.
   int Delete(db::Statement& sql) override;
   // The links from and to the note, then its lines; the links deleted.
-  int DeleteReferencias(db::Statement& sql);
+  virtual int DeleteReferencias(db::Statement& sql);
 
   // ---- lines, totals and stock
   // Renumbers the lines, lets each recompute its amounts and adds them up
@@ -97,6 +98,30 @@ public:
   // ("UpdateNumeración - Albarán de Compra: \n\n") and undone whole. The
   // header's rows affected, or 0.
   int UpdateNumeracion(db::Statement& sql, int32_t serieAntes, int32_t numeroAntes);
+
+  // ---- links to other purchase documents
+  // Takes the pending lines of a purchase document (an order, loaded with
+  // its lines) into this note. An empty note first takes its header and a
+  // number that moves no counter from it; an order's prospect supplier
+  // becomes a supplier on the way (its code asked for while the one it
+  // would take is in use; cancelling raises with an empty text). A note
+  // with lines takes them only from a document of its series and supplier.
+  // Each line taken is served whole on the source's stored row and linked
+  // both ways; a line of an article with dynamic property values is split
+  // per chosen variant. 1 when lines were taken, else 0. Catches nothing:
+  // what ran stays in the caller's transaction.
+  int TraspasarPosibleProveedor(TAlbaranCompra* origen, db::Query& query, db::Statement& sql);
+  // One unloaded purchase order (proposal) per distinct order (proposal)
+  // the note's lines are linked to, appended to the list; the rows the
+  // statement delivered. A failure is shown and the list keeps what it got.
+  int GetReferencias(db::Statement& sql, TListaDocumentos& documentos) override;
+  int GetReferenciasPropuestas(db::Statement& sql, TListaDocumentos& documentos);
+  // Loads each listed order and stores its served state; the rows of the
+  // last update. A failure is shown.
+  int UpdateServido(db::Statement& sql, TListaDocumentos& documentos) override;
+
+  // The prospect supplier of a proposal or an order; a note has none.
+  virtual TPosibleProveedor* GetPosibleProveedor() { return nullptr; }
 
   void EmptyHook13() override {}
   void EmptyHook30() {}
@@ -129,6 +154,9 @@ private:
   void MostrarError(const char* operacion, const std::string& texto) const;
   // Whether the document's stock moves at all.
   bool MueveStockAhora() const;
+  // TraspasarPosibleProveedor's split: a line of an article with dynamic
+  // property values becomes one line per variant with a chosen quantity.
+  void DesglosarLineas();
   // ApplyStock's and RevertStock's walk; s is -1 to bring goods in, 1 to
   // take them back out.
   void MoverStock(db::Statement& sql, double s);

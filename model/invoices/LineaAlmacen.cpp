@@ -26,6 +26,10 @@
 #include "model/core/RowFields.h"
 #include "model/core/SalidaAlmacen.h"
 #include "model/core/Serie.h"
+#include "model/documents/AlbaranCompra.h"
+#include "model/documents/AlbaranVenta.h"
+#include "model/documents/DocumentosCompra.h"
+#include "model/documents/DocumentosVenta.h"
 #include "model/parties/Cliente.h"
 #include "model/parties/Proveedor.h"
 #include "model/pricing/Oferta.h"
@@ -587,6 +591,7 @@ void TLineaAlmacen::Assign(const TLineaAlmacen& other) {
     if (owner->GetControlaServido()) d_.servido = other.d_.servido;
     if (owner->GetControlaPedido()) d_.pedido = other.d_.pedido;
   }
+  CopiarReferencias(other);
 
   CODBARRAS = other.CODBARRAS;
   CAJAS = other.CAJAS;
@@ -610,6 +615,34 @@ void TLineaAlmacen::Assign(const TLineaAlmacen& other) {
   d_.desglosada = other.d_.desglosada;
   d_.imagen = other.d_.imagen;
   d_.tarifa = other.d_.tarifa;
+}
+
+void TLineaAlmacen::CopiarReferencias(const TLineaAlmacen& other) {
+  // Only the links of this line's own side come along, each with a stub of
+  // its own: the other line's stubs stay the other line's.
+  if (Salida != nullptr) {
+    for (const TLineaAlmacen& entrada : other.Referencias) {
+      if (entrada.Salida == nullptr) continue;
+      std::unique_ptr<TAlbaranVenta> stub = NuevoDocumentoVenta(entrada.Salida->TIPO_);
+      stub->GetSerie().SetSerie(entrada.Salida->GetSerieCodigo());
+      stub->SetNumero(entrada.Salida->GetNumero());
+      auto copia = std::make_unique<TLineaAlmacen>();
+      copia->Assign(entrada);
+      copia->AdoptarSalida(std::move(stub));
+      Referencias.Add(std::move(copia));
+    }
+  } else if (Entrada != nullptr) {
+    for (const TLineaAlmacen& entrada : other.Referencias) {
+      if (entrada.Entrada == nullptr) continue;
+      std::unique_ptr<TAlbaranCompra> stub = NuevoDocumentoCompra(entrada.Entrada->GetTipo());
+      stub->GetSerie().SetSerie(entrada.Entrada->GetSerieCodigo());
+      stub->SetNumero(entrada.Entrada->GetNumero());
+      auto copia = std::make_unique<TLineaAlmacen>();
+      copia->Assign(entrada);
+      copia->AdoptarEntrada(std::move(stub));
+      Referencias.Add(std::move(copia));
+    }
+  }
 }
 
 // ---------------------------------------------------------------------------
@@ -1011,8 +1044,10 @@ int TLineaAlmacen::Load(db::Query& query, bool conReferencias) {
   query.Open();
   if (!query.IsEmpty()) {
     CargarFila(query, interna, clave.salida);
-    // Links come with the documents that stub them.
-    (void)conReferencias;
+    if (conReferencias) {
+      LoadReferencias(interna);
+      interna.Close();
+    }
     LoadDesglose(query, interna);
   }
   const int filas = query.RecordCount();
@@ -1398,6 +1433,100 @@ int TLineaAlmacen::LoadDescuentos(db::Query& query) {
 // Links and single-column updates
 
 int TLineaAlmacen::ClearReferencias() { return Referencias.Clear(); }
+
+namespace {
+
+// The rows of both link tables that point at a line of the side given, the
+// rows of the line's own side first; column 5 is the linked line's number.
+constexpr const char* kSelectReferenciasSalida =
+    "SELECT R.ES, R.TIPO_, R.SERIE_, R.NUMERO_, R.NUM_LIN, L.ARTICULO_, L.CONCEPTO, L.CANTIDAD, "
+    "L.CANT_SERVIDA FROM REFERENCIASSALIDA R "
+    "JOIN LINEASALIDA L ON L.TIPO_=R.TIPO_ AND L.SERIE_=R.SERIE_ AND L.NUMERO_=R.NUMERO_ AND "
+    "L.NUM_LIN=R.NUM_LIN "
+    "WHERE ES='S' AND ES_REF='S' "
+    "AND TIPO_REF=:TIPO_ AND SERIE_REF=:SERIE_ AND NUMERO_REF=:NUMERO_ AND NUM_LIN_REF=:NUM_LIN "
+    "UNION ALL "
+    "SELECT R.ES, R.TIPO_, R.SERIE_, R.NUMERO_, R.NUM_LIN, L.ARTICULO_, L.CONCEPTO, L.CANTIDAD, "
+    "L.CANT_SERVIDA FROM REFERENCIASENTRADA R "
+    "JOIN LINEAENTRADA L ON L.TIPO_=R.TIPO_ AND L.SERIE_=R.SERIE_ AND L.NUMERO_=R.NUMERO_ AND "
+    "L.NUM_LIN=R.NUM_LIN "
+    "WHERE ES='E' AND ES_REF='S' "
+    "AND TIPO_REF=:TIPO_ AND SERIE_REF=:SERIE_ AND NUMERO_REF=:NUMERO_ AND NUM_LIN_REF=:NUM_LIN "
+    "ORDER BY 5";
+
+constexpr const char* kSelectReferenciasEntrada =
+    "SELECT R.ES, R.TIPO_, R.SERIE_, R.NUMERO_, R.NUM_LIN, L.ARTICULO_, L.CONCEPTO, L.CANTIDAD, "
+    "L.CANT_SERVIDA FROM REFERENCIASENTRADA R "
+    "JOIN LINEAENTRADA L ON L.TIPO_=R.TIPO_ AND L.SERIE_=R.SERIE_ AND L.NUMERO_=R.NUMERO_ AND "
+    "L.NUM_LIN=R.NUM_LIN "
+    "WHERE ES='E' AND ES_REF='E' "
+    "AND TIPO_REF=:TIPO_ AND SERIE_REF=:SERIE_ AND NUMERO_REF=:NUMERO_ AND NUM_LIN_REF=:NUM_LIN "
+    "UNION ALL "
+    "SELECT R.ES, R.TIPO_, R.SERIE_, R.NUMERO_, R.NUM_LIN, L.ARTICULO_, L.CONCEPTO, L.CANTIDAD, "
+    "L.CANT_SERVIDA FROM REFERENCIASSALIDA R "
+    "JOIN LINEASALIDA L ON L.TIPO_=R.TIPO_ AND L.SERIE_=R.SERIE_ AND L.NUMERO_=R.NUMERO_ AND "
+    "L.NUM_LIN=R.NUM_LIN "
+    "WHERE ES='S' AND ES_REF='E' "
+    "AND TIPO_REF=:TIPO_ AND SERIE_REF=:SERIE_ AND NUMERO_REF=:NUMERO_ AND NUM_LIN_REF=:NUM_LIN "
+    "ORDER BY 5";
+
+// A link row's columns, NULL read as the type's empty value.
+struct CeldasEnlace {
+  db::Query& q;
+  int32_t Entero(std::string_view nombre) const {
+    db::Field& f = q.FieldByName(nombre);
+    return f.IsNull() ? 0 : f.AsInteger();
+  }
+  double Real(std::string_view nombre) const {
+    db::Field& f = q.FieldByName(nombre);
+    return f.IsNull() ? 0.0 : f.AsDouble();
+  }
+  std::string Texto(std::string_view nombre) const {
+    db::Field& f = q.FieldByName(nombre);
+    return f.IsNull() ? std::string() : f.AsString();
+  }
+};
+
+}  // namespace
+
+int TLineaAlmacen::LoadReferencias(db::Query& query) {
+  const TClaveLinea clave = Clave("LoadReferencias");
+  ClearReferencias();
+  query.SetSQL(clave.salida ? kSelectReferenciasSalida : kSelectReferenciasEntrada);
+  BindClave(query, clave);
+  query.Open();
+  const CeldasEnlace f{query};
+  int filas = 0;
+  for (query.First(); !query.Eof(); query.Next()) {
+    ++filas;
+    auto entrada = std::make_unique<TLineaAlmacen>();
+    LineaEnlace = entrada.get();
+    const int32_t tipo = f.Entero("TIPO_");
+    if (tipo > 0) {
+      // A quote or a delivery note is of the loading line's side; an order
+      // may be either, and the row says which.
+      const bool deVenta = tipo == 9 ? f.Texto("ES") == "S" : clave.salida;
+      if (deVenta) {
+        std::unique_ptr<TAlbaranVenta> stub = NuevoDocumentoVenta(tipo);
+        stub->GetSerie().SetSerie(f.Entero("SERIE_"));
+        stub->SetNumero(f.Entero("NUMERO_"));
+        entrada->AdoptarSalida(std::move(stub));
+      } else {
+        std::unique_ptr<TAlbaranCompra> stub = NuevoDocumentoCompra(tipo);
+        stub->GetSerie().SetSerie(f.Entero("SERIE_"));
+        stub->SetNumero(f.Entero("NUMERO_"));
+        entrada->AdoptarEntrada(std::move(stub));
+      }
+      entrada->SetNumLin(f.Entero("NUM_LIN"));
+      entrada->GetArticulo().SetArticulo(f.Texto("ARTICULO_"));
+      entrada->SetConcepto(f.Texto("CONCEPTO"));
+      entrada->SetCantidad(f.Real("CANTIDAD"));
+      entrada->SetCantServida(f.Real("CANT_SERVIDA"));
+    }
+    Referencias.Add(std::move(entrada));
+  }
+  return filas;
+}
 
 int TLineaAlmacen::InsertReferencia(db::Statement& sql, TLineaAlmacen* linea,
                                     TLineaAlmacen* referencia) {

@@ -60,7 +60,8 @@ public:
   // own, the same owner documents, the texts re-owned by this line, the
   // amounts and extension fields; the states only where the owner keeps
   // them. The served, ordered and bought quantities, the labour fields and
-  // LineaEnlace stay this line's; Referencias is emptied.
+  // LineaEnlace stay this line's. Referencias becomes copies of the other's
+  // linked lines of this line's side, each with a new stub of its kind.
   void Assign(const TLineaAlmacen& other);
 
   // The stored key, or none while the line has no document.
@@ -84,6 +85,12 @@ public:
   void LoadDeFila(db::Query& query, db::Query& interna);
   // As Insert, rewriting the dependent rows ("Update - Línea: ").
   virtual int Update(db::Statement& sql);
+  // Replaces Referencias with the lines whose links point at this one, in
+  // their line-number order, each owning a stub of its document (the class
+  // by the link's kind and side, holding only its series and number; none
+  // for a kind of 0). LineaEnlace is left on the last entry. The rows found.
+  // Errors reach the caller.
+  virtual int LoadReferencias(db::Query& query);
   // One link row from linea to referencia; the line it is called on plays no
   // part. Nothing without both lines.
   virtual int InsertReferencia(db::Statement& sql, TLineaAlmacen* linea, TLineaAlmacen* referencia);
@@ -276,6 +283,8 @@ private:
     std::string infoAdicional;
   };
 
+  // Assign's copy of the other's linked lines of this line's side.
+  void CopiarReferencias(const TLineaAlmacen& other);
   // The owner's key; raises without an owner document.
   TClaveLinea Clave(const char* operacion) const;
   // The line's row, by the statement text given.

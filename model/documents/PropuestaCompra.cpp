@@ -1,0 +1,190 @@
+#include "model/documents/PropuestaCompra.h"
+
+#include <cmath>
+#include <string>
+
+#include "model/articles/Almacen.h"
+#include "model/core/Columnas.h"
+#include "model/core/GuardadoDocumento.h"
+#include "model/core/Numeracion.h"
+#include "model/core/ObjetoGestion.h"
+#include "model/core/Serie.h"
+#include "model/parties/PosibleProveedor.h"
+#include "model/parties/Proveedor.h"
+#include "platform/core/Exception.h"
+#include "platform/db/Query.h"
+#include "platform/db/Statement.h"
+#include "platform/ui/DialogService.h"
+#include "platform/ui/TituloAplicacion.h"
+
+TPropuestaCompra::TPropuestaCompra() : posible_(std::make_unique<TPosibleProveedor>()) {
+  TEntradaAlmacen::SetTipo(8);
+  SetTitulo("Presupuesto Compra");
+  SetCodigoObjeto("PRESC");
+  SetNombreClase("TPropuestaCompra");
+  SetMueveStock(false);
+  SetEsAlbaran(false);
+  SetCobrado(false);
+  SetControlaServido(false);
+  SetControlaPedido(true);
+}
+
+TPropuestaCompra::~TPropuestaCompra() = default;
+
+std::string TPropuestaCompra::GetDescripcion() const {
+  return FormatDescripcion("Presupuesto de Compra : ");
+}
+
+std::string TPropuestaCompra::GetCodigoPosibleProveedor() const {
+  return posible_->GetPosibleProveedor();
+}
+
+bool TPropuestaCompra::ExistePosibleProveedor(db::Query& query) { return posible_->Exists(query); }
+
+// ---------------------------------------------------------------------------
+// Saving
+
+namespace {
+
+constexpr const char* kColumnasPropuesta[] = {
+    "FECHAVIGENCIA",     "FECHARECEPCION", "ESTADOPROPUESTA", "PEDIDO",
+    "POSIBLEPROVEEDOR_", "FINALIZADO",     "NOMPROVEEDOR"};
+const columnas::Registro kRegistroPropuesta{"ENTRADAALMACEN", "update (purchase proposal)",
+                                            kColumnasPropuesta};
+
+void FechaONulo(db::Param& param, TDateTime valor) {
+  // A date-time whose whole part is 0 is no date.
+  if (std::trunc(valor) != 0)
+    param.SetDateTime(valor);
+  else
+    param.SetNull();
+}
+
+}  // namespace
+
+int TPropuestaCompra::UpdatePropuesta(db::Statement& sql, int16_t estado) {
+  sql.SetSQL(
+      "UPDATE ENTRADAALMACEN SET "
+      "FECHAVIGENCIA =:FECHAVIGENCIA , FECHARECEPCION =:FECHARECEPCION, "
+      "ESTADOPROPUESTA=:ESTADOPROPUESTA, PEDIDO=:PEDIDO, POSIBLEPROVEEDOR_=:POSIBLEPROVEEDOR_, "
+      "FINALIZADO=:FINALIZADO, NOMPROVEEDOR=:NOMPROVEEDOR "
+      "WHERE NUMEROENTRADA_ =:NUMEROENTRADA_ AND SERIE_ =:SERIE_ AND TIPO_ =:TIPO_");
+  sql.ParamByName("NUMEROENTRADA_").SetInteger(GetNumero());
+  sql.ParamByName("SERIE_").SetInteger(GetSerieCodigo());
+  sql.ParamByName("TIPO_").SetInteger(GetTipo());
+  FechaONulo(sql.ParamByName("FECHAVIGENCIA"), FECHAVIGENCIA);
+  FechaONulo(sql.ParamByName("FECHARECEPCION"), FECHARECEPCION);
+  sql.ParamByName("PEDIDO").SetInteger(GetPedido());
+  sql.ParamByName("ESTADOPROPUESTA").SetInteger(estado);
+  sql.ParamByName("POSIBLEPROVEEDOR_").SetString(posible_->GetPosibleProveedor());
+  // A proposal asked of a prospect names the prospect, whatever the
+  // supplier object holds.
+  sql.ParamByName("NOMPROVEEDOR")
+      .SetString(posible_->GetPosibleProveedor().empty() ? GetProveedor().GetDatos().NOMBRE
+                                                         : posible_->GetDatos().NOMBRE);
+  sql.ParamByName("FINALIZADO").SetString(FINALIZADO ? "S" : "N");
+  return TObjetoGestion::ExecuteAndClose(sql);
+}
+
+int TPropuestaCompra::Insert(db::Statement& sql) {
+  {
+    // Refused before anything is written, and raised to the caller.
+    db::Query query(*sql.GetDatabase(), *sql.GetTransaction());
+    if (GetAlmacen().Select(query) < 1) throw Exception("¡El almacén indicado no existe!");
+  }
+  const bool nuevo = GetNuevo();
+  const bool modificado = GetModificado();
+  const int resultado = TGuardadoDocumento::Ejecutar(*this, *sql.GetTransaction(), [&] {
+    if (GetNumero() == 0) {
+      db::Query query(*sql.GetDatabase(), *sql.GetTransaction());
+      const TContadorDocumento* contador =
+          TNumeracion::ContadorDocumento(TClaseDocumento::EntradaAlmacen, 8);
+      const int32_t numero = GetSiguienteNumero(query).AsInteger();
+      TNumeracion::MoverContador(GetSerie(), contador, sql, numero);
+    }
+    // A note's insert that failed has shown why; the proposal's columns
+    // would find no row.
+    if (TAlbaranCompra::Insert(sql) < 1) return 0;
+    try {
+      SetPedido(ComputePedido());
+      return UpdatePropuesta(sql, ESTADOPROPUESTA);
+    } catch (const Exception& e) {
+      ui::ShowMessage(ui::TituloAplicacion(), "Save - Propuesta: \n\n" + e.Message());
+    }
+    return 0;
+  });
+  // Nothing was stored: the proposal stays as new as it came.
+  if (resultado < 1) {
+    SetNuevo(nuevo);
+    SetModificado(modificado);
+  }
+  return resultado;
+}
+
+int TPropuestaCompra::Update(db::Statement& sql) {
+  return TGuardadoDocumento::Ejecutar(*this, *sql.GetTransaction(), [&] {
+    if (TAlbaranCompra::Update(sql) < 1) return 0;
+    try {
+      SetPedido(ComputePedido());
+      if (GetPedido() == 1) ESTADOPROPUESTA = 1;
+      return UpdatePropuesta(sql, ESTADOPROPUESTA);
+    } catch (const Exception& e) {
+      ui::ShowMessage(ui::TituloAplicacion(), "Update - Propuesta: \n\n" + e.Message());
+    }
+    return 0;
+  });
+}
+
+// ---------------------------------------------------------------------------
+// Loading
+
+void TPropuestaCompra::SetDatos(db::Command& row) {
+  TAlbaranCompra::SetDatos(row);
+  try {
+    db::Query interna(*row.GetDatabase(), *row.GetTransaction());
+    auto campo = [&](std::string_view nombre) -> db::Field& { return row.FieldByName(nombre); };
+    auto fecha = [&](std::string_view nombre) {
+      db::Field& f = campo(nombre);
+      return f.IsNull() ? 0.0 : f.AsDateTime();
+    };
+    auto entero = [&](std::string_view nombre) {
+      db::Field& f = campo(nombre);
+      return f.IsNull() ? 0 : f.AsInteger();
+    };
+    FECHARECEPCION = fecha("FECHARECEPCION");
+    FECHAVIGENCIA = fecha("FECHAVIGENCIA");
+    ESTADOPROPUESTA = static_cast<int16_t>(entero("ESTADOPROPUESTA"));
+    SetPedido(entero("PEDIDO"));
+    db::Field& posible = campo("POSIBLEPROVEEDOR_");
+    posible_->SetPosibleProveedor(posible.IsNull() ? std::string() : posible.AsString());
+    if (!posible_->GetPosibleProveedor().empty()) posible_->Select(interna);
+    db::Field& finalizado = campo("FINALIZADO");
+    FINALIZADO = !finalizado.IsNull() && finalizado.AsString() == "S";
+  } catch (const Exception& e) {
+    ui::ShowMessage(ui::TituloAplicacion(), "SetDatos - Presupuesto de Compra: \n\n" + e.Message());
+  }
+}
+
+int TPropuestaCompra::ReloadCabecera(db::Query& query) {
+  const int filas = TAlbaranCompra::ReloadCabecera(query);
+  query.SetSQL(
+      "SELECT * FROM entradaalmacen WHERE numeroentrada_ = :NUMEROENTRADA_ AND SERIE_ = :SERIE_ "
+      "AND TIPO_ = :TIPO_");
+  query.ParamByName("NUMEROENTRADA_").SetInteger(GetNumero());
+  query.ParamByName("SERIE_").SetInteger(GetSerieCodigo());
+  query.ParamByName("TIPO_").SetInteger(GetTipo());
+  query.Open();
+  if (!query.IsEmpty()) {
+    db::Field& posible = query.FieldByName("POSIBLEPROVEEDOR_");
+    posible_->SetPosibleProveedor(posible.IsNull() ? std::string() : posible.AsString());
+    db::Field& estado = query.FieldByName("ESTADOPROPUESTA");
+    ESTADOPROPUESTA = static_cast<int16_t>(estado.IsNull() ? 0 : estado.AsInteger());
+  }
+  return filas;
+}
+
+int TPropuestaCompra::LoadLineas(db::Query& query) {
+  const int filas = TAlbaranCompra::LoadLineas(query);
+  SetPedido(ComputePedido());
+  return filas;
+}
