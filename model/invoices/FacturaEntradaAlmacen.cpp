@@ -845,13 +845,18 @@ int TFacturaEntradaAlmacen::SaveVencimientos(db::Statement& sql) {
     query.Close();
   }
 
+  // A due the caller added without an invoice belongs to this one, also
+  // with an advance: stored without it, the due would be nobody's, the
+  // invoice's load would miss it and its delete would leave it behind.
+  for (TVencimientoPago& v : vencimientos_) {
+    if (v.GetFactura()) continue;
+    v.SetFactura(this);
+    v.GetProveedor().Assign(GetProveedor());
+  }
+
   int filas = 0;
   if (ANTICIPOTOTAL == 0) {
     for (TVencimientoPago& v : vencimientos_) {
-      if (!v.GetFactura()) {
-        v.SetFactura(this);
-        v.GetProveedor().Assign(GetProveedor());
-      }
       filas += v.Insert(sql);
       haber += v.GetImporte();
     }
