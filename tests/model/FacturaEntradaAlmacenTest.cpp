@@ -246,6 +246,7 @@ TEST_F(FacturaCompraTest, InsertMarksTheNotesAndWritesTheStoredBalanceBack) {
     factura.SetNumero(5);
     factura.SetFecha(kFecha);
     factura.SetReferencia("FP-0001");
+    factura.SetFechaContable(kFecha);
     ASSERT_EQ(factura.Insert(sql_), 1);
 
     Fila fila = Factura(5);
@@ -256,6 +257,8 @@ TEST_F(FacturaCompraTest, InsertMarksTheNotesAndWritesTheStoredBalanceBack) {
     EXPECT_EQ(Texto(fila, "NOMPROVEEDOR"), "Bebidas Norte");
     EXPECT_EQ(Texto(fila, "REFERENCIA"), "FP-0001");
     EXPECT_DOUBLE_EQ(fila["FECHA"].AsDouble(), kFecha);
+    // The insert keeps the accounting date's time; the update drops it.
+    EXPECT_DOUBLE_EQ(fila["FECHA_CONTABLE"].AsDouble(), kFecha);
     EXPECT_EQ(fila["PORRETENCION"].AsDouble(), 0);
     EXPECT_TRUE(fila["CUENTA_PAGO"].IsNull());
     EXPECT_FALSE(factura.GetNuevo());
