@@ -21,8 +21,8 @@ public:
 
   // Copies the invoice header from the current row.
   virtual void SetDatos(db::Command& row) = 0;
-  // Loads the invoice's delivery notes.
-  virtual void LoadLineas(db::Query& query) = 0;
+  // Loads the invoice's delivery notes; the notes found.
+  virtual int LoadLineas(db::Query& query) = 0;
   // Releases the invoice's delivery notes; rows affected.
   virtual int DeleteLineas(db::Statement& sql) = 0;
 

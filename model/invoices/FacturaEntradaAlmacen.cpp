@@ -1,5 +1,1085 @@
 #include "model/invoices/FacturaEntradaAlmacen.h"
 
-TFacturaEntradaAlmacen::TFacturaEntradaAlmacen() { SetNombreClase("TFacturaEntradaAlmacen"); }
+#include <array>
+#include <cstdio>
+#include <set>
+#include <string>
+#include <string_view>
 
-TFacturaEntradaAlmacen::~TFacturaEntradaAlmacen() = default;
+#include "model/articles/Iva.h"
+#include "model/core/Columnas.h"
+#include "model/core/EntradaAlmacen.h"
+#include "model/core/Numeracion.h"
+#include "model/core/ObjetoGestion.h"
+#include "model/core/RowFields.h"
+#include "model/core/Serie.h"
+#include "model/documents/AlbaranCompra.h"
+#include "model/invoices/LineaAlmacen.h"
+#include "model/parties/Proveedor.h"
+#include "model/parties/Vendedor.h"
+#include "model/treasury/Banco.h"
+#include "model/treasury/CuentaBancaria.h"
+#include "model/treasury/MovimientoCartera.h"
+#include "model/treasury/VencimientoPago.h"
+#include "model/treasury/VtoAnticipoPago.h"
+#include "platform/core/Exception.h"
+#include "platform/db/Query.h"
+#include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
+#include "platform/ui/DialogService.h"
+#include "util/uStringsUtils.h"
+
+namespace {
+
+using F = TFacturaEntradaAlmacen;
+using columnas::Regla;
+using columnas::Tipo;
+using C = columnas::Campos<F>;
+
+Variant Entero(int64_t valor) { return Variant(valor); }
+void Nada(F&, const Variant&) {}
+
+// The row of FACTURACOMPRA as this class writes and reads it. The supplier's
+// and the salesperson's columns copy the companions the invoice owns; the
+// payment account is the owned bank account's.
+constexpr auto kTabla = std::to_array<columnas::Columna<F>>({
+    C::Propia(
+        "SERIEFAC_", Tipo::Entero, [](const F& o) { return Entero(o.GetSerieCodigo()); },
+        [](F& o, const Variant& v) { o.GetSerie().SetSerie(static_cast<int32_t>(v.AsInt64())); }),
+    C::Propia(
+        "FACTURA_", Tipo::Entero, [](const F& o) { return Entero(o.GetNumero()); },
+        [](F& o, const Variant& v) { o.SetNumero(static_cast<int32_t>(v.AsInt64())); }),
+    C::Propia(
+        "PROVEEDOR_", Tipo::Texto,
+        [](const F& o) { return Variant(o.GetProveedor().GetProveedor()); },
+        [](F& o, const Variant& v) { o.GetProveedor().SetProveedor(v.AsString()); },
+        Regla::NuloSiVacio, 10),
+    C::Propia(
+        "VENDEDOR_", Tipo::Texto, [](const F& o) { return Variant(o.GetVendedor().Vendedor); },
+        [](F& o, const Variant& v) { o.GetVendedor().Vendedor = v.AsString(); }, Regla::NuloSiVacio,
+        10),
+    C::Propia(
+        "NOMVENDEDOR", Tipo::Texto, [](const F& o) { return Variant(o.GetVendedor().GetNombre()); },
+        [](F& o, const Variant& v) { o.GetVendedor().SetNombre(v.AsString()); }, Regla::Normal, 60),
+    C::Fecha<&F::FECHA>("FECHA"),
+    C::Propia(
+        "NUMLINEAS", Tipo::Entero, [](const F& o) { return Entero(o.GetAlbaranes().Count()); },
+        Nada),
+    // The row keeps the supplier's name as the invoice was made out.
+    C::Propia(
+        "NOMPROVEEDOR", Tipo::Texto,
+        [](const F& o) { return Variant(o.GetProveedor().GetDatos().NOMBRE); },
+        [](F& o, const Variant& v) { o.GetProveedor().SetNombre(v.AsString()); }, Regla::Normal,
+        80),
+    C::De<&F::PORDTO>("PORDTO"),
+    C::De<&F::IMPORTEDTO>("IMPORTEDTO"),
+    C::Propia(
+        "PORRECFINANCIERO", Tipo::Doble,
+        [](const F& o) { return Variant(o.GetPorRecFinanciero()); },
+        [](F& o, const Variant& v) { o.SetPorRecFinanciero(v.AsDouble()); }),
+    C::Propia(
+        "IMPORTERECFINANCIERO", Tipo::Doble,
+        [](const F& o) { return Variant(o.GetImporteRecFinanciero()); },
+        [](F& o, const Variant& v) { o.SetImporteRecFinanciero(v.AsDouble()); }),
+    C::De<&F::BASE1>("BASE1"),
+    C::De<&F::BASE2>("BASE2"),
+    C::De<&F::BASE3>("BASE3"),
+    C::De<&F::BASEEXENTA>("BASEEXENTA"),
+    C::De<&F::IVA1>("IVA1"),
+    C::De<&F::IVA2>("IVA2"),
+    C::De<&F::IVA3>("IVA3"),
+    C::De<&F::RECARGO1>("RECARGO1"),
+    C::De<&F::RECARGO2>("RECARGO2"),
+    C::De<&F::RECARGO3>("RECARGO3"),
+    C::De<&F::TOTALBASE>("TOTALBASE"),
+    C::De<&F::TOTALIVA>("TOTALIVA"),
+    C::De<&F::TOTALRECARGO>("TOTALRECARGO"),
+    C::Propia(
+        "TOTAL", Tipo::Doble, [](const F& o) { return Variant(o.GetTotal()); },
+        [](F& o, const Variant& v) { o.SetTotal(v.AsDouble()); }),
+    C::De<&F::REFERENCIA>("REFERENCIA", 40),
+    C::Propia(
+        "VALIDADO", Tipo::Logico, [](const F& o) { return Variant(o.GetValidado() ? 1 : 0); },
+        [](F& o, const Variant& v) { o.SetValidado(v.AsInt64() != 0); }, Regla::SiNo),
+    C::De<&F::SUBTOTAL>("SUBTOTAL"),
+    C::De<&F::PORTES>("PORTES"),
+    C::Propia(
+        "CODIVAPORTES", Tipo::Entero,
+        [](const F& o) { return Entero(o.GetIvaPortes().GetCodigoIva()); },
+        [](F& o, const Variant& v) {
+          o.GetIvaPortes().SetCodigoIva(v.IsNull() ? -1 : static_cast<int>(v.AsInt64()));
+        }),
+    C::Propia(
+        "PAGADO", Tipo::Logico, [](const F& o) { return Variant(o.GetCobrado() ? 1 : 0); },
+        [](F& o, const Variant& v) { o.SetCobrado(v.AsInt64() != 0); }, Regla::SiNo),
+    C::Propia(
+        "ENTIDAD_PAGO", Tipo::Entero,
+        [](const F& o) { return Entero(o.GetBancoPago().GetEntidad()); },
+        [](F& o, const Variant& v) {
+          o.GetBancoPago().SetEntidad(static_cast<uint32_t>(v.AsInt64()));
+        },
+        Regla::NuloSiCero),
+    C::Propia(
+        "SUCURSAL_PAGO", Tipo::Entero,
+        [](const F& o) { return Entero(o.GetBancoPago().GetSucursal()); },
+        [](F& o, const Variant& v) {
+          o.GetBancoPago().SetSucursal(static_cast<uint32_t>(v.AsInt64()));
+        },
+        Regla::NuloSiCero),
+    C::Propia(
+        "CUENTA_PAGO", Tipo::Entero,
+        [](const F& o) {
+          return Entero(TCuentaBancaria::NumeroEntero(o.GetCuentaPago().GetCuenta()));
+        },
+        [](F& o, const Variant& v) {
+          o.GetCuentaPago().SetCuenta(static_cast<double>(v.AsInt64()));
+        },
+        Regla::NuloSiCero),
+    // The special tax's VAT type by its code, not its percentage.
+    C::Propia(
+        "PORIVAIMPESPECIAL", Tipo::Entero,
+        [](const F& o) { return Entero(o.GetIvaImpEspecial().GetCodigoIva()); },
+        [](F& o, const Variant& v) {
+          o.GetIvaImpEspecial().SetCodigoIva(v.IsNull() ? 0 : static_cast<int>(v.AsInt64()));
+        }),
+    C::De<&F::IMPIVAIMPESPECIAL>("IMPIVAIMPESPECIAL"),
+    C::De<&F::RECIMPESPECIAL>("RECIMPESPECIAL"),
+    C::De<&F::TOTALIMPESPECIAL>("TOTALIMPESPECIAL"),
+    C::De<&F::OBSERVACIONES>("OBSERVACIONES", 2000),
+    C::Propia(
+        "PORRETENCION", Tipo::Doble, [](const F&) { return Variant(0.0); },
+        [](F& o, const Variant& v) { o.PORRETENCION = v.IsNull() ? 0 : v.AsDouble(); }),
+    C::De<&F::IMPRETENCION>("IMPRETENCION"),
+    C::De<&F::TOTALTASAS>("TOTALTASAS"),
+    C::De<&F::ANTICIPOFAC>("ANTICIPOFAC"),
+    C::De<&F::ANTICIPOTOTAL>("ANTICIPOTOTAL"),
+    C::Propia(
+        "CCARTANTICIPO", Tipo::Texto,
+        [](const F& o) { return Variant(std::to_string(o.CCARTANTICIPO)); }, Nada, Regla::Normal,
+        20),
+    C::De<&F::TOTALIVA_TASAS>("TOTALIVA_TASAS"),
+    C::De<&F::TOTALRECARGO_TASAS>("TOTALRECARGO_TASAS"),
+    C::Propia(
+        "CRITERIOCAJA", Tipo::Texto,
+        [](const F& o) {
+          return Variant(o.CRITERIOCAJA ? std::string(1, o.CRITERIOCAJA) : std::string());
+        },
+        [](F& o, const Variant& v) {
+          const std::string texto = v.IsNull() ? std::string() : v.AsString();
+          o.CRITERIOCAJA = texto.empty() ? '\0' : texto[0];
+        },
+        Regla::Normal, 1),
+    C::Fecha<&F::FECHA_CONTABLE>("FECHA_CONTABLE"),
+    C::Propia(
+        "FDIRECTA", Tipo::Entero, [](const F& o) { return Entero(o.GetFDirecta()); },
+        [](F& o, const Variant& v) { o.SetFDirecta(static_cast<int32_t>(v.AsInt64())); }),
+});
+
+// The insert's 53 columns in the order the ERP has always written them; the
+// signature's two are bound by SetParamsFirma.
+constexpr const char* kInsert[] = {"SERIEFAC_",
+                                   "FACTURA_",
+                                   "PROVEEDOR_",
+                                   "VENDEDOR_",
+                                   "NOMVENDEDOR",
+                                   "FECHA",
+                                   "NUMLINEAS",
+                                   "NOMPROVEEDOR",
+                                   "PORDTO",
+                                   "IMPORTEDTO",
+                                   "PORRECFINANCIERO",
+                                   "IMPORTERECFINANCIERO",
+                                   "BASE1",
+                                   "BASE2",
+                                   "BASE3",
+                                   "BASEEXENTA",
+                                   "IVA1",
+                                   "IVA2",
+                                   "IVA3",
+                                   "RECARGO1",
+                                   "RECARGO2",
+                                   "RECARGO3",
+                                   "TOTALBASE",
+                                   "TOTALIVA",
+                                   "TOTALRECARGO",
+                                   "TOTAL",
+                                   "REFERENCIA",
+                                   "VALIDADO",
+                                   "SUBTOTAL",
+                                   "PORTES",
+                                   "CODIVAPORTES",
+                                   "PAGADO",
+                                   "ENTIDAD_PAGO",
+                                   "SUCURSAL_PAGO",
+                                   "CUENTA_PAGO",
+                                   "PORIVAIMPESPECIAL",
+                                   "IMPIVAIMPESPECIAL",
+                                   "RECIMPESPECIAL",
+                                   "TOTALIMPESPECIAL",
+                                   "OBSERVACIONES",
+                                   "PORRETENCION",
+                                   "IMPRETENCION",
+                                   "TOTALTASAS",
+                                   "ANTICIPOFAC",
+                                   "ANTICIPOTOTAL",
+                                   "CCARTANTICIPO",
+                                   "TOTALIVA_TASAS",
+                                   "TOTALRECARGO_TASAS",
+                                   "CRITERIOCAJA",
+                                   "FECHA_CONTABLE",
+                                   "FC_FIRMA",
+                                   "FC_FECHAFIRMA",
+                                   "FDIRECTA"};
+static_assert(std::size(kInsert) == 53);
+const columnas::Registro kRegistroInsert{"FACTURACOMPRA", "insert", kInsert};
+
+// The update's assignments: the key and the direct-invoice mark never
+// change; PAGADO is added only for an invoice without dues and advance.
+constexpr const char* kUpdate[] = {"PROVEEDOR_",
+                                   "VENDEDOR_",
+                                   "NOMVENDEDOR",
+                                   "FECHA",
+                                   "NUMLINEAS",
+                                   "NOMPROVEEDOR",
+                                   "PORDTO",
+                                   "IMPORTEDTO",
+                                   "PORRECFINANCIERO",
+                                   "IMPORTERECFINANCIERO",
+                                   "BASE1",
+                                   "BASE2",
+                                   "BASE3",
+                                   "BASEEXENTA",
+                                   "IVA1",
+                                   "IVA2",
+                                   "IVA3",
+                                   "RECARGO1",
+                                   "RECARGO2",
+                                   "RECARGO3",
+                                   "TOTALBASE",
+                                   "TOTALIVA",
+                                   "TOTALRECARGO",
+                                   "TOTAL",
+                                   "REFERENCIA",
+                                   "VALIDADO",
+                                   "SUBTOTAL",
+                                   "PORTES",
+                                   "CODIVAPORTES",
+                                   "ENTIDAD_PAGO",
+                                   "SUCURSAL_PAGO",
+                                   "CUENTA_PAGO",
+                                   "PORIVAIMPESPECIAL",
+                                   "IMPIVAIMPESPECIAL",
+                                   "RECIMPESPECIAL",
+                                   "TOTALIMPESPECIAL",
+                                   "OBSERVACIONES",
+                                   "PORRETENCION",
+                                   "IMPRETENCION",
+                                   "TOTALTASAS",
+                                   "ANTICIPOTOTAL",
+                                   "ANTICIPOFAC",
+                                   "CCARTANTICIPO",
+                                   "TOTALIVA_TASAS",
+                                   "TOTALRECARGO_TASAS",
+                                   "CRITERIOCAJA",
+                                   "FECHA_CONTABLE",
+                                   "FC_FIRMA",
+                                   "FC_FECHAFIRMA"};
+const columnas::Registro kRegistroUpdate{"FACTURACOMPRA", "update", kUpdate};
+
+// What SetDatos reads through the table after the series, supplier and
+// salesperson, in the order the ERP reads them.
+constexpr const char* kCarga[] = {"FECHA",
+                                  "PORDTO",
+                                  "IMPORTEDTO",
+                                  "PORRECFINANCIERO",
+                                  "IMPORTERECFINANCIERO",
+                                  "BASE1",
+                                  "BASE2",
+                                  "BASE3",
+                                  "BASEEXENTA",
+                                  "IVA1",
+                                  "IVA2",
+                                  "IVA3",
+                                  "RECARGO1",
+                                  "RECARGO2",
+                                  "RECARGO3",
+                                  "TOTALBASE",
+                                  "TOTALIVA",
+                                  "TOTALRECARGO",
+                                  "TOTAL",
+                                  "REFERENCIA",
+                                  "VALIDADO",
+                                  "SUBTOTAL",
+                                  "PORTES",
+                                  "CODIVAPORTES",
+                                  "PAGADO",
+                                  "ENTIDAD_PAGO",
+                                  "SUCURSAL_PAGO",
+                                  "CUENTA_PAGO"};
+constexpr const char* kCargaImportes[] = {
+    "OBSERVACIONES",  "PORRETENCION",       "IMPRETENCION",     "TOTALTASAS",
+    "TOTALIVA_TASAS", "TOTALRECARGO_TASAS", "TOTALIMPESPECIAL", "IMPIVAIMPESPECIAL",
+    "RECIMPESPECIAL", "PORIVAIMPESPECIAL"};
+
+constexpr const char* kMarcar[] = {"SERIEFAC_", "FACTURA_",       "FECHAFAC", "FACTURADO",
+                                   "PAGADO",    "NUMEROENTRADA_", "SERIE_",   "TIPO_"};
+const columnas::Registro kRegistroMarcar{"ENTRADAALMACEN", "update (invoiced)", kMarcar};
+
+constexpr const char* kTextoSelectCabecera =
+    "select * from FACTURACOMPRA where SERIEFAC_=:SERIEFAC_ AND FACTURA_=:FACTURA_";
+constexpr const char* kTextoMarcar =
+    "update ENTRADAALMACEN set SERIEFAC_=:SERIEFAC_, FACTURA_=:FACTURA_, FECHAFAC=:FECHAFAC, "
+    "FACTURADO=:FACTURADO, PAGADO=:PAGADO\n"
+    " where NUMEROENTRADA_=:NUMEROENTRADA_ and SERIE_=:SERIE_ and TIPO_=:TIPO_";
+constexpr const char* kTextoLiberar =
+    "update ENTRADAALMACEN set SERIEFAC_=NULL, FACTURA_=NULL, FECHAFAC=NULL, "
+    "FACTURADO=:FACTURADO\n"
+    " where FACTURA_=:FACTURA_ and SERIEFAC_=:SERIEFAC_";
+constexpr const char* kTextoNotas =
+    "select TIPO_,SERIE_,NUMEROENTRADA_ from ENTRADAALMACEN where FACTURA_=:FACTURA_ AND "
+    "SERIEFAC_ = :SERIEFAC_ order by TIPO_,SERIE_,NUMEROENTRADA_";
+constexpr const char* kTextoVtosPagados =
+    "SELECT VP.VENCIMIENTO_\n"
+    "FROM VENCIMIENTOPAGO VP\n"
+    "JOIN VENCIMIENTO V ON V.VENCIMIENTO_=VP.VENCIMIENTO_\n"
+    "WHERE (VP.SERIE_=:SERIE_ AND VP.FACTURA_=:FACTURA_) AND (VP.PAGADO='S' OR "
+    "V.REMESADO='S')";
+constexpr const char* kTextoDelete =
+    "delete from FACTURACOMPRA where FACTURA_ = :FACTURA_ AND SERIEFAC_ = :SERIEFAC_";
+constexpr const char* kTextoValidado =
+    "UPDATE FACTURACOMPRA SET VALIDADO = :VALIDADO WHERE FACTURA_ = :FACTURA_ AND SERIEFAC_ = "
+    ":SERIE_";
+
+// Dues and advances.
+constexpr const char* kTextoDebeHaber =
+    "SELECT DEBE, HABER FROM PROVEEDOR WHERE PROVEEDOR_=:PROVEEDOR_";
+constexpr const char* kTextoBorrarReferencias =
+    "DELETE FROM REFERENCIASVTO \n"
+    "WHERE SERIE_REF=:serie and FACTURA_REF=:doc and ES='E'";
+constexpr const char* kTextoInsertReferencia =
+    "INSERT INTO REFERENCIASVTO (VENCIMIENTO_, SERIE_, \n"
+    "NUMERODOC_, TIPODOC_, TIPO_REF, SERIE_REF, NUMDOC_REF, \n"
+    "FACTURA_REF, IMPORTE_REF, ES) \n"
+    "VALUES (:VENCIMIENTO_, :SERIE_, :NUMERODOC_, :TIPODOC_, \n"
+    ":TIPO_REF, :SERIE_REF, :NUMDOC_REF, :FACTURA_REF, :IMPORTE_REF, 'E')";
+constexpr const char* kTextoMovimientosAplicados =
+    "SELECT M.VTO_REF, M.NUM_REF, M.DEBE from MOVIMIENTOCARTERA M\n"
+    "WHERE (M.VENCIMIENTO_ IN (select V.VENCIMIENTO_ FROM VENCIMIENTO V JOIN VENCIMIENTOPAGO C "
+    "ON C.VENCIMIENTO_=V.VENCIMIENTO_ AND C.FACTURA_=:FACTURA_ AND C.SERIE_=:SERIE_)) \n"
+    "AND M.NUMERO > 1";
+constexpr const char* kTextoLeerUsado =
+    "SELECT USADO FROM MOVIMIENTOCARTERA\n"
+    "WHERE VENCIMIENTO_=:VTO_REF AND NUMERO=:NUM_REF";
+constexpr const char* kTextoEscribirUsado =
+    "UPDATE MOVIMIENTOCARTERA SET USADO=:USADO \n"
+    "WHERE VENCIMIENTO_=:VTO_REF AND NUMERO=:NUM_REF";
+constexpr const char* kTextoBorrarVencimientos =
+    "delete from VENCIMIENTO where VENCIMIENTO_ IN (select V.VENCIMIENTO_ FROM VENCIMIENTO V "
+    "JOIN VENCIMIENTOPAGO P ON P.VENCIMIENTO_=V.VENCIMIENTO_ AND P.FACTURA_=:FACTURA_ AND "
+    "P.SERIE_=:SERIE_)";
+constexpr const char* kTextoVencimientos =
+    "SELECT * FROM VENCIMIENTO V JOIN VENCIMIENTOPAGO P ON V.VENCIMIENTO_=P.VENCIMIENTO_\n"
+    "WHERE P.SERIE_=:SERIE_ AND P.FACTURA_=:FACTURA_\n"
+    "ORDER BY NUMERO ASC;";
+constexpr const char* kTextoAnticipos =
+    "SELECT V.*, C.*, R.*, M.CONCEPTO_ AS CON_CARTERA FROM VENCIMIENTO V \n"
+    "JOIN VTOANTIPAGO C ON V.VENCIMIENTO_=C.VENCIMIENTO_\n"
+    "LEFT OUTER JOIN REFERENCIASVTO R ON R.VENCIMIENTO_=V.VENCIMIENTO_\n"
+    "LEFT OUTER JOIN MOVIMIENTOCARTERA M ON M.VENCIMIENTO_=V.VENCIMIENTO_ AND M.NUMERO>1\n";
+constexpr const char* kTextoAnticiposFactura =
+    "WHERE R.SERIE_REF=:SERIE_REF AND R.FACTURA_REF=:FACTURA_REF AND R.TIPODOC_=10\n"
+    "ORDER BY R.TIPODOC_, R.SERIE_, R.NUMERODOC_ ASC;";
+constexpr const char* kTextoAnticiposPedido =
+    "WHERE R.TIPO_REF=10 AND R.SERIE_REF=:SERIE_REF AND R.NUMDOC_REF=:NUMDOC_REF AND "
+    "R.TIPODOC_=9\n"
+    "ORDER BY R.TIPODOC_, R.SERIE_, R.NUMERODOC_ ASC;";
+constexpr const char* kTextoNotasFactura =
+    "SELECT SERIE_, NUMEROENTRADA_ FROM ENTRADAALMACEN \n"
+    "WHERE TIPO_=10 AND SERIEFAC_=:SERIE_FACTURA AND FACTURA_=:NUMERO_FACTURA\n"
+    "ORDER BY TIPO_, SERIE_, NUMEROENTRADA_ ASC;";
+
+// The columns of a statement's list that the table binds: all but the
+// signature's.
+std::vector<const char*> DeLaTabla(const std::vector<const char*>& columnas) {
+  std::vector<const char*> tabla;
+  for (const char* c : columnas)
+    if (std::string_view(c) != "FC_FIRMA" && std::string_view(c) != "FC_FECHAFIRMA")
+      tabla.push_back(c);
+  return tabla;
+}
+
+// "0001/0000042"
+std::string SerieNumero(int32_t serie, int32_t numero) {
+  char texto[32];
+  std::snprintf(texto, sizeof texto, "%.4d/%.7d", static_cast<int>(serie),
+                static_cast<int>(numero));
+  return texto;
+}
+
+void Ejecutar(db::Statement& sql) {
+  sql.ExecQuery();
+  sql.Close();
+}
+
+double Real(const db::Field& f) { return f.IsNull() ? 0 : f.AsDouble(); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Construction
+
+TFacturaEntradaAlmacen::TFacturaEntradaAlmacen()
+    : ivaPortes_(std::make_unique<TIva>()),
+      bancoPago_(std::make_unique<TBanco>()),
+      cuentaPago_(std::make_unique<TCuentaBancaria>()),
+      ivaImpEspecial_(std::make_unique<TIva>()) {
+  SetNombreClase("TFacturaEntradaAlmacen");
+  SetTitulo("Factura Compra");
+  SetCodigoObjeto("FACTC");
+  SetCobrado(false);
+  FECHA_CONTABLE = Now();
+  cuentaPago_->SetBanco(bancoPago_.get());
+}
+
+TFacturaEntradaAlmacen::~TFacturaEntradaAlmacen() {
+  ClearLineas();
+  ClearVencimientos();
+  ClearAnticipos();
+  ClearAlbaranesAnticipos();
+}
+
+std::string TFacturaEntradaAlmacen::GetDescripcion() const {
+  return FormatDescripcion("Factura de Compra : ");
+}
+
+void TFacturaEntradaAlmacen::Asignar(db::Command& sql,
+                                     const std::vector<const char*>& columnas) const {
+  columnas::Asignar<F>(kTabla, *this, sql, DeLaTabla(columnas));
+  SetParamsFirma(sql, "FC_FIRMA", "FC_FECHAFIRMA");
+}
+
+// ---------------------------------------------------------------------------
+// Loading
+
+int TFacturaEntradaAlmacen::SelectCabecera(db::Query& query) {
+  query.Close();
+  query.SetSQL(kTextoSelectCabecera);
+  query.ParamByName("SERIEFAC_").SetInteger(GetSerieCodigo());
+  query.ParamByName("FACTURA_").SetInteger(GetNumero());
+  query.Open();
+  if (query.IsEmpty()) return 0;
+  SetDatos(query);
+  return query.RecordCount();
+}
+
+void TFacturaEntradaAlmacen::SetDatos(db::Command& row) {
+  db::Query lookup(*row.GetDatabase(), *row.GetTransaction());
+  if (db::Field* directa = rowfields::Find(row, "FDIRECTA"))
+    SetFDirecta(directa->IsNull() ? 0 : directa->AsInteger());
+
+  GetSerie().SetSerie(row.FieldByName("SERIEFAC_").AsInteger());
+  GetSerie().Select(lookup);
+  SetNumero(row.FieldByName("FACTURA_").AsInteger());
+
+  GetProveedor().SetProveedor(row.FieldByName("PROVEEDOR_").AsString());
+  GetProveedor().Select(lookup);
+  // The name as the invoice was made out, over the supplier's current one.
+  static constexpr const char* kTerceros[] = {"NOMPROVEEDOR", "VENDEDOR_", "NOMVENDEDOR"};
+  columnas::CargarColumnas<F>(kTabla, *this, row, kTerceros);
+
+  columnas::CargarColumnas<F>(kTabla, *this, row, kCarga);
+  if (ivaPortes_->GetCodigoIva() > 0) ivaPortes_->Select(lookup);
+
+  columnas::CargarColumnas<F>(kTabla, *this, row, kCargaImportes);
+  if (ivaImpEspecial_->GetCodigoIva() > 0) ivaImpEspecial_->Select(lookup);
+
+  static constexpr const char* kAnticipo[] = {"ANTICIPOTOTAL"};
+  columnas::CargarColumnas<F>(kTabla, *this, row, kAnticipo);
+  LoadAnticipos(lookup);
+
+  static constexpr const char* kFinal[] = {"CRITERIOCAJA", "FECHA_CONTABLE"};
+  columnas::CargarColumnas<F>(kTabla, *this, row, kFinal);
+}
+
+int TFacturaEntradaAlmacen::Select(db::Query& query) {
+  const int filas = SelectCabecera(query);
+  if (filas > 0) LoadFirma(query, "FC_FIRMA", "FC_FECHAFIRMA");
+  LoadLineas(query);
+  LoadVencimientos(query);
+  query.Close();
+  SetNuevo(false);
+  SetModificado(false);
+  return filas;
+}
+
+int TFacturaEntradaAlmacen::LoadLineas(db::Query& query) {
+  ClearLineas();
+  query.Close();
+  query.SetSQL(kTextoNotas);
+  query.ParamByName("FACTURA_").SetInteger(GetNumero());
+  query.ParamByName("SERIEFAC_").SetInteger(GetSerieCodigo());
+  query.Open();
+  int filas = 0;
+  for (query.First(); !query.Eof(); query.Next()) {
+    const int32_t tipo = query.FieldByName("TIPO_").AsInteger();
+    std::unique_ptr<TEntradaAlmacen> albaran;
+    if (tipo == TAlbaranCompra::kTipo)
+      albaran = std::make_unique<TAlbaranCompra>();
+    else
+      albaran = std::make_unique<TEntradaAlmacen>();
+    albaran->Factura = this;
+    albaran->SetTipo(tipo);
+    albaran->GetSerie().SetSerie(query.FieldByName("SERIE_").AsInteger());
+    albaran->SetNumero(query.FieldByName("NUMEROENTRADA_").AsInteger());
+    albaranes_.Add(std::move(albaran));
+    ++filas;
+  }
+  query.Close();
+  // Each note selects itself only once the list is read: the select runs on
+  // a query of the same transaction.
+  db::Query notas(*query.GetDatabase(), *query.GetTransaction());
+  for (TEntradaAlmacen& albaran : albaranes_) albaran.Select(notas);
+  return filas;
+}
+
+// ---------------------------------------------------------------------------
+// Saving
+
+int TFacturaEntradaAlmacen::Insert(db::Statement& sql) {
+  // The advances' movements go to the last due: without one they would be
+  // recorded as used and paid nowhere.
+  if (ANTICIPOTOTAL != 0 && vencimientos_.Empty())
+    throw Exception("La factura tiene anticipos pero ningún vencimiento al que aplicarlos.");
+
+  bool pagado = true;
+  for (const TEntradaAlmacen& albaran : albaranes_) pagado = pagado && albaran.GetCobrado();
+  SetCobrado(pagado);
+
+  static const std::string texto = columnas::TextoInsert("FACTURACOMPRA", kInsert);
+  sql.Close();
+  sql.SetSQL(texto);
+  Asignar(sql, {std::begin(kInsert), std::end(kInsert)});
+  sql.ExecQuery();
+  const int filas = sql.RowsAffected();
+  sql.Close();
+
+  MarkAlbaranesFacturados(sql);
+  SaveVencimientos(sql);
+  sql.Close();
+
+  SetNuevo(false);
+  SetModificado(false);
+  NotificaCambio();
+  return filas;
+}
+
+int TFacturaEntradaAlmacen::Update(db::Statement& sql) {
+  SetNuevo(false);
+  SetModificado(false);
+  std::vector<const char*> columnas(std::begin(kUpdate), std::end(kUpdate));
+  // An invoice with dues or an advance has its paid state kept by its dues;
+  // the header does not overwrite it.
+  if (vencimientos_.Empty() && ANTICIPOTOTAL == 0) columnas.push_back("PAGADO");
+  columnas.push_back("SERIEFAC_");
+  columnas.push_back("FACTURA_");
+
+  // Either everything of the call is written or nothing is: a failure undoes
+  // the header and the notes' marks alike and answers 0.
+  db::PuntoGuardado punto(*sql.GetTransaction());
+  try {
+    columnas::CheckAnchos<F>(kTabla, *this, DeLaTabla(columnas));
+    sql.Close();
+    sql.SetSQL(columnas::TextoUpdate("FACTURACOMPRA", columnas, {"SERIEFAC_", "FACTURA_"}));
+    Asignar(sql, columnas);
+    // The accounting date is stored without its time here, as the ERP's own
+    // update does.
+    sql.ParamByName("FECHA_CONTABLE").SetDateTime(static_cast<double>(DateOf(FECHA_CONTABLE)));
+    sql.ExecQuery();
+    const int filas = sql.RowsAffected();
+    sql.Close();
+    if (filas == 0) {
+      punto.Rollback();
+      return 0;
+    }
+    DeleteLineas(sql);
+    MarkAlbaranesFacturados(sql);
+    sql.Close();
+    punto.Release();
+    return filas;
+  } catch (const Exception&) {
+    sql.Close();
+    try {
+      punto.Rollback();
+    } catch (const Exception&) {
+    }
+    return 0;
+  }
+}
+
+int TFacturaEntradaAlmacen::Delete(db::Statement& sql) {
+  // The check runs before anything is touched: a refused delete leaves the
+  // notes of a direct invoice as they are too.
+  db::Query query(*sql.GetDatabase(), *sql.GetTransaction());
+  query.SetSQL(kTextoVtosPagados);
+  query.ParamByName("SERIE_").SetInteger(GetSerieCodigo());
+  query.ParamByName("FACTURA_").SetInteger(GetNumero());
+  query.Open();
+  const bool pagados = !query.IsEmpty();
+  query.Close();
+  if (pagados) {
+    ui::ShowMessage("Eliminar factura",
+                    "No se puede eliminar la factura " +
+                        SerieNumero(GetSerieCodigo(), GetNumero()) +
+                        " ya que tiene vencimientos pagados y/o remesados",
+                    ui::MsgIcon::Warning);
+    return 0;
+  }
+
+  // The notes of a direct invoice were made for it alone.
+  if (GetFDirecta() == 1) {
+    LoadLineas(query);
+    for (TEntradaAlmacen& albaran : albaranes_) {
+      albaran.RevertStock(sql);
+      albaran.Delete(sql);
+    }
+  }
+  for (TEntradaAlmacen& albaran : albaranes_) {
+    albaran.SetSerieFac(0);
+    albaran.SetFactura(0);
+    albaran.SetFechaFac(0);
+    albaran.NotificaCambio();
+  }
+  SetNuevo(false);
+  SetModificado(false);
+
+  DeleteLineas(sql);
+  DeleteVencimientos(sql);
+  DeleteReferenciasVto(sql);
+
+  sql.Close();
+  sql.SetSQL(kTextoDelete);
+  sql.ParamByName("FACTURA_").SetInteger(GetNumero());
+  sql.ParamByName("SERIEFAC_").SetInteger(GetSerieCodigo());
+  sql.ExecQuery();
+  const int filas = sql.RowsAffected();
+  sql.Close();
+  return filas;
+}
+
+int TFacturaEntradaAlmacen::UpdateValidado(db::Statement& sql) {
+  sql.Close();
+  sql.SetSQL(kTextoValidado);
+  sql.ParamByName("VALIDADO").SetString(GetValidado() ? "S" : "N");
+  sql.ParamByName("FACTURA_").SetInteger(GetNumero());
+  sql.ParamByName("SERIE_").SetInteger(GetSerieCodigo());
+  return TObjetoGestion::ExecuteAndClose(sql);
+}
+
+int TFacturaEntradaAlmacen::DeleteLineas(db::Statement& sql) {
+  sql.Close();
+  sql.SetSQL(kTextoLiberar);
+  sql.ParamByName("FACTURA_").SetInteger(GetNumero());
+  sql.ParamByName("SERIEFAC_").SetInteger(GetSerieCodigo());
+  sql.ParamByName("FACTURADO").SetString("N");
+  return TObjetoGestion::ExecuteAndClose(sql);
+}
+
+int TFacturaEntradaAlmacen::MarkAlbaranesFacturados(db::Statement& sql) {
+  int filas = 0;
+  for (const TEntradaAlmacen& albaran : albaranes_) {
+    sql.Close();
+    sql.SetSQL(kTextoMarcar);
+    sql.ParamByName("NUMEROENTRADA_").SetInteger(albaran.GetNumero());
+    sql.ParamByName("SERIE_").SetInteger(albaran.GetSerieCodigo());
+    sql.ParamByName("TIPO_").SetInteger(albaran.GetTipo());
+    sql.ParamByName("SERIEFAC_").SetInteger(GetSerieCodigo());
+    sql.ParamByName("FACTURA_").SetInteger(GetNumero());
+    sql.ParamByName("FECHAFAC").SetDateTime(FECHA);
+    sql.ParamByName("FACTURADO").SetString("S");
+    sql.ParamByName("PAGADO").SetString(GetCobrado() || albaran.GetCobrado() ? "S" : "N");
+    sql.ExecQuery();
+    filas += sql.RowsAffected();
+  }
+  sql.Close();
+  return filas;
+}
+
+void TFacturaEntradaAlmacen::ClearLineas() {
+  for (TEntradaAlmacen& albaran : albaranes_) albaran.Factura = nullptr;
+  albaranes_.Clear();
+}
+
+// ---------------------------------------------------------------------------
+// Notes, number and totals
+
+bool TFacturaEntradaAlmacen::AddAlbaran(TAlbaranCompra* albaran, db::Query*) {
+  if (!albaran || albaran->GetFacturado()) return false;
+  if (albaranes_.Empty()) {
+    SetNuevo(true);
+    SetModificado(true);
+    GetSerie().SetSerie(albaran->GetSerieCodigo());
+    FECHA = Now();
+    GetVendedor().Assign(albaran->GetVendedor());
+    GetProveedor().Assign(albaran->GetProveedor());
+    CODIGOPROVEEDOR = albaran->GetProveedor().GetProveedor();
+  } else {
+    if (albaran->GetSerieCodigo() != GetSerieCodigo()) return false;
+    // The codes are compared as they are written: a supplier's code in other
+    // letters is another supplier's.
+    if (albaran->GetProveedor().GetProveedor() != GetProveedor().GetProveedor()) return false;
+    const int iva = ivaPortes_->GetCodigoIva();
+    if (iva >= 0 && iva != albaran->GetIvaPortes().GetCodigoIva()) return false;
+  }
+
+  auto copia = std::make_unique<TEntradaAlmacen>();
+  copia->Assign(*albaran);
+  copia->ANTICIPO = albaran->ANTICIPO;
+  copia->ANTICIPOTOTAL = albaran->ANTICIPOTOTAL;
+  copia->Factura = this;
+  albaranes_.Add(std::move(copia));
+
+  albaran->Factura = this;
+  albaran->SetFacturado(true);
+  albaran->SetFinalizado(true);
+  ivaPortes_->Assign(albaran->GetIvaPortes());
+  ivaImpEspecial_->Assign(albaran->GetIvaImpEspecial());
+  return true;
+}
+
+Variant TFacturaEntradaAlmacen::GetSiguienteNumero(db::Query& query) {
+  TSerie& serie = GetSerie();
+  const int32_t numero =
+      TNumeracion().Proponer(serie, TNumeracion::ContadorDocumento(TClaseDocumento::FacturaCompra),
+                             query, TNumeracion::UsadosFacturaCompra(serie.GetSerie()));
+  SetNumero(numero);
+  return Variant(static_cast<int64_t>(numero));
+}
+
+void TFacturaEntradaAlmacen::CalculateTotales(db::Query&) {
+  NotificaAntesCalcular();
+  TOTALBASE = PORTES = PORDTO = IMPORTEDTO = SUBTOTAL = TOTALIVA = TOTALRECARGO = 0;
+  BASE1 = BASE2 = BASE3 = BASEEXENTA = IVA1 = IVA2 = IVA3 = 0;
+  RECARGO1 = RECARGO2 = RECARGO3 = 0;
+  IMPRETENCION = TOTALTASAS = TOTALIVA_TASAS = TOTALRECARGO_TASAS = 0;
+  TOTALIMPESPECIAL = IMPIVAIMPESPECIAL = RECIMPESPECIAL = 0;
+  SetTotal(0);
+  SetPorRecFinanciero(0);
+  double recFinanciero = 0;
+
+  for (const TEntradaAlmacen& albaran : albaranes_) {
+    double total = 0, iva = 0, rec = 0, ret = 0, tasas = 0;
+    for (const TLineaAlmacen& linea : albaran.GetLineas()) {
+      total += R2(linea.GetImporteTotal());
+      iva += linea.GetImporteIva();
+      rec += linea.GetImporteRecargo();
+      ret += linea.GetImpRetencion();
+      tasas += linea.GetImporteTasas();
+    }
+    const double base = ret + total - tasas;
+    const double dto = albaran.PORDTO;
+    SUBTOTAL += base;
+    SUBTOTAL -= albaran.IMPORTEDTO;
+    TOTALBASE += base - R2(base * dto / 100);
+    TOTALIVA += iva - R2(iva * dto / 100);
+    TOTALRECARGO += rec - R2(rec * dto / 100);
+    IMPORTEDTO += R2(albaran.IMPORTEDTO);
+    recFinanciero += R2(albaran.GetImporteRecFinanciero());
+    PORTES += R2(albaran.PORTES);
+    TOTALBASE += R2(albaran.PORTES);
+    TOTALIVA += R2(albaran.IVAPORTES);
+    TOTALRECARGO += R2(albaran.RECPORTES);
+  }
+
+  TOTALBASE = R2(TOTALBASE);
+  TOTALIVA = R2(TOTALIVA);
+  TOTALRECARGO = R2(TOTALRECARGO);
+  recFinanciero = R2(recFinanciero);
+  SetImporteRecFinanciero(recFinanciero);
+
+  const TProveedor::Datos& proveedor = GetProveedor().GetDatos();
+  if (proveedor.CEE != 'S' && proveedor.TIPOOPER != "04") {
+    const double total = TOTALBASE + TOTALIVA + TOTALRECARGO + recFinanciero;
+    SetTotal(total);
+    // The VAT and the surcharge take what rounding left, so that the parts
+    // add up to the total exactly.
+    TOTALIVA = total - TOTALBASE - TOTALRECARGO - recFinanciero;
+    TOTALRECARGO = total - TOTALBASE - TOTALIVA - recFinanciero;
+  } else {
+    // An intra-community purchase (or one of operation type 04) carries no
+    // Spanish VAT: the supplier's country taxes it.
+    SetTotal(TOTALBASE + recFinanciero);
+    TOTALBASE = GetTotal();
+    TOTALIVA = 0;
+    TOTALRECARGO = 0;
+  }
+  NotificaCambio();
+}
+
+// ---------------------------------------------------------------------------
+// Dues and advances
+
+int TFacturaEntradaAlmacen::ClearVencimientos() { return vencimientos_.Clear(); }
+
+int TFacturaEntradaAlmacen::ClearAnticipos() { return anticipos_.Clear(); }
+
+void TFacturaEntradaAlmacen::ClearAlbaranesAnticipos() {
+  anticiposAplicados_.clear();
+  albaranesAnticipos_.clear();
+}
+
+int TFacturaEntradaAlmacen::SaveVencimientos(db::Statement& sql) {
+  // The balance moves from what is stored, read in this transaction: a
+  // supplier object the caller never loaded must not wipe the supplier's
+  // debit and credit with its zeros.
+  double debe = 0;
+  double haber = 0;
+  {
+    db::Query query(*sql.GetDatabase(), *sql.GetTransaction());
+    query.SetSQL(kTextoDebeHaber);
+    query.ParamByName("PROVEEDOR_").SetString(GetProveedor().GetProveedor());
+    query.Open();
+    if (!query.IsEmpty()) {
+      debe = Real(query.FieldByName("DEBE"));
+      haber = Real(query.FieldByName("HABER"));
+    }
+    query.Close();
+  }
+
+  int filas = 0;
+  if (ANTICIPOTOTAL == 0) {
+    for (TVencimientoPago& v : vencimientos_) {
+      if (!v.GetFactura()) {
+        v.SetFactura(this);
+        v.GetProveedor().Assign(GetProveedor());
+      }
+      filas += v.Insert(sql);
+      haber += v.GetImporte();
+    }
+  } else if (!vencimientos_.Empty()) {
+    TVencimientoPago& ultimo = *vencimientos_.Get(vencimientos_.Count() - 1);
+    filas += ultimo.Insert(sql);
+    haber += ultimo.GetImporte();
+    for (int i = 0; i < vencimientos_.Count() - 1; ++i) {
+      TVencimientoPago& v = *vencimientos_.Get(i);
+      const double importe = R2(v.GetImporte());
+      if (importe == 0) continue;
+      filas += v.Insert(sql);
+      haber += importe;
+    }
+    debe += AplicarAnticipos(sql);
+  }
+
+  GetProveedor().UpdateDebeHaber(sql, debe, haber);
+  GetProveedor().SetSaldo(haber - debe);
+  GetProveedor().UpdateSaldo(sql);
+  return filas;
+}
+
+double TFacturaEntradaAlmacen::AplicarAnticipos(db::Statement& sql) {
+  db::Query query(*sql.GetDatabase(), *sql.GetTransaction());
+  ClearAlbaranesAnticipos();
+  auto guardarReferencias = [this, &sql] {
+    db::Statement referencias(*sql.GetDatabase(), *sql.GetTransaction());
+    DeleteReferenciasVto(referencias);
+    InsertReferenciasVto(referencias);
+  };
+  // The advances the notes carried: their own, applied whole, and those of
+  // the orders behind them, for what the note used of each.
+  for (const TEntradaAlmacen& albaran : albaranes_) {
+    auto nota = std::make_unique<TAlbaranCompra>();
+    nota->GetSerie().SetSerie(albaran.GetSerieCodigo());
+    nota->SetNumero(albaran.GetNumero());
+    nota->Select(query);
+    query.Close();
+    for (TVtoAnticipoPago& a : nota->GetAnticipos()) {
+      a.SetSerieRef(GetSerieCodigo());
+      a.SetFacturaRef(GetNumero());
+      a.SetImporteRef(a.GetImporte());
+      anticiposAplicados_.push_back(&a);
+    }
+    if (!nota->GetAnticipos().Empty()) guardarReferencias();
+    for (TVtoAnticipoPago& a : nota->GetReferenciasVto()) {
+      a.SetSerieRef(GetSerieCodigo());
+      a.SetFacturaRef(GetNumero());
+      anticiposAplicados_.push_back(&a);
+    }
+    if (!nota->GetReferenciasVto().Empty()) guardarReferencias();
+    albaranesAnticipos_.push_back(std::move(nota));
+  }
+
+  // Each advance's payment records what this invoice used of it, and the
+  // invoice's last due is paid by that much.
+  TVencimientoPago& ultimo = *vencimientos_.Get(vencimientos_.Count() - 1);
+  double pagado = 0;
+  std::set<int32_t> hechos;
+  for (TVtoAnticipoPago* a : anticiposAplicados_) {
+    if (!hechos.insert(a->GetVencimiento()).second) continue;
+    a->Select(query);
+    a->LoadMovimientos(query);
+    for (TMovimientoCartera& movimiento : a->GetMovimientos()) {
+      if (movimiento.GetNumero() <= 1) continue;
+      const double usado = a->GetSumaUsado(query, 0, GetSerieCodigo(), 0, GetNumero(), 'E');
+      movimiento.UpdateUsado(sql, usado);
+      ultimo.AddMovimiento(query, movimiento, usado);
+      pagado += usado;
+    }
+  }
+  return pagado;
+}
+
+void TFacturaEntradaAlmacen::DeleteReferenciasVto(db::Statement& sql) {
+  sql.Close();
+  sql.SetSQL(kTextoBorrarReferencias);
+  sql.ParamByName("serie").SetInteger(GetSerieCodigo());
+  sql.ParamByName("doc").SetInteger(GetNumero());
+  Ejecutar(sql);
+}
+
+int TFacturaEntradaAlmacen::InsertReferenciasVto(db::Statement& sql) {
+  int filas = 0;
+  for (const TVtoAnticipoPago* a : anticiposAplicados_) {
+    if (a->GetImporteRef() == 0) continue;
+    sql.Close();
+    sql.SetSQL(kTextoInsertReferencia);
+    sql.ParamByName("VENCIMIENTO_").SetInteger(a->GetVencimiento());
+    if (const TEntradaAlmacen* doc = a->GetDocumento()) {
+      sql.ParamByName("SERIE_").SetInteger(doc->GetSerieCodigo());
+      sql.ParamByName("NUMERODOC_").SetInteger(doc->GetNumero());
+      sql.ParamByName("TIPODOC_").SetInteger(doc->GetTipo());
+    } else {
+      sql.ParamByName("SERIE_").SetNull();
+      sql.ParamByName("NUMERODOC_").SetNull();
+      sql.ParamByName("TIPODOC_").SetNull();
+    }
+    sql.ParamByName("TIPO_REF").SetNull();
+    sql.ParamByName("SERIE_REF").SetInteger(GetSerieCodigo());
+    sql.ParamByName("NUMDOC_REF").SetNull();
+    sql.ParamByName("FACTURA_REF").SetInteger(GetNumero());
+    sql.ParamByName("IMPORTE_REF").SetDouble(a->GetImporteRef());
+    sql.ExecQuery();
+    filas += sql.RowsAffected();
+  }
+  sql.Close();
+  return filas;
+}
+
+int TFacturaEntradaAlmacen::DeleteVencimientos(db::Statement& sql) {
+  // Each movement by which an advance paid one of the invoice's dues gives
+  // back to the advance's payment what it had used.
+  db::Query query(*sql.GetDatabase(), *sql.GetTransaction());
+  db::Query lectura(*sql.GetDatabase(), *sql.GetTransaction());
+  db::Statement escritura(*sql.GetDatabase(), *sql.GetTransaction());
+  query.SetSQL(kTextoMovimientosAplicados);
+  query.ParamByName("FACTURA_").SetInteger(GetNumero());
+  query.ParamByName("SERIE_").SetInteger(GetSerieCodigo());
+  query.Open();
+  for (query.First(); !query.Eof(); query.Next()) {
+    const db::Field& vto = query.FieldByName("VTO_REF");
+    const db::Field& num = query.FieldByName("NUM_REF");
+    if (vto.IsNull() || num.IsNull()) continue;
+    lectura.SetSQL(kTextoLeerUsado);
+    lectura.ParamByName("VTO_REF").SetInteger(vto.AsInteger());
+    lectura.ParamByName("NUM_REF").SetInteger(num.AsInteger());
+    lectura.Open();
+    const bool hay = !lectura.IsEmpty();
+    const double usado = hay ? Real(lectura.FieldByName("USADO")) : 0;
+    lectura.Close();
+    if (!hay) continue;
+    escritura.SetSQL(kTextoEscribirUsado);
+    escritura.ParamByName("USADO").SetDouble(usado - Real(query.FieldByName("DEBE")));
+    escritura.ParamByName("VTO_REF").SetInteger(vto.AsInteger());
+    escritura.ParamByName("NUM_REF").SetInteger(num.AsInteger());
+    Ejecutar(escritura);
+  }
+  query.Close();
+
+  sql.Close();
+  sql.SetSQL(kTextoBorrarVencimientos);
+  sql.ParamByName("FACTURA_").SetInteger(GetNumero());
+  sql.ParamByName("SERIE_").SetInteger(GetSerieCodigo());
+  sql.ExecQuery();
+  const int filas = sql.RowsAffected();
+  sql.Close();
+  ClearVencimientos();
+  return filas;
+}
+
+int TFacturaEntradaAlmacen::LoadVencimientos(db::Query& query) {
+  ClearVencimientos();
+  query.Close();
+  query.SetSQL(kTextoVencimientos);
+  query.ParamByName("SERIE_").SetInteger(GetSerieCodigo());
+  query.ParamByName("FACTURA_").SetInteger(GetNumero());
+  query.Open();
+  int filas = 0;
+  for (query.First(); !query.Eof(); query.Next()) {
+    TVencimientoPago* v = vencimientos_.Add(std::make_unique<TVencimientoPago>());
+    v->SetDatos(query);
+    v->SetPagado(rowfields::IsFlagS(query.FieldByName("PAGADO")) ? 'S' : 'N');
+    v->GetProveedor().SetProveedor(query.FieldByName("PROVEEDOR_").AsString());
+    v->SetFactura(this);
+    ++filas;
+  }
+  query.Close();
+  return filas;
+}
+
+void TFacturaEntradaAlmacen::AnticipoDeFila(db::Query& query, bool conDocumento) {
+  TVtoAnticipoPago* a = anticipos_.Add(std::make_unique<TVtoAnticipoPago>());
+  a->SetDatos(query);
+  const db::Field& concepto = query.FieldByName("CON_CARTERA");
+  if (!concepto.IsNull()) a->SetConCartera(concepto.AsInteger());
+  const db::Field& tipoDoc = query.FieldByName("TIPODOC_");
+  const int32_t tipo = tipoDoc.IsNull() ? 0 : tipoDoc.AsInteger();
+  if (conDocumento || tipo == TAlbaranCompra::kTipo) {
+    auto documento = std::make_unique<TEntradaAlmacen>();
+    documento->SetTipo(tipo);
+    documento->GetSerie().SetSerie(query.FieldByName("SERIE_").AsInteger());
+    const db::Field& numero = query.FieldByName("NUMERODOC_");
+    documento->SetNumero(numero.IsNull() ? 0 : numero.AsInteger());
+    documento->GetProveedor().SetProveedor(query.FieldByName("PROVEEDOR_").AsString());
+    a->SetDocumentoPropio(std::move(documento));
+  }
+  auto entero = [&query](const char* nombre) {
+    const db::Field& f = query.FieldByName(nombre);
+    return f.IsNull() ? 0 : f.AsInteger();
+  };
+  a->SetTipoRef(entero("TIPO_REF"));
+  a->SetSerieRef(entero("SERIE_REF"));
+  a->SetNumDocRef(entero("NUMDOC_REF"));
+  a->SetImporteRef(Real(query.FieldByName("IMPORTE_REF")));
+}
+
+int TFacturaEntradaAlmacen::LoadAnticipos(db::Query& query) {
+  ClearAnticipos();
+  query.Close();
+  query.SetSQL(std::string(kTextoAnticipos) + kTextoAnticiposFactura);
+  query.ParamByName("SERIE_REF").SetInteger(GetSerieCodigo());
+  query.ParamByName("FACTURA_REF").SetInteger(GetNumero());
+  query.Open();
+  int filas = 0;
+  for (query.First(); !query.Eof(); query.Next()) {
+    AnticipoDeFila(query, false);
+    ++filas;
+  }
+  query.Close();
+
+  db::Query notas(*query.GetDatabase(), *query.GetTransaction());
+  notas.SetSQL(kTextoNotasFactura);
+  notas.ParamByName("SERIE_FACTURA").SetInteger(GetSerieCodigo());
+  notas.ParamByName("NUMERO_FACTURA").SetInteger(GetNumero());
+  notas.Open();
+  for (notas.First(); !notas.Eof(); notas.Next()) {
+    query.SetSQL(std::string(kTextoAnticipos) + kTextoAnticiposPedido);
+    query.ParamByName("SERIE_REF").SetInteger(notas.FieldByName("SERIE_").AsInteger());
+    query.ParamByName("NUMDOC_REF").SetInteger(notas.FieldByName("NUMEROENTRADA_").AsInteger());
+    query.Open();
+    for (query.First(); !query.Eof(); query.Next()) {
+      AnticipoDeFila(query, true);
+      ++filas;
+    }
+    query.Close();
+  }
+  notas.Close();
+  return filas;
+}

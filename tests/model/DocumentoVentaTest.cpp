@@ -62,7 +62,7 @@ public:
   void EmptyHook13() override {}
   std::string GetDescripcion() const override { return {}; }
   void SetDatos(db::Command&) override {}
-  void LoadLineas(db::Query&) override {}
+  int LoadLineas(db::Query&) override { return 0; }
   int DeleteLineas(db::Statement&) override { return 0; }
 };
 
