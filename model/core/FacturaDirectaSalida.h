@@ -27,7 +27,9 @@ public:
   // it comes with number 0. The invoice's rows; 0 when the note's own insert
   // stored nothing (it has shown why), with the invoice untouched.
   int Insert(db::Statement& sql) override;
-  // Insert without the checks, adding the note with the caller's query.
+  // Insert without the checks, adding the note with the caller's query. An
+  // invoice that comes with number 0 is numbered as Insert numbers it: none
+  // is ever stored with number 0.
   virtual int InsertWithQuery(db::Statement& sql, db::Query& query);
   // Saves the note and applies its stock, then saves the stored invoice
   // rebuilt from the note. 0 when the note's save stored nothing: then no
