@@ -7,7 +7,7 @@
 class TAlbaranVenta;
 class TFacturaSalidaAlmacen;
 
-// A sales invoice issued together with the one delivery note it invoices,
+// A sales invoice made out together with the one delivery note it invoices,
 // both made in one operation. The note and the invoice are stored in their
 // own tables by their own classes; this pair only drives them and marks the
 // invoice as direct (FDIRECTA 1) before every insert or save of it. Its own
