@@ -90,9 +90,23 @@ int TFacturaDirectaEntrada::InsertWithQuery(db::Statement& sql, db::Query& query
 // Update
 
 int TFacturaDirectaEntrada::Guardar(db::Statement& sql, db::Query& query) {
+  // The stored note, read before the save rewrites its lines: its goods are
+  // the ones to take back out.
+  TAlbaranCompra guardada;
+  if (!albaran_->GetNuevo()) {
+    db::Query lectura(*sql.GetDatabase(), *sql.GetTransaction());
+    guardada.GetSerie().SetSerie(albaran_->GetSerieCodigo());
+    guardada.SetNumero(albaran_->GetNumero());
+    guardada.Select(lectura);
+  }
   // A note that could not be saved has undone itself; moving its stock or
   // rewriting the invoice from it would store what the note never was.
   if (albaran_->Save(sql) == 0) return 0;
+  // The stock flag only says that some quantities came in: the stored ones
+  // go back out and the saved ones come in, so that the stock holds the
+  // note as it is now, once.
+  guardada.RevertStock(sql);
+  albaran_->SetStock(false);
   albaran_->ApplyStock(sql);
   RehacerFactura(query);
   // The note's first copy makes the invoice new; it is stored already, so
@@ -146,6 +160,12 @@ int TFacturaDirectaEntrada::Select(db::Query& query) {
   SetTotal(factura_->GetTotal());
   GetSerie().Assign(factura_->GetSerie());
   SetNumero(factura_->GetNumero());
+  // A stored pair: SaveWithQuery and Save must update it, not insert it
+  // again.
+  if (filas > 0) {
+    SetNuevo(false);
+    SetModificado(false);
+  }
   return filas;
 }
 

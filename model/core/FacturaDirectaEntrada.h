@@ -31,9 +31,10 @@ public:
   // Insert without the checks, adding the note with the caller's query; the
   // invoice always takes the series' next number.
   virtual int InsertWithQuery(db::Statement& sql, db::Query& query);
-  // Saves the note and applies its stock, then saves the stored invoice
-  // rebuilt from the note. 0 when the note's save stored nothing: then no
-  // stock moves and the invoice is left alone.
+  // Saves the note, takes back out the goods the stored note had brought in
+  // and applies the saved note's, then saves the stored invoice rebuilt from
+  // the note. 0 when the note's save stored nothing: then no stock moves and
+  // the invoice is left alone.
   int Update(db::Statement& sql) override;
   // A new direct invoice is inserted (Insert); a stored one is saved as
   // Update saves it, adding the note with the caller's query.
@@ -43,7 +44,7 @@ public:
   // undoes the whole call: 0, with note, lines and stock as they were.
   int Delete(db::Statement& sql) override;
   // Loads the note and then the invoice, each by its own key; the invoice's
-  // rows.
+  // rows. A pair found is not new: its next save updates it.
   int Select(db::Query& query) override;
   // Recomputes the note and the invoice rebuilt from it; the invoice keeps
   // the new flag it had.

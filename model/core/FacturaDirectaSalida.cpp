@@ -7,6 +7,7 @@
 #include "model/invoices/FacturaSalidaAlmacen.h"
 #include "model/parties/Cliente.h"
 #include "model/parties/DireccionEnvio.h"
+#include "model/parties/FormaEnvio.h"
 #include "model/parties/Subcuenta.h"
 #include "model/parties/Vendedor.h"
 #include "model/treasury/FormaPago.h"
@@ -96,9 +97,23 @@ int TFacturaDirectaSalida::InsertWithQuery(db::Statement& sql, db::Query& query)
 // Update
 
 int TFacturaDirectaSalida::Guardar(db::Statement& sql, db::Query& query) {
+  // The stored note, read before the save rewrites its lines: its goods are
+  // the ones to give back.
+  TAlbaranVenta guardada;
+  if (!albaran_->GetNuevo()) {
+    db::Query lectura(*sql.GetDatabase(), *sql.GetTransaction());
+    guardada.GetSerie().SetSerie(albaran_->GetSerieCodigo());
+    guardada.SetNumero(albaran_->GetNumero());
+    guardada.Select(lectura);
+  }
   // A note that could not be saved has undone itself; moving its stock or
   // rewriting the invoice from it would store what the note never was.
   if (albaran_->Save(sql) == 0) return 0;
+  // The stock flag only says that some quantities went out: the stored ones
+  // come back and the saved ones go out, so that the stock holds the note
+  // as it is now, once.
+  guardada.RevertStock(sql);
+  albaran_->SetStock(false);
   albaran_->ApplyStock(sql);
   RehacerFactura(query);
   // The note's first copy makes the invoice new; it is stored already, so
@@ -170,6 +185,7 @@ int TFacturaDirectaSalida::Select(db::Query& query) {
     albaran_->TOTALTASAS = nota.TOTALTASAS;
     albaran_->TOTALIVA_TASAS = nota.TOTALIVA_TASAS;
     albaran_->TOTALRECARGO_TASAS = nota.TOTALRECARGO_TASAS;
+    if (venta) TomarNotaGuardada(*venta);
   }
   factura_->ClearLineas();
   factura_->ClearVencimientos();
@@ -177,7 +193,43 @@ int TFacturaDirectaSalida::Select(db::Query& query) {
   SetTotal(factura_->GetTotal());
   GetSerie().Assign(factura_->GetSerie());
   SetNumero(factura_->GetNumero());
+  // A stored pair: its next save updates it.
+  if (filas > 0) {
+    SetNuevo(false);
+    SetModificado(false);
+  }
   return filas;
+}
+
+void TFacturaDirectaSalida::TomarNotaGuardada(TAlbaranVenta& nota) {
+  // The rebuilt note is the stored one: its save must update that row, not
+  // insert a second note, and must write back what the row holds beyond the
+  // values copied above, since the note's update rewrites the whole header.
+  albaran_->SetTipo(nota.GetTipo());
+  albaran_->GetSerie().Assign(nota.GetSerie());
+  albaran_->SetNumero(nota.GetNumero());
+  albaran_->FECHA = nota.FECHA;
+  albaran_->SetStock(nota.GetStock());
+  albaran_->FINALIZADO = nota.FINALIZADO;
+  albaran_->SetCobrado(nota.GetCobrado());
+  albaran_->SetFacturado(nota.GetFacturado());
+  albaran_->SERIEFAC_ = nota.SERIEFAC_;
+  albaran_->NUMEROFAC_ = nota.NUMEROFAC_;
+  albaran_->FECHAFAC = nota.FECHAFAC;
+  albaran_->OBSERVACIONES = nota.OBSERVACIONES;
+  albaran_->TRANSPORTISTA = nota.TRANSPORTISTA;
+  albaran_->CONDUCTOR = nota.CONDUCTOR;
+  albaran_->MATRICULA = nota.MATRICULA;
+  albaran_->GetRepartidor().Assign(nota.GetRepartidor());
+  albaran_->GetFormaEnvio().SetFormaEnvio(nota.GetFormaEnvio().GetFormaEnvio());
+  albaran_->GetFormaEnvio().SetDescripcion(nota.GetFormaEnvio().GetDescripcion());
+  albaran_->SetIdTerminal(nota.GetIdTerminal());
+  albaran_->SetEnviadoEmail(nota.GetEnviadoEmail());
+  albaran_->SetTfideMovPuntos(nota.GetTfideMovPuntos());
+  albaran_->SetFirma(nota.GetFirma());
+  albaran_->SetFechaFirma(nota.GetFechaFirma());
+  albaran_->SetNuevo(false);
+  albaran_->SetModificado(false);
 }
 
 void TFacturaDirectaSalida::CalculateTotales(db::Query& query) {

@@ -31,9 +31,10 @@ public:
   // invoice that comes with number 0 is numbered as Insert numbers it: none
   // is ever stored with number 0.
   virtual int InsertWithQuery(db::Statement& sql, db::Query& query);
-  // Saves the note and applies its stock, then saves the stored invoice
-  // rebuilt from the note. 0 when the note's save stored nothing: then no
-  // stock moves and the invoice is left alone.
+  // Saves the note, gives back the goods the stored note had moved and
+  // applies the saved note's, then saves the stored invoice rebuilt from the
+  // note. 0 when the note's save stored nothing: then no stock moves and the
+  // invoice is left alone.
   int Update(db::Statement& sql) override;
   // Update, adding the note to the invoice with the caller's query.
   virtual int SaveWithQuery(db::Statement& sql, db::Query& query);
@@ -42,7 +43,8 @@ public:
   // undoes the whole call: 0, with note, lines and stock as they were.
   int Delete(db::Statement& sql) override;
   // Loads the invoice by the direct invoice's key and rebuilds the note from
-  // the invoice's notes; the invoice's rows.
+  // the invoice's notes, under the key of the first, so that a later save
+  // updates the stored pair; the invoice's rows.
   int Select(db::Query& query) override;
   // Recomputes the note and the invoice rebuilt from it; the invoice keeps
   // the new flag it had.
@@ -72,6 +74,10 @@ private:
   int InsertarFactura(db::Statement& sql);
   // Update's and SaveWithQuery's steps, with the query that adds the note.
   int Guardar(db::Statement& sql, db::Query& query);
+  // Select's last step for the invoice's first note: the rebuilt note takes
+  // that stored note's key, date, stock flag and the header values its
+  // update writes back, and is no longer new.
+  void TomarNotaGuardada(TAlbaranVenta& nota);
 
   std::unique_ptr<TFacturaSalidaAlmacen> factura_;
   std::unique_ptr<TAlbaranVenta> albaran_;

@@ -236,6 +236,60 @@ TEST_F(FacturaDirectaEntradaTest, SelectLoadsNoteAndInvoiceByTheirOwnKeys) {
   EXPECT_EQ(directa.GetAlbaran().GetProveedor().GetProveedor(), "P1");
 }
 
+// A stored direct invoice loaded into a fresh object and saved again is the
+// same pair: the note updated, not inserted a second time, and the stock
+// holding the note's new quantity once.
+TEST_F(FacturaDirectaEntradaTest, ALoadedOneSavesAsAnUpdateOfTheStoredNote) {
+  struct Caso {
+    const char* que;
+    std::function<int(TFacturaDirectaEntrada&, db::Statement&, db::Query&)> guardar;
+  };
+  const Caso casos[] = {
+      {"Update",
+       [](TFacturaDirectaEntrada& d, db::Statement& s, db::Query&) { return d.Update(s); }},
+      {"SaveWithQuery", [](TFacturaDirectaEntrada& d, db::Statement& s,
+                           db::Query& q) { return d.SaveWithQuery(s, q); }},
+      {"Save", [](TFacturaDirectaEntrada& d, db::Statement& s, db::Query&) { return d.Save(s); }},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.que);
+    db::PuntoGuardado punto(tr_);
+    {
+      TFacturaDirectaEntrada guardada;
+      Preparar(guardada);
+      ASSERT_EQ(guardada.Save(sql_), 1);
+    }
+    ASSERT_DOUBLE_EQ(Stock(), 12);
+
+    TFacturaDirectaEntrada directa;
+    directa.GetAlbaran().GetSerie().SetSerie(3);
+    directa.GetAlbaran().SetNumero(1);
+    directa.GetFactura().GetSerie().SetSerie(3);
+    directa.GetFactura().SetNumero(7);
+    ASSERT_EQ(directa.Select(query_), 1);
+    EXPECT_FALSE(directa.GetNuevo());
+
+    directa.GetAlbaran().GetLineas().Get(0)->SetCantidad(3);
+    ASSERT_EQ(c.guardar(directa, sql_, query_), 1);
+
+    EXPECT_EQ(Count("ENTRADAALMACEN", "1=1"), 1);
+    Fila nota = Nota(1);
+    ASSERT_FALSE(nota.empty());
+    EXPECT_EQ(nota["STOCK"].AsString(), "S");
+    EXPECT_EQ(nota["FACTURADO"].AsString(), "S");
+    EXPECT_EQ(nota["FACTURA_"].AsInt64(), 7);
+    EXPECT_EQ(Count("LINEAENTRADA", "1=1"), 1);
+    EXPECT_DOUBLE_EQ(Row("SELECT CANTIDAD FROM LINEAENTRADA")["CANTIDAD"].AsDouble(), 3);
+    EXPECT_DOUBLE_EQ(Stock(), 18);  // 3 boxes of 6, brought in once
+
+    EXPECT_EQ(Count("FACTURACOMPRA", "1=1"), 1);
+    EXPECT_EQ(Factura(7)["FDIRECTA"].AsInt64(), 1);
+    EXPECT_DOUBLE_EQ(Factura(7)["TOTAL"].AsDouble(), directa.GetFactura().GetTotal());
+    EXPECT_EQ(SigFacturaCompra(), 8);
+    punto.Rollback();
+  }
+}
+
 TEST_F(FacturaDirectaEntradaTest, ClearFirmaDropsBothSignatures) {
   TFacturaDirectaEntrada directa;
   for (TDocumento* documento :

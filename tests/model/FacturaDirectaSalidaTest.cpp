@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -366,6 +367,87 @@ TEST_F(FacturaDirectaSalidaTest, SelectRebuildsTheNoteFromTheInvoice) {
   // The invoice keeps no notes nor dues of its own once the note is rebuilt.
   EXPECT_EQ(directa.GetFactura().GetAlbaranes().Count(), 0);
   EXPECT_EQ(directa.GetFactura().GetVencimientos().Count(), 0);
+}
+
+// A stored direct invoice loaded into a fresh object and saved again is the
+// same pair: its note is updated under its own key, its lines rewritten, and
+// the stock holds the note's new quantity once.
+TEST_F(FacturaDirectaSalidaTest, ALoadedOneSavesAsAnUpdateOfTheStoredNote) {
+  struct Caso {
+    const char* que;
+    std::function<int(TFacturaDirectaSalida&, db::Statement&, db::Query&)> guardar;
+  };
+  const Caso casos[] = {
+      {"Update",
+       [](TFacturaDirectaSalida& d, db::Statement& s, db::Query&) { return d.Update(s); }},
+      {"SaveWithQuery", [](TFacturaDirectaSalida& d, db::Statement& s,
+                           db::Query& q) { return d.SaveWithQuery(s, q); }},
+      {"Save", [](TFacturaDirectaSalida& d, db::Statement& s, db::Query&) { return d.Save(s); }},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.que);
+    db::PuntoGuardado punto(tr_);
+    {
+      TFacturaDirectaSalida guardada;
+      Preparar(guardada);
+      ASSERT_EQ(guardada.Save(sql_), 1);
+    }
+    ASSERT_DOUBLE_EQ(Stock(), 97);
+
+    TFacturaDirectaSalida directa;
+    directa.GetSerie().SetSerie(2);
+    directa.SetNumero(7);
+    ASSERT_EQ(directa.Select(query_), 1);
+    EXPECT_FALSE(directa.GetNuevo());
+    const TAlbaranVenta& cargada = directa.GetAlbaran();
+    EXPECT_EQ(cargada.GetSerieCodigo(), 2);
+    EXPECT_EQ(cargada.GetNumero(), 1);
+    EXPECT_DOUBLE_EQ(cargada.FECHA, kFechaNota);
+    EXPECT_TRUE(cargada.GetStock());
+    EXPECT_FALSE(cargada.GetNuevo());
+
+    directa.GetAlbaran().GetLineas().Get(0)->SetCantidad(5);
+    ASSERT_EQ(c.guardar(directa, sql_, query_), 1);
+
+    EXPECT_EQ(Count("SALIDAALMACEN", "1=1"), 1);
+    Fila nota = Nota(1);
+    ASSERT_FALSE(nota.empty());
+    EXPECT_EQ(nota["STOCK"].AsString(), "S");
+    EXPECT_EQ(nota["FACTURADO"].AsString(), "S");
+    EXPECT_EQ(nota["NUMEROFAC_"].AsInt64(), 7);
+    EXPECT_DOUBLE_EQ(nota["FECHA"].AsDouble(), kFechaNota);
+    EXPECT_EQ(Count("LINEASALIDA", "1=1"), 1);
+    EXPECT_DOUBLE_EQ(Row("SELECT CANTIDAD FROM LINEASALIDA")["CANTIDAD"].AsDouble(), 5);
+    EXPECT_DOUBLE_EQ(Stock(), 95);  // the 3 given back, the 5 taken
+
+    EXPECT_EQ(Count("FACTURA", "1=1"), 1);
+    Fila factura = Factura(7);
+    EXPECT_EQ(factura["FDIRECTA"].AsInt64(), 1);
+    // 5 x 10 less 10 % is 45, and 5 of carriage.
+    EXPECT_NEAR(factura["BASE"].AsDouble(), 50, 1e-9);
+    EXPECT_DOUBLE_EQ(factura["IMPORTETOTAL"].AsDouble(), nota["TOTAL"].AsDouble());
+    EXPECT_EQ(Contador(Contador::SIGUIENTEFACTURA), 8);
+    EXPECT_EQ(Contador(Contador::SIGALBARANVENTA), 2);
+    punto.Rollback();
+  }
+}
+
+TEST_F(FacturaDirectaSalidaTest, ALoadedOneDeletesItsNoteAndGivesTheStockBack) {
+  {
+    TFacturaDirectaSalida guardada;
+    Preparar(guardada);
+    ASSERT_EQ(guardada.Save(sql_), 1);
+  }
+  TFacturaDirectaSalida directa;
+  directa.GetSerie().SetSerie(2);
+  directa.SetNumero(7);
+  ASSERT_EQ(directa.Select(query_), 1);
+
+  EXPECT_EQ(directa.Delete(sql_), 1);
+  EXPECT_DOUBLE_EQ(Stock(), 100);
+  EXPECT_EQ(Count("SALIDAALMACEN", "1=1"), 0);
+  EXPECT_EQ(Count("LINEASALIDA", "1=1"), 0);
+  EXPECT_EQ(Count("FACTURA", "1=1"), 0);
 }
 
 TEST_F(FacturaDirectaSalidaTest, ClearFirmaDropsBothSignatures) {
