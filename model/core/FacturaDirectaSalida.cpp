@@ -1,0 +1,247 @@
+#include "model/core/FacturaDirectaSalida.h"
+
+#include "model/articles/Almacen.h"
+#include "model/core/Numeracion.h"
+#include "model/core/Serie.h"
+#include "model/documents/AlbaranVenta.h"
+#include "model/invoices/FacturaSalidaAlmacen.h"
+#include "model/parties/Cliente.h"
+#include "model/parties/DireccionEnvio.h"
+#include "model/parties/FormaEnvio.h"
+#include "model/parties/Subcuenta.h"
+#include "model/parties/Vendedor.h"
+#include "model/treasury/FormaPago.h"
+#include "platform/core/Exception.h"
+#include "platform/db/Query.h"
+#include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
+
+TFacturaDirectaSalida::TFacturaDirectaSalida()
+    : factura_(std::make_unique<TFacturaSalidaAlmacen>()),
+      albaran_(std::make_unique<TAlbaranVenta>()) {
+  SetNombreClase("TFacturaDirectaSalida");
+}
+
+TFacturaDirectaSalida::~TFacturaDirectaSalida() = default;
+
+// ---------------------------------------------------------------------------
+// Steps shared by the saves
+
+bool TFacturaDirectaSalida::InsertarAlbaran(db::Statement& sql) {
+  if (albaran_->Insert(sql) == 0) return false;
+  albaran_->ApplyStock(sql);
+  return true;
+}
+
+void TFacturaDirectaSalida::RehacerFactura(db::Query& query) {
+  // Every save adds the note afresh: a copy left from an earlier save would
+  // be invoiced twice, and the note must not look invoiced to AddAlbaran.
+  factura_->ClearLineas();
+  factura_->SetAnticipoTotal(0);
+  albaran_->SetFacturado(false);
+  factura_->AddAlbaran(albaran_.get(), &query, nullptr);
+}
+
+void TFacturaDirectaSalida::NumerarFactura(db::Statement& sql, db::Query& query) {
+  TSerie& serie = factura_->GetSerie();
+  serie.Select(query);
+  if (factura_->GetNumero() != 0) return;
+  // The series' row stays locked until the caller ends the transaction, so
+  // two workstations never hand out the same invoice number.
+  factura_->SetNumero(
+      TNumeracion().Numerar(serie, TNumeracion::ContadorDocumento(TClaseDocumento::FacturaVenta),
+                            query, sql, TNumeracion::UsadosFacturaVenta(serie.GetSerie())));
+}
+
+int TFacturaDirectaSalida::InsertarFactura(db::Statement& sql) {
+  factura_->SetFDirecta(1);
+  const int filas = factura_->Insert(sql);
+  GetSerie().Assign(factura_->GetSerie());
+  SetNumero(factura_->GetNumero());
+  SetNuevo(false);
+  SetModificado(false);
+  return filas;
+}
+
+// ---------------------------------------------------------------------------
+// Insert
+
+int TFacturaDirectaSalida::Insert(db::Statement& sql) {
+  db::Query query(*sql.GetDatabase(), *sql.GetTransaction());
+
+  if (albaran_->GetSerie().Select(query) == 0) throw Exception("¡La serie indicada no existe!");
+  if (!albaran_->GetCliente().Exists(query)) throw Exception("¡El cliente indicado no existe!");
+  if (albaran_->GetAlmacen().Select(query) == 0) throw Exception("¡El almacén indicado no existe!");
+
+  albaran_->SetFinalizado(false);
+  if (!InsertarAlbaran(sql)) return 0;
+
+  RehacerFactura(query);
+  factura_->SetPorDto(albaran_->PORDTO);
+  NumerarFactura(sql, query);
+  factura_->SetFechaCierre(albaran_->FECHA);
+  factura_->CalculateTotales(query);
+  return InsertarFactura(sql);
+}
+
+int TFacturaDirectaSalida::InsertWithQuery(db::Statement& sql, db::Query& query) {
+  if (!InsertarAlbaran(sql)) return 0;
+  RehacerFactura(query);
+  // An invoice is never stored with number 0: on this road too it takes the
+  // series' next invoice number.
+  NumerarFactura(sql, query);
+  return InsertarFactura(sql);
+}
+
+// ---------------------------------------------------------------------------
+// Update
+
+int TFacturaDirectaSalida::Guardar(db::Statement& sql, db::Query& query) {
+  // The stored note, read before the save rewrites its lines: its goods are
+  // the ones to give back.
+  TAlbaranVenta guardada;
+  if (!albaran_->GetNuevo()) {
+    db::Query lectura(*sql.GetDatabase(), *sql.GetTransaction());
+    guardada.GetSerie().SetSerie(albaran_->GetSerieCodigo());
+    guardada.SetNumero(albaran_->GetNumero());
+    guardada.Select(lectura);
+  }
+  // A note that could not be saved has undone itself; moving its stock or
+  // rewriting the invoice from it would store what the note never was.
+  if (albaran_->Save(sql) == 0) return 0;
+  // The stock flag only says that some quantities went out: the stored ones
+  // come back and the saved ones go out, so that the stock holds the note
+  // as it is now, once.
+  guardada.RevertStock(sql);
+  albaran_->SetStock(false);
+  albaran_->ApplyStock(sql);
+  RehacerFactura(query);
+  // The note's first copy makes the invoice new; it is stored already, so
+  // its save must update it.
+  factura_->SetNuevo(false);
+  factura_->SetFDirecta(1);
+  const int filas = factura_->Save(sql);
+  SetNuevo(false);
+  SetModificado(false);
+  return filas;
+}
+
+int TFacturaDirectaSalida::Update(db::Statement& sql) {
+  db::Query query(*sql.GetDatabase(), *sql.GetTransaction());
+  return Guardar(sql, query);
+}
+
+int TFacturaDirectaSalida::SaveWithQuery(db::Statement& sql, db::Query& query) {
+  return Guardar(sql, query);
+}
+
+// ---------------------------------------------------------------------------
+// Delete
+
+int TFacturaDirectaSalida::Delete(db::Statement& sql) {
+  // The invoice checks its dues only after the note is gone: when it refuses
+  // (a collected or remitted due) the note and its stock must come back.
+  db::PuntoGuardado punto(*sql.GetTransaction());
+  const bool stock = albaran_->GetStock();
+  albaran_->RevertStock(sql);
+  albaran_->Delete(sql);
+  const int filas = factura_->Delete(sql);
+  if (filas == 0) {
+    punto.Rollback();
+    albaran_->SetStock(stock);
+    return 0;
+  }
+  punto.Release();
+  return filas;
+}
+
+// ---------------------------------------------------------------------------
+// Loading and totals
+
+int TFacturaDirectaSalida::Select(db::Query& query) {
+  factura_->GetSerie().SetSerie(GetSerieCodigo());
+  factura_->SetNumero(GetNumero());
+  const int filas = factura_->Select(query);
+
+  bool primero = true;
+  for (TSalidaAlmacen& nota : factura_->GetAlbaranes()) {
+    auto* venta = dynamic_cast<TAlbaranVenta*>(&nota);
+    if (venta) albaran_->AssignLineas(*venta);
+    if (!primero) continue;
+    primero = false;
+    albaran_->GetCliente().Assign(nota.GetCliente());
+    albaran_->SetTfideNumero(nota.GetTfideNumero());
+    if (venta) {
+      albaran_->GetSubcuenta().Assign(venta->GetSubcuenta());
+      albaran_->GetDireccionEnvio().Assign(venta->GetDireccionEnvio());
+    }
+    albaran_->GetVendedor().Assign(nota.GetVendedor());
+    albaran_->REFERENCIA = nota.REFERENCIA;
+    albaran_->NUMBULTOS = nota.NUMBULTOS;
+    albaran_->PORDTO = nota.PORDTO;
+    albaran_->SetPorRecFinanciero(nota.GetPorRecFinanciero());
+    albaran_->GetFormaPago().Assign(nota.GetFormaPago());
+    albaran_->IMPRETENCION = nota.IMPRETENCION;
+    albaran_->TOTALTASAS = nota.TOTALTASAS;
+    albaran_->TOTALIVA_TASAS = nota.TOTALIVA_TASAS;
+    albaran_->TOTALRECARGO_TASAS = nota.TOTALRECARGO_TASAS;
+    if (venta) TomarNotaGuardada(*venta);
+  }
+  factura_->ClearLineas();
+  factura_->ClearVencimientos();
+
+  SetTotal(factura_->GetTotal());
+  GetSerie().Assign(factura_->GetSerie());
+  SetNumero(factura_->GetNumero());
+  // A stored pair: its next save updates it.
+  if (filas > 0) {
+    SetNuevo(false);
+    SetModificado(false);
+  }
+  return filas;
+}
+
+void TFacturaDirectaSalida::TomarNotaGuardada(TAlbaranVenta& nota) {
+  // The rebuilt note is the stored one: its save must update that row, not
+  // insert a second note, and must write back what the row holds beyond the
+  // values copied above, since the note's update rewrites the whole header.
+  albaran_->SetTipo(nota.GetTipo());
+  albaran_->GetSerie().Assign(nota.GetSerie());
+  albaran_->SetNumero(nota.GetNumero());
+  albaran_->FECHA = nota.FECHA;
+  albaran_->SetStock(nota.GetStock());
+  albaran_->FINALIZADO = nota.FINALIZADO;
+  albaran_->SetCobrado(nota.GetCobrado());
+  albaran_->SetFacturado(nota.GetFacturado());
+  albaran_->SERIEFAC_ = nota.SERIEFAC_;
+  albaran_->NUMEROFAC_ = nota.NUMEROFAC_;
+  albaran_->FECHAFAC = nota.FECHAFAC;
+  albaran_->OBSERVACIONES = nota.OBSERVACIONES;
+  albaran_->TRANSPORTISTA = nota.TRANSPORTISTA;
+  albaran_->CONDUCTOR = nota.CONDUCTOR;
+  albaran_->MATRICULA = nota.MATRICULA;
+  albaran_->GetRepartidor().Assign(nota.GetRepartidor());
+  albaran_->GetFormaEnvio().SetFormaEnvio(nota.GetFormaEnvio().GetFormaEnvio());
+  albaran_->GetFormaEnvio().SetDescripcion(nota.GetFormaEnvio().GetDescripcion());
+  albaran_->SetIdTerminal(nota.GetIdTerminal());
+  albaran_->SetEnviadoEmail(nota.GetEnviadoEmail());
+  albaran_->SetTfideMovPuntos(nota.GetTfideMovPuntos());
+  albaran_->SetFirma(nota.GetFirma());
+  albaran_->SetFechaFirma(nota.GetFechaFirma());
+  albaran_->SetNuevo(false);
+  albaran_->SetModificado(false);
+}
+
+void TFacturaDirectaSalida::CalculateTotales(db::Query& query) {
+  albaran_->CalculateTotales(query);
+  const bool nuevo = factura_->GetNuevo();
+  RehacerFactura(query);
+  factura_->SetNuevo(nuevo);
+  factura_->CalculateTotales(query);
+  SetTotal(factura_->GetTotal());
+}
+
+void TFacturaDirectaSalida::ClearFirma() {
+  TDocumento::ClearFirma();
+  factura_->ClearFirma();
+}
