@@ -3492,3 +3492,7 @@ COMMIT;
 -- whole table.
 CREATE INDEX IX_ARTALMACEN_ARTICULO ON ARTALMACEN (ARTICULO_);
 CREATE INDEX IX_CODIGOBARRAS_ARTICULO ON CODIGOBARRAS (ARTICULO_);
+
+-- Estrella Galicia delivery-note import: every note of the partner's file
+-- looks its number up among the references of every goods-out document.
+CREATE INDEX IX_SALIDAALMACEN_REFERENCIA ON SALIDAALMACEN (REFERENCIA);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <exception>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <tuple>
@@ -100,6 +101,12 @@ struct TImportAlbaranesEG::TImpl {
   // The VAT types, read once per file: nothing in the run adds one.
   std::optional<std::vector<std::tuple<int, long long, long long>>> ivas;
   std::optional<bool> almacenExiste;
+  // The series, the customers and the VAT types as the file's first note
+  // that names them loaded them: nothing in the run changes them, and each
+  // line would load its VAT type twice again.
+  std::unique_ptr<TSerie> serie;
+  std::map<int32_t, std::unique_ptr<TCliente>> clientes;
+  std::map<int, std::unique_ptr<TIva>> tiposIva;
 
   TImpl(TContextoImportEG& contexto, TRegistrosCargados& registros,
         const TAjustesAlbaranesEG& ajustes)
@@ -144,6 +151,33 @@ struct TImportAlbaranesEG::TImpl {
     const int filasLeidas = objeto.Select(query);
     query.Close();
     return filasLeidas;
+  }
+
+  void CargaSerie(TSerie& destino) {
+    if (!serie) {
+      serie = std::make_unique<TSerie>();
+      serie->SetSerie(aj.serie);
+      Carga(*serie);
+    }
+    destino.Assign(*serie);
+  }
+  void CargaCliente(TCliente& destino, int32_t numero) {
+    auto& cliente = clientes[numero];
+    if (!cliente) {
+      cliente = std::make_unique<TCliente>();
+      cliente->SetCliente(numero);
+      Carga(*cliente);
+    }
+    destino.Assign(*cliente);
+  }
+  void CargaIva(TIva& destino, int codigo) {
+    auto& iva = tiposIva[codigo];
+    if (!iva) {
+      iva = std::make_unique<TIva>();
+      iva->SetCodigoIva(codigo);
+      Carga(*iva);
+    }
+    destino.Assign(*iva);
   }
 
   // N " cargados. " E " existentes. " I " importados. " R " errores."
@@ -194,7 +228,7 @@ int TImportAlbaranesEG::FindIva(double iva, double recargo) {
   return -1;
 }
 
-bool TImportAlbaranesEG::AddArticuloAlmacen(TArticulo& articulo) {
+bool TImportAlbaranesEG::AlmacenDefectoExiste() {
   TImpl& m = *impl_;
   if (!m.almacenExiste) {
     TAlmacen almacen;
@@ -203,7 +237,12 @@ bool TImportAlbaranesEG::AddArticuloAlmacen(TArticulo& articulo) {
                       columnwidth::Fits(m.aj.almacenDefecto, TAlmacen::kAnchoCodigo) &&
                       m.Carga(almacen) > 0;
   }
-  if (!*m.almacenExiste) {
+  return *m.almacenExiste;
+}
+
+bool TImportAlbaranesEG::AddArticuloAlmacen(TArticulo& articulo) {
+  TImpl& m = *impl_;
+  if (!AlmacenDefectoExiste()) {
     ui::ShowMessage("Alta Artículo Almacén", "No existe almacén para dar de alta el artículo.",
                     ui::MsgIcon::Stop, ui::mbOK);
     return false;
@@ -383,8 +422,7 @@ private:
 
   void Cabecera(TAlbaranVenta& albaran, const std::string& numero) {
     const TAjustesAlbaranesEG& aj = m_.aj;
-    albaran.GetSerie().SetSerie(aj.serie);
-    m_.Carga(albaran.GetSerie());
+    m_.CargaSerie(albaran.GetSerie());
     albaran.SetReferencia(numero);
     albaran.GetIvaPortes().SetCodigoIva(aj.codIvaPortes);
 
@@ -415,12 +453,12 @@ private:
 
     const std::string cliente = Trim(cab_.GetCliente());
     const size_t largo = Utf8Length(cliente);
-    albaran.GetCliente().SetCliente(
-        StrToInt(Utf8Copy(cliente, largo > kCifrasCliente ? largo - kCifrasCliente : 0)));
     // Only the number comes from the file; what the note and its invoice
     // copy of the customer (name, surcharge, exemption) is ours. A number we
     // do not have is refused by the save.
-    m_.Carga(albaran.GetCliente());
+    m_.CargaCliente(
+        albaran.GetCliente(),
+        StrToInt(Utf8Copy(cliente, largo > kCifrasCliente ? largo - kCifrasCliente : 0)));
     momento_ = Momento(cab_.GetFecha());
     albaran.SetFecha(Dia(momento_));
     if (const std::string pedido = Trim(cab_.GetNumeroPedido()); !pedido.empty())
@@ -448,17 +486,6 @@ private:
       m_.Log("El artículo " + codigo + " no existe en la base de datos.", kImagenErrorEG);
       return false;
     }
-    // The full update below rewrites these lists from memory: loaded, they
-    // are kept.
-    db::Query& q = m_.query;
-    articulo.LoadAlmacenes(q);
-    articulo.LoadCodigosBarras(q);
-    articulo.LoadRefsProveedor(q);
-    articulo.LoadImpresoras(q);
-    articulo.LoadMonitores(q);
-    articulo.LoadGruposExtra(q);
-    q.Close();
-
     linea->SetConcepto(producto ? x.GetNombreProducto() : x.GetNombreVacio());
     const int cantidad = x.GetUnidades();
     linea->SetCantidad(cantidad);
@@ -473,10 +500,28 @@ private:
              kImagenErrorEG);
       return false;
     }
-    articulo.GetIva()->SetCodigoIva(iva);
-    m_.Carga(*articulo.GetIva());
-    articulo.GetIvaCompra().SetCodigoIva(iva);
-    m_.Carga(articulo.GetIvaCompra());
+
+    // An article that already holds the VAT type for sale and purchase and
+    // a stock row in the default warehouse would be written back as it is:
+    // the full update (six lists loaded and rewritten) is most of a line's
+    // work, so it runs only where it changes something.
+    db::Query& q = m_.query;
+    const bool alDia =
+        articulo.GetIva()->GetCodigoIva() == iva && articulo.GetIvaCompra().GetCodigoIva() == iva &&
+        paso_.AlmacenDefectoExiste() && articulo.ExistsArtAlmacen(q, m_.aj.almacenDefecto);
+    if (!alDia) {
+      // The full update rewrites these lists from memory: loaded, they are
+      // kept.
+      articulo.LoadAlmacenes(q);
+      articulo.LoadCodigosBarras(q);
+      articulo.LoadRefsProveedor(q);
+      articulo.LoadImpresoras(q);
+      articulo.LoadMonitores(q);
+      articulo.LoadGruposExtra(q);
+      q.Close();
+    }
+    m_.CargaIva(*articulo.GetIva(), iva);
+    m_.CargaIva(articulo.GetIvaCompra(), iva);
 
     // A container line carries the discounts only where it stands alone.
     const bool conDescuentos = producto || x.GetCodigoProducto().empty();
@@ -491,9 +536,11 @@ private:
     // warehouse now.
     linea->GetAlmacen().Assign(albaran.GetAlmacen());
 
-    paso_.AddArticuloAlmacen(articulo);
-    articulo.UpdateArticulo(m_.sql, q, false);
-    q.Close();
+    if (!alDia) {
+      paso_.AddArticuloAlmacen(articulo);
+      articulo.UpdateArticulo(m_.sql, q, false);
+      q.Close();
+    }
 
     linea->SetHora(momento_);
     linea->RecalcularImportes(true);

@@ -65,6 +65,8 @@ public:
   // percentage, -1 when there is none. Both are compared at two decimals: a
   // percentage read from the partner's text is not always the stored double.
   int FindIva(double iva, double recargo);
+  // Whether the warehouse of "Almacen\AlmacenDefecto" exists (looked up once).
+  bool AlmacenDefectoExiste();
   // Gives the article a stock row in the default warehouse when it has none.
   // A default warehouse that does not exist is told in a box; false then.
   bool AddArticuloAlmacen(TArticulo& articulo);

@@ -403,6 +403,36 @@ TEST_F(ImportacionAlbaranesEGTest, OnlyLowerCaseSalesNotesAndTheirSalespeopleAnd
   EXPECT_EQ(Valor("SELECT SIGALBARANVENTA FROM SERIE"), "6");
 }
 
+TEST_F(ImportacionAlbaranesEGTest, AnArticleIsWrittenBackWhereTheLineChangesIt) {
+  // P4 lacks the purchase VAT type and the default warehouse; P5 holds both
+  // and keeps its rows as they are.
+  Exec(
+      "INSERT INTO ARTICULO (ARTICULO_, NOMBRE, AFECTA_STOCK, FACTOR, IVA_, IVACOMPRA_) VALUES "
+      "('P4', 'Cuatro', 'S', 1, 1, 3);"
+      "INSERT INTO ALMACEN (ALMACEN_, NOMBRE) VALUES ('02', 'Otro');"
+      "INSERT INTO ARTALMACEN (ALMACEN_, ARTICULO_, STOCK) VALUES ('02', 'P4', 7);"
+      "INSERT INTO ARTICULO (ARTICULO_, NOMBRE, AFECTA_STOCK, FACTOR, IVA_, IVACOMPRA_) VALUES "
+      "('P5', 'Cinco', 'S', 1, 1, 1);"
+      "INSERT INTO ARTALMACEN (ALMACEN_, ARTICULO_, STOCK) VALUES ('01', 'P5', 10);");
+  Nota n;
+  n.detalles = Detalle("P4", "", 2) + Detalle("P5", "", 3);
+  Escribe("Alb_1.xml", Albaranes(Albaran(n)));
+  Importa();
+
+  EXPECT_EQ(filas_.Caption(0), "Albarán importado.");
+  EXPECT_EQ(Valor("SELECT LIST(ARTICULO_ || ':' || IVA_ || ':' || IVACOMPRA_, ' ') FROM (SELECT "
+                  "* FROM ARTICULO WHERE ARTICULO_ IN ('P4', 'P5') ORDER BY ARTICULO_)"),
+            "P4:1:1 P5:1:1");
+  EXPECT_EQ(Valor("SELECT LIST(ARTICULO_ || ':' || ALMACEN_ || ':' || CAST(STOCK AS INTEGER), ' ') "
+                  "FROM (SELECT * FROM ARTALMACEN WHERE ARTICULO_ IN ('P4', 'P5') ORDER BY "
+                  "ARTICULO_, ALMACEN_)"),
+            "P4:01:-2 P4:02:7 P5:01:7");
+  // Both lines carry the VAT of the type the partner named.
+  EXPECT_EQ(Valor("SELECT LIST(ARTICULO_ || ':' || CAST(IVA AS INTEGER), ' ') FROM (SELECT * "
+                  "FROM LINEASALIDA ORDER BY NUM_LIN)"),
+            "P4:21 P5:21");
+}
+
 TEST_F(ImportacionAlbaranesEGTest, DetenerRollsBackTheWholeFile) {
   Nota a, b, c;
   a.numero = "D-1";
