@@ -289,8 +289,9 @@ void CasoArticulos(const fs::path& raiz) {
 // The delivery-note step: an "Alb_" file of 2 000 notes of 5 lines, one
 // transaction for the file with a savepoint per note, against the raw
 // insert of the same SALIDAALMACEN and LINEASALIDA rows under the same
-// policy. Each line's article write-back (load, six lists, update) is most of
-// the step's work.
+// policy. The articles come without a purchase VAT type, so each is written
+// back (load, six lists, update) at its first line, as on the partner's first
+// file; later lines find it up to date.
 constexpr int kNotasRun = 2000;
 constexpr int kLineasNota = 5;
 constexpr int kArticulosNotas = 200;
@@ -311,8 +312,8 @@ void PreparaNotas(db::Database& base) {
   }
   db::Statement stock(base, tr);
   s.SetSQL(
-      "INSERT INTO ARTICULO (ARTICULO_, NOMBRE, MAGNITUD_, IVA_, IVACOMPRA_, FACTOR, "
-      "AFECTA_STOCK) VALUES (:A, :N, 'UN', 21, 21, 1, 'S')");
+      "INSERT INTO ARTICULO (ARTICULO_, NOMBRE, MAGNITUD_, IVA_, FACTOR, AFECTA_STOCK) VALUES "
+      "(:A, :N, 'UN', 21, 1, 'S')");
   stock.SetSQL("INSERT INTO ARTALMACEN (ALMACEN_, ARTICULO_, STOCK) VALUES ('01', :A, 1000000)");
   for (int i = 0; i < kArticulosNotas; ++i) {
     s.ParamByName("A").SetString(Codigo("A", i));

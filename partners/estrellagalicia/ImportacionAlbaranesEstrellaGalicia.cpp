@@ -107,6 +107,9 @@ struct TImportAlbaranesEG::TImpl {
   std::unique_ptr<TSerie> serie;
   std::map<int32_t, std::unique_ptr<TCliente>> clientes;
   std::map<int, std::unique_ptr<TIva>> tiposIva;
+  std::unique_ptr<TAlmacen> almacen;
+  // The salespeople by code as the run found or created them; null: none.
+  std::map<std::string, std::unique_ptr<TVendedor>> vendedores;
 
   TImpl(TContextoImportEG& contexto, TRegistrosCargados& registros,
         const TAjustesAlbaranesEG& ajustes)
@@ -169,6 +172,24 @@ struct TImportAlbaranesEG::TImpl {
       Carga(*cliente);
     }
     destino.Assign(*cliente);
+  }
+  void CargaAlmacen(TAlmacen& destino) {
+    if (!almacen) {
+      almacen = std::make_unique<TAlmacen>();
+      almacen->SetCodigoAlmacen(aj.almacenDefecto);
+      Carga(*almacen);
+    }
+    destino.Assign(*almacen);
+  }
+  // The salesperson of the code as stored, null when there is none.
+  const TVendedor* Vendedor(const std::string& codigo) {
+    auto [it, nuevo] = vendedores.try_emplace(codigo);
+    if (nuevo) {
+      auto vendedor = std::make_unique<TVendedor>();
+      vendedor->SetVendedor(codigo);
+      if (Carga(*vendedor) > 0) it->second = std::move(vendedor);
+    }
+    return it->second.get();
   }
   void CargaIva(TIva& destino, int codigo) {
     auto& iva = tiposIva[codigo];
@@ -414,6 +435,9 @@ public:
     return std::nullopt;
   }
 
+  // The salesperson this note created, if any.
+  const std::string& Creado() const { return creado_; }
+
 private:
   std::optional<std::string> Informado() {
     m_.informado = true;
@@ -429,22 +453,24 @@ private:
     // The partner's salesperson by the first four digits of its id; one we
     // do not have yet is created with the partner's name for it.
     const std::string codigo = Utf8Copy(std::to_string(cab_.GetIdVendedor()), 0, kCifrasVendedor);
-    {
+    if (m_.Vendedor(codigo) == nullptr) {
       TVendedor vendedor;
+      vendedor.Clear();
       vendedor.SetVendedor(codigo);
-      if (m_.Carga(vendedor) == 0) {
-        vendedor.Clear();
-        vendedor.SetVendedor(codigo);
-        vendedor.SetNombre(Utf8Copy(cab_.GetVendedor(), 0, kAnchoNombreVendedor));
-        vendedor.Insert(m_.sql);
-      }
+      vendedor.SetNombre(Utf8Copy(cab_.GetVendedor(), 0, kAnchoNombreVendedor));
+      vendedor.Insert(m_.sql);
+      // Found below like any other; a note that fails takes it back with
+      // its savepoint, and the run forgets it then (see Creado).
+      m_.vendedores.erase(codigo);
+      creado_ = codigo;
     }
-    albaran.GetVendedor().SetVendedor(codigo);
-    if (m_.Carga(albaran.GetVendedor()) == 0) albaran.GetVendedor().SetVendedor(aj.vendedorUsuario);
+    if (const TVendedor* vendedor = m_.Vendedor(codigo))
+      albaran.GetVendedor().Assign(*vendedor);
+    else
+      albaran.GetVendedor().SetVendedor(aj.vendedorUsuario);
 
-    albaran.GetAlmacen().SetCodigoAlmacen(aj.almacenDefecto);
-    m_.Carga(albaran.GetAlmacen());
-    if (aj.codIvaPortes > 0) m_.Carga(albaran.GetIvaPortes());
+    m_.CargaAlmacen(albaran.GetAlmacen());
+    if (aj.codIvaPortes > 0) m_.CargaIva(albaran.GetIvaPortes(), aj.codIvaPortes);
 
     m_.query.Close();
     const int32_t n = albaran.GetSiguienteNumero(m_.query).AsInteger();
@@ -554,6 +580,7 @@ private:
   IXMLalbaran& x_;
   IXMLcabeceraAlbaran& cab_;
   TDateTime momento_ = 0;
+  std::string creado_;
 };
 
 }  // namespace
@@ -608,6 +635,8 @@ std::vector<std::string> TImportAlbaranesEG::ImportAlbaranes() {
       TNotaEG nota(*this, m, registro, *x, *cabecera);
       const TResultadoRegistro resultado =
           m.paso.Procesa(numero, [&nota] { return nota.Importa(); });
+      if (resultado != TResultadoRegistro::Guardado && !nota.Creado().empty())
+        m.vendedores.erase(nota.Creado());
       if (resultado == TResultadoRegistro::Fallido && !m.informado) {
         m.Marca(registro, "Error " + m.fallo + " al importar el albaran.", kImagenErrorEG);
         m.Suma("AlbaranesErrores");

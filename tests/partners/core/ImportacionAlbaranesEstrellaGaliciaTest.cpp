@@ -236,6 +236,7 @@ TEST_F(ImportacionAlbaranesEGTest, AFailedSaveLeavesNothingOfTheNoteAndTheNextOn
   falla.detalles = Detalle("P3", "", 2);
   Nota buena;
   buena.numero = "B-1";
+  buena.idVendedor = falla.idVendedor;
   buena.detalles = Detalle("P1", "", 1);
   Escribe("Alb_1.xml", Albaranes(Albaran(falla) + Albaran(buena)));
   dialogs_.Expect(ui::ModalResult::OK);
@@ -251,9 +252,13 @@ TEST_F(ImportacionAlbaranesEGTest, AFailedSaveLeavesNothingOfTheNoteAndTheNextOn
   EXPECT_EQ(filas_.Caption(1), "Albarán importado.");
   // The failed note's number went to the next one; its salesperson, its
   // article's VAT type and stock are as they were.
-  EXPECT_EQ(Valor("SELECT LIST(REFERENCIA || ':' || NUMEROSALIDA_) FROM SALIDAALMACEN"), "B-1:5");
+  // The salesperson both name was taken back with the failed note and made
+  // again by the next.
+  EXPECT_EQ(Valor("SELECT LIST(REFERENCIA || ':' || NUMEROSALIDA_ || ':' || VENDEDOR_) FROM "
+                  "SALIDAALMACEN"),
+            "B-1:5:7777");
   EXPECT_EQ(Valor("SELECT SIGALBARANVENTA FROM SERIE"), "6");
-  EXPECT_EQ(Valor("SELECT LIST(VENDEDOR_) FROM VENDEDOR"), "1234");
+  EXPECT_EQ(Valor("SELECT LIST(VENDEDOR_) FROM VENDEDOR"), "7777");
   EXPECT_EQ(Valor("SELECT A.IVA_ || ':' || CAST(STOCK AS INTEGER) FROM ARTICULO A JOIN ARTALMACEN "
                   "S ON S.ARTICULO_ = A.ARTICULO_ WHERE A.ARTICULO_ = 'P3'"),
             "3:100");
