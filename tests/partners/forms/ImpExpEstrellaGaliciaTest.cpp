@@ -625,7 +625,8 @@ TEST_F(ImportarEstrellaGaliciaTest, ImportarCreatesArticlesAndCustomersAndMovesW
             "Artículo importado correctamente.");
   EXPECT_EQ(form.lvClientes->model()->index(0, 0).data().toString(),
             "Cliente importado correctamente.");
-  EXPECT_EQ(form.pcImport->currentIndex(), 2);
+  // The last step, the delivery notes, shows its page even without a file.
+  EXPECT_EQ(form.pcImport->currentIndex(), 1);
   EXPECT_TRUE(form.bbImportar->isEnabled());
   EXPECT_TRUE(form.pcEstrellaGalicia->isEnabled());
   EXPECT_FALSE(form.EnProceso());
