@@ -6,7 +6,7 @@
 // most 1 KB). Before it, the three export files against their selection of
 // 100 000 line rows (each file step at most 2x the select alone).
 //
-//   estrellagalicia_bench [records] [clientes|articulos]     (default 100000, both)
+//   estrellagalicia_bench [records] [clientes|articulos|albaranes]   (default 100000, all)
 //
 // Naming one step runs that step alone, which is what a profile of it wants.
 #include <algorithm>
@@ -22,6 +22,7 @@
 
 #include "partners/core/EstadoProceso.h"
 #include "partners/estrellagalicia/ExportacionEstrellaGalicia.h"
+#include "partners/estrellagalicia/ImportacionAlbaranesEstrellaGalicia.h"
 #include "partners/estrellagalicia/ImportacionEstrellaGalicia.h"
 #include "partners/estrellagalicia/forms/uImpExpEstrellaGalicia.h"
 #include "platform/core/DateTime.h"
@@ -286,6 +287,131 @@ void CasoArticulos(const fs::path& raiz) {
   cruda.DropDatabase();
 }
 
+// The delivery-note step: an "Alb_" file of 2 000 notes of 5 lines, one
+// transaction for the file with a savepoint per note, against the raw
+// insert of the same SALIDAALMACEN and LINEASALIDA rows under the same
+// policy. The articles come without a purchase VAT type, so each is written
+// back (load, six lists, update) at its first line, as on the partner's first
+// file; later lines find it up to date.
+constexpr int kNotasRun = 2000;
+constexpr int kLineasNota = 5;
+constexpr int kArticulosNotas = 200;
+constexpr int kClientesNotas = 100;
+
+void PreparaNotas(db::Database& base) {
+  db::Transaction tr(base);
+  db::Statement s(base, tr);
+  s.SetSQL("INSERT INTO SERIE (SERIE_, DESCRIPCION) VALUES (1, 'GENERAL')");
+  s.ExecQuery();
+  s.SetSQL("INSERT INTO ALMACEN (ALMACEN_, NOMBRE) VALUES ('01', 'Central')");
+  s.ExecQuery();
+  s.SetSQL("INSERT INTO CLIENTE (CLIENTE_, NOMBRE) VALUES (:C, :N)");
+  for (int i = 1; i <= kClientesNotas; ++i) {
+    s.ParamByName("C").SetInteger(100000 + i);
+    s.ParamByName("N").SetString("Bar " + std::to_string(i));
+    s.ExecQuery();
+  }
+  db::Statement stock(base, tr);
+  s.SetSQL(
+      "INSERT INTO ARTICULO (ARTICULO_, NOMBRE, MAGNITUD_, IVA_, FACTOR, AFECTA_STOCK) VALUES "
+      "(:A, :N, 'UN', 21, 1, 'S')");
+  stock.SetSQL("INSERT INTO ARTALMACEN (ALMACEN_, ARTICULO_, STOCK) VALUES ('01', :A, 1000000)");
+  for (int i = 0; i < kArticulosNotas; ++i) {
+    s.ParamByName("A").SetString(Codigo("A", i));
+    s.ParamByName("N").SetString("Cerveza " + std::to_string(i));
+    s.ExecQuery();
+    stock.ParamByName("A").SetString(Codigo("A", i));
+    stock.ExecQuery();
+  }
+  tr.Commit();
+}
+
+void EscribeNotas(const std::string& ruta) {
+  std::ofstream out(ruta, std::ios::binary);
+  out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<listaAlbaranes>\n";
+  for (int n = 0; n < kNotasRun; ++n) {
+    out << "<albaran><cabecera><numero>EG" << n << "</numero><fecha>15/03/2024 10:30:00</fecha>"
+        << "<cliente>EG0" << 100001 + n % kClientesNotas << "</cliente><numeroPedido>" << n
+        << "</numeroPedido><tipoAlbaran>v</tipoAlbaran><camion>1234-BCD</camion>"
+        << "<idVendedor>1234</idVendedor><vendedor>Ruta norte</vendedor><facturado>0"
+        << "</facturado></cabecera>";
+    for (int l = 0; l < kLineasNota; ++l)
+      out << "<detalle><codigoProducto>" << Codigo("A", (n * kLineasNota + l) % kArticulosNotas)
+          << "</codigoProducto><nombreProducto>Cerveza</nombreProducto><unidades>" << 1 + l
+          << "</unidades><precio>10.5</precio><iva>21</iva><recargoEquivalencia>5.2"
+          << "</recargoEquivalencia><descuento>0.5</descuento></detalle>";
+    out << "</albaran>\n";
+  }
+  out << "</listaAlbaranes>\n";
+}
+
+void CasoAlbaranes(const fs::path& raiz) {
+  const fs::path carpeta = raiz / "albaranes";
+  fs::create_directories(carpeta);
+  EscribeNotas((carpeta / "Alb_1.xml").string());
+
+  db::Database base;
+  CreaEmpresa(base, raiz / "albaranes.fdb");
+  PreparaNotas(base);
+  db::Transaction tr(base, {"read_committed", "rec_version", "nowait"});
+  TEstadoProceso estado;
+  TRegistrosCargados filas;
+  estado.SetEnProceso(true);
+  CargaAlbaranesEG(carpeta.string(), "1", filas, estado);
+  TContextoImportEG contexto{base, tr, estado, carpeta.string(), "Estrella", nullptr};
+  TAjustesAlbaranesEG ajustes;
+  ajustes.serie = 1;
+  ajustes.almacenDefecto = "01";
+  ajustes.codIvaPortes = 21;
+  const double import = Seconds([&] { ImportAlbaranesEG(contexto, filas, ajustes); });
+  const int importados = estado.Contador("AlbaranesImportados");
+
+  db::Database cruda;
+  CreaEmpresa(cruda, raiz / "albaranes_raw.fdb");
+  PreparaNotas(cruda);
+  db::Transaction trCruda(cruda, {"read_committed", "rec_version", "nowait"});
+  const double raw = Seconds([&] {
+    db::Statement nota(cruda, trCruda);
+    db::Statement linea(cruda, trCruda);
+    nota.SetSQL(
+        "INSERT INTO SALIDAALMACEN (TIPO_, SERIE_, NUMEROSALIDA_, CLIENTE_, VENDEDOR_, "
+        "ALMACEN_, FECHA, REFERENCIA, PEDIDO, MATRICULA, STOCK, TOTALBASE, TOTALIVA, "
+        "TOTALRECARGO, TOTAL, CODIVAPORTES) VALUES (10, 1, :N, :C, '1234', '01', :F, :R, :P, "
+        "'1234-BCD', 'S', 150, 31.5, 7.8, 189.3, 21)");
+    linea.SetSQL(
+        "INSERT INTO LINEASALIDA (TIPO_, SERIE_, NUMERO_, NUM_LIN, ARTICULO_, ALMACEN_, "
+        "CONCEPTO, CANTIDAD, PRECIO, IMPORTETOTAL, IVA, RECARGO, HORA) VALUES (10, 1, :N, :L, "
+        ":A, '01', 'Cerveza', :Q, 10, :T, 21, 5.2, :F)");
+    trCruda.StartTransaction();
+    for (int n = 0; n < kNotasRun; ++n) {
+      db::PuntoGuardado punto(trCruda);
+      nota.ParamByName("N").SetInteger(n + 1);
+      nota.ParamByName("C").SetInteger(100001 + n % kClientesNotas);
+      nota.ParamByName("F").SetDateTime(EncodeDate(2024, 3, 15));
+      nota.ParamByName("R").SetString("EG" + std::to_string(n));
+      nota.ParamByName("P").SetInteger(n);
+      nota.ExecQuery();
+      for (int l = 0; l < kLineasNota; ++l) {
+        linea.ParamByName("N").SetInteger(n + 1);
+        linea.ParamByName("L").SetInteger(l);
+        linea.ParamByName("A").SetString(Codigo("A", (n * kLineasNota + l) % kArticulosNotas));
+        linea.ParamByName("Q").SetDouble(1 + l);
+        linea.ParamByName("T").SetDouble(10.0 * (1 + l) * 1.262);
+        linea.ParamByName("F").SetDateTime(EncodeDate(2024, 3, 15));
+        linea.ExecQuery();
+      }
+      punto.Release();
+    }
+    trCruda.Commit();
+  });
+  Informe(
+      "Estrella Galicia delivery-note step (notes and lines), one transaction, a savepoint "
+      "per note",
+      kNotasRun * (1 + kLineasNota), importados * (1 + kLineasNota), import, raw);
+  base.DropDatabase();
+  cruda.DropDatabase();
+}
+
 }  // namespace
 
 namespace {
@@ -536,6 +662,7 @@ int main(int argc, char** argv) {
   const std::string solo = argc > 2 ? argv[2] : "";
   if (solo.empty() || solo == "clientes") CasoClientes(raiz);
   if (solo.empty() || solo == "articulos") CasoArticulos(raiz);
+  if (solo.empty() || solo == "albaranes") CasoAlbaranes(raiz);
   std::error_code ec;
   fs::remove_all(raiz, ec);
   return 0;

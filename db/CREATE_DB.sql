@@ -3701,3 +3701,7 @@ END^
 SET TERM ; ^
 
 COMMIT;
+
+-- Estrella Galicia delivery-note import: every note of the partner's file
+-- looks its number up among the references of every goods-out document.
+CREATE INDEX IX_SALIDAALMACEN_REFERENCIA ON SALIDAALMACEN (REFERENCIA);

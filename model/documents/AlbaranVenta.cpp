@@ -702,7 +702,8 @@ void TAlbaranVenta::BindCabecera(db::Command& sql) const {
   const int16_t formaPago = GetFormaPago().GetFormaPago();
   enteroONulo("FORMAPAGO_", formaPago, formaPago == 0);
   entero("SERVIDO", 0);
-  entero("PEDIDO", 0);
+  // The partner imports keep the partner's order number here.
+  entero("PEDIDO", GetPedido());
   entero("COMPRADO", 0);
   const TDireccionEnvio& envio = *direccionEnvio_;
   texto("Direccion", envio.GetDireccion());

@@ -23,9 +23,11 @@
 #include <QVBoxLayout>
 
 #include "config/ConfigAlmacen.h"
+#include "config/Usuario.h"
 #include "model/articles/Familia.h"
 #include "model/core/Serie.h"
 #include "partners/estrellagalicia/FtpEstrellaGalicia.h"
+#include "partners/estrellagalicia/ImportacionAlbaranesEstrellaGalicia.h"
 #include "partners/estrellagalicia/ImportacionEstrellaGalicia.h"
 #include "partners/forms/ModeloRegistros.h"
 #include "partners/forms/VistaProcesoQt.h"
@@ -771,7 +773,9 @@ public:
     f_.pcImport->blockSignals(antes);
   }
   void MuestraFila(TCargaEG lista, size_t fila) override {
-    QTreeView* v = lista == TCargaEG::Clientes ? f_.lvClientes : f_.lvArticulos;
+    QTreeView* v = lista == TCargaEG::Clientes    ? f_.lvClientes
+                   : lista == TCargaEG::Albaranes ? f_.lvAlbaranes
+                                                  : f_.lvArticulos;
     if (auto* m = v->model()) v->scrollTo(m->index(static_cast<int>(fila), 0));
   }
   void Termina(TCargaEG) override {
@@ -809,6 +813,25 @@ void TFImpExpEstrellaGalicia::ImportClientes() {
                              RutaTemporal, S(windowTitle()), &destino};
   const std::string leido = ImportClientesEG(contexto, clientes_);
   if (!leido.empty()) FicherosLeidos.push_back(leido);
+}
+
+void TFImpExpEstrellaGalicia::ImportAlbaranes() {
+  TConexionFormularios& c = ConexionFormularios();
+  if (c.AlmacenDB == nullptr || c.IBTransaction == nullptr) return;
+  // The settings and the user's salesperson are read before the step, so
+  // no read of them opens a transaction inside the file's.
+  const int serie = StrToIntDef(S(edSerie->text()), -1);
+  const std::string vendedor = c.Usuario != nullptr ? c.Usuario->Vendedor : std::string();
+  TAjustesAlbaranesEG ajustes;
+  if (c.ConfigAlmacen != nullptr) ajustes = AjustesAlbaranesEG(*c.ConfigAlmacen, serie, vendedor);
+  ajustes.serie = serie;
+  ajustes.vendedorUsuario = vendedor;
+  TDestinoImportForm destino(*this);
+  TContextoImportEG contexto{*c.AlmacenDB, *c.IBTransaction, estado_,
+                             RutaTemporal, S(windowTitle()), &destino};
+  TImportAlbaranesEG paso(contexto, albaranes_, ajustes);
+  for (std::string& leido : paso.ImportAlbaranes()) FicherosLeidos.push_back(std::move(leido));
+  if (!paso.FicheroFacturas().empty()) FicheroFacturas = paso.FicheroFacturas();
 }
 
 void TFImpExpEstrellaGalicia::bbDetenerClick() {

@@ -121,12 +121,12 @@ public:
   void LoadArticulos();
   void LoadAlbaranes();
   void LoadClientes();
-  // The import steps and the move of the read files. The article and
-  // customer steps add the file they read to its end to FicherosLeidos; the
-  // delivery-note step is still to come.
+  // The import steps and the move of the read files. Each step adds the
+  // files it read to their end to FicherosLeidos (the delivery-note step
+  // also the invoice file, whose name it keeps in FicheroFacturas).
   virtual void ImportArticulos();
   virtual void ImportClientes();
-  virtual void ImportAlbaranes() {}
+  virtual void ImportAlbaranes();
   // The FTP exchange; each reads the settings from the edits as they stand.
   bool DownloadFicheros();
   virtual bool MoveFicherosHistorico(const std::vector<std::string>& ficheros);

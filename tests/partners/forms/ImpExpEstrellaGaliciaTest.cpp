@@ -625,7 +625,8 @@ TEST_F(ImportarEstrellaGaliciaTest, ImportarCreatesArticlesAndCustomersAndMovesW
             "Artículo importado correctamente.");
   EXPECT_EQ(form.lvClientes->model()->index(0, 0).data().toString(),
             "Cliente importado correctamente.");
-  EXPECT_EQ(form.pcImport->currentIndex(), 2);
+  // The last step, the delivery notes, shows its page even without a file.
+  EXPECT_EQ(form.pcImport->currentIndex(), 1);
   EXPECT_TRUE(form.bbImportar->isEnabled());
   EXPECT_TRUE(form.pcEstrellaGalicia->isEnabled());
   EXPECT_FALSE(form.EnProceso());
@@ -654,6 +655,51 @@ TEST_F(ImportarEstrellaGaliciaTest, DetenerDuringTheCustomersUndoesThemAndMovesN
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM CLIENTE"), "0");
   EXPECT_EQ(form.lvClientes->model()->index(2, 0).data().toString(), "Cliente a importar.");
   EXPECT_FALSE(form.EnProceso());
+}
+
+// The delivery-note step bound to the form: the settings of the module, the
+// loaded rows and the files it read for the move.
+TEST_F(ImpExpEstrellaGaliciaTest, ImportAlbaranesStoresTheNoteAndHandsOverTheFilesItRead) {
+  Run("INSERT INTO SERIE (SERIE_) VALUES (4);"
+      "INSERT INTO ALMACEN (ALMACEN_, NOMBRE) VALUES ('01', 'Central');"
+      "INSERT INTO IVA (IVA_, IVA, REC) VALUES (1, 21, 0);"
+      "INSERT INTO CLIENTE (CLIENTE_, NOMBRE) VALUES (123456, 'Bar');"
+      "INSERT INTO ARTICULO (ARTICULO_, NOMBRE, FACTOR) VALUES ('P1', 'Caña', 1);"
+      "INSERT INTO CONFIG (SECTION, OPTIONNAME, OPTIONVALUE) VALUES ('Almacen', "
+      "'AlmacenDefecto', '01');");
+  TFImpExpEstrellaGalicia form;
+  form.SetIntervaloEventos(0);
+  form.edSerie->setText("4");
+  Escribe(form.RutaTemporal + "/Alb_1.xml",
+          "<listaAlbaranes><albaran><cabecera><numero>9</numero><fecha>15/03/2024</fecha>"
+          "<cliente>123456</cliente><tipoAlbaran>v</tipoAlbaran><facturado>1</facturado>"
+          "<serieFactura>A</serieFactura><numeroFactura>1</numeroFactura></cabecera><detalle>"
+          "<codigoProducto>P1</codigoProducto><unidades>2</unidades><precio>1,5</precio>"
+          "<iva>21</iva></detalle></albaran></listaAlbaranes>");
+  Escribe(form.RutaTemporal + "/Fac_1.xml",
+          "<listaFacturas><factura><cabecera><serie>A</serie><numero>1</numero>"
+          "<fecha>16/03/2024</fecha></cabecera></factura></listaFacturas>");
+  form.SetEnProceso(true);
+  form.LoadAlbaranes();
+  form.ImportAlbaranes();
+
+  EXPECT_EQ(form.FicherosLeidos, (std::vector<std::string>{"Alb_1.xml", "Fac_1.xml"}));
+  EXPECT_EQ(form.FicheroFacturas, "Fac_1.xml");
+  EXPECT_EQ(form.lvAlbaranes->model()->index(0, 0).data().toString(),
+            "Albarán y factura importados.");
+  EXPECT_EQ(form.Contador("AlbaranesImportados"), 1);
+  EXPECT_EQ(form.pcImport->currentIndex(), 1);
+  EXPECT_TRUE(form.bbImportar->isEnabled());
+  db::Transaction otra(db_);
+  db::Query q(db_, otra);
+  q.SetSQL(
+      "SELECT S.ALMACEN_ || '|' || F.REFERENCIA FROM SALIDAALMACEN S JOIN FACTURA F ON "
+      "F.SERIE_ = S.SERIEFAC_ AND F.FACTURA_ = S.NUMEROFAC_");
+  ASSERT_TRUE(q.OpenFirst());
+  EXPECT_EQ(q.Fields(0).AsString(), "01|A1");
+  q.Close();
+  otra.Rollback();
+  EXPECT_TRUE(dialogs_.Calls().empty());
 }
 
 }  // namespace
