@@ -465,8 +465,11 @@ TEST_F(ImportarBeganoTest, OnlyAUserPageChangeRollsBack) {
   form.AlmacenOk = true;
   form.EdAlmacen->setText("001");
   dialogs_.Expect(ui::ModalResult::OK).Expect(ui::ModalResult::OK).Expect(ui::ModalResult::OK);
+  dialogs_.Expect(ui::ModalResult::OK);
   form.bbImportarTodoClick();
-  EXPECT_EQ(dialogs_.Calls().size(), 3u);
+  // The order run finds no row selected before its closing box.
+  ASSERT_EQ(dialogs_.Calls().size(), 4u);
+  EXPECT_EQ(Llamada(2).text, "No hay ningún pedido seleccionado");
   EXPECT_EQ(form.pcInfo->currentIndex(), 2);
   EXPECT_TRUE(tr_.InTransaction());
   EXPECT_TRUE(form.bbAceptar->isEnabled());
