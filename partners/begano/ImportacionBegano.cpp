@@ -568,6 +568,89 @@ struct TRunPedidos {
     }
   }
 
+  // Look-ups of the run whose answer no order of it changes, asked once:
+  // the article of a Begano code, the VAT type of a percentage, whether the
+  // import warehouse exists. A thousand orders of ten lines would otherwise
+  // ask them tens of thousands of times.
+  std::map<std::string, std::string> articulos;
+  std::map<int, int> ivas;
+  std::optional<bool> almacenExiste;
+
+  std::string ArticuloDeReferencia(const std::string& referencia) {
+    const auto it = articulos.find(referencia);
+    if (it != articulos.end()) return it->second;
+    std::string codigo = FindArticuloRefProveedor(c.database, c.transaction, referencia);
+    articulos.emplace(referencia, codigo);
+    return codigo;
+  }
+  int IvaDePorcentaje(int porcentaje) {
+    const auto it = ivas.find(porcentaje);
+    if (it != ivas.end()) return it->second;
+    const int iva = FindIvaBegano(c.database, c.transaction, porcentaje);
+    ivas.emplace(porcentaje, iva);
+    return iva;
+  }
+  // The articles the lines used, as stored: those of the committed orders,
+  // and those of the open order (its write-backs included), which go with
+  // it when it is rolled back. A line of an article already read takes a
+  // copy instead of reading it with its variants, properties and stock rows
+  // again; an article to be written back is always read anew.
+  std::map<std::string, TArticuloConCompanias> leidos;
+  std::map<std::string, TArticuloConCompanias> pendientes;
+
+  const TArticulo* Leido(const std::string& codigo) const {
+    for (const auto* mapa : {&pendientes, &leidos}) {
+      const auto it = mapa->find(codigo);
+      if (it != mapa->end()) return it->second.Get();
+    }
+    return nullptr;
+  }
+  bool Lee(TArticulo& articulo, const std::string& codigo) {
+    articulo.SetArticulo(codigo);
+    const bool hay = articulo.Select(query) > 0;
+    query.Close();
+    if (hay) articulo.LoadAlmacenes(query);
+    query.Close();
+    return hay;
+  }
+  void Guarda(const TArticulo& articulo) {
+    TArticuloConCompanias copia;
+    copia->Assign(articulo);
+    pendientes.insert_or_assign(articulo.GetArticulo(), std::move(copia));
+  }
+  // The open order was committed, or rolled back.
+  void Confirma() {
+    for (auto& [codigo, articulo] : pendientes)
+      leidos.insert_or_assign(codigo, std::move(articulo));
+    pendientes.clear();
+  }
+  void Descarta() { pendientes.clear(); }
+
+  void PonIva(TArticulo& articulo, int iva) {
+    articulo.GetIva()->SetCodigoIva(iva);
+    articulo.GetIva()->Select(query);
+    articulo.GetIvaCompra().SetCodigoIva(iva);
+    articulo.GetIvaCompra().Select(query);
+    query.Close();
+  }
+
+  // AddArtAlmacen with the warehouse looked up once.
+  bool AddArtAlmacen(TArticulo& articulo) {
+    if (!almacenExiste) {
+      TAlmacen almacen;
+      almacen.SetCodigoAlmacen(o.almacen);
+      query.Close();
+      almacenExiste = almacen.Select(query) > 0;
+      query.Close();
+    }
+    if (!*almacenExiste) {
+      ui::ShowMessage("Alta Artículo Almacén", "No existe almacén para dar de alta el artículo.",
+                      ui::MsgIcon::Stop, ui::mbOK);
+      return false;
+    }
+    return articulo.RegistrarEnAlmacen(o.almacen);
+  }
+
   // D, E and F: the header. False when the customer is missing.
   bool Cabecera(size_t i, const std::string& clave, TPedidoCliente& pedido) {
     pedido.GetVendedor().SetCodigo(Variant(o.vendedor));
@@ -619,10 +702,14 @@ struct TRunPedidos {
     // 2. An article the reference does not name is missing: an empty code
     // would look the article up by its name.
     const std::string codigo = Trim(campo(kLinCodigo));
-    articulo.SetArticulo(FindArticuloRefProveedor(c.database, c.transaction, codigo));
-    query.Close();
-    const bool hay = !articulo.GetArticulo().empty() && articulo.Select(query) > 0;
-    query.Close();
+    const std::string articuloCodigo = ArticuloDeReferencia(codigo);
+    const TArticulo* leido = Leido(articuloCodigo);
+    bool hay = leido != nullptr;
+    if (hay) {
+      articulo.Assign(*leido);
+    } else if (!articuloCodigo.empty()) {
+      hay = Lee(articulo, articuloCodigo);
+    }
     if (!hay) {
       Rechaza(i, clave,
               "El artículo " + codigo +
@@ -632,14 +719,6 @@ struct TRunPedidos {
               true, true);
       return false;
     }
-    // The full write-back below rewrites these lists from memory.
-    articulo.LoadAlmacenes(query);
-    articulo.LoadCodigosBarras(query);
-    articulo.LoadRefsProveedor(query);
-    articulo.LoadImpresoras(query);
-    articulo.LoadMonitores(query);
-    articulo.LoadGruposExtra(query);
-    query.Close();
     // 3.
     const double cantidad = ImporteLinea(campo(kLinCantidad));
     linea.SetConcepto(Trim(campo(kLinDescripcion)));
@@ -647,7 +726,7 @@ struct TRunPedidos {
     // 4.
     const int digito = StrToInt(campo(kLinIva));
     const int porcentaje = digito == 1 ? 10 : digito == 2 ? 21 : -1;
-    const int iva = FindIvaBegano(c.database, c.transaction, porcentaje);
+    const int iva = IvaDePorcentaje(porcentaje);
     if (iva == -1) {
       Rechaza(i, clave,
               "El IVA con porcentaje " + std::to_string(porcentaje) +
@@ -655,11 +734,11 @@ struct TRunPedidos {
               false, false);
       return false;
     }
-    articulo.GetIva()->SetCodigoIva(iva);
-    articulo.GetIva()->Select(query);
-    articulo.GetIvaCompra().SetCodigoIva(iva);
-    articulo.GetIvaCompra().Select(query);
-    query.Close();
+    // The article's select read both VAT types with their rates: only
+    // another type needs loading.
+    const bool otroIva =
+        articulo.GetIva()->GetCodigoIva() != iva || articulo.GetIvaCompra().GetCodigoIva() != iva;
+    if (otroIva) PonIva(articulo, iva);
     // 5.
     const double precio = ImporteLinea(campo(kLinPrecio));
     const double importe = ImporteLinea(campo(kLinImporte));
@@ -675,9 +754,29 @@ struct TRunPedidos {
       linea.SetDto(RoundDecimales((1 - importe / bruto) * 100, o.nDecimales));
     }
     // 6. The article takes the line's VAT type and a stock row in the
-    // warehouse; its stock figures stay as the documents left them.
-    AddArtAlmacenBegano(query, articulo, o.almacen);
-    articulo.UpdateArticulo(sql, query, false);
+    // warehouse; its stock figures stay as the documents left them. An
+    // article that has both already is left as it is: rewriting it with its
+    // satellites for every line of every order would change nothing but cost
+    // the disk writes of each commit.
+    const bool nuevoAlmacen = AddArtAlmacen(articulo);
+    if (otroIva || nuevoAlmacen) {
+      if (leido != nullptr) {
+        // A copy of what an earlier order read: the write-back starts from
+        // the stored rows as they are now.
+        Lee(articulo, articuloCodigo);
+        PonIva(articulo, iva);
+        articulo.RegistrarEnAlmacen(o.almacen);
+      }
+      articulo.LoadCodigosBarras(query);
+      articulo.LoadRefsProveedor(query);
+      articulo.LoadImpresoras(query);
+      articulo.LoadMonitores(query);
+      articulo.LoadGruposExtra(query);
+      articulo.UpdateArticulo(sql, query, false);
+      Guarda(articulo);
+    } else if (leido == nullptr) {
+      Guarda(articulo);
+    }
     query.Close();
     // 7.
     linea.SetImporteTasas(linea.GetUnidades() * ImporteLinea(campo(kLinPuntoVerde)));
@@ -739,6 +838,7 @@ struct TRunPedidos {
   // H. The order's work goes, its number goes back to the counter.
   void Deshace(size_t i, const std::string& clave, int32_t numero, const std::string& texto) {
     db::Transaction& tr = c.transaction;
+    Descarta();
     if (tr.InTransaction()) tr.Rollback();
     tr.StartTransaction();
     if (numero != 0) {
@@ -787,6 +887,7 @@ struct TRunPedidos {
     if (resultado == TResultadoRegistro::Guardado) {
       try {
         tr.Commit();
+        Confirma();
         c.estado.Suma("PedidosImportados");
         filas.SetImagen(i, imagen_begano::Existe);
         return;
@@ -802,6 +903,7 @@ struct TRunPedidos {
     // Refused, given up or stopped: its number stays used up, and nothing of
     // it (an article written back by an earlier line) waits for a later
     // order's commit.
+    Descarta();
     if (tr.InTransaction()) tr.Rollback();
   }
 };

@@ -229,8 +229,11 @@ TEST_F(PedidosBeganoTest, TheLineTakesTheLevyOfItsArticleWhenTheSeriesAppliesLev
       "TASA_INCLUIDA) VALUES (3, 'Punto verde', 1, 0, 0.012, 'N')");
   Exec("UPDATE ARTICULO SET TASA_ = 3 WHERE ARTICULO_ = 'A1'");
   tr_.Commit();
-  Deta({{.serie = "1", .numero = "1"}, {.serie = "1", .numero = "1", .codigo = "BEG02"}});
-  Carga({Cabecera("1", "1")});
+  // The second order's line takes the article the first one read.
+  Deta({{.serie = "1", .numero = "1"},
+        {.serie = "1", .numero = "1", .codigo = "BEG02"},
+        {.serie = "1", .numero = "2"}});
+  Carga({Cabecera("1", "1"), Cabecera("1", "2")});
   dialogs_.Expect(ui::ModalResult::OK);
   Importa();
   // The levy's own sale VAT type (21 %), not the line's 10 %, without the
@@ -241,6 +244,13 @@ TEST_F(PedidosBeganoTest, TheLineTakesTheLevyOfItsArticleWhenTheSeriesAppliesLev
                   "FROM (SELECT * FROM LINEASALIDA WHERE TIPO_ = 9 AND NUMERO_ = 6 ORDER BY "
                   "NUM_LIN)"),
             "21.0000/0.0000/Punto verde/3,0.0000/0.0000//0");
+  EXPECT_EQ(Valor("SELECT " + N("IVA_TASAS") +
+                  " || '/' || COALESCE(descripcion_tasa, '-') || "
+                  "'/' || " +
+                  N("IMPORTETASAS") +
+                  " FROM LINEASALIDA WHERE TIPO_ = 9 AND "
+                  "NUMERO_ = 7"),
+            "21.0000/Punto verde/0.1200");
 }
 
 TEST_F(PedidosBeganoTest, AnErrorOfTheOrderLeavesNothingAndGivesItsNumberBack) {
