@@ -318,6 +318,7 @@ void CasoArticulos(const fs::path& raiz) {
 constexpr size_t kPedidosRun = 1000;
 constexpr size_t kLineasPedido = 10;
 constexpr size_t kArticulosPedidos = 200;
+constexpr size_t kPedidosTurno = 100;  // orders per turn of each side
 
 // A fixed-width line with each text at its 1-based position.
 std::string Registro(size_t largo, const std::vector<std::pair<size_t, std::string>>& campos) {
@@ -422,63 +423,75 @@ void CasoPedidos(const fs::path& raiz) {
   run.estado.Vincula(nullptr);
   TContextoBegano contexto = run.Contexto(base, tr);
   contexto.alResumir = [&](const std::string&) {
-    importados = run.estado.Contador("PedidosImportados");
+    importados += run.estado.Contador("PedidosImportados");
   };
   TOpcionesPedidosBegano opciones;
   opciones.carpeta = carpeta.string();
   opciones.serie = "1";
   opciones.almacen = "001";
   opciones.vendedor = "V1";
-  const std::vector<bool> todas(filas.Count(), true);
-  const double import = Seconds([&] { ImportPedidosBegano(contexto, filas, todas, opciones); });
-
   db::Database cruda;
   CreaEmpresa(cruda, raiz / "pedidos_raw.fdb");
   MaestrosPedidos(cruda);
   db::Transaction trCruda(cruda, {"read_committed", "rec_version", "nowait"});
-  const double raw = Seconds([&] {
-    db::Statement contador(cruda, trCruda);
-    db::Statement cabecera(cruda, trCruda);
-    db::Statement linea(cruda, trCruda);
-    contador.SetSQL("UPDATE SERIE SET SIGPEDIDOVENTA = :S WHERE SERIE_ = 1");
-    cabecera.SetSQL(
-        "INSERT INTO SALIDAALMACEN (TIPO_, SERIE_, NUMEROSALIDA_, CLIENTE_, ALMACEN_, VENDEDOR_, "
-        "FECHA, TOTALBASE, TOTALIVA, IMPORTEDTO, TOTALTASAS, TOTAL) VALUES (9, 1, :N, :C, '001', "
-        "'V1', :F, 225, 47.25, 25, 1.2, 273.45)");
-    linea.SetSQL(
-        "INSERT INTO LINEASALIDA (TIPO_, SERIE_, NUMERO_, NUM_LIN, ARTICULO_, ALMACEN_, CONCEPTO, "
-        "CANTIDAD, PRECIO, DTO, IMPDTO, IMPORTEDTO, IMPORTETOTAL, IMPORTETASAS, IVA, HORA) "
-        "VALUES (9, 1, :N, :L, :A, '001', :CONCEPTO, 10, 2.5, 10, 2.5, 2.5, 22.5, 0.12, 10, :H)");
-    for (size_t p = 0; p < kPedidosRun; ++p) {
-      const int numero = static_cast<int>(p + 1);
-      contador.ParamByName("S").SetInteger(numero + 1);
-      contador.ExecQuery();
-      trCruda.Commit();
-      cabecera.ParamByName("N").SetInteger(numero);
-      cabecera.ParamByName("C").SetInteger(static_cast<int>(100 + p % 500));
-      cabecera.ParamByName("F").SetDateTime(EncodeDate(2024, 2, 20));
-      cabecera.ExecQuery();
-      for (size_t l = 0; l < kLineasPedido; ++l) {
-        linea.ParamByName("N").SetInteger(numero);
-        linea.ParamByName("L").SetInteger(static_cast<int>(l));
-        linea.ParamByName("A").SetString(RefArticulo(p * kLineasPedido + l));
-        linea.ParamByName("CONCEPTO").SetString("Cerveza tostada " + std::to_string(l));
-        linea.ParamByName("H").SetDateTime(EncodeDate(2024, 3, 1));
-        linea.ExecQuery();
-      }
-      trCruda.Commit();
+  db::Statement contador(cruda, trCruda);
+  db::Statement cabecera(cruda, trCruda);
+  db::Statement linea(cruda, trCruda);
+  contador.SetSQL("UPDATE SERIE SET SIGPEDIDOVENTA = :S WHERE SERIE_ = 1");
+  cabecera.SetSQL(
+      "INSERT INTO SALIDAALMACEN (TIPO_, SERIE_, NUMEROSALIDA_, CLIENTE_, ALMACEN_, VENDEDOR_, "
+      "FECHA, TOTALBASE, TOTALIVA, IMPORTEDTO, TOTALTASAS, TOTAL) VALUES (9, 1, :N, :C, '001', "
+      "'V1', :F, 225, 47.25, 25, 1.2, 273.45)");
+  linea.SetSQL(
+      "INSERT INTO LINEASALIDA (TIPO_, SERIE_, NUMERO_, NUM_LIN, ARTICULO_, ALMACEN_, CONCEPTO, "
+      "CANTIDAD, PRECIO, DTO, IMPDTO, IMPORTEDTO, IMPORTETOTAL, IMPORTETASAS, IVA, HORA) "
+      "VALUES (9, 1, :N, :L, :A, '001', :CONCEPTO, 10, 2.5, 10, 2.5, 2.5, 22.5, 0.12, 10, :H)");
+  const auto crudo = [&](size_t p) {
+    const int numero = static_cast<int>(p + 1);
+    contador.ParamByName("S").SetInteger(numero + 1);
+    contador.ExecQuery();
+    trCruda.Commit();
+    cabecera.ParamByName("N").SetInteger(numero);
+    cabecera.ParamByName("C").SetInteger(static_cast<int>(100 + p % 500));
+    cabecera.ParamByName("F").SetDateTime(EncodeDate(2024, 2, 20));
+    cabecera.ExecQuery();
+    for (size_t l = 0; l < kLineasPedido; ++l) {
+      linea.ParamByName("N").SetInteger(numero);
+      linea.ParamByName("L").SetInteger(static_cast<int>(l));
+      linea.ParamByName("A").SetString(RefArticulo(p * kLineasPedido + l));
+      linea.ParamByName("CONCEPTO").SetString("Cerveza tostada " + std::to_string(l));
+      linea.ParamByName("H").SetDateTime(EncodeDate(2024, 3, 1));
+      linea.ExecQuery();
     }
+    trCruda.Commit();
+  };
+
+  // Both sides take turns a block of orders at a time: the disk the commits
+  // wait for is shared, and a burst of someone else's writes then weighs on
+  // both alike.
+  double import = 0, raw = 0;
+  for (size_t desde = 0; desde < filas.Count(); desde += kPedidosTurno) {
+    const size_t hasta = std::min(filas.Count(), desde + kPedidosTurno);
+    std::vector<bool> turno(filas.Count(), false);
+    std::fill(turno.begin() + static_cast<std::ptrdiff_t>(desde),
+              turno.begin() + static_cast<std::ptrdiff_t>(hasta), true);
+    import += Seconds([&] {
+      ImportPedidosBegano(contexto, filas, turno, opciones);
   });
-  const double ratio = raw / import;
-  std::printf(
-      "Begano order run, %zu orders of %zu lines (%d imported), counter then order committed\n",
-      filas.Count(), kLineasPedido, importados);
-  std::printf("  import: %8.1f orders/s   raw: %8.1f orders/s   ratio %.2f (target >= 0.5)  %s\n",
-              static_cast<double>(filas.Count()) / import, static_cast<double>(filas.Count()) / raw,
-              ratio, ratio >= 0.5 ? "ok" : "UNDER");
-  base.DropDatabase();
-  cruda.DropDatabase();
+  raw += Seconds([&] {
+    for (size_t p = desde; p < hasta; ++p) crudo(p);
+  });
 }
+const double ratio = raw / import;
+std::printf(
+    "Begano order run, %zu orders of %zu lines (%d imported), counter then order committed\n",
+    filas.Count(), kLineasPedido, importados);
+std::printf("  import: %8.1f orders/s   raw: %8.1f orders/s   ratio %.2f (target >= 0.5)  %s\n",
+            static_cast<double>(filas.Count()) / import, static_cast<double>(filas.Count()) / raw,
+            ratio, ratio >= 0.5 ? "ok" : "UNDER");
+base.DropDatabase();
+cruda.DropDatabase();
+}  // namespace
 
 }  // namespace
 
