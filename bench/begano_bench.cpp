@@ -11,6 +11,11 @@
 // holds a few codes with gaps (raw: the same 12 CLIENTE columns, one
 // transaction), and 2 000 articles of an ARTI.TXT, a commit per article (raw:
 // the same ARTICULO, CODIGOBARRAS and ARTALMACEN rows, a commit per article).
+// Last the order run: 1 000 selected orders of 10 lines each from a CABE.TXT
+// and a DETA.TXT whose customers and articles the company has, the counter
+// committed and then the order committed, per order (raw: the same counter
+// update and commit, then the same SALIDAALMACEN and LINEASALIDA rows and
+// commit, per order).
 //
 //   build/bench/begano_bench [records]     (default 100000)
 #include <unistd.h>
@@ -21,6 +26,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/support/GeneradorFicheros.h"
@@ -307,6 +313,186 @@ void CasoArticulos(const fs::path& raiz) {
   base.DropDatabase();
   cruda.DropDatabase();
 }
+// ---- the order run
+
+constexpr size_t kPedidosRun = 1000;
+constexpr size_t kLineasPedido = 10;
+constexpr size_t kArticulosPedidos = 200;
+constexpr size_t kPedidosTurno = 100;  // orders per turn of each side
+
+// A fixed-width line with each text at its 1-based position.
+std::string Registro(size_t largo, const std::vector<std::pair<size_t, std::string>>& campos) {
+  std::string linea(largo, ' ');
+  for (const auto& [posicion, texto] : campos) linea.replace(posicion - 1, texto.size(), texto);
+  return linea;
+}
+
+std::string Importe(double valor) {
+  char texto[32];
+  std::snprintf(texto, sizeof texto, "%15.4f", valor);
+  return texto;
+}
+
+std::string NifPedido(size_t i) { return "P" + std::to_string(1000000 + i % 500); }
+std::string RefArticulo(size_t i) { return "BGP" + std::to_string(10000 + i % kArticulosPedidos); }
+
+void FicherosPedidos(const fs::path& carpeta) {
+  std::string cabe, deta;
+  for (size_t p = 0; p < kPedidosRun; ++p) {
+    const std::string numero = std::to_string(100000 + p);
+    cabe += Registro(313, {{1, "A "},
+                           {3, numero},
+                           {9, "20240215"},
+                           {27, "BAR " + numero},
+                           {222, NifPedido(p)},
+                           {242, "20240220"},
+                           {250, "N"},
+                           {251, Importe(100)},
+                           {266, Importe(21)},
+                           {281, Importe(5)},
+                           {296, Importe(0.3)}}) +
+            "\r\n";
+    for (size_t l = 0; l < kLineasPedido; ++l)
+      deta += Registro(207, {{1, "A "},
+                             {3, numero},
+                             {9, "20240301"},
+                             {17, std::to_string(100 + l)},
+                             {20, "1"},
+                             {21, RefArticulo(p * kLineasPedido + l)},
+                             {37, "Cerveza tostada " + std::to_string(l)},
+                             {87, l % 3 ? "2" : "1"},
+                             {88, Importe(2.5)},
+                             {118, Importe(10)},
+                             {133, Importe(22.5)},
+                             {163, Importe(0.25)},
+                             {193, Importe(0.012)}}) +
+              "\r\n";
+  }
+  generador_ficheros::Guarda((carpeta / "CABE.TXT").string(), cabe);
+  generador_ficheros::Guarda((carpeta / "DETA.TXT").string(), deta);
+}
+
+// The customers and articles the orders name, and the series.
+void MaestrosPedidos(db::Database& base) {
+  db::Transaction tr(base);
+  Ejecuta(base, tr, "INSERT INTO SERIE (SERIE_, SIGPEDIDOVENTA, TASAS) VALUES (1, 1, 'N')");
+  Ejecuta(base, tr, "INSERT INTO VENDEDOR (VENDEDOR_, NOMBRE) VALUES ('V1', 'Ana')");
+  db::Statement cliente(base, tr);
+  cliente.SetSQL("INSERT INTO CLIENTE (CLIENTE_, NOMBRE, NIF) VALUES (:C, :N, :NIF)");
+  for (size_t i = 0; i < 500; ++i) {
+    cliente.ParamByName("C").SetInteger(static_cast<int>(100 + i));
+    cliente.ParamByName("N").SetString("Bar " + std::to_string(i));
+    cliente.ParamByName("NIF").SetString(NifPedido(i));
+    cliente.ExecQuery();
+  }
+  db::Statement articulo(base, tr);
+  articulo.SetSQL(
+      "INSERT INTO ARTICULO (ARTICULO_, NOMBRE, REFPROVEEDOR, FAMILIA_, SUBFAMILIA_, MAGNITUD_, "
+      "IVA_, IVACOMPRA_, FACTOR) VALUES (:A, :N, :A, 'F1', 'S1', 'UN', 1, 1, 1)");
+  db::Statement barras(base, tr);
+  barras.SetSQL("INSERT INTO CODIGOBARRAS (CODIGO_, ARTICULO_) VALUES (:C, :A)");
+  for (size_t i = 0; i < kArticulosPedidos; ++i) {
+    articulo.ParamByName("A").SetString(RefArticulo(i));
+    articulo.ParamByName("N").SetString("Cerveza " + std::to_string(i));
+    articulo.ExecQuery();
+    barras.ParamByName("C").SetString(std::to_string(8410000000000 + i));
+    barras.ParamByName("A").SetString(RefArticulo(i));
+    barras.ExecQuery();
+  }
+  tr.Commit();
+}
+
+// The order run against the raw writes of the same rows with the same
+// commits: the counter, then the order.
+void CasoPedidos(const fs::path& raiz) {
+  const fs::path carpeta = raiz / "pedidos";
+  fs::create_directories(carpeta);
+  FicherosPedidos(carpeta);
+
+  db::Database base;
+  CreaEmpresa(base, raiz / "pedidos.fdb");
+  MaestrosPedidos(base);
+  db::Transaction tr(base, {"read_committed", "rec_version", "nowait"});
+  TRegistrosCargados filas;
+  TCargaBegano carga;
+  LoadPedidosBegano(carpeta.string(), filas, carga, nullptr);
+  TRun run;
+  for (const char* c : {"PedidosExistentes", "PedidosImportados", "PedidosErrores"})
+    run.estado.SetContador(c, 0);
+  int importados = 0;
+  run.estado.Vincula(nullptr);
+  TContextoBegano contexto = run.Contexto(base, tr);
+  contexto.alResumir = [&](const std::string&) {
+    importados += run.estado.Contador("PedidosImportados");
+  };
+  TOpcionesPedidosBegano opciones;
+  opciones.carpeta = carpeta.string();
+  opciones.serie = "1";
+  opciones.almacen = "001";
+  opciones.vendedor = "V1";
+  db::Database cruda;
+  CreaEmpresa(cruda, raiz / "pedidos_raw.fdb");
+  MaestrosPedidos(cruda);
+  db::Transaction trCruda(cruda, {"read_committed", "rec_version", "nowait"});
+  db::Statement contador(cruda, trCruda);
+  db::Statement cabecera(cruda, trCruda);
+  db::Statement linea(cruda, trCruda);
+  contador.SetSQL("UPDATE SERIE SET SIGPEDIDOVENTA = :S WHERE SERIE_ = 1");
+  cabecera.SetSQL(
+      "INSERT INTO SALIDAALMACEN (TIPO_, SERIE_, NUMEROSALIDA_, CLIENTE_, ALMACEN_, VENDEDOR_, "
+      "FECHA, TOTALBASE, TOTALIVA, IMPORTEDTO, TOTALTASAS, TOTAL) VALUES (9, 1, :N, :C, '001', "
+      "'V1', :F, 225, 47.25, 25, 1.2, 273.45)");
+  linea.SetSQL(
+      "INSERT INTO LINEASALIDA (TIPO_, SERIE_, NUMERO_, NUM_LIN, ARTICULO_, ALMACEN_, CONCEPTO, "
+      "CANTIDAD, PRECIO, DTO, IMPDTO, IMPORTEDTO, IMPORTETOTAL, IMPORTETASAS, IVA, HORA) "
+      "VALUES (9, 1, :N, :L, :A, '001', :CONCEPTO, 10, 2.5, 10, 2.5, 2.5, 22.5, 0.12, 10, :H)");
+  const auto crudo = [&](size_t p) {
+    const int numero = static_cast<int>(p + 1);
+    contador.ParamByName("S").SetInteger(numero + 1);
+    contador.ExecQuery();
+    trCruda.Commit();
+    cabecera.ParamByName("N").SetInteger(numero);
+    cabecera.ParamByName("C").SetInteger(static_cast<int>(100 + p % 500));
+    cabecera.ParamByName("F").SetDateTime(EncodeDate(2024, 2, 20));
+    cabecera.ExecQuery();
+    for (size_t l = 0; l < kLineasPedido; ++l) {
+      linea.ParamByName("N").SetInteger(numero);
+      linea.ParamByName("L").SetInteger(static_cast<int>(l));
+      linea.ParamByName("A").SetString(RefArticulo(p * kLineasPedido + l));
+      linea.ParamByName("CONCEPTO").SetString("Cerveza tostada " + std::to_string(l));
+      linea.ParamByName("H").SetDateTime(EncodeDate(2024, 3, 1));
+      linea.ExecQuery();
+    }
+    trCruda.Commit();
+  };
+
+  // Both sides take turns a block of orders at a time: the disk the commits
+  // wait for is shared, and a burst of someone else's writes then weighs on
+  // both alike.
+  double import = 0, raw = 0;
+  for (size_t desde = 0; desde < filas.Count(); desde += kPedidosTurno) {
+    const size_t hasta = std::min(filas.Count(), desde + kPedidosTurno);
+    std::vector<bool> turno(filas.Count(), false);
+    std::fill(turno.begin() + static_cast<std::ptrdiff_t>(desde),
+              turno.begin() + static_cast<std::ptrdiff_t>(hasta), true);
+    import += Seconds([&] {
+      ImportPedidosBegano(contexto, filas, turno, opciones);
+  });
+  raw += Seconds([&] {
+    for (size_t p = desde; p < hasta; ++p) crudo(p);
+  });
+}
+const double ratio = raw / import;
+std::printf(
+    "Begano order run, %zu orders of %zu lines (%d imported), counter then order committed\n",
+    filas.Count(), kLineasPedido, importados);
+std::printf("  import: %8.1f orders/s   raw: %8.1f orders/s   ratio %.2f (target >= 0.5)  %s\n",
+            static_cast<double>(filas.Count()) / import, static_cast<double>(filas.Count()) / raw,
+            ratio, ratio >= 0.5 ? "ok" : "UNDER");
+base.DropDatabase();
+cruda.DropDatabase();
+}  // namespace
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -369,6 +555,7 @@ int main(int argc, char** argv) {
   base.DropDatabase();
   CasoClientes(raiz);
   CasoArticulos(raiz);
+  CasoPedidos(raiz);
   std::error_code ec;
   fs::remove_all(raiz, ec);
   return 0;

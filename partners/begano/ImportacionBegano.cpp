@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <exception>
+#include <map>
+#include <memory>
 #include <vector>
 
 #include "model/articles/Almacen.h"
@@ -12,8 +14,17 @@
 #include "model/articles/Iva.h"
 #include "model/articles/Magnitud.h"
 #include "model/articles/SubFamilia.h"
+#include "model/articles/Tasa.h"
 #include "model/core/Columnas.h"
+#include "model/core/DesvioAvisos.h"
 #include "model/core/Numeracion.h"
+#include "model/core/Serie.h"
+#include "model/documents/PedidoCliente.h"
+#include "model/invoices/LineaAlmacen.h"
+#include "model/parties/Cliente.h"
+#include "model/parties/FormaEnvio.h"
+#include "model/parties/Vendedor.h"
+#include "model/treasury/FormaPago.h"
 #include "partners/begano/FicherosBegano.h"
 #include "partners/core/CodigoBarrasUnico.h"
 #include "partners/core/EstadoProceso.h"
@@ -22,6 +33,7 @@
 #include "platform/core/Exception.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/core/TextUtils.h"
+#include "platform/core/Variant.h"
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
@@ -420,6 +432,482 @@ struct TRunArticulos {
   }
 };
 
+// ---- orders
+
+// The columns of lvPedidos the run reads.
+enum ColumnaPedido : size_t {
+  kClavePedido = 0,
+  kCifPedido = 10,
+  kFechaPedido = 12,
+  kBasePedido = 14,
+  kIvaPedido = 15,
+  kDtoPedido = 16,
+  kPuntoVerdePedido = 17,
+};
+
+// The fields of a DETA.TXT record, by their index in its layout.
+enum CampoLinea : size_t {
+  kLinSerie = 0,
+  kLinNumero = 1,
+  kLinAno = 2,
+  kLinMes = 3,
+  kLinDia = 4,
+  kLinTipo = 6,
+  kLinCodigo = 7,
+  kLinDescripcion = 8,
+  kLinIva = 9,
+  kLinPrecio = 10,
+  kLinCantidad = 12,
+  kLinImporte = 13,
+  kLinDto = 15,
+  kLinPuntoVerde = 17,
+};
+
+constexpr const char* kNoGuardado = "No se ha podido guardar el pedido.";
+constexpr const char* kSigueConPedidos = "¿Desea continuar con la importación de pedidos?";
+
+// An amount of DETA.TXT: Begano writes a decimal point, the program reads a
+// decimal comma. Blanks around it go; a field of blanks is no number.
+double ImporteLinea(const std::string& campo) {
+  return StrToFloat(Trim(StringReplaceAll(campo, ".", ",")));
+}
+
+// What became of one order after its number was taken.
+enum class TFinPedido {
+  Guardado,
+  Rechazado,  // refused (customer, article, VAT type, DETA.TXT) or given up
+  Error,      // step H: the number goes back to the counter
+};
+
+// The type-"1" records of DETA.TXT by order key, in file order: the file is
+// read once per run, not once per order.
+class TLineasBegano {
+public:
+  const std::vector<TRegistro>* Del(const std::string& carpeta, const std::string& clave) {
+    if (!leidas_) Lee(carpeta);
+    const auto it = porClave_.find(clave);
+    return it == porClave_.end() ? nullptr : &it->second;
+  }
+
+private:
+  void Lee(const std::string& carpeta) {
+    const TFormatoFijo& formato = DisenoBegano(TFicheroBegano::Lineas).formato;
+    std::vector<TProblema> problemas;
+    for (const std::string& linea : begano::LeeLineas(begano::BuscaFichero(carpeta, "DETA.TXT"))) {
+      TRegistro r;
+      formato.LeeLinea(linea, 0, r, problemas);
+      if (r.valores.size() <= kLinPuntoVerde || r.valores[kLinTipo].texto != "1") continue;
+      // The key trims the series: a header "1 " finds its lines here.
+      porClave_[begano::Clave(r.valores[kLinSerie].texto, r.valores[kLinNumero].texto, true)]
+          .push_back(std::move(r));
+    }
+    leidas_ = true;
+  }
+
+  bool leidas_ = false;
+  std::map<std::string, std::vector<TRegistro>> porClave_;
+};
+
+struct TRunPedidos {
+  TContextoBegano& c;
+  TRegistrosCargados& filas;
+  const TOpcionesPedidosBegano& o;
+  db::Query query;
+  db::Statement sql;
+  TPasoRegistro paso;
+  TLineasBegano lineas;
+  TFinPedido fin = TFinPedido::Guardado;
+  std::string fallo;  // the text of the order's failure, for step H
+
+  TRunPedidos(TContextoBegano& contexto, TRegistrosCargados& lista,
+              const TOpcionesPedidosBegano& opciones)
+      : c(contexto),
+        filas(lista),
+        o(opciones),
+        query(contexto.database, contexto.transaction),
+        sql(contexto.database, contexto.transaction),
+        paso(contexto.estado, contexto.transaction) {
+    // The run counts, logs and steps the progress itself.
+    paso.entreRegistros = false;
+    paso.alFallar = [this](const std::string&, const std::string& texto) { fallo = texto; };
+  }
+
+  void Log(const std::string& clave, const std::string& texto, int imagen) {
+    c.estado.AddIncidencia(texto, imagen, clave);
+  }
+
+  // The order is refused: the log line first, then its box; a question
+  // answered No ends the run after this row.
+  void Rechaza(size_t i, const std::string& clave, const std::string& texto, bool pregunta,
+               bool marcaError, bool cuenta = true) {
+    fin = TFinPedido::Rechazado;
+    if (cuenta) c.estado.Suma("PedidosErrores");
+    Log(clave, texto, imagen_begano::Error);
+    const ui::ModalResult respuesta = ui::ShowMessage(c.tituloAplicacion, texto, ui::MsgIcon::Stop,
+                                                      pregunta ? ui::mbYesNo : ui::mbOK);
+    if (pregunta && respuesta != ui::ModalResult::Yes) c.estado.SetEnProceso(false);
+    if (marcaError) filas.SetImagen(i, imagen_begano::Error);
+  }
+
+  // C. The number, and the counter moved past it and committed before the
+  // order is built: another workstation numbering meanwhile never meets it.
+  int32_t Numera(TPedidoCliente& pedido) {
+    db::Transaction& tr = c.transaction;
+    try {
+      pedido.GetSerie().SetSerie(StrToInt(o.serie));
+      query.Close();
+      pedido.GetSerie().Select(query);
+      if (!tr.InTransaction()) tr.StartTransaction();
+      const int32_t numero = static_cast<int32_t>(pedido.GetSiguienteNumero(query).AsInteger());
+      query.Close();
+      pedido.GetSerie().SetSigPedidoVenta(sql, numero + 1);
+      tr.Commit();
+      return numero;
+    } catch (const std::exception&) {
+      throw Exception("Error obteniendo número de pedido");
+    }
+  }
+
+  // Look-ups of the run whose answer no order of it changes, asked once:
+  // the article of a Begano code, the VAT type of a percentage, whether the
+  // import warehouse exists. A thousand orders of ten lines would otherwise
+  // ask them tens of thousands of times.
+  std::map<std::string, std::string> articulos;
+  std::map<int, int> ivas;
+  std::optional<bool> almacenExiste;
+
+  std::string ArticuloDeReferencia(const std::string& referencia) {
+    const auto it = articulos.find(referencia);
+    if (it != articulos.end()) return it->second;
+    std::string codigo = FindArticuloRefProveedor(c.database, c.transaction, referencia);
+    articulos.emplace(referencia, codigo);
+    return codigo;
+  }
+  int IvaDePorcentaje(int porcentaje) {
+    const auto it = ivas.find(porcentaje);
+    if (it != ivas.end()) return it->second;
+    const int iva = FindIvaBegano(c.database, c.transaction, porcentaje);
+    ivas.emplace(porcentaje, iva);
+    return iva;
+  }
+  // The articles the lines used, as stored: those of the committed orders,
+  // and those of the open order (its write-backs included), which go with
+  // it when it is rolled back. A line of an article already read takes a
+  // copy instead of reading it with its variants, properties and stock rows
+  // again; an article to be written back is always read anew.
+  std::map<std::string, TArticuloConCompanias> leidos;
+  std::map<std::string, TArticuloConCompanias> pendientes;
+
+  const TArticulo* Leido(const std::string& codigo) const {
+    for (const auto* mapa : {&pendientes, &leidos}) {
+      const auto it = mapa->find(codigo);
+      if (it != mapa->end()) return it->second.Get();
+    }
+    return nullptr;
+  }
+  bool Lee(TArticulo& articulo, const std::string& codigo) {
+    articulo.SetArticulo(codigo);
+    const bool hay = articulo.Select(query) > 0;
+    query.Close();
+    if (hay) articulo.LoadAlmacenes(query);
+    query.Close();
+    return hay;
+  }
+  void Guarda(const TArticulo& articulo) {
+    TArticuloConCompanias copia;
+    copia->Assign(articulo);
+    pendientes.insert_or_assign(articulo.GetArticulo(), std::move(copia));
+  }
+  // The open order was committed, or rolled back.
+  void Confirma() {
+    for (auto& [codigo, articulo] : pendientes)
+      leidos.insert_or_assign(codigo, std::move(articulo));
+    pendientes.clear();
+  }
+  void Descarta() { pendientes.clear(); }
+
+  void PonIva(TArticulo& articulo, int iva) {
+    articulo.GetIva()->SetCodigoIva(iva);
+    articulo.GetIva()->Select(query);
+    articulo.GetIvaCompra().SetCodigoIva(iva);
+    articulo.GetIvaCompra().Select(query);
+    query.Close();
+  }
+
+  // AddArtAlmacen with the warehouse looked up once.
+  bool AddArtAlmacen(TArticulo& articulo) {
+    if (!almacenExiste) {
+      TAlmacen almacen;
+      almacen.SetCodigoAlmacen(o.almacen);
+      query.Close();
+      almacenExiste = almacen.Select(query) > 0;
+      query.Close();
+    }
+    if (!*almacenExiste) {
+      ui::ShowMessage("Alta Artículo Almacén", "No existe almacén para dar de alta el artículo.",
+                      ui::MsgIcon::Stop, ui::mbOK);
+      return false;
+    }
+    return articulo.RegistrarEnAlmacen(o.almacen);
+  }
+
+  // D, E and F: the header. False when the customer is missing.
+  bool Cabecera(size_t i, const std::string& clave, TPedidoCliente& pedido) {
+    pedido.GetVendedor().SetCodigo(Variant(o.vendedor));
+    pedido.GetVendedor().Select(query);
+    pedido.GetAlmacen().SetCodigoAlmacen(o.almacen);
+    pedido.GetAlmacen().Select(query);
+    if (!o.formaEnvio.empty()) {
+      pedido.GetFormaEnvio().SetFormaEnvio(o.formaEnvio);
+      pedido.GetFormaEnvio().Select(query);
+    }
+    pedido.GetIvaPortes().SetCodigoIva(o.codIvaPortes);
+    if (o.codIvaPortes > 0) pedido.GetIvaPortes().Select(query);
+    query.Close();
+
+    // E. The first customer the database lists with the tax number.
+    const std::string cif = Trim(filas.SubItem(i, kCifPedido));
+    const TCliente busca;
+    pedido.GetCliente().SetCliente(busca.GetClienteMismoNIF(cif, query));
+    query.Close();
+    if (pedido.GetCliente().Select(query) < 1) {
+      query.Close();
+      Rechaza(i, clave,
+              "El cliente con CIF " + cif +
+                  " no existe, el pedido no se cargará.\nDebe importar primero los clientes.\n" +
+                  kSigueConPedidos,
+              true, true);
+      return false;
+    }
+    query.Close();
+
+    // F.
+    pedido.GetFormaPago().SetFormaPago(pedido.GetCliente().GetFormaPago().GetFormaPago());
+    pedido.GetFormaPago().Select(query);
+    query.Close();
+    pedido.SetFecha(FechaDeLista(filas.SubItem(i, kFechaPedido)));
+    pedido.SetTotalBase(StrToFloat(filas.SubItem(i, kBasePedido)));
+    pedido.SetTotalIva(StrToFloat(filas.SubItem(i, kIvaPedido)));
+    pedido.SetImporteDto(StrToFloat(filas.SubItem(i, kDtoPedido)));
+    pedido.SetTotalTasas(StrToFloat(filas.SubItem(i, kPuntoVerdePedido)));
+    return true;
+  }
+
+  // G, one record. False when the line refused the order.
+  bool Linea(size_t i, const std::string& clave, TPedidoCliente& pedido, const TRegistro& r) {
+    const auto campo = [&](CampoLinea n) -> const std::string& { return r.valores[n].texto; };
+    // 1.
+    TLineaAlmacen& linea = pedido.AddLinea();
+    TArticulo& articulo = linea.GetArticulo();
+    // 2. An article the reference does not name is missing: an empty code
+    // would look the article up by its name.
+    const std::string codigo = Trim(campo(kLinCodigo));
+    const std::string articuloCodigo = ArticuloDeReferencia(codigo);
+    const TArticulo* leido = Leido(articuloCodigo);
+    bool hay = leido != nullptr;
+    if (hay) {
+      articulo.Assign(*leido);
+    } else if (!articuloCodigo.empty()) {
+      hay = Lee(articulo, articuloCodigo);
+    }
+    if (!hay) {
+      Rechaza(i, clave,
+              "El artículo " + codigo +
+                  " no existe. Debe importar o crear los artículos antes de importar el "
+                  "pedido.\n\n" +
+                  kSigueConPedidos,
+              true, true);
+      return false;
+    }
+    // 3.
+    const double cantidad = ImporteLinea(campo(kLinCantidad));
+    linea.SetConcepto(Trim(campo(kLinDescripcion)));
+    linea.SetCantidad(cantidad);
+    // 4.
+    const int digito = StrToInt(campo(kLinIva));
+    const int porcentaje = digito == 1 ? 10 : digito == 2 ? 21 : -1;
+    const int iva = IvaDePorcentaje(porcentaje);
+    if (iva == -1) {
+      Rechaza(i, clave,
+              "El IVA con porcentaje " + std::to_string(porcentaje) +
+                  "% no existe. Añádalo antes de importar el pedido.",
+              false, false);
+      return false;
+    }
+    // The article's select read both VAT types with their rates: only
+    // another type needs loading.
+    const bool otroIva =
+        articulo.GetIva()->GetCodigoIva() != iva || articulo.GetIvaCompra().GetCodigoIva() != iva;
+    if (otroIva) PonIva(articulo, iva);
+    // 5.
+    const double precio = ImporteLinea(campo(kLinPrecio));
+    const double importe = ImporteLinea(campo(kLinImporte));
+    const double dto = ImporteLinea(campo(kLinDto)) * cantidad;
+    linea.SetPrecio(precio);
+    linea.SetImporteTotal(importe);
+    linea.SetImporteDto(dto);
+    linea.SetImpDto(dto);
+    if (dto != 0) {
+      const double bruto = linea.GetUnidades() * precio;
+      // The percentage would be infinite or undefined: no line stores that.
+      if (bruto == 0) throw Exception("División por cero");
+      linea.SetDto(RoundDecimales((1 - importe / bruto) * 100, o.nDecimales));
+    }
+    // 6. The article takes the line's VAT type and a stock row in the
+    // warehouse; its stock figures stay as the documents left them. An
+    // article that has both already is left as it is: rewriting it with its
+    // satellites for every line of every order would change nothing but cost
+    // the disk writes of each commit.
+    const bool nuevoAlmacen = AddArtAlmacen(articulo);
+    if (otroIva || nuevoAlmacen) {
+      if (leido != nullptr) {
+        // A copy of what an earlier order read: the write-back starts from
+        // the stored rows as they are now.
+        Lee(articulo, articuloCodigo);
+        PonIva(articulo, iva);
+        articulo.RegistrarEnAlmacen(o.almacen);
+      }
+      articulo.LoadCodigosBarras(query);
+      articulo.LoadRefsProveedor(query);
+      articulo.LoadImpresoras(query);
+      articulo.LoadMonitores(query);
+      articulo.LoadGruposExtra(query);
+      articulo.UpdateArticulo(sql, query, false);
+      Guarda(articulo);
+    } else if (leido == nullptr) {
+      Guarda(articulo);
+    }
+    query.Close();
+    // 7.
+    linea.SetImporteTasas(linea.GetUnidades() * ImporteLinea(campo(kLinPuntoVerde)));
+    pedido.GetSerie().Select(query);
+    query.Close();
+    if (pedido.GetSerie().GetTasas() && articulo.GetTasa() != nullptr) {
+      TTasa& tasa = *articulo.GetTasa();
+      const TIva& ivaTasa = tasa.GetIncluida() ? *articulo.GetIva() : tasa.GetIvaVenta();
+      linea.SetIvaTasas(ivaTasa.GetIva());
+      linea.SetRecargoTasas(ivaTasa.GetRec());
+      auto suya = std::make_unique<TTasa>();
+      suya->Assign(tasa);
+      linea.SetTasa(std::move(suya));
+      linea.SetDescripcionTasa(tasa.GetNombre());
+      linea.SetPorcentajeTasa(tasa.GetPorcentaje());
+      linea.SetImporteTasa(tasa.GetImporte());
+    }
+    // 8.
+    const int ano = StrToInt(campo(kLinAno));
+    const int mes = StrToInt(campo(kLinMes));
+    const int dia = StrToInt(campo(kLinDia));
+    linea.SetHora(EncodeDate(ano, mes, dia));
+    linea.RecalcularImportes(true);
+    return true;
+  }
+
+  // D to G, in the savepoint of the one-record helper. Nothing is committed
+  // here; a text is a failure.
+  std::optional<std::string> Construye(size_t i, const std::string& clave, TPedidoCliente& pedido) {
+    if (!Cabecera(i, clave, pedido)) return std::string("rechazado");
+    // G.
+    if (!begano::ExistsFichero(o.carpeta, "DETA.TXT")) {
+      Rechaza(i, clave,
+              "No se encuentra el fichero 'DETA.TXT' en el directorio seleccionado. "
+              "Importación abortada.\n",
+              false, true, false);
+      c.estado.SetEnProceso(false);
+      return std::string("rechazado");
+    }
+    if (const std::vector<TRegistro>* registros = lineas.Del(o.carpeta, clave)) {
+      for (const TRegistro& r : *registros) {
+        if (!c.estado.EnProceso()) break;
+        if (!Linea(i, clave, pedido, r)) return std::string("rechazado");
+      }
+    }
+    if (!c.estado.EnProceso()) {
+      // Stopped among its lines: given up, not failed.
+      fin = TFinPedido::Rechazado;
+      return std::string("detenido");
+    }
+    pedido.CalculateTotales(query);
+    query.Close();
+    fin = TFinPedido::Error;
+    if (pedido.Insert(sql) < 1) return std::string(kNoGuardado);
+    fin = TFinPedido::Guardado;
+    return std::nullopt;
+  }
+
+  // H. The order's work goes, its number goes back to the counter.
+  void Deshace(size_t i, const std::string& clave, int32_t numero, const std::string& texto) {
+    db::Transaction& tr = c.transaction;
+    Descarta();
+    if (tr.InTransaction()) tr.Rollback();
+    tr.StartTransaction();
+    if (numero != 0) {
+      TSerie serie;
+      serie.SetSerie(StrToInt(o.serie));
+      serie.SetSigPedidoVenta(sql, numero);
+    }
+    tr.Commit();
+    Caja(c.tituloAplicacion, texto, ui::MsgIcon::None);
+    Log(clave, "Error " + texto + " al importar el pedido " + clave + ". No importado.",
+        imagen_begano::Error);
+    filas.SetImagen(i, imagen_begano::Error);
+    c.estado.Suma("PedidosErrores");
+  }
+
+  void Fila(size_t i) {
+    if (Trim(filas.SubItem(i, kClavePedido)).empty()) {
+      // The load could not cut it: no key to number it by.
+      Log("0", "El pedido no se ha podido cargar del fichero. No importado.", imagen_begano::Error);
+      c.estado.Suma("PedidosErrores");
+      return;
+    }
+    const std::string clave = Trim(filas.SubItem(i, kClavePedido));
+    // A.
+    if (filas.Imagen(i) == imagen_begano::Existe) {
+      Log(clave, "El pedido " + clave + " ya existe. No importado.", imagen_begano::Informacion);
+      return;
+    }
+    // B.
+    TPedidoCliente pedido;
+    int32_t numero = 0;
+    db::Transaction& tr = c.transaction;
+    try {
+      // C.
+      numero = Numera(pedido);
+    } catch (const std::exception& e) {
+      Deshace(i, clave, pedido.GetNumero(), e.what());
+      return;
+    }
+    // D to G in the order's own transaction, through the one-record helper.
+    if (!tr.InTransaction()) tr.StartTransaction();
+    fin = TFinPedido::Error;
+    fallo.clear();
+    const TResultadoRegistro resultado =
+        paso.Procesa(clave, [&] { return Construye(i, clave, pedido); });
+    if (resultado == TResultadoRegistro::Guardado) {
+      try {
+        tr.Commit();
+        Confirma();
+        c.estado.Suma("PedidosImportados");
+        filas.SetImagen(i, imagen_begano::Existe);
+        return;
+      } catch (const std::exception& e) {
+        Deshace(i, clave, numero, e.what());
+        return;
+      }
+    }
+    if (resultado == TResultadoRegistro::Fallido && fin == TFinPedido::Error) {
+      Deshace(i, clave, numero, fallo.empty() ? kNoGuardado : fallo);
+      return;
+    }
+    // Refused, given up or stopped: its number stays used up, and nothing of
+    // it (an article written back by an earlier line) waits for a later
+    // order's commit.
+    Descarta();
+    if (tr.InTransaction()) tr.Rollback();
+  }
+};
+
 }  // namespace
 
 // ---- the customer code
@@ -526,4 +1014,59 @@ bool AddArtAlmacenBegano(db::Query& query, TArticulo& articulo, const std::strin
     return false;
   }
   return articulo.RegistrarEnAlmacen(almacen);
+}
+
+TInicioPedidosBegano ImportPedidosBegano(TContextoBegano& c, TRegistrosCargados& filas,
+                                         const std::vector<bool>& seleccionadas,
+                                         const TOpcionesPedidosBegano& opciones) {
+  // 1.
+  if (opciones.serie.empty()) {
+    Caja(c.tituloAplicacion, "Debe haber seleccionado una serie para dar de alta los pedidos.",
+         ui::MsgIcon::Stop);
+    return TInicioPedidosBegano::SinSerie;
+  }
+  if (opciones.almacen.empty()) {
+    Caja(c.tituloAplicacion,
+         "Debe haber seleccionado un almacén para dar de alta los artículos de los pedidos.",
+         ui::MsgIcon::Stop);
+    return TInicioPedidosBegano::SinAlmacen;
+  }
+  // 2.
+  c.estado.InicioProgreso(static_cast<int>(filas.Count()));
+  c.estado.SetEnProceso(true);
+  c.estado.SetContador("PedidosErrores", 0);
+  // The business objects' own boxes (a save that fails shows why) stay boxes.
+  const TDesvioAvisos desvio(
+      [](const ui::MessageRequest& aviso) { ui::Dialogs().MessageBox(aviso); });
+  try {
+    c.estado.AddIncidencia("Inicio del proceso de importación de pedidos desde Begano a ERP",
+                           imagen_begano::Informacion, "0");
+    TRunPedidos run(c, filas, opciones);
+    // 3.
+    int seleccionados = 0;
+    for (size_t i = 0; i < filas.Count() && c.estado.EnProceso(); ++i) {
+      if (i >= seleccionadas.size() || !seleccionadas[i]) continue;
+      ++seleccionados;
+      if (c.alMostrarFila) c.alMostrarFila(i);
+      run.Fila(i);
+      c.estado.EntreRegistros();
+    }
+    // 4.
+    if (seleccionados == 0)
+      Caja(c.tituloAplicacion, "No hay ningún pedido seleccionado", ui::MsgIcon::None);
+    c.estado.FinProgreso();
+  } catch (const std::exception& e) {
+    // An error outside an order's own handling (its counter could not be
+    // set back): the closing box follows whatever the answer.
+    if (ui::ShowMessage(c.tituloAplicacion,
+                        "Error importando pedidos \n\nMensaje: " + std::string(e.what()) + "\n\n" +
+                            kSigueConPedidos,
+                        ui::MsgIcon::Stop, ui::mbYesNo) != ui::ModalResult::Yes)
+      c.estado.SetEnProceso(false);
+  }
+  // 5.
+  Cierre(c, filas, "Pedidos", "Se ha finalizado la importación de pedidos:\n");
+  for (const char* contador : {"PedidosExistentes", "PedidosImportados", "PedidosErrores"})
+    c.estado.SetContador(contador, 0);
+  return TInicioPedidosBegano::Iniciado;
 }

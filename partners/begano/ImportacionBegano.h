@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "partners/core/RegistrosCargados.h"
 
@@ -83,3 +84,26 @@ int FindIvaBegano(db::Database& database, db::Transaction& transaction, int porc
 // "No existe almacén para dar de alta el artículo.", when no warehouse has
 // the code, and false when the article has a stock row there already.
 bool AddArtAlmacenBegano(db::Query& query, TArticulo& articulo, const std::string& almacen);
+
+// What the order run takes from the form besides its list.
+struct TOpcionesPedidosBegano {
+  std::string carpeta;     // edDirectorioExp: where DETA.TXT is
+  std::string serie;       // EdSerie, read as an integer
+  std::string almacen;     // EdAlmacen
+  std::string vendedor;    // EdVendedor
+  std::string formaEnvio;  // EdFormaEnvio; empty for none
+  int codIvaPortes = 21;   // "Parametros Contables\CodIvaPortes"
+  int nDecimales = 2;      // "General\NDecimales": the line discount's decimals
+};
+
+// Why the order run did not start.
+enum class TInicioPedidosBegano { Iniciado, SinSerie, SinAlmacen };
+
+// The order run: every selected row of `filas` (lvPedidos; `seleccionadas`
+// holds one flag per row) becomes a customer order of the series, numbered
+// from the series' counter, which is moved on and committed first; each
+// order is inserted and committed on its own, and an order that fails puts
+// the counter back to its number.
+TInicioPedidosBegano ImportPedidosBegano(TContextoBegano& contexto, TRegistrosCargados& filas,
+                                         const std::vector<bool>& seleccionadas,
+                                         const TOpcionesPedidosBegano& opciones);

@@ -900,29 +900,6 @@ void TFImportarBegano::SetBotonesRun(bool enRun) {
   }
 }
 
-void TFImportarBegano::EjecutaRun(int pagina, const char* inicio, const char* cierre,
-                                  const std::function<void(size_t)>& paso) {
-  TRegistrosCargados& filas = registros_[static_cast<size_t>(pagina)];
-  QTreeView* listas[3] = {lvClientes, lvArticulos, lvPedidos};
-  // 1-3.
-  Proceso.InicioProgreso(static_cast<int>(filas.Count()));
-  Proceso.SetEnProceso(true);
-  Proceso.SetContador(Nombre(kPaginas[pagina].contadores, "Errores"), 0);
-  AddIncidencia({}, inicio, imagen_begano::Informacion, "0");
-  // 4.
-  for (size_t i = 0; i < filas.Count() && Proceso.EnProceso(); ++i) {
-    listas[pagina]->scrollTo(listas[pagina]->model()->index(static_cast<int>(i), 0));
-    if (paso) paso(i);
-    Proceso.EntreRegistros();
-  }
-  // 6.
-  Proceso.FinProgreso();
-  const std::string resumen = Resumen(pagina);
-  ui::ShowMessage(S(TituloAplicacion()), cierre + resumen, ui::MsgIcon::None, ui::mbOK);
-  Panels[1]->setText(Q(resumen));
-  Proceso.SetEnProceso(false);
-}
-
 TContextoBegano TFImportarBegano::Contexto(QTreeView* lista) {
   TConexionFormularios& c = ConexionFormularios();
   if (c.AlmacenDB == nullptr || c.IBTransaction == nullptr)
@@ -979,8 +956,32 @@ bool TFImportarBegano::AddArtAlmacen(TArticulo& articulo) {
 }
 
 void TFImportarBegano::ImportPedidos() {
-  EjecutaRun(2, "Inicio del proceso de importación de pedidos desde Begano a ERP",
-             "Se ha finalizado la importación de pedidos:\n", {});
+  TContextoBegano contexto = Contexto(lvPedidos);
+  TRegistrosCargados& filas = Registros(TFicheroBegano::Pedidos);
+  std::vector<bool> seleccionadas(filas.Count(), false);
+  for (const QModelIndex& i : lvPedidos->selectionModel()->selectedRows())
+    if (i.row() >= 0 && static_cast<size_t>(i.row()) < filas.Count())
+      seleccionadas[static_cast<size_t>(i.row())] = true;
+  TOpcionesPedidosBegano opciones;
+  opciones.carpeta = S(edDirectorioExp->text());
+  opciones.serie = S(EdSerie->text());
+  opciones.almacen = S(EdAlmacen->text());
+  opciones.vendedor = S(EdVendedor->text());
+  opciones.formaEnvio = S(EdFormaEnvio->text());
+  if (TConfigAlmacen* config = ConexionFormularios().ConfigAlmacen) {
+    opciones.codIvaPortes = config->GetCodIvaPortes();
+    opciones.nDecimales = config->GetNDecimales();
+  }
+  switch (ImportPedidosBegano(contexto, filas, seleccionadas, opciones)) {
+    case TInicioPedidosBegano::SinSerie:
+      EdSerie->setFocus();
+      break;
+    case TInicioPedidosBegano::SinAlmacen:
+      EdAlmacen->setFocus();
+      break;
+    case TInicioPedidosBegano::Iniciado:
+      break;
+  }
 }
 
 void TFImportarBegano::bbImportarClick() {

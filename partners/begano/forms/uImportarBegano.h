@@ -169,10 +169,6 @@ private:
   void RollbackPrincipal();
   void MuestraLineas(bool visibles);
   std::string Resumen(int pagina) const;
-  // The run conventions every run follows: progress, run flag, the start
-  // line, the rows in list order while the flag holds, the closing box.
-  void EjecutaRun(int pagina, const char* inicio, const char* cierre,
-                  const std::function<void(size_t)>& paso);
   void SetBotonesRun(bool enRun);
   // What the customer and article runs take of the window.
   TContextoBegano Contexto(QTreeView* lista);

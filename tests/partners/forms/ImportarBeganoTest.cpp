@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -54,6 +55,7 @@ std::string Cabecera(const std::string& serie, const std::string& numero, const 
                      {17, "CLI" + numero},
                      {27, "BAR " + numero},
                      {222, "B12345678"},
+                     {242, "20240220"},
                      {250, regimen},
                      {251, "        100.00"},
                      {266, "         21.00"},
@@ -61,13 +63,13 @@ std::string Cabecera(const std::string& serie, const std::string& numero, const 
                      {296, "          0.30"}});
 }
 std::string LineaPedido(const std::string& serie, const std::string& numero, const char* tipo,
-                        const char* cantidad) {
+                        const char* cantidad, const char* codigo = "BEG01") {
   return Linea(207, {{1, serie},
                      {3, numero},
                      {9, "20240215"},
                      {17, "001"},
                      {20, tipo},
-                     {21, "BEG01"},
+                     {21, codigo},
                      {37, "CERVEZA"},
                      {87, "1"},
                      {88, "        1.2000"},
@@ -144,6 +146,49 @@ protected:
     return *form_;
   }
   const testing_support::ScriptedDialogs::Call& Llamada(size_t i) { return dialogs_.Calls().at(i); }
+  // What the order runs need: series 1 whose counter is at 5 while order 5
+  // exists, both VAT rates, the warehouse, the salesperson, the shipping
+  // method; the lines name the article the company has and the one the
+  // article run brings in.
+  void DatosPedidos() {
+    for (const char* sql :
+         {"INSERT INTO SERIE (SERIE_, SIGPEDIDOVENTA, TASAS) VALUES (1, 5, 'N')",
+          "INSERT INTO SALIDAALMACEN (TIPO_, SERIE_, NUMEROSALIDA_) VALUES (9, 1, 5)",
+          "INSERT INTO IVA (IVA_, IVA, REC) VALUES (1, 21, 5.2)",
+          "INSERT INTO ALMACEN (ALMACEN_, NOMBRE) VALUES ('001', 'Central')",
+          "INSERT INTO VENDEDOR (VENDEDOR_, NOMBRE) VALUES ('V1', 'Ana')",
+          "INSERT INTO FORMAENVIO (FORMAENVIO_, DESCRIPCION) VALUES ('FE1', 'Camión')"})
+      Exec(sql);
+    tr_.Commit();
+    // Begano fills every amount; a blank one fails the order.
+    const auto completa = [](std::string linea) {
+      linea.replace(132, 15, "          12.00");
+      linea.replace(162, 15, "           0.00");
+      linea.replace(192, 15, "           0.00");
+      return linea;
+    };
+    Escribe("deta.txt",
+            {completa(LineaPedido("AB", " 0123 ", "1", "         24.00", "BEG0000000000001")),
+             completa(LineaPedido("AB", "000123", "2", "          1.00", "BEG0000000000001")),
+             completa(LineaPedido("AB", "123", "1", "          6.00", "BEG02")),
+             completa(LineaPedido("B ", "123", "1", "          6.00", "BEG02")),
+             completa(LineaPedido("1 ", "124", "1", "          1.00", "BEG02"))});
+  }
+  void DatosImportacion(TFImportarBegano& form) {
+    form.EdAlmacen->setText("001");
+    form.AlmacenOk = true;
+    form.EdVendedor->setText("V1");
+    form.EdFormaEnvio->setText("FE1");
+    form.cbGenerarCodigos->setChecked(true);
+  }
+  void SeleccionaPedidos(TFImportarBegano& form) { form.lvPedidos->selectAll(); }
+  std::string Valor(const std::string& sql) {
+    db::Query query(db_, tr_);
+    query.SetSQL(sql);
+    std::string v = query.OpenFirst() ? query.Fields(0).AsString() : "(ninguna fila)";
+    query.Close();
+    return v;
+  }
   QString Celda(TListView* lista, int fila, int columna) { return lista->Cell(fila, columna); }
 
   QApplication& app_ = testing_support::QtApp();
@@ -465,8 +510,11 @@ TEST_F(ImportarBeganoTest, OnlyAUserPageChangeRollsBack) {
   form.AlmacenOk = true;
   form.EdAlmacen->setText("001");
   dialogs_.Expect(ui::ModalResult::OK).Expect(ui::ModalResult::OK).Expect(ui::ModalResult::OK);
+  dialogs_.Expect(ui::ModalResult::OK);
   form.bbImportarTodoClick();
-  EXPECT_EQ(dialogs_.Calls().size(), 3u);
+  // The order run finds no row selected before its closing box.
+  ASSERT_EQ(dialogs_.Calls().size(), 4u);
+  EXPECT_EQ(Llamada(2).text, "No hay ningún pedido seleccionado");
   EXPECT_EQ(form.pcInfo->currentIndex(), 2);
   EXPECT_TRUE(tr_.InTransaction());
   EXPECT_TRUE(form.bbAceptar->isEnabled());
@@ -567,6 +615,87 @@ TEST_F(ImportarBeganoTest, TheCustomerRunCommitsItsCustomersUnderTheFreeCodes) {
   EXPECT_EQ(form.Panel(1), "3 cargados. 1 ya existentes. 2 importados. 0 errores.");
   EXPECT_EQ(form.LvIncidencias->ItemCount(), 4);
   EXPECT_EQ(Celda(form.LvIncidencias, 0, 4), "OTRO");
+}
+
+TEST_F(ImportarBeganoTest, TheOrderRunStoresTheSelectedOrdersAfterTheCustomersAndArticles) {
+  EscribeFicheros();
+  DatosPedidos();
+  Exec("INSERT INTO IVA (IVA_, IVA, REC) VALUES (2, 10, 1.4)");
+  tr_.Commit();
+  TFImportarBegano& form = Form();
+  form.bbAceptarClick();
+  DatosImportacion(form);
+  dialogs_.Expect(ui::ModalResult::OK).Expect(ui::ModalResult::OK);
+  form.ImportClientes();
+  form.ImportArticulos();
+  form.pcInfo->setCurrentIndex(2);
+  SeleccionaPedidos(form);
+  dialogs_.Clear();
+  dialogs_.Expect(ui::ModalResult::OK);
+  form.bbImportarClick();
+
+  ASSERT_EQ(dialogs_.Calls().size(), 1u);
+  EXPECT_EQ(Llamada(0).text,
+            "Se ha finalizado la importación de pedidos:\n2 cargados. 0 ya existentes. 2 "
+            "importados. 0 errores.");
+  EXPECT_EQ(form.Panel(1), "2 cargados. 0 ya existentes. 2 importados. 0 errores.");
+  for (const char* c : {"PedidosExistentes", "PedidosImportados", "PedidosErrores"}) {
+    EXPECT_EQ(form.Contador(c), 0) << c;
+  }
+  EXPECT_EQ(Valor("SELECT SIGPEDIDOVENTA FROM SERIE WHERE SERIE_ = 1"), "8");
+  EXPECT_EQ(Valor("SELECT LIST(NUMEROSALIDA_ || ':' || CLIENTE_ || ':' || VENDEDOR_ || ':' || "
+                  "ALMACEN_ || ':' || FORMAENVIO_ || ':' || EXTRACT(DAY FROM FECHA) || '/' || "
+                  "EXTRACT(MONTH FROM FECHA), ' ') FROM (SELECT * FROM SALIDAALMACEN WHERE "
+                  "TIPO_ = 9 AND NUMEROSALIDA_ > 5 ORDER BY NUMEROSALIDA_)"),
+            "6:1:V1:001:FE1:20/2 7:1:V1:001:FE1:20/2");
+  // The type-"1" records of each key: two for "AB/000123", one for the
+  // header whose series is "1 ".
+  EXPECT_EQ(Valor("SELECT LIST(NUMERO_ || '=' || ARTICULO_, ' ') FROM (SELECT * FROM LINEASALIDA "
+                  "WHERE TIPO_ = 9 ORDER BY NUMERO_, NUM_LIN)"),
+            "6=000777 6=BEG02 7=BEG02");
+  const TRegistrosCargados& filas = form.Registros(TFicheroBegano::Pedidos);
+  EXPECT_EQ(filas.Imagen(0), 9);
+  EXPECT_EQ(filas.Imagen(1), 9);
+}
+
+TEST_F(ImportarBeganoTest, ImportarTodoGoesOnToTheOrdersOnlyWhileNothingFailed) {
+  EscribeFicheros();
+  DatosPedidos();
+  {
+    SCOPED_TRACE("an article refused for a VAT type the company lacks (10 %)");
+    TFImportarBegano& form = Form();
+    form.bbAceptarClick();
+    DatosImportacion(form);
+    SeleccionaPedidos(form);
+    dialogs_.Clear();
+    dialogs_.Expect(ui::ModalResult::OK).Expect(ui::ModalResult::OK).Expect(ui::ModalResult::OK);
+    form.bbImportarTodoClick();
+    ASSERT_EQ(dialogs_.Calls().size(), 3u);
+    EXPECT_EQ(Llamada(1).text, "El IVA con porcentaje 10% no existe. El artículo no se importará.");
+    EXPECT_EQ(form.pcInfo->currentIndex(), 1);
+    EXPECT_FALSE(form.ImportacionOk);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM SALIDAALMACEN WHERE TIPO_ = 9"), "1");
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM CLIENTE WHERE NIF IN ('B999', 'B888')"), "2");
+  }
+  {
+    SCOPED_TRACE("everything in order");
+    Exec("INSERT INTO IVA (IVA_, IVA, REC) VALUES (2, 10, 1.4)");
+    tr_.Commit();
+    TFImportarBegano& form = Form();
+    form.bbAceptarClick();
+    DatosImportacion(form);
+    SeleccionaPedidos(form);
+    dialogs_.Clear();
+    dialogs_.Expect(ui::ModalResult::OK).Expect(ui::ModalResult::OK).Expect(ui::ModalResult::OK);
+    form.bbImportarTodoClick();
+    ASSERT_EQ(dialogs_.Calls().size(), 3u);
+    EXPECT_EQ(Llamada(2).text,
+              "Se ha finalizado la importación de pedidos:\n2 cargados. 0 ya existentes. 2 "
+              "importados. 0 errores.");
+    EXPECT_EQ(form.pcInfo->currentIndex(), 2);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM ARTICULO WHERE ARTICULO_ = 'BEG02'"), "1");
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM SALIDAALMACEN WHERE TIPO_ = 9"), "3");
+  }
 }
 
 }  // namespace

@@ -1,0 +1,465 @@
+// The order run of the Begano import: numbering from the series' counter,
+// the lines of DETA.TXT with their discount and levy, the articles written
+// back, and what a refused or failed order leaves behind.
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "partners/begano/FicherosBegano.h"
+#include "partners/begano/ImportacionBegano.h"
+#include "partners/core/EstadoProceso.h"
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
+#include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
+#include "tests/partners/core/BeganoLineas.h"
+#include "tests/partners/core/Grabadora.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TestDatabase.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using begano_test::Linea;
+using testing_support::TestDatabase;
+
+std::string Cabecera(const std::string& serie, const std::string& numero,
+                     const std::string& cif = "B111") {
+  return Linea(313, {{1, serie},
+                     {3, numero},
+                     {9, "20240215"},
+                     {27, "BAR"},
+                     {222, cif},
+                     {242, "20240220"},
+                     {251, "        100.00"},
+                     {266, "         21.00"},
+                     {281, "          5.00"},
+                     {296, "          0.30"}});
+}
+
+// One DETA.TXT record; the amounts as Begano writes them.
+struct TLineaPrueba {
+  std::string serie, numero, codigo = "BEG01";
+  std::string tipo = "1", iva = "1";
+  std::string precio = "2.5", cantidad = "10", importe = "22.50", dto = "0.25", verde = "0.012";
+};
+std::string Detalle(const TLineaPrueba& l) {
+  const auto importe = [](const std::string& t) { return std::string(15 - t.size(), ' ') + t; };
+  return Linea(207, {{1, l.serie},
+                     {3, l.numero},
+                     {9, "20240301"},
+                     {17, "001"},
+                     {20, l.tipo},
+                     {21, l.codigo},
+                     {37, "  CERVEZA RUBIA  "},
+                     {87, l.iva},
+                     {88, importe(l.precio)},
+                     {118, importe(l.cantidad)},
+                     {133, importe(l.importe)},
+                     {163, importe(l.dto)},
+                     {193, importe(l.verde)}});
+}
+
+// A column as a short decimal text in a query.
+std::string N(const std::string& columna) {
+  return "CAST(COALESCE(" + columna + ", 0) AS NUMERIC(18,4))";
+}
+
+class PedidosBeganoTest : public ::testing::Test {
+protected:
+  PedidosBeganoTest() {
+    TestDatabase::OpenEmbedded(db_, TestDatabase::Get().NewCompanyDatabase());
+    carpeta_ = fs::temp_directory_path() / ("begano_pedidos_" + std::to_string(::getpid()));
+    fs::create_directories(carpeta_);
+    estado_.Vincula(&grabadora_);
+    for (const char* c : {"PedidosExistentes", "PedidosImportados", "PedidosErrores"})
+      estado_.SetContador(c, 0);
+    for (const char* sql : {
+             "INSERT INTO SERIE (SERIE_, SIGPEDIDOVENTA, TASAS) VALUES (1, 5, 'N')",
+             "INSERT INTO SALIDAALMACEN (TIPO_, SERIE_, NUMEROSALIDA_) VALUES (9, 1, 5)",
+             "INSERT INTO IVA (IVA_, IVA, REC) VALUES (1, 21, 5.2)",
+             "INSERT INTO IVA (IVA_, IVA, REC) VALUES (2, 10, 1.4)",
+             "INSERT INTO MAGNITUD (MAGNITUD_, DESCRIPCION, PORCAJAS) VALUES ('UN', 'Uds', 'N')",
+             "INSERT INTO ALMACEN (ALMACEN_, NOMBRE) VALUES ('001', 'Central')",
+             "INSERT INTO ALMACEN (ALMACEN_, NOMBRE) VALUES ('002', 'Norte')",
+             "INSERT INTO VENDEDOR (VENDEDOR_, NOMBRE) VALUES ('V1', 'Ana')",
+             "INSERT INTO CLIENTE (CLIENTE_, NOMBRE, NIF) VALUES (1, 'Bar Uno', 'B111')",
+             "INSERT INTO ARTICULO (ARTICULO_, REFPROVEEDOR, IVA_, IVACOMPRA_, MAGNITUD_, FACTOR) "
+             "VALUES ('A1', 'BEG01', 1, 1, 'UN', 1)",
+             "INSERT INTO ARTALMACEN (ALMACEN_, ARTICULO_, STOCK) VALUES ('002', 'A1', 7)",
+             "INSERT INTO CODIGOBARRAS (CODIGO_, ARTICULO_, DESGLOSE_) VALUES ('8410001', 'A1', 0)",
+             "INSERT INTO ARTICULO (ARTICULO_, REFPROVEEDOR, IVA_, IVACOMPRA_, MAGNITUD_, FACTOR) "
+             "VALUES ('A2', 'BEG02', 1, 1, 'UN', 1)",
+         })
+      Exec(sql);
+    tr_.Commit();
+    opciones_.carpeta = carpeta_.string();
+    opciones_.serie = "1";
+    opciones_.almacen = "001";
+    opciones_.vendedor = "V1";
+  }
+  ~PedidosBeganoTest() override {
+    if (tr_.InTransaction()) tr_.Rollback();
+    fs::remove_all(carpeta_);
+  }
+
+  void Exec(const std::string& sql) {
+    db::Statement s(db_, tr_);
+    s.SetSQL(sql);
+    s.ExecQuery();
+  }
+  // What another workstation sees.
+  std::string Valor(const std::string& sql) {
+    db::Transaction otra(db_);
+    db::Query q(db_, otra);
+    q.SetSQL(sql);
+    std::string v = q.OpenFirst() ? q.Fields(0).AsString() : "(ninguna fila)";
+    q.Close();
+    otra.Rollback();
+    return v;
+  }
+  std::string Contador() { return Valor("SELECT SIGPEDIDOVENTA FROM SERIE WHERE SERIE_ = 1"); }
+  std::string Pedidos() {
+    return Valor(
+        "SELECT COALESCE(LIST(NUMEROSALIDA_), '') FROM (SELECT NUMEROSALIDA_ FROM SALIDAALMACEN "
+        "WHERE TIPO_ = 9 ORDER BY NUMEROSALIDA_)");
+  }
+  void Deta(const std::vector<TLineaPrueba>& lineas) {
+    std::ofstream out(carpeta_ / "DETA.TXT", std::ios::binary);
+    for (const TLineaPrueba& l : lineas) out << Detalle(l) << "\r\n";
+  }
+  // The headers as "Cargar" lists them, all selected.
+  void Carga(const std::vector<std::string>& cabeceras) {
+    for (const std::string& c : cabeceras) AddPedidoBegano(pedidos_, c);
+    seleccion_.assign(pedidos_.Count(), true);
+  }
+  void Importa() {
+    TContextoBegano c{
+        db_, tr_, estado_, ok_, "Tarvex", {}, [this](const std::string& r) {
+                        resumen_ = r; }};
+    ImportPedidosBegano(c, pedidos_, seleccion_, opciones_);
+  }
+  bool Incidencia(const std::string& texto) const {
+    for (const std::string& i : grabadora_.incidencias)
+      if (i == texto) return true;
+    return false;
+  }
+  const std::string& Caja(size_t i) { return dialogs_.Calls().at(i).text; }
+
+  db::Database db_;
+  db::Transaction tr_{db_, {"read_committed", "rec_version", "nowait"}};
+  fs::path carpeta_;
+  partners_test::Grabadora grabadora_;
+  TEstadoProceso estado_;
+  bool ok_ = true;
+  std::string resumen_;
+  TRegistrosCargados pedidos_;
+  std::vector<bool> seleccion_;
+  TOpcionesPedidosBegano opciones_;
+  testing_support::ScriptedDialogs dialogs_;
+};
+
+TEST_F(PedidosBeganoTest, OrdersTakeTheFreeNumbersTheirLinesAndWriteTheArticleBack) {
+  // Order "1 " has a line keyed by the trimmed series, a line of another
+  // type and a line of another order; "AB" a discount of 0 with any amount.
+  Deta({{.serie = "1 ", .numero = "000007"},
+        {.serie = "1", .numero = "7", .tipo = "2"},
+        {.serie = "AB", .numero = "8", .importe = "3.00", .dto = "0"},
+        {.serie = "1", .numero = "9"}});
+  Carga({Cabecera("1 ", "7"), Cabecera("AB", "8")});
+  opciones_.formaEnvio = "";
+  dialogs_.Expect(ui::ModalResult::OK);
+  Importa();
+
+  EXPECT_EQ(Pedidos(), "5,6,7");
+  EXPECT_EQ(Contador(), "8");
+  EXPECT_EQ(Valor("SELECT CLIENTE_ || '|' || VENDEDOR_ || '|' || ALMACEN_ || '|' || "
+                  "EXTRACT(DAY FROM FECHA) || '/' || EXTRACT(MONTH FROM FECHA) || '|' || "
+                  "COALESCE(FORMAENVIO_, '-') || '|' || CODIVAPORTES FROM SALIDAALMACEN "
+                  "WHERE TIPO_ = 9 AND NUMEROSALIDA_ = 6"),
+            "1|V1|001|20/2|-|21");
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM LINEASALIDA WHERE TIPO_ = 9 AND NUMERO_ = 6"), "1");
+  EXPECT_EQ(
+      Valor("SELECT " + N("DTO") + " || '|' || " + N("IMPDTO") + " || '|' || " + N("IMPORTETASAS") +
+            " || '|' || CONCEPTO FROM LINEASALIDA WHERE TIPO_ = 9 AND NUMERO_ = 6"),
+      "10.0000|2.5000|0.1200|CERVEZA RUBIA");
+  EXPECT_EQ(Valor("SELECT " + N("DTO") + " || '|' || " + N("IMPDTO") +
+                  " FROM LINEASALIDA WHERE TIPO_ = 9 AND NUMERO_ = 7"),
+            "0.0000|0.0000");
+  // VAT digit "1": 10 %, type 2 on the article; a stock row in "001", the
+  // one in "002" and the bar code as they were.
+  EXPECT_EQ(Valor("SELECT IVA_ || '|' || IVACOMPRA_ FROM ARTICULO WHERE ARTICULO_ = 'A1'"), "2|2");
+  EXPECT_EQ(Valor("SELECT LIST(ALMACEN_ || '=' || CAST(STOCK AS INTEGER)) FROM (SELECT * FROM "
+                  "ARTALMACEN WHERE ARTICULO_ = 'A1' ORDER BY ALMACEN_)"),
+            "001=0,002=7");
+  EXPECT_EQ(Valor("SELECT LIST(CODIGO_) FROM CODIGOBARRAS WHERE ARTICULO_ = 'A1'"), "8410001");
+
+  ASSERT_EQ(dialogs_.Calls().size(), 1u);
+  EXPECT_EQ(Caja(0),
+            "Se ha finalizado la importación de pedidos:\n2 cargados. 0 ya existentes. 2 "
+            "importados. 0 errores.");
+  EXPECT_EQ(dialogs_.Calls()[0].caption, "Tarvex");
+  EXPECT_EQ(resumen_, "2 cargados. 0 ya existentes. 2 importados. 0 errores.");
+  for (size_t i = 0; i < 2; ++i) EXPECT_EQ(pedidos_.Imagen(i), imagen_begano::Existe);
+  EXPECT_EQ(estado_.Contador("PedidosImportados"), 0);
+  EXPECT_FALSE(estado_.EnProceso());
+  EXPECT_FALSE(tr_.InTransaction());
+
+  // A second run skips what it stored and counts it nowhere.
+  dialogs_.Clear();
+  dialogs_.Expect(ui::ModalResult::OK);
+  Importa();
+  EXPECT_TRUE(Incidencia("El pedido 1/000007 ya existe. No importado."));
+  EXPECT_EQ(Caja(0),
+            "Se ha finalizado la importación de pedidos:\n2 cargados. 0 ya existentes. 0 "
+            "importados. 0 errores.");
+  EXPECT_EQ(Contador(), "8");
+}
+
+TEST_F(PedidosBeganoTest, TheLineTakesTheLevyOfItsArticleWhenTheSeriesAppliesLevies) {
+  Exec("UPDATE SERIE SET TASAS = 'S' WHERE SERIE_ = 1");
+  Exec(
+      "INSERT INTO TASAS (TASA_, NOMBRE_TASA, IVAVENTA_TASA_, PORCENTAJE_TASA, IMPORTE_TASA, "
+      "TASA_INCLUIDA) VALUES (3, 'Punto verde', 1, 0, 0.012, 'N')");
+  Exec("UPDATE ARTICULO SET TASA_ = 3 WHERE ARTICULO_ = 'A1'");
+  tr_.Commit();
+  // The second order's line takes the article the first one read.
+  Deta({{.serie = "1", .numero = "1"},
+        {.serie = "1", .numero = "1", .codigo = "BEG02"},
+        {.serie = "1", .numero = "2"}});
+  Carga({Cabecera("1", "1"), Cabecera("1", "2")});
+  dialogs_.Expect(ui::ModalResult::OK);
+  Importa();
+  // The levy's own sale VAT type (21 %), not the line's 10 %, without the
+  // surcharge the customer does not pay; the article without a levy keeps
+  // none.
+  EXPECT_EQ(Valor("SELECT LIST(" + N("IVA_TASAS") + " || '/' || " + N("RECARGO_TASAS") +
+                  " || '/' || COALESCE(descripcion_tasa, '-') || '/' || COALESCE(tasa_, 0)) "
+                  "FROM (SELECT * FROM LINEASALIDA WHERE TIPO_ = 9 AND NUMERO_ = 6 ORDER BY "
+                  "NUM_LIN)"),
+            "21.0000/0.0000/Punto verde/3,0.0000/0.0000//0");
+  EXPECT_EQ(Valor("SELECT " + N("IVA_TASAS") +
+                  " || '/' || COALESCE(descripcion_tasa, '-') || "
+                  "'/' || " +
+                  N("IMPORTETASAS") +
+                  " FROM LINEASALIDA WHERE TIPO_ = 9 AND "
+                  "NUMERO_ = 7"),
+            "21.0000/Punto verde/0.1200");
+}
+
+TEST_F(PedidosBeganoTest, AnErrorOfTheOrderLeavesNothingAndGivesItsNumberBack) {
+  // No gap in the numbers: the counter's value is the next order's.
+  Exec("DELETE FROM SALIDAALMACEN");
+  tr_.Commit();
+  const struct {
+    const char* caso;
+    TLineaPrueba linea;
+    std::string texto;
+  } casos[] = {
+      {"units by price 0 with a discount",
+       {.serie = "1", .numero = "1", .precio = "0", .dto = "1"},
+       "División por cero"},
+      {"an amount of blanks", {.serie = "1", .numero = "1", .importe = ""}, "no es un valor"},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    dialogs_.Clear();
+    grabadora_.incidencias.clear();
+    pedidos_.Clear();
+    const int numero = std::stoi(Contador());
+    // The failing order's first line writes A2 back before the failing line;
+    // the rollback takes it with the rest.
+    const TLineaPrueba& mala = caso.linea;
+    Deta({{.serie = "1", .numero = "1", .codigo = "BEG02"}, mala, {.serie = "1", .numero = "2"}});
+    Carga({Cabecera("1", "1"), Cabecera("1", "2")});
+    dialogs_.Expect(ui::ModalResult::OK).Expect(ui::ModalResult::OK);
+    Importa();
+
+    ASSERT_EQ(dialogs_.Calls().size(), 2u);
+    EXPECT_NE(Caja(0).find(caso.texto), std::string::npos) << Caja(0);
+    EXPECT_EQ(dialogs_.Calls()[0].icon, ui::MsgIcon::None);
+    EXPECT_TRUE(Incidencia("Error " + Caja(0) + " al importar el pedido 1/000001. No importado."));
+    EXPECT_EQ(Caja(1),
+              "Se ha finalizado la importación de pedidos:\n2 cargados. 0 ya existentes. 1 "
+              "importados. 1 errores.");
+    EXPECT_EQ(pedidos_.Imagen(0), imagen_begano::Error);
+    EXPECT_EQ(pedidos_.Imagen(1), imagen_begano::Existe);
+    // The next order took the failed one's number; its one line is its own.
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM LINEASALIDA WHERE TIPO_ = 9 AND NUMERO_ = " +
+                    std::to_string(numero)),
+              "1");
+    EXPECT_EQ(Contador(), std::to_string(numero + 1));
+    EXPECT_EQ(Valor("SELECT IVA_ || '|' || (SELECT COUNT(*) FROM ARTALMACEN WHERE ARTICULO_ = "
+                    "'A2') FROM ARTICULO WHERE ARTICULO_ = 'A2'"),
+              "1|0");
+  }
+}
+
+TEST_F(PedidosBeganoTest, ASaveThatAnswersZeroIsAnErrorOfTheRow) {
+  Deta({{.serie = "1", .numero = "1"}});
+  Carga({Cabecera("1", "1")});
+  opciones_.almacen = "ZZ9";  // no warehouse has it
+  dialogs_.Expect(ui::ModalResult::OK).Expect(ui::ModalResult::OK).Expect(ui::ModalResult::OK);
+  dialogs_.Expect(ui::ModalResult::OK);
+  Importa();
+
+  ASSERT_EQ(dialogs_.Calls().size(), 4u);
+  EXPECT_EQ(Caja(0), "No existe almacén para dar de alta el artículo.");
+  EXPECT_NE(Caja(1).find("¡El almacén indicado no existe!"), std::string::npos) << Caja(1);
+  EXPECT_EQ(Caja(2), "No se ha podido guardar el pedido.");
+  EXPECT_TRUE(Incidencia(
+      "Error No se ha podido guardar el pedido. al importar el pedido 1/000001. No importado."));
+  EXPECT_EQ(Caja(3),
+            "Se ha finalizado la importación de pedidos:\n1 cargados. 0 ya existentes. 0 "
+            "importados. 1 errores.");
+  EXPECT_EQ(Pedidos(), "5");
+  EXPECT_EQ(Contador(), "6");
+  EXPECT_EQ(Valor("SELECT IVA_ FROM ARTICULO WHERE ARTICULO_ = 'A1'"), "1");
+  EXPECT_EQ(pedidos_.Imagen(0), imagen_begano::Error);
+}
+
+TEST_F(PedidosBeganoTest, ARefusedOrderKeepsItsNumberUsedUpAndLeavesNothing) {
+  // No gap in the numbers: the counter's value is the next order's.
+  Exec("DELETE FROM SALIDAALMACEN");
+  tr_.Commit();
+  const struct {
+    const char* caso;
+    std::string cif;
+    TLineaPrueba linea;
+    bool conDeta;
+    ui::ModalResult respuesta;
+    std::string texto;
+    int imagen;
+    int errores;
+    bool sigue;  // the second selected order is imported
+  } casos[] = {
+      {"missing customer, No",
+       "B999",
+       {},
+       true,
+       ui::ModalResult::No,
+       "El cliente con CIF B999 no existe, el pedido no se cargará.\nDebe importar primero los "
+       "clientes.\n¿Desea continuar con la importación de pedidos?",
+       imagen_begano::Error,
+       1,
+       false},
+      {"missing article, Yes",
+       "B111",
+       {.serie = "1", .numero = "1", .codigo = "NOPE"},
+       true,
+       ui::ModalResult::Yes,
+       "El artículo NOPE no existe. Debe importar o crear los artículos antes de importar el "
+       "pedido.\n\n¿Desea continuar con la importación de pedidos?",
+       imagen_begano::Error,
+       1,
+       true},
+      {"VAT digit 3",
+       "B111",
+       {.serie = "1", .numero = "1", .iva = "3"},
+       true,
+       ui::ModalResult::OK,
+       "El IVA con porcentaje -1% no existe. Añádalo antes de importar el pedido.",
+       imagen_begano::Importar,
+       1,
+       true},
+      {"no DETA.TXT",
+       "B111",
+       {},
+       false,
+       ui::ModalResult::OK,
+       "No se encuentra el fichero 'DETA.TXT' en el directorio seleccionado. Importación "
+       "abortada.\n",
+       imagen_begano::Error,
+       0,
+       false},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    dialogs_.Clear();
+    grabadora_.incidencias.clear();
+    pedidos_.Clear();
+    const int numero = std::stoi(Contador());
+    const TLineaPrueba& mala = caso.linea;
+    // A2 is written back by the refused order's first line, then undone.
+    Deta({{.serie = "1", .numero = "1", .codigo = "BEG02"}, mala, {.serie = "1", .numero = "2"}});
+    if (!caso.conDeta) fs::remove(carpeta_ / "DETA.TXT");
+    Carga({Cabecera("1", "1", caso.cif), Cabecera("1", "2")});
+    dialogs_.Expect(caso.respuesta).Expect(ui::ModalResult::OK);
+    Importa();
+
+    ASSERT_EQ(dialogs_.Calls().size(), 2u);
+    EXPECT_EQ(Caja(0), caso.texto);
+    EXPECT_EQ(dialogs_.Calls()[0].icon, ui::MsgIcon::Stop);
+    EXPECT_TRUE(Incidencia(caso.texto));
+    EXPECT_EQ(pedidos_.Imagen(0), caso.imagen);
+    EXPECT_EQ(Caja(1),
+              "Se ha finalizado la importación de pedidos:\n2 cargados. 0 ya existentes. " +
+                  std::to_string(caso.sigue ? 1 : 0) + " importados. " +
+                  std::to_string(caso.errores) + " errores.");
+    // The refused order's number is used up; the next order takes the one
+    // after it.
+    EXPECT_EQ(Contador(), std::to_string(numero + (caso.sigue ? 2 : 1)));
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM SALIDAALMACEN WHERE TIPO_ = 9 AND NUMEROSALIDA_ = " +
+                    std::to_string(numero)),
+              "0");
+    EXPECT_EQ(Valor("SELECT IVA_ || '|' || (SELECT COUNT(*) FROM ARTALMACEN WHERE ARTICULO_ = "
+                    "'A2') FROM ARTICULO WHERE ARTICULO_ = 'A2'"),
+              "1|0");
+    EXPECT_FALSE(tr_.InTransaction());
+  }
+}
+
+TEST_F(PedidosBeganoTest, RowsThatCannotBeImported) {
+  Deta({{.serie = "1", .numero = "1"}});
+  {
+    SCOPED_TRACE("nothing selected");
+    Carga({Cabecera("1", "1")});
+    seleccion_.assign(1, false);
+    dialogs_.Expect(ui::ModalResult::OK).Expect(ui::ModalResult::OK);
+    Importa();
+    ASSERT_EQ(dialogs_.Calls().size(), 2u);
+    EXPECT_EQ(Caja(0), "No hay ningún pedido seleccionado");
+    EXPECT_EQ(Caja(1),
+              "Se ha finalizado la importación de pedidos:\n1 cargados. 0 ya existentes. 0 "
+              "importados. 0 errores.");
+    EXPECT_EQ(Contador(), "5");
+  }
+  {
+    SCOPED_TRACE("a row the load could not cut");
+    dialogs_.Clear();
+    pedidos_.Clear();
+    Carga({Cabecera("1", "1").replace(250, 15, "  1x.00        ")});
+    ASSERT_EQ(pedidos_.Imagen(0), imagen_begano::Error);
+    dialogs_.Expect(ui::ModalResult::OK);
+    Importa();
+    EXPECT_TRUE(Incidencia("El pedido no se ha podido cargar del fichero. No importado."));
+    EXPECT_EQ(Caja(0),
+              "Se ha finalizado la importación de pedidos:\n1 cargados. 0 ya existentes. 0 "
+              "importados. 1 errores.");
+    EXPECT_EQ(Contador(), "5");
+  }
+  {
+    SCOPED_TRACE("no series, no warehouse");
+    dialogs_.Clear();
+    opciones_.almacen.clear();
+    dialogs_.Expect(ui::ModalResult::OK);
+    TContextoBegano c{db_, tr_, estado_, ok_, "Tarvex", {}, {}};
+    EXPECT_EQ(ImportPedidosBegano(c, pedidos_, seleccion_, opciones_),
+              TInicioPedidosBegano::SinAlmacen);
+    EXPECT_EQ(Caja(0),
+              "Debe haber seleccionado un almacén para dar de alta los artículos de los pedidos.");
+    opciones_.serie.clear();
+    dialogs_.Expect(ui::ModalResult::OK);
+    EXPECT_EQ(ImportPedidosBegano(c, pedidos_, seleccion_, opciones_),
+              TInicioPedidosBegano::SinSerie);
+    EXPECT_EQ(Caja(1), "Debe haber seleccionado una serie para dar de alta los pedidos.");
+  }
+}
+
+}  // namespace
