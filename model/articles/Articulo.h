@@ -454,19 +454,24 @@ private:
   // a given code; the other lists keep that mark themselves.
   class MarcaCarga {
   public:
-    void Marcar(const std::string& codigo) {
+    // `claves`: what the load read, for a save to tell a set left as it was.
+    void Marcar(const std::string& codigo, std::vector<std::string> claves = {}) {
       cargada_ = true;
       de_ = codigo;
+      claves_ = std::move(claves);
     }
     void Olvidar() {
       cargada_ = false;
       de_.clear();
+      claves_.clear();
     }
     bool Vale(const std::string& codigo) const { return cargada_ && de_ == codigo; }
+    const std::vector<std::string>& Claves() const { return claves_; }
 
   private:
     bool cargada_ = false;
     std::string de_;
+    std::vector<std::string> claves_;
   };
 
   // The row of ARTICULO but the companions' keys, the button font and the
@@ -568,6 +573,8 @@ private:
   void SyncImpresoras(db::Statement& sql);
   void SyncMonitores(db::Statement& sql);
   void SyncPropiedades(db::Statement& sql);
+  // The codes of the properties held, in their order.
+  std::vector<std::string> ClavesPropiedades() const;
   // The link writes, as a plain insert or as an insert of what is missing.
   int EscribirGruposExtra(db::Statement& sql, bool soloQueFalten);
   int EscribirImpresoras(db::Statement& sql, bool soloQueFalten);

@@ -64,15 +64,20 @@ public:
   }
 
   // ---- the loaded mark
-  void MarcarCargada(const std::string& codigo) {
+  // `claves` are what the load read, in its order, for a save to compare
+  // the list with (a list left as it was loaded need not be written back).
+  void MarcarCargada(const std::string& codigo, std::vector<std::string> claves = {}) {
     cargada_ = true;
     de_ = codigo;
+    claves_ = std::move(claves);
   }
   void Olvidar() {
     cargada_ = false;
     de_.clear();
+    claves_.clear();
   }
   bool Cargada(const std::string& codigo) const { return cargada_ && de_ == codigo; }
+  const std::vector<std::string>& ClavesCargadas() const { return claves_; }
 
   // ---- iteration over the items themselves
   class iterator {
@@ -107,6 +112,7 @@ private:
   Items items_;
   bool cargada_ = false;
   std::string de_;
+  std::vector<std::string> claves_;
 };
 
 // How a satellite list is written back to its table when its owner is saved.
@@ -163,12 +169,17 @@ struct Reemplazar {
   std::function<void(db::Statement&)> borrarTodas;
   // Writes every item: with soloQueFalten, only those not yet stored.
   std::function<void(db::Statement&, bool soloQueFalten)> escribir;
+  // Optional: true when a loaded list still holds just what its load read.
+  // Deleting and inserting the same rows again changes nothing, and an
+  // import saving thousands of articles would pay for it on each one.
+  std::function<bool()> comoSeCargo;
 };
 
 template <class T>
 void Sincronizar(const TListaPropia<T>& lista, const std::string& codigo, db::Statement& sql,
                  const Reemplazar& regla) {
   if (lista.Cargada(codigo)) {
+    if (regla.comoSeCargo && regla.comoSeCargo()) return;
     regla.borrarTodas(sql);
     regla.escribir(sql, false);
   } else {

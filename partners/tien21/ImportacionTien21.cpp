@@ -332,11 +332,12 @@ bool TImportacionTien21::UpdateArticulo(const std::string& codigo, double import
     TArticuloConCompanias articulo;
     articulo->SetArticulo(codigo);
     query.Close();
-    const bool existe = Utf8Length(codigo) <= TArticulo::kLongitudCodigo && articulo->Exists(query);
+    // The load of the row answers whether it exists: a line pays for one
+    // read of the article, not two.
+    const bool existe =
+        Utf8Length(codigo) <= TArticulo::kLongitudCodigo && articulo->Select(query) > 0;
     query.Close();
     if (!existe) return InsertArticulo(-1, codigo, importe, unidades);
-    articulo->Select(query);
-    query.Close();
     articulo->LoadAlmacenes(query);
     articulo->LoadCodigosBarras(query);
     articulo->LoadRefsProveedor(query);
