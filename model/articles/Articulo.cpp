@@ -974,6 +974,10 @@ int TArticulo::ClearGruposExtra() { return gruposExtra_.Clear(); }
 TGrupoExtraArticulo* TArticulo::AddGrupoExtra() { return gruposExtra_.Add(); }
 void TArticulo::DeleteGrupoExtra(int index) { gruposExtra_.Delete(index); }
 
+bool TArticulo::GruposExtraComoSeCargaron() const {
+  return gruposExtra_.Empty() && gruposExtra_.ComoSeCargo({});
+}
+
 void TArticulo::SyncGruposExtra(db::Statement& sql) {
   // Links of a list never loaded are added where missing; none is taken away.
   satelite::Sincronizar(
@@ -982,11 +986,8 @@ void TArticulo::SyncGruposExtra(db::Statement& sql) {
           .borrarTodas = [this](db::Statement& s) { DeleteGruposExtra(s); },
           .escribir = [this](db::Statement& s,
                              bool soloQueFalten) { EscribirGruposExtra(s, soloQueFalten); },
-          // Only an empty list is known to be what is stored: a loaded link
-          // shows the group's limits where it has none, and writing it back
-          // stores them in the link.
-          .comoSeCargo =
-              [this] { return gruposExtra_.Empty() && gruposExtra_.ClavesCargadas().empty(); }});
+          .comoSeCargo = [this] { return GruposExtraComoSeCargaron(); }});
+  if (!GruposExtraComoSeCargaron()) gruposExtra_.OlvidarClaves();
 }
 
 // ---------------------------------------------------------------------------
@@ -1036,7 +1037,7 @@ int CargarDispositivos(db::Query& query, const EnlaceDispositivo& enlace,
 // was loaded with, in the same order, is what is stored.
 template <typename Dispositivo>
 bool DispositivosComoSeCargaron(const TListaPropia<Dispositivo>& lista) {
-  return ClavesDe<Dispositivo>(lista, CodigoDispositivo<Dispositivo>) == lista.ClavesCargadas();
+  return lista.ComoSeCargo(ClavesDe<Dispositivo>(lista, CodigoDispositivo<Dispositivo>));
 }
 
 template <typename Dispositivo>
@@ -1120,6 +1121,7 @@ void TArticulo::SyncImpresoras(db::Statement& sql) {
           .escribir = [this](db::Statement& s,
                              bool soloQueFalten) { EscribirImpresoras(s, soloQueFalten); },
           .comoSeCargo = [this] { return DispositivosComoSeCargaron(impresoras_); }});
+  if (!DispositivosComoSeCargaron(impresoras_)) impresoras_.OlvidarClaves();
 }
 
 void TArticulo::SyncMonitores(db::Statement& sql) {
@@ -1130,6 +1132,7 @@ void TArticulo::SyncMonitores(db::Statement& sql) {
           .escribir = [this](db::Statement& s,
                              bool soloQueFalten) { EscribirMonitores(s, soloQueFalten); },
           .comoSeCargo = [this] { return DispositivosComoSeCargaron(monitores_); }});
+  if (!DispositivosComoSeCargaron(monitores_)) monitores_.OlvidarClaves();
 }
 
 // ---------------------------------------------------------------------------
@@ -1207,7 +1210,8 @@ void TArticulo::SyncPropiedades(db::Statement& sql) {
                              bool soloQueFalten) { EscribirPropiedades(s, soloQueFalten); },
           // A link row holds the two codes alone: the same codes in the same
           // order are what is stored.
-          .comoSeCargo = [this] { return ClavesPropiedades() == propiedadesCargadas_.Claves(); }});
+          .comoSeCargo = [this] { return propiedadesCargadas_.ComoSeCargo(ClavesPropiedades()); }});
+  if (!propiedadesCargadas_.ComoSeCargo(ClavesPropiedades())) propiedadesCargadas_.OlvidarClaves();
 }
 
 // ---------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -66,18 +67,29 @@ public:
   // ---- the loaded mark
   // `claves` are what the load read, in its order, for a save to compare
   // the list with (a list left as it was loaded need not be written back).
-  void MarcarCargada(const std::string& codigo, std::vector<std::string> claves = {}) {
+  void MarcarCargada(const std::string& codigo) {
     cargada_ = true;
     de_ = codigo;
+    claves_.reset();
+  }
+  void MarcarCargada(const std::string& codigo, std::vector<std::string> claves) {
+    MarcarCargada(codigo);
     claves_ = std::move(claves);
   }
   void Olvidar() {
     cargada_ = false;
     de_.clear();
-    claves_.clear();
+    claves_.reset();
   }
+  // After a write-back the stored rows are the list's, unless the save is
+  // rolled back: what was loaded no longer tells.
+  void OlvidarClaves() { claves_.reset(); }
   bool Cargada(const std::string& codigo) const { return cargada_ && de_ == codigo; }
-  const std::vector<std::string>& ClavesCargadas() const { return claves_; }
+  // True when the load named its items with `claves` and no write-back
+  // came since.
+  bool ComoSeCargo(const std::vector<std::string>& claves) const {
+    return claves_ && *claves_ == claves;
+  }
 
   // ---- iteration over the items themselves
   class iterator {
@@ -112,7 +124,7 @@ private:
   Items items_;
   bool cargada_ = false;
   std::string de_;
-  std::vector<std::string> claves_;
+  std::optional<std::vector<std::string>> claves_;
 };
 
 // How a satellite list is written back to its table when its owner is saved.
