@@ -1,5 +1,6 @@
 #include "model/articles/Articulo.h"
 
+#include <algorithm>
 #include <functional>
 #include <iterator>
 #include <map>
@@ -745,6 +746,14 @@ bool TArticulo::RegistrarEnAlmacen(const std::string& almacen) {
 void TArticulo::DeleteAlmacen(int index) { almacenes_.Delete(index); }
 
 void TArticulo::SyncAlmacenes(db::Statement& sql, db::Query& query, bool conStock) {
+  // A loaded list reads the stored warehouses first: whether an item's row
+  // is there is known from them, without a read of its own per row.
+  const bool cargada = almacenes_.Cargada(d_.codigo);
+  std::vector<std::string> guardados;
+  const auto guardado = [&guardados](const std::string& almacen) {
+    return std::any_of(guardados.begin(), guardados.end(),
+                       [&](const std::string& g) { return satelite::IgualEnSql(g, almacen); });
+  };
   satelite::Sincronizar(
       almacenes_, d_.codigo, query, sql,
       satelite::BorrarSobrantes<TAlmacen>{
@@ -753,7 +762,11 @@ void TArticulo::SyncAlmacenes(db::Statement& sql, db::Query& query, bool conStoc
                 q.SetSQL("SELECT almacen_ FROM ARTALMACEN WHERE articulo_ = :articulo_");
                 q.ParamByName("articulo_").SetString(d_.codigo);
               },
-          .claveGuardada = [](db::Query& q) { return q.FieldByName("almacen_").AsString(); },
+          .claveGuardada =
+              [&guardados](db::Query& q) {
+                guardados.push_back(q.FieldByName("almacen_").AsString());
+                return guardados.back();
+              },
           .claveDe = [](const TAlmacen& almacen) { return almacen.GetCodigoAlmacen(); },
           .borrar =
               [this](db::Statement& s, const std::string& almacen) {
@@ -769,10 +782,15 @@ void TArticulo::SyncAlmacenes(db::Statement& sql, db::Query& query, bool conStoc
           .escribir =
               [&](TAlmacen& almacen) {
                 almacen.SetOwner(this);
-                if (almacen.SelectArtAlmacen(query))
+                const bool existe = cargada ? guardado(almacen.GetCodigoAlmacen())
+                                            : almacen.SelectArtAlmacen(query);
+                if (existe) {
                   almacen.UpdateArtAlmacen(sql, conStock);
-                else
+                } else {
                   almacen.InsertArtAlmacen(sql);
+                  // A second item of the same warehouse finds this row.
+                  guardados.push_back(almacen.GetCodigoAlmacen());
+                }
               },
       });
   sql.Close();
