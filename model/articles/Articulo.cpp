@@ -1,10 +1,14 @@
 #include "model/articles/Articulo.h"
 
+#include <algorithm>
 #include <functional>
 #include <iterator>
 #include <map>
 #include <span>
+#include <string>
+#include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "model/articles/Almacen.h"
 #include "model/articles/CodigoBarras.h"
@@ -56,10 +60,24 @@ Variant CodigoIva(const TIva& iva) {
 // A satellite's load: the rows stored under the article's code, each handed
 // to `fila`; the list then holds the stored rows of that code. A code longer
 // than the column holds none.
+// The keys of the list's items, in its order.
+template <class T>
+std::vector<std::string> ClavesDe(
+    const TListaPropia<T>& lista,
+    const std::type_identity_t<std::function<std::string(const T&)>>& clave) {
+  std::vector<std::string> claves;
+  claves.reserve(static_cast<size_t>(lista.Count()));
+  for (const T& item : lista) claves.push_back(clave(item));
+  return claves;
+}
+
+// `clave`, when given, names each loaded item for the loaded mark, so that a
+// save can tell a list left as it was loaded.
 template <class T>
 int CargarLista(TListaPropia<T>& lista, db::Query& query, const std::string& codigo, bool cabe,
                 const char* texto, const char* parametro,
-                const std::function<void(db::Query&)>& fila) {
+                const std::function<void(db::Query&)>& fila,
+                const std::type_identity_t<std::function<std::string(const T&)>>& clave = nullptr) {
   lista.Clear();
   int count = 0;
   if (cabe) {
@@ -72,7 +90,7 @@ int CargarLista(TListaPropia<T>& lista, db::Query& query, const std::string& cod
     }
     query.Close();
   }
-  lista.MarcarCargada(codigo);
+  lista.MarcarCargada(codigo, clave ? ClavesDe(lista, clave) : std::vector<std::string>());
   return count;
 }
 
@@ -80,6 +98,7 @@ int CargarLista(TListaPropia<T>& lista, db::Query& query, const std::string& cod
 // with its loaded mark kept beside it.
 void SincronizarConjunto(bool cargado, db::Statement& sql, const satelite::Reemplazar& regla) {
   if (cargado) {
+    if (regla.comoSeCargo && regla.comoSeCargo()) return;
     regla.borrarTodas(sql);
     regla.escribir(sql, false);
   } else {
@@ -727,6 +746,14 @@ bool TArticulo::RegistrarEnAlmacen(const std::string& almacen) {
 void TArticulo::DeleteAlmacen(int index) { almacenes_.Delete(index); }
 
 void TArticulo::SyncAlmacenes(db::Statement& sql, db::Query& query, bool conStock) {
+  // A loaded list reads the stored warehouses first: whether an item's row
+  // is there is known from them, without a read of its own per row.
+  const bool cargada = almacenes_.Cargada(d_.codigo);
+  std::vector<std::string> guardados;
+  const auto guardado = [&guardados](const std::string& almacen) {
+    return std::any_of(guardados.begin(), guardados.end(),
+                       [&](const std::string& g) { return satelite::IgualEnSql(g, almacen); });
+  };
   satelite::Sincronizar(
       almacenes_, d_.codigo, query, sql,
       satelite::BorrarSobrantes<TAlmacen>{
@@ -735,7 +762,11 @@ void TArticulo::SyncAlmacenes(db::Statement& sql, db::Query& query, bool conStoc
                 q.SetSQL("SELECT almacen_ FROM ARTALMACEN WHERE articulo_ = :articulo_");
                 q.ParamByName("articulo_").SetString(d_.codigo);
               },
-          .claveGuardada = [](db::Query& q) { return q.FieldByName("almacen_").AsString(); },
+          .claveGuardada =
+              [&guardados](db::Query& q) {
+                guardados.push_back(q.FieldByName("almacen_").AsString());
+                return guardados.back();
+              },
           .claveDe = [](const TAlmacen& almacen) { return almacen.GetCodigoAlmacen(); },
           .borrar =
               [this](db::Statement& s, const std::string& almacen) {
@@ -751,10 +782,15 @@ void TArticulo::SyncAlmacenes(db::Statement& sql, db::Query& query, bool conStoc
           .escribir =
               [&](TAlmacen& almacen) {
                 almacen.SetOwner(this);
-                if (almacen.SelectArtAlmacen(query))
+                const bool existe = cargada ? guardado(almacen.GetCodigoAlmacen())
+                                            : almacen.SelectArtAlmacen(query);
+                if (existe) {
                   almacen.UpdateArtAlmacen(sql, conStock);
-                else
+                } else {
                   almacen.InsertArtAlmacen(sql);
+                  // A second item of the same warehouse finds this row.
+                  guardados.push_back(almacen.GetCodigoAlmacen());
+                }
               },
       });
   sql.Close();
@@ -908,7 +944,8 @@ int TArticulo::LoadGruposExtra(db::Query& query) {
       "FROM ARTGRUPOEXTRA AG JOIN GRUPOEXTRA G ON AG.GRUPOEXTRA_=G.GRUPOEXTRA_\n"
       "WHERE AG.ARTICULO_ = :ARTICULO_\n"
       "ORDER BY AG.ORDENEXTRA ASC;",
-      "ARTICULO_", [this](db::Query& q) { AddGrupoExtra()->SetDatos(q); });
+      "ARTICULO_", [this](db::Query& q) { AddGrupoExtra()->SetDatos(q); },
+      [](const TGrupoExtraArticulo& grupo) { return grupo.GetGrupoExtra(); });
 }
 
 int TArticulo::EscribirGruposExtra(db::Statement& sql, bool soloQueFalten) {
@@ -955,6 +992,10 @@ int TArticulo::ClearGruposExtra() { return gruposExtra_.Clear(); }
 TGrupoExtraArticulo* TArticulo::AddGrupoExtra() { return gruposExtra_.Add(); }
 void TArticulo::DeleteGrupoExtra(int index) { gruposExtra_.Delete(index); }
 
+bool TArticulo::GruposExtraComoSeCargaron() const {
+  return gruposExtra_.Empty() && gruposExtra_.ComoSeCargo({});
+}
+
 void TArticulo::SyncGruposExtra(db::Statement& sql) {
   // Links of a list never loaded are added where missing; none is taken away.
   satelite::Sincronizar(
@@ -962,7 +1003,9 @@ void TArticulo::SyncGruposExtra(db::Statement& sql) {
       satelite::Reemplazar{
           .borrarTodas = [this](db::Statement& s) { DeleteGruposExtra(s); },
           .escribir = [this](db::Statement& s,
-                             bool soloQueFalten) { EscribirGruposExtra(s, soloQueFalten); }});
+                             bool soloQueFalten) { EscribirGruposExtra(s, soloQueFalten); },
+          .comoSeCargo = [this] { return GruposExtraComoSeCargaron(); }});
+  if (!GruposExtraComoSeCargaron()) gruposExtra_.OlvidarClaves();
 }
 
 // ---------------------------------------------------------------------------
@@ -996,10 +1039,23 @@ constexpr EnlaceDispositivo kEnlaceMonitor = {
     "DELETE FROM ARTMONITOR WHERE ARTICULO_ = :ARTICULO_", "CODMON_"};
 
 template <typename Dispositivo>
+std::string CodigoDispositivo(const Dispositivo& dispositivo) {
+  return dispositivo.GetCodigoDispositivo();
+}
+
+template <typename Dispositivo>
 int CargarDispositivos(db::Query& query, const EnlaceDispositivo& enlace,
                        const std::string& articulo, bool cabe, TListaPropia<Dispositivo>& lista) {
-  return CargarLista(lista, query, articulo, cabe, enlace.load, "ARTICULO_",
-                     [&lista](db::Query& q) { lista.Add()->SetDatos(q); });
+  return CargarLista<Dispositivo>(
+      lista, query, articulo, cabe, enlace.load, "ARTICULO_",
+      [&lista](db::Query& q) { lista.Add()->SetDatos(q); }, CodigoDispositivo<Dispositivo>);
+}
+
+// A link row holds the two codes and nothing else: a list with the codes it
+// was loaded with, in the same order, is what is stored.
+template <typename Dispositivo>
+bool DispositivosComoSeCargaron(const TListaPropia<Dispositivo>& lista) {
+  return lista.ComoSeCargo(ClavesDe<Dispositivo>(lista, CodigoDispositivo<Dispositivo>));
 }
 
 template <typename Dispositivo>
@@ -1081,7 +1137,9 @@ void TArticulo::SyncImpresoras(db::Statement& sql) {
       satelite::Reemplazar{
           .borrarTodas = [this](db::Statement& s) { DeleteImpresoras(s); },
           .escribir = [this](db::Statement& s,
-                             bool soloQueFalten) { EscribirImpresoras(s, soloQueFalten); }});
+                             bool soloQueFalten) { EscribirImpresoras(s, soloQueFalten); },
+          .comoSeCargo = [this] { return DispositivosComoSeCargaron(impresoras_); }});
+  if (!DispositivosComoSeCargaron(impresoras_)) impresoras_.OlvidarClaves();
 }
 
 void TArticulo::SyncMonitores(db::Statement& sql) {
@@ -1090,7 +1148,9 @@ void TArticulo::SyncMonitores(db::Statement& sql) {
       satelite::Reemplazar{
           .borrarTodas = [this](db::Statement& s) { DeleteMonitores(s); },
           .escribir = [this](db::Statement& s,
-                             bool soloQueFalten) { EscribirMonitores(s, soloQueFalten); }});
+                             bool soloQueFalten) { EscribirMonitores(s, soloQueFalten); },
+          .comoSeCargo = [this] { return DispositivosComoSeCargaron(monitores_); }});
+  if (!DispositivosComoSeCargaron(monitores_)) monitores_.OlvidarClaves();
 }
 
 // ---------------------------------------------------------------------------
@@ -1118,8 +1178,15 @@ int TArticulo::LoadPropiedades(db::Query& query) {
     }
     query.Close();
   }
-  propiedadesCargadas_.Marcar(d_.codigo);
+  propiedadesCargadas_.Marcar(d_.codigo, ClavesPropiedades());
   return count;
+}
+
+std::vector<std::string> TArticulo::ClavesPropiedades() const {
+  std::vector<std::string> claves;
+  const int count = propiedades_->GetCount();
+  for (int i = 0; i < count; ++i) claves.push_back(propiedades_->GetPropiedad(i)->GetPropiedad());
+  return claves;
 }
 
 int TArticulo::EscribirPropiedades(db::Statement& sql, bool soloQueFalten) {
@@ -1158,7 +1225,11 @@ void TArticulo::SyncPropiedades(db::Statement& sql) {
       satelite::Reemplazar{
           .borrarTodas = [this](db::Statement& s) { DeletePropiedades(s); },
           .escribir = [this](db::Statement& s,
-                             bool soloQueFalten) { EscribirPropiedades(s, soloQueFalten); }});
+                             bool soloQueFalten) { EscribirPropiedades(s, soloQueFalten); },
+          // A link row holds the two codes alone: the same codes in the same
+          // order are what is stored.
+          .comoSeCargo = [this] { return propiedadesCargadas_.ComoSeCargo(ClavesPropiedades()); }});
+  if (!propiedadesCargadas_.ComoSeCargo(ClavesPropiedades())) propiedadesCargadas_.OlvidarClaves();
 }
 
 // ---------------------------------------------------------------------------

@@ -454,19 +454,31 @@ private:
   // a given code; the other lists keep that mark themselves.
   class MarcaCarga {
   public:
-    void Marcar(const std::string& codigo) {
+    // `claves`: what the load read, for a save to tell a set left as it was.
+    void Marcar(const std::string& codigo, std::vector<std::string> claves = {}) {
       cargada_ = true;
       de_ = codigo;
+      claves_ = std::move(claves);
+      clavesValen_ = true;
     }
     void Olvidar() {
       cargada_ = false;
       de_.clear();
+      clavesValen_ = false;
     }
     bool Vale(const std::string& codigo) const { return cargada_ && de_ == codigo; }
+    // After a write-back the stored rows are the set's, unless the save is
+    // rolled back: what was loaded no longer tells.
+    void OlvidarClaves() { clavesValen_ = false; }
+    bool ComoSeCargo(const std::vector<std::string>& claves) const {
+      return clavesValen_ && claves_ == claves;
+    }
 
   private:
     bool cargada_ = false;
     std::string de_;
+    std::vector<std::string> claves_;
+    bool clavesValen_ = false;
   };
 
   // The row of ARTICULO but the companions' keys, the button font and the
@@ -568,6 +580,11 @@ private:
   void SyncImpresoras(db::Statement& sql);
   void SyncMonitores(db::Statement& sql);
   void SyncPropiedades(db::Statement& sql);
+  // The codes of the properties held, in their order.
+  std::vector<std::string> ClavesPropiedades() const;
+  // Only an empty list is known to be what is stored: a loaded link shows
+  // the group's limits where it has none, and writing it back stores them.
+  bool GruposExtraComoSeCargaron() const;
   // The link writes, as a plain insert or as an insert of what is missing.
   int EscribirGruposExtra(db::Statement& sql, bool soloQueFalten);
   int EscribirImpresoras(db::Statement& sql, bool soloQueFalten);

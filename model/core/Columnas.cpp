@@ -194,6 +194,12 @@ void AsignarParametro(db::Command& sql, const char* nombre, const Variant& valor
 
 }  // namespace detail
 
+void AsignarValores(db::Command& sql, std::span<const char* const> nombres,
+                    const std::vector<Variant>& valores) {
+  for (size_t i = 0; i < nombres.size() && i < valores.size(); ++i)
+    detail::AsignarParametro(sql, nombres[i], valores[i]);
+}
+
 std::string TextoInsert(std::string_view tabla, std::span<const char* const> nombres) {
   std::string columnas;
   std::string valores;

@@ -376,6 +376,24 @@ void CheckAnchos(Lista<O> tabla, const O& objeto, std::span<const char* const> n
   for (const char* nombre : nombres) ValorParametro(Buscar(tabla, nombre), objeto);
 }
 
+// The parameters of the named columns, in the list's order, their widths
+// checked as CheckAnchos checks them: a save that checks every width before
+// its first statement runs binds these after it (AsignarValores) instead of
+// reading every column twice.
+template <class O>
+std::vector<Variant> Valores(Lista<O> tabla, const O& objeto,
+                             std::span<const char* const> nombres) {
+  std::vector<Variant> valores;
+  valores.reserve(nombres.size());
+  for (const char* nombre : nombres)
+    valores.push_back(ValorParametro(Buscar(tabla, nombre), objeto));
+  return valores;
+}
+
+// Binds each named column to the parameter of the same name, from Valores.
+void AsignarValores(db::Command& sql, std::span<const char* const> nombres,
+                    const std::vector<Variant>& valores);
+
 // Binds each named column to the parameter of the same name.
 template <class O>
 void Asignar(Lista<O> tabla, const O& objeto, db::Command& sql,

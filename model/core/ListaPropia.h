@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -64,15 +65,31 @@ public:
   }
 
   // ---- the loaded mark
+  // `claves` are what the load read, in its order, for a save to compare
+  // the list with (a list left as it was loaded need not be written back).
   void MarcarCargada(const std::string& codigo) {
     cargada_ = true;
     de_ = codigo;
+    claves_.reset();
+  }
+  void MarcarCargada(const std::string& codigo, std::vector<std::string> claves) {
+    MarcarCargada(codigo);
+    claves_ = std::move(claves);
   }
   void Olvidar() {
     cargada_ = false;
     de_.clear();
+    claves_.reset();
   }
+  // After a write-back the stored rows are the list's, unless the save is
+  // rolled back: what was loaded no longer tells.
+  void OlvidarClaves() { claves_.reset(); }
   bool Cargada(const std::string& codigo) const { return cargada_ && de_ == codigo; }
+  // True when the load named its items with `claves` and no write-back
+  // came since.
+  bool ComoSeCargo(const std::vector<std::string>& claves) const {
+    return claves_ && *claves_ == claves;
+  }
 
   // ---- iteration over the items themselves
   class iterator {
@@ -107,6 +124,7 @@ private:
   Items items_;
   bool cargada_ = false;
   std::string de_;
+  std::optional<std::vector<std::string>> claves_;
 };
 
 // How a satellite list is written back to its table when its owner is saved.
@@ -163,12 +181,17 @@ struct Reemplazar {
   std::function<void(db::Statement&)> borrarTodas;
   // Writes every item: with soloQueFalten, only those not yet stored.
   std::function<void(db::Statement&, bool soloQueFalten)> escribir;
+  // Optional: true when a loaded list still holds just what its load read.
+  // Deleting and inserting the same rows again changes nothing, and an
+  // import saving thousands of articles would pay for it on each one.
+  std::function<bool()> comoSeCargo;
 };
 
 template <class T>
 void Sincronizar(const TListaPropia<T>& lista, const std::string& codigo, db::Statement& sql,
                  const Reemplazar& regla) {
   if (lista.Cargada(codigo)) {
+    if (regla.comoSeCargo && regla.comoSeCargo()) return;
     regla.borrarTodas(sql);
     regla.escribir(sql, false);
   } else {

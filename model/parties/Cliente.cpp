@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -902,8 +903,10 @@ Nombres NombresDe(db::Statement& sql, TProvincia& provincia, const std::string& 
 
 int TCliente::GuardarFila(db::Statement& sql, bool alta) {
   const std::vector<const char*>& porTabla = Columnas::PorTabla();
-  // Every text is checked before the first statement runs.
-  columnas::CheckAnchos<TCliente>(Columnas::kTabla, *this, porTabla);
+  // Every text is checked before the first statement runs; the values so
+  // read are the ones bound below.
+  const std::vector<Variant> valores =
+      columnas::Valores<TCliente>(Columnas::kTabla, *this, porTabla);
   const Nombres nombres = NombresDe(sql, provincia_, d_.provincia, pais_, d_.pais);
   columnwidth::Check(nombres.provincia, 50, "PROVINCIA");
   columnwidth::Check(nombres.pais, 50, "PAIS");
@@ -916,7 +919,7 @@ int TCliente::GuardarFila(db::Statement& sql, bool alta) {
   static const std::string kTextoInsert = Columnas::TextoInsert();
   static const std::string kTextoUpdate = Columnas::TextoUpdate();
   sql.SetSQL(alta ? kTextoInsert : kTextoUpdate);
-  columnas::Asignar<TCliente>(Columnas::kTabla, *this, sql, porTabla);
+  columnas::AsignarValores(sql, porTabla, valores);
   if (alta) sql.ParamByName("IDSINQRO").SetInteger(d_.IDSINQRO);
   sql.ParamByName("PROVINCIA").SetString(nombres.provincia);
   sql.ParamByName("PAIS").SetString(nombres.pais);
@@ -970,7 +973,11 @@ int TCliente::Insert(db::Statement& sql) {
   if (d_.FECHAALTA == 0) SetFechaAlta(Now());
   // A failed insert leaves nothing behind, so that a caller that goes on
   // with its transaction (an import, customer by customer) keeps no half.
-  TPuntoGuardado punto(*sql.GetTransaction());
+  // The row alone is one statement, which Firebird undoes by itself when it
+  // fails: only notes written after it need a savepoint to take it with
+  // them, and an import of thousands pays for none it does not need.
+  std::optional<TPuntoGuardado> punto;
+  if (!observaciones_.Empty()) punto.emplace(*sql.GetTransaction());
   int rows = 0;
   try {
     rows = GuardarFila(sql, true);
@@ -978,10 +985,10 @@ int TCliente::Insert(db::Statement& sql) {
   } catch (...) {
     d_.FECHAALTA = fechaAlta;
     sql.Close();
-    punto.Rollback();
+    if (punto) punto->Rollback();
     throw;
   }
-  punto.Release();
+  if (punto) punto->Release();
   SetFlags(false, false, false);
   return rows;
 }

@@ -1,7 +1,11 @@
 #pragma once
+#include <map>
+#include <optional>
 #include <string>
+#include <tuple>
 
 namespace db {
+class Database;
 class Query;
 }  // namespace db
 
@@ -18,3 +22,30 @@ class TProvincia;
 // missing from the reference tables keeps the text the owner had.
 std::string NombreOTexto(TProvincia& provincia, db::Query& query, const std::string& texto);
 std::string NombreOTexto(TPais& pais, db::Query& query, const std::string& texto);
+
+// A run that writes thousands of owners and no province or country (an
+// import of customers) would read the same few names once per owner. While
+// an object of this class lives, NombreOTexto on this thread reads each code
+// of a database once and answers the later calls from what it read, found
+// or not. Only a caller that knows the reference tables cannot change while
+// it lives may open one.
+class TNombresLugarFijos {
+public:
+  TNombresLugarFijos();
+  ~TNombresLugarFijos();
+  TNombresLugarFijos(const TNombresLugarFijos&) = delete;
+  TNombresLugarFijos& operator=(const TNombresLugarFijos&) = delete;
+
+  // The one open on this thread, or none.
+  static TNombresLugarFijos* Actual();
+
+  // The names read so far, by database and code; nullopt where the table
+  // had none, so that the owner's text is given as before.
+  using ClaveProvincia = std::tuple<const db::Database*, int, int>;
+  using ClavePais = std::pair<const db::Database*, int>;
+  std::map<ClaveProvincia, std::optional<std::string>> provincias;
+  std::map<ClavePais, std::optional<std::string>> paises;
+
+private:
+  TNombresLugarFijos* anterior_;
+};

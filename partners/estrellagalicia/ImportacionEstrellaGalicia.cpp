@@ -18,6 +18,7 @@
 #include "model/articles/Tasa.h"
 #include "model/core/DesvioAvisos.h"
 #include "model/parties/Cliente.h"
+#include "model/parties/NombreOTexto.h"
 #include "partners/core/CodigoBarrasUnico.h"
 #include "partners/core/EstadoProceso.h"
 #include "partners/core/PasoRegistro.h"
@@ -421,6 +422,9 @@ struct TRunClientesEG : TPasoEG {
   // Steps 5 to 7 and the commit of step 8; true when the document was walked
   // to its end and committed.
   bool Ejecuta(const std::string& fichero) {
+    // The step writes no province or country: each customer's names for the
+    // same codes are read once for the whole file.
+    TNombresLugarFijos nombresFijos;
     try {
       c.transaction.EnsureStarted();
       _di_IXMLlistaClientes lista = LoadListaClientes(fichero);

@@ -323,8 +323,8 @@ bool TImportacionTien21::InsertArticulo(int fila, const std::string& codigo, dou
   return true;
 }
 
-bool TImportacionTien21::UpdateArticulo(const std::string& codigo, double importe,
-                                        double unidades) {
+bool TImportacionTien21::UpdateArticulo(const std::string& codigo, double importe, double unidades,
+                                        TArticulo* guardado) {
   TEstadoProceso& e = c_.estado;
   db::Query& query = impl_->query;
   try {
@@ -332,11 +332,12 @@ bool TImportacionTien21::UpdateArticulo(const std::string& codigo, double import
     TArticuloConCompanias articulo;
     articulo->SetArticulo(codigo);
     query.Close();
-    const bool existe = Utf8Length(codigo) <= TArticulo::kLongitudCodigo && articulo->Exists(query);
+    // The load of the row answers whether it exists: a line pays for one
+    // read of the article, not two.
+    const bool existe =
+        Utf8Length(codigo) <= TArticulo::kLongitudCodigo && articulo->Select(query) > 0;
     query.Close();
     if (!existe) return InsertArticulo(-1, codigo, importe, unidades);
-    articulo->Select(query);
-    query.Close();
     articulo->LoadAlmacenes(query);
     articulo->LoadCodigosBarras(query);
     articulo->LoadRefsProveedor(query);
@@ -358,6 +359,16 @@ bool TImportacionTien21::UpdateArticulo(const std::string& codigo, double import
     } catch (...) {
       Deshace(tr);
       throw;
+    }
+    if (guardado) {
+      // The row was read just before and only its two costs changed: the
+      // copy is what a read of the row gives, with no lists.
+      guardado->Assign(*articulo);
+      guardado->ClearAlmacenes();
+      guardado->ClearCodigosBarras();
+      guardado->ClearRefsProveedor();
+      guardado->ClearImpresoras();
+      guardado->ClearMonitores();
     }
     e.AddIncidencia("Artículo " + codigo + " actualizado correctamente.", kImagenProgreso);
     return true;
@@ -551,18 +562,21 @@ void TImportacionTien21::ImportAlbaranes() {
                   const std::string codigo = Trim(filas.SubItem(fila, 5));
                   const double cantidad = Numero(filas.SubItem(fila, 11));
                   const double importe = Numero(filas.SubItem(fila, 21));
-                  if (!UpdateArticulo(codigo, importe, cantidad)) {
+                  TArticuloConCompanias articulo;
+                  if (!UpdateArticulo(codigo, importe, cantidad, articulo.Get())) {
                     Custom("El artículo con código " + codigo +
                                " no se ha encontrado en la lista de artículos o ha habido algún "
                                "error en su importación/actualización. Revise las incidencias.",
                            c_.caption, kError);
                     fallo = true;
                   } else {
-                    TArticuloConCompanias articulo;
-                    articulo->SetArticulo(codigo);
-                    query.Close();
-                    articulo->Select(query);
-                    query.Close();
+                    // An article the line created is read as stored.
+                    if (articulo->GetArticulo().empty()) {
+                      articulo->SetArticulo(codigo);
+                      query.Close();
+                      articulo->Select(query);
+                      query.Close();
+                    }
                     auto linea = std::make_unique<TLineaAlmacen>();
                     linea->GetArticulo().Assign(*articulo);
                     linea->SetConcepto(Trim(filas.SubItem(fila, 7)));

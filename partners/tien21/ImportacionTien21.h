@@ -75,8 +75,12 @@ public:
   // 0 and `unidades` not 0. True when the article was stored.
   bool InsertArticulo(int fila, const std::string& codigo, double importe, double unidades);
   // For a delivery line: a stored article gets both costs = importe /
-  // unidades; a missing one is created from the article list.
-  bool UpdateArticulo(const std::string& codigo, double importe, double unidades);
+  // unidades; a missing one is created from the article list. When a stored
+  // article was updated and `guardado` is given, it receives the row as now
+  // stored (none of the lists the update loaded): the line need not read it
+  // again.
+  bool UpdateArticulo(const std::string& codigo, double importe, double unidades,
+                      TArticulo* guardado = nullptr);
   // The stock row of the default warehouse for a new article.
   bool AddArticuloAlmacen(TArticulo& articulo);
 

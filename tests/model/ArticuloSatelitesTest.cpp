@@ -197,6 +197,42 @@ TEST_F(ArticuloSatelitesTest, LinksAreRewrittenFromALoadedListAndOnlyAddedOtherw
   EXPECT_FALSE(articulo->HasMonitor("COCINA"));
 }
 
+// A loaded list saved as it was loaded leaves its links alone; one whose
+// codes changed, even to as many others, is written back.
+TEST_F(ArticuloSatelitesTest, ALoadedListIsWrittenBackOnlyWhenItsCodesChanged) {
+  Dispositivos();
+  {
+    TArticuloConCompanias articulo;
+    articulo->SetArticulo("TE");
+    articulo->AddImpresora()->SetCodigoDispositivo("BARRA");
+    articulo->AddMonitor()->SetCodigoDispositivo("COCINA");
+    ASSERT_EQ(articulo->Insert(sql_), 1);
+  }
+  TArticuloConCompanias articulo;
+  articulo->SetArticulo("TE");
+  ASSERT_EQ(articulo->Select(query_), 1);
+  ASSERT_EQ(articulo->LoadImpresoras(query_), 1);
+  ASSERT_EQ(articulo->LoadMonitores(query_), 1);
+  ASSERT_EQ(articulo->LoadGruposExtra(query_), 0);
+  ASSERT_EQ(articulo->Update(sql_), 1);
+  EXPECT_EQ(Codigos("ARTIMPRE", "CODIMPRE_", "TE"), "BARRA;");
+  EXPECT_EQ(Codigos("ARTMONITOR", "CODMON_", "TE"), "COCINA;");
+  EXPECT_EQ(Codigos("ARTGRUPOEXTRA", "GRUPOEXTRA_", "TE"), "");
+
+  articulo->GetImpresora(0)->SetCodigoDispositivo("TERRAZA");
+  articulo->AddMonitor()->SetCodigoDispositivo("BARRA");
+  ASSERT_EQ(articulo->Update(sql_), 1);
+  EXPECT_EQ(Codigos("ARTIMPRE", "CODIMPRE_", "TE"), "TERRAZA;");
+  EXPECT_EQ(Codigos("ARTMONITOR", "CODMON_", "TE"), "BARRA;COCINA;");
+
+  // Back to the codes it was loaded with, after a write-back: written again.
+  articulo->GetImpresora(0)->SetCodigoDispositivo("BARRA");
+  articulo->DeleteMonitor(1);
+  ASSERT_EQ(articulo->Update(sql_), 1);
+  EXPECT_EQ(Codigos("ARTIMPRE", "CODIMPRE_", "TE"), "BARRA;");
+  EXPECT_EQ(Codigos("ARTMONITOR", "CODMON_", "TE"), "COCINA;");
+}
+
 TEST_F(ArticuloSatelitesTest, DeletingTheArticleTakesItsLinks) {
   Dispositivos();
   Run("INSERT INTO GRUPOEXTRA VALUES ('G1', 'Uno', NULL, NULL)");

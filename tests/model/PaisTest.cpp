@@ -193,4 +193,38 @@ TEST_F(PaisTest, NombreOTextoPrefersTheStoredNameOverTheOwnersText) {
   EXPECT_EQ(NombreOTexto(pais, query_, "Ninguno"), "Ninguno");
 }
 
+// While names are held fixed each code is read once, found or not; the
+// owner's text still stands for a code the table lacks, and the objects
+// still take the names found. Closing the scope reads the table again.
+TEST_F(PaisTest, NombresLugarFijosReadEachCodeOnce) {
+  TProvincia provincia;
+  provincia.SetProvincia(15);
+  TPais pais;
+  pais.SetPais(250);
+  {
+    TNombresLugarFijos fijos;
+    EXPECT_EQ(NombreOTexto(provincia, query_, "La Coruña"), "A Coruña");
+    EXPECT_EQ(NombreOTexto(pais, query_, "France"), "Francia");
+    TPais ninguno;
+    ninguno.SetPais(0);
+    EXPECT_EQ(NombreOTexto(ninguno, query_, "Ninguno"), "Ninguno");
+    Run("UPDATE PROVINCIA SET PROVINCIA = 'Coruña' WHERE PAIS_ = 724 AND PROVINCIA_ = 15");
+    Run("UPDATE PAIS SET PAIS = 'Gallia' WHERE PAIS_ = 250");
+    Run("INSERT INTO PAIS (PAIS_, PAIS) VALUES (0, 'Cero')");
+    TProvincia otra;
+    otra.SetProvincia(15);
+    EXPECT_EQ(NombreOTexto(otra, query_, ""), "A Coruña");
+    EXPECT_EQ(otra.GetNombreProvincia(), "A Coruña");
+    TPais otro;
+    otro.SetPais(250);
+    EXPECT_EQ(NombreOTexto(otro, query_, ""), "Francia");
+    EXPECT_EQ(otro.GetNombrePais(), "Francia");
+    EXPECT_EQ(NombreOTexto(ninguno, query_, "Ninguno"), "Ninguno");
+  }
+  EXPECT_EQ(NombreOTexto(provincia, query_, ""), "Coruña");
+  TPais cero;
+  cero.SetPais(0);
+  EXPECT_EQ(NombreOTexto(cero, query_, "Ninguno"), "Cero");
+}
+
 }  // namespace
