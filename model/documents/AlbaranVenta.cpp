@@ -1152,11 +1152,21 @@ void TAlbaranVenta::MarcarRapel(db::Statement& sql, bool aplicar) {
   db::Query busqueda(*sql.GetDatabase(), *sql.GetTransaction());
   db::Query carga(*sql.GetDatabase(), *sql.GetTransaction());
   db::Statement escritura(*sql.GetDatabase(), *sql.GetTransaction());
+  // Most customers have no rebate in force on the note's day: one look for
+  // the note spares every line its own search.
+  busqueda.SetSQL(
+      "SELECT FIRST 1 1 FROM RAPEL WHERE CLIENTE_ = :CLIENTE_ AND FECHAINI <= :FECHA AND "
+      ":FECHA <= FECHAFIN");
+  busqueda.ParamByName("CLIENTE_").SetInteger(GetCliente().GetCliente());
+  busqueda.ParamByName("FECHA").SetDateTime(DateOf(FECHA));
+  const bool hayRapel = busqueda.OpenFirst();
+  busqueda.Close();
   for (TLineaAlmacen& linea : GetLineas()) {
     TArticulo& articulo = linea.GetArticulo();
     TAlmacen& almacen = linea.GetAlmacen();
     if (almacen.GetCodigoAlmacen().empty()) almacen.Assign(GetAlmacen());
     almacen.SetOwner(&articulo);
+    if (!hayRapel) continue;
 
     const TSubFamilia* subFamilia = articulo.GetSubFamilia();
     const TFamilia* familia = articulo.GetFamilia();

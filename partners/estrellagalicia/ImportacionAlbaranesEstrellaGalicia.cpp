@@ -11,6 +11,7 @@
 #include "config/ConfigAlmacen.h"
 #include "model/articles/Almacen.h"
 #include "model/articles/Articulo.h"
+#include "model/articles/ArticuloConCompanias.h"
 #include "model/articles/Iva.h"
 #include "model/core/ColumnWidth.h"
 #include "model/core/Serie.h"
@@ -110,6 +111,53 @@ struct TImportAlbaranesEG::TImpl {
   std::unique_ptr<TAlmacen> almacen;
   // The salespeople by code as the run found or created them; null: none.
   std::map<std::string, std::unique_ptr<TVendedor>> vendedores;
+
+  // An article as its load left it, once it was found up to date (its VAT
+  // types for sale and purchase those of a line, its stock row in the
+  // default warehouse there): nothing the run writes to an article that is
+  // up to date changes what the load reads, so later lines take the copy
+  // instead of loading the article (row, properties, breakdowns) and asking
+  // for its stock row again. The lines of a note that is not stored may have
+  // written back the very article they found up to date; what a note finds
+  // joins the run's copies only once the note is stored.
+  struct TArticuloAlDia {
+    TArticuloConCompanias articulo;
+    bool nuevo = false;
+    bool modificado = false;
+    bool cargado = false;
+  };
+  std::map<std::string, std::unique_ptr<TArticuloAlDia>> articulos;
+  std::map<std::string, std::unique_ptr<TArticuloAlDia>> articulosNota;
+
+  const TArticuloAlDia* ArticuloAlDia(const std::string& codigo) const {
+    for (const auto* mapa : {&articulosNota, &articulos})
+      if (auto it = mapa->find(codigo); it != mapa->end()) return it->second.get();
+    return nullptr;
+  }
+  void GuardaAlDia(const TArticulo& articulo) {
+    auto copia = std::make_unique<TArticuloAlDia>();
+    copia->articulo->Assign(articulo);
+    copia->nuevo = articulo.GetNuevo();
+    copia->modificado = articulo.GetModificado();
+    copia->cargado = articulo.GetCargado();
+    articulosNota[articulo.GetArticulo()] = std::move(copia);
+  }
+  static void CopiaAlDia(const TArticuloAlDia& copia, TArticulo& articulo) {
+    articulo.Assign(*copia.articulo);
+    articulo.SetNuevo(copia.nuevo);
+    articulo.SetModificado(copia.modificado);
+    articulo.SetCargado(copia.cargado);
+  }
+  void OlvidaArticulo(const std::string& codigo) {
+    articulosNota.erase(codigo);
+    articulos.erase(codigo);
+  }
+  // The note's findings join the run's when the note was stored.
+  void CierraNota(bool guardada) {
+    if (guardada)
+      for (auto& [codigo, copia] : articulosNota) articulos[codigo] = std::move(copia);
+    articulosNota.clear();
+  }
 
   TImpl(TContextoImportEG& contexto, TRegistrosCargados& registros,
         const TAjustesAlbaranesEG& ajustes)
@@ -501,10 +549,12 @@ private:
     TArticulo& articulo = linea->GetArticulo();
     // A code longer than ARTICULO_ holds is no article of ours.
     bool existe = columnwidth::Fits(codigo, TArticulo::kLongitudCodigo);
-    if (existe) {
-      articulo.SetArticulo(codigo);
-      existe = m_.Carga(articulo) > 0;
-    }
+    // A copy tells the article exists; which of the two it takes waits
+    // for the line's VAT type.
+    const TImportAlbaranesEG::TImpl::TArticuloAlDia* copia =
+        existe ? m_.ArticuloAlDia(codigo) : nullptr;
+    if (existe) articulo.SetArticulo(codigo);
+    if (existe && !copia) existe = m_.Carga(articulo) > 0;
     if (!existe) {
       m_.Marca(registro_, "Hay artículos en el albarán que no existen en la base de datos.",
                kImagenErrorEG);
@@ -532,10 +582,25 @@ private:
     // the full update (six lists loaded and rewritten) is most of a line's
     // work, so it runs only where it changes something.
     db::Query& q = m_.query;
-    const bool alDia =
-        articulo.GetIva()->GetCodigoIva() == iva && articulo.GetIvaCompra().GetCodigoIva() == iva &&
-        paso_.AlmacenDefectoExiste() && articulo.ExistsArtAlmacen(q, m_.aj.almacenDefecto);
+    if (copia) {
+      const TArticulo& guardado = *copia->articulo;
+      if (guardado.GetIva()->GetCodigoIva() == iva && guardado.GetIvaCompra().GetCodigoIva() == iva)
+        TImportAlbaranesEG::TImpl::CopiaAlDia(*copia, articulo);
+      else
+        copia = nullptr;  // another VAT type: loaded as stored, and written back below
+      if (!copia) m_.Carga(articulo);
+    }
+    // The copy was up to date with its stock row, and that row is still
+    // there.
+    const bool alDia = copia != nullptr || (articulo.GetIva()->GetCodigoIva() == iva &&
+                                            articulo.GetIvaCompra().GetCodigoIva() == iva &&
+                                            paso_.AlmacenDefectoExiste() &&
+                                            articulo.ExistsArtAlmacen(q, m_.aj.almacenDefecto));
+    if (alDia && !copia) m_.GuardaAlDia(articulo);
     if (!alDia) {
+      // What the run keeps of the article no longer holds once it is
+      // written back.
+      m_.OlvidaArticulo(codigo);
       // The full update rewrites these lists from memory: loaded, they are
       // kept.
       articulo.LoadAlmacenes(q);
@@ -635,6 +700,7 @@ std::vector<std::string> TImportAlbaranesEG::ImportAlbaranes() {
       TNotaEG nota(*this, m, registro, *x, *cabecera);
       const TResultadoRegistro resultado =
           m.paso.Procesa(numero, [&nota] { return nota.Importa(); });
+      m.CierraNota(resultado == TResultadoRegistro::Guardado);
       if (resultado != TResultadoRegistro::Guardado && !nota.Creado().empty())
         m.vendedores.erase(nota.Creado());
       if (resultado == TResultadoRegistro::Fallido && !m.informado) {

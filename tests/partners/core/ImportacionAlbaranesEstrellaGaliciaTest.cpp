@@ -438,6 +438,43 @@ TEST_F(ImportacionAlbaranesEGTest, AnArticleIsWrittenBackWhereTheLineChangesIt) 
             "P4:21 P5:21");
 }
 
+// The run keeps an article it found up to date for the lines after; a note
+// that is not stored, or a line that writes the article back with another VAT
+// type, must leave no copy that hides what is stored.
+TEST_F(ImportacionAlbaranesEGTest, AnArticleFoundUpToDateIsWrittenBackAgainWhenItNoLongerIs) {
+  Nota falla;  // writes P2 back, then finds it up to date, and is undone
+  falla.numero = "F-1";
+  falla.cliente = "EG0999999";
+  falla.detalles = Detalle("P2", "", 1) + Detalle("P2", "", 1);
+  std::string xml = Albaran(falla);
+  const std::string detalles[] = {
+      Detalle("P2", "", 1) + Detalle("P1", "", 2),  // both written back to (21, 0)
+      Detalle("P1", "", 2),                         // P1 up to date: kept by the run
+      Detalle("", "P1", 4),                         // P1 as a container: (10, 0)
+      Detalle("P1", "", 3),                         // (21, 0) again
+  };
+  int i = 0;
+  for (const std::string& d : detalles) {
+    Nota n;
+    n.numero = "B-" + std::to_string(++i);
+    n.detalles = d;
+    xml += Albaran(n);
+  }
+  Escribe("Alb_1.xml", Albaranes(xml));
+  dialogs_.Expect(ui::ModalResult::OK);
+  Importa();
+
+  EXPECT_EQ(Contador("AlbaranesImportados"), 4);
+  EXPECT_EQ(Valor("SELECT LIST(NUMERO_ || ':' || ARTICULO_ || ':' || CAST(IVA AS INTEGER), ' ') "
+                  "FROM (SELECT * FROM LINEASALIDA ORDER BY NUMERO_, NUM_LIN)"),
+            "5:P2:21 5:P1:21 6:P1:21 7:P1:10 8:P1:21");
+  EXPECT_EQ(Valor("SELECT LIST(A.ARTICULO_ || ':' || A.IVA_ || ':' || A.IVACOMPRA_ || ':' || "
+                  "CAST(S.STOCK AS INTEGER), ' ') FROM (SELECT * FROM ARTICULO WHERE ARTICULO_ IN "
+                  "('P1', 'P2') ORDER BY ARTICULO_) A JOIN ARTALMACEN S ON S.ARTICULO_ = "
+                  "A.ARTICULO_"),
+            "P1:1:1:89 P2:1:1:99");
+}
+
 TEST_F(ImportacionAlbaranesEGTest, DetenerRollsBackTheWholeFile) {
   Nota a, b, c;
   a.numero = "D-1";
