@@ -1,5 +1,6 @@
 #include "model/pos/FacturaTPV.h"
 
+#include <array>
 #include <cstdio>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "model/parties/Cliente.h"
 #include "model/parties/Vendedor.h"
 #include "model/pos/Caja.h"
+#include "model/pos/ColumnasTPV.h"
 #include "model/pos/LineasTPV.h"
 #include "model/pos/Localizador.h"
 #include "model/pos/TicketBai.h"
@@ -34,84 +36,15 @@ using C = columnas::Campos<TFacturaTPV>;
 TCaja& Caja(F& f) { return f.GetTurno().GetCaja(); }
 const TCaja& Caja(const F& f) { return f.GetTurno().GetCaja(); }
 
-bool EnBlanco(const std::string& texto) { return Trim(texto).empty(); }
 Variant Entero(int64_t v) { return Variant(v); }
-Variant Flag(bool v) { return Variant(static_cast<int64_t>(v ? 1 : 0)); }
 
 // What TIPO_FACTURA marks a point-of-sale invoice with, beside the sales
 // invoices the table also holds.
 constexpr int64_t kTipoFacturaTPV = 1;
 
-// The FACTURA row of a point-of-sale invoice. The NULL rules are the
-// ticket's: the locator's three columns go NULL together when there is no
-// locator, the terminal id and the GUID when blank, the loyalty card's two
-// columns when there is no card.
-constexpr columnas::Columna<F> kCabecera[] = {
-    C::Propia(
-        "FACTURA_", Tipo::Entero, [](const F& o) { return Entero(o.GetNumero()); },
-        [](F& o, const Variant& v) { o.SetNumero(v.AsInteger()); }),
-    C::Propia(
-        "CAJA_", Tipo::Entero, [](const F& o) { return Entero(Caja(o).GetCaja()); },
-        [](F& o, const Variant& v) { Caja(o).SetCaja(v.AsInteger()); }),
-    C::Propia(
-        "TURNO", Tipo::Entero, [](const F& o) { return Entero(o.GetTurno().TURNO); },
-        [](F& o, const Variant& v) { o.GetTurno().TURNO = v.AsInteger(); }),
-    C::Propia(
-        "VENDEDOR_", Tipo::Texto, [](const F& o) { return Variant(o.GetVendedor().Vendedor); },
-        [](F& o, const Variant& v) { o.GetVendedor().Vendedor = v.AsString(); }, Regla::Normal, 10),
-    C::Propia(
-        "NOMVENDEDOR", Tipo::Texto, [](const F& o) { return Variant(o.GetVendedor().GetNombre()); },
-        [](F& o, const Variant& v) { o.GetVendedor().SetNombre(v.AsString()); }, Regla::Normal, 60),
-    C::Propia(
-        "ALMACEN_", Tipo::Texto,
-        [](const F& o) { return Variant(Caja(o).GetAlmacen().GetAlmacen()); },
-        [](F& o, const Variant& v) { Caja(o).GetAlmacen().SetAlmacen(v.AsString()); },
-        Regla::Normal, 3),
-    C::Propia(
-        "SERIE_", Tipo::Entero, [](const F& o) { return Entero(Caja(o).GetSerie().GetSerie()); },
-        [](F& o, const Variant& v) { Caja(o).GetSerie().SetSerie(v.AsInteger()); }),
-    C::Propia(
-        "FECHA_APERTURA", Tipo::Fecha,
-        [](const F& o) { return Variant(o.GetTurno().FECHA_APERTURA); },
-        [](F& o, const Variant& v) { o.GetTurno().FECHA_APERTURA = v.AsDateTime(); }),
-    C::Propia(
-        "CLIENTE_", Tipo::Entero, [](const F& o) { return Entero(o.GetCliente().GetCliente()); },
-        [](F& o, const Variant& v) { o.GetCliente().SetCliente(v.AsInteger()); }),
-    C::Propia(
-        "LOCALIZADOR", Tipo::Texto,
-        [](const F& o) { return Variant(o.GetLocalizador().GetLocalizador()); },
-        [](F& o, const Variant& v) { o.GetLocalizador().SetLocalizador(v.AsString()); },
-        Regla::NuloSiVacio, 3),
-    C::Propia(
-        "TIPOLOCALIZADOR", Tipo::Texto,
-        [](const F& o) {
-          const TLocalizador& l = o.GetLocalizador();
-          return l.GetLocalizador().empty() ? Variant() : Variant(l.GetTipo());
-        },
-        [](F& o, const Variant& v) { o.GetLocalizador().SetTipo(v.AsString()); },
-        Regla::NuloSiVacio, 10),
-    C::Propia(
-        "NCOMENSALES", Tipo::Entero,
-        [](const F& o) {
-          const TLocalizador& l = o.GetLocalizador();
-          return l.GetLocalizador().empty() ? Variant() : Entero(l.GetNComensales());
-        },
-        [](F& o, const Variant& v) { o.GetLocalizador().SetNComensales(v.AsInteger()); },
-        Regla::NuloSiVacio),
-    C::Fecha<&F::FECHACIERRE>("FECHACIERRE"),
-    C::Propia(
-        "NUMLINEAS", Tipo::Entero, [](const F& o) { return Entero(o.GetNumLineas()); },
-        [](F&, const Variant&) {})
-        .SinCarga(),
-    // The name the invoice was made out to, which the load puts back over
-    // the customer's current one.
-    C::Propia(
-        "NOMCLI", Tipo::Texto, [](const F& o) { return Variant(o.GetCliente().GetNombre()); },
-        [](F& o, const Variant& v) {
-          o.GetCliente().SetNombre(v.AsString());
-          o.NOMCLI = v.AsString();
-        },
-        Regla::Normal, 80),
+// The FACTURA row: the columns it shares with the ticket's row and the
+// invoice's own.
+constexpr std::array<columnas::Columna<F>, 4> kPropias = {{
     // Both surnames with the blank between them, also when both are empty;
     // only written.
     C::Propia(
@@ -126,85 +59,13 @@ constexpr columnas::Columna<F> kCabecera[] = {
         "NIF", Tipo::Texto, [](const F& o) { return Variant(o.GetCliente().GetDatos().NIF); },
         [](F& o, const Variant& v) { o.GetCliente().SetNIF(v.AsString()); }, Regla::Normal, 20),
     C::Propia(
-        "PORDTO", Tipo::Doble, [](const F& o) { return Variant(o.PORDTO); },
-        [](F& o, const Variant& v) {
-          o.PORDTO = v.AsDouble();
-          o.GetCliente().SetDto(o.PORDTO);
-        }),
-    C::De<&F::IMPORTEDTO>("IMPORTEDTO"),
-    C::De<&F::PORCOMI_VENDEDOR>("PORCOMI_VENDEDOR"),
-    C::De<&F::BASE>("BASE"),
-    C::De<&F::CUANTIAIVA>("CUANTIAIVA"),
-    C::De<&F::CUANTIARECARGO>("CUANTIARECARGO"),
-    C::Propia(
-        "IMPORTETOTAL", Tipo::Doble, [](const F& o) { return Variant(o.GetTotal()); },
-        [](F& o, const Variant& v) { o.SetTotal(v.AsDouble()); }),
-    C::De<&F::CONTADO>("CONTADO"),
-    C::De<&F::CUENTA>("CUENTA"),
-    C::De<&F::TARJETA>("TARJETA"),
-    C::De<&F::VALE>("VALE"),
-    // Written for the reports; the load rebuilds the split from FACTURA_FP.
-    C::Propia(
-        "OTRASFP", Tipo::Doble,
-        [](const F& o) { return Variant(o.GetImportesFP() ? o.GetImportesFP()->GetTotal() : 0.0); },
-        [](F&, const Variant&) {})
-        .SinCarga(),
-    C::De<&F::BASE1>("BASE1"),
-    C::De<&F::BASE2>("BASE2"),
-    C::De<&F::BASE3>("BASE3"),
-    C::De<&F::BASEEXENTA>("BASEEXENTA"),
-    C::De<&F::IMPORTEIVA1>("IMPORTEIVA1"),
-    C::De<&F::IMPORTEIVA2>("IMPORTEIVA2"),
-    C::De<&F::IMPORTEIVA3>("IMPORTEIVA3"),
-    C::De<&F::RECARGO1>("RECARGO1"),
-    C::De<&F::RECARGO2>("RECARGO2"),
-    C::De<&F::RECARGO3>("RECARGO3"),
-    C::De<&F::CAMBIO>("CAMBIO"),
-    C::Propia(
-        "VALIDADO", Tipo::Logico, [](const F& o) { return Flag(o.GetValidado()); },
-        [](F& o, const Variant& v) { o.SetValidado(v.AsInt64() != 0); }, Regla::SiNo),
-    C::Propia(
         "TIPO_FACTURA", Tipo::Entero, [](const F&) { return Entero(kTipoFacturaTPV); },
         [](F&, const Variant&) {})
         .SinCarga(),
-    C::De<&F::BONIFICACION>("BONIFICACION"),
-    C::De<&F::APAGAR>("APAGAR"),
-    C::Propia(
-        "SINCRONIZADO", Tipo::Logico, [](const F& o) { return Flag(o.GetSincronizado()); },
-        [](F& o, const Variant& v) { o.SetSincronizado(v.AsInt64() != 0); }, Regla::SiNo),
     C::De<&F::OBSERVACIONES>("OBSERVACIONES", 2000),
-    C::De<&F::NUMCOMANDA>("NUMCOMANDA").Opcional(),
-    C::De<&F::REFERENCIA>("REFERENCIA", 40).Opcional(),
-    C::Propia(
-        "ID_TERMINAL", Tipo::Texto,
-        [](const F& o) {
-          return EnBlanco(o.GetIdTerminal()) ? Variant() : Variant(o.GetIdTerminal());
-        },
-        [](F& o, const Variant& v) { o.SetIdTerminal(v.AsString()); }, Regla::NuloSiVacio, 40)
-        .Opcional(),
-    C::Fecha<&F::HORAIMPCUENTA>("HORAIMPCUENTA", Regla::NuloSinDia).Opcional(),
-    C::Propia(
-        "ID", Tipo::Texto, [](const F& o) { return EnBlanco(o.ID) ? Variant() : Variant(o.ID); },
-        [](F& o, const Variant& v) { o.ID = v.AsString(); }, Regla::NuloSiVacio, 38)
-        .Opcional(),
-    C::Propia(
-        "TFIDE_NUMERO_", Tipo::Texto,
-        [](const F& o) {
-          return EnBlanco(o.GetTfideNumero()) ? Variant() : Variant(o.GetTfideNumero());
-        },
-        [](F& o, const Variant& v) { o.SetTfideNumero(v.AsString()); }, Regla::NuloSiVacio, 30)
-        .Opcional(),
-    C::Propia(
-        "TFIDE_MOV_PUNTOS", Tipo::Entero,
-        [](const F& o) {
-          return EnBlanco(o.GetTfideNumero()) ? Variant() : Entero(o.GetTfideMovPuntos());
-        },
-        [](F& o, const Variant& v) { o.SetTfideMovPuntos(v.AsInteger()); }, Regla::NuloSiVacio)
-        .Opcional(),
-    C::De<&F::TPVPC_CECABANK>("TPVPC_CECABANK", 1000).Opcional(),
-    // Read through the TicketBAI record's own loader.
-    C::De<&F::TICKETBAI_ID>("TICKETBAI_ID").Opcional().SinCarga(),
-};
+}};
+constexpr auto kCabecera = columnas::Juntar(
+    columnas_tpv::Comunes<F>(TDocumentoTPV::kTablasFacturaTPV.columnaDocumento), kPropias);
 
 // clang-format off
 constexpr const char* kInsert[] = {

@@ -1,5 +1,6 @@
 #include "model/pos/Ticket.h"
 
+#include <array>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -27,6 +28,7 @@
 #include "model/parties/Proveedor.h"
 #include "model/parties/Vendedor.h"
 #include "model/pos/Caja.h"
+#include "model/pos/ColumnasTPV.h"
 #include "model/pos/LineasTPV.h"
 #include "model/pos/Localizador.h"
 #include "model/pos/MenuTPV.h"
@@ -54,173 +56,20 @@ using C = columnas::Campos<TTicket>;
 TCaja& Caja(TTicket& t) { return t.GetTurno().GetCaja(); }
 const TCaja& Caja(const TTicket& t) { return t.GetTurno().GetCaja(); }
 
-bool EnBlanco(const std::string& texto) { return Trim(texto).empty(); }
-Variant Entero(int64_t v) { return Variant(v); }
-Variant Flag(bool v) { return Variant(static_cast<int64_t>(v ? 1 : 0)); }
-
-// The TICKET row. The NULL rules are the ticket's: the locator's three
-// columns go NULL together when there is no locator, the terminal id and the
-// GUID when blank, the loyalty card's two columns when there is no card.
-constexpr columnas::Columna<TTicket> kCabecera[] = {
-    C::Propia(
-        "TICKET_", Tipo::Entero, [](const TTicket& o) { return Entero(o.GetNumero()); },
-        [](TTicket& o, const Variant& v) { o.SetNumero(v.AsInteger()); }),
-    C::Propia(
-        "CAJA_", Tipo::Entero, [](const TTicket& o) { return Entero(Caja(o).GetCaja()); },
-        [](TTicket& o, const Variant& v) { Caja(o).SetCaja(v.AsInteger()); }),
-    C::Propia(
-        "TURNO", Tipo::Entero, [](const TTicket& o) { return Entero(o.GetTurno().TURNO); },
-        [](TTicket& o, const Variant& v) { o.GetTurno().TURNO = v.AsInteger(); }),
-    C::Propia(
-        "VENDEDOR_", Tipo::Texto,
-        [](const TTicket& o) { return Variant(o.GetVendedor().Vendedor); },
-        [](TTicket& o, const Variant& v) { o.GetVendedor().Vendedor = v.AsString(); },
-        Regla::Normal, 10),
-    C::Propia(
-        "NOMVENDEDOR", Tipo::Texto,
-        [](const TTicket& o) { return Variant(o.GetVendedor().GetNombre()); },
-        [](TTicket& o, const Variant& v) { o.GetVendedor().SetNombre(v.AsString()); },
-        Regla::Normal, 60),
-    C::Propia(
-        "ALMACEN_", Tipo::Texto,
-        [](const TTicket& o) { return Variant(Caja(o).GetAlmacen().GetAlmacen()); },
-        [](TTicket& o, const Variant& v) { Caja(o).GetAlmacen().SetAlmacen(v.AsString()); },
-        Regla::Normal, 3),
-    C::Propia(
-        "SERIE_", Tipo::Entero,
-        [](const TTicket& o) { return Entero(Caja(o).GetSerie().GetSerie()); },
-        [](TTicket& o, const Variant& v) { Caja(o).GetSerie().SetSerie(v.AsInteger()); }),
-    C::Propia(
-        "FECHA_APERTURA", Tipo::Fecha,
-        [](const TTicket& o) { return Variant(o.GetTurno().FECHA_APERTURA); },
-        [](TTicket& o, const Variant& v) { o.GetTurno().FECHA_APERTURA = v.AsDateTime(); }),
-    C::Propia(
-        "CLIENTE_", Tipo::Entero,
-        [](const TTicket& o) { return Entero(o.GetCliente().GetCliente()); },
-        [](TTicket& o, const Variant& v) { o.GetCliente().SetCliente(v.AsInteger()); }),
-    C::Propia(
-        "LOCALIZADOR", Tipo::Texto,
-        [](const TTicket& o) { return Variant(o.GetLocalizador().GetLocalizador()); },
-        [](TTicket& o, const Variant& v) { o.GetLocalizador().SetLocalizador(v.AsString()); },
-        Regla::NuloSiVacio, 3),
-    C::Propia(
-        "TIPOLOCALIZADOR", Tipo::Texto,
-        [](const TTicket& o) {
-          const TLocalizador& l = o.GetLocalizador();
-          return l.GetLocalizador().empty() ? Variant() : Variant(l.GetTipo());
-        },
-        [](TTicket& o, const Variant& v) { o.GetLocalizador().SetTipo(v.AsString()); },
-        Regla::NuloSiVacio, 10),
-    C::Propia(
-        "NCOMENSALES", Tipo::Entero,
-        [](const TTicket& o) {
-          const TLocalizador& l = o.GetLocalizador();
-          return l.GetLocalizador().empty() ? Variant() : Entero(l.GetNComensales());
-        },
-        [](TTicket& o, const Variant& v) { o.GetLocalizador().SetNComensales(v.AsInteger()); },
-        Regla::NuloSiVacio),
+// The TICKET row: the columns it shares with the point-of-sale invoice's
+// row and the ticket's own.
+constexpr std::array<columnas::Columna<TTicket>, 5> kPropias = {{
     C::Fecha<&TTicket::FECHAAPERTURA>("FECHAAPERTURA"),
-    C::Fecha<&TTicket::FECHACIERRE>("FECHACIERRE"),
-    C::Propia(
-        "NUMLINEAS", Tipo::Entero, [](const TTicket& o) { return Entero(o.GetNumLineas()); },
-        [](TTicket&, const Variant&) {})
-        .SinCarga(),
-    // The name the ticket was made out to, which the load puts back over the
-    // customer's current one.
-    C::Propia(
-        "NOMCLI", Tipo::Texto, [](const TTicket& o) { return Variant(o.GetCliente().GetNombre()); },
-        [](TTicket& o, const Variant& v) {
-          o.GetCliente().SetNombre(v.AsString());
-          o.NOMCLI = v.AsString();
-        },
-        Regla::Normal, 80),
-    C::Propia(
-        "PORDTO", Tipo::Doble, [](const TTicket& o) { return Variant(o.PORDTO); },
-        [](TTicket& o, const Variant& v) {
-          o.PORDTO = v.AsDouble();
-          o.GetCliente().SetDto(o.PORDTO);
-        }),
-    C::De<&TTicket::IMPORTEDTO>("IMPORTEDTO"),
-    C::De<&TTicket::PORCOMI_VENDEDOR>("PORCOMI_VENDEDOR"),
-    C::De<&TTicket::BASE>("BASE"),
-    C::De<&TTicket::CUANTIAIVA>("CUANTIAIVA"),
-    C::De<&TTicket::CUANTIARECARGO>("CUANTIARECARGO"),
-    C::Propia(
-        "IMPORTETOTAL", Tipo::Doble, [](const TTicket& o) { return Variant(o.GetTotal()); },
-        [](TTicket& o, const Variant& v) { o.SetTotal(v.AsDouble()); }),
-    C::De<&TTicket::CONTADO>("CONTADO"),
-    C::De<&TTicket::CUENTA>("CUENTA"),
-    C::De<&TTicket::TARJETA>("TARJETA"),
-    C::De<&TTicket::VALE>("VALE"),
-    // Written for the reports; the load rebuilds the split from TICKET_FP.
-    C::Propia(
-        "OTRASFP", Tipo::Doble,
-        [](const TTicket& o) {
-          return Variant(o.GetImportesFP() ? o.GetImportesFP()->GetTotal() : 0.0);
-        },
-        [](TTicket&, const Variant&) {})
-        .SinCarga(),
     C::Propia(
         "MARFELO", Tipo::Doble,
         [](const TTicket& o) { return Variant(static_cast<double>(o.MARFELO)); },
         [](TTicket& o, const Variant& v) { o.MARFELO = static_cast<float>(v.AsDouble()); }),
     C::De<&TTicket::HABITACION_MARFELO>("HABITACION_MARFELO", 20),
-    C::De<&TTicket::BASE1>("BASE1"),
-    C::De<&TTicket::BASE2>("BASE2"),
-    C::De<&TTicket::BASE3>("BASE3"),
-    C::De<&TTicket::BASEEXENTA>("BASEEXENTA"),
-    C::De<&TTicket::IMPORTEIVA1>("IMPORTEIVA1"),
-    C::De<&TTicket::IMPORTEIVA2>("IMPORTEIVA2"),
-    C::De<&TTicket::IMPORTEIVA3>("IMPORTEIVA3"),
-    C::De<&TTicket::RECARGO1>("RECARGO1"),
-    C::De<&TTicket::RECARGO2>("RECARGO2"),
-    C::De<&TTicket::RECARGO3>("RECARGO3"),
-    C::De<&TTicket::CAMBIO>("CAMBIO"),
     C::De<&TTicket::IMPRESO>("IMPRESO", Regla::SiNo),
-    C::Propia(
-        "VALIDADO", Tipo::Logico, [](const TTicket& o) { return Flag(o.GetValidado()); },
-        [](TTicket& o, const Variant& v) { o.SetValidado(v.AsInt64() != 0); }, Regla::SiNo),
-    C::De<&TTicket::BONIFICACION>("BONIFICACION"),
-    C::De<&TTicket::APAGAR>("APAGAR"),
-    C::Propia(
-        "SINCRONIZADO", Tipo::Logico, [](const TTicket& o) { return Flag(o.GetSincronizado()); },
-        [](TTicket& o, const Variant& v) { o.SetSincronizado(v.AsInt64() != 0); }, Regla::SiNo),
     C::De<&TTicket::OBSERVACIONES>("OBSERVACIONES", 255),
-    C::De<&TTicket::NUMCOMANDA>("NUMCOMANDA").Opcional(),
-    C::De<&TTicket::REFERENCIA>("REFERENCIA", 40).Opcional(),
-    C::Propia(
-        "ID_TERMINAL", Tipo::Texto,
-        [](const TTicket& o) {
-          return EnBlanco(o.GetIdTerminal()) ? Variant() : Variant(o.GetIdTerminal());
-        },
-        [](TTicket& o, const Variant& v) { o.SetIdTerminal(v.AsString()); }, Regla::NuloSiVacio, 40)
-        .Opcional(),
-    C::Fecha<&TTicket::HORAIMPCUENTA>("HORAIMPCUENTA", Regla::NuloSinDia).Opcional(),
-    C::Propia(
-        "ID", Tipo::Texto,
-        [](const TTicket& o) { return EnBlanco(o.ID) ? Variant() : Variant(o.ID); },
-        [](TTicket& o, const Variant& v) { o.ID = v.AsString(); }, Regla::NuloSiVacio, 38)
-        .Opcional(),
-    C::Propia(
-        "TFIDE_NUMERO_", Tipo::Texto,
-        [](const TTicket& o) {
-          return EnBlanco(o.GetTfideNumero()) ? Variant() : Variant(o.GetTfideNumero());
-        },
-        [](TTicket& o, const Variant& v) { o.SetTfideNumero(v.AsString()); }, Regla::NuloSiVacio,
-        30)
-        .Opcional(),
-    C::Propia(
-        "TFIDE_MOV_PUNTOS", Tipo::Entero,
-        [](const TTicket& o) {
-          return EnBlanco(o.GetTfideNumero()) ? Variant() : Entero(o.GetTfideMovPuntos());
-        },
-        [](TTicket& o, const Variant& v) { o.SetTfideMovPuntos(v.AsInteger()); },
-        Regla::NuloSiVacio)
-        .Opcional(),
-    C::De<&TTicket::TPVPC_CECABANK>("TPVPC_CECABANK", 1000).Opcional(),
-    // Read through the TicketBAI record's own loader.
-    C::De<&TTicket::TICKETBAI_ID>("TICKETBAI_ID").Opcional().SinCarga(),
-};
+}};
+constexpr auto kCabecera = columnas::Juntar(
+    columnas_tpv::Comunes<TTicket>(TDocumentoTPV::kTablasTicket.columnaDocumento), kPropias);
 
 constexpr const char* kInsert[] = {"TICKET_",
                                    "CAJA_",
