@@ -6,7 +6,6 @@
 
 #include "model/articles/Almacen.h"
 #include "model/core/Columnas.h"
-#include "model/core/Numeracion.h"
 #include "model/core/Serie.h"
 #include "model/invoices/LineaVenta.h"
 #include "model/parties/Cliente.h"
@@ -116,11 +115,6 @@ const columnas::Registro kRegistroUpdate{"FACTURA", "update (POS invoice)", kUpd
 const columnas::Registro kRegistroValidado{"FACTURA", "update (POS validado)", kFlagValidado};
 const columnas::Registro kRegistroContado{"FACTURA", "update (POS contado)", kContado};
 const columnas::Registro kRegistroCambio{"FACTURA", "update (POS cambio)", kCambioObs};
-// The payment split's rows, written by the point-of-sale documents' shared
-// machinery.
-constexpr const char* kColumnasFacturaFP[] = {
-    "SERIE_", "FACTURA_", "NUMERO", "FORMAPAGO_", "DESCFORMAPAGO", "CTACONTABLEFP", "IMPORTE"};
-const columnas::Registro kRegistroFacturaFP{"FACTURA_FP", "insert", kColumnasFacturaFP};
 
 constexpr const char* kSelect =
     "SELECT * FROM FACTURA WHERE FACTURA_ = :FACTURA_ AND SERIE_ = :SERIE_";
@@ -147,13 +141,8 @@ constexpr const char* kDuesCobrados[] = {
     "(((SELECT MAX(MC.NUMERO) FROM MOVIMIENTOCARTERA MC WHERE MC.VENCIMIENTO_=VT.VENCIMIENTO_)>1) "
     "OR V.REMESADO='S')"};
 
-void BindClave(db::Command& c, const F& f) {
-  c.ParamByName("FACTURA_").SetInteger(f.GetNumero());
-  c.ParamByName("SERIE_").SetInteger(Caja(f).GetSerie().GetSerie());
-}
-
 void BindClaveCaja(db::Command& c, const F& f) {
-  BindClave(c, f);
+  f.BindNumeroSerie(c);
   c.ParamByName("CAJA_").SetInteger(Caja(f).GetCaja());
 }
 
@@ -171,7 +160,7 @@ int EjecutarClave(db::Statement& sql, const char* texto, const F& f, bool conCaj
   if (conCaja)
     BindClaveCaja(sql, f);
   else
-    BindClave(sql, f);
+    f.BindNumeroSerie(sql);
   const int filas = sql.Execute();
   sql.Close();
   return filas;
@@ -181,7 +170,7 @@ int EjecutarClave(db::Statement& sql, const char* texto, const F& f, bool conCaj
 int32_t CajaGuardada(db::Statement& sql, const F& f) {
   db::Query query(*sql.GetDatabase(), *sql.GetTransaction());
   query.SetSQL(kSelectCaja);
-  BindClave(query, f);
+  f.BindNumeroSerie(query);
   int32_t caja = 0;
   if (query.OpenFirst() && !query.FieldByName("CAJA_").IsNull())
     caja = query.FieldByName("CAJA_").AsInteger();
@@ -217,38 +206,10 @@ void TFacturaTPV::EnlazarVencimiento(TVencimientoTPV& vencimiento) {
 
 bool TFacturaTPV::EscribeRapel(const TLineaVenta& linea) const { return linea.ConTicket; }
 
-void TFacturaTPV::LiberarTicketBai() {
-  ticketBai_ = nullptr;
-  ticketBaiPropio_.reset();
-}
-
-TLineaVenta* TFacturaTPV::GetLinea(int index) const {
-  return lineas_->at(static_cast<size_t>(index)).get();
-}
-
-int TFacturaTPV::GetNumLineas() const {
-  int n = 0;
-  for (const auto& linea : *lineas_)
-    if (linea) ++n;
-  return n;
-}
-
 // ---------------------------------------------------------------------------
 // Loading
 
-int TFacturaTPV::Select(db::Query& query) {
-  query.SetSQL(kSelect);
-  BindClave(query, *this);
-  query.Open();
-  int count = 0;
-  if (!query.IsEmpty()) {
-    count = query.RecordCount();
-    SetDatos(query);
-  }
-  query.Close();
-  LoadFormasPago(query);
-  return count;
-}
+int TFacturaTPV::Select(db::Query& query) { return SelectCabecera(query, kSelect); }
 
 void TFacturaTPV::SetDatos(db::Command& row) {
   db::Query segunda(*row.GetDatabase(), *row.GetTransaction());
@@ -264,20 +225,10 @@ void TFacturaTPV::SetDatos(db::Command& row) {
   LoadLineas(segunda);
   LoadVencimiento(segunda);
 
-  LiberarTicketBai();
-  ticketBaiPropio_ = TTicketBai::CargarDeDocumento(row, segunda, TICKETBAI_ID);
-  ticketBai_ = ticketBaiPropio_.get();
+  CargarTicketBai(row, segunda);
 }
 
-bool TFacturaTPV::ReloadCabecera(db::Query& query) {
-  query.SetSQL(kSelect);
-  BindClave(query, *this);
-  query.Open();
-  query.Last();
-  const bool uno = query.RecordCount() == 1;
-  query.Close();
-  return uno;
-}
+bool TFacturaTPV::ReloadCabecera(db::Query& query) { return CabeceraUnica(query, kSelect); }
 
 int TFacturaTPV::LoadLineas(db::Query& query) {
   return lineas_tpv::Cargar(*this, query, lineas_tpv::Tabla::FacturaTPV);
@@ -292,27 +243,12 @@ int TFacturaTPV::Insert(db::Statement& sql) {
   static const std::string texto = columnas::TextoInsert("FACTURA", kInsert);
   const int filas = Ejecutar(sql, texto, *this, kInsert);
   SaveLineas(sql);
-  // The customer object may have been loaded long before the sale closed:
-  // its stored balance is read again, so that the due adds to what another
-  // document wrote meanwhile instead of overwriting it.
-  RecargarSaldoCliente(sql);
-  InsertVencimiento(sql);
-  InsertFormasPago(sql);
-  SetNuevo(false);
-  SetModificado(false);
-  Notificar(OnCambio);
+  InsertCobro(sql);
   return filas;
 }
 
 int TFacturaTPV::SaveLineas(db::Statement& sql) {
-  SetContadorLineas(0);
-  for (size_t i = 0; i < lineas_->size(); ++i) {
-    TLineaVenta* linea = (*lineas_)[i].get();
-    if (!linea) continue;
-    linea->Owner = this;
-    linea->SetNumLin(static_cast<int32_t>(i));
-    linea->Save(sql, "LINEAFACTURA");
-  }
+  GuardarLineas(sql, "LINEAFACTURA");
   return static_cast<int>(lineas_->size());
 }
 
@@ -331,24 +267,11 @@ int TFacturaTPV::Update(db::Statement& sql) {
   // amount on account twice.
   TCaja& caja = Caja(*this);
   if (cajaGuardada != 0 && cajaGuardada != caja.GetCaja()) {
-    struct Restaurar {
-      TCaja& caja;
-      int32_t codigo;
-      ~Restaurar() { caja.SetCaja(codigo); }
-    } restaurar{caja, caja.GetCaja()};
+    const CajaRestaurada restaurar(caja);
     caja.SetCaja(cajaGuardada);
     DeleteVencimientos(sql);
   }
-  DeleteVencimientos(sql);
-  if (CUENTA != 0) {
-    {
-      db::Query query(*sql.GetDatabase(), *sql.GetTransaction());
-      BuildVencimiento(query, CUENTA);
-      // The due reads the customer's current balance.
-      GetCliente().Select(query);
-    }
-    InsertVencimiento(sql);
-  }
+  RehacerVencimiento(sql);
   return filas;
 }
 
@@ -358,7 +281,7 @@ int TFacturaTPV::Delete(db::Statement& sql) {
     db::Query query(*sql.GetDatabase(), *sql.GetTransaction());
     query.ClearSQL();
     for (const char* linea : kDuesCobrados) query.AddSQL(linea);
-    BindClave(query, *this);
+    BindNumeroSerie(query);
     query.Open();
     cobrados = !query.IsEmpty();
     query.Close();
@@ -415,12 +338,7 @@ int TFacturaTPV::UpdateCambioObservaciones(db::Statement& sql) {
 // Numbers
 
 Variant TFacturaTPV::GetPrimerNumeroLibre(db::Query& query) {
-  const int32_t serie = Caja(*this).GetSerie().GetSerie();
-  const TNumerosUsados usados{
-      kNumerosUsados, "", [serie](db::Command& c) { c.ParamByName("serie_").SetInteger(serie); }};
-  const int32_t numero = TNumeracion::PrimerNumeroLibre(query, usados, 1);
-  SetNumero(numero);
-  return Variant(static_cast<int64_t>(numero));
+  return PrimerNumeroLibre(query, kNumerosUsados);
 }
 
 // ---------------------------------------------------------------------------
@@ -441,17 +359,7 @@ void TFacturaTPV::CalculateTotales(db::Query&) {
   }
 
   if (DocumentosAgrupados.empty()) {
-    const double d = GetCliente().GetDatos().DTO;
-    if (d == 0) {
-      PORDTO = 0;
-      IMPORTEDTO = 0;
-    } else {
-      PORDTO = d;
-      IMPORTEDTO = BASE * d / 100;
-      BASE = BASE - BASE * d / 100;
-      CUANTIAIVA = CUANTIAIVA - CUANTIAIVA * d / 100;
-      CUANTIARECARGO = CUANTIARECARGO - CUANTIARECARGO * d / 100;
-    }
+    AplicarDtoCliente();
   } else {
     PORDTO = 0;
     IMPORTEDTO = 0;

@@ -21,7 +21,6 @@
 #include "model/articles/Propiedad.h"
 #include "model/articles/SubFamilia.h"
 #include "model/core/Columnas.h"
-#include "model/core/Numeracion.h"
 #include "model/core/Serie.h"
 #include "model/invoices/LineaVenta.h"
 #include "model/parties/Cliente.h"
@@ -54,7 +53,6 @@ using columnas::Tipo;
 using C = columnas::Campos<TTicket>;
 
 TCaja& Caja(TTicket& t) { return t.GetTurno().GetCaja(); }
-const TCaja& Caja(const TTicket& t) { return t.GetTurno().GetCaja(); }
 
 // The TICKET row: the columns it shares with the point-of-sale invoice's
 // row and the ticket's own.
@@ -255,11 +253,6 @@ constexpr const char* kNumerosUsados =
 constexpr const char* kUltimoNumero =
     "SELECT MAX(ticket_) as LASTTICKET FROM ticket WHERE serie_=:serie_ AND caja_=:caja_";
 
-void BindClave(db::Command& c, const TTicket& t) {
-  c.ParamByName("TICKET_").SetInteger(t.GetNumero());
-  c.ParamByName("SERIE_").SetInteger(Caja(t).GetSerie().GetSerie());
-}
-
 int Ejecutar(db::Statement& sql, const std::string& texto, const TTicket& t,
              std::span<const char* const> nombres) {
   sql.SetSQL(texto);
@@ -283,38 +276,12 @@ TTicket::~TTicket() {
 
 void TTicket::EnlazarVencimiento(TVencimientoTPV& vencimiento) { vencimiento.SetTicket(this); }
 
-void TTicket::LiberarTicketBai() {
-  ticketBai_ = nullptr;
-  ticketBaiPropio_.reset();
-}
-
-TLineaVenta* TTicket::GetLinea(int index) const {
-  return lineas_->at(static_cast<size_t>(index)).get();
-}
-
-int TTicket::GetNumLineas() const {
-  int n = 0;
-  for (const auto& linea : *lineas_)
-    if (linea) ++n;
-  return n;
-}
-
 // ---------------------------------------------------------------------------
 // Loading
 
 int TTicket::Select(db::Query& query) {
   ClearLineas();
-  query.SetSQL(kSelect);
-  BindClave(query, *this);
-  query.Open();
-  int count = 0;
-  if (!query.IsEmpty()) {
-    count = query.RecordCount();
-    SetDatos(query);
-  }
-  query.Close();
-  LoadFormasPago(query);
-  return count;
+  return SelectCabecera(query, kSelect);
 }
 
 void TTicket::SetDatos(db::Command& row) {
@@ -330,20 +297,10 @@ void TTicket::SetDatos(db::Command& row) {
   LoadLineas(segunda);
   LoadVencimiento(segunda);
 
-  LiberarTicketBai();
-  ticketBaiPropio_ = TTicketBai::CargarDeDocumento(row, segunda, TICKETBAI_ID);
-  ticketBai_ = ticketBaiPropio_.get();
+  CargarTicketBai(row, segunda);
 }
 
-bool TTicket::ReloadCabecera(db::Query& query) {
-  query.SetSQL(kSelect);
-  BindClave(query, *this);
-  query.Open();
-  query.Last();
-  const bool uno = query.RecordCount() == 1;
-  query.Close();
-  return uno;
-}
+bool TTicket::ReloadCabecera(db::Query& query) { return CabeceraUnica(query, kSelect); }
 
 int TTicket::LoadLineas(db::Query& query) { return CargarLineas(query, TablaLineas::Ticket); }
 
@@ -371,15 +328,7 @@ int TTicket::InsertTicket(db::Statement& sql, bool borrarAparcado) {
     Adjunto->Insert(sql);
   }
   SaveLineas(sql);
-  // The customer object may have been loaded long before the sale closed:
-  // its stored balance is read again, so that the due adds to what another
-  // document wrote meanwhile instead of overwriting it.
-  RecargarSaldoCliente(sql);
-  InsertVencimiento(sql);
-  InsertFormasPago(sql);
-  SetNuevo(false);
-  SetModificado(false);
-  Notificar(OnCambio);
+  InsertCobro(sql);
   return filas;
 }
 
@@ -399,16 +348,7 @@ int TTicket::Update(db::Statement& sql) {
   SaveLineas(sql);
   DeleteFormasPago(sql);
   InsertFormasPago(sql);
-  DeleteVencimientos(sql);
-  if (CUENTA != 0) {
-    {
-      db::Query query(*sql.GetDatabase(), *sql.GetTransaction());
-      BuildVencimiento(query, CUENTA);
-      // The due reads the customer's current balance.
-      GetCliente().Select(query);
-    }
-    InsertVencimiento(sql);
-  }
+  RehacerVencimiento(sql);
   return filas;
 }
 
@@ -419,7 +359,7 @@ int TTicket::Delete(db::Statement& sql) {
   // the next ticket, which would otherwise load these.
   DeleteFormasPago(sql);
   sql.SetSQL(kDelete);
-  BindClave(sql, *this);
+  BindNumeroSerie(sql);
   const int filas = sql.Execute();
   sql.Close();
   if (Adjunto) {
@@ -433,15 +373,11 @@ int TTicket::Delete(db::Statement& sql) {
 void TTicket::SaveLineas(db::Statement& sql) {
   TCaja& caja = Caja(*this);
   // The lines of a ticket closed at another till keep that till's key.
-  struct Restaurar {
-    TCaja& caja;
-    int32_t codigo;
-    ~Restaurar() { caja.SetCaja(codigo); }
-  } restaurar{caja, caja.GetCaja()};
+  const CajaRestaurada restaurar(caja);
   if (TICKET_DEF > 0) {
     db::Query query(*sql.GetDatabase(), *sql.GetTransaction());
     query.SetSQL(kSelectCaja);
-    BindClave(query, *this);
+    BindNumeroSerie(query);
     query.Open();
     if (!query.IsEmpty()) {
       const int32_t guardada = query.FieldByName("CAJA_").AsInteger();
@@ -449,19 +385,12 @@ void TTicket::SaveLineas(db::Statement& sql) {
     }
     query.Close();
   }
-  SetContadorLineas(0);
-  for (size_t i = 0; i < lineas_->size(); ++i) {
-    TLineaVenta* linea = (*lineas_)[i].get();
-    if (!linea) continue;
-    linea->Owner = this;
-    linea->SetNumLin(static_cast<int32_t>(i));
-    linea->Save(sql, "LINEAVENTA");
-  }
+  GuardarLineas(sql, "LINEAVENTA");
 }
 
 int TTicket::DeleteLineas(db::Statement& sql) {
   sql.SetSQL(kDeleteLineas);
-  BindClave(sql, *this);
+  BindNumeroSerie(sql);
   const int filas = sql.Execute();
   sql.Close();
   return filas;
@@ -500,12 +429,7 @@ int TTicket::UpdateCambioObservaciones(db::Statement& sql) {
 // Numbers
 
 Variant TTicket::GetPrimerNumeroLibre(db::Query& query) {
-  const int32_t serie = Caja(*this).GetSerie().GetSerie();
-  const TNumerosUsados usados{
-      kNumerosUsados, "", [serie](db::Command& c) { c.ParamByName("serie_").SetInteger(serie); }};
-  const int32_t numero = TNumeracion::PrimerNumeroLibre(query, usados, 1);
-  SetNumero(numero);
-  return Variant(static_cast<int64_t>(numero));
+  return PrimerNumeroLibre(query, kNumerosUsados);
 }
 
 int TTicket::GetUltimoNumero(db::Query& query) {
@@ -523,17 +447,7 @@ int TTicket::GetUltimoNumero(db::Query& query) {
 // Totals
 
 void TTicket::AplicarDtoYRedondear() {
-  const double d = GetCliente().GetDatos().DTO;
-  if (d == 0) {
-    PORDTO = 0;
-    IMPORTEDTO = 0;
-  } else {
-    PORDTO = d;
-    IMPORTEDTO = BASE * d / 100;
-    BASE = BASE - BASE * d / 100;
-    CUANTIAIVA = CUANTIAIVA - CUANTIAIVA * d / 100;
-    CUANTIARECARGO = CUANTIARECARGO - CUANTIARECARGO * d / 100;
-  }
+  AplicarDtoCliente();
   SetTotal(RoundDecimales(BASE + CUANTIAIVA + CUANTIARECARGO, 2));
   CUANTIAIVA = RoundDecimales(CUANTIAIVA, 2);
   CUANTIARECARGO = RoundDecimales(CUANTIARECARGO, 2);
