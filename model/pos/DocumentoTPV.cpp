@@ -14,11 +14,13 @@
 #include "model/articles/SubFamilia.h"
 #include "model/core/ColumnWidth.h"
 #include "model/core/Columnas.h"
+#include "model/core/Numeracion.h"
 #include "model/core/Serie.h"
 #include "model/invoices/LineaVenta.h"
 #include "model/parties/Cliente.h"
 #include "model/pos/Caja.h"
 #include "model/pos/MenuTPV.h"
+#include "model/pos/TicketBai.h"
 #include "model/pos/Turno.h"
 #include "model/pricing/Rapel.h"
 #include "model/treasury/ConjuntoImportesFP.h"
@@ -33,9 +35,14 @@ namespace {
 
 // The payment rows' columns, the same in both documents' tables but for the
 // number's.
-constexpr const char* kColumnasTicketFP[] = {
-    "SERIE_", "TICKET_", "NUMERO", "FORMAPAGO_", "DESCFORMAPAGO", "CTACONTABLEFP", "IMPORTE"};
-const columnas::Registro kRegistroTicketFP{"TICKET_FP", "insert", kColumnasTicketFP};
+std::vector<std::string> ColumnasFP(const TDocumentoTPV::TTablas& t) {
+  return {"SERIE_",        t.columnaDocumento, "NUMERO", "FORMAPAGO_",
+          "DESCFORMAPAGO", "CTACONTABLEFP",    "IMPORTE"};
+}
+const columnas::Registro kRegistroTicketFP{TDocumentoTPV::kTablasTicket.tablaFP, "insert",
+                                           ColumnasFP(TDocumentoTPV::kTablasTicket)};
+const columnas::Registro kRegistroFacturaFP{TDocumentoTPV::kTablasFacturaTPV.tablaFP, "insert",
+                                            ColumnasFP(TDocumentoTPV::kTablasFacturaTPV)};
 
 std::string TextoLoadFormasPago(const TDocumentoTPV::TTablas& t) {
   const std::string a = t.aliasFP;
@@ -220,6 +227,122 @@ void TDocumentoTPV::ClearLineas() { lineasPropias_->clear(); }
 
 void TDocumentoTPV::SetVencimiento(std::unique_ptr<TVencimientoTPV> vencimiento) {
   vencimiento_ = std::move(vencimiento);
+}
+
+TLineaVenta* TDocumentoTPV::GetLinea(int index) const {
+  return lineas_->at(static_cast<size_t>(index)).get();
+}
+
+int TDocumentoTPV::GetNumLineas() const {
+  int n = 0;
+  for (const auto& linea : *lineas_)
+    if (linea) ++n;
+  return n;
+}
+
+void TDocumentoTPV::BindNumeroSerie(db::Command& c) const {
+  c.ParamByName(tablas_.columnaDocumento).SetInteger(GetNumero());
+  c.ParamByName("SERIE_").SetInteger(Caja(*this).GetSerie().GetSerie());
+}
+
+// ---------------------------------------------------------------------------
+// Header, lines and numbers
+
+int TDocumentoTPV::SelectCabecera(db::Query& query, const char* texto) {
+  query.SetSQL(texto);
+  BindNumeroSerie(query);
+  query.Open();
+  int count = 0;
+  if (!query.IsEmpty()) {
+    count = query.RecordCount();
+    SetDatos(query);
+  }
+  query.Close();
+  LoadFormasPago(query);
+  return count;
+}
+
+bool TDocumentoTPV::CabeceraUnica(db::Query& query, const char* texto) {
+  query.SetSQL(texto);
+  BindNumeroSerie(query);
+  query.Open();
+  query.Last();
+  const bool uno = query.RecordCount() == 1;
+  query.Close();
+  return uno;
+}
+
+Variant TDocumentoTPV::PrimerNumeroLibre(db::Query& query, const char* numerosUsados) {
+  const int32_t serie = Caja(*this).GetSerie().GetSerie();
+  const TNumerosUsados usados{
+      numerosUsados, "", [serie](db::Command& c) { c.ParamByName("serie_").SetInteger(serie); }};
+  const int32_t numero = TNumeracion::PrimerNumeroLibre(query, usados, 1);
+  SetNumero(numero);
+  return Variant(static_cast<int64_t>(numero));
+}
+
+void TDocumentoTPV::GuardarLineas(db::Statement& sql, const char* tablaLineas) {
+  SetContadorLineas(0);
+  for (size_t i = 0; i < lineas_->size(); ++i) {
+    TLineaVenta* linea = (*lineas_)[i].get();
+    if (!linea) continue;
+    linea->Owner = this;
+    linea->SetNumLin(static_cast<int32_t>(i));
+    linea->Save(sql, tablaLineas);
+  }
+}
+
+void TDocumentoTPV::InsertCobro(db::Statement& sql) {
+  // The customer object may have been loaded long before the sale closed:
+  // its stored balance is read again, so that the due adds to what another
+  // document wrote meanwhile instead of overwriting it.
+  RecargarSaldoCliente(sql);
+  InsertVencimiento(sql);
+  InsertFormasPago(sql);
+  SetNuevo(false);
+  SetModificado(false);
+  Notificar(OnCambio);
+}
+
+void TDocumentoTPV::RehacerVencimiento(db::Statement& sql) {
+  DeleteVencimientos(sql);
+  if (CUENTA == 0) return;
+  {
+    db::Query query(*sql.GetDatabase(), *sql.GetTransaction());
+    BuildVencimiento(query, CUENTA);
+    // The due reads the customer's current balance.
+    GetCliente().Select(query);
+  }
+  InsertVencimiento(sql);
+}
+
+void TDocumentoTPV::AplicarDtoCliente() {
+  const double d = GetCliente().GetDatos().DTO;
+  if (d == 0) {
+    PORDTO = 0;
+    IMPORTEDTO = 0;
+    return;
+  }
+  PORDTO = d;
+  IMPORTEDTO = BASE * d / 100;
+  BASE = BASE - BASE * d / 100;
+  CUANTIAIVA = CUANTIAIVA - CUANTIAIVA * d / 100;
+  CUANTIARECARGO = CUANTIARECARGO - CUANTIARECARGO * d / 100;
+}
+
+TDocumentoTPV::CajaRestaurada::CajaRestaurada(TCaja& caja) : caja_(caja), codigo_(caja.GetCaja()) {}
+
+TDocumentoTPV::CajaRestaurada::~CajaRestaurada() { caja_.SetCaja(codigo_); }
+
+void TDocumentoTPV::CargarTicketBai(db::Command& row, db::Query& query) {
+  LiberarTicketBai();
+  ticketBaiPropio_ = TTicketBai::CargarDeDocumento(row, query, TICKETBAI_ID);
+  ticketBai_ = ticketBaiPropio_.get();
+}
+
+void TDocumentoTPV::LiberarTicketBai() {
+  ticketBai_ = nullptr;
+  ticketBaiPropio_.reset();
 }
 
 // ---------------------------------------------------------------------------

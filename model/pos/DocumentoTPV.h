@@ -1,12 +1,16 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "model/core/DocumentoVenta.h"
 
+class TCaja;
 class TConjuntoImportesFP;
+class TTicketBai;
 class TVencimientoTPV;
+class Variant;
 
 // What the ticket and the point-of-sale invoice share: their own line list
 // and payment split in the base's slots, the loyalty rule's answer that they
@@ -92,6 +96,15 @@ public:
 
   const TTablas& GetTablas() const { return tablas_; }
 
+  // The line at the position; raises outside the list.
+  TLineaVenta* GetLinea(int index) const;
+  // The lines the list holds (empty entries not counted).
+  int GetNumLineas() const;
+
+  // Binds the document's key as its header statements find it: the number
+  // under the number's column of its tables, and the till's series.
+  void BindNumeroSerie(db::Command& c) const;
+
   // The notifications the till's screens hang on: before the totals are
   // recomputed, and after the document changed. Called only when set.
   std::function<void()> OnAntesRecalcular;
@@ -116,7 +129,47 @@ protected:
   // a balance written since the customer was loaded is not overwritten.
   void RecargarSaldoCliente(db::Statement& sql);
 
+  // ---- the steps both documents take alike over their own statements
+  // Loads the header the statement finds by number and series (SetDatos),
+  // then reloads the payment split in every case; the header's row count.
+  int SelectCabecera(db::Query& query, const char* texto);
+  // True when the statement finds exactly one header by number and series.
+  bool CabeceraUnica(db::Query& query, const char* texto);
+  // The first number the statement's used numbers of the till's series leave
+  // free (from 1); it becomes the document's number.
+  Variant PrimerNumeroLibre(db::Query& query, const char* numerosUsados);
+  // Every line numbered from 0 and written into the line table.
+  void GuardarLineas(db::Statement& sql, const char* tablaLineas);
+  // What an insert writes after its header and lines: the due over the
+  // customer's balance read again, and the payment split; then the flags
+  // cleared and the change told.
+  void InsertCobro(db::Statement& sql);
+  // The stored dues replaced by the one the amount on account raises, if
+  // any.
+  void RehacerVencimiento(db::Statement& sql);
+  // The customer's discount taken off the base and taxes summed from the
+  // lines; no discount leaves them as they are.
+  void AplicarDtoCliente();
+  // Gives the till back the code it had when the scope ends, whatever
+  // happens: for the steps that run under the till a document was stored at.
+  class CajaRestaurada {
+  public:
+    explicit CajaRestaurada(TCaja& caja);
+    ~CajaRestaurada();
+    CajaRestaurada(const CajaRestaurada&) = delete;
+    CajaRestaurada& operator=(const CajaRestaurada&) = delete;
+
+  private:
+    TCaja& caja_;
+    int32_t codigo_;
+  };
+
+  // The TicketBAI record read with the header, held by the document.
+  void CargarTicketBai(db::Command& row, db::Query& query);
+  void LiberarTicketBai();
+
   std::unique_ptr<TVencimientoTPV> vencimiento_;
+  std::unique_ptr<TTicketBai> ticketBaiPropio_;
 
 private:
   int MoverStock(db::Statement& sql, double signo);

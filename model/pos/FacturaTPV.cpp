@@ -1,16 +1,17 @@
 #include "model/pos/FacturaTPV.h"
 
+#include <array>
 #include <cstdio>
 #include <string>
 
 #include "model/articles/Almacen.h"
 #include "model/core/Columnas.h"
-#include "model/core/Numeracion.h"
 #include "model/core/Serie.h"
 #include "model/invoices/LineaVenta.h"
 #include "model/parties/Cliente.h"
 #include "model/parties/Vendedor.h"
 #include "model/pos/Caja.h"
+#include "model/pos/ColumnasTPV.h"
 #include "model/pos/LineasTPV.h"
 #include "model/pos/Localizador.h"
 #include "model/pos/TicketBai.h"
@@ -34,84 +35,15 @@ using C = columnas::Campos<TFacturaTPV>;
 TCaja& Caja(F& f) { return f.GetTurno().GetCaja(); }
 const TCaja& Caja(const F& f) { return f.GetTurno().GetCaja(); }
 
-bool EnBlanco(const std::string& texto) { return Trim(texto).empty(); }
 Variant Entero(int64_t v) { return Variant(v); }
-Variant Flag(bool v) { return Variant(static_cast<int64_t>(v ? 1 : 0)); }
 
 // What TIPO_FACTURA marks a point-of-sale invoice with, beside the sales
 // invoices the table also holds.
 constexpr int64_t kTipoFacturaTPV = 1;
 
-// The FACTURA row of a point-of-sale invoice. The NULL rules are the
-// ticket's: the locator's three columns go NULL together when there is no
-// locator, the terminal id and the GUID when blank, the loyalty card's two
-// columns when there is no card.
-constexpr columnas::Columna<F> kCabecera[] = {
-    C::Propia(
-        "FACTURA_", Tipo::Entero, [](const F& o) { return Entero(o.GetNumero()); },
-        [](F& o, const Variant& v) { o.SetNumero(v.AsInteger()); }),
-    C::Propia(
-        "CAJA_", Tipo::Entero, [](const F& o) { return Entero(Caja(o).GetCaja()); },
-        [](F& o, const Variant& v) { Caja(o).SetCaja(v.AsInteger()); }),
-    C::Propia(
-        "TURNO", Tipo::Entero, [](const F& o) { return Entero(o.GetTurno().TURNO); },
-        [](F& o, const Variant& v) { o.GetTurno().TURNO = v.AsInteger(); }),
-    C::Propia(
-        "VENDEDOR_", Tipo::Texto, [](const F& o) { return Variant(o.GetVendedor().Vendedor); },
-        [](F& o, const Variant& v) { o.GetVendedor().Vendedor = v.AsString(); }, Regla::Normal, 10),
-    C::Propia(
-        "NOMVENDEDOR", Tipo::Texto, [](const F& o) { return Variant(o.GetVendedor().GetNombre()); },
-        [](F& o, const Variant& v) { o.GetVendedor().SetNombre(v.AsString()); }, Regla::Normal, 60),
-    C::Propia(
-        "ALMACEN_", Tipo::Texto,
-        [](const F& o) { return Variant(Caja(o).GetAlmacen().GetAlmacen()); },
-        [](F& o, const Variant& v) { Caja(o).GetAlmacen().SetAlmacen(v.AsString()); },
-        Regla::Normal, 3),
-    C::Propia(
-        "SERIE_", Tipo::Entero, [](const F& o) { return Entero(Caja(o).GetSerie().GetSerie()); },
-        [](F& o, const Variant& v) { Caja(o).GetSerie().SetSerie(v.AsInteger()); }),
-    C::Propia(
-        "FECHA_APERTURA", Tipo::Fecha,
-        [](const F& o) { return Variant(o.GetTurno().FECHA_APERTURA); },
-        [](F& o, const Variant& v) { o.GetTurno().FECHA_APERTURA = v.AsDateTime(); }),
-    C::Propia(
-        "CLIENTE_", Tipo::Entero, [](const F& o) { return Entero(o.GetCliente().GetCliente()); },
-        [](F& o, const Variant& v) { o.GetCliente().SetCliente(v.AsInteger()); }),
-    C::Propia(
-        "LOCALIZADOR", Tipo::Texto,
-        [](const F& o) { return Variant(o.GetLocalizador().GetLocalizador()); },
-        [](F& o, const Variant& v) { o.GetLocalizador().SetLocalizador(v.AsString()); },
-        Regla::NuloSiVacio, 3),
-    C::Propia(
-        "TIPOLOCALIZADOR", Tipo::Texto,
-        [](const F& o) {
-          const TLocalizador& l = o.GetLocalizador();
-          return l.GetLocalizador().empty() ? Variant() : Variant(l.GetTipo());
-        },
-        [](F& o, const Variant& v) { o.GetLocalizador().SetTipo(v.AsString()); },
-        Regla::NuloSiVacio, 10),
-    C::Propia(
-        "NCOMENSALES", Tipo::Entero,
-        [](const F& o) {
-          const TLocalizador& l = o.GetLocalizador();
-          return l.GetLocalizador().empty() ? Variant() : Entero(l.GetNComensales());
-        },
-        [](F& o, const Variant& v) { o.GetLocalizador().SetNComensales(v.AsInteger()); },
-        Regla::NuloSiVacio),
-    C::Fecha<&F::FECHACIERRE>("FECHACIERRE"),
-    C::Propia(
-        "NUMLINEAS", Tipo::Entero, [](const F& o) { return Entero(o.GetNumLineas()); },
-        [](F&, const Variant&) {})
-        .SinCarga(),
-    // The name the invoice was made out to, which the load puts back over
-    // the customer's current one.
-    C::Propia(
-        "NOMCLI", Tipo::Texto, [](const F& o) { return Variant(o.GetCliente().GetNombre()); },
-        [](F& o, const Variant& v) {
-          o.GetCliente().SetNombre(v.AsString());
-          o.NOMCLI = v.AsString();
-        },
-        Regla::Normal, 80),
+// The FACTURA row: the columns it shares with the ticket's row and the
+// invoice's own.
+constexpr std::array<columnas::Columna<F>, 4> kPropias = {{
     // Both surnames with the blank between them, also when both are empty;
     // only written.
     C::Propia(
@@ -126,85 +58,13 @@ constexpr columnas::Columna<F> kCabecera[] = {
         "NIF", Tipo::Texto, [](const F& o) { return Variant(o.GetCliente().GetDatos().NIF); },
         [](F& o, const Variant& v) { o.GetCliente().SetNIF(v.AsString()); }, Regla::Normal, 20),
     C::Propia(
-        "PORDTO", Tipo::Doble, [](const F& o) { return Variant(o.PORDTO); },
-        [](F& o, const Variant& v) {
-          o.PORDTO = v.AsDouble();
-          o.GetCliente().SetDto(o.PORDTO);
-        }),
-    C::De<&F::IMPORTEDTO>("IMPORTEDTO"),
-    C::De<&F::PORCOMI_VENDEDOR>("PORCOMI_VENDEDOR"),
-    C::De<&F::BASE>("BASE"),
-    C::De<&F::CUANTIAIVA>("CUANTIAIVA"),
-    C::De<&F::CUANTIARECARGO>("CUANTIARECARGO"),
-    C::Propia(
-        "IMPORTETOTAL", Tipo::Doble, [](const F& o) { return Variant(o.GetTotal()); },
-        [](F& o, const Variant& v) { o.SetTotal(v.AsDouble()); }),
-    C::De<&F::CONTADO>("CONTADO"),
-    C::De<&F::CUENTA>("CUENTA"),
-    C::De<&F::TARJETA>("TARJETA"),
-    C::De<&F::VALE>("VALE"),
-    // Written for the reports; the load rebuilds the split from FACTURA_FP.
-    C::Propia(
-        "OTRASFP", Tipo::Doble,
-        [](const F& o) { return Variant(o.GetImportesFP() ? o.GetImportesFP()->GetTotal() : 0.0); },
-        [](F&, const Variant&) {})
-        .SinCarga(),
-    C::De<&F::BASE1>("BASE1"),
-    C::De<&F::BASE2>("BASE2"),
-    C::De<&F::BASE3>("BASE3"),
-    C::De<&F::BASEEXENTA>("BASEEXENTA"),
-    C::De<&F::IMPORTEIVA1>("IMPORTEIVA1"),
-    C::De<&F::IMPORTEIVA2>("IMPORTEIVA2"),
-    C::De<&F::IMPORTEIVA3>("IMPORTEIVA3"),
-    C::De<&F::RECARGO1>("RECARGO1"),
-    C::De<&F::RECARGO2>("RECARGO2"),
-    C::De<&F::RECARGO3>("RECARGO3"),
-    C::De<&F::CAMBIO>("CAMBIO"),
-    C::Propia(
-        "VALIDADO", Tipo::Logico, [](const F& o) { return Flag(o.GetValidado()); },
-        [](F& o, const Variant& v) { o.SetValidado(v.AsInt64() != 0); }, Regla::SiNo),
-    C::Propia(
         "TIPO_FACTURA", Tipo::Entero, [](const F&) { return Entero(kTipoFacturaTPV); },
         [](F&, const Variant&) {})
         .SinCarga(),
-    C::De<&F::BONIFICACION>("BONIFICACION"),
-    C::De<&F::APAGAR>("APAGAR"),
-    C::Propia(
-        "SINCRONIZADO", Tipo::Logico, [](const F& o) { return Flag(o.GetSincronizado()); },
-        [](F& o, const Variant& v) { o.SetSincronizado(v.AsInt64() != 0); }, Regla::SiNo),
     C::De<&F::OBSERVACIONES>("OBSERVACIONES", 2000),
-    C::De<&F::NUMCOMANDA>("NUMCOMANDA").Opcional(),
-    C::De<&F::REFERENCIA>("REFERENCIA", 40).Opcional(),
-    C::Propia(
-        "ID_TERMINAL", Tipo::Texto,
-        [](const F& o) {
-          return EnBlanco(o.GetIdTerminal()) ? Variant() : Variant(o.GetIdTerminal());
-        },
-        [](F& o, const Variant& v) { o.SetIdTerminal(v.AsString()); }, Regla::NuloSiVacio, 40)
-        .Opcional(),
-    C::Fecha<&F::HORAIMPCUENTA>("HORAIMPCUENTA", Regla::NuloSinDia).Opcional(),
-    C::Propia(
-        "ID", Tipo::Texto, [](const F& o) { return EnBlanco(o.ID) ? Variant() : Variant(o.ID); },
-        [](F& o, const Variant& v) { o.ID = v.AsString(); }, Regla::NuloSiVacio, 38)
-        .Opcional(),
-    C::Propia(
-        "TFIDE_NUMERO_", Tipo::Texto,
-        [](const F& o) {
-          return EnBlanco(o.GetTfideNumero()) ? Variant() : Variant(o.GetTfideNumero());
-        },
-        [](F& o, const Variant& v) { o.SetTfideNumero(v.AsString()); }, Regla::NuloSiVacio, 30)
-        .Opcional(),
-    C::Propia(
-        "TFIDE_MOV_PUNTOS", Tipo::Entero,
-        [](const F& o) {
-          return EnBlanco(o.GetTfideNumero()) ? Variant() : Entero(o.GetTfideMovPuntos());
-        },
-        [](F& o, const Variant& v) { o.SetTfideMovPuntos(v.AsInteger()); }, Regla::NuloSiVacio)
-        .Opcional(),
-    C::De<&F::TPVPC_CECABANK>("TPVPC_CECABANK", 1000).Opcional(),
-    // Read through the TicketBAI record's own loader.
-    C::De<&F::TICKETBAI_ID>("TICKETBAI_ID").Opcional().SinCarga(),
-};
+}};
+constexpr auto kCabecera = columnas::Juntar(
+    columnas_tpv::Comunes<F>(TDocumentoTPV::kTablasFacturaTPV.columnaDocumento), kPropias);
 
 // clang-format off
 constexpr const char* kInsert[] = {
@@ -255,11 +115,6 @@ const columnas::Registro kRegistroUpdate{"FACTURA", "update (POS invoice)", kUpd
 const columnas::Registro kRegistroValidado{"FACTURA", "update (POS validado)", kFlagValidado};
 const columnas::Registro kRegistroContado{"FACTURA", "update (POS contado)", kContado};
 const columnas::Registro kRegistroCambio{"FACTURA", "update (POS cambio)", kCambioObs};
-// The payment split's rows, written by the point-of-sale documents' shared
-// machinery.
-constexpr const char* kColumnasFacturaFP[] = {
-    "SERIE_", "FACTURA_", "NUMERO", "FORMAPAGO_", "DESCFORMAPAGO", "CTACONTABLEFP", "IMPORTE"};
-const columnas::Registro kRegistroFacturaFP{"FACTURA_FP", "insert", kColumnasFacturaFP};
 
 constexpr const char* kSelect =
     "SELECT * FROM FACTURA WHERE FACTURA_ = :FACTURA_ AND SERIE_ = :SERIE_";
@@ -286,13 +141,8 @@ constexpr const char* kDuesCobrados[] = {
     "(((SELECT MAX(MC.NUMERO) FROM MOVIMIENTOCARTERA MC WHERE MC.VENCIMIENTO_=VT.VENCIMIENTO_)>1) "
     "OR V.REMESADO='S')"};
 
-void BindClave(db::Command& c, const F& f) {
-  c.ParamByName("FACTURA_").SetInteger(f.GetNumero());
-  c.ParamByName("SERIE_").SetInteger(Caja(f).GetSerie().GetSerie());
-}
-
 void BindClaveCaja(db::Command& c, const F& f) {
-  BindClave(c, f);
+  f.BindNumeroSerie(c);
   c.ParamByName("CAJA_").SetInteger(Caja(f).GetCaja());
 }
 
@@ -310,7 +160,7 @@ int EjecutarClave(db::Statement& sql, const char* texto, const F& f, bool conCaj
   if (conCaja)
     BindClaveCaja(sql, f);
   else
-    BindClave(sql, f);
+    f.BindNumeroSerie(sql);
   const int filas = sql.Execute();
   sql.Close();
   return filas;
@@ -320,7 +170,7 @@ int EjecutarClave(db::Statement& sql, const char* texto, const F& f, bool conCaj
 int32_t CajaGuardada(db::Statement& sql, const F& f) {
   db::Query query(*sql.GetDatabase(), *sql.GetTransaction());
   query.SetSQL(kSelectCaja);
-  BindClave(query, f);
+  f.BindNumeroSerie(query);
   int32_t caja = 0;
   if (query.OpenFirst() && !query.FieldByName("CAJA_").IsNull())
     caja = query.FieldByName("CAJA_").AsInteger();
@@ -356,38 +206,10 @@ void TFacturaTPV::EnlazarVencimiento(TVencimientoTPV& vencimiento) {
 
 bool TFacturaTPV::EscribeRapel(const TLineaVenta& linea) const { return linea.ConTicket; }
 
-void TFacturaTPV::LiberarTicketBai() {
-  ticketBai_ = nullptr;
-  ticketBaiPropio_.reset();
-}
-
-TLineaVenta* TFacturaTPV::GetLinea(int index) const {
-  return lineas_->at(static_cast<size_t>(index)).get();
-}
-
-int TFacturaTPV::GetNumLineas() const {
-  int n = 0;
-  for (const auto& linea : *lineas_)
-    if (linea) ++n;
-  return n;
-}
-
 // ---------------------------------------------------------------------------
 // Loading
 
-int TFacturaTPV::Select(db::Query& query) {
-  query.SetSQL(kSelect);
-  BindClave(query, *this);
-  query.Open();
-  int count = 0;
-  if (!query.IsEmpty()) {
-    count = query.RecordCount();
-    SetDatos(query);
-  }
-  query.Close();
-  LoadFormasPago(query);
-  return count;
-}
+int TFacturaTPV::Select(db::Query& query) { return SelectCabecera(query, kSelect); }
 
 void TFacturaTPV::SetDatos(db::Command& row) {
   db::Query segunda(*row.GetDatabase(), *row.GetTransaction());
@@ -403,20 +225,10 @@ void TFacturaTPV::SetDatos(db::Command& row) {
   LoadLineas(segunda);
   LoadVencimiento(segunda);
 
-  LiberarTicketBai();
-  ticketBaiPropio_ = TTicketBai::CargarDeDocumento(row, segunda, TICKETBAI_ID);
-  ticketBai_ = ticketBaiPropio_.get();
+  CargarTicketBai(row, segunda);
 }
 
-bool TFacturaTPV::ReloadCabecera(db::Query& query) {
-  query.SetSQL(kSelect);
-  BindClave(query, *this);
-  query.Open();
-  query.Last();
-  const bool uno = query.RecordCount() == 1;
-  query.Close();
-  return uno;
-}
+bool TFacturaTPV::ReloadCabecera(db::Query& query) { return CabeceraUnica(query, kSelect); }
 
 int TFacturaTPV::LoadLineas(db::Query& query) {
   return lineas_tpv::Cargar(*this, query, lineas_tpv::Tabla::FacturaTPV);
@@ -431,27 +243,12 @@ int TFacturaTPV::Insert(db::Statement& sql) {
   static const std::string texto = columnas::TextoInsert("FACTURA", kInsert);
   const int filas = Ejecutar(sql, texto, *this, kInsert);
   SaveLineas(sql);
-  // The customer object may have been loaded long before the sale closed:
-  // its stored balance is read again, so that the due adds to what another
-  // document wrote meanwhile instead of overwriting it.
-  RecargarSaldoCliente(sql);
-  InsertVencimiento(sql);
-  InsertFormasPago(sql);
-  SetNuevo(false);
-  SetModificado(false);
-  Notificar(OnCambio);
+  InsertCobro(sql);
   return filas;
 }
 
 int TFacturaTPV::SaveLineas(db::Statement& sql) {
-  SetContadorLineas(0);
-  for (size_t i = 0; i < lineas_->size(); ++i) {
-    TLineaVenta* linea = (*lineas_)[i].get();
-    if (!linea) continue;
-    linea->Owner = this;
-    linea->SetNumLin(static_cast<int32_t>(i));
-    linea->Save(sql, "LINEAFACTURA");
-  }
+  GuardarLineas(sql, "LINEAFACTURA");
   return static_cast<int>(lineas_->size());
 }
 
@@ -470,24 +267,11 @@ int TFacturaTPV::Update(db::Statement& sql) {
   // amount on account twice.
   TCaja& caja = Caja(*this);
   if (cajaGuardada != 0 && cajaGuardada != caja.GetCaja()) {
-    struct Restaurar {
-      TCaja& caja;
-      int32_t codigo;
-      ~Restaurar() { caja.SetCaja(codigo); }
-    } restaurar{caja, caja.GetCaja()};
+    const CajaRestaurada restaurar(caja);
     caja.SetCaja(cajaGuardada);
     DeleteVencimientos(sql);
   }
-  DeleteVencimientos(sql);
-  if (CUENTA != 0) {
-    {
-      db::Query query(*sql.GetDatabase(), *sql.GetTransaction());
-      BuildVencimiento(query, CUENTA);
-      // The due reads the customer's current balance.
-      GetCliente().Select(query);
-    }
-    InsertVencimiento(sql);
-  }
+  RehacerVencimiento(sql);
   return filas;
 }
 
@@ -497,7 +281,7 @@ int TFacturaTPV::Delete(db::Statement& sql) {
     db::Query query(*sql.GetDatabase(), *sql.GetTransaction());
     query.ClearSQL();
     for (const char* linea : kDuesCobrados) query.AddSQL(linea);
-    BindClave(query, *this);
+    BindNumeroSerie(query);
     query.Open();
     cobrados = !query.IsEmpty();
     query.Close();
@@ -554,12 +338,7 @@ int TFacturaTPV::UpdateCambioObservaciones(db::Statement& sql) {
 // Numbers
 
 Variant TFacturaTPV::GetPrimerNumeroLibre(db::Query& query) {
-  const int32_t serie = Caja(*this).GetSerie().GetSerie();
-  const TNumerosUsados usados{
-      kNumerosUsados, "", [serie](db::Command& c) { c.ParamByName("serie_").SetInteger(serie); }};
-  const int32_t numero = TNumeracion::PrimerNumeroLibre(query, usados, 1);
-  SetNumero(numero);
-  return Variant(static_cast<int64_t>(numero));
+  return PrimerNumeroLibre(query, kNumerosUsados);
 }
 
 // ---------------------------------------------------------------------------
@@ -580,17 +359,7 @@ void TFacturaTPV::CalculateTotales(db::Query&) {
   }
 
   if (DocumentosAgrupados.empty()) {
-    const double d = GetCliente().GetDatos().DTO;
-    if (d == 0) {
-      PORDTO = 0;
-      IMPORTEDTO = 0;
-    } else {
-      PORDTO = d;
-      IMPORTEDTO = BASE * d / 100;
-      BASE = BASE - BASE * d / 100;
-      CUANTIAIVA = CUANTIAIVA - CUANTIAIVA * d / 100;
-      CUANTIARECARGO = CUANTIARECARGO - CUANTIARECARGO * d / 100;
-    }
+    AplicarDtoCliente();
   } else {
     PORDTO = 0;
     IMPORTEDTO = 0;

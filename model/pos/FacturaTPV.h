@@ -68,10 +68,6 @@ public:
   // ---- non-virtual members
   // Every line numbered from 0 and written into LINEAFACTURA; the entries.
   int SaveLineas(db::Statement& sql);
-  // The line at the position; raises outside the list.
-  TLineaVenta* GetLinea(int index) const;
-  // The lines the list holds (empty entries not counted).
-  int GetNumLineas() const;
 
   // ---- setters of the invoice's own fields: each stores and nothing else
   void SetNumComanda(int32_t value) { NUMCOMANDA = value; }
@@ -101,9 +97,4 @@ protected:
   // The rebate marks go to the line of the ticket an invoice line was made
   // from; a line without one has no stored line to mark.
   bool EscribeRapel(const TLineaVenta& linea) const override;
-
-private:
-  void LiberarTicketBai();
-
-  std::unique_ptr<TTicketBai> ticketBaiPropio_;
 };

@@ -1,5 +1,6 @@
 #include "model/pos/Ticket.h"
 
+#include <array>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -20,13 +21,13 @@
 #include "model/articles/Propiedad.h"
 #include "model/articles/SubFamilia.h"
 #include "model/core/Columnas.h"
-#include "model/core/Numeracion.h"
 #include "model/core/Serie.h"
 #include "model/invoices/LineaVenta.h"
 #include "model/parties/Cliente.h"
 #include "model/parties/Proveedor.h"
 #include "model/parties/Vendedor.h"
 #include "model/pos/Caja.h"
+#include "model/pos/ColumnasTPV.h"
 #include "model/pos/LineasTPV.h"
 #include "model/pos/Localizador.h"
 #include "model/pos/MenuTPV.h"
@@ -52,175 +53,21 @@ using columnas::Tipo;
 using C = columnas::Campos<TTicket>;
 
 TCaja& Caja(TTicket& t) { return t.GetTurno().GetCaja(); }
-const TCaja& Caja(const TTicket& t) { return t.GetTurno().GetCaja(); }
 
-bool EnBlanco(const std::string& texto) { return Trim(texto).empty(); }
-Variant Entero(int64_t v) { return Variant(v); }
-Variant Flag(bool v) { return Variant(static_cast<int64_t>(v ? 1 : 0)); }
-
-// The TICKET row. The NULL rules are the ticket's: the locator's three
-// columns go NULL together when there is no locator, the terminal id and the
-// GUID when blank, the loyalty card's two columns when there is no card.
-constexpr columnas::Columna<TTicket> kCabecera[] = {
-    C::Propia(
-        "TICKET_", Tipo::Entero, [](const TTicket& o) { return Entero(o.GetNumero()); },
-        [](TTicket& o, const Variant& v) { o.SetNumero(v.AsInteger()); }),
-    C::Propia(
-        "CAJA_", Tipo::Entero, [](const TTicket& o) { return Entero(Caja(o).GetCaja()); },
-        [](TTicket& o, const Variant& v) { Caja(o).SetCaja(v.AsInteger()); }),
-    C::Propia(
-        "TURNO", Tipo::Entero, [](const TTicket& o) { return Entero(o.GetTurno().TURNO); },
-        [](TTicket& o, const Variant& v) { o.GetTurno().TURNO = v.AsInteger(); }),
-    C::Propia(
-        "VENDEDOR_", Tipo::Texto,
-        [](const TTicket& o) { return Variant(o.GetVendedor().Vendedor); },
-        [](TTicket& o, const Variant& v) { o.GetVendedor().Vendedor = v.AsString(); },
-        Regla::Normal, 10),
-    C::Propia(
-        "NOMVENDEDOR", Tipo::Texto,
-        [](const TTicket& o) { return Variant(o.GetVendedor().GetNombre()); },
-        [](TTicket& o, const Variant& v) { o.GetVendedor().SetNombre(v.AsString()); },
-        Regla::Normal, 60),
-    C::Propia(
-        "ALMACEN_", Tipo::Texto,
-        [](const TTicket& o) { return Variant(Caja(o).GetAlmacen().GetAlmacen()); },
-        [](TTicket& o, const Variant& v) { Caja(o).GetAlmacen().SetAlmacen(v.AsString()); },
-        Regla::Normal, 3),
-    C::Propia(
-        "SERIE_", Tipo::Entero,
-        [](const TTicket& o) { return Entero(Caja(o).GetSerie().GetSerie()); },
-        [](TTicket& o, const Variant& v) { Caja(o).GetSerie().SetSerie(v.AsInteger()); }),
-    C::Propia(
-        "FECHA_APERTURA", Tipo::Fecha,
-        [](const TTicket& o) { return Variant(o.GetTurno().FECHA_APERTURA); },
-        [](TTicket& o, const Variant& v) { o.GetTurno().FECHA_APERTURA = v.AsDateTime(); }),
-    C::Propia(
-        "CLIENTE_", Tipo::Entero,
-        [](const TTicket& o) { return Entero(o.GetCliente().GetCliente()); },
-        [](TTicket& o, const Variant& v) { o.GetCliente().SetCliente(v.AsInteger()); }),
-    C::Propia(
-        "LOCALIZADOR", Tipo::Texto,
-        [](const TTicket& o) { return Variant(o.GetLocalizador().GetLocalizador()); },
-        [](TTicket& o, const Variant& v) { o.GetLocalizador().SetLocalizador(v.AsString()); },
-        Regla::NuloSiVacio, 3),
-    C::Propia(
-        "TIPOLOCALIZADOR", Tipo::Texto,
-        [](const TTicket& o) {
-          const TLocalizador& l = o.GetLocalizador();
-          return l.GetLocalizador().empty() ? Variant() : Variant(l.GetTipo());
-        },
-        [](TTicket& o, const Variant& v) { o.GetLocalizador().SetTipo(v.AsString()); },
-        Regla::NuloSiVacio, 10),
-    C::Propia(
-        "NCOMENSALES", Tipo::Entero,
-        [](const TTicket& o) {
-          const TLocalizador& l = o.GetLocalizador();
-          return l.GetLocalizador().empty() ? Variant() : Entero(l.GetNComensales());
-        },
-        [](TTicket& o, const Variant& v) { o.GetLocalizador().SetNComensales(v.AsInteger()); },
-        Regla::NuloSiVacio),
+// The TICKET row: the columns it shares with the point-of-sale invoice's
+// row and the ticket's own.
+constexpr std::array<columnas::Columna<TTicket>, 5> kPropias = {{
     C::Fecha<&TTicket::FECHAAPERTURA>("FECHAAPERTURA"),
-    C::Fecha<&TTicket::FECHACIERRE>("FECHACIERRE"),
-    C::Propia(
-        "NUMLINEAS", Tipo::Entero, [](const TTicket& o) { return Entero(o.GetNumLineas()); },
-        [](TTicket&, const Variant&) {})
-        .SinCarga(),
-    // The name the ticket was made out to, which the load puts back over the
-    // customer's current one.
-    C::Propia(
-        "NOMCLI", Tipo::Texto, [](const TTicket& o) { return Variant(o.GetCliente().GetNombre()); },
-        [](TTicket& o, const Variant& v) {
-          o.GetCliente().SetNombre(v.AsString());
-          o.NOMCLI = v.AsString();
-        },
-        Regla::Normal, 80),
-    C::Propia(
-        "PORDTO", Tipo::Doble, [](const TTicket& o) { return Variant(o.PORDTO); },
-        [](TTicket& o, const Variant& v) {
-          o.PORDTO = v.AsDouble();
-          o.GetCliente().SetDto(o.PORDTO);
-        }),
-    C::De<&TTicket::IMPORTEDTO>("IMPORTEDTO"),
-    C::De<&TTicket::PORCOMI_VENDEDOR>("PORCOMI_VENDEDOR"),
-    C::De<&TTicket::BASE>("BASE"),
-    C::De<&TTicket::CUANTIAIVA>("CUANTIAIVA"),
-    C::De<&TTicket::CUANTIARECARGO>("CUANTIARECARGO"),
-    C::Propia(
-        "IMPORTETOTAL", Tipo::Doble, [](const TTicket& o) { return Variant(o.GetTotal()); },
-        [](TTicket& o, const Variant& v) { o.SetTotal(v.AsDouble()); }),
-    C::De<&TTicket::CONTADO>("CONTADO"),
-    C::De<&TTicket::CUENTA>("CUENTA"),
-    C::De<&TTicket::TARJETA>("TARJETA"),
-    C::De<&TTicket::VALE>("VALE"),
-    // Written for the reports; the load rebuilds the split from TICKET_FP.
-    C::Propia(
-        "OTRASFP", Tipo::Doble,
-        [](const TTicket& o) {
-          return Variant(o.GetImportesFP() ? o.GetImportesFP()->GetTotal() : 0.0);
-        },
-        [](TTicket&, const Variant&) {})
-        .SinCarga(),
     C::Propia(
         "MARFELO", Tipo::Doble,
         [](const TTicket& o) { return Variant(static_cast<double>(o.MARFELO)); },
         [](TTicket& o, const Variant& v) { o.MARFELO = static_cast<float>(v.AsDouble()); }),
     C::De<&TTicket::HABITACION_MARFELO>("HABITACION_MARFELO", 20),
-    C::De<&TTicket::BASE1>("BASE1"),
-    C::De<&TTicket::BASE2>("BASE2"),
-    C::De<&TTicket::BASE3>("BASE3"),
-    C::De<&TTicket::BASEEXENTA>("BASEEXENTA"),
-    C::De<&TTicket::IMPORTEIVA1>("IMPORTEIVA1"),
-    C::De<&TTicket::IMPORTEIVA2>("IMPORTEIVA2"),
-    C::De<&TTicket::IMPORTEIVA3>("IMPORTEIVA3"),
-    C::De<&TTicket::RECARGO1>("RECARGO1"),
-    C::De<&TTicket::RECARGO2>("RECARGO2"),
-    C::De<&TTicket::RECARGO3>("RECARGO3"),
-    C::De<&TTicket::CAMBIO>("CAMBIO"),
     C::De<&TTicket::IMPRESO>("IMPRESO", Regla::SiNo),
-    C::Propia(
-        "VALIDADO", Tipo::Logico, [](const TTicket& o) { return Flag(o.GetValidado()); },
-        [](TTicket& o, const Variant& v) { o.SetValidado(v.AsInt64() != 0); }, Regla::SiNo),
-    C::De<&TTicket::BONIFICACION>("BONIFICACION"),
-    C::De<&TTicket::APAGAR>("APAGAR"),
-    C::Propia(
-        "SINCRONIZADO", Tipo::Logico, [](const TTicket& o) { return Flag(o.GetSincronizado()); },
-        [](TTicket& o, const Variant& v) { o.SetSincronizado(v.AsInt64() != 0); }, Regla::SiNo),
     C::De<&TTicket::OBSERVACIONES>("OBSERVACIONES", 255),
-    C::De<&TTicket::NUMCOMANDA>("NUMCOMANDA").Opcional(),
-    C::De<&TTicket::REFERENCIA>("REFERENCIA", 40).Opcional(),
-    C::Propia(
-        "ID_TERMINAL", Tipo::Texto,
-        [](const TTicket& o) {
-          return EnBlanco(o.GetIdTerminal()) ? Variant() : Variant(o.GetIdTerminal());
-        },
-        [](TTicket& o, const Variant& v) { o.SetIdTerminal(v.AsString()); }, Regla::NuloSiVacio, 40)
-        .Opcional(),
-    C::Fecha<&TTicket::HORAIMPCUENTA>("HORAIMPCUENTA", Regla::NuloSinDia).Opcional(),
-    C::Propia(
-        "ID", Tipo::Texto,
-        [](const TTicket& o) { return EnBlanco(o.ID) ? Variant() : Variant(o.ID); },
-        [](TTicket& o, const Variant& v) { o.ID = v.AsString(); }, Regla::NuloSiVacio, 38)
-        .Opcional(),
-    C::Propia(
-        "TFIDE_NUMERO_", Tipo::Texto,
-        [](const TTicket& o) {
-          return EnBlanco(o.GetTfideNumero()) ? Variant() : Variant(o.GetTfideNumero());
-        },
-        [](TTicket& o, const Variant& v) { o.SetTfideNumero(v.AsString()); }, Regla::NuloSiVacio,
-        30)
-        .Opcional(),
-    C::Propia(
-        "TFIDE_MOV_PUNTOS", Tipo::Entero,
-        [](const TTicket& o) {
-          return EnBlanco(o.GetTfideNumero()) ? Variant() : Entero(o.GetTfideMovPuntos());
-        },
-        [](TTicket& o, const Variant& v) { o.SetTfideMovPuntos(v.AsInteger()); },
-        Regla::NuloSiVacio)
-        .Opcional(),
-    C::De<&TTicket::TPVPC_CECABANK>("TPVPC_CECABANK", 1000).Opcional(),
-    // Read through the TicketBAI record's own loader.
-    C::De<&TTicket::TICKETBAI_ID>("TICKETBAI_ID").Opcional().SinCarga(),
-};
+}};
+constexpr auto kCabecera = columnas::Juntar(
+    columnas_tpv::Comunes<TTicket>(TDocumentoTPV::kTablasTicket.columnaDocumento), kPropias);
 
 constexpr const char* kInsert[] = {"TICKET_",
                                    "CAJA_",
@@ -406,11 +253,6 @@ constexpr const char* kNumerosUsados =
 constexpr const char* kUltimoNumero =
     "SELECT MAX(ticket_) as LASTTICKET FROM ticket WHERE serie_=:serie_ AND caja_=:caja_";
 
-void BindClave(db::Command& c, const TTicket& t) {
-  c.ParamByName("TICKET_").SetInteger(t.GetNumero());
-  c.ParamByName("SERIE_").SetInteger(Caja(t).GetSerie().GetSerie());
-}
-
 int Ejecutar(db::Statement& sql, const std::string& texto, const TTicket& t,
              std::span<const char* const> nombres) {
   sql.SetSQL(texto);
@@ -434,38 +276,12 @@ TTicket::~TTicket() {
 
 void TTicket::EnlazarVencimiento(TVencimientoTPV& vencimiento) { vencimiento.SetTicket(this); }
 
-void TTicket::LiberarTicketBai() {
-  ticketBai_ = nullptr;
-  ticketBaiPropio_.reset();
-}
-
-TLineaVenta* TTicket::GetLinea(int index) const {
-  return lineas_->at(static_cast<size_t>(index)).get();
-}
-
-int TTicket::GetNumLineas() const {
-  int n = 0;
-  for (const auto& linea : *lineas_)
-    if (linea) ++n;
-  return n;
-}
-
 // ---------------------------------------------------------------------------
 // Loading
 
 int TTicket::Select(db::Query& query) {
   ClearLineas();
-  query.SetSQL(kSelect);
-  BindClave(query, *this);
-  query.Open();
-  int count = 0;
-  if (!query.IsEmpty()) {
-    count = query.RecordCount();
-    SetDatos(query);
-  }
-  query.Close();
-  LoadFormasPago(query);
-  return count;
+  return SelectCabecera(query, kSelect);
 }
 
 void TTicket::SetDatos(db::Command& row) {
@@ -481,20 +297,10 @@ void TTicket::SetDatos(db::Command& row) {
   LoadLineas(segunda);
   LoadVencimiento(segunda);
 
-  LiberarTicketBai();
-  ticketBaiPropio_ = TTicketBai::CargarDeDocumento(row, segunda, TICKETBAI_ID);
-  ticketBai_ = ticketBaiPropio_.get();
+  CargarTicketBai(row, segunda);
 }
 
-bool TTicket::ReloadCabecera(db::Query& query) {
-  query.SetSQL(kSelect);
-  BindClave(query, *this);
-  query.Open();
-  query.Last();
-  const bool uno = query.RecordCount() == 1;
-  query.Close();
-  return uno;
-}
+bool TTicket::ReloadCabecera(db::Query& query) { return CabeceraUnica(query, kSelect); }
 
 int TTicket::LoadLineas(db::Query& query) { return CargarLineas(query, TablaLineas::Ticket); }
 
@@ -522,15 +328,7 @@ int TTicket::InsertTicket(db::Statement& sql, bool borrarAparcado) {
     Adjunto->Insert(sql);
   }
   SaveLineas(sql);
-  // The customer object may have been loaded long before the sale closed:
-  // its stored balance is read again, so that the due adds to what another
-  // document wrote meanwhile instead of overwriting it.
-  RecargarSaldoCliente(sql);
-  InsertVencimiento(sql);
-  InsertFormasPago(sql);
-  SetNuevo(false);
-  SetModificado(false);
-  Notificar(OnCambio);
+  InsertCobro(sql);
   return filas;
 }
 
@@ -550,16 +348,7 @@ int TTicket::Update(db::Statement& sql) {
   SaveLineas(sql);
   DeleteFormasPago(sql);
   InsertFormasPago(sql);
-  DeleteVencimientos(sql);
-  if (CUENTA != 0) {
-    {
-      db::Query query(*sql.GetDatabase(), *sql.GetTransaction());
-      BuildVencimiento(query, CUENTA);
-      // The due reads the customer's current balance.
-      GetCliente().Select(query);
-    }
-    InsertVencimiento(sql);
-  }
+  RehacerVencimiento(sql);
   return filas;
 }
 
@@ -570,7 +359,7 @@ int TTicket::Delete(db::Statement& sql) {
   // the next ticket, which would otherwise load these.
   DeleteFormasPago(sql);
   sql.SetSQL(kDelete);
-  BindClave(sql, *this);
+  BindNumeroSerie(sql);
   const int filas = sql.Execute();
   sql.Close();
   if (Adjunto) {
@@ -584,15 +373,11 @@ int TTicket::Delete(db::Statement& sql) {
 void TTicket::SaveLineas(db::Statement& sql) {
   TCaja& caja = Caja(*this);
   // The lines of a ticket closed at another till keep that till's key.
-  struct Restaurar {
-    TCaja& caja;
-    int32_t codigo;
-    ~Restaurar() { caja.SetCaja(codigo); }
-  } restaurar{caja, caja.GetCaja()};
+  const CajaRestaurada restaurar(caja);
   if (TICKET_DEF > 0) {
     db::Query query(*sql.GetDatabase(), *sql.GetTransaction());
     query.SetSQL(kSelectCaja);
-    BindClave(query, *this);
+    BindNumeroSerie(query);
     query.Open();
     if (!query.IsEmpty()) {
       const int32_t guardada = query.FieldByName("CAJA_").AsInteger();
@@ -600,19 +385,12 @@ void TTicket::SaveLineas(db::Statement& sql) {
     }
     query.Close();
   }
-  SetContadorLineas(0);
-  for (size_t i = 0; i < lineas_->size(); ++i) {
-    TLineaVenta* linea = (*lineas_)[i].get();
-    if (!linea) continue;
-    linea->Owner = this;
-    linea->SetNumLin(static_cast<int32_t>(i));
-    linea->Save(sql, "LINEAVENTA");
-  }
+  GuardarLineas(sql, "LINEAVENTA");
 }
 
 int TTicket::DeleteLineas(db::Statement& sql) {
   sql.SetSQL(kDeleteLineas);
-  BindClave(sql, *this);
+  BindNumeroSerie(sql);
   const int filas = sql.Execute();
   sql.Close();
   return filas;
@@ -651,12 +429,7 @@ int TTicket::UpdateCambioObservaciones(db::Statement& sql) {
 // Numbers
 
 Variant TTicket::GetPrimerNumeroLibre(db::Query& query) {
-  const int32_t serie = Caja(*this).GetSerie().GetSerie();
-  const TNumerosUsados usados{
-      kNumerosUsados, "", [serie](db::Command& c) { c.ParamByName("serie_").SetInteger(serie); }};
-  const int32_t numero = TNumeracion::PrimerNumeroLibre(query, usados, 1);
-  SetNumero(numero);
-  return Variant(static_cast<int64_t>(numero));
+  return PrimerNumeroLibre(query, kNumerosUsados);
 }
 
 int TTicket::GetUltimoNumero(db::Query& query) {
@@ -674,17 +447,7 @@ int TTicket::GetUltimoNumero(db::Query& query) {
 // Totals
 
 void TTicket::AplicarDtoYRedondear() {
-  const double d = GetCliente().GetDatos().DTO;
-  if (d == 0) {
-    PORDTO = 0;
-    IMPORTEDTO = 0;
-  } else {
-    PORDTO = d;
-    IMPORTEDTO = BASE * d / 100;
-    BASE = BASE - BASE * d / 100;
-    CUANTIAIVA = CUANTIAIVA - CUANTIAIVA * d / 100;
-    CUANTIARECARGO = CUANTIARECARGO - CUANTIARECARGO * d / 100;
-  }
+  AplicarDtoCliente();
   SetTotal(RoundDecimales(BASE + CUANTIAIVA + CUANTIARECARGO, 2));
   CUANTIAIVA = RoundDecimales(CUANTIAIVA, 2);
   CUANTIARECARGO = RoundDecimales(CUANTIARECARGO, 2);

@@ -105,10 +105,6 @@ public:
   int DeleteLineasReservado(db::Statement& sql);
   int LoadLineasReservado(db::Query& query);
   void SetDatosReservado(db::Command& row);
-  // The line at the position; raises outside the list.
-  TLineaVenta* GetLinea(int index) const;
-  // The lines the list holds (empty entries not counted).
-  int GetNumLineas() const;
 
   // The promotion engine (in memory only). ClearOfertas takes off what a
   // previous run applied and answers the lines reset; ApplyOfertas applies
@@ -197,7 +193,4 @@ private:
   // Steps 4 and 5 of the totals: the customer's discount, the roundings and
   // the base as the total less its taxes.
   void AplicarDtoYRedondear();
-  void LiberarTicketBai();
-
-  std::unique_ptr<TTicketBai> ticketBaiPropio_;
 };
