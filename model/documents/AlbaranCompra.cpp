@@ -17,6 +17,7 @@
 #include "model/core/Numeracion.h"
 #include "model/core/ObjetoGestion.h"
 #include "model/core/Serie.h"
+#include "model/documents/ComunDocumentos.h"
 #include "model/invoices/FacturaEntradaAlmacen.h"
 #include "model/invoices/LineaAlmacen.h"
 #include "model/parties/Proveedor.h"
@@ -309,27 +310,7 @@ void Aviso(const std::string& texto, ui::MsgIcon icono = ui::MsgIcon::None) {
 }
 
 // Readers of a row's columns where NULL is the type's empty value.
-struct Fila {
-  db::Command& row;
-  db::Field& Campo(std::string_view nombre) const { return row.FieldByName(nombre); }
-  std::string Texto(std::string_view nombre) const {
-    db::Field& f = Campo(nombre);
-    return f.IsNull() ? std::string() : f.AsString();
-  }
-  double Real(std::string_view nombre) const {
-    db::Field& f = Campo(nombre);
-    return f.IsNull() ? 0.0 : f.AsDouble();
-  }
-  int32_t Entero(std::string_view nombre) const {
-    db::Field& f = Campo(nombre);
-    return f.IsNull() ? 0 : f.AsInteger();
-  }
-  TDateTime Fecha(std::string_view nombre) const {
-    db::Field& f = Campo(nombre);
-    return f.IsNull() ? 0 : f.AsDateTime();
-  }
-  bool Si(std::string_view nombre) const { return Texto(nombre) == "S"; }
-};
+using Fila = documentos::FilaDocumento;
 
 }  // namespace
 

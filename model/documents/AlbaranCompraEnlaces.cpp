@@ -16,6 +16,7 @@
 #include "model/core/ObjetoGestion.h"
 #include "model/core/Serie.h"
 #include "model/documents/AlbaranCompra.h"
+#include "model/documents/ComunDocumentos.h"
 #include "model/documents/DocumentosCompra.h"
 #include "model/invoices/LineaAlmacen.h"
 #include "model/parties/PosibleProveedor.h"
@@ -158,15 +159,7 @@ int TAlbaranCompra::TraspasarPosibleProveedor(TAlbaranCompra* origen, db::Query&
 
   DesglosarLineas();
 
-  for (TLineaAlmacen& linea : GetLineas()) {
-    TLineaAlmacen* socio = linea.LineaEnlace;
-    if (socio == nullptr) continue;
-    linea.InsertReferencia(sql, &linea, socio);
-    linea.InsertReferencia(sql, socio, &linea);
-    linea.LineaEnlace = nullptr;
-    // The source's line must not keep pointing at a line it does not own.
-    if (socio->LineaEnlace == &linea) socio->LineaEnlace = nullptr;
-  }
+  documentos::InsertarEnlaces(GetLineas(), sql);
   return 1;
 }
 
