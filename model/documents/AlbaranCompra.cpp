@@ -279,13 +279,7 @@ double FactorCompra(double factor) { return factor != 0 ? factor : 1; }
 
 const char* SiNo(bool valor) { return valor ? "S" : "N"; }
 
-std::string Recortado(const std::string& texto) {
-  size_t inicio = 0;
-  size_t fin = texto.size();
-  while (inicio < fin && static_cast<unsigned char>(texto[inicio]) <= ' ') ++inicio;
-  while (fin > inicio && static_cast<unsigned char>(texto[fin - 1]) <= ' ') --fin;
-  return texto.substr(inicio, fin - inicio);
-}
+using documentos::Recortado;
 
 // The kind's name in the save's messages; other kinds show nothing.
 const char* NombreTipo(int tipo) {
@@ -301,13 +295,7 @@ const char* NombreTipo(int tipo) {
   }
 }
 
-void Aviso(const std::string& texto, ui::MsgIcon icono = ui::MsgIcon::None) {
-  ui::MessageRequest aviso;
-  aviso.caption = ui::TituloAplicacion();
-  aviso.text = texto;
-  aviso.icon = icono;
-  MostrarAviso(aviso);
-}
+using documentos::Aviso;
 
 // Readers of a row's columns where NULL is the type's empty value.
 using Fila = documentos::FilaDocumento;

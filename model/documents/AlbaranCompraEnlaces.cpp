@@ -32,21 +32,8 @@
 
 namespace {
 
-void Aviso(const std::string& texto, ui::MsgIcon icono = ui::MsgIcon::None) {
-  ui::MessageRequest aviso;
-  aviso.caption = ui::TituloAplicacion();
-  aviso.text = texto;
-  aviso.icon = icono;
-  MostrarAviso(aviso);
-}
-
-std::string Recortado(const std::string& texto) {
-  size_t inicio = 0;
-  size_t fin = texto.size();
-  while (inicio < fin && static_cast<unsigned char>(texto[inicio]) <= ' ') ++inicio;
-  while (fin > inicio && static_cast<unsigned char>(texto[fin - 1]) <= ' ') --fin;
-  return texto.substr(inicio, fin - inicio);
-}
+using documentos::Aviso;
+using documentos::Recortado;
 
 constexpr const char* kPideCodigo =
     "El código del posible proveedor ya existe en la tabla proveedores. Introduzca un código "

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "model/core/DesvioAvisos.h"
 #include "model/core/ObjetoGestion.h"
 #include "model/invoices/LineaAlmacen.h"
 #include "platform/core/Exception.h"
@@ -18,6 +19,25 @@ namespace {
 constexpr const char* kErrorAnticipo = "El anticipo no puede superar el total del documento";
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// Texts
+
+void Aviso(const std::string& texto, ui::MsgIcon icono) {
+  ui::MessageRequest aviso;
+  aviso.caption = ui::TituloAplicacion();
+  aviso.text = texto;
+  aviso.icon = icono;
+  MostrarAviso(aviso);
+}
+
+std::string Recortado(const std::string& texto) {
+  size_t inicio = 0;
+  size_t fin = texto.size();
+  while (inicio < fin && static_cast<unsigned char>(texto[inicio]) <= ' ') ++inicio;
+  while (fin > inicio && static_cast<unsigned char>(texto[fin - 1]) <= ' ') --fin;
+  return texto.substr(inicio, fin - inicio);
+}
 
 // ---------------------------------------------------------------------------
 // Reading and writing columns

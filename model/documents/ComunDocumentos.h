@@ -1,14 +1,15 @@
 #pragma once
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "model/core/ListaPropia.h"
+#include "model/invoices/LineaAlmacen.h"
 #include "platform/core/DateTime.h"
 #include "platform/db/Command.h"
-
-class TLineaAlmacen;
+#include "platform/ui/DialogService.h"
 
 namespace db {
 class Param;
@@ -35,6 +36,12 @@ struct FilaDocumento {
   bool Si(std::string_view nombre) const { return Texto(nombre) == "S"; }
 };
 
+// A message box with the application's title, through the documents' own
+// channel for notices (MostrarAviso), so that a caller can divert them.
+void Aviso(const std::string& texto, ui::MsgIcon icono = ui::MsgIcon::None);
+// The text without its leading and trailing blanks and control characters.
+std::string Recortado(const std::string& texto);
+
 // A date-time whose whole part is 0 is no date.
 bool EsFecha(TDateTime valor);
 // The date, or NULL when it is no date.
@@ -44,6 +51,25 @@ void FechaONulo(db::Param& param, TDateTime valor);
 // the pair: the partner's line must not keep pointing at a line it does not
 // own.
 void InsertarEnlaces(TListaPropia<TLineaAlmacen>& lineas, db::Statement& sql);
+// Adds `cantidad` of one source line to the order as a line of its own,
+// linked both ways to the source line, which records it as ordered (in
+// memory and in its stored row); then writes the link rows. Pedido is the
+// order's class, of either side.
+template <class Pedido>
+void PedirLinea(Pedido& pedido, TLineaAlmacen& linea, db::Statement& sql, double cantidad) {
+  auto nueva = std::make_unique<TLineaAlmacen>();
+  nueva->Assign(linea);
+  TLineaAlmacen& anadida = pedido.AddLinea(std::move(nueva));
+  anadida.SetNumLin(pedido.GetLineas().Count() - 1);
+  anadida.LineaEnlace = &linea;
+  linea.LineaEnlace = &anadida;
+  anadida.SetCantidad(cantidad);
+  anadida.SetCantPedida(cantidad);
+  linea.SetCantPedida(linea.GetCantPedida() + cantidad);
+  pedido.CalculateDescuentosLinea(anadida);
+  linea.AddCantPedida(sql, cantidad);
+  InsertarEnlaces(pedido.GetLineas(), sql);
+}
 // Deletes the link rows from and to the document's lines in each of the two
 // link tables, in the order given; the rows of the second deletion. `es` is
 // the side of the document: "E" or "S".

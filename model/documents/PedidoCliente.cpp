@@ -280,18 +280,7 @@ int TPedidoCliente::TraspasarPosibleCliente(TLineaAlmacen* linea, db::Query& que
   }
   if (resultado != 1) return 0;
 
-  auto nueva = std::make_unique<TLineaAlmacen>();
-  nueva->Assign(*linea);
-  TLineaAlmacen& anadida = AddLinea(std::move(nueva));
-  anadida.SetNumLin(GetLineas().Count() - 1);
-  anadida.LineaEnlace = linea;
-  linea->LineaEnlace = &anadida;
-  anadida.SetCantidad(cantidad);
-  anadida.SetCantPedida(cantidad);
-  linea->SetCantPedida(linea->GetCantPedida() + cantidad);
-  CalculateDescuentosLinea(anadida);
-  linea->AddCantPedida(sql, cantidad);
-  InsertarEnlaces(sql);
+  documentos::PedirLinea(*this, *linea, sql, cantidad);
   return resultado;
 }
 

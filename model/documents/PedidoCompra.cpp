@@ -277,18 +277,7 @@ int TPedidoCompra::AddLineaPropuesta(TLineaAlmacen* linea, db::Query& query, dou
     return 0;
   }
 
-  auto nueva = std::make_unique<TLineaAlmacen>();
-  nueva->Assign(*linea);
-  TLineaAlmacen& anadida = AddLinea(std::move(nueva));
-  anadida.SetNumLin(GetLineas().Count() - 1);
-  anadida.LineaEnlace = linea;
-  linea->LineaEnlace = &anadida;
-  anadida.SetCantidad(cantidad);
-  anadida.SetCantPedida(cantidad);
-  linea->SetCantPedida(linea->GetCantPedida() + cantidad);
-  CalculateDescuentosLinea(anadida);
-  linea->AddCantPedida(sql, cantidad);
-  InsertarEnlaces(sql);
+  documentos::PedirLinea(*this, *linea, sql, cantidad);
   return 1;
 }
 
