@@ -18,9 +18,9 @@ class Statement;
 }  // namespace db
 
 // What the warehouse documents of both sides (notes, orders, quotes and
-// purchase proposals) read and write alike, whatever their table: a header
-// row read by column name, the link rows between their lines, the advance of
-// an order and what is still pending of it.
+// purchase proposals) do alike, whatever their table: a header row read by
+// column name, a notice box, the link rows between their lines, the advance
+// of an order and what is still pending of it.
 
 namespace documentos {
 
@@ -36,8 +36,9 @@ struct FilaDocumento {
   bool Si(std::string_view nombre) const { return Texto(nombre) == "S"; }
 };
 
-// A message box with the application's title, through the documents' own
-// channel for notices (MostrarAviso), so that a caller can divert them.
+// A box with the application's title, shown through MostrarAviso: a partner
+// run that routes the business objects' boxes to its incidence list gets
+// these too.
 void Aviso(const std::string& texto, ui::MsgIcon icono = ui::MsgIcon::None);
 // The text without its leading and trailing blanks and control characters.
 std::string Recortado(const std::string& texto);
@@ -70,6 +71,7 @@ void PedirLinea(Pedido& pedido, TLineaAlmacen& linea, db::Statement& sql, double
   linea.AddCantPedida(sql, cantidad);
   InsertarEnlaces(pedido.GetLineas(), sql);
 }
+
 // Deletes the link rows from and to the document's lines in each of the two
 // link tables, in the order given; the rows of the second deletion. `es` is
 // the side of the document: "E" or "S".
