@@ -1,6 +1,7 @@
 #include "model/core/FacturaDirectaSalida.h"
 
 #include "model/articles/Almacen.h"
+#include "model/core/FacturaDirectaPasos.h"
 #include "model/core/Numeracion.h"
 #include "model/core/Serie.h"
 #include "model/documents/AlbaranVenta.h"
@@ -16,29 +17,16 @@
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 
-TFacturaDirectaSalida::TFacturaDirectaSalida()
-    : factura_(std::make_unique<TFacturaSalidaAlmacen>()),
-      albaran_(std::make_unique<TAlbaranVenta>()) {
-  SetNombreClase("TFacturaDirectaSalida");
-}
+template class TFacturaDirecta<TAlbaranVenta, TFacturaSalidaAlmacen>;
+
+TFacturaDirectaSalida::TFacturaDirectaSalida() { SetNombreClase("TFacturaDirectaSalida"); }
 
 TFacturaDirectaSalida::~TFacturaDirectaSalida() = default;
 
 // ---------------------------------------------------------------------------
 // Steps shared by the saves
 
-bool TFacturaDirectaSalida::InsertarAlbaran(db::Statement& sql) {
-  if (albaran_->Insert(sql) == 0) return false;
-  albaran_->ApplyStock(sql);
-  return true;
-}
-
-void TFacturaDirectaSalida::RehacerFactura(db::Query& query) {
-  // Every save adds the note afresh: a copy left from an earlier save would
-  // be invoiced twice, and the note must not look invoiced to AddAlbaran.
-  factura_->ClearLineas();
-  factura_->SetAnticipoTotal(0);
-  albaran_->SetFacturado(false);
+void TFacturaDirectaSalida::AnadirAlbaran(db::Query& query) {
   factura_->AddAlbaran(albaran_.get(), &query, nullptr);
 }
 
@@ -51,16 +39,6 @@ void TFacturaDirectaSalida::NumerarFactura(db::Statement& sql, db::Query& query)
   factura_->SetNumero(
       TNumeracion().Numerar(serie, TNumeracion::ContadorDocumento(TClaseDocumento::FacturaVenta),
                             query, sql, TNumeracion::UsadosFacturaVenta(serie.GetSerie())));
-}
-
-int TFacturaDirectaSalida::InsertarFactura(db::Statement& sql) {
-  factura_->SetFDirecta(1);
-  const int filas = factura_->Insert(sql);
-  GetSerie().Assign(factura_->GetSerie());
-  SetNumero(factura_->GetNumero());
-  SetNuevo(false);
-  SetModificado(false);
-  return filas;
 }
 
 // ---------------------------------------------------------------------------
@@ -94,69 +72,14 @@ int TFacturaDirectaSalida::InsertWithQuery(db::Statement& sql, db::Query& query)
 }
 
 // ---------------------------------------------------------------------------
-// Update
-
-int TFacturaDirectaSalida::Guardar(db::Statement& sql, db::Query& query) {
-  // The stored note, read before the save rewrites its lines: its goods are
-  // the ones to give back.
-  TAlbaranVenta guardada;
-  if (!albaran_->GetNuevo()) {
-    db::Query lectura(*sql.GetDatabase(), *sql.GetTransaction());
-    guardada.GetSerie().SetSerie(albaran_->GetSerieCodigo());
-    guardada.SetNumero(albaran_->GetNumero());
-    guardada.Select(lectura);
-  }
-  // A note that could not be saved has undone itself; moving its stock or
-  // rewriting the invoice from it would store what the note never was.
-  if (albaran_->Save(sql) == 0) return 0;
-  // The stock flag only says that some quantities went out: the stored ones
-  // come back and the saved ones go out, so that the stock holds the note
-  // as it is now, once.
-  guardada.RevertStock(sql);
-  albaran_->SetStock(false);
-  albaran_->ApplyStock(sql);
-  RehacerFactura(query);
-  // The note's first copy makes the invoice new; it is stored already, so
-  // its save must update it.
-  factura_->SetNuevo(false);
-  factura_->SetFDirecta(1);
-  const int filas = factura_->Save(sql);
-  SetNuevo(false);
-  SetModificado(false);
-  return filas;
-}
-
-int TFacturaDirectaSalida::Update(db::Statement& sql) {
-  db::Query query(*sql.GetDatabase(), *sql.GetTransaction());
-  return Guardar(sql, query);
-}
+// Saving
 
 int TFacturaDirectaSalida::SaveWithQuery(db::Statement& sql, db::Query& query) {
   return Guardar(sql, query);
 }
 
 // ---------------------------------------------------------------------------
-// Delete
-
-int TFacturaDirectaSalida::Delete(db::Statement& sql) {
-  // The invoice checks its dues only after the note is gone: when it refuses
-  // (a collected or remitted due) the note and its stock must come back.
-  db::PuntoGuardado punto(*sql.GetTransaction());
-  const bool stock = albaran_->GetStock();
-  albaran_->RevertStock(sql);
-  albaran_->Delete(sql);
-  const int filas = factura_->Delete(sql);
-  if (filas == 0) {
-    punto.Rollback();
-    albaran_->SetStock(stock);
-    return 0;
-  }
-  punto.Release();
-  return filas;
-}
-
-// ---------------------------------------------------------------------------
-// Loading and totals
+// Loading
 
 int TFacturaDirectaSalida::Select(db::Query& query) {
   factura_->GetSerie().SetSerie(GetSerieCodigo());
@@ -230,18 +153,4 @@ void TFacturaDirectaSalida::TomarNotaGuardada(TAlbaranVenta& nota) {
   albaran_->SetFechaFirma(nota.GetFechaFirma());
   albaran_->SetNuevo(false);
   albaran_->SetModificado(false);
-}
-
-void TFacturaDirectaSalida::CalculateTotales(db::Query& query) {
-  albaran_->CalculateTotales(query);
-  const bool nuevo = factura_->GetNuevo();
-  RehacerFactura(query);
-  factura_->SetNuevo(nuevo);
-  factura_->CalculateTotales(query);
-  SetTotal(factura_->GetTotal());
-}
-
-void TFacturaDirectaSalida::ClearFirma() {
-  TDocumento::ClearFirma();
-  factura_->ClearFirma();
 }

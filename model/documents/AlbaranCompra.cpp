@@ -17,6 +17,7 @@
 #include "model/core/Numeracion.h"
 #include "model/core/ObjetoGestion.h"
 #include "model/core/Serie.h"
+#include "model/documents/ComunDocumentos.h"
 #include "model/invoices/FacturaEntradaAlmacen.h"
 #include "model/invoices/LineaAlmacen.h"
 #include "model/parties/Proveedor.h"
@@ -278,13 +279,7 @@ double FactorCompra(double factor) { return factor != 0 ? factor : 1; }
 
 const char* SiNo(bool valor) { return valor ? "S" : "N"; }
 
-std::string Recortado(const std::string& texto) {
-  size_t inicio = 0;
-  size_t fin = texto.size();
-  while (inicio < fin && static_cast<unsigned char>(texto[inicio]) <= ' ') ++inicio;
-  while (fin > inicio && static_cast<unsigned char>(texto[fin - 1]) <= ' ') --fin;
-  return texto.substr(inicio, fin - inicio);
-}
+using documentos::Recortado;
 
 // The kind's name in the save's messages; other kinds show nothing.
 const char* NombreTipo(int tipo) {
@@ -300,36 +295,82 @@ const char* NombreTipo(int tipo) {
   }
 }
 
-void Aviso(const std::string& texto, ui::MsgIcon icono = ui::MsgIcon::None) {
-  ui::MessageRequest aviso;
-  aviso.caption = ui::TituloAplicacion();
-  aviso.text = texto;
-  aviso.icon = icono;
-  MostrarAviso(aviso);
-}
+using documentos::Aviso;
 
 // Readers of a row's columns where NULL is the type's empty value.
-struct Fila {
-  db::Command& row;
-  db::Field& Campo(std::string_view nombre) const { return row.FieldByName(nombre); }
-  std::string Texto(std::string_view nombre) const {
-    db::Field& f = Campo(nombre);
-    return f.IsNull() ? std::string() : f.AsString();
+using Fila = documentos::FilaDocumento;
+
+// What SetDatos and ReloadCabecera read alike from the header's row, in the
+// row's order. Neither loads the objects it reads a code for (the VAT of the
+// carriage, of the special tax): SetDatos loads them after, a reload does
+// not.
+
+// The number, the amounts, the invoice that holds the note, the date, the
+// discount and the code of the carriage's VAT.
+void LeerImportes(TAlbaranCompra& a, const Fila& f) {
+  a.SetNumero(f.Entero("NUMEROENTRADA_"));
+  a.BASE1 = f.Real("BASE1");
+  a.BASE2 = f.Real("BASE2");
+  a.BASE3 = f.Real("BASE3");
+  a.BASEEXENTA = f.Real("BASEEXENTA");
+  a.TOTALIVA = f.Real("TOTALIVA");
+  a.TOTALRECARGO = f.Real("TOTALRECARGO");
+  a.TOTALBASE = f.Real("TOTALBASE");
+  a.SetFacturado(f.Si("FACTURADO"));
+  if (a.GetFacturado()) {
+    // The invoice that loads its notes is what they show, whatever the
+    // note's own row says.
+    if (a.Factura != nullptr) {
+      a.SERIEFAC_ = a.Factura->GetSerieCodigo();
+      a.FACTURA_ = a.Factura->GetNumero();
+      a.FECHAFAC = a.Factura->GetFecha();
+    } else {
+      a.SERIEFAC_ = f.Entero("SERIEFAC_");
+      a.FACTURA_ = f.Entero("FACTURA_");
+      a.FECHAFAC = f.Fecha("FECHAFAC");
+    }
   }
-  double Real(std::string_view nombre) const {
-    db::Field& f = Campo(nombre);
-    return f.IsNull() ? 0.0 : f.AsDouble();
-  }
-  int32_t Entero(std::string_view nombre) const {
-    db::Field& f = Campo(nombre);
-    return f.IsNull() ? 0 : f.AsInteger();
-  }
-  TDateTime Fecha(std::string_view nombre) const {
-    db::Field& f = Campo(nombre);
-    return f.IsNull() ? 0 : f.AsDateTime();
-  }
-  bool Si(std::string_view nombre) const { return Texto(nombre) == "S"; }
-};
+  a.FECHA = f.Fecha("FECHA");
+  a.IMPORTEDTO = f.Real("IMPORTEDTO");
+  a.SetPorRecFinanciero(f.Real("PORRECFINANCIERO"));
+  a.SetImporteRecFinanciero(f.Real("IMPORTERECFINANCIERO"));
+  a.IVA1 = f.Real("IVA1");
+  a.IVA2 = f.Real("IVA2");
+  a.IVA3 = f.Real("IVA3");
+  a.SetTotal(f.Real("TOTAL"));
+  a.NOMPROVEEDOR = f.Texto("NOMPROVEEDOR");
+  a.NUMBULTOS = f.Entero("NUMBULTOS");
+  a.NUMLINEAS = f.Entero("NUMLINEAS");
+  a.PORDTO = f.Real("PORDTO");
+  a.GetIvaPortes().SetCodigoIva(f.Entero("CODIVAPORTES"));
+}
+
+// The carriage, surcharges, reference, subtotal and the stock and paid
+// flags.
+void LeerPortes(TAlbaranCompra& a, const Fila& f) {
+  a.PORTES = f.Real("PORTES");
+  a.IVAPORTES = f.Real("IVAPORTES");
+  a.RECPORTES = f.Real("RECPORTES");
+  a.RECARGO1 = f.Real("RECARGO1");
+  a.RECARGO2 = f.Real("RECARGO2");
+  a.RECARGO3 = f.Real("RECARGO3");
+  a.REFERENCIA = f.Texto("REFERENCIA");
+  a.SUBTOTAL = f.Real("SUBTOTAL");
+  a.SetStock(f.Si("STOCK"));
+  a.SetCobrado(f.Si("PAGADO"));
+}
+
+// The remarks, withholding, taxes, special tax and the code of its VAT.
+void LeerTasas(TAlbaranCompra& a, const Fila& f) {
+  a.OBSERVACIONES = f.Texto("OBSERVACIONES");
+  a.IMPRETENCION = f.Real("IMPRETENCION");
+  a.TOTALTASAS = f.Real("TOTALTASAS");
+  a.TOTALIVA_TASAS = f.Real("TOTALIVA_TASAS");
+  a.TOTALRECARGO_TASAS = f.Real("TOTALRECARGO_TASAS");
+  a.PORIMPESPECIAL = f.Real("PORIMPESPECIAL");
+  a.TOTALIMPESPECIAL = f.Real("TOTALIMPESPECIAL");
+  a.GetIvaImpEspecial().SetCodigoIva(f.Entero("PORIVAIMPESPECIAL"));
+}
 
 }  // namespace
 
@@ -371,52 +412,9 @@ void TAlbaranCompra::SetDatos(db::Command& row) {
   try {
     tipo = f.Entero("TIPO_");
     SetTipo(tipo);
-    SetNumero(f.Entero("NUMEROENTRADA_"));
-    BASE1 = f.Real("BASE1");
-    BASE2 = f.Real("BASE2");
-    BASE3 = f.Real("BASE3");
-    BASEEXENTA = f.Real("BASEEXENTA");
-    TOTALIVA = f.Real("TOTALIVA");
-    TOTALRECARGO = f.Real("TOTALRECARGO");
-    TOTALBASE = f.Real("TOTALBASE");
-    SetFacturado(f.Si("FACTURADO"));
-    if (GetFacturado()) {
-      // The invoice that loads its notes is what they show, whatever the
-      // note's own row says.
-      if (Factura != nullptr) {
-        SERIEFAC_ = Factura->GetSerieCodigo();
-        FACTURA_ = Factura->GetNumero();
-        FECHAFAC = Factura->GetFecha();
-      } else {
-        SERIEFAC_ = f.Entero("SERIEFAC_");
-        FACTURA_ = f.Entero("FACTURA_");
-        FECHAFAC = f.Fecha("FECHAFAC");
-      }
-    }
-    FECHA = f.Fecha("FECHA");
-    IMPORTEDTO = f.Real("IMPORTEDTO");
-    SetPorRecFinanciero(f.Real("PORRECFINANCIERO"));
-    SetImporteRecFinanciero(f.Real("IMPORTERECFINANCIERO"));
-    IVA1 = f.Real("IVA1");
-    IVA2 = f.Real("IVA2");
-    IVA3 = f.Real("IVA3");
-    SetTotal(f.Real("TOTAL"));
-    NOMPROVEEDOR = f.Texto("NOMPROVEEDOR");
-    NUMBULTOS = f.Entero("NUMBULTOS");
-    NUMLINEAS = f.Entero("NUMLINEAS");
-    PORDTO = f.Real("PORDTO");
-    GetIvaPortes().SetCodigoIva(f.Entero("CODIVAPORTES"));
+    LeerImportes(*this, f);
     if (GetIvaPortes().GetCodigoIva() > 0) GetIvaPortes().Select(query);
-    PORTES = f.Real("PORTES");
-    IVAPORTES = f.Real("IVAPORTES");
-    RECPORTES = f.Real("RECPORTES");
-    RECARGO1 = f.Real("RECARGO1");
-    RECARGO2 = f.Real("RECARGO2");
-    RECARGO3 = f.Real("RECARGO3");
-    REFERENCIA = f.Texto("REFERENCIA");
-    SUBTOTAL = f.Real("SUBTOTAL");
-    SetStock(f.Si("STOCK"));
-    SetCobrado(f.Si("PAGADO"));
+    LeerPortes(*this, f);
 
     GetSerie().SetSerie(f.Entero("SERIE_"));
     GetSerie().Select(query);
@@ -429,14 +427,7 @@ void TAlbaranCompra::SetDatos(db::Command& row) {
 
     GetFormaPago().SetDatos(row);
 
-    OBSERVACIONES = f.Texto("OBSERVACIONES");
-    IMPRETENCION = f.Real("IMPRETENCION");
-    TOTALTASAS = f.Real("TOTALTASAS");
-    TOTALIVA_TASAS = f.Real("TOTALIVA_TASAS");
-    TOTALRECARGO_TASAS = f.Real("TOTALRECARGO_TASAS");
-    PORIMPESPECIAL = f.Real("PORIMPESPECIAL");
-    TOTALIMPESPECIAL = f.Real("TOTALIMPESPECIAL");
-    GetIvaImpEspecial().SetCodigoIva(f.Entero("PORIVAIMPESPECIAL"));
+    LeerTasas(*this, f);
     if (GetIvaImpEspecial().GetCodigoIva() > 0) GetIvaImpEspecial().Select(query);
     IMPIVAIMPESPECIAL = f.Real("IMPIVAIMPESPECIAL");
     RECIMPESPECIAL = f.Real("RECIMPESPECIAL");
@@ -472,63 +463,15 @@ int TAlbaranCompra::ReloadCabecera(db::Query& query) {
   if (filas > 0) {
     const Fila f{query};
     SetTipo(f.Entero("TIPO_"));
-    SetNumero(f.Entero("NUMEROENTRADA_"));
-    BASE1 = f.Real("BASE1");
-    BASE2 = f.Real("BASE2");
-    BASE3 = f.Real("BASE3");
-    BASEEXENTA = f.Real("BASEEXENTA");
-    TOTALIVA = f.Real("TOTALIVA");
-    TOTALRECARGO = f.Real("TOTALRECARGO");
-    TOTALBASE = f.Real("TOTALBASE");
-    SetFacturado(f.Si("FACTURADO"));
-    if (GetFacturado()) {
-      if (Factura != nullptr) {
-        SERIEFAC_ = Factura->GetSerieCodigo();
-        FACTURA_ = Factura->GetNumero();
-        FECHAFAC = Factura->GetFecha();
-      } else {
-        SERIEFAC_ = f.Entero("SERIEFAC_");
-        FACTURA_ = f.Entero("FACTURA_");
-        FECHAFAC = f.Fecha("FECHAFAC");
-      }
-    }
-    FECHA = f.Fecha("FECHA");
-    IMPORTEDTO = f.Real("IMPORTEDTO");
-    SetPorRecFinanciero(f.Real("PORRECFINANCIERO"));
-    SetImporteRecFinanciero(f.Real("IMPORTERECFINANCIERO"));
-    IVA1 = f.Real("IVA1");
-    IVA2 = f.Real("IVA2");
-    IVA3 = f.Real("IVA3");
-    SetTotal(f.Real("TOTAL"));
-    NOMPROVEEDOR = f.Texto("NOMPROVEEDOR");
-    NUMBULTOS = f.Entero("NUMBULTOS");
-    NUMLINEAS = f.Entero("NUMLINEAS");
-    PORDTO = f.Real("PORDTO");
-    GetIvaPortes().SetCodigoIva(f.Entero("CODIVAPORTES"));
-    PORTES = f.Real("PORTES");
-    IVAPORTES = f.Real("IVAPORTES");
-    RECPORTES = f.Real("RECPORTES");
-    RECARGO1 = f.Real("RECARGO1");
-    RECARGO2 = f.Real("RECARGO2");
-    RECARGO3 = f.Real("RECARGO3");
-    REFERENCIA = f.Texto("REFERENCIA");
-    SUBTOTAL = f.Real("SUBTOTAL");
-    SetStock(f.Si("STOCK"));
-    SetCobrado(f.Si("PAGADO"));
+    LeerImportes(*this, f);
+    LeerPortes(*this, f);
     SetServido(f.Entero("SERVIDO"));
     SetPedido(f.Entero("PEDIDO"));
     GetSerie().SetSerie(f.Entero("SERIE_"));
     GetProveedor().SetProveedor(f.Texto("PROVEEDOR_"));
     GetAlmacen().SetCodigoAlmacen(f.Texto("ALMACEN_"));
     GetVendedor().Vendedor = f.Texto("VENDEDOR_");
-    OBSERVACIONES = f.Texto("OBSERVACIONES");
-    IMPRETENCION = f.Real("IMPRETENCION");
-    TOTALTASAS = f.Real("TOTALTASAS");
-    TOTALIVA_TASAS = f.Real("TOTALIVA_TASAS");
-    TOTALRECARGO_TASAS = f.Real("TOTALRECARGO_TASAS");
-    PORIMPESPECIAL = f.Real("PORIMPESPECIAL");
-    TOTALIMPESPECIAL = f.Real("TOTALIMPESPECIAL");
-    GetIvaImpEspecial().SetCodigoIva(f.Entero("PORIVAIMPESPECIAL"));
+    LeerTasas(*this, f);
     IMPIVAIMPESPECIAL = f.Real("IMPIVAIMPESPECIAL");
     RECIMPESPECIAL = f.Real("RECIMPESPECIAL");
   }

@@ -16,6 +16,7 @@
 #include "model/core/ObjetoGestion.h"
 #include "model/core/Serie.h"
 #include "model/documents/AlbaranCompra.h"
+#include "model/documents/ComunDocumentos.h"
 #include "model/documents/DocumentosCompra.h"
 #include "model/invoices/LineaAlmacen.h"
 #include "model/parties/PosibleProveedor.h"
@@ -31,21 +32,8 @@
 
 namespace {
 
-void Aviso(const std::string& texto, ui::MsgIcon icono = ui::MsgIcon::None) {
-  ui::MessageRequest aviso;
-  aviso.caption = ui::TituloAplicacion();
-  aviso.text = texto;
-  aviso.icon = icono;
-  MostrarAviso(aviso);
-}
-
-std::string Recortado(const std::string& texto) {
-  size_t inicio = 0;
-  size_t fin = texto.size();
-  while (inicio < fin && static_cast<unsigned char>(texto[inicio]) <= ' ') ++inicio;
-  while (fin > inicio && static_cast<unsigned char>(texto[fin - 1]) <= ' ') --fin;
-  return texto.substr(inicio, fin - inicio);
-}
+using documentos::Aviso;
+using documentos::Recortado;
 
 constexpr const char* kPideCodigo =
     "El código del posible proveedor ya existe en la tabla proveedores. Introduzca un código "
@@ -158,15 +146,7 @@ int TAlbaranCompra::TraspasarPosibleProveedor(TAlbaranCompra* origen, db::Query&
 
   DesglosarLineas();
 
-  for (TLineaAlmacen& linea : GetLineas()) {
-    TLineaAlmacen* socio = linea.LineaEnlace;
-    if (socio == nullptr) continue;
-    linea.InsertReferencia(sql, &linea, socio);
-    linea.InsertReferencia(sql, socio, &linea);
-    linea.LineaEnlace = nullptr;
-    // The source's line must not keep pointing at a line it does not own.
-    if (socio->LineaEnlace == &linea) socio->LineaEnlace = nullptr;
-  }
+  documentos::InsertarEnlaces(GetLineas(), sql);
   return 1;
 }
 

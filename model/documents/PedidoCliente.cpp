@@ -9,6 +9,7 @@
 #include "model/core/GuardadoDocumento.h"
 #include "model/core/ObjetoGestion.h"
 #include "model/core/Serie.h"
+#include "model/documents/ComunDocumentos.h"
 #include "model/documents/Presupuesto.h"
 #include "model/invoices/LineaAlmacen.h"
 #include "model/parties/Cliente.h"
@@ -20,9 +21,6 @@
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
-#include "platform/ui/DialogService.h"
-#include "platform/ui/TituloAplicacion.h"
-#include "util/uStringsUtils.h"
 
 TPedidoCliente::TPedidoCliente() : posible_(std::make_unique<TPosibleCliente>()) {
   TIPO_ = 9;
@@ -56,11 +54,6 @@ constexpr const char* kColumnasPedido[] = {"POSIBLECLIENTE_", "SERVIDO",    "FEC
 const columnas::Registro kRegistroPedido{"SALIDAALMACEN", "update (customer order)",
                                          kColumnasPedido};
 
-constexpr const char* kErrorAnticipo = "El anticipo no puede superar el total del documento";
-
-// A date-time whose whole part is 0 is no date.
-bool EsFecha(TDateTime valor) { return std::trunc(valor) != 0; }
-
 }  // namespace
 
 int TPedidoCliente::UpdatePedido(db::Statement& sql) {
@@ -79,10 +72,7 @@ int TPedidoCliente::UpdatePedido(db::Statement& sql) {
   sql.ParamByName("COMPRADO").SetInteger(COMPRADO);
   sql.ParamByName("FINALIZADO").SetString(FINALIZADO ? "S" : "N");
   if (conEntrega) sql.ParamByName("FECHAREALENTREGA").SetDateTime(FECHAREALENTREGA);
-  if (EsFecha(FECHAPREVENTREGA))
-    sql.ParamByName("FECHAPREVENTREGA").SetDateTime(FECHAPREVENTREGA);
-  else
-    sql.ParamByName("FECHAPREVENTREGA").SetNull();
+  documentos::FechaONulo(sql.ParamByName("FECHAPREVENTREGA"), FECHAPREVENTREGA);
   sql.ParamByName("POSIBLECLIENTE_").SetInteger(posible_->GetPosibleCliente());
   return TObjetoGestion::ExecuteAndClose(sql);
 }
@@ -98,28 +88,9 @@ int TPedidoCliente::GuardarPedido(db::Statement& sql) {
   return filas;
 }
 
-namespace {
-
-// The order's handler: the advance's refusal speaks for itself; whatever
-// else fails has been shown by the note's save or is not shown at all.
-void MostrarErrorPedido(const std::exception& e) {
-  const std::string texto = e.what();
-  if (texto.find("anticipo") != std::string::npos)
-    ui::ShowMessage(ui::TituloAplicacion(), texto, ui::MsgIcon::Information);
-}
-
-// The advance may not be above the total, both to the cent. Unlike the
-// note's check, a covering advance does not mark the order collected.
-void CheckAnticipoPedido(double anticipoTotal, double total) {
-  const double anticipo = RoundDecimales(anticipoTotal, 2);
-  if (anticipo > 0 && anticipo > RoundDecimales(total, 2)) throw Exception(kErrorAnticipo);
-}
-
-}  // namespace
-
 int TPedidoCliente::Insert(db::Statement& sql) {
   try {
-    CheckAnticipoPedido(ANTICIPOTOTAL, GetTotal());
+    documentos::CheckAnticipoPedido(ANTICIPOTOTAL, GetTotal());
     const int resultado = TGuardadoDocumento::Ejecutar(*this, *sql.GetTransaction(), [&] {
       // A note's save that failed has shown why and left nothing.
       if (TAlbaranVenta::Insert(sql) < 1) return 0;
@@ -132,38 +103,27 @@ int TPedidoCliente::Insert(db::Statement& sql) {
     }
     return resultado;
   } catch (const std::exception& e) {
-    MostrarErrorPedido(e);
+    documentos::MostrarErrorPedido(e);
   }
   return 0;
 }
 
 int TPedidoCliente::Update(db::Statement& sql) {
   try {
-    CheckAnticipoPedido(ANTICIPOTOTAL, GetTotal());
+    documentos::CheckAnticipoPedido(ANTICIPOTOTAL, GetTotal());
     return TGuardadoDocumento::Ejecutar(*this, *sql.GetTransaction(), [&] {
       if (TAlbaranVenta::Update(sql) < 1) return 0;
       return GuardarPedido(sql);
     });
   } catch (const std::exception& e) {
-    MostrarErrorPedido(e);
+    documentos::MostrarErrorPedido(e);
   }
   return 0;
 }
 
 int TPedidoCliente::DeleteReferencias(db::Statement& sql) {
-  int filas = 0;
-  for (const char* tabla : {"REFERENCIASSALIDA", "REFERENCIASENTRADA"}) {
-    sql.SetSQL(std::string("DELETE FROM ") + tabla +
-               " WHERE (NUMERO_=:NUMERO_ AND SERIE_=:SERIE_ AND TIPO_=:TIPO_ AND ES=:ES) "
-               "OR (NUMERO_REF=:NUMERO_ AND SERIE_REF=:SERIE_ AND TIPO_REF=:TIPO_ "
-               "AND ES_REF=:ES_REF) ");
-    sql.ParamByName("NUMERO_").SetInteger(GetNumero());
-    sql.ParamByName("SERIE_").SetInteger(GetSerieCodigo());
-    sql.ParamByName("TIPO_").SetInteger(9);
-    sql.ParamByName("ES").SetString("S");
-    sql.ParamByName("ES_REF").SetString("S");
-    filas = TObjetoGestion::ExecuteAndClose(sql);
-  }
+  const int filas = documentos::BorrarEnlaces(sql, "REFERENCIASSALIDA", "REFERENCIASENTRADA",
+                                              GetNumero(), GetSerieCodigo(), 9, "S");
   DeleteAllLineas(sql);
   return filas;
 }
@@ -186,39 +146,20 @@ int TPedidoCliente::Delete(db::Statement& sql) {
 // ---------------------------------------------------------------------------
 // Loading
 
-namespace {
-
-TDateTime FechaONada(db::Command& row, std::string_view nombre) {
-  db::Field& f = row.FieldByName(nombre);
-  return f.IsNull() ? 0 : f.AsDateTime();
-}
-
-int32_t EnteroONada(db::Command& row, std::string_view nombre) {
-  db::Field& f = row.FieldByName(nombre);
-  return f.IsNull() ? 0 : f.AsInteger();
-}
-
-double RealONada(db::Command& row, std::string_view nombre) {
-  db::Field& f = row.FieldByName(nombre);
-  return f.IsNull() ? 0.0 : f.AsDouble();
-}
-
-}  // namespace
-
 void TPedidoCliente::SetDatos(db::Command& row) {
   TAlbaranVenta::SetDatos(row);
   db::Query interna(*row.GetDatabase(), *row.GetTransaction());
-  FECHAPREVENTREGA = FechaONada(row, "FECHAPREVENTREGA");
-  FECHAREALENTREGA = FechaONada(row, "FECHAREALENTREGA");
-  SetServido(EnteroONada(row, "SERVIDO"));
-  posible_->SetPosibleCliente(EnteroONada(row, "POSIBLECLIENTE_"));
+  const documentos::FilaDocumento f{row};
+  FECHAPREVENTREGA = f.Fecha("FECHAPREVENTREGA");
+  FECHAREALENTREGA = f.Fecha("FECHAREALENTREGA");
+  SetServido(f.Entero("SERVIDO"));
+  posible_->SetPosibleCliente(f.Entero("POSIBLECLIENTE_"));
   posible_->Select(interna);
-  COMPRADO = EnteroONada(row, "COMPRADO");
-  ANTICIPO = RealONada(row, "ANTICIPO");
-  ANTICIPOTOTAL = RealONada(row, "ANTICIPOTOTAL");
+  COMPRADO = f.Entero("COMPRADO");
+  ANTICIPO = f.Real("ANTICIPO");
+  ANTICIPOTOTAL = f.Real("ANTICIPOTOTAL");
   LoadAnticipos(interna);
-  db::Field& finalizado = row.FieldByName("FINALIZADO");
-  FINALIZADO = !finalizado.IsNull() && finalizado.AsString() == "S";
+  FINALIZADO = f.Si("FINALIZADO");
 }
 
 int TPedidoCliente::ReloadCabecera(db::Query& query) {
@@ -231,8 +172,9 @@ int TPedidoCliente::ReloadCabecera(db::Query& query) {
   query.ParamByName("TIPO_").SetInteger(TIPO_);
   query.Open();
   if (!query.IsEmpty()) {
-    posible_->SetPosibleCliente(EnteroONada(query, "POSIBLECLIENTE_"));
-    COMPRADO = EnteroONada(query, "COMPRADO");
+    const documentos::FilaDocumento f{query};
+    posible_->SetPosibleCliente(f.Entero("POSIBLECLIENTE_"));
+    COMPRADO = f.Entero("COMPRADO");
   }
   return filas;
 }
@@ -240,9 +182,7 @@ int TPedidoCliente::ReloadCabecera(db::Query& query) {
 int TPedidoCliente::LoadLineas(db::Query& query) {
   TAlbaranVenta::LoadLineas(query);
   COMPRADO = ComputeComprado();
-  const int filas = query.Active() && !query.IsEmpty() ? query.RecordCount() : 0;
-  query.Close();
-  return filas;
+  return documentos::CerrarContandoFilas(query);
 }
 
 // ---------------------------------------------------------------------------
@@ -275,15 +215,7 @@ void TPedidoCliente::CabeceraDe(TAlbaranVenta& origen, db::Query& query, bool co
 }
 
 void TPedidoCliente::InsertarEnlaces(db::Statement& sql) {
-  for (TLineaAlmacen& linea : GetLineas()) {
-    TLineaAlmacen* socio = linea.LineaEnlace;
-    if (socio == nullptr) continue;
-    linea.InsertReferencia(sql, &linea, socio);
-    linea.InsertReferencia(sql, socio, &linea);
-    linea.LineaEnlace = nullptr;
-    // The quote's line must not keep pointing at a line it does not own.
-    if (socio->LineaEnlace == &linea) socio->LineaEnlace = nullptr;
-  }
+  documentos::InsertarEnlaces(GetLineas(), sql);
 }
 
 int TPedidoCliente::AddPresupuesto(TAlbaranVenta* presupuesto, db::Query& query) {
@@ -348,18 +280,7 @@ int TPedidoCliente::TraspasarPosibleCliente(TLineaAlmacen* linea, db::Query& que
   }
   if (resultado != 1) return 0;
 
-  auto nueva = std::make_unique<TLineaAlmacen>();
-  nueva->Assign(*linea);
-  TLineaAlmacen& anadida = AddLinea(std::move(nueva));
-  anadida.SetNumLin(GetLineas().Count() - 1);
-  anadida.LineaEnlace = linea;
-  linea->LineaEnlace = &anadida;
-  anadida.SetCantidad(cantidad);
-  anadida.SetCantPedida(cantidad);
-  linea->SetCantPedida(linea->GetCantPedida() + cantidad);
-  CalculateDescuentosLinea(anadida);
-  linea->AddCantPedida(sql, cantidad);
-  InsertarEnlaces(sql);
+  documentos::PedirLinea(*this, *linea, sql, cantidad);
   return resultado;
 }
 
@@ -376,16 +297,5 @@ double TPedidoCliente::GetImportePendiente(db::Query& query) {
   query.ParamByName("SERIE_").SetInteger(GetSerieCodigo());
   query.ParamByName("NUMERO_").SetInteger(GetNumero());
   query.Open();
-  double pendiente = 0;
-  for (query.First(); !query.Eof(); query.Next()) {
-    const double cantidad = RealONada(query, "CANTIDAD");
-    const double resto = cantidad - RealONada(query, "CANT_SERVIDA");
-    // A line of no quantity has no unit amount to count.
-    if (resto <= 0 || cantidad == 0) continue;
-    pendiente += resto *
-                 (RealONada(query, "IMPORTETOTAL") + RealONada(query, "IMPORTEIVA") +
-                  RealONada(query, "IMPORTERECARGO")) /
-                 cantidad;
-  }
-  return pendiente;
+  return documentos::SumarPendiente(query);
 }

@@ -11,6 +11,7 @@
 #include "model/core/ObjetoGestion.h"
 #include "model/core/SalidaAlmacen.h"
 #include "model/core/Serie.h"
+#include "model/documents/ComunDocumentos.h"
 #include "model/documents/PropuestaCompra.h"
 #include "model/invoices/LineaAlmacen.h"
 #include "model/parties/PosibleProveedor.h"
@@ -21,9 +22,6 @@
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
-#include "platform/ui/DialogService.h"
-#include "platform/ui/TituloAplicacion.h"
-#include "util/uStringsUtils.h"
 
 TPedidoCompra::TPedidoCompra() : posible_(std::make_unique<TPosibleProveedor>()) {
   TEntradaAlmacen::SetTipo(9);
@@ -61,26 +59,6 @@ constexpr const char* kColumnasPedido[] = {"POSIBLEPROVEEDOR_",  "SERVIDO",
 const columnas::Registro kRegistroPedido{"ENTRADAALMACEN", "update (purchase order)",
                                          kColumnasPedido};
 
-constexpr const char* kErrorAnticipo = "El anticipo no puede superar el total del documento";
-
-// A date-time whose whole part is 0 is no date.
-bool EsFecha(TDateTime valor) { return std::trunc(valor) != 0; }
-
-// The order's handler: the advance's refusal speaks for itself; whatever
-// else fails has been shown by the note's save or is not shown at all.
-void MostrarErrorPedido(const std::exception& e) {
-  const std::string texto = e.what();
-  if (texto.find("anticipo") != std::string::npos)
-    ui::ShowMessage(ui::TituloAplicacion(), texto, ui::MsgIcon::Information);
-}
-
-// The advance may not be above the total, both to the cent. Unlike the
-// note's check, a covering advance does not mark the order paid.
-void CheckAnticipoPedido(double anticipoTotal, double total) {
-  const double anticipo = RoundDecimales(anticipoTotal, 2);
-  if (anticipo > 0 && anticipo > RoundDecimales(total, 2)) throw Exception(kErrorAnticipo);
-}
-
 }  // namespace
 
 int TPedidoCompra::UpdatePedido(db::Statement& sql, bool enInsert) {
@@ -100,10 +78,7 @@ int TPedidoCompra::UpdatePedido(db::Statement& sql, bool enInsert) {
   sql.ParamByName("NUMEROENTRADA_").SetInteger(GetNumero());
   sql.ParamByName("SERVIDO").SetInteger(GetServido());
   if (conRecepcion) sql.ParamByName("FECHAREALRECEPCION").SetDateTime(FECHAREALRECEPCION);
-  if (EsFecha(FECHAPREVRECEPCION))
-    sql.ParamByName("FECHAPREVRECEPCION").SetDateTime(FECHAPREVRECEPCION);
-  else
-    sql.ParamByName("FECHAPREVRECEPCION").SetNull();
+  documentos::FechaONulo(sql.ParamByName("FECHAPREVRECEPCION"), FECHAPREVRECEPCION);
   sql.ParamByName("POSIBLEPROVEEDOR_").SetString(posible_->GetPosibleProveedor());
   // An order placed with a prospect names the prospect, whatever the
   // supplier object holds; the note's statement wrote the supplier's name.
@@ -128,7 +103,7 @@ int TPedidoCompra::DoInsert(db::Statement& sql, bool comprobarProveedor) {
   const bool nuevo = GetNuevo();
   const bool modificado = GetModificado();
   try {
-    CheckAnticipoPedido(ANTICIPOTOTAL, GetTotal());
+    documentos::CheckAnticipoPedido(ANTICIPOTOTAL, GetTotal());
     const int resultado = TGuardadoDocumento::Ejecutar(*this, *sql.GetTransaction(), [&] {
       // A note's insert that failed has shown why and left nothing.
       if (TAlbaranCompra::DoInsert(sql, comprobarProveedor) < 1) return 0;
@@ -141,7 +116,7 @@ int TPedidoCompra::DoInsert(db::Statement& sql, bool comprobarProveedor) {
       return resultado;
     }
   } catch (const std::exception& e) {
-    MostrarErrorPedido(e);
+    documentos::MostrarErrorPedido(e);
   }
   // Nothing was stored: the order stays as new as it came.
   SetNuevo(nuevo);
@@ -151,31 +126,20 @@ int TPedidoCompra::DoInsert(db::Statement& sql, bool comprobarProveedor) {
 
 int TPedidoCompra::Update(db::Statement& sql) {
   try {
-    CheckAnticipoPedido(ANTICIPOTOTAL, GetTotal());
+    documentos::CheckAnticipoPedido(ANTICIPOTOTAL, GetTotal());
     return TGuardadoDocumento::Ejecutar(*this, *sql.GetTransaction(), [&] {
       if (TAlbaranCompra::Update(sql) < 1) return 0;
       return GuardarPedido(sql, false);
     });
   } catch (const std::exception& e) {
-    MostrarErrorPedido(e);
+    documentos::MostrarErrorPedido(e);
   }
   return 0;
 }
 
 int TPedidoCompra::DeleteReferencias(db::Statement& sql) {
-  int filas = 0;
-  for (const char* tabla : {"REFERENCIASENTRADA", "REFERENCIASSALIDA"}) {
-    sql.SetSQL(std::string("DELETE FROM ") + tabla +
-               " WHERE (NUMERO_=:NUMERO_ AND SERIE_=:SERIE_ AND TIPO_=:TIPO_ AND ES=:ES) "
-               "OR (NUMERO_REF=:NUMERO_ AND SERIE_REF=:SERIE_ AND TIPO_REF=:TIPO_ "
-               "AND ES_REF=:ES_REF) ");
-    sql.ParamByName("NUMERO_").SetInteger(GetNumero());
-    sql.ParamByName("SERIE_").SetInteger(GetSerieCodigo());
-    sql.ParamByName("TIPO_").SetInteger(GetTipo());
-    sql.ParamByName("ES").SetString("E");
-    sql.ParamByName("ES_REF").SetString("E");
-    filas = TObjetoGestion::ExecuteAndClose(sql);
-  }
+  const int filas = documentos::BorrarEnlaces(sql, "REFERENCIASENTRADA", "REFERENCIASSALIDA",
+                                              GetNumero(), GetSerieCodigo(), GetTipo(), "E");
   DeleteAllLineas(sql);
   return filas;
 }
@@ -183,43 +147,19 @@ int TPedidoCompra::DeleteReferencias(db::Statement& sql) {
 // ---------------------------------------------------------------------------
 // Loading
 
-namespace {
-
-TDateTime FechaONada(db::Command& row, std::string_view nombre) {
-  db::Field& f = row.FieldByName(nombre);
-  return f.IsNull() ? 0 : f.AsDateTime();
-}
-
-int32_t EnteroONada(db::Command& row, std::string_view nombre) {
-  db::Field& f = row.FieldByName(nombre);
-  return f.IsNull() ? 0 : f.AsInteger();
-}
-
-double RealONada(db::Command& row, std::string_view nombre) {
-  db::Field& f = row.FieldByName(nombre);
-  return f.IsNull() ? 0.0 : f.AsDouble();
-}
-
-std::string TextoONada(db::Command& row, std::string_view nombre) {
-  db::Field& f = row.FieldByName(nombre);
-  return f.IsNull() ? std::string() : f.AsString();
-}
-
-}  // namespace
-
 void TPedidoCompra::SetDatos(db::Command& row) {
   TAlbaranCompra::SetDatos(row);
   db::Query interna(*row.GetDatabase(), *row.GetTransaction());
-  FECHAPREVRECEPCION = FechaONada(row, "FECHAPREVRECEPCION");
-  FECHAREALRECEPCION = FechaONada(row, "FECHAREALRECEPCION");
-  SetServido(EnteroONada(row, "SERVIDO"));
-  posible_->SetPosibleProveedor(TextoONada(row, "POSIBLEPROVEEDOR_"));
+  const documentos::FilaDocumento f{row};
+  FECHAPREVRECEPCION = f.Fecha("FECHAPREVRECEPCION");
+  FECHAREALRECEPCION = f.Fecha("FECHAREALRECEPCION");
+  SetServido(f.Entero("SERVIDO"));
+  posible_->SetPosibleProveedor(f.Texto("POSIBLEPROVEEDOR_"));
   posible_->Select(interna);
-  ANTICIPO = RealONada(row, "ANTICIPO");
-  ANTICIPOTOTAL = RealONada(row, "ANTICIPOTOTAL");
+  ANTICIPO = f.Real("ANTICIPO");
+  ANTICIPOTOTAL = f.Real("ANTICIPOTOTAL");
   LoadAnticipos(interna);
-  db::Field& finalizado = row.FieldByName("FINALIZADO");
-  FINALIZADO = !finalizado.IsNull() && finalizado.AsString() == "S";
+  FINALIZADO = f.Si("FINALIZADO");
 }
 
 int TPedidoCompra::ReloadCabecera(db::Query& query) {
@@ -231,15 +171,14 @@ int TPedidoCompra::ReloadCabecera(db::Query& query) {
   query.ParamByName("SERIE_").SetInteger(GetSerieCodigo());
   query.ParamByName("TIPO_").SetInteger(GetTipo());
   query.Open();
-  if (!query.IsEmpty()) posible_->SetPosibleProveedor(TextoONada(query, "POSIBLEPROVEEDOR_"));
+  if (!query.IsEmpty())
+    posible_->SetPosibleProveedor(documentos::FilaDocumento{query}.Texto("POSIBLEPROVEEDOR_"));
   return filas;
 }
 
 int TPedidoCompra::LoadLineas(db::Query& query) {
   TAlbaranCompra::LoadLineas(query);
-  const int filas = query.Active() && !query.IsEmpty() ? query.RecordCount() : 0;
-  query.Close();
-  return filas;
+  return documentos::CerrarContandoFilas(query);
 }
 
 // ---------------------------------------------------------------------------
@@ -270,15 +209,7 @@ void TPedidoCompra::CabeceraDe(TAlbaranCompra& origen, db::Query& query, bool co
 }
 
 void TPedidoCompra::InsertarEnlaces(db::Statement& sql) {
-  for (TLineaAlmacen& linea : GetLineas()) {
-    TLineaAlmacen* socio = linea.LineaEnlace;
-    if (socio == nullptr) continue;
-    linea.InsertReferencia(sql, &linea, socio);
-    linea.InsertReferencia(sql, socio, &linea);
-    linea.LineaEnlace = nullptr;
-    // The source's line must not keep pointing at a line it does not own.
-    if (socio->LineaEnlace == &linea) socio->LineaEnlace = nullptr;
-  }
+  documentos::InsertarEnlaces(GetLineas(), sql);
 }
 
 namespace {
@@ -346,18 +277,7 @@ int TPedidoCompra::AddLineaPropuesta(TLineaAlmacen* linea, db::Query& query, dou
     return 0;
   }
 
-  auto nueva = std::make_unique<TLineaAlmacen>();
-  nueva->Assign(*linea);
-  TLineaAlmacen& anadida = AddLinea(std::move(nueva));
-  anadida.SetNumLin(GetLineas().Count() - 1);
-  anadida.LineaEnlace = linea;
-  linea->LineaEnlace = &anadida;
-  anadida.SetCantidad(cantidad);
-  anadida.SetCantPedida(cantidad);
-  linea->SetCantPedida(linea->GetCantPedida() + cantidad);
-  CalculateDescuentosLinea(anadida);
-  linea->AddCantPedida(sql, cantidad);
-  InsertarEnlaces(sql);
+  documentos::PedirLinea(*this, *linea, sql, cantidad);
   return 1;
 }
 
@@ -430,16 +350,5 @@ double TPedidoCompra::GetImportePendiente(db::Query& query) {
   query.ParamByName("SERIE_").SetInteger(GetSerieCodigo());
   query.ParamByName("NUMERO_").SetInteger(GetNumero());
   query.Open();
-  double pendiente = 0;
-  for (query.First(); !query.Eof(); query.Next()) {
-    const double cantidad = RealONada(query, "CANTIDAD");
-    const double resto = cantidad - RealONada(query, "CANT_SERVIDA");
-    // A line of no quantity has no unit amount to count.
-    if (resto <= 0 || cantidad == 0) continue;
-    pendiente += resto *
-                 (RealONada(query, "IMPORTETOTAL") + RealONada(query, "IMPORTEIVA") +
-                  RealONada(query, "IMPORTERECARGO")) /
-                 cantidad;
-  }
-  return pendiente;
+  return documentos::SumarPendiente(query);
 }

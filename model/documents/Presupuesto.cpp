@@ -1,6 +1,5 @@
 #include "model/documents/Presupuesto.h"
 
-#include <cmath>
 #include <string>
 
 #include "model/articles/Almacen.h"
@@ -9,6 +8,7 @@
 #include "model/core/Numeracion.h"
 #include "model/core/ObjetoGestion.h"
 #include "model/core/Serie.h"
+#include "model/documents/ComunDocumentos.h"
 #include "model/parties/PosibleCliente.h"
 #include "platform/core/Exception.h"
 #include "platform/db/Query.h"
@@ -47,14 +47,6 @@ constexpr const char* kColumnasPresupuesto[] = {"FECHAVIGENCIA",     "FECHAENTRE
 const columnas::Registro kRegistroPresupuesto{"SALIDAALMACEN", "update (sales quote)",
                                               kColumnasPresupuesto};
 
-void FechaONulo(db::Param& param, TDateTime valor) {
-  // A date-time whose whole part is 0 is no date.
-  if (std::trunc(valor) != 0)
-    param.SetDateTime(valor);
-  else
-    param.SetNull();
-}
-
 }  // namespace
 
 int TPresupuesto::UpdatePresupuesto(db::Statement& sql, int16_t estado) {
@@ -67,8 +59,8 @@ int TPresupuesto::UpdatePresupuesto(db::Statement& sql, int16_t estado) {
   sql.ParamByName("NUMEROSALIDA_").SetInteger(GetNumero());
   sql.ParamByName("SERIE_").SetInteger(GetSerieCodigo());
   sql.ParamByName("TIPO_").SetInteger(8);
-  FechaONulo(sql.ParamByName("FECHAVIGENCIA"), FECHAVIGENCIA);
-  FechaONulo(sql.ParamByName("FECHAENTREGA"), FECHAENTREGA);
+  documentos::FechaONulo(sql.ParamByName("FECHAVIGENCIA"), FECHAVIGENCIA);
+  documentos::FechaONulo(sql.ParamByName("FECHAENTREGA"), FECHAENTREGA);
   sql.ParamByName("PEDIDO").SetInteger(GetPedido());
   sql.ParamByName("ESTADOPRESUPUESTO").SetInteger(estado);
   sql.ParamByName("POSIBLECLIENTE_").SetInteger(posible_->GetPosibleCliente());
@@ -126,23 +118,14 @@ void TPresupuesto::SetDatos(db::Command& row) {
   TAlbaranVenta::SetDatos(row);
   try {
     db::Query interna(*row.GetDatabase(), *row.GetTransaction());
-    auto campo = [&](std::string_view nombre) -> db::Field& { return row.FieldByName(nombre); };
-    auto fecha = [&](std::string_view nombre) {
-      db::Field& f = campo(nombre);
-      return f.IsNull() ? 0.0 : f.AsDateTime();
-    };
-    auto entero = [&](std::string_view nombre) {
-      db::Field& f = campo(nombre);
-      return f.IsNull() ? 0 : f.AsInteger();
-    };
-    FECHAENTREGA = fecha("FECHAENTREGA");
-    FECHAVIGENCIA = fecha("FECHAVIGENCIA");
-    ESTADOPRESUPUESTO = static_cast<int16_t>(entero("ESTADOPRESUPUESTO"));
-    SetPedido(entero("PEDIDO"));
-    posible_->SetPosibleCliente(entero("POSIBLECLIENTE_"));
+    const documentos::FilaDocumento f{row};
+    FECHAENTREGA = f.Fecha("FECHAENTREGA");
+    FECHAVIGENCIA = f.Fecha("FECHAVIGENCIA");
+    ESTADOPRESUPUESTO = static_cast<int16_t>(f.Entero("ESTADOPRESUPUESTO"));
+    SetPedido(f.Entero("PEDIDO"));
+    posible_->SetPosibleCliente(f.Entero("POSIBLECLIENTE_"));
     posible_->Select(interna);
-    db::Field& finalizado = campo("FINALIZADO");
-    FINALIZADO = !finalizado.IsNull() && finalizado.AsString() == "S";
+    FINALIZADO = f.Si("FINALIZADO");
   } catch (const Exception& e) {
     ui::ShowMessage(ui::TituloAplicacion(), "SetDatos - Presupuesto de Venta: \n\n" + e.Message());
   }
@@ -158,10 +141,9 @@ int TPresupuesto::ReloadCabecera(db::Query& query) {
   query.ParamByName("TIPO_").SetInteger(TIPO_);
   query.Open();
   if (!query.IsEmpty()) {
-    db::Field& posible = query.FieldByName("POSIBLECLIENTE_");
-    posible_->SetPosibleCliente(posible.IsNull() ? 0 : posible.AsInteger());
-    db::Field& estado = query.FieldByName("ESTADOPRESUPUESTO");
-    ESTADOPRESUPUESTO = static_cast<int16_t>(estado.IsNull() ? 0 : estado.AsInteger());
+    const documentos::FilaDocumento f{query};
+    posible_->SetPosibleCliente(f.Entero("POSIBLECLIENTE_"));
+    ESTADOPRESUPUESTO = static_cast<int16_t>(f.Entero("ESTADOPRESUPUESTO"));
   }
   return filas;
 }

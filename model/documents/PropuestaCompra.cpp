@@ -1,6 +1,5 @@
 #include "model/documents/PropuestaCompra.h"
 
-#include <cmath>
 #include <string>
 
 #include "model/articles/Almacen.h"
@@ -9,6 +8,7 @@
 #include "model/core/Numeracion.h"
 #include "model/core/ObjetoGestion.h"
 #include "model/core/Serie.h"
+#include "model/documents/ComunDocumentos.h"
 #include "model/parties/PosibleProveedor.h"
 #include "model/parties/Proveedor.h"
 #include "platform/core/Exception.h"
@@ -52,14 +52,6 @@ constexpr const char* kColumnasPropuesta[] = {
 const columnas::Registro kRegistroPropuesta{"ENTRADAALMACEN", "update (purchase proposal)",
                                             kColumnasPropuesta};
 
-void FechaONulo(db::Param& param, TDateTime valor) {
-  // A date-time whose whole part is 0 is no date.
-  if (std::trunc(valor) != 0)
-    param.SetDateTime(valor);
-  else
-    param.SetNull();
-}
-
 }  // namespace
 
 int TPropuestaCompra::UpdatePropuesta(db::Statement& sql, int16_t estado) {
@@ -72,8 +64,8 @@ int TPropuestaCompra::UpdatePropuesta(db::Statement& sql, int16_t estado) {
   sql.ParamByName("NUMEROENTRADA_").SetInteger(GetNumero());
   sql.ParamByName("SERIE_").SetInteger(GetSerieCodigo());
   sql.ParamByName("TIPO_").SetInteger(GetTipo());
-  FechaONulo(sql.ParamByName("FECHAVIGENCIA"), FECHAVIGENCIA);
-  FechaONulo(sql.ParamByName("FECHARECEPCION"), FECHARECEPCION);
+  documentos::FechaONulo(sql.ParamByName("FECHAVIGENCIA"), FECHAVIGENCIA);
+  documentos::FechaONulo(sql.ParamByName("FECHARECEPCION"), FECHARECEPCION);
   sql.ParamByName("PEDIDO").SetInteger(GetPedido());
   sql.ParamByName("ESTADOPROPUESTA").SetInteger(estado);
   sql.ParamByName("POSIBLEPROVEEDOR_").SetString(posible_->GetPosibleProveedor());
@@ -142,24 +134,14 @@ void TPropuestaCompra::SetDatos(db::Command& row) {
   TAlbaranCompra::SetDatos(row);
   try {
     db::Query interna(*row.GetDatabase(), *row.GetTransaction());
-    auto campo = [&](std::string_view nombre) -> db::Field& { return row.FieldByName(nombre); };
-    auto fecha = [&](std::string_view nombre) {
-      db::Field& f = campo(nombre);
-      return f.IsNull() ? 0.0 : f.AsDateTime();
-    };
-    auto entero = [&](std::string_view nombre) {
-      db::Field& f = campo(nombre);
-      return f.IsNull() ? 0 : f.AsInteger();
-    };
-    FECHARECEPCION = fecha("FECHARECEPCION");
-    FECHAVIGENCIA = fecha("FECHAVIGENCIA");
-    ESTADOPROPUESTA = static_cast<int16_t>(entero("ESTADOPROPUESTA"));
-    SetPedido(entero("PEDIDO"));
-    db::Field& posible = campo("POSIBLEPROVEEDOR_");
-    posible_->SetPosibleProveedor(posible.IsNull() ? std::string() : posible.AsString());
+    const documentos::FilaDocumento f{row};
+    FECHARECEPCION = f.Fecha("FECHARECEPCION");
+    FECHAVIGENCIA = f.Fecha("FECHAVIGENCIA");
+    ESTADOPROPUESTA = static_cast<int16_t>(f.Entero("ESTADOPROPUESTA"));
+    SetPedido(f.Entero("PEDIDO"));
+    posible_->SetPosibleProveedor(f.Texto("POSIBLEPROVEEDOR_"));
     if (!posible_->GetPosibleProveedor().empty()) posible_->Select(interna);
-    db::Field& finalizado = campo("FINALIZADO");
-    FINALIZADO = !finalizado.IsNull() && finalizado.AsString() == "S";
+    FINALIZADO = f.Si("FINALIZADO");
   } catch (const Exception& e) {
     ui::ShowMessage(ui::TituloAplicacion(), "SetDatos - Presupuesto de Compra: \n\n" + e.Message());
   }
@@ -175,10 +157,9 @@ int TPropuestaCompra::ReloadCabecera(db::Query& query) {
   query.ParamByName("TIPO_").SetInteger(GetTipo());
   query.Open();
   if (!query.IsEmpty()) {
-    db::Field& posible = query.FieldByName("POSIBLEPROVEEDOR_");
-    posible_->SetPosibleProveedor(posible.IsNull() ? std::string() : posible.AsString());
-    db::Field& estado = query.FieldByName("ESTADOPROPUESTA");
-    ESTADOPROPUESTA = static_cast<int16_t>(estado.IsNull() ? 0 : estado.AsInteger());
+    const documentos::FilaDocumento f{query};
+    posible_->SetPosibleProveedor(f.Texto("POSIBLEPROVEEDOR_"));
+    ESTADOPROPUESTA = static_cast<int16_t>(f.Entero("ESTADOPROPUESTA"));
   }
   return filas;
 }
