@@ -12,6 +12,7 @@
 #include "model/core/RowFields.h"
 #include "model/core/Serie.h"
 #include "model/documents/AlbaranCompra.h"
+#include "model/invoices/FacturaAlbaranes.h"
 #include "model/invoices/LineaAlmacen.h"
 #include "model/invoices/VencimientosFactura.h"
 #include "model/parties/Proveedor.h"
@@ -332,6 +333,8 @@ constexpr const char* kTextoMarcar =
     "update ENTRADAALMACEN set SERIEFAC_=:SERIEFAC_, FACTURA_=:FACTURA_, FECHAFAC=:FECHAFAC, "
     "FACTURADO=:FACTURADO, PAGADO=:PAGADO\n"
     " where NUMEROENTRADA_=:NUMEROENTRADA_ and SERIE_=:SERIE_ and TIPO_=:TIPO_";
+constexpr facturaalbaranes::NombresMarca kNombresMarca{kTextoMarcar, "NUMEROENTRADA_", "FACTURA_",
+                                                       "PAGADO"};
 constexpr const char* kTextoLiberar =
     "update ENTRADAALMACEN set SERIEFAC_=NULL, FACTURA_=NULL, FECHAFAC=NULL, "
     "FACTURADO=:FACTURADO\n"
@@ -603,12 +606,8 @@ int TFacturaEntradaAlmacen::Delete(db::Statement& sql) {
   // The check runs before anything is touched: a refused delete leaves the
   // notes of a direct invoice as they are too.
   db::Query query(*sql.GetDatabase(), *sql.GetTransaction());
-  query.SetSQL(kTextoVtosPagados);
-  query.ParamByName("SERIE_").SetInteger(GetSerieCodigo());
-  query.ParamByName("FACTURA_").SetInteger(GetNumero());
-  query.Open();
-  const bool pagados = !query.IsEmpty();
-  query.Close();
+  const bool pagados = facturaalbaranes::HayVencimientosCerrados(query, kTextoVtosPagados,
+                                                                 GetSerieCodigo(), GetNumero());
   if (pagados) {
     ui::ShowMessage("Eliminar factura",
                     "No se puede eliminar la factura " +
@@ -639,52 +638,24 @@ int TFacturaEntradaAlmacen::Delete(db::Statement& sql) {
   DeleteVencimientos(sql);
   DeleteReferenciasVto(sql);
 
-  sql.Close();
-  sql.SetSQL(kTextoDelete);
-  sql.ParamByName("FACTURA_").SetInteger(GetNumero());
-  sql.ParamByName("SERIEFAC_").SetInteger(GetSerieCodigo());
-  sql.ExecQuery();
-  const int filas = sql.RowsAffected();
-  sql.Close();
-  return filas;
+  return facturaalbaranes::EjecutarPorClave(sql, kTextoDelete, "FACTURA_", GetNumero(), "SERIEFAC_",
+                                            GetSerieCodigo());
 }
 
 int TFacturaEntradaAlmacen::UpdateValidado(db::Statement& sql) {
-  sql.Close();
-  sql.SetSQL(kTextoValidado);
-  sql.ParamByName("VALIDADO").SetString(GetValidado() ? "S" : "N");
-  sql.ParamByName("FACTURA_").SetInteger(GetNumero());
-  sql.ParamByName("SERIE_").SetInteger(GetSerieCodigo());
-  return TObjetoGestion::ExecuteAndClose(sql);
+  return facturaalbaranes::ActualizarMarca(sql, kTextoValidado, "VALIDADO", GetValidado(),
+                                           GetNumero(), GetSerieCodigo());
 }
 
 int TFacturaEntradaAlmacen::DeleteLineas(db::Statement& sql) {
-  sql.Close();
-  sql.SetSQL(kTextoLiberar);
-  sql.ParamByName("FACTURA_").SetInteger(GetNumero());
-  sql.ParamByName("SERIEFAC_").SetInteger(GetSerieCodigo());
-  sql.ParamByName("FACTURADO").SetString("N");
-  return TObjetoGestion::ExecuteAndClose(sql);
+  return facturaalbaranes::LiberarNotas(sql, kTextoLiberar, "FACTURA_", GetNumero(),
+                                        GetSerieCodigo());
 }
 
 int TFacturaEntradaAlmacen::MarkAlbaranesFacturados(db::Statement& sql) {
-  int filas = 0;
-  for (const TEntradaAlmacen& albaran : albaranes_) {
-    sql.Close();
-    sql.SetSQL(kTextoMarcar);
-    sql.ParamByName("NUMEROENTRADA_").SetInteger(albaran.GetNumero());
-    sql.ParamByName("SERIE_").SetInteger(albaran.GetSerieCodigo());
-    sql.ParamByName("TIPO_").SetInteger(albaran.GetTipo());
-    sql.ParamByName("SERIEFAC_").SetInteger(GetSerieCodigo());
-    sql.ParamByName("FACTURA_").SetInteger(GetNumero());
-    sql.ParamByName("FECHAFAC").SetDateTime(FECHA);
-    sql.ParamByName("FACTURADO").SetString("S");
-    sql.ParamByName("PAGADO").SetString(GetCobrado() || albaran.GetCobrado() ? "S" : "N");
-    sql.ExecQuery();
-    filas += sql.RowsAffected();
-  }
-  sql.Close();
-  return filas;
+  return facturaalbaranes::MarcarNotas(sql, kNombresMarca, albaranes_, GetSerieCodigo(),
+                                       GetNumero(), FECHA, GetCobrado(),
+                                       [](db::Statement&, const TEntradaAlmacen&) {});
 }
 
 void TFacturaEntradaAlmacen::ClearLineas() {

@@ -13,6 +13,7 @@
 #include "model/core/SalidaAlmacen.h"
 #include "model/core/Serie.h"
 #include "model/documents/AlbaranVenta.h"
+#include "model/invoices/FacturaAlbaranes.h"
 #include "model/invoices/LineaAlmacen.h"
 #include "model/invoices/VencimientosFactura.h"
 #include "model/parties/Cliente.h"
@@ -451,6 +452,8 @@ constexpr const char* kTextoMarcar =
     "update SALIDAALMACEN set SERIEFAC_=:SERIEFAC_, NUMEROFAC_=:NUMEROFAC_, FECHAFAC=:FECHAFAC, "
     "FACTURADO=:FACTURADO, COBRADO=:COBRADO, fecha=:fecha\n"
     " where NUMEROSALIDA_=:NUMEROSALIDA_ and SERIE_=:SERIE_ and TIPO_=:TIPO_";
+constexpr facturaalbaranes::NombresMarca kNombresMarca{kTextoMarcar, "NUMEROSALIDA_", "NUMEROFAC_",
+                                                       "COBRADO"};
 constexpr const char* kTextoLiberar =
     "update SALIDAALMACEN set SERIEFAC_=NULL, NUMEROFAC_=NULL, FECHAFAC=NULL, "
     "FACTURADO=:FACTURADO, FINALIZADO='N'\n"
@@ -822,12 +825,8 @@ void TFacturaSalidaAlmacen::GuardarFace(db::Statement& sql) {
 
 int TFacturaSalidaAlmacen::Delete(db::Statement& sql) {
   db::Query query(*sql.GetDatabase(), *sql.GetTransaction());
-  query.SetSQL(kTextoVtosCobrados);
-  query.ParamByName("SERIE_").SetInteger(GetSerieCodigo());
-  query.ParamByName("FACTURA_").SetInteger(GetNumero());
-  query.Open();
-  const bool cobrados = !query.IsEmpty();
-  query.Close();
+  const bool cobrados = facturaalbaranes::HayVencimientosCerrados(query, kTextoVtosCobrados,
+                                                                  GetSerieCodigo(), GetNumero());
   if (cobrados) {
     ui::ShowMessage("Eliminar factura",
                     "No se puede eliminar la factura " +
@@ -857,32 +856,18 @@ int TFacturaSalidaAlmacen::Delete(db::Statement& sql) {
   DeleteVencimientos(sql);
   DeleteReferenciasVto(sql);
 
-  sql.Close();
-  sql.SetSQL(kTextoDelete);
-  sql.ParamByName("FACTURA_").SetInteger(GetNumero());
-  sql.ParamByName("SERIE_").SetInteger(GetSerieCodigo());
-  sql.ExecQuery();
-  const int filas = sql.RowsAffected();
-  sql.Close();
-  return filas;
+  return facturaalbaranes::EjecutarPorClave(sql, kTextoDelete, "FACTURA_", GetNumero(), "SERIE_",
+                                            GetSerieCodigo());
 }
 
 int TFacturaSalidaAlmacen::UpdateValidado(db::Statement& sql) {
-  sql.Close();
-  sql.SetSQL(kTextoValidado);
-  sql.ParamByName("VALIDADO").SetString(GetValidado() ? "S" : "N");
-  sql.ParamByName("FACTURA_").SetInteger(GetNumero());
-  sql.ParamByName("SERIE_").SetInteger(GetSerieCodigo());
-  return TObjetoGestion::ExecuteAndClose(sql);
+  return facturaalbaranes::ActualizarMarca(sql, kTextoValidado, "VALIDADO", GetValidado(),
+                                           GetNumero(), GetSerieCodigo());
 }
 
 int TFacturaSalidaAlmacen::UpdateEnviadoEmail(db::Statement& sql) {
-  sql.Close();
-  sql.SetSQL(kTextoEnviadoEmail);
-  sql.ParamByName("ENVIADO_EMAIL").SetString(GetEnviadoEmail() ? "S" : "N");
-  sql.ParamByName("FACTURA_").SetInteger(GetNumero());
-  sql.ParamByName("SERIE_").SetInteger(GetSerieCodigo());
-  return TObjetoGestion::ExecuteAndClose(sql);
+  return facturaalbaranes::ActualizarMarca(sql, kTextoEnviadoEmail, "ENVIADO_EMAIL",
+                                           GetEnviadoEmail(), GetNumero(), GetSerieCodigo());
 }
 
 // ---------------------------------------------------------------------------
@@ -1019,33 +1004,17 @@ int TFacturaSalidaAlmacen::ReloadAlbaranes(db::Query& query) {
 }
 
 int TFacturaSalidaAlmacen::DeleteLineas(db::Statement& sql) {
-  sql.Close();
-  sql.SetSQL(kTextoLiberar);
-  sql.ParamByName("NUMEROFAC_").SetInteger(GetNumero());
-  sql.ParamByName("SERIEFAC_").SetInteger(GetSerieCodigo());
-  sql.ParamByName("FACTURADO").SetString("N");
-  return TObjetoGestion::ExecuteAndClose(sql);
+  return facturaalbaranes::LiberarNotas(sql, kTextoLiberar, "NUMEROFAC_", GetNumero(),
+                                        GetSerieCodigo());
 }
 
 int TFacturaSalidaAlmacen::MarkAlbaranesFacturados(db::Statement& sql) {
-  int filas = 0;
-  for (const TSalidaAlmacen& albaran : albaranes_) {
-    sql.Close();
-    sql.SetSQL(kTextoMarcar);
-    sql.ParamByName("NUMEROSALIDA_").SetInteger(albaran.GetNumero());
-    sql.ParamByName("SERIE_").SetInteger(albaran.GetSerieCodigo());
-    sql.ParamByName("TIPO_").SetInteger(albaran.TIPO_);
-    sql.ParamByName("SERIEFAC_").SetInteger(GetSerieCodigo());
-    sql.ParamByName("NUMEROFAC_").SetInteger(GetNumero());
-    sql.ParamByName("FECHAFAC").SetDateTime(FECHACIERRE);
-    sql.ParamByName("FACTURADO").SetString("S");
-    sql.ParamByName("COBRADO").SetString(GetCobrado() || albaran.GetCobrado() ? "S" : "N");
-    sql.ParamByName("fecha").SetDateTime(albaran.FECHA);
-    sql.ExecQuery();
-    filas += sql.RowsAffected();
-  }
-  sql.Close();
-  return filas;
+  // The sales note's own date is written back with its mark.
+  return facturaalbaranes::MarcarNotas(sql, kNombresMarca, albaranes_, GetSerieCodigo(),
+                                       GetNumero(), FECHACIERRE, GetCobrado(),
+                                       [](db::Statement& marca, const TSalidaAlmacen& albaran) {
+                                         marca.ParamByName("fecha").SetDateTime(albaran.FECHA);
+                                       });
 }
 
 void TFacturaSalidaAlmacen::ClearLineas() {

@@ -1,0 +1,67 @@
+#pragma once
+#include <cstdint>
+
+#include "platform/core/DateTime.h"
+#include "platform/db/Query.h"
+#include "platform/db/Statement.h"
+
+// The header and notes steps the purchase and the sales invoice of notes
+// share: the same statements over FACTURACOMPRA/ENTRADAALMACEN and
+// FACTURA/SALIDAALMACEN, whose key columns are named differently. Each
+// invoice hands in its texts and its names.
+namespace facturaalbaranes {
+
+// Runs a statement keyed by the invoice's number and series, bound under
+// the side's names; the rows affected.
+int EjecutarPorClave(db::Statement& sql, const char* texto, const char* columnaNumero,
+                     int32_t numero, const char* columnaSerie, int32_t serie);
+
+// Writes a yes/no column of the invoice's row ("S"/"N"; params FACTURA_
+// and SERIE_); the rows affected.
+int ActualizarMarca(db::Statement& sql, const char* texto, const char* columna, bool valor,
+                    int32_t numero, int32_t serie);
+
+// Releases every note of the invoice (FACTURADO "N"; params SERIEFAC_ and
+// the side's invoice-number column); the rows affected.
+int LiberarNotas(db::Statement& sql, const char* texto, const char* columnaNumero, int32_t numero,
+                 int32_t serie);
+
+// Whether the invoice has a due the side counts as settled (params SERIE_
+// and FACTURA_): such an invoice is not deleted.
+bool HayVencimientosCerrados(db::Query& query, const char* texto, int32_t serie, int32_t numero);
+
+// The side's names in the statement that marks a note invoiced.
+struct NombresMarca {
+  const char* texto;
+  const char* numeroNota;     // NUMEROENTRADA_ / NUMEROSALIDA_
+  const char* numeroFactura;  // FACTURA_ / NUMEROFAC_
+  const char* estado;         // PAGADO / COBRADO
+};
+
+// Marks each note invoiced by the invoice: paid or collected when the
+// invoice or the note is. extra(sql, note) binds what else the side's text
+// asks for. The rows affected.
+template <class TAlbaranes, class Extra>
+int MarcarNotas(db::Statement& sql, const NombresMarca& nombres, const TAlbaranes& albaranes,
+                int32_t serie, int32_t numero, TDateTime fecha, bool cobrado, Extra extra) {
+  int filas = 0;
+  for (const auto& albaran : albaranes) {
+    sql.Close();
+    sql.SetSQL(nombres.texto);
+    sql.ParamByName(nombres.numeroNota).SetInteger(albaran.GetNumero());
+    sql.ParamByName("SERIE_").SetInteger(albaran.GetSerieCodigo());
+    sql.ParamByName("TIPO_").SetInteger(albaran.GetTipo());
+    sql.ParamByName("SERIEFAC_").SetInteger(serie);
+    sql.ParamByName(nombres.numeroFactura).SetInteger(numero);
+    sql.ParamByName("FECHAFAC").SetDateTime(fecha);
+    sql.ParamByName("FACTURADO").SetString("S");
+    sql.ParamByName(nombres.estado).SetString(cobrado || albaran.GetCobrado() ? "S" : "N");
+    extra(sql, albaran);
+    sql.ExecQuery();
+    filas += sql.RowsAffected();
+  }
+  sql.Close();
+  return filas;
+}
+
+}  // namespace facturaalbaranes
