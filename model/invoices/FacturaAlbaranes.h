@@ -2,8 +2,10 @@
 #include <cstdint>
 
 #include "platform/core/DateTime.h"
+#include "platform/core/Exception.h"
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
 
 // The header and notes steps the purchase and the sales invoice of notes
 // share: the same statements over FACTURACOMPRA/ENTRADAALMACEN and
@@ -62,6 +64,32 @@ int MarcarNotas(db::Statement& sql, const NombresMarca& nombres, const TAlbarane
   }
   sql.Close();
   return filas;
+}
+
+// An update written whole or not at all: cabecera() writes the header and
+// answers its rows; only when it hit one does resto() rewrite the rest. A
+// header that hit no row, or a failure anywhere, undoes the call's writes
+// (the header and the notes' marks alike) and answers 0.
+template <class Cabecera, class Resto>
+int ActualizarTodoONada(db::Statement& sql, Cabecera cabecera, Resto resto) {
+  db::PuntoGuardado punto(*sql.GetTransaction());
+  try {
+    const int filas = cabecera();
+    if (filas == 0) {
+      punto.Rollback();
+      return 0;
+    }
+    resto();
+    punto.Release();
+    return filas;
+  } catch (const Exception&) {
+    sql.Close();
+    try {
+      punto.Rollback();
+    } catch (const Exception&) {
+    }
+    return 0;
+  }
 }
 
 }  // namespace facturaalbaranes

@@ -569,37 +569,27 @@ int TFacturaEntradaAlmacen::Update(db::Statement& sql) {
   columnas.push_back("SERIEFAC_");
   columnas.push_back("FACTURA_");
 
-  // Either everything of the call is written or nothing is: a failure undoes
-  // the header and the notes' marks alike and answers 0.
-  db::PuntoGuardado punto(*sql.GetTransaction());
-  try {
-    columnas::CheckAnchos<F>(kTabla, *this, DeLaTabla(columnas));
-    sql.Close();
-    sql.SetSQL(columnas::TextoUpdate("FACTURACOMPRA", columnas, {"SERIEFAC_", "FACTURA_"}));
-    Asignar(sql, columnas);
-    // The accounting date is stored without its time here, as the ERP's own
-    // update does.
-    sql.ParamByName("FECHA_CONTABLE").SetDateTime(static_cast<double>(DateOf(FECHA_CONTABLE)));
-    sql.ExecQuery();
-    const int filas = sql.RowsAffected();
-    sql.Close();
-    if (filas == 0) {
-      punto.Rollback();
-      return 0;
-    }
-    DeleteLineas(sql);
-    MarkAlbaranesFacturados(sql);
-    sql.Close();
-    punto.Release();
-    return filas;
-  } catch (const Exception&) {
-    sql.Close();
-    try {
-      punto.Rollback();
-    } catch (const Exception&) {
-    }
-    return 0;
-  }
+  // Either everything of the call is written or nothing is.
+  return facturaalbaranes::ActualizarTodoONada(
+      sql,
+      [&] {
+        columnas::CheckAnchos<F>(kTabla, *this, DeLaTabla(columnas));
+        sql.Close();
+        sql.SetSQL(columnas::TextoUpdate("FACTURACOMPRA", columnas, {"SERIEFAC_", "FACTURA_"}));
+        Asignar(sql, columnas);
+        // The accounting date is stored without its time here, as the ERP's
+        // own update does.
+        sql.ParamByName("FECHA_CONTABLE").SetDateTime(static_cast<double>(DateOf(FECHA_CONTABLE)));
+        sql.ExecQuery();
+        const int filas = sql.RowsAffected();
+        sql.Close();
+        return filas;
+      },
+      [&] {
+        DeleteLineas(sql);
+        MarkAlbaranesFacturados(sql);
+        sql.Close();
+      });
 }
 
 int TFacturaEntradaAlmacen::Delete(db::Statement& sql) {

@@ -769,35 +769,25 @@ int TFacturaSalidaAlmacen::Update(db::Statement& sql) {
   columnas.push_back("SERIE_");
   columnas.push_back("FACTURA_");
 
-  // Either everything of the call is written or nothing is: a failure undoes
-  // the header and the notes' marks alike and answers 0.
-  db::PuntoGuardado punto(*sql.GetTransaction());
-  try {
-    columnas::CheckAnchos<F>(kTabla, *this, DeLaTabla(columnas));
-    sql.Close();
-    sql.SetSQL(columnas::TextoUpdate("FACTURA", columnas, {"SERIE_", "FACTURA_"}));
-    Asignar(sql, columnas);
-    sql.ExecQuery();
-    const int filas = sql.RowsAffected();
-    sql.Close();
-    if (filas == 0) {
-      punto.Rollback();
-      return 0;
-    }
-    DeleteLineas(sql);
-    MarkAlbaranesFacturados(sql);
-    sql.Close();
-    GuardarFace(sql);
-    punto.Release();
-    return filas;
-  } catch (const Exception&) {
-    sql.Close();
-    try {
-      punto.Rollback();
-    } catch (const Exception&) {
-    }
-    return 0;
-  }
+  // Either everything of the call is written or nothing is.
+  return facturaalbaranes::ActualizarTodoONada(
+      sql,
+      [&] {
+        columnas::CheckAnchos<F>(kTabla, *this, DeLaTabla(columnas));
+        sql.Close();
+        sql.SetSQL(columnas::TextoUpdate("FACTURA", columnas, {"SERIE_", "FACTURA_"}));
+        Asignar(sql, columnas);
+        sql.ExecQuery();
+        const int filas = sql.RowsAffected();
+        sql.Close();
+        return filas;
+      },
+      [&] {
+        DeleteLineas(sql);
+        MarkAlbaranesFacturados(sql);
+        sql.Close();
+        GuardarFace(sql);
+      });
 }
 
 void TFacturaSalidaAlmacen::GuardarFace(db::Statement& sql) {
