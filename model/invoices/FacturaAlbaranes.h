@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include "platform/core/DateTime.h"
 #include "platform/core/Exception.h"
@@ -63,6 +64,38 @@ int MarcarNotas(db::Statement& sql, const NombresMarca& nombres, const TAlbarane
     filas += sql.RowsAffected();
   }
   sql.Close();
+  return filas;
+}
+
+// The notes stored under the invoice (params SERIEFAC_ and the side's
+// invoice-number column), each added to the list as a TNota when it is of
+// the delivery-note type tipoNota, else as a plain TDocumento, with its key
+// and its invoice; nothing of them is selected yet. The notes found.
+template <class TNota, class TDocumento, class TLista, class TFactura>
+int LeerNotas(db::Query& query, const char* texto, const char* columnaNumero, int32_t numero,
+              int32_t serie, const char* columnaNota, int32_t tipoNota, TLista& albaranes,
+              TFactura* factura) {
+  query.Close();
+  query.SetSQL(texto);
+  query.ParamByName(columnaNumero).SetInteger(numero);
+  query.ParamByName("SERIEFAC_").SetInteger(serie);
+  query.Open();
+  int filas = 0;
+  for (query.First(); !query.Eof(); query.Next()) {
+    const int32_t tipo = query.FieldByName("TIPO_").AsInteger();
+    std::unique_ptr<TDocumento> albaran;
+    if (tipo == tipoNota)
+      albaran = std::make_unique<TNota>();
+    else
+      albaran = std::make_unique<TDocumento>();
+    albaran->Factura = factura;
+    albaran->SetTipo(tipo);
+    albaran->GetSerie().SetSerie(query.FieldByName("SERIE_").AsInteger());
+    albaran->SetNumero(query.FieldByName(columnaNota).AsInteger());
+    albaranes.Add(std::move(albaran));
+    ++filas;
+  }
+  query.Close();
   return filas;
 }
 

@@ -500,27 +500,9 @@ int TFacturaEntradaAlmacen::Select(db::Query& query) {
 
 int TFacturaEntradaAlmacen::LoadLineas(db::Query& query) {
   ClearLineas();
-  query.Close();
-  query.SetSQL(kTextoNotas);
-  query.ParamByName("FACTURA_").SetInteger(GetNumero());
-  query.ParamByName("SERIEFAC_").SetInteger(GetSerieCodigo());
-  query.Open();
-  int filas = 0;
-  for (query.First(); !query.Eof(); query.Next()) {
-    const int32_t tipo = query.FieldByName("TIPO_").AsInteger();
-    std::unique_ptr<TEntradaAlmacen> albaran;
-    if (tipo == TAlbaranCompra::kTipo)
-      albaran = std::make_unique<TAlbaranCompra>();
-    else
-      albaran = std::make_unique<TEntradaAlmacen>();
-    albaran->Factura = this;
-    albaran->SetTipo(tipo);
-    albaran->GetSerie().SetSerie(query.FieldByName("SERIE_").AsInteger());
-    albaran->SetNumero(query.FieldByName("NUMEROENTRADA_").AsInteger());
-    albaranes_.Add(std::move(albaran));
-    ++filas;
-  }
-  query.Close();
+  const int filas = facturaalbaranes::LeerNotas<TAlbaranCompra, TEntradaAlmacen>(
+      query, kTextoNotas, "FACTURA_", GetNumero(), GetSerieCodigo(), "NUMEROENTRADA_",
+      TAlbaranCompra::kTipo, albaranes_, this);
   // Each note selects itself only once the list is read: the select runs on
   // a query of the same transaction.
   db::Query notas(*query.GetDatabase(), *query.GetTransaction());

@@ -960,27 +960,9 @@ void TFacturaSalidaAlmacen::CalculateTotales(db::Query&) {
 
 int TFacturaSalidaAlmacen::LoadLineas(db::Query& query) {
   ClearLineas();
-  query.Close();
-  query.SetSQL(kTextoNotas);
-  query.ParamByName("NUMEROFAC_").SetInteger(GetNumero());
-  query.ParamByName("SERIEFAC_").SetInteger(GetSerieCodigo());
-  query.Open();
-  int filas = 0;
-  for (query.First(); !query.Eof(); query.Next()) {
-    const int32_t tipo = query.FieldByName("TIPO_").AsInteger();
-    std::unique_ptr<TSalidaAlmacen> albaran;
-    if (tipo == 10)
-      albaran = std::make_unique<TAlbaranVenta>();
-    else
-      albaran = std::make_unique<TSalidaAlmacen>();
-    albaran->Factura = this;
-    albaran->SetTipo(tipo);
-    albaran->GetSerie().SetSerie(query.FieldByName("SERIE_").AsInteger());
-    albaran->SetNumero(query.FieldByName("NUMEROSALIDA_").AsInteger());
-    albaranes_.Add(std::move(albaran));
-    ++filas;
-  }
-  query.Close();
+  const int filas = facturaalbaranes::LeerNotas<TAlbaranVenta, TSalidaAlmacen>(
+      query, kTextoNotas, "NUMEROFAC_", GetNumero(), GetSerieCodigo(), "NUMEROSALIDA_", 10,
+      albaranes_, this);
   // Each note selects itself only once the list is read: the select runs on
   // the same query.
   for (TSalidaAlmacen& albaran : albaranes_) albaran.Select(query);
