@@ -1,8 +1,6 @@
 #include "model/invoices/FacturaEntradaAlmacen.h"
 
 #include <array>
-#include <cstdio>
-#include <set>
 #include <string>
 #include <string_view>
 
@@ -14,12 +12,13 @@
 #include "model/core/RowFields.h"
 #include "model/core/Serie.h"
 #include "model/documents/AlbaranCompra.h"
+#include "model/invoices/FacturaAlbaranes.h"
 #include "model/invoices/LineaAlmacen.h"
+#include "model/invoices/VencimientosFactura.h"
 #include "model/parties/Proveedor.h"
 #include "model/parties/Vendedor.h"
 #include "model/treasury/Banco.h"
 #include "model/treasury/CuentaBancaria.h"
-#include "model/treasury/MovimientoCartera.h"
 #include "model/treasury/VencimientoPago.h"
 #include "model/treasury/VtoAnticipoPago.h"
 #include "platform/core/Exception.h"
@@ -35,6 +34,9 @@ using F = TFacturaEntradaAlmacen;
 using columnas::Regla;
 using columnas::Tipo;
 using C = columnas::Campos<F>;
+using vencimientosfactura::Ejecutar;
+using vencimientosfactura::Real;
+using vencimientosfactura::SerieNumero;
 
 Variant Entero(int64_t valor) { return Variant(valor); }
 void Nada(F&, const Variant&) {}
@@ -331,6 +333,8 @@ constexpr const char* kTextoMarcar =
     "update ENTRADAALMACEN set SERIEFAC_=:SERIEFAC_, FACTURA_=:FACTURA_, FECHAFAC=:FECHAFAC, "
     "FACTURADO=:FACTURADO, PAGADO=:PAGADO\n"
     " where NUMEROENTRADA_=:NUMEROENTRADA_ and SERIE_=:SERIE_ and TIPO_=:TIPO_";
+constexpr facturaalbaranes::NombresMarca kNombresMarca{kTextoMarcar, "NUMEROENTRADA_", "FACTURA_",
+                                                       "PAGADO"};
 constexpr const char* kTextoLiberar =
     "update ENTRADAALMACEN set SERIEFAC_=NULL, FACTURA_=NULL, FECHAFAC=NULL, "
     "FACTURADO=:FACTURADO\n"
@@ -367,12 +371,6 @@ constexpr const char* kTextoMovimientosAplicados =
     "WHERE (M.VENCIMIENTO_ IN (select V.VENCIMIENTO_ FROM VENCIMIENTO V JOIN VENCIMIENTOPAGO C "
     "ON C.VENCIMIENTO_=V.VENCIMIENTO_ AND C.FACTURA_=:FACTURA_ AND C.SERIE_=:SERIE_)) \n"
     "AND M.NUMERO > 1";
-constexpr const char* kTextoLeerUsado =
-    "SELECT USADO FROM MOVIMIENTOCARTERA\n"
-    "WHERE VENCIMIENTO_=:VTO_REF AND NUMERO=:NUM_REF";
-constexpr const char* kTextoEscribirUsado =
-    "UPDATE MOVIMIENTOCARTERA SET USADO=:USADO \n"
-    "WHERE VENCIMIENTO_=:VTO_REF AND NUMERO=:NUM_REF";
 constexpr const char* kTextoBorrarVencimientos =
     "delete from VENCIMIENTO where VENCIMIENTO_ IN (select V.VENCIMIENTO_ FROM VENCIMIENTO V "
     "JOIN VENCIMIENTOPAGO P ON P.VENCIMIENTO_=V.VENCIMIENTO_ AND P.FACTURA_=:FACTURA_ AND "
@@ -397,6 +395,9 @@ constexpr const char* kTextoNotasFactura =
     "SELECT SERIE_, NUMEROENTRADA_ FROM ENTRADAALMACEN \n"
     "WHERE TIPO_=10 AND SERIEFAC_=:SERIE_FACTURA AND FACTURA_=:NUMERO_FACTURA\n"
     "ORDER BY TIPO_, SERIE_, NUMEROENTRADA_ ASC;";
+constexpr vencimientosfactura::TextosAnticipos kTextosAnticipos{
+    kTextoAnticipos, kTextoAnticiposFactura, kTextoAnticiposPedido, kTextoNotasFactura,
+    "NUMEROENTRADA_"};
 
 // The columns of a statement's list that the table binds: all but the
 // signature's.
@@ -407,21 +408,6 @@ std::vector<const char*> DeLaTabla(const std::vector<const char*>& columnas) {
       tabla.push_back(c);
   return tabla;
 }
-
-// "0001/0000042"
-std::string SerieNumero(int32_t serie, int32_t numero) {
-  char texto[32];
-  std::snprintf(texto, sizeof texto, "%.4d/%.7d", static_cast<int>(serie),
-                static_cast<int>(numero));
-  return texto;
-}
-
-void Ejecutar(db::Statement& sql) {
-  sql.ExecQuery();
-  sql.Close();
-}
-
-double Real(const db::Field& f) { return f.IsNull() ? 0 : f.AsDouble(); }
 
 }  // namespace
 
@@ -514,27 +500,9 @@ int TFacturaEntradaAlmacen::Select(db::Query& query) {
 
 int TFacturaEntradaAlmacen::LoadLineas(db::Query& query) {
   ClearLineas();
-  query.Close();
-  query.SetSQL(kTextoNotas);
-  query.ParamByName("FACTURA_").SetInteger(GetNumero());
-  query.ParamByName("SERIEFAC_").SetInteger(GetSerieCodigo());
-  query.Open();
-  int filas = 0;
-  for (query.First(); !query.Eof(); query.Next()) {
-    const int32_t tipo = query.FieldByName("TIPO_").AsInteger();
-    std::unique_ptr<TEntradaAlmacen> albaran;
-    if (tipo == TAlbaranCompra::kTipo)
-      albaran = std::make_unique<TAlbaranCompra>();
-    else
-      albaran = std::make_unique<TEntradaAlmacen>();
-    albaran->Factura = this;
-    albaran->SetTipo(tipo);
-    albaran->GetSerie().SetSerie(query.FieldByName("SERIE_").AsInteger());
-    albaran->SetNumero(query.FieldByName("NUMEROENTRADA_").AsInteger());
-    albaranes_.Add(std::move(albaran));
-    ++filas;
-  }
-  query.Close();
+  const int filas = facturaalbaranes::LeerNotas<TAlbaranCompra, TEntradaAlmacen>(
+      query, kTextoNotas, "FACTURA_", GetNumero(), GetSerieCodigo(), "NUMEROENTRADA_",
+      TAlbaranCompra::kTipo, albaranes_, this);
   // Each note selects itself only once the list is read: the select runs on
   // a query of the same transaction.
   db::Query notas(*query.GetDatabase(), *query.GetTransaction());
@@ -583,49 +551,35 @@ int TFacturaEntradaAlmacen::Update(db::Statement& sql) {
   columnas.push_back("SERIEFAC_");
   columnas.push_back("FACTURA_");
 
-  // Either everything of the call is written or nothing is: a failure undoes
-  // the header and the notes' marks alike and answers 0.
-  db::PuntoGuardado punto(*sql.GetTransaction());
-  try {
-    columnas::CheckAnchos<F>(kTabla, *this, DeLaTabla(columnas));
-    sql.Close();
-    sql.SetSQL(columnas::TextoUpdate("FACTURACOMPRA", columnas, {"SERIEFAC_", "FACTURA_"}));
-    Asignar(sql, columnas);
-    // The accounting date is stored without its time here, as the ERP's own
-    // update does.
-    sql.ParamByName("FECHA_CONTABLE").SetDateTime(static_cast<double>(DateOf(FECHA_CONTABLE)));
-    sql.ExecQuery();
-    const int filas = sql.RowsAffected();
-    sql.Close();
-    if (filas == 0) {
-      punto.Rollback();
-      return 0;
-    }
-    DeleteLineas(sql);
-    MarkAlbaranesFacturados(sql);
-    sql.Close();
-    punto.Release();
-    return filas;
-  } catch (const Exception&) {
-    sql.Close();
-    try {
-      punto.Rollback();
-    } catch (const Exception&) {
-    }
-    return 0;
-  }
+  // Either everything of the call is written or nothing is.
+  return facturaalbaranes::ActualizarTodoONada(
+      sql,
+      [&] {
+        columnas::CheckAnchos<F>(kTabla, *this, DeLaTabla(columnas));
+        sql.Close();
+        sql.SetSQL(columnas::TextoUpdate("FACTURACOMPRA", columnas, {"SERIEFAC_", "FACTURA_"}));
+        Asignar(sql, columnas);
+        // The accounting date is stored without its time here, as the ERP's
+        // own update does.
+        sql.ParamByName("FECHA_CONTABLE").SetDateTime(static_cast<double>(DateOf(FECHA_CONTABLE)));
+        sql.ExecQuery();
+        const int filas = sql.RowsAffected();
+        sql.Close();
+        return filas;
+      },
+      [&] {
+        DeleteLineas(sql);
+        MarkAlbaranesFacturados(sql);
+        sql.Close();
+      });
 }
 
 int TFacturaEntradaAlmacen::Delete(db::Statement& sql) {
   // The check runs before anything is touched: a refused delete leaves the
   // notes of a direct invoice as they are too.
   db::Query query(*sql.GetDatabase(), *sql.GetTransaction());
-  query.SetSQL(kTextoVtosPagados);
-  query.ParamByName("SERIE_").SetInteger(GetSerieCodigo());
-  query.ParamByName("FACTURA_").SetInteger(GetNumero());
-  query.Open();
-  const bool pagados = !query.IsEmpty();
-  query.Close();
+  const bool pagados = facturaalbaranes::HayVencimientosCerrados(query, kTextoVtosPagados,
+                                                                 GetSerieCodigo(), GetNumero());
   if (pagados) {
     ui::ShowMessage("Eliminar factura",
                     "No se puede eliminar la factura " +
@@ -656,52 +610,24 @@ int TFacturaEntradaAlmacen::Delete(db::Statement& sql) {
   DeleteVencimientos(sql);
   DeleteReferenciasVto(sql);
 
-  sql.Close();
-  sql.SetSQL(kTextoDelete);
-  sql.ParamByName("FACTURA_").SetInteger(GetNumero());
-  sql.ParamByName("SERIEFAC_").SetInteger(GetSerieCodigo());
-  sql.ExecQuery();
-  const int filas = sql.RowsAffected();
-  sql.Close();
-  return filas;
+  return facturaalbaranes::EjecutarPorClave(sql, kTextoDelete, "FACTURA_", GetNumero(), "SERIEFAC_",
+                                            GetSerieCodigo());
 }
 
 int TFacturaEntradaAlmacen::UpdateValidado(db::Statement& sql) {
-  sql.Close();
-  sql.SetSQL(kTextoValidado);
-  sql.ParamByName("VALIDADO").SetString(GetValidado() ? "S" : "N");
-  sql.ParamByName("FACTURA_").SetInteger(GetNumero());
-  sql.ParamByName("SERIE_").SetInteger(GetSerieCodigo());
-  return TObjetoGestion::ExecuteAndClose(sql);
+  return facturaalbaranes::ActualizarMarca(sql, kTextoValidado, "VALIDADO", GetValidado(),
+                                           GetNumero(), GetSerieCodigo());
 }
 
 int TFacturaEntradaAlmacen::DeleteLineas(db::Statement& sql) {
-  sql.Close();
-  sql.SetSQL(kTextoLiberar);
-  sql.ParamByName("FACTURA_").SetInteger(GetNumero());
-  sql.ParamByName("SERIEFAC_").SetInteger(GetSerieCodigo());
-  sql.ParamByName("FACTURADO").SetString("N");
-  return TObjetoGestion::ExecuteAndClose(sql);
+  return facturaalbaranes::LiberarNotas(sql, kTextoLiberar, "FACTURA_", GetNumero(),
+                                        GetSerieCodigo());
 }
 
 int TFacturaEntradaAlmacen::MarkAlbaranesFacturados(db::Statement& sql) {
-  int filas = 0;
-  for (const TEntradaAlmacen& albaran : albaranes_) {
-    sql.Close();
-    sql.SetSQL(kTextoMarcar);
-    sql.ParamByName("NUMEROENTRADA_").SetInteger(albaran.GetNumero());
-    sql.ParamByName("SERIE_").SetInteger(albaran.GetSerieCodigo());
-    sql.ParamByName("TIPO_").SetInteger(albaran.GetTipo());
-    sql.ParamByName("SERIEFAC_").SetInteger(GetSerieCodigo());
-    sql.ParamByName("FACTURA_").SetInteger(GetNumero());
-    sql.ParamByName("FECHAFAC").SetDateTime(FECHA);
-    sql.ParamByName("FACTURADO").SetString("S");
-    sql.ParamByName("PAGADO").SetString(GetCobrado() || albaran.GetCobrado() ? "S" : "N");
-    sql.ExecQuery();
-    filas += sql.RowsAffected();
-  }
-  sql.Close();
-  return filas;
+  return facturaalbaranes::MarcarNotas(sql, kNombresMarca, albaranes_, GetSerieCodigo(),
+                                       GetNumero(), FECHA, GetCobrado(),
+                                       [](db::Statement&, const TEntradaAlmacen&) {});
 }
 
 void TFacturaEntradaAlmacen::ClearLineas() {
@@ -837,12 +763,7 @@ int TFacturaEntradaAlmacen::SaveVencimientos(db::Statement& sql) {
     db::Query query(*sql.GetDatabase(), *sql.GetTransaction());
     query.SetSQL(kTextoDebeHaber);
     query.ParamByName("PROVEEDOR_").SetString(GetProveedor().GetProveedor());
-    query.Open();
-    if (!query.IsEmpty()) {
-      debe = Real(query.FieldByName("DEBE"));
-      haber = Real(query.FieldByName("HABER"));
-    }
-    query.Close();
+    vencimientosfactura::LeerDebeHaber(query, debe, haber);
   }
 
   // A due the caller added without an invoice belongs to this one, also
@@ -861,16 +782,7 @@ int TFacturaEntradaAlmacen::SaveVencimientos(db::Statement& sql) {
       haber += v.GetImporte();
     }
   } else if (!vencimientos_.Empty()) {
-    TVencimientoPago& ultimo = *vencimientos_.Get(vencimientos_.Count() - 1);
-    filas += ultimo.Insert(sql);
-    haber += ultimo.GetImporte();
-    for (int i = 0; i < vencimientos_.Count() - 1; ++i) {
-      TVencimientoPago& v = *vencimientos_.Get(i);
-      const double importe = R2(v.GetImporte());
-      if (importe == 0) continue;
-      filas += v.Insert(sql);
-      haber += importe;
-    }
+    filas += vencimientosfactura::InsertarConAnticipo(sql, vencimientos_, haber);
     debe += AplicarAnticipos(sql);
   }
 
@@ -890,201 +802,59 @@ double TFacturaEntradaAlmacen::AplicarAnticipos(db::Statement& sql) {
   };
   // The advances the notes carried: their own, applied whole, and those of
   // the orders behind them, for what the note used of each.
-  for (const TEntradaAlmacen& albaran : albaranes_) {
-    auto nota = std::make_unique<TAlbaranCompra>();
-    nota->GetSerie().SetSerie(albaran.GetSerieCodigo());
-    nota->SetNumero(albaran.GetNumero());
-    nota->Select(query);
-    query.Close();
-    for (TVtoAnticipoPago& a : nota->GetAnticipos()) {
-      a.SetSerieRef(GetSerieCodigo());
-      a.SetFacturaRef(GetNumero());
-      a.SetImporteRef(a.GetImporte());
-      anticiposAplicados_.push_back(&a);
-    }
-    if (!nota->GetAnticipos().Empty()) guardarReferencias();
-    for (TVtoAnticipoPago& a : nota->GetReferenciasVto()) {
-      a.SetSerieRef(GetSerieCodigo());
-      a.SetFacturaRef(GetNumero());
-      anticiposAplicados_.push_back(&a);
-    }
-    if (!nota->GetReferenciasVto().Empty()) guardarReferencias();
-    albaranesAnticipos_.push_back(std::move(nota));
-  }
+  vencimientosfactura::RecogerAnticipos<TAlbaranCompra>(query, albaranes_, GetSerieCodigo(),
+                                                        GetNumero(), anticiposAplicados_,
+                                                        albaranesAnticipos_, guardarReferencias);
 
   // Each advance's payment records what this invoice used of it, and the
   // invoice's last due is paid by that much.
   TVencimientoPago& ultimo = *vencimientos_.Get(vencimientos_.Count() - 1);
   double pagado = 0;
-  std::set<int32_t> hechos;
-  for (TVtoAnticipoPago* a : anticiposAplicados_) {
-    if (!hechos.insert(a->GetVencimiento()).second) continue;
-    a->Select(query);
-    a->LoadMovimientos(query);
-    for (TMovimientoCartera& movimiento : a->GetMovimientos()) {
-      if (movimiento.GetNumero() <= 1) continue;
-      const double usado = a->GetSumaUsado(query, 0, GetSerieCodigo(), 0, GetNumero(), 'E');
-      movimiento.UpdateUsado(sql, usado);
-      ultimo.AddMovimiento(query, movimiento, usado);
-      pagado += usado;
-    }
-  }
+  vencimientosfactura::AplicarAnticipos(sql, query, anticiposAplicados_, ultimo, GetSerieCodigo(),
+                                        GetNumero(), 'E', pagado);
   return pagado;
 }
 
 void TFacturaEntradaAlmacen::DeleteReferenciasVto(db::Statement& sql) {
-  sql.Close();
-  sql.SetSQL(kTextoBorrarReferencias);
-  sql.ParamByName("serie").SetInteger(GetSerieCodigo());
-  sql.ParamByName("doc").SetInteger(GetNumero());
-  Ejecutar(sql);
+  vencimientosfactura::BorrarReferencias(sql, kTextoBorrarReferencias, GetSerieCodigo(),
+                                         GetNumero());
 }
 
 int TFacturaEntradaAlmacen::InsertReferenciasVto(db::Statement& sql) {
-  int filas = 0;
-  for (const TVtoAnticipoPago* a : anticiposAplicados_) {
-    if (a->GetImporteRef() == 0) continue;
-    sql.Close();
-    sql.SetSQL(kTextoInsertReferencia);
-    sql.ParamByName("VENCIMIENTO_").SetInteger(a->GetVencimiento());
-    if (const TEntradaAlmacen* doc = a->GetDocumento()) {
-      sql.ParamByName("SERIE_").SetInteger(doc->GetSerieCodigo());
-      sql.ParamByName("NUMERODOC_").SetInteger(doc->GetNumero());
-      sql.ParamByName("TIPODOC_").SetInteger(doc->GetTipo());
-    } else {
-      sql.ParamByName("SERIE_").SetNull();
-      sql.ParamByName("NUMERODOC_").SetNull();
-      sql.ParamByName("TIPODOC_").SetNull();
-    }
-    sql.ParamByName("TIPO_REF").SetNull();
-    sql.ParamByName("SERIE_REF").SetInteger(GetSerieCodigo());
-    sql.ParamByName("NUMDOC_REF").SetNull();
-    sql.ParamByName("FACTURA_REF").SetInteger(GetNumero());
-    sql.ParamByName("IMPORTE_REF").SetDouble(a->GetImporteRef());
-    sql.ExecQuery();
-    filas += sql.RowsAffected();
-  }
-  sql.Close();
-  return filas;
+  return vencimientosfactura::InsertarReferencias(sql, kTextoInsertReferencia, anticiposAplicados_,
+                                                  GetSerieCodigo(), GetNumero());
 }
 
 int TFacturaEntradaAlmacen::DeleteVencimientos(db::Statement& sql) {
   // Each movement by which an advance paid one of the invoice's dues gives
   // back to the advance's payment what it had used.
-  db::Query query(*sql.GetDatabase(), *sql.GetTransaction());
-  db::Query lectura(*sql.GetDatabase(), *sql.GetTransaction());
-  db::Statement escritura(*sql.GetDatabase(), *sql.GetTransaction());
-  query.SetSQL(kTextoMovimientosAplicados);
-  query.ParamByName("FACTURA_").SetInteger(GetNumero());
-  query.ParamByName("SERIE_").SetInteger(GetSerieCodigo());
-  query.Open();
-  for (query.First(); !query.Eof(); query.Next()) {
-    const db::Field& vto = query.FieldByName("VTO_REF");
-    const db::Field& num = query.FieldByName("NUM_REF");
-    if (vto.IsNull() || num.IsNull()) continue;
-    lectura.SetSQL(kTextoLeerUsado);
-    lectura.ParamByName("VTO_REF").SetInteger(vto.AsInteger());
-    lectura.ParamByName("NUM_REF").SetInteger(num.AsInteger());
-    lectura.Open();
-    const bool hay = !lectura.IsEmpty();
-    const double usado = hay ? Real(lectura.FieldByName("USADO")) : 0;
-    lectura.Close();
-    if (!hay) continue;
-    escritura.SetSQL(kTextoEscribirUsado);
-    escritura.ParamByName("USADO").SetDouble(usado - Real(query.FieldByName("DEBE")));
-    escritura.ParamByName("VTO_REF").SetInteger(vto.AsInteger());
-    escritura.ParamByName("NUM_REF").SetInteger(num.AsInteger());
-    Ejecutar(escritura);
-  }
-  query.Close();
-
-  sql.Close();
-  sql.SetSQL(kTextoBorrarVencimientos);
-  sql.ParamByName("FACTURA_").SetInteger(GetNumero());
-  sql.ParamByName("SERIE_").SetInteger(GetSerieCodigo());
-  sql.ExecQuery();
-  const int filas = sql.RowsAffected();
-  sql.Close();
+  const int filas = vencimientosfactura::BorrarVencimientos(sql, kTextoMovimientosAplicados, "DEBE",
+                                                            kTextoBorrarVencimientos,
+                                                            GetSerieCodigo(), GetNumero());
   ClearVencimientos();
   return filas;
 }
 
 int TFacturaEntradaAlmacen::LoadVencimientos(db::Query& query) {
   ClearVencimientos();
-  query.Close();
-  query.SetSQL(kTextoVencimientos);
-  query.ParamByName("SERIE_").SetInteger(GetSerieCodigo());
-  query.ParamByName("FACTURA_").SetInteger(GetNumero());
-  query.Open();
-  int filas = 0;
-  for (query.First(); !query.Eof(); query.Next()) {
-    TVencimientoPago* v = vencimientos_.Add(std::make_unique<TVencimientoPago>());
-    v->SetDatos(query);
-    v->SetPagado(rowfields::IsFlagS(query.FieldByName("PAGADO")) ? 'S' : 'N');
-    v->GetProveedor().SetProveedor(query.FieldByName("PROVEEDOR_").AsString());
-    v->SetFactura(this);
-    ++filas;
-  }
-  query.Close();
-  return filas;
-}
-
-void TFacturaEntradaAlmacen::AnticipoDeFila(db::Query& query, bool conDocumento) {
-  TVtoAnticipoPago* a = anticipos_.Add(std::make_unique<TVtoAnticipoPago>());
-  a->SetDatos(query);
-  const db::Field& concepto = query.FieldByName("CON_CARTERA");
-  if (!concepto.IsNull()) a->SetConCartera(concepto.AsInteger());
-  const db::Field& tipoDoc = query.FieldByName("TIPODOC_");
-  const int32_t tipo = tipoDoc.IsNull() ? 0 : tipoDoc.AsInteger();
-  if (conDocumento || tipo == TAlbaranCompra::kTipo) {
-    auto documento = std::make_unique<TEntradaAlmacen>();
-    documento->SetTipo(tipo);
-    documento->GetSerie().SetSerie(query.FieldByName("SERIE_").AsInteger());
-    const db::Field& numero = query.FieldByName("NUMERODOC_");
-    documento->SetNumero(numero.IsNull() ? 0 : numero.AsInteger());
-    documento->GetProveedor().SetProveedor(query.FieldByName("PROVEEDOR_").AsString());
-    a->SetDocumentoPropio(std::move(documento));
-  }
-  auto entero = [&query](const char* nombre) {
-    const db::Field& f = query.FieldByName(nombre);
-    return f.IsNull() ? 0 : f.AsInteger();
-  };
-  a->SetTipoRef(entero("TIPO_REF"));
-  a->SetSerieRef(entero("SERIE_REF"));
-  a->SetNumDocRef(entero("NUMDOC_REF"));
-  a->SetImporteRef(Real(query.FieldByName("IMPORTE_REF")));
+  return vencimientosfactura::CargarVencimientos(
+      query, kTextoVencimientos, GetSerieCodigo(), GetNumero(), vencimientos_,
+      [this](TVencimientoPago& v, db::Query& fila) {
+        v.SetPagado(rowfields::IsFlagS(fila.FieldByName("PAGADO")) ? 'S' : 'N');
+        v.GetProveedor().SetProveedor(fila.FieldByName("PROVEEDOR_").AsString());
+        v.SetFactura(this);
+      });
 }
 
 int TFacturaEntradaAlmacen::LoadAnticipos(db::Query& query) {
   ClearAnticipos();
-  query.Close();
-  query.SetSQL(std::string(kTextoAnticipos) + kTextoAnticiposFactura);
-  query.ParamByName("SERIE_REF").SetInteger(GetSerieCodigo());
-  query.ParamByName("FACTURA_REF").SetInteger(GetNumero());
-  query.Open();
-  int filas = 0;
-  for (query.First(); !query.Eof(); query.Next()) {
-    AnticipoDeFila(query, false);
-    ++filas;
-  }
-  query.Close();
-
-  db::Query notas(*query.GetDatabase(), *query.GetTransaction());
-  notas.SetSQL(kTextoNotasFactura);
-  notas.ParamByName("SERIE_FACTURA").SetInteger(GetSerieCodigo());
-  notas.ParamByName("NUMERO_FACTURA").SetInteger(GetNumero());
-  notas.Open();
-  for (notas.First(); !notas.Eof(); notas.Next()) {
-    query.SetSQL(std::string(kTextoAnticipos) + kTextoAnticiposPedido);
-    query.ParamByName("SERIE_REF").SetInteger(notas.FieldByName("SERIE_").AsInteger());
-    query.ParamByName("NUMDOC_REF").SetInteger(notas.FieldByName("NUMEROENTRADA_").AsInteger());
-    query.Open();
-    for (query.First(); !query.Eof(); query.Next()) {
-      AnticipoDeFila(query, true);
-      ++filas;
-    }
-    query.Close();
-  }
-  notas.Close();
-  return filas;
+  return vencimientosfactura::CargarAnticipos(
+      query, kTextosAnticipos, GetSerieCodigo(), GetNumero(),
+      [this](db::Query& fila, bool conDocumento) {
+        vencimientosfactura::AnticipoDeFila<TVtoAnticipoPago, TEntradaAlmacen>(
+            fila, conDocumento, TAlbaranCompra::kTipo, anticipos_,
+            [](TEntradaAlmacen& documento, db::Query& f) {
+              documento.GetProveedor().SetProveedor(f.FieldByName("PROVEEDOR_").AsString());
+            });
+      });
 }

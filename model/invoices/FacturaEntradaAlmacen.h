@@ -181,8 +181,6 @@ private:
   // The advances the notes carried, recorded against this invoice and
   // applied to its last due; what they paid of it.
   double AplicarAnticipos(db::Statement& sql);
-  // One row of LoadAnticipos's select as an entry of Anticipos.
-  void AnticipoDeFila(db::Query& query, bool conDocumento);
 
   TListaAlbaranes albaranes_;
   std::unique_ptr<TIva> ivaPortes_;

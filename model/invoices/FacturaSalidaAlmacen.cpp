@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
-#include <set>
 #include <string>
 
 #include "model/articles/Iva.h"
@@ -15,7 +13,9 @@
 #include "model/core/SalidaAlmacen.h"
 #include "model/core/Serie.h"
 #include "model/documents/AlbaranVenta.h"
+#include "model/invoices/FacturaAlbaranes.h"
 #include "model/invoices/LineaAlmacen.h"
+#include "model/invoices/VencimientosFactura.h"
 #include "model/parties/Cliente.h"
 #include "model/parties/ContactoCliente.h"
 #include "model/parties/Vendedor.h"
@@ -26,7 +26,6 @@
 #include "model/treasury/Banco.h"
 #include "model/treasury/CuentaBancaria.h"
 #include "model/treasury/FormaPago.h"
-#include "model/treasury/MovimientoCartera.h"
 #include "model/treasury/VencimientoCobro.h"
 #include "model/treasury/VtoAnticipoCobro.h"
 #include "platform/core/Exception.h"
@@ -42,6 +41,8 @@ using F = TFacturaSalidaAlmacen;
 using columnas::Regla;
 using columnas::Tipo;
 using C = columnas::Campos<F>;
+using vencimientosfactura::Ejecutar;
+using vencimientosfactura::SerieNumero;
 
 Variant Entero(int64_t valor) { return Variant(valor); }
 void Nada(F&, const Variant&) {}
@@ -451,6 +452,8 @@ constexpr const char* kTextoMarcar =
     "update SALIDAALMACEN set SERIEFAC_=:SERIEFAC_, NUMEROFAC_=:NUMEROFAC_, FECHAFAC=:FECHAFAC, "
     "FACTURADO=:FACTURADO, COBRADO=:COBRADO, fecha=:fecha\n"
     " where NUMEROSALIDA_=:NUMEROSALIDA_ and SERIE_=:SERIE_ and TIPO_=:TIPO_";
+constexpr facturaalbaranes::NombresMarca kNombresMarca{kTextoMarcar, "NUMEROSALIDA_", "NUMEROFAC_",
+                                                       "COBRADO"};
 constexpr const char* kTextoLiberar =
     "update SALIDAALMACEN set SERIEFAC_=NULL, NUMEROFAC_=NULL, FECHAFAC=NULL, "
     "FACTURADO=:FACTURADO, FINALIZADO='N'\n"
@@ -500,12 +503,6 @@ constexpr const char* kTextoMovimientosUsados =
     "WHERE (M.VENCIMIENTO_ IN (select V.VENCIMIENTO_ FROM VENCIMIENTO V JOIN VENCIMIENTOCOBRO C "
     "ON C.VENCIMIENTO_=V.VENCIMIENTO_ AND C.FACTURA_=:FACTURA_ AND C.SERIE_=:SERIE_)) \n"
     "AND M.NUMERO > 1";
-constexpr const char* kTextoLeerUsado =
-    "SELECT USADO FROM MOVIMIENTOCARTERA\n"
-    "WHERE VENCIMIENTO_=:VTO_REF AND NUMERO=:NUM_REF";
-constexpr const char* kTextoEscribirUsado =
-    "UPDATE MOVIMIENTOCARTERA SET USADO=:USADO \n"
-    "WHERE VENCIMIENTO_=:VTO_REF AND NUMERO=:NUM_REF";
 constexpr const char* kTextoBorrarVencimientos =
     "delete from VENCIMIENTO where VENCIMIENTO_ IN (select V.VENCIMIENTO_ FROM VENCIMIENTO V "
     "JOIN VENCIMIENTOCOBRO C ON C.VENCIMIENTO_=V.VENCIMIENTO_ AND C.FACTURA_=:FACTURA_ AND "
@@ -531,6 +528,9 @@ constexpr const char* kTextoNotasFactura =
     "SELECT SERIE_, NUMEROSALIDA_ FROM SALIDAALMACEN \n"
     "WHERE TIPO_=10 AND SERIEFAC_=:SERIE_FACTURA AND NUMEROFAC_=:NUMERO_FACTURA\n"
     "ORDER BY TIPO_, SERIE_, NUMEROSALIDA_ ASC;";
+constexpr vencimientosfactura::TextosAnticipos kTextosAnticipos{
+    kTextoAnticipos, kTextoAnticiposFactura, kTextoAnticiposPedido, kTextoNotasFactura,
+    "NUMEROSALIDA_"};
 
 // The columns of a statement's list that the table binds: all but the
 // signature's.
@@ -540,19 +540,6 @@ std::vector<const char*> DeLaTabla(const std::vector<const char*>& columnas) {
     if (std::string_view(c) != "FV_FIRMA" && std::string_view(c) != "FV_FECHAFIRMA")
       tabla.push_back(c);
   return tabla;
-}
-
-// "0001/0000042"
-std::string SerieNumero(int32_t serie, int32_t numero) {
-  char texto[32];
-  std::snprintf(texto, sizeof texto, "%.4d/%.7d", static_cast<int>(serie),
-                static_cast<int>(numero));
-  return texto;
-}
-
-void Ejecutar(db::Statement& sql) {
-  sql.ExecQuery();
-  sql.Close();
 }
 
 // A date parameter, NULL for a date without a day.
@@ -782,35 +769,25 @@ int TFacturaSalidaAlmacen::Update(db::Statement& sql) {
   columnas.push_back("SERIE_");
   columnas.push_back("FACTURA_");
 
-  // Either everything of the call is written or nothing is: a failure undoes
-  // the header and the notes' marks alike and answers 0.
-  db::PuntoGuardado punto(*sql.GetTransaction());
-  try {
-    columnas::CheckAnchos<F>(kTabla, *this, DeLaTabla(columnas));
-    sql.Close();
-    sql.SetSQL(columnas::TextoUpdate("FACTURA", columnas, {"SERIE_", "FACTURA_"}));
-    Asignar(sql, columnas);
-    sql.ExecQuery();
-    const int filas = sql.RowsAffected();
-    sql.Close();
-    if (filas == 0) {
-      punto.Rollback();
-      return 0;
-    }
-    DeleteLineas(sql);
-    MarkAlbaranesFacturados(sql);
-    sql.Close();
-    GuardarFace(sql);
-    punto.Release();
-    return filas;
-  } catch (const Exception&) {
-    sql.Close();
-    try {
-      punto.Rollback();
-    } catch (const Exception&) {
-    }
-    return 0;
-  }
+  // Either everything of the call is written or nothing is.
+  return facturaalbaranes::ActualizarTodoONada(
+      sql,
+      [&] {
+        columnas::CheckAnchos<F>(kTabla, *this, DeLaTabla(columnas));
+        sql.Close();
+        sql.SetSQL(columnas::TextoUpdate("FACTURA", columnas, {"SERIE_", "FACTURA_"}));
+        Asignar(sql, columnas);
+        sql.ExecQuery();
+        const int filas = sql.RowsAffected();
+        sql.Close();
+        return filas;
+      },
+      [&] {
+        DeleteLineas(sql);
+        MarkAlbaranesFacturados(sql);
+        sql.Close();
+        GuardarFace(sql);
+      });
 }
 
 void TFacturaSalidaAlmacen::GuardarFace(db::Statement& sql) {
@@ -838,12 +815,8 @@ void TFacturaSalidaAlmacen::GuardarFace(db::Statement& sql) {
 
 int TFacturaSalidaAlmacen::Delete(db::Statement& sql) {
   db::Query query(*sql.GetDatabase(), *sql.GetTransaction());
-  query.SetSQL(kTextoVtosCobrados);
-  query.ParamByName("SERIE_").SetInteger(GetSerieCodigo());
-  query.ParamByName("FACTURA_").SetInteger(GetNumero());
-  query.Open();
-  const bool cobrados = !query.IsEmpty();
-  query.Close();
+  const bool cobrados = facturaalbaranes::HayVencimientosCerrados(query, kTextoVtosCobrados,
+                                                                  GetSerieCodigo(), GetNumero());
   if (cobrados) {
     ui::ShowMessage("Eliminar factura",
                     "No se puede eliminar la factura " +
@@ -873,32 +846,18 @@ int TFacturaSalidaAlmacen::Delete(db::Statement& sql) {
   DeleteVencimientos(sql);
   DeleteReferenciasVto(sql);
 
-  sql.Close();
-  sql.SetSQL(kTextoDelete);
-  sql.ParamByName("FACTURA_").SetInteger(GetNumero());
-  sql.ParamByName("SERIE_").SetInteger(GetSerieCodigo());
-  sql.ExecQuery();
-  const int filas = sql.RowsAffected();
-  sql.Close();
-  return filas;
+  return facturaalbaranes::EjecutarPorClave(sql, kTextoDelete, "FACTURA_", GetNumero(), "SERIE_",
+                                            GetSerieCodigo());
 }
 
 int TFacturaSalidaAlmacen::UpdateValidado(db::Statement& sql) {
-  sql.Close();
-  sql.SetSQL(kTextoValidado);
-  sql.ParamByName("VALIDADO").SetString(GetValidado() ? "S" : "N");
-  sql.ParamByName("FACTURA_").SetInteger(GetNumero());
-  sql.ParamByName("SERIE_").SetInteger(GetSerieCodigo());
-  return TObjetoGestion::ExecuteAndClose(sql);
+  return facturaalbaranes::ActualizarMarca(sql, kTextoValidado, "VALIDADO", GetValidado(),
+                                           GetNumero(), GetSerieCodigo());
 }
 
 int TFacturaSalidaAlmacen::UpdateEnviadoEmail(db::Statement& sql) {
-  sql.Close();
-  sql.SetSQL(kTextoEnviadoEmail);
-  sql.ParamByName("ENVIADO_EMAIL").SetString(GetEnviadoEmail() ? "S" : "N");
-  sql.ParamByName("FACTURA_").SetInteger(GetNumero());
-  sql.ParamByName("SERIE_").SetInteger(GetSerieCodigo());
-  return TObjetoGestion::ExecuteAndClose(sql);
+  return facturaalbaranes::ActualizarMarca(sql, kTextoEnviadoEmail, "ENVIADO_EMAIL",
+                                           GetEnviadoEmail(), GetNumero(), GetSerieCodigo());
 }
 
 // ---------------------------------------------------------------------------
@@ -1001,27 +960,9 @@ void TFacturaSalidaAlmacen::CalculateTotales(db::Query&) {
 
 int TFacturaSalidaAlmacen::LoadLineas(db::Query& query) {
   ClearLineas();
-  query.Close();
-  query.SetSQL(kTextoNotas);
-  query.ParamByName("NUMEROFAC_").SetInteger(GetNumero());
-  query.ParamByName("SERIEFAC_").SetInteger(GetSerieCodigo());
-  query.Open();
-  int filas = 0;
-  for (query.First(); !query.Eof(); query.Next()) {
-    const int32_t tipo = query.FieldByName("TIPO_").AsInteger();
-    std::unique_ptr<TSalidaAlmacen> albaran;
-    if (tipo == 10)
-      albaran = std::make_unique<TAlbaranVenta>();
-    else
-      albaran = std::make_unique<TSalidaAlmacen>();
-    albaran->Factura = this;
-    albaran->SetTipo(tipo);
-    albaran->GetSerie().SetSerie(query.FieldByName("SERIE_").AsInteger());
-    albaran->SetNumero(query.FieldByName("NUMEROSALIDA_").AsInteger());
-    albaranes_.Add(std::move(albaran));
-    ++filas;
-  }
-  query.Close();
+  const int filas = facturaalbaranes::LeerNotas<TAlbaranVenta, TSalidaAlmacen>(
+      query, kTextoNotas, "NUMEROFAC_", GetNumero(), GetSerieCodigo(), "NUMEROSALIDA_", 10,
+      albaranes_, this);
   // Each note selects itself only once the list is read: the select runs on
   // the same query.
   for (TSalidaAlmacen& albaran : albaranes_) albaran.Select(query);
@@ -1035,33 +976,17 @@ int TFacturaSalidaAlmacen::ReloadAlbaranes(db::Query& query) {
 }
 
 int TFacturaSalidaAlmacen::DeleteLineas(db::Statement& sql) {
-  sql.Close();
-  sql.SetSQL(kTextoLiberar);
-  sql.ParamByName("NUMEROFAC_").SetInteger(GetNumero());
-  sql.ParamByName("SERIEFAC_").SetInteger(GetSerieCodigo());
-  sql.ParamByName("FACTURADO").SetString("N");
-  return TObjetoGestion::ExecuteAndClose(sql);
+  return facturaalbaranes::LiberarNotas(sql, kTextoLiberar, "NUMEROFAC_", GetNumero(),
+                                        GetSerieCodigo());
 }
 
 int TFacturaSalidaAlmacen::MarkAlbaranesFacturados(db::Statement& sql) {
-  int filas = 0;
-  for (const TSalidaAlmacen& albaran : albaranes_) {
-    sql.Close();
-    sql.SetSQL(kTextoMarcar);
-    sql.ParamByName("NUMEROSALIDA_").SetInteger(albaran.GetNumero());
-    sql.ParamByName("SERIE_").SetInteger(albaran.GetSerieCodigo());
-    sql.ParamByName("TIPO_").SetInteger(albaran.TIPO_);
-    sql.ParamByName("SERIEFAC_").SetInteger(GetSerieCodigo());
-    sql.ParamByName("NUMEROFAC_").SetInteger(GetNumero());
-    sql.ParamByName("FECHAFAC").SetDateTime(FECHACIERRE);
-    sql.ParamByName("FACTURADO").SetString("S");
-    sql.ParamByName("COBRADO").SetString(GetCobrado() || albaran.GetCobrado() ? "S" : "N");
-    sql.ParamByName("fecha").SetDateTime(albaran.FECHA);
-    sql.ExecQuery();
-    filas += sql.RowsAffected();
-  }
-  sql.Close();
-  return filas;
+  // The sales note's own date is written back with its mark.
+  return facturaalbaranes::MarcarNotas(sql, kNombresMarca, albaranes_, GetSerieCodigo(),
+                                       GetNumero(), FECHACIERRE, GetCobrado(),
+                                       [](db::Statement& marca, const TSalidaAlmacen& albaran) {
+                                         marca.ParamByName("fecha").SetDateTime(albaran.FECHA);
+                                       });
 }
 
 void TFacturaSalidaAlmacen::ClearLineas() {
@@ -1181,12 +1106,7 @@ void TFacturaSalidaAlmacen::SaveVencimientos(db::Statement& sql) {
   double haber = 0;
   query.SetSQL(kTextoDebeHaber);
   query.ParamByName("CLIENTE_").SetInteger(GetCliente().GetCliente());
-  query.Open();
-  if (!query.IsEmpty()) {
-    debe = query.FieldByName("DEBE").IsNull() ? 0 : query.FieldByName("DEBE").AsDouble();
-    haber = query.FieldByName("HABER").IsNull() ? 0 : query.FieldByName("HABER").AsDouble();
-  }
-  query.Close();
+  vencimientosfactura::LeerDebeHaber(query, debe, haber);
 
   if (ANTICIPOTOTAL == 0) {
     for (TVencimientoCobro& v : vencimientos_) {
@@ -1199,15 +1119,7 @@ void TFacturaSalidaAlmacen::SaveVencimientos(db::Statement& sql) {
     }
   } else if (!vencimientos_.Empty()) {
     TVencimientoCobro& anticipo = *vencimientos_.Get(vencimientos_.Count() - 1);
-    anticipo.Insert(sql);
-    debe += anticipo.GetImporte();
-    for (int i = 0; i < vencimientos_.Count() - 1; ++i) {
-      TVencimientoCobro& v = *vencimientos_.Get(i);
-      const double importe = R2(v.GetImporte());
-      if (importe == 0) continue;
-      v.Insert(sql);
-      debe += importe;
-    }
+    vencimientosfactura::InsertarConAnticipo(sql, vencimientos_, debe);
 
     // The advances the notes carried: their own and those they used.
     ClearAlbaranesAnticipos();
@@ -1216,43 +1128,14 @@ void TFacturaSalidaAlmacen::SaveVencimientos(db::Statement& sql) {
       DeleteReferenciasVto(referencias);
       InsertReferenciasVto(referencias);
     };
-    for (const TSalidaAlmacen& albaran : albaranes_) {
-      auto nota = std::make_unique<TAlbaranVenta>();
-      nota->GetSerie().SetSerie(albaran.GetSerieCodigo());
-      nota->SetNumero(albaran.GetNumero());
-      nota->Select(query);
-      query.Close();
-      for (TVtoAnticipoCobro& a : nota->GetAnticipos()) {
-        a.SetSerieRef(GetSerieCodigo());
-        a.SetFacturaRef(GetNumero());
-        a.SetImporteRef(a.GetImporte());
-        anticiposUsados_.push_back(&a);
-      }
-      if (!nota->GetAnticipos().Empty()) guardarReferencias();
-      for (TVtoAnticipoCobro& a : nota->GetReferenciasVto()) {
-        a.SetSerieRef(GetSerieCodigo());
-        a.SetFacturaRef(GetNumero());
-        anticiposUsados_.push_back(&a);
-      }
-      if (!nota->GetReferenciasVto().Empty()) guardarReferencias();
-      albaranesAnticipos_.push_back(std::move(nota));
-    }
+    vencimientosfactura::RecogerAnticipos<TAlbaranVenta>(query, albaranes_, GetSerieCodigo(),
+                                                         GetNumero(), anticiposUsados_,
+                                                         albaranesAnticipos_, guardarReferencias);
 
     // Each advance's collection records what this invoice used of it, and
     // the invoice's advance due is settled by that much.
-    std::set<int32_t> hechos;
-    for (TVtoAnticipoCobro* a : anticiposUsados_) {
-      if (!hechos.insert(a->GetVencimiento()).second) continue;
-      a->Select(query);
-      a->LoadMovimientos(query);
-      for (TMovimientoCartera& movimiento : a->GetMovimientos()) {
-        if (movimiento.GetNumero() <= 1) continue;
-        const double usado = a->GetSumaUsado(query, 0, GetSerieCodigo(), 0, GetNumero(), 'S');
-        movimiento.UpdateUsado(sql, usado);
-        anticipo.AddMovimiento(query, movimiento, usado);
-        haber += usado;
-      }
-    }
+    vencimientosfactura::AplicarAnticipos(sql, query, anticiposUsados_, anticipo, GetSerieCodigo(),
+                                          GetNumero(), 'S', haber);
   }
 
   GetCliente().UpdateDebeHaber(sql, debe, haber);
@@ -1261,153 +1144,43 @@ void TFacturaSalidaAlmacen::SaveVencimientos(db::Statement& sql) {
 }
 
 void TFacturaSalidaAlmacen::DeleteReferenciasVto(db::Statement& sql) {
-  sql.Close();
-  sql.SetSQL(kTextoBorrarReferencias);
-  sql.ParamByName("serie").SetInteger(GetSerieCodigo());
-  sql.ParamByName("doc").SetInteger(GetNumero());
-  Ejecutar(sql);
+  vencimientosfactura::BorrarReferencias(sql, kTextoBorrarReferencias, GetSerieCodigo(),
+                                         GetNumero());
 }
 
 int TFacturaSalidaAlmacen::InsertReferenciasVto(db::Statement& sql) {
-  int filas = 0;
-  for (const TVtoAnticipoCobro* a : anticiposUsados_) {
-    if (a->GetImporteRef() == 0) continue;
-    sql.Close();
-    sql.SetSQL(kTextoInsertReferencia);
-    sql.ParamByName("VENCIMIENTO_").SetInteger(a->GetVencimiento());
-    if (const TSalidaAlmacen* doc = a->GetDocumento()) {
-      sql.ParamByName("SERIE_").SetInteger(doc->GetSerieCodigo());
-      sql.ParamByName("NUMERODOC_").SetInteger(doc->GetNumero());
-      sql.ParamByName("TIPODOC_").SetInteger(doc->TIPO_);
-    } else {
-      sql.ParamByName("SERIE_").SetNull();
-      sql.ParamByName("NUMERODOC_").SetNull();
-      sql.ParamByName("TIPODOC_").SetNull();
-    }
-    sql.ParamByName("TIPO_REF").SetNull();
-    sql.ParamByName("SERIE_REF").SetInteger(GetSerieCodigo());
-    sql.ParamByName("NUMDOC_REF").SetNull();
-    sql.ParamByName("FACTURA_REF").SetInteger(GetNumero());
-    sql.ParamByName("IMPORTE_REF").SetDouble(a->GetImporteRef());
-    sql.ExecQuery();
-    filas += sql.RowsAffected();
-  }
-  sql.Close();
-  return filas;
+  return vencimientosfactura::InsertarReferencias(sql, kTextoInsertReferencia, anticiposUsados_,
+                                                  GetSerieCodigo(), GetNumero());
 }
 
 int TFacturaSalidaAlmacen::DeleteVencimientos(db::Statement& sql) {
-  db::Query query(*sql.GetDatabase(), *sql.GetTransaction());
-  db::Query lectura(*sql.GetDatabase(), *sql.GetTransaction());
-  db::Statement escritura(*sql.GetDatabase(), *sql.GetTransaction());
-  query.SetSQL(kTextoMovimientosUsados);
-  query.ParamByName("FACTURA_").SetInteger(GetNumero());
-  query.ParamByName("SERIE_").SetInteger(GetSerieCodigo());
-  query.Open();
-  for (query.First(); !query.Eof(); query.Next()) {
-    const db::Field& vto = query.FieldByName("VTO_REF");
-    const db::Field& num = query.FieldByName("NUM_REF");
-    if (vto.IsNull() || num.IsNull()) continue;
-    lectura.SetSQL(kTextoLeerUsado);
-    lectura.ParamByName("VTO_REF").SetInteger(vto.AsInteger());
-    lectura.ParamByName("NUM_REF").SetInteger(num.AsInteger());
-    lectura.Open();
-    const bool hay = !lectura.IsEmpty();
-    const double usado =
-        hay && !lectura.FieldByName("USADO").IsNull() ? lectura.FieldByName("USADO").AsDouble() : 0;
-    lectura.Close();
-    if (!hay) continue;
-    const double haber =
-        query.FieldByName("HABER").IsNull() ? 0 : query.FieldByName("HABER").AsDouble();
-    escritura.SetSQL(kTextoEscribirUsado);
-    escritura.ParamByName("USADO").SetDouble(usado - haber);
-    escritura.ParamByName("VTO_REF").SetInteger(vto.AsInteger());
-    escritura.ParamByName("NUM_REF").SetInteger(num.AsInteger());
-    Ejecutar(escritura);
-  }
-  query.Close();
-
-  sql.Close();
-  sql.SetSQL(kTextoBorrarVencimientos);
-  sql.ParamByName("FACTURA_").SetInteger(GetNumero());
-  sql.ParamByName("SERIE_").SetInteger(GetSerieCodigo());
-  sql.ExecQuery();
-  const int filas = sql.RowsAffected();
-  sql.Close();
+  const int filas = vencimientosfactura::BorrarVencimientos(sql, kTextoMovimientosUsados, "HABER",
+                                                            kTextoBorrarVencimientos,
+                                                            GetSerieCodigo(), GetNumero());
   ClearVencimientos();
   return filas;
 }
 
 int TFacturaSalidaAlmacen::LoadVencimientos(db::Query& query) {
   ClearVencimientos();
-  query.Close();
-  query.SetSQL(kTextoVencimientos);
-  query.ParamByName("SERIE_").SetInteger(GetSerieCodigo());
-  query.ParamByName("FACTURA_").SetInteger(GetNumero());
-  query.Open();
-  int filas = 0;
-  for (query.First(); !query.Eof(); query.Next()) {
-    TVencimientoCobro* v = vencimientos_.Add(std::make_unique<TVencimientoCobro>());
-    v->SetDatos(query);
-    const db::Field& cobrado = query.FieldByName("COBRADO");
-    v->SetCobrado(rowfields::IsFlagS(cobrado) ? 'S' : 'N');
-    v->GetCliente().SetCliente(query.FieldByName("CLIENTE_").AsInteger());
-    v->SetFactura(this);
-    ++filas;
-  }
-  query.Close();
-  return filas;
-}
-
-void TFacturaSalidaAlmacen::AnticipoDeFila(db::Query& query, bool conDocumento) {
-  TVtoAnticipoCobro* a = anticipos_.Add(std::make_unique<TVtoAnticipoCobro>());
-  a->SetDatos(query);
-  const db::Field& concepto = query.FieldByName("CON_CARTERA");
-  if (!concepto.IsNull()) a->SetConCartera(concepto.AsInteger());
-  const db::Field& tipoDoc = query.FieldByName("TIPODOC_");
-  const int32_t tipo = tipoDoc.IsNull() ? 0 : tipoDoc.AsInteger();
-  if (conDocumento || tipo == 10) {
-    auto documento = std::make_unique<TSalidaAlmacen>();
-    documento->SetTipo(tipo);
-    documento->GetSerie().SetSerie(query.FieldByName("SERIE_").AsInteger());
-    const db::Field& numero = query.FieldByName("NUMERODOC_");
-    documento->SetNumero(numero.IsNull() ? 0 : numero.AsInteger());
-    documento->GetCliente().SetCliente(query.FieldByName("CLIENTE_").AsInteger());
-    a->SetDocumentoPropio(std::move(documento));
-  }
-  auto entero = [&query](const char* nombre) {
-    const db::Field& f = query.FieldByName(nombre);
-    return f.IsNull() ? 0 : f.AsInteger();
-  };
-  a->SetTipoRef(entero("TIPO_REF"));
-  a->SetSerieRef(entero("SERIE_REF"));
-  a->SetNumDocRef(entero("NUMDOC_REF"));
-  const db::Field& importe = query.FieldByName("IMPORTE_REF");
-  a->SetImporteRef(importe.IsNull() ? 0 : importe.AsDouble());
+  return vencimientosfactura::CargarVencimientos(
+      query, kTextoVencimientos, GetSerieCodigo(), GetNumero(), vencimientos_,
+      [this](TVencimientoCobro& v, db::Query& fila) {
+        const db::Field& cobrado = fila.FieldByName("COBRADO");
+        v.SetCobrado(rowfields::IsFlagS(cobrado) ? 'S' : 'N');
+        v.GetCliente().SetCliente(fila.FieldByName("CLIENTE_").AsInteger());
+        v.SetFactura(this);
+      });
 }
 
 void TFacturaSalidaAlmacen::LoadAnticipos(db::Query& query) {
   ClearAnticipos();
-  query.Close();
-  query.SetSQL(std::string(kTextoAnticipos) + kTextoAnticiposFactura);
-  query.ParamByName("SERIE_REF").SetInteger(GetSerieCodigo());
-  query.ParamByName("FACTURA_REF").SetInteger(GetNumero());
-  query.Open();
-  for (query.First(); !query.Eof(); query.Next()) AnticipoDeFila(query, false);
-  query.Close();
-
-  db::Query notas(*query.GetDatabase(), *query.GetTransaction());
-  notas.SetSQL(kTextoNotasFactura);
-  notas.ParamByName("SERIE_FACTURA").SetInteger(GetSerieCodigo());
-  notas.ParamByName("NUMERO_FACTURA").SetInteger(GetNumero());
-  notas.Open();
-  for (notas.First(); !notas.Eof(); notas.Next()) {
-    query.SetSQL(std::string(kTextoAnticipos) + kTextoAnticiposPedido);
-    query.ParamByName("SERIE_REF").SetInteger(notas.FieldByName("SERIE_").AsInteger());
-    query.ParamByName("NUMDOC_REF").SetInteger(notas.FieldByName("NUMEROSALIDA_").AsInteger());
-    query.Open();
-    for (query.First(); !query.Eof(); query.Next()) AnticipoDeFila(query, true);
-    query.Close();
-  }
-  notas.Close();
+  vencimientosfactura::CargarAnticipos(
+      query, kTextosAnticipos, GetSerieCodigo(), GetNumero(),
+      [this](db::Query& fila, bool conDocumento) {
+        vencimientosfactura::AnticipoDeFila<TVtoAnticipoCobro, TSalidaAlmacen>(
+            fila, conDocumento, 10, anticipos_, [](TSalidaAlmacen& documento, db::Query& f) {
+              documento.GetCliente().SetCliente(f.FieldByName("CLIENTE_").AsInteger());
+            });
+      });
 }

@@ -190,8 +190,6 @@ private:
   void Asignar(db::Command& sql, const std::vector<const char*>& columnas) const;
   // Releases the advance notes of an earlier insert.
   void ClearAlbaranesAnticipos();
-  // One row of LoadAnticipos's select as an entry of Anticipos.
-  void AnticipoDeFila(db::Query& query, bool conDocumento);
 
   TListaAlbaranes albaranes_;
   TListaVencimientos vencimientos_;

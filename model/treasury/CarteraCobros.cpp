@@ -12,6 +12,7 @@
 #include "model/pos/FacturaTPV.h"
 #include "model/pos/Ticket.h"
 #include "model/pos/Turno.h"
+#include "model/treasury/FilaCartera.h"
 #include "model/treasury/MvtoCarteraCobro.h"
 #include "model/treasury/VencimientoCobro.h"
 #include "model/treasury/VencimientoTPV.h"
@@ -74,15 +75,10 @@ constexpr const char* kTPV =
     "LEFT OUTER JOIN TICKET T ON T.CAJA_=V.CAJA_ AND T.SERIE_=V.SERIE_ AND T.TICKET_=V.TICKET_ ";
 constexpr const char* kTPVOrden = "ORDER BY V.VENCIMIENTO_ ASC, M.NUMERO ASC, M.FECHA DESC";
 
-int32_t Entero(db::Command& row, const char* nombre) {
-  const db::Field& f = row.FieldByName(nombre);
-  return f.IsNull() ? 0 : f.AsInteger();
-}
-
-double Real(db::Command& row, const char* nombre) {
-  const db::Field& f = row.FieldByName(nombre);
-  return f.IsNull() ? 0 : f.AsDouble();
-}
+using filacartera::Entero;
+using filacartera::Fecha;
+using filacartera::Real;
+using filacartera::Texto;
 
 // A sales invoice as a due shows it: its key and customer only.
 template <class F>
@@ -104,8 +100,7 @@ void DocumentoTPV(TDocumentoVenta& documento, db::Command& row, const char* nume
   documento.GetTurno().GetCaja().SetCaja(Entero(row, "CAJA_"));
   documento.GetTurno().GetCaja().GetSerie().SetSerie(serie);
   documento.GetCliente().SetCliente(Entero(row, "CLIENTE_"));
-  const db::Field& fecha = row.FieldByName(apertura);
-  documento.GetTurno().SetFechaApertura(fecha.IsNull() ? 0 : fecha.AsDateTime());
+  documento.GetTurno().SetFechaApertura(Fecha(row, apertura));
 }
 
 }  // namespace
@@ -161,8 +156,7 @@ int TCarteraCobros::LoadMovimientosVencimientos(db::Query& query, bool pendiente
           factura->SetNumero(Entero(row, "FACTURA_"));
           factura->GetSerie().SetSerie(Entero(row, "SERIE_"));
           factura->GetCliente().SetCliente(cliente);
-          const db::Field& apertura = row.FieldByName("FECHA_APERTURA");
-          factura->SetFechaCierre(apertura.IsNull() ? 0 : apertura.AsDateTime());
+          factura->SetFechaCierre(Fecha(row, "FECHA_APERTURA"));
           v->SetFactura(factura);
         }
         v->GetCliente().SetCliente(cliente);
@@ -171,8 +165,7 @@ int TCarteraCobros::LoadMovimientosVencimientos(db::Query& query, bool pendiente
         v->SetNumero(NumeroVencimiento(row));
         v->SetImporte(Real(row, "IMPORTE"));
         v->SetContabilizado(EsS(row, "VTOCONTABILIZADO"));
-        const db::Field& tipoPago = row.FieldByName("TIPOPAGO");
-        v->SetTipoPago(tipoPago.IsNull() ? std::string() : tipoPago.AsString());
+        v->SetTipoPago(Texto(row, "TIPOPAGO"));
         v->SetRemesado(EsS(row, "REMESADO"));
         v->SetDevuelto(EsS(row, "DEVUELTO"));
         Anadir(std::move(movimiento), v, row);
@@ -196,8 +189,7 @@ int TCarteraCobros::LoadMovimientosAnticipos(db::Query& query, bool conSaldo) {
           documento->SetNumero(Entero(row, "numerosalida_"));
           documento->GetSerie().SetSerie(Entero(row, "SERIE_"));
           documento->GetCliente().SetCliente(cliente);
-          const db::Field& fecha = row.FieldByName("FECHA_DOC");
-          documento->SetFecha(fecha.IsNull() ? 0 : fecha.AsDateTime());
+          documento->SetFecha(Fecha(row, "FECHA_DOC"));
           v->SetDocumentoPropio(std::move(documento));
         }
         v->GetTercero().SetCliente(cliente);

@@ -7,6 +7,7 @@
 #include "model/core/Serie.h"
 #include "model/invoices/FacturaEntradaAlmacen.h"
 #include "model/parties/Proveedor.h"
+#include "model/treasury/FilaCartera.h"
 #include "model/treasury/MvtoCarteraPago.h"
 #include "model/treasury/VencimientoPago.h"
 #include "model/treasury/VtoAnticipoPago.h"
@@ -47,25 +48,10 @@ constexpr const char* kAnticipos =
     "WHERE M.NUMERO>1";
 constexpr const char* kAnticiposOrden = "ORDER BY M.FECHA DESC, M.VENCIMIENTO_ ASC, M.NUMERO ASC";
 
-int32_t Entero(db::Command& row, const char* nombre) {
-  const db::Field& f = row.FieldByName(nombre);
-  return f.IsNull() ? 0 : f.AsInteger();
-}
-
-double Real(db::Command& row, const char* nombre) {
-  const db::Field& f = row.FieldByName(nombre);
-  return f.IsNull() ? 0 : f.AsDouble();
-}
-
-std::string Texto(db::Command& row, const char* nombre) {
-  const db::Field& f = row.FieldByName(nombre);
-  return f.IsNull() ? std::string() : f.AsString();
-}
-
-TDateTime Fecha(db::Command& row, const char* nombre) {
-  const db::Field& f = row.FieldByName(nombre);
-  return f.IsNull() ? 0 : f.AsDateTime();
-}
+using filacartera::Entero;
+using filacartera::Fecha;
+using filacartera::Real;
+using filacartera::Texto;
 
 }  // namespace
 
