@@ -6,7 +6,6 @@ namespace facturaalbaranes {
 
 int EjecutarPorClave(db::Statement& sql, const char* texto, const char* columnaNumero,
                      int32_t numero, const char* columnaSerie, int32_t serie) {
-  sql.Close();
   sql.SetSQL(texto);
   sql.ParamByName(columnaNumero).SetInteger(numero);
   sql.ParamByName(columnaSerie).SetInteger(serie);
@@ -18,7 +17,6 @@ int EjecutarPorClave(db::Statement& sql, const char* texto, const char* columnaN
 
 int ActualizarMarca(db::Statement& sql, const char* texto, const char* columna, bool valor,
                     int32_t numero, int32_t serie) {
-  sql.Close();
   sql.SetSQL(texto);
   sql.ParamByName(columna).SetString(valor ? "S" : "N");
   sql.ParamByName("FACTURA_").SetInteger(numero);
@@ -28,7 +26,6 @@ int ActualizarMarca(db::Statement& sql, const char* texto, const char* columna, 
 
 int LiberarNotas(db::Statement& sql, const char* texto, const char* columnaNumero, int32_t numero,
                  int32_t serie) {
-  sql.Close();
   sql.SetSQL(texto);
   sql.ParamByName(columnaNumero).SetInteger(numero);
   sql.ParamByName("SERIEFAC_").SetInteger(serie);

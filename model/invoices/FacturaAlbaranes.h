@@ -49,7 +49,6 @@ int MarcarNotas(db::Statement& sql, const NombresMarca& nombres, const TAlbarane
                 int32_t serie, int32_t numero, TDateTime fecha, bool cobrado, Extra extra) {
   int filas = 0;
   for (const auto& albaran : albaranes) {
-    sql.Close();
     sql.SetSQL(nombres.texto);
     sql.ParamByName(nombres.numeroNota).SetInteger(albaran.GetNumero());
     sql.ParamByName("SERIE_").SetInteger(albaran.GetSerieCodigo());
@@ -75,7 +74,6 @@ template <class TNota, class TDocumento, class TLista, class TFactura>
 int LeerNotas(db::Query& query, const char* texto, const char* columnaNumero, int32_t numero,
               int32_t serie, const char* columnaNota, int32_t tipoNota, TLista& albaranes,
               TFactura* factura) {
-  query.Close();
   query.SetSQL(texto);
   query.ParamByName(columnaNumero).SetInteger(numero);
   query.ParamByName("SERIEFAC_").SetInteger(serie);

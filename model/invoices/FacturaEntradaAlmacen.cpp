@@ -448,7 +448,6 @@ void TFacturaEntradaAlmacen::Asignar(db::Command& sql,
 // Loading
 
 int TFacturaEntradaAlmacen::SelectCabecera(db::Query& query) {
-  query.Close();
   query.SetSQL(kTextoSelectCabecera);
   query.ParamByName("SERIEFAC_").SetInteger(GetSerieCodigo());
   query.ParamByName("FACTURA_").SetInteger(GetNumero());
@@ -524,7 +523,6 @@ int TFacturaEntradaAlmacen::Insert(db::Statement& sql) {
   SetCobrado(pagado);
 
   static const std::string texto = columnas::TextoInsert("FACTURACOMPRA", kInsert);
-  sql.Close();
   sql.SetSQL(texto);
   Asignar(sql, {std::begin(kInsert), std::end(kInsert)});
   sql.ExecQuery();
@@ -556,7 +554,6 @@ int TFacturaEntradaAlmacen::Update(db::Statement& sql) {
       sql,
       [&] {
         columnas::CheckAnchos<F>(kTabla, *this, DeLaTabla(columnas));
-        sql.Close();
         sql.SetSQL(columnas::TextoUpdate("FACTURACOMPRA", columnas, {"SERIEFAC_", "FACTURA_"}));
         Asignar(sql, columnas);
         // The accounting date is stored without its time here, as the ERP's

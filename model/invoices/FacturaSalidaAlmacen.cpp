@@ -599,7 +599,6 @@ void TFacturaSalidaAlmacen::Asignar(db::Command& sql,
 // Loading
 
 int TFacturaSalidaAlmacen::SelectCabecera(db::Query& query) {
-  query.Close();
   query.SetSQL(kTextoSelectCabecera);
   query.ParamByName("SERIE_").SetInteger(GetSerieCodigo());
   query.ParamByName("FACTURA_").SetInteger(GetNumero());
@@ -710,7 +709,6 @@ int TFacturaSalidaAlmacen::SetDatosLista(db::Command& row) {
 }
 
 bool TFacturaSalidaAlmacen::ReloadCabecera(db::Query& query) {
-  query.Close();
   query.SetSQL(kTextoReload);
   query.ParamByName("FACTURA_").SetInteger(GetNumero());
   query.ParamByName("SERIE_").SetInteger(GetSerieCodigo());
@@ -741,7 +739,6 @@ int TFacturaSalidaAlmacen::Insert(db::Statement& sql) {
   SetCobrado(cobrado);
 
   static const std::string texto = columnas::TextoInsert("FACTURA", kInsert);
-  sql.Close();
   sql.SetSQL(texto);
   Asignar(sql, {std::begin(kInsert), std::end(kInsert)});
   sql.ExecQuery();
@@ -774,7 +771,6 @@ int TFacturaSalidaAlmacen::Update(db::Statement& sql) {
       sql,
       [&] {
         columnas::CheckAnchos<F>(kTabla, *this, DeLaTabla(columnas));
-        sql.Close();
         sql.SetSQL(columnas::TextoUpdate("FACTURA", columnas, {"SERIE_", "FACTURA_"}));
         Asignar(sql, columnas);
         sql.ExecQuery();
@@ -791,7 +787,6 @@ int TFacturaSalidaAlmacen::Update(db::Statement& sql) {
 }
 
 void TFacturaSalidaAlmacen::GuardarFace(db::Statement& sql) {
-  sql.Close();
   sql.SetSQL(kTextoBorrarFace);
   sql.ParamByName("SERIE_").SetInteger(GetSerieCodigo());
   sql.ParamByName("FACTURA_").SetInteger(GetNumero());

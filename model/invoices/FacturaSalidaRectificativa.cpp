@@ -39,7 +39,6 @@ bool TFacturaSalidaRectificativa::ExisteRectificada(db::Statement& sql, const ch
 }
 
 int TFacturaSalidaRectificativa::GuardarRectificada(db::Statement& sql) {
-  sql.Close();
   sql.SetSQL(kTextoRectificada);
   sql.ParamByName("SERIEFRA_RECTIFICADA").SetInteger(FacturaRectificada->GetSerieCodigo());
   sql.ParamByName("NUMFRA_RECTIFICADA").SetInteger(FacturaRectificada->GetNumero());

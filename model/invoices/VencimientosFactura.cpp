@@ -37,7 +37,6 @@ void LeerDebeHaber(db::Query& query, double& debe, double& haber) {
 }
 
 void BorrarReferencias(db::Statement& sql, const char* texto, int32_t serie, int32_t numero) {
-  sql.Close();
   sql.SetSQL(texto);
   sql.ParamByName("serie").SetInteger(serie);
   sql.ParamByName("doc").SetInteger(numero);
@@ -73,7 +72,6 @@ int BorrarVencimientos(db::Statement& sql, const char* textoMovimientos, const c
   }
   query.Close();
 
-  sql.Close();
   sql.SetSQL(textoBorrar);
   sql.ParamByName("FACTURA_").SetInteger(numero);
   sql.ParamByName("SERIE_").SetInteger(serie);

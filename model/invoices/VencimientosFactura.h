@@ -49,7 +49,6 @@ int InsertarReferencias(db::Statement& sql, const char* texto,
   int filas = 0;
   for (const TAnticipo* a : anticipos) {
     if (a->GetImporteRef() == 0) continue;
-    sql.Close();
     sql.SetSQL(texto);
     sql.ParamByName("VENCIMIENTO_").SetInteger(a->GetVencimiento());
     if (const auto* doc = a->GetDocumento()) {
@@ -152,7 +151,6 @@ void AplicarAnticipos(db::Statement& sql, db::Query& query, const std::vector<TA
 template <class TVto, class DeFila>
 int CargarVencimientos(db::Query& query, const char* texto, int32_t serie, int32_t numero,
                        TListaPropia<TVto>& vencimientos, DeFila deFila) {
-  query.Close();
   query.SetSQL(texto);
   query.ParamByName("SERIE_").SetInteger(serie);
   query.ParamByName("FACTURA_").SetInteger(numero);
@@ -216,7 +214,6 @@ struct TextosAnticipos {
 template <class DeFila>
 int CargarAnticipos(db::Query& query, const TextosAnticipos& textos, int32_t serie, int32_t numero,
                     DeFila deFila) {
-  query.Close();
   query.SetSQL(std::string(textos.anticipos) + textos.deFactura);
   query.ParamByName("SERIE_REF").SetInteger(serie);
   query.ParamByName("FACTURA_REF").SetInteger(numero);

@@ -37,7 +37,6 @@ void TCartera::Anadir(std::unique_ptr<TMovimientoCartera> movimiento, TVencimien
 int TCartera::Recorrer(db::Query& query, const std::string& texto,
                        const std::function<void(db::Command&)>& parametros,
                        const std::function<void(db::Query&)>& fila) {
-  query.Close();
   query.SetSQL(texto);
   if (parametros) parametros(query);
   query.Open();
