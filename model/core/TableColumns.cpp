@@ -7,6 +7,7 @@
 #include "platform/core/Exception.h"
 #include "platform/core/TextUtils.h"
 #include "platform/db/Command.h"
+#include "platform/db/Database.h"
 #include "platform/db/Query.h"
 
 namespace tablecolumns {
@@ -14,39 +15,17 @@ namespace tablecolumns {
 namespace {
 
 // A database object can be closed and opened again, or another one take its
-// place in memory, so neither identifies an attachment. The attachment
-// carries its own mark instead: a session variable, which lives exactly as
-// long as the attachment and is seen by no other.
-constexpr const char* kVariable = "TARVEX_COLUMNAS";
-
-struct Cache {
-  uint64_t lastMark = 0;
-  // attachment mark -> table -> columns
-  std::map<std::string, std::map<std::string, std::set<std::string>>> byAttachment;
+// place in memory, so neither identifies an attachment: the number the
+// attachment gets when it is made does. A DDL statement on the attachment
+// drops what was read of it, since the layout may have changed.
+struct Layout {
+  uint64_t schemaChanges = 0;
+  std::map<std::string, std::set<std::string>> tables;
 };
 
-Cache& TheCache() {
-  static Cache cache;
+std::map<uint64_t, Layout>& TheCache() {
+  static std::map<uint64_t, Layout> cache;
   return cache;
-}
-
-std::string AttachmentMark(db::Query& q) {
-  q.SetSQL(std::string("SELECT RDB$GET_CONTEXT('USER_SESSION', '") + kVariable +
-           "') FROM RDB$DATABASE");
-  q.Open();
-  if (!q.Fields(0).IsNull()) {
-    std::string mark = q.Fields(0).AsString();
-    q.Close();
-    return mark;
-  }
-  q.Close();
-  const std::string mark = std::to_string(++TheCache().lastMark);
-  q.SetSQL(std::string("SELECT RDB$SET_CONTEXT('USER_SESSION', '") + kVariable +
-           "', CAST(:MARCA AS VARCHAR(20))) FROM RDB$DATABASE");
-  q.ParamByName("MARCA").SetString(mark);
-  q.Open();
-  q.Close();
-  return mark;
 }
 
 std::set<std::string> ReadColumns(db::Query& q, const std::string& table) {
@@ -70,11 +49,18 @@ const std::set<std::string>& Of(db::Command& on, std::string_view table) {
   if (on.GetDatabase() == nullptr || on.GetTransaction() == nullptr)
     throw Exception("No hay base de datos o transacción para leer las columnas de " +
                     std::string(table) + ".");
-  db::Query q(*on.GetDatabase(), *on.GetTransaction());
+  db::Database& database = *on.GetDatabase();
   const std::string name = UpperCase(std::string(table));
-  auto& tables = TheCache().byAttachment[AttachmentMark(q)];
-  auto found = tables.find(name);
-  if (found == tables.end()) found = tables.emplace(name, ReadColumns(q, name)).first;
+  Layout& layout = TheCache()[database.AttachmentId()];
+  if (layout.schemaChanges != database.SchemaChanges()) {
+    layout.tables.clear();
+    layout.schemaChanges = database.SchemaChanges();
+  }
+  auto found = layout.tables.find(name);
+  if (found == layout.tables.end()) {
+    db::Query q(database, *on.GetTransaction());
+    found = layout.tables.emplace(name, ReadColumns(q, name)).first;
+  }
   return found->second;
 }
 

@@ -19,8 +19,8 @@ namespace tablecolumns {
 // The table's column names, upper-cased (unquoted mixed-case names are kept
 // upper-cased by the server); empty for a table the database lacks. Read once
 // per attachment, on a query of its own on the command's database and
-// transaction; later calls on the same attachment only identify it. Changing
-// the table's layout through that same attachment is not noticed.
+// transaction; later calls on the same attachment ask the server nothing. A
+// DDL statement run through the attachment has it read again.
 const std::set<std::string>& Of(db::Command& on, std::string_view table);
 
 // Whether the set holds the column, without regard to case.

@@ -786,7 +786,7 @@ int TLineaAlmacen::Insert(db::Statement& sql) {
     InsertValores(sql, clave, true);
     textos_->Insert(sql);
     EscribirIntrastat(sql, clave, false);
-    if (clave.salida) EscribirExtension(sql, clave);
+    if (clave.salida) EscribirExtension(sql, clave, true);
     return filas;
   } catch (const ELineaMostrada&) {
     throw;
@@ -823,7 +823,7 @@ int TLineaAlmacen::Update(db::Statement& sql) {
     sql.ExecQuery();
     EscribirIntrastat(sql, clave, true);
 
-    if (clave.salida) EscribirExtension(sql, clave);
+    if (clave.salida) EscribirExtension(sql, clave, false);
     sql.Close();
     return filas;
   } catch (const ELineaMostrada&) {
@@ -947,13 +947,17 @@ void TLineaAlmacen::EscribirIntrastat(db::Statement& sql, const TClaveLinea& cla
   sql.ExecQuery();
 }
 
-void TLineaAlmacen::EscribirExtension(db::Statement& sql, const TClaveLinea& clave) {
-  Empezar(sql);
-  sql.AddSQL(
-      "DELETE FROM FACE_AMP_LIN_FAC WHERE TIPO_=:TIPO_ AND SERIE_=:SERIE_ AND NUMERO_=:NUMERO_ "
-      "AND NUM_LIN=:NUM_LIN");
-  BindClave(sql, clave);
-  sql.ExecQuery();
+void TLineaAlmacen::EscribirExtension(db::Statement& sql, const TClaveLinea& clave, bool nueva) {
+  // A line just inserted has no extension row: its key was free, and the
+  // line's delete trigger takes the extension with every line that goes.
+  if (!nueva) {
+    Empezar(sql);
+    sql.AddSQL(
+        "DELETE FROM FACE_AMP_LIN_FAC WHERE TIPO_=:TIPO_ AND SERIE_=:SERIE_ AND NUMERO_=:NUMERO_ "
+        "AND NUM_LIN=:NUM_LIN");
+    BindClave(sql, clave);
+    sql.ExecQuery();
+  }
 
   struct Ref {
     const char* texto;

@@ -292,7 +292,7 @@ private:
   // The dependent rows, in the order the insert and the update write them.
   void InsertValores(db::Statement& sql, const TClaveLinea& clave, bool enInsert);
   void EscribirIntrastat(db::Statement& sql, const TClaveLinea& clave, bool enUpdate);
-  void EscribirExtension(db::Statement& sql, const TClaveLinea& clave);
+  void EscribirExtension(db::Statement& sql, const TClaveLinea& clave, bool nueva);
   void LoadDesglose(db::Query& query, db::Query& interna);
   void LoadExtension(db::Query& query, const TClaveLinea& clave);
   // The columns, levy and offer of the current row, as Load reads them.

@@ -1,5 +1,6 @@
 #include "platform/db/Database.h"
 
+#include <atomic>
 #include <cctype>
 #include <cstdlib>
 
@@ -11,6 +12,11 @@ namespace db {
 using detail::ThrowStatus;
 
 namespace {
+
+uint64_t NuevaConexion() {
+  static std::atomic<uint64_t> contador{0};
+  return ++contador;
+}
 
 void AddDpbText(std::string& dpb, char item, const std::string& value) {
   if (value.size() > 255) throw DbError(0, "Parámetro de conexión demasiado largo");
@@ -106,6 +112,7 @@ void Database::Open() {
     impl_->Trace(tfError, "[Error] " + std::string(error.what()));
     throw error;
   }
+  impl_->attachment = NuevaConexion();
   impl_->Trace(tfConnect, "[Connect] " + impl_->name);
 }
 
@@ -127,6 +134,9 @@ void Database::Close() {
 
 bool Database::Connected() const { return impl_->handle != 0; }
 
+uint64_t Database::AttachmentId() const { return Connected() ? impl_->attachment : 0; }
+uint64_t Database::SchemaChanges() const { return impl_->schemaChanges; }
+
 void Database::CreateDatabase(std::string_view clauses) {
   if (Connected()) throw DbError(0, "La base de datos ya está abierta");
   std::string dpb = ConnectDpb(*impl_);
@@ -139,6 +149,7 @@ void Database::CreateDatabase(std::string_view clauses) {
     impl_->Trace(tfError, "[Error] " + std::string(error.what()));
     throw error;
   }
+  impl_->attachment = NuevaConexion();
   impl_->Trace(tfConnect, "[Create] " + impl_->name);
 }
 

@@ -52,6 +52,13 @@ public:
   // How many statements were really prepared on this attachment (the cache
   // hands out the same prepared statement for the same SQL text).
   uint64_t PrepareCount() const;
+  // A number of its own for each attach or creation in this process (0 while
+  // not connected): what a cache of the database's layout is kept by, since
+  // the object may be opened again on another file.
+  uint64_t AttachmentId() const;
+  // Moves whenever a DDL statement runs on this attachment, so a cache of the
+  // layout knows to read it again.
+  uint64_t SchemaChanges() const;
 
   DatabaseImpl& Impl() const { return *impl_; }
 

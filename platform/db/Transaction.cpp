@@ -1,7 +1,6 @@
 #include "platform/db/Transaction.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstdlib>
 
 #include "platform/core/FormatSettings.h"
@@ -199,19 +198,32 @@ Database& Transaction::GetDatabase() const {
 
 namespace {
 
-// Savepoint names are constants of the code plus a counter: nothing from
-// outside ever reaches this SQL text. Nested savepoints need distinct names.
-std::string NuevoNombre() {
-  static std::atomic<unsigned> contador{0};
-  return "TVX_PUNTO_" + std::to_string(++contador);
+// Savepoint names are constants of the code plus a number: nothing from
+// outside ever reaches this SQL text. A scope takes the lowest number no live
+// scope of the transaction holds, so nested savepoints get distinct names
+// while the texts repeat from one record to the next and stay prepared.
+unsigned TomaNivel(TransactionImpl& tr) {
+  auto& enUso = tr.savepointsInUse;
+  unsigned nivel = 0;
+  while (nivel < enUso.size() && enUso[nivel]) ++nivel;
+  if (nivel == enUso.size()) enUso.push_back(false);
+  enUso[nivel] = true;
+  return nivel;
 }
 
 }  // namespace
 
 PuntoGuardado::PuntoGuardado(Transaction& transaction)
-    : transaction_(transaction), nombre_(NuevoNombre()) {
-  transaction_.EnsureStarted();
-  Ejecutar("SAVEPOINT " + nombre_);
+    : transaction_(transaction),
+      nivel_(TomaNivel(transaction.Impl())),
+      nombre_("TVX_PUNTO_" + std::to_string(nivel_)) {
+  try {
+    transaction_.EnsureStarted();
+    Ejecutar("SAVEPOINT " + nombre_);
+  } catch (...) {
+    Libera();
+    throw;
+  }
   activo_ = true;
 }
 
@@ -224,28 +236,48 @@ PuntoGuardado::~PuntoGuardado() {
   }
 }
 
+void PuntoGuardado::Abandona() {
+  if (!activo_) return;
+  activo_ = false;
+  Libera();
+}
+
 void PuntoGuardado::Rollback() {
   if (!activo_) return;
   activo_ = false;
-  if (!transaction_.InTransaction()) return;
+  if (!transaction_.InTransaction()) {
+    Libera();
+    return;
+  }
+  // A name whose savepoint the server may still hold is never handed out
+  // again: taking it would quietly end that savepoint and those after it.
   Ejecutar("ROLLBACK TO SAVEPOINT " + nombre_);
   Ejecutar("RELEASE SAVEPOINT " + nombre_);
+  Libera();
 }
 
 void PuntoGuardado::Release() {
   if (!activo_) return;
   activo_ = false;
-  if (!transaction_.InTransaction()) return;
+  if (!transaction_.InTransaction()) {
+    Libera();
+    return;
+  }
   Ejecutar("RELEASE SAVEPOINT " + nombre_);
+  Libera();
+}
+
+void PuntoGuardado::Libera() {
+  auto& enUso = transaction_.Impl().savepointsInUse;
+  if (nivel_ < enUso.size()) enUso[nivel_] = false;
 }
 
 void PuntoGuardado::Ejecutar(const std::string& texto) {
-  // Each savepoint has a name of its own, so its text is never run twice:
-  // preparing it would cost a round trip for nothing and push the statements
-  // the caller repeats out of the connection's cache.
+  // The names repeat with the nesting depth, so the few texts stay prepared
+  // in the connection's cache instead of being compiled for every record.
   Database& database = transaction_.GetDatabase();
   if (!database.Connected()) throw DbError(0, "La base de datos no está abierta");
-  database.Impl().ExecuteImmediate(texto, &transaction_.Impl().handle);
+  database.Impl().ExecutePrepared(texto, &transaction_.Impl().handle);
 }
 
 }  // namespace db

@@ -84,7 +84,8 @@ private:
 // not active. Leaving the scope without Release() rolls back to the savepoint;
 // when the transaction has ended meanwhile (committed, rolled back, lost
 // connection) there is nothing left to undo and nothing is done. Nested
-// savepoints get names of their own, so an inner one never ends an outer one.
+// savepoints get names of their own, so an inner one never ends an outer one;
+// a name is used again only once its scope has ended.
 //
 //   db::PuntoGuardado punto(*sql.GetTransaction());
 //   ... statements ...
@@ -104,14 +105,16 @@ public:
   // The transaction ended under the savepoint and the caller may have started
   // another since: forget the savepoint without a statement (a RELEASE or a
   // ROLLBACK TO there would name a savepoint the new transaction never had).
-  void Abandona() { activo_ = false; }
+  void Abandona();
   bool Activo() const { return activo_; }
   const std::string& Nombre() const { return nombre_; }
 
 private:
   void Ejecutar(const std::string& texto);
+  void Libera();  // hands the name back to the transaction
 
   Transaction& transaction_;
+  unsigned nivel_;
   std::string nombre_;
   bool activo_ = false;
 };

@@ -233,6 +233,19 @@ void DatabaseImpl::ExecuteImmediate(const std::string& sql, isc_tr_handle* tr) {
   }
 }
 
+void DatabaseImpl::ExecutePrepared(const std::string& sql, isc_tr_handle* tr) {
+  StatementPtr ps = Acquire(sql, sql, tr);
+  Trace(tfQExecute, "[Execute] " + sql);
+  ISC_STATUS_ARRAY status;
+  if (isc_dsql_execute(status, tr, &ps->handle, SQL_DIALECT_V6, nullptr) != 0) {
+    const DbError error = detail::StatusError(status);
+    Release(ps);
+    Trace(tfError, "[Error] " + std::string(error.what()) + "\n" + sql);
+    throw error;
+  }
+  Release(ps);
+}
+
 StatementPtr DatabaseImpl::PrepareNew(const std::string& sql, isc_tr_handle* tr) {
   auto ps = std::make_shared<PreparedStatement>();
   ps->owner = this;
@@ -288,6 +301,7 @@ void DatabaseImpl::Release(StatementPtr& statement) {
 }
 
 void DatabaseImpl::FlushIdle() {
+  ++schemaChanges;
   for (auto it = cache.begin(); it != cache.end();) {
     if (it->second->inUse) {
       ++it;

@@ -123,6 +123,8 @@ struct DatabaseImpl {
   unsigned traceFlags = 0;
   Monitor* monitor = nullptr;
   uint64_t prepareCount = 0;
+  uint64_t attachment = 0;     // Database::AttachmentId()
+  uint64_t schemaChanges = 0;  // Database::SchemaChanges()
   uint64_t useClock = 0;
   std::vector<TransactionImpl*> transactions;
   // Every live statement of the attachment, in use or idle, by SQL text.
@@ -136,9 +138,14 @@ struct DatabaseImpl {
   // the cache: the savepoints, whose names are new each time and would only
   // crowd out the statements worth keeping.
   void ExecuteImmediate(const std::string& sql, isc_tr_handle* tr);
+  // Runs a text without parameters or result through the cache: for the few
+  // texts a caller repeats all the time (the savepoints, named by nesting
+  // depth), prepared once per attachment.
+  void ExecutePrepared(const std::string& sql, isc_tr_handle* tr);
   void Release(detail::StatementPtr& statement);
   // Frees the idle statements: a DDL statement may change what they refer to,
   // and Firebird refuses to drop an object that a prepared statement uses.
+  // Counted as a change of the layout (SchemaChanges).
   void FlushIdle();
   void DropAll();  // the attachment is going away
 
@@ -153,6 +160,10 @@ struct TransactionImpl {
   uint64_t generation = 0;  // moved by every start and end, retaining or not
   std::vector<std::string> params;
   std::string tpb;
+  // Which savepoint names are held by a live savepoint scope: a new scope
+  // takes the lowest free one, so the names repeat with the nesting depth and
+  // never match a scope still open.
+  std::vector<bool> savepointsInUse;
 
   void RollbackForDetach();
 };
