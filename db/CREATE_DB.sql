@@ -3705,3 +3705,9 @@ COMMIT;
 -- Estrella Galicia delivery-note import: every note of the partner's file
 -- looks its number up among the references of every goods-out document.
 CREATE INDEX IX_SALIDAALMACEN_REFERENCIA ON SALIDAALMACEN (REFERENCIA);
+
+-- Begano imports: each order finds its customer by tax code, and checks that
+-- no other customer shares it; each line finds its article by the partner's
+-- code.
+CREATE INDEX IX_CLIENTE_NIF ON CLIENTE (NIF);
+CREATE INDEX IX_ARTICULO_REFPROVEEDOR ON ARTICULO (REFPROVEEDOR);

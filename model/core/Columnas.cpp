@@ -81,6 +81,36 @@ size_t Posicion(const void* tabla, size_t cuantas, const char* (*nombreDe)(const
   return it->second;
 }
 
+std::vector<size_t> Posiciones(const void* tabla, size_t cuantas,
+                               const char* (*nombreDe)(const void*, size_t),
+                               std::span<const char* const> nombres) {
+  struct Lista {
+    const void* tabla = nullptr;
+    size_t cuantas = 0;
+    std::vector<std::string> nombres;   // the list's, to tell it from another at its address
+    std::vector<const char*> columnas;  // the table's name found for each, likewise
+    std::vector<size_t> posiciones;
+  };
+  thread_local std::unordered_map<const void*, Lista> listas;
+  Lista& lista = listas[nombres.data()];
+  bool igual =
+      lista.tabla == tabla && lista.cuantas == cuantas && lista.nombres.size() == nombres.size();
+  for (size_t i = 0; igual && i < nombres.size(); ++i)
+    igual = lista.nombres[i] == nombres[i] &&
+            (lista.posiciones[i] >= cuantas ||
+             nombreDe(tabla, lista.posiciones[i]) == lista.columnas[i]);
+  if (!igual) {
+    lista = Lista{tabla, cuantas, {}, {}, {}};
+    for (const char* nombre : nombres) {
+      const size_t i = Posicion(tabla, cuantas, nombreDe, nombre);
+      lista.nombres.emplace_back(nombre);
+      lista.columnas.push_back(i < cuantas ? nombreDe(tabla, i) : nullptr);
+      lista.posiciones.push_back(i);
+    }
+  }
+  return lista.posiciones;
+}
+
 bool TieneCampo(db::Command& row, const char* nombre) { return rowfields::Find(row, nombre); }
 
 [[noreturn]] void ErrorColumnaDesconocida(std::string_view tabla, std::string_view columna) {
@@ -184,20 +214,28 @@ Variant Inicial(Tipo tipo, double inicial, bool ahora) {
   }
 }
 
-void AsignarParametro(db::Command& sql, const char* nombre, const Variant& valor) {
-  db::Param& param = sql.ParamByName(nombre);
+void AsignarParametro(db::Param& param, const Variant& valor) {
   if (valor.IsNull())
     param.SetNull();
   else
     param.SetVariant(valor);
 }
 
+void AsignarParametro(db::Command& sql, const char* nombre, const Variant& valor) {
+  AsignarParametro(sql.ParamByName(nombre), valor);
+}
+
 }  // namespace detail
 
 void AsignarValores(db::Command& sql, std::span<const char* const> nombres,
                     const std::vector<Variant>& valores) {
-  for (size_t i = 0; i < nombres.size() && i < valores.size(); ++i)
-    detail::AsignarParametro(sql, nombres[i], valores[i]);
+  const std::vector<int> indices = sql.ParamIndices(nombres);
+  for (size_t i = 0; i < nombres.size() && i < valores.size(); ++i) {
+    if (indices[i] < 0)
+      detail::AsignarParametro(sql, nombres[i], valores[i]);  // raises naming it
+    else
+      detail::AsignarParametro(sql.Params(indices[i]), valores[i]);
+  }
 }
 
 std::string TextoInsert(std::string_view tabla, std::span<const char* const> nombres) {

@@ -139,6 +139,7 @@ bool LeerCampo(db::Command& row, Tipo tipo, Regla regla, double centinela, const
 Variant Inicial(Tipo tipo, double inicial, bool ahora);
 [[noreturn]] void ErrorColumnaDesconocida(std::string_view tabla, std::string_view columna);
 void AsignarParametro(db::Command& sql, const char* nombre, const Variant& valor);
+void AsignarParametro(db::Param& param, const Variant& valor);
 bool TieneCampo(db::Command& row, const char* nombre);
 bool MismoNombre(std::string_view a, std::string_view b);
 // Where the table at `tabla` (of `cuantas` columns, the i-th named
@@ -146,6 +147,11 @@ bool MismoNombre(std::string_view a, std::string_view b);
 // table and thread; `cuantas` when the index does not know it.
 size_t Posicion(const void* tabla, size_t cuantas, const char* (*nombreDe)(const void*, size_t),
                 std::string_view nombre);
+// Posicion of each of the names, in their order: built once per table, list
+// and thread, for the statements that bind the same list on every save.
+std::vector<size_t> Posiciones(const void* tabla, size_t cuantas,
+                               const char* (*nombreDe)(const void*, size_t),
+                               std::span<const char* const> nombres);
 
 template <class V>
 constexpr Tipo TipoDe() {
@@ -290,18 +296,33 @@ constexpr std::array<Columna<O>, (N + ...)> Juntar(const std::array<Columna<O>, 
 
 // The entry of a column, found without regard to case; a name the table
 // lacks is a programming error.
+namespace detail {
+template <class O>
+const char* NombreDe(const void* tabla, size_t i) {
+  return static_cast<const Columna<O>*>(tabla)[i].nombre;
+}
+}  // namespace detail
+
 template <class O>
 const Columna<O>& Buscar(Lista<O> tabla, std::string_view nombre) {
   // A save binds a hundred columns by name: scanning the table for each one
   // cost more than the insert itself.
-  const size_t i = detail::Posicion(
-      tabla.data(), tabla.size(),
-      [](const void* t, size_t n) { return static_cast<const Columna<O>*>(t)[n].nombre; }, nombre);
+  const size_t i = detail::Posicion(tabla.data(), tabla.size(), &detail::NombreDe<O>, nombre);
   if (i < tabla.size()) return tabla[i];
   // Names the index folds differently (beyond ASCII) are found as always.
   for (const Columna<O>& c : tabla)
     if (detail::MismoNombre(c.nombre, nombre)) return c;
   detail::ErrorColumnaDesconocida("", nombre);
+}
+
+// Calls f with the entry of each named column, in the list's order; the
+// list's positions in the table are found once per table and list.
+template <class O, class F>
+void ParaCada(Lista<O> tabla, std::span<const char* const> nombres, F&& f) {
+  const std::vector<size_t> posiciones =
+      detail::Posiciones(tabla.data(), tabla.size(), &detail::NombreDe<O>, nombres);
+  for (size_t i = 0; i < nombres.size(); ++i)
+    f(posiciones[i] < tabla.size() ? tabla[posiciones[i]] : Buscar(tabla, nombres[i]));
 }
 
 // Reads every column of the table from the row, but those the object loads
@@ -326,14 +347,13 @@ void Cargar(Lista<O> tabla, O& objeto, db::Command& row) {
 template <class O>
 void CargarColumnas(Lista<O> tabla, O& objeto, db::Command& row,
                     std::span<const char* const> nombres) {
-  for (const char* nombre : nombres) {
-    const Columna<O>& c = Buscar(tabla, nombre);
-    if (c.regla == Regla::SiempreNulo) continue;
+  ParaCada(tabla, nombres, [&](const Columna<O>& c) {
+    if (c.regla == Regla::SiempreNulo) return;
     Variant valor;
     if (detail::LeerCampo(row, c.tipo, c.regla, c.centinela, c.nombre, c.nombreCarga, c.opcional,
                           valor))
       c.escribir(objeto, valor);
-  }
+  });
 }
 
 // Every column back to what a new object holds.
@@ -354,10 +374,9 @@ void Copiar(Lista<O> tabla, O& objeto, const O& otro) {
 // Copies the named columns' values from the other object; the rest stay.
 template <class O>
 void Copiar(Lista<O> tabla, O& objeto, const O& otro, std::span<const char* const> nombres) {
-  for (const char* nombre : nombres) {
-    const Columna<O>& c = Buscar(tabla, nombre);
+  ParaCada(tabla, nombres, [&](const Columna<O>& c) {
     if (c.escribir && c.leer) c.escribir(objeto, c.leer(otro));
-  }
+  });
 }
 
 // The parameter the column binds, its rule applied; a text longer than the
@@ -373,7 +392,7 @@ Variant ValorParametro(const Columna<O>& c, const O& objeto) {
 // its first statement runs.
 template <class O>
 void CheckAnchos(Lista<O> tabla, const O& objeto, std::span<const char* const> nombres) {
-  for (const char* nombre : nombres) ValorParametro(Buscar(tabla, nombre), objeto);
+  ParaCada(tabla, nombres, [&](const Columna<O>& c) { ValorParametro(c, objeto); });
 }
 
 // The parameters of the named columns, in the list's order, their widths
@@ -385,8 +404,8 @@ std::vector<Variant> Valores(Lista<O> tabla, const O& objeto,
                              std::span<const char* const> nombres) {
   std::vector<Variant> valores;
   valores.reserve(nombres.size());
-  for (const char* nombre : nombres)
-    valores.push_back(ValorParametro(Buscar(tabla, nombre), objeto));
+  ParaCada(tabla, nombres,
+           [&](const Columna<O>& c) { valores.push_back(ValorParametro(c, objeto)); });
   return valores;
 }
 
@@ -398,8 +417,7 @@ void AsignarValores(db::Command& sql, std::span<const char* const> nombres,
 template <class O>
 void Asignar(Lista<O> tabla, const O& objeto, db::Command& sql,
              std::span<const char* const> nombres) {
-  for (const char* nombre : nombres)
-    detail::AsignarParametro(sql, nombre, ValorParametro(Buscar(tabla, nombre), objeto));
+  AsignarValores(sql, nombres, Valores(tabla, objeto, nombres));
 }
 
 // The table's column names, in its order: registered as a list of their own

@@ -46,7 +46,12 @@ void CommandImpl::ResetText() {
 }
 
 void CommandImpl::ResetValues() {
-  if (parsed) params = parsed->params;
+  // The table came from this text: clearing it in place keeps its names.
+  if (parsed && params.size() == parsed->params.size()) {
+    for (Param& param : params) param.Reset();
+  } else if (parsed) {
+    params = parsed->params;
+  }
   fields.clear();
   fieldIndex.clear();
   rows.clear();
@@ -240,6 +245,24 @@ Param* Command::FindParam(std::string_view name) {
   impl_->EnsureParsed();
   const auto it = impl_->parsed->index.find(name);
   return it == impl_->parsed->index.end() ? nullptr : &impl_->params[it->second];
+}
+
+std::vector<int> Command::ParamIndices(std::span<const char* const> names) {
+  impl_->EnsureParsed();
+  const detail::ParsedText& parsed = *impl_->parsed;
+  std::lock_guard<std::mutex> lock(parsed.listsLock);
+  detail::ParsedText::IndicesDeLista& entry = parsed.lists[names.data()];
+  bool same = entry.names.size() == names.size();
+  for (size_t i = 0; same && i < names.size(); ++i) same = entry.names[i] == names[i];
+  if (!same) {
+    entry.names.assign(names.begin(), names.end());
+    entry.indices.clear();
+    for (const char* name : names) {
+      const auto it = parsed.index.find(std::string_view(name));
+      entry.indices.push_back(it == parsed.index.end() ? -1 : it->second);
+    }
+  }
+  return entry.indices;
 }
 
 int Command::ParamCount() const {

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +49,10 @@ public:
   Param* FindParam(std::string_view name);
   int ParamCount() const;
   Param& Params(int index);
+  // The index (for Params) of each name's parameter, in the list's order; -1
+  // for a name the text lacks. Looked up once per text and list: for a save
+  // that binds the same hundred columns of a static list on every call.
+  std::vector<int> ParamIndices(std::span<const char* const> names);
 
   // Opening a query or executing a statement prepares it when needed (from
   // the connection's cache): Prepare() only serves to learn the parameters'

@@ -52,6 +52,12 @@ public:
   // mark; a new statement text starts without it.
   void SetSecret(bool secret = true) { secret_ = secret; }
   bool IsSecret() const { return secret_; }
+  // Back to what a new statement text starts with: no value, no marks.
+  void Reset() {
+    value_ = Variant();
+    isBlobBytes_ = false;
+    secret_ = false;
+  }
 
   bool IsNull() const { return value_.IsNull(); }
   const Variant& Value() const { return value_; }

@@ -294,6 +294,27 @@ TEST_F(ColumnasTest, NamedColumnsLoadInOrderAndOnlyARequiredOneMissingRaises) {
   query_.Close();
 }
 
+// The positions of a named list are kept per table and list: a list whose
+// names change at the same address is looked up again.
+TEST(ColumnasReglas, ANamedListReusedWithOtherNamesCopiesTheNewOnes) {
+  Documento origen;
+  origen.nombre = "uno";
+  origen.bultos = 3;
+  origen.total = 9;
+  std::vector<const char*> lista = {"BULTOS"};
+  Documento copia;
+  columnas::Copiar<Documento>(kDocumento, copia, origen, lista);
+  EXPECT_EQ(copia.bultos, 3);
+  EXPECT_EQ(copia.nombre, "");
+  lista[0] = "nombre";
+  Documento otra;
+  columnas::Copiar<Documento>(kDocumento, otra, origen, lista);
+  EXPECT_EQ(otra.nombre, "uno");
+  EXPECT_EQ(otra.bultos, Documento{}.bultos);
+  lista[0] = "NO_EXISTE";
+  EXPECT_THROW(columnas::Copiar<Documento>(kDocumento, otra, origen, lista), Exception);
+}
+
 TEST(ColumnasReglas, StatementTextsKeepTheListsOrder) {
   constexpr const char* kLista[] = {"B", "A", "K"};
   EXPECT_EQ(columnas::TextoInsert("T", kLista), "INSERT INTO T (B, A, K)\nVALUES (:B, :A, :K)");

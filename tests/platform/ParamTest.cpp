@@ -240,6 +240,38 @@ TEST_F(ParamTest, ParametersSetInAnotherOrder) {
   tr.Rollback();
 }
 
+// A save binds a static list of names by index; the indices are kept per text
+// and list, so a list whose names change at the same address must be looked
+// up again, and a name the text lacks has none.
+TEST_F(ParamTest, IndicesOfANamedListFollowTheListsContent) {
+  st.SetSQL("INSERT INTO PT_VALUES (ID, CODE, RATE) VALUES (:ID, :CODE, :RATE)");
+  std::vector<const char*> lista = {"rate", "ID", "OTRO"};
+  EXPECT_EQ(st.ParamIndices(lista), (std::vector<int>{2, 0, -1}));
+  lista[0] = "CODE";
+  lista[2] = "Rate";
+  EXPECT_EQ(st.ParamIndices(lista), (std::vector<int>{1, 0, 2}));
+  lista.pop_back();
+  EXPECT_EQ(st.ParamIndices(lista), (std::vector<int>{1, 0}));
+}
+
+// Setting the same text again keeps the parameter table but not its values
+// or marks.
+TEST_F(ParamTest, TheSameTextSetAgainStartsWithoutValuesOrMarks) {
+  const std::string texto = "SELECT 1 FROM RDB$DATABASE WHERE :A = 1 OR :B = 2";
+  q.SetSQL(texto);
+  q.ParamByName("A").SetInteger(1);
+  q.ParamByName("B").SetBytes("x");
+  q.ParamByName("B").SetSecret();
+  q.SetSQL(texto);
+  ASSERT_EQ(q.ParamCount(), 2);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_TRUE(q.Params(i).IsNull());
+    EXPECT_FALSE(q.Params(i).IsSecret());
+    EXPECT_FALSE(q.Params(i).IsBlobBytes());
+  }
+  EXPECT_EQ(q.Params(1).Name(), "B");
+}
+
 TEST_F(ParamTest, UnknownParameterRaises) {
   q.SetSQL("SELECT 1 FROM RDB$DATABASE WHERE 1 = :UNO");
   EXPECT_EQ(q.FindParam("DOS"), nullptr);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -103,6 +104,16 @@ struct ParsedText {
   ParsedSql sql;
   std::vector<Param> params;  // the table a new text starts with: no values, no marks
   std::unordered_map<std::string, int, NoCaseHash, NoCaseEqual> index;
+
+  // The parameter indices of a caller's list of names (Command::ParamIndices),
+  // by the list's address. Each entry keeps the names it was built from, so a
+  // different list later found at the same address is told apart.
+  struct IndicesDeLista {
+    std::vector<std::string> names;
+    std::vector<int> indices;
+  };
+  mutable std::mutex listsLock;
+  mutable std::unordered_map<const void*, IndicesDeLista> lists;
 };
 using ParsedTextPtr = std::shared_ptr<const ParsedText>;
 
