@@ -964,7 +964,8 @@ int TCliente::GuardarFila(db::Statement& sql, bool alta) {
   }
   sql.ExecQuery();
   const int rows = sql.RowsAffected();
-  sql.SetSQL("");
+  // The text stays, so that the next customer's save finds it prepared.
+  sql.Close();
   return rows;
 }
 
