@@ -294,8 +294,6 @@ constexpr std::array<Columna<O>, (N + ...)> Juntar(const std::array<Columna<O>, 
 // ---------------------------------------------------------------------------
 // What follows from a table.
 
-// The entry of a column, found without regard to case; a name the table
-// lacks is a programming error.
 namespace detail {
 template <class O>
 const char* NombreDe(const void* tabla, size_t i) {
@@ -303,6 +301,8 @@ const char* NombreDe(const void* tabla, size_t i) {
 }
 }  // namespace detail
 
+// The entry of a column, found without regard to case; a name the table
+// lacks is a programming error.
 template <class O>
 const Columna<O>& Buscar(Lista<O> tabla, std::string_view nombre) {
   // A save binds a hundred columns by name: scanning the table for each one
