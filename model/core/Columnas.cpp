@@ -91,7 +91,11 @@ std::vector<size_t> Posiciones(const void* tabla, size_t cuantas,
     std::vector<const char*> columnas;  // the table's name found for each, likewise
     std::vector<size_t> posiciones;
   };
+  // A list built on every call lands at ever new addresses: a cache that
+  // overflows simply starts again.
+  constexpr size_t kLimite = 256;
   thread_local std::unordered_map<const void*, Lista> listas;
+  if (listas.size() >= kLimite && listas.find(nombres.data()) == listas.end()) listas.clear();
   Lista& lista = listas[nombres.data()];
   bool igual =
       lista.tabla == tabla && lista.cuantas == cuantas && lista.nombres.size() == nombres.size();

@@ -251,6 +251,11 @@ std::vector<int> Command::ParamIndices(std::span<const char* const> names) {
   impl_->EnsureParsed();
   const detail::ParsedText& parsed = *impl_->parsed;
   std::lock_guard<std::mutex> lock(parsed.listsLock);
+  // A list built on every call lands at ever new addresses: the lists kept
+  // for a text start again once there are more than any text is bound with.
+  constexpr size_t kLimit = 64;
+  if (parsed.lists.size() >= kLimit && parsed.lists.find(names.data()) == parsed.lists.end())
+    parsed.lists.clear();
   detail::ParsedText::IndicesDeLista& entry = parsed.lists[names.data()];
   bool same = entry.names.size() == names.size();
   for (size_t i = 0; same && i < names.size(); ++i) same = entry.names[i] == names[i];
