@@ -13,9 +13,10 @@
 // the same ARTICULO, CODIGOBARRAS and ARTALMACEN rows, a commit per article).
 // Last the order run: 1 000 selected orders of 10 lines each from a CABE.TXT
 // and a DETA.TXT whose customers and articles the company has, the counter
-// committed and then the order committed, per order (raw: the same counter
-// update and commit, then the same SALIDAALMACEN and LINEASALIDA rows and
-// commit, per order).
+// committed and then the order committed, per order, in one run (raw: the
+// same counter update and commit, then the SALIDAALMACEN and LINEASALIDA rows
+// the import stored, every column of them, and commit, per order, in turns
+// taken between the run's orders).
 //
 //   build/bench/begano_bench [records]     (default 100000)
 #include <unistd.h>
@@ -29,6 +30,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/support/FilasGuardadas.h"
 #include "bench/support/GeneradorFicheros.h"
 #include "partners/begano/FicherosBegano.h"
 #include "partners/begano/ImportacionBegano.h"
@@ -318,7 +320,7 @@ void CasoArticulos(const fs::path& raiz) {
 constexpr size_t kPedidosRun = 1000;
 constexpr size_t kLineasPedido = 10;
 constexpr size_t kArticulosPedidos = 200;
-constexpr size_t kPedidosTurno = 100;  // orders per turn of each side
+constexpr size_t kPedidosTurno = 100;  // orders between two turns of the raw side
 
 // A fixed-width line with each text at its 1-based position.
 std::string Registro(size_t largo, const std::vector<std::pair<size_t, std::string>>& campos) {
@@ -438,60 +440,68 @@ void CasoPedidos(const fs::path& raiz) {
   db::Statement cabecera(cruda, trCruda);
   db::Statement linea(cruda, trCruda);
   contador.SetSQL("UPDATE SERIE SET SIGPEDIDOVENTA = :S WHERE SERIE_ = 1");
-  cabecera.SetSQL(
-      "INSERT INTO SALIDAALMACEN (TIPO_, SERIE_, NUMEROSALIDA_, CLIENTE_, ALMACEN_, VENDEDOR_, "
-      "FECHA, TOTALBASE, TOTALIVA, IMPORTEDTO, TOTALTASAS, TOTAL) VALUES (9, 1, :N, :C, '001', "
-      "'V1', :F, 225, 47.25, 25, 1.2, 273.45)");
-  linea.SetSQL(
-      "INSERT INTO LINEASALIDA (TIPO_, SERIE_, NUMERO_, NUM_LIN, ARTICULO_, ALMACEN_, CONCEPTO, "
-      "CANTIDAD, PRECIO, DTO, IMPDTO, IMPORTEDTO, IMPORTETOTAL, IMPORTETASAS, IVA, HORA) "
-      "VALUES (9, 1, :N, :L, :A, '001', :CONCEPTO, 10, 2.5, 10, 2.5, 2.5, 22.5, 0.12, 10, :H)");
-  const auto crudo = [&](size_t p) {
-    const int numero = static_cast<int>(p + 1);
-    contador.ParamByName("S").SetInteger(numero + 1);
-    contador.ExecQuery();
-    trCruda.Commit();
-    cabecera.ParamByName("N").SetInteger(numero);
-    cabecera.ParamByName("C").SetInteger(static_cast<int>(100 + p % 500));
-    cabecera.ParamByName("F").SetDateTime(EncodeDate(2024, 2, 20));
-    cabecera.ExecQuery();
-    for (size_t l = 0; l < kLineasPedido; ++l) {
-      linea.ParamByName("N").SetInteger(numero);
-      linea.ParamByName("L").SetInteger(static_cast<int>(l));
-      linea.ParamByName("A").SetString(RefArticulo(p * kLineasPedido + l));
-      linea.ParamByName("CONCEPTO").SetString("Cerveza tostada " + std::to_string(l));
-      linea.ParamByName("H").SetDateTime(EncodeDate(2024, 3, 1));
-      linea.ExecQuery();
+  // The raw side writes the very header and line rows the import stored for
+  // the turn, every column of them, with the import's commits: the counter,
+  // then the order.
+  const auto crudo = [&](const bench::TFilasGuardadas& cabeceras,
+                         const bench::TFilasGuardadas& lineas) {
+    const size_t numeroCabecera = cabeceras.Indice("NUMEROSALIDA_");
+    const size_t numeroLinea = lineas.Indice("NUMERO_");
+    cabeceras.Prepara(cabecera);
+    lineas.Prepara(linea);
+    size_t l = 0;
+    for (size_t p = 0; p < cabeceras.Count(); ++p) {
+      const int64_t numero = cabeceras.Valor(p, numeroCabecera).AsInt64();
+      contador.ParamByName("S").SetInteger(numero + 1);
+      contador.ExecQuery();
+      trCruda.Commit();
+      cabeceras.Inserta(cabecera, p);
+      for (; l < lineas.Count() && lineas.Valor(l, numeroLinea).AsInt64() == numero; ++l)
+        lineas.Inserta(linea, l);
+      trCruda.Commit();
     }
-    trCruda.Commit();
   };
 
-  // Both sides take turns a block of orders at a time: the disk the commits
-  // wait for is shared, and a burst of someone else's writes then weighs on
-  // both alike.
-  double import = 0, raw = 0;
-  for (size_t desde = 0; desde < filas.Count(); desde += kPedidosTurno) {
-    const size_t hasta = std::min(filas.Count(), desde + kPedidosTurno);
-    std::vector<bool> turno(filas.Count(), false);
-    std::fill(turno.begin() + static_cast<std::ptrdiff_t>(desde),
-              turno.begin() + static_cast<std::ptrdiff_t>(hasta), true);
-    import += Seconds([&] {
-      ImportPedidosBegano(contexto, filas, turno, opciones);
-  });
-  raw += Seconds([&] {
-    for (size_t p = desde; p < hasta; ++p) crudo(p);
-  });
+  // One run imports every order, as a user's "Importar" of them all would:
+  // the run reads DETA.TXT, the series and each article once. The raw side
+  // takes its turns inside it, a block of orders at a time, between two
+  // orders (the run shows each row before it handles it), so the disk the
+  // commits wait for is shared and a burst of someone else's writes weighs
+  // on both alike. The time of the raw turns, and of reading back what they
+  // write, is taken off the run's.
+  double raw = 0, dentro = 0;
+  size_t hecho = 0;  // orders the raw side has written
+  const auto turnoCrudo = [&](size_t hasta) {
+    // The orders hecho to hasta - 1 took the numbers hecho + 1 to hasta.
+    const auto donde = [&](const std::string& columna) {
+      return "TIPO_ = 9 AND SERIE_ = 1 AND " + columna + " BETWEEN " + std::to_string(hecho + 1) +
+             " AND " + std::to_string(hasta);
+    };
+    const bench::TFilasGuardadas cabeceras(base, "SALIDAALMACEN", "NUMEROSALIDA_",
+                                           donde("NUMEROSALIDA_"));
+    const bench::TFilasGuardadas lineas(base, "LINEASALIDA", "NUMERO_, NUM_LIN", donde("NUMERO_"));
+    raw += Seconds([&] { crudo(cabeceras, lineas); });
+    hecho = hasta;
+  };
+  contexto.alMostrarFila = [&](size_t fila) {
+    if (fila == 0 || fila % kPedidosTurno != 0) return;
+    dentro += Seconds([&] { turnoCrudo(fila); });
+  };
+  const std::vector<bool> todas(filas.Count(), true);
+  const double total = Seconds([&] { ImportPedidosBegano(contexto, filas, todas, opciones); });
+  const double import = total - dentro;
+  turnoCrudo(filas.Count());
+
+  const double ratio = raw / import;
+  std::printf(
+      "Begano order run, %zu orders of %zu lines (%d imported), counter then order committed\n",
+      filas.Count(), kLineasPedido, importados);
+  std::printf("  import: %8.1f orders/s   raw: %8.1f orders/s   ratio %.2f (target >= 0.5)  %s\n",
+              static_cast<double>(filas.Count()) / import, static_cast<double>(filas.Count()) / raw,
+              ratio, ratio >= 0.5 ? "ok" : "UNDER");
+  base.DropDatabase();
+  cruda.DropDatabase();
 }
-const double ratio = raw / import;
-std::printf(
-    "Begano order run, %zu orders of %zu lines (%d imported), counter then order committed\n",
-    filas.Count(), kLineasPedido, importados);
-std::printf("  import: %8.1f orders/s   raw: %8.1f orders/s   ratio %.2f (target >= 0.5)  %s\n",
-            static_cast<double>(filas.Count()) / import, static_cast<double>(filas.Count()) / raw,
-            ratio, ratio >= 0.5 ? "ok" : "UNDER");
-base.DropDatabase();
-cruda.DropDatabase();
-}  // namespace
 
 }  // namespace
 

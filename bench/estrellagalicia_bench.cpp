@@ -20,6 +20,7 @@
 
 #include <QApplication>
 
+#include "bench/support/FilasGuardadas.h"
 #include "partners/core/EstadoProceso.h"
 #include "partners/estrellagalicia/ExportacionEstrellaGalicia.h"
 #include "partners/estrellagalicia/ImportacionAlbaranesEstrellaGalicia.h"
@@ -83,6 +84,7 @@ size_t LeeTodo(const std::string& fichero) {
 // ---- the import steps
 
 constexpr int kClientesRun = 10000;
+constexpr int kRondasClientes = 3;  // rounds of the customer case, each side's best counts
 constexpr int kArticulosRun = 5000;
 constexpr int kFamilias = 40;
 
@@ -150,55 +152,87 @@ void CasoClientes(const fs::path& raiz) {
   fs::create_directories(carpeta);
   EscribeClientes((carpeta / "Cli_1.xml").string());
 
-  db::Database base;
-  CreaEmpresa(base, raiz / "clientes.fdb");
-  db::Transaction tr(base, {"read_committed", "rec_version", "nowait"});
-  TEstadoProceso estado;
-  TRegistrosCargados filas;
-  estado.SetEnProceso(true);
-  CargaClientesEG(carpeta.string(), filas, estado);
-  TContextoImportEG contexto{base, tr, estado, carpeta.string(), "Estrella", nullptr};
-  const double import = Seconds([&] { ImportClientesEG(contexto, filas); });
-  const int importados = estado.Contador("ClientesImportados");
+  // A run's one commit writes every page the file filled, and with forced
+  // writes the disk's hiccups swing either side by half: each side counts
+  // its best of a few rounds, each round on fresh databases.
+  double import = 0, raw = 0, estrecho = 0;
+  int importados = 0;
+  for (int ronda = 0; ronda < kRondasClientes; ++ronda) {
+    db::Database base;
+    CreaEmpresa(base, raiz / "clientes.fdb");
+    db::Transaction tr(base, {"read_committed", "rec_version", "nowait"});
+    TEstadoProceso estado;
+    TRegistrosCargados filas;
+    estado.SetEnProceso(true);
+    CargaClientesEG(carpeta.string(), filas, estado);
+    TContextoImportEG contexto{base, tr, estado, carpeta.string(), "Estrella", nullptr};
+    const double esteImport = Seconds([&] { ImportClientesEG(contexto, filas); });
+    importados = estado.Contador("ClientesImportados");
 
-  db::Database cruda;
-  CreaEmpresa(cruda, raiz / "clientes_raw.fdb");
-  db::Transaction trCruda(cruda, {"read_committed", "rec_version", "nowait"});
-  const double raw = Seconds([&] {
-    db::Statement alta(cruda, trCruda);
-    alta.SetSQL(
-        "INSERT INTO CLIENTE (CLIENTE_, NOMCOMERCIAL, NOMBRE, DIRECCION, POBLACION, PROVINCIA, "
-        "CPOSTAL, PAIS, NIF, TLFFIJO, CONRECARGO, EXENTOIVA, TIPOCLIENTE_ESTRELLAGALICIA, "
-        "CATEGORIA_ESTRELLAGALICIA, CODIGO_ESTRELLAGALICIA, ACTIVO, CEE, FECHAALTA) VALUES "
-        "(:CLIENTE_, :NOMCOMERCIAL, :NOMBRE, :DIRECCION, :POBLACION, :PROVINCIA, :CPOSTAL, :PAIS, "
-        ":NIF, :TLFFIJO, :CONRECARGO, 'N', :TIPO, :CATEGORIA, :CODIGO, 'S', 'S', :FECHAALTA)");
-    trCruda.StartTransaction();
-    for (int i = 0; i < kClientesRun; ++i) {
-      db::PuntoGuardado punto(trCruda);
-      alta.ParamByName("CLIENTE_").SetInteger(i + 1);
-      alta.ParamByName("NOMCOMERCIAL").SetString("Bar Ñandú " + std::to_string(i));
-      alta.ParamByName("NOMBRE").SetString("Hostelería " + std::to_string(i) + " SL");
-      alta.ParamByName("DIRECCION").SetString("Rúa do Franco, " + std::to_string(i % 200));
-      alta.ParamByName("POBLACION").SetString("Santiago");
-      alta.ParamByName("PROVINCIA").SetString("A Coruña");
-      alta.ParamByName("CPOSTAL").SetString("15" + std::to_string(700 + i % 99));
-      alta.ParamByName("PAIS").SetString("España");
-      alta.ParamByName("NIF").SetString("B" + std::to_string(10000000 + i));
-      alta.ParamByName("TLFFIJO").SetString("981" + std::to_string(100000 + i));
-      alta.ParamByName("CONRECARGO").SetString(i % 2 ? "S" : "N");
-      alta.ParamByName("TIPO").SetString(std::to_string(i % 5));
-      alta.ParamByName("CATEGORIA").SetString("C" + std::to_string(i % 3));
-      alta.ParamByName("CODIGO").SetString("X" + std::to_string(i));
-      alta.ParamByName("FECHAALTA").SetDateTime(Now());
-      alta.ExecQuery();
-      punto.Release();
-    }
-    trCruda.Commit();
-  });
+    db::Database cruda;
+    CreaEmpresa(cruda, raiz / "clientes_raw.fdb");
+    db::Transaction trCruda(cruda, {"read_committed", "rec_version", "nowait"});
+    // The raw side writes the very rows the import stored, every column of
+    // them, under the import's policy.
+    const bench::TFilasGuardadas guardadas(base, "CLIENTE", "CLIENTE_");
+    const double esteRaw = Seconds([&] {
+      db::Statement alta(cruda, trCruda);
+      guardadas.Prepara(alta);
+      trCruda.StartTransaction();
+      for (size_t i = 0; i < guardadas.Count(); ++i) {
+        db::PuntoGuardado punto(trCruda);
+        guardadas.Inserta(alta, i);
+        punto.Release();
+      }
+      trCruda.Commit();
+    });
+    // For reference: the same customers with only the file's columns, the
+    // rest left NULL.
+    const double esteEstrecho = Seconds([&] {
+      db::Statement alta(cruda, trCruda);
+      alta.SetSQL(
+          "INSERT INTO CLIENTE (CLIENTE_, NOMCOMERCIAL, NOMBRE, DIRECCION, POBLACION, PROVINCIA, "
+          "CPOSTAL, PAIS, NIF, TLFFIJO, CONRECARGO, EXENTOIVA, TIPOCLIENTE_ESTRELLAGALICIA, "
+          "CATEGORIA_ESTRELLAGALICIA, CODIGO_ESTRELLAGALICIA, ACTIVO, CEE, FECHAALTA) VALUES "
+          "(:CLIENTE_, :NOMCOMERCIAL, :NOMBRE, :DIRECCION, :POBLACION, :PROVINCIA, :CPOSTAL, "
+          ":PAIS, :NIF, :TLFFIJO, :CONRECARGO, 'N', :TIPO, :CATEGORIA, :CODIGO, 'S', 'S', "
+          ":FECHAALTA)");
+      trCruda.StartTransaction();
+      for (int i = 0; i < kClientesRun; ++i) {
+        db::PuntoGuardado punto(trCruda);
+        alta.ParamByName("CLIENTE_").SetInteger(kClientesRun + i + 1);
+        alta.ParamByName("NOMCOMERCIAL").SetString("Bar Ñandú " + std::to_string(i));
+        alta.ParamByName("NOMBRE").SetString("Hostelería " + std::to_string(i) + " SL");
+        alta.ParamByName("DIRECCION").SetString("Rúa do Franco, " + std::to_string(i % 200));
+        alta.ParamByName("POBLACION").SetString("Santiago");
+        alta.ParamByName("PROVINCIA").SetString("A Coruña");
+        alta.ParamByName("CPOSTAL").SetString("15" + std::to_string(700 + i % 99));
+        alta.ParamByName("PAIS").SetString("España");
+        alta.ParamByName("NIF").SetString("B" + std::to_string(10000000 + i));
+        alta.ParamByName("TLFFIJO").SetString("981" + std::to_string(100000 + i));
+        alta.ParamByName("CONRECARGO").SetString(i % 2 ? "S" : "N");
+        alta.ParamByName("TIPO").SetString(std::to_string(i % 5));
+        alta.ParamByName("CATEGORIA").SetString("C" + std::to_string(i % 3));
+        alta.ParamByName("CODIGO").SetString("X" + std::to_string(i));
+        alta.ParamByName("FECHAALTA").SetDateTime(Now());
+        alta.ExecQuery();
+        punto.Release();
+      }
+      trCruda.Commit();
+    });
+    const auto mejor = [](double& hasta, double este) {
+      hasta = hasta == 0 ? este : std::min(hasta, este);
+    };
+    mejor(import, esteImport);
+    mejor(raw, esteRaw);
+    mejor(estrecho, esteEstrecho);
+    base.DropDatabase();
+    cruda.DropDatabase();
+  }
   Informe("Estrella Galicia customer step, one transaction, a savepoint per customer", kClientesRun,
           importados, import, raw);
-  base.DropDatabase();
-  cruda.DropDatabase();
+  std::printf("  (raw with only the file's 18 columns, the rest NULL: %8.0f rows/s)\n",
+              kClientesRun / estrecho);
 }
 
 // The article step against the raw insert of the same rows, a commit per
