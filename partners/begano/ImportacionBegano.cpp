@@ -2,8 +2,11 @@
 
 #include <cmath>
 #include <exception>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "model/articles/Almacen.h"
@@ -480,32 +483,54 @@ enum class TFinPedido {
 };
 
 // The type-"1" records of DETA.TXT by order key, in file order: the file is
-// read once per run, not once per order.
+// read once per run, not once per order. A line is cut only as far as its key
+// and type until an order asks for its key: the file holds the lines of every
+// order Begano sent, and a run imports the selected ones.
 class TLineasBegano {
 public:
   const std::vector<TRegistro>* Del(const std::string& carpeta, const std::string& clave) {
     if (!leidas_) Lee(carpeta);
     const auto it = porClave_.find(clave);
-    return it == porClave_.end() ? nullptr : &it->second;
+    if (it == porClave_.end()) return nullptr;
+    TPedidoLineas& pedido = it->second;
+    if (!pedido.textos.empty()) {
+      const TFormatoFijo& formato = DisenoBegano(TFicheroBegano::Lineas).formato;
+      std::vector<TProblema> problemas;
+      for (const std::string& linea : pedido.textos) {
+        TRegistro r;
+        formato.LeeLinea(linea, 0, r, problemas);
+        if (r.valores.size() > kLinPuntoVerde) pedido.registros.push_back(std::move(r));
+      }
+      pedido.textos.clear();
+    }
+    return &pedido.registros;
   }
 
 private:
+  struct TPedidoLineas {
+    std::vector<std::string> textos;  // not cut yet
+    std::vector<TRegistro> registros;
+  };
+
   void Lee(const std::string& carpeta) {
-    const TFormatoFijo& formato = DisenoBegano(TFicheroBegano::Lineas).formato;
+    // The layout's fields up to the type: the series and number of the key
+    // come first.
+    TFormatoFijo clave = DisenoBegano(TFicheroBegano::Lineas).formato;
+    for (TDiseno& diseno : clave.disenos) diseno.campos.resize(kLinTipo + 1);
     std::vector<TProblema> problemas;
-    for (const std::string& linea : begano::LeeLineas(begano::BuscaFichero(carpeta, "DETA.TXT"))) {
+    for (std::string& linea : begano::LeeLineas(begano::BuscaFichero(carpeta, "DETA.TXT"))) {
       TRegistro r;
-      formato.LeeLinea(linea, 0, r, problemas);
-      if (r.valores.size() <= kLinPuntoVerde || r.valores[kLinTipo].texto != "1") continue;
+      clave.LeeLinea(linea, 0, r, problemas);
+      if (r.valores.size() <= kLinTipo || r.valores[kLinTipo].texto != "1") continue;
       // The key trims the series: a header "1 " finds its lines here.
       porClave_[begano::Clave(r.valores[kLinSerie].texto, r.valores[kLinNumero].texto, true)]
-          .push_back(std::move(r));
+          .textos.push_back(std::move(linea));
     }
     leidas_ = true;
   }
 
   bool leidas_ = false;
-  std::map<std::string, std::vector<TRegistro>> porClave_;
+  std::unordered_map<std::string, TPedidoLineas> porClave_;
 };
 
 struct TRunPedidos {
@@ -554,9 +579,16 @@ struct TRunPedidos {
   int32_t Numera(TPedidoCliente& pedido) {
     db::Transaction& tr = c.transaction;
     try {
-      pedido.GetSerie().SetSerie(StrToInt(o.serie));
-      query.Close();
-      pedido.GetSerie().Select(query);
+      if (serie) {
+        pedido.GetSerie().Assign(*serie);
+      } else {
+        pedido.GetSerie().SetSerie(StrToInt(o.serie));
+        query.Close();
+        if (pedido.GetSerie().Select(query) > 0) {
+          serie = std::make_unique<TSerie>();
+          serie->Assign(pedido.GetSerie());
+        }
+      }
       if (!tr.InTransaction()) tr.StartTransaction();
       const int32_t numero = static_cast<int32_t>(pedido.GetSiguienteNumero(query).AsInteger());
       query.Close();
@@ -567,6 +599,12 @@ struct TRunPedidos {
       throw Exception("Error obteniendo número de pedido");
     }
   }
+
+  // The series as the run's first order read it: its settings (the levy
+  // flag the lines look at) hold for the run, and each order reads the
+  // counters anew under the series lock, and the whole row again when it
+  // is saved.
+  std::unique_ptr<TSerie> serie;
 
   // Look-ups of the run whose answer no order of it changes, asked once:
   // the article of a Begano code, the VAT type of a percentage, whether the
@@ -651,8 +689,28 @@ struct TRunPedidos {
     return articulo.RegistrarEnAlmacen(o.almacen);
   }
 
-  // D, E and F: the header. False when the customer is missing.
-  bool Cabecera(size_t i, const std::string& clave, TPedidoCliente& pedido) {
+  // The salesperson, warehouse, shipping method and carriage VAT type of the
+  // run's edits, as the first order read them: every order of the run takes
+  // the same ones, so the others copy them instead of reading them again.
+  struct TCabeceraRun {
+    TVendedor vendedor;
+    TAlmacen almacen;
+    std::string descripcionEnvio;
+    TIva ivaPortes;
+  };
+  std::unique_ptr<TCabeceraRun> cabeceraRun;
+
+  void LeeCabeceraRun(TPedidoCliente& pedido) {
+    if (cabeceraRun) {
+      pedido.GetVendedor().Assign(cabeceraRun->vendedor);
+      pedido.GetAlmacen().Assign(cabeceraRun->almacen);
+      if (!o.formaEnvio.empty()) {
+        pedido.GetFormaEnvio().SetFormaEnvio(o.formaEnvio);
+        pedido.GetFormaEnvio().SetDescripcion(cabeceraRun->descripcionEnvio);
+      }
+      pedido.GetIvaPortes().Assign(cabeceraRun->ivaPortes);
+      return;
+    }
     pedido.GetVendedor().SetCodigo(Variant(o.vendedor));
     pedido.GetVendedor().Select(query);
     pedido.GetAlmacen().SetCodigoAlmacen(o.almacen);
@@ -664,22 +722,48 @@ struct TRunPedidos {
     pedido.GetIvaPortes().SetCodigoIva(o.codIvaPortes);
     if (o.codIvaPortes > 0) pedido.GetIvaPortes().Select(query);
     query.Close();
+    auto leida = std::make_unique<TCabeceraRun>();
+    leida->vendedor.Assign(pedido.GetVendedor());
+    leida->almacen.Assign(pedido.GetAlmacen());
+    leida->descripcionEnvio = pedido.GetFormaEnvio().GetDescripcion();
+    leida->ivaPortes.Assign(pedido.GetIvaPortes());
+    cabeceraRun = std::move(leida);
+  }
+
+  // The customers the run found by tax number, as read: a customer who
+  // orders again in the run takes a copy, as an order made from a quote
+  // does. The import changes no customer. Bounded, so a run over thousands
+  // of customers holds a few hundred at a time.
+  static constexpr size_t kClientesLeidos = 256;
+  std::unordered_map<std::string, std::unique_ptr<TCliente>> clientes;
+
+  // D, E and F: the header. False when the customer is missing.
+  bool Cabecera(size_t i, const std::string& clave, TPedidoCliente& pedido) {
+    LeeCabeceraRun(pedido);
 
     // E. The first customer the database lists with the tax number.
     const std::string cif = Trim(filas.SubItem(i, kCifPedido));
-    const TCliente busca;
-    pedido.GetCliente().SetCliente(busca.GetClienteMismoNIF(cif, query));
-    query.Close();
-    if (pedido.GetCliente().Select(query) < 1) {
+    if (const auto it = clientes.find(cif); it != clientes.end()) {
+      pedido.GetCliente().Assign(*it->second);
+    } else {
+      const TCliente busca;
+      pedido.GetCliente().SetCliente(busca.GetClienteMismoNIF(cif, query));
       query.Close();
-      Rechaza(i, clave,
-              "El cliente con CIF " + cif +
-                  " no existe, el pedido no se cargará.\nDebe importar primero los clientes.\n" +
-                  kSigueConPedidos,
-              true, true);
-      return false;
+      if (pedido.GetCliente().Select(query) < 1) {
+        query.Close();
+        Rechaza(i, clave,
+                "El cliente con CIF " + cif +
+                    " no existe, el pedido no se cargará.\nDebe importar primero los clientes.\n" +
+                    kSigueConPedidos,
+                true, true);
+        return false;
+      }
+      query.Close();
+      if (clientes.size() >= kClientesLeidos) clientes.clear();
+      auto leido = std::make_unique<TCliente>();
+      leido->Assign(pedido.GetCliente());
+      clientes.emplace(cif, std::move(leido));
     }
-    query.Close();
 
     // F.
     pedido.GetFormaPago().SetFormaPago(pedido.GetCliente().GetFormaPago().GetFormaPago());
@@ -803,12 +887,25 @@ struct TRunPedidos {
     return true;
   }
 
+  // Whether DETA.TXT is still there to be read. The folder is searched for
+  // it (any case of its name) until it is found; after that a look at the
+  // file found is enough while it stays.
+  std::filesystem::path deta;
+  bool HayDeta() {
+    std::error_code ec;
+    if (!deta.empty() && std::filesystem::is_regular_file(deta, ec) &&
+        std::ifstream(deta, std::ios::binary))
+      return true;
+    deta = begano::BuscaFichero(o.carpeta, "DETA.TXT");
+    return !deta.empty();
+  }
+
   // D to G, in the savepoint of the one-record helper. Nothing is committed
   // here; a text is a failure.
   std::optional<std::string> Construye(size_t i, const std::string& clave, TPedidoCliente& pedido) {
     if (!Cabecera(i, clave, pedido)) return std::string("rechazado");
     // G.
-    if (!begano::ExistsFichero(o.carpeta, "DETA.TXT")) {
+    if (!HayDeta()) {
       Rechaza(i, clave,
               "No se encuentra el fichero 'DETA.TXT' en el directorio seleccionado. "
               "Importación abortada.\n",

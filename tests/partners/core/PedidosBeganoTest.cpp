@@ -222,6 +222,45 @@ TEST_F(PedidosBeganoTest, OrdersTakeTheFreeNumbersTheirLinesAndWriteTheArticleBa
   EXPECT_EQ(Contador(), "8");
 }
 
+TEST_F(PedidosBeganoTest, OrdersOfOneCustomerInOneRunStoreTheSameHeader) {
+  // The run reads a customer, the salesperson and the warehouse once: the
+  // second order of the same customer must store what a fresh read gives.
+  Exec("INSERT INTO FORMAPAGO (FORMAPAGO_, DESCRIPCION) VALUES (3, 'Giro 30')");
+  Exec(
+      "INSERT INTO CLIENTE (CLIENTE_, NOMBRE, NOMCOMERCIAL, NIF, DIRECCION, POBLACION, CPOSTAL, "
+      "PROVINCIA, FORMAPAGO_, DTO, CONRECARGO, TARIFA) VALUES (2, 'Hostelería Dos SL', 'Bar "
+      "Dos', 'B222', 'Rúa Nova 2', 'Lugo', '27001', 'Lugo', 3, 4.5, 'S', '2')");
+  tr_.Commit();
+  Deta({{.serie = "1", .numero = "7"}, {.serie = "1", .numero = "8"}});
+  Carga({Cabecera("1", "7", "B222"), Cabecera("1", "8", "B222")});
+  dialogs_.Expect(ui::ModalResult::OK);
+  Importa();
+  ASSERT_EQ(Pedidos(), "5,6,7");
+
+  db::Transaction otra(db_);
+  db::Query q(db_, otra);
+  q.SetSQL(
+      "SELECT * FROM SALIDAALMACEN WHERE TIPO_ = 9 AND NUMEROSALIDA_ IN (6, 7) "
+      "ORDER BY NUMEROSALIDA_");
+  q.Open();
+  std::vector<std::vector<std::string>> filas;
+  for (; !q.Eof(); q.Next()) {
+    std::vector<std::string> fila;
+    for (int i = 0; i < q.FieldCount(); ++i)
+      fila.push_back(q.Fields(i).IsNull() ? "<null>" : q.Fields(i).AsString());
+    filas.push_back(fila);
+  }
+  ASSERT_EQ(filas.size(), 2u);
+  EXPECT_EQ(q.FieldByName("NOMCLI").AsString(), "Hostelería Dos SL");
+  EXPECT_EQ(q.FieldByName("FORMAPAGO_").AsInteger(), 3);
+  for (int i = 0; i < q.FieldCount(); ++i) {
+    if (q.Fields(i).Name() == "NUMEROSALIDA_") continue;
+    EXPECT_EQ(filas[0][i], filas[1][i]) << q.Fields(i).Name();
+  }
+  q.Close();
+  otra.Rollback();
+}
+
 TEST_F(PedidosBeganoTest, TheLineTakesTheLevyOfItsArticleWhenTheSeriesAppliesLevies) {
   Exec("UPDATE SERIE SET TASAS = 'S' WHERE SERIE_ = 1");
   Exec(
