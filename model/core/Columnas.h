@@ -60,6 +60,9 @@ struct Columna {
   size_t ancho = 0;  // texts: the column's width in characters; 0 for a blob
   Variant (*leer)(const O&) = nullptr;
   void (*escribir)(O&, const Variant&) = nullptr;
+  // A member's straight copy from another object, where the column is one:
+  // what escribir(leer(otro)) gives, without the trip through a Variant.
+  void (*copiar)(O&, const O&) = nullptr;
   // What Clear gives, where it is not the type's zero (1 for a yes).
   double inicial = 0;
   bool inicialAhora = false;  // Clear gives the current date and time
@@ -263,6 +266,7 @@ private:
     c.ancho = ancho;
     c.leer = [](const O& o) { return detail::AVariant<V>(Ruta::De(o).*kMiembro); };
     c.escribir = [](O& o, const Variant& v) { Ruta::De(o).*kMiembro = detail::DeVariant<V>(v); };
+    c.copiar = [](O& o, const O& otro) { Ruta::De(o).*kMiembro = Ruta::De(otro).*kMiembro; };
     return c;
   }
 };
@@ -367,15 +371,23 @@ void Limpiar(Lista<O> tabla, O& objeto) {
 // Copies every column's value from the other object.
 template <class O>
 void Copiar(Lista<O> tabla, O& objeto, const O& otro) {
-  for (const Columna<O>& c : tabla)
-    if (c.escribir && c.leer && !c.aparte) c.escribir(objeto, c.leer(otro));
+  for (const Columna<O>& c : tabla) {
+    if (c.aparte) continue;
+    if (c.copiar)
+      c.copiar(objeto, otro);
+    else if (c.escribir && c.leer)
+      c.escribir(objeto, c.leer(otro));
+  }
 }
 
 // Copies the named columns' values from the other object; the rest stay.
 template <class O>
 void Copiar(Lista<O> tabla, O& objeto, const O& otro, std::span<const char* const> nombres) {
   ParaCada(tabla, nombres, [&](const Columna<O>& c) {
-    if (c.escribir && c.leer) c.escribir(objeto, c.leer(otro));
+    if (c.copiar)
+      c.copiar(objeto, otro);
+    else if (c.escribir && c.leer)
+      c.escribir(objeto, c.leer(otro));
   });
 }
 

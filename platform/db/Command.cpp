@@ -53,7 +53,7 @@ void CommandImpl::ResetValues() {
     params = parsed->params;
   }
   fields.clear();
-  fieldIndex.clear();
+  fieldIndex.reset();
   rows.clear();
   current = -1;
   active = false;
@@ -98,9 +98,7 @@ void CommandImpl::EnsurePrepared() {
 
 void CommandImpl::LoadFieldTemplate() {
   fields = stmt->fieldTemplate;
-  fieldIndex.clear();
-  for (size_t i = 0; i < fields.size(); ++i)
-    fieldIndex.emplace(fields[i].Name(), static_cast<int>(i));
+  fieldIndex = stmt->fieldIndex;
 }
 
 void CommandImpl::Fail(const DbError& error) {
@@ -297,8 +295,9 @@ Field& Command::FieldByName(std::string_view name) {
 }
 
 Field* Command::FindField(std::string_view name) {
-  const auto it = impl_->fieldIndex.find(name);
-  return it == impl_->fieldIndex.end() ? nullptr : &impl_->fields[it->second];
+  if (!impl_->fieldIndex) return nullptr;
+  const auto it = impl_->fieldIndex->find(name);
+  return it == impl_->fieldIndex->end() ? nullptr : &impl_->fields[it->second];
 }
 
 const Field& Command::FieldByName(std::string_view name) const {

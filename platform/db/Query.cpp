@@ -145,10 +145,10 @@ bool Query::Last() {
 
 bool Query::Locate(std::string_view fieldName, const Variant& value) {
   CommandImpl& c = Impl();
-  const auto it = c.fieldIndex.find(fieldName);
-  if (it == c.fieldIndex.end()) throw DbError(0, "Campo no encontrado: " + std::string(fieldName));
+  const Field* campo = FindField(fieldName);
+  if (campo == nullptr) throw DbError(0, "Campo no encontrado: " + std::string(fieldName));
   if (!c.active) return false;
-  const size_t column = static_cast<size_t>(it->second);
+  const auto column = static_cast<size_t>(campo - c.fields.data());
   for (size_t i = 0; HaveRow(c, i); ++i) {
     if (!SameValue(c.rows[i][column], value)) continue;
     MoveTo(c, static_cast<int>(i));

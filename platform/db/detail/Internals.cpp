@@ -117,6 +117,10 @@ void SetUpOutput(PreparedStatement& ps) {
     if (type == FieldType::Text) size /= BytesPerChar(var.sqlsubtype & 0xFF);
     ps.fieldTemplate.emplace_back(name, type, size, var.sqlscale);
   }
+  auto index = std::make_shared<FieldIndex>();
+  for (size_t i = 0; i < ps.fieldTemplate.size(); ++i)
+    index->emplace(ps.fieldTemplate[i].Name(), static_cast<int>(i));
+  ps.fieldIndex = std::move(index);
 }
 
 }  // namespace

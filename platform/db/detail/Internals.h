@@ -68,6 +68,8 @@ struct InputSlot {
   std::string text;
 };
 
+using FieldIndex = std::unordered_map<std::string, int, NoCaseHash, NoCaseEqual>;
+
 // One prepared statement of the connection's cache. Handed to one command at a
 // time; a second command with the same text gets a statement of its own.
 struct PreparedStatement {
@@ -82,6 +84,9 @@ struct PreparedStatement {
   std::vector<char> outBuffer;
   std::vector<short> outIndicators;
   std::vector<Field> fieldTemplate;  // columns with their final (renamed) names
+  // Each column's position by name, built once with the template: every
+  // command that opens the statement shares it.
+  std::shared_ptr<const FieldIndex> fieldIndex;
   bool inUse = false;
   bool cursorOpen = false;
   bool disposable = false;  // DDL: freed when released, never reused
@@ -189,7 +194,7 @@ struct CommandImpl {
 
   detail::StatementPtr stmt;
   std::vector<Field> fields;
-  std::unordered_map<std::string, int, detail::NoCaseHash, detail::NoCaseEqual> fieldIndex;
+  std::shared_ptr<const detail::FieldIndex> fieldIndex;  // the statement's; null without fields
 
   // Buffered rows of a query; the current output row of a statement.
   std::vector<std::vector<Variant>> rows;
