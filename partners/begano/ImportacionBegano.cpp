@@ -730,12 +730,17 @@ struct TRunPedidos {
     cabeceraRun = std::move(leida);
   }
 
-  // The customers the run found by tax number, as read: a customer who
-  // orders again in the run takes a copy, as an order made from a quote
-  // does. The import changes no customer. Bounded, so a run over thousands
-  // of customers holds a few hundred at a time.
+  // The customers the run found by tax number, as read, each with its
+  // payment method: a customer who orders again in the run takes a copy, as
+  // an order made from a quote does. The import changes no customer.
+  // Bounded, so a run over thousands of customers holds a few hundred at a
+  // time.
+  struct TClienteLeido {
+    TCliente cliente;
+    TFormaPago formaPago;
+  };
   static constexpr size_t kClientesLeidos = 256;
-  std::unordered_map<std::string, std::unique_ptr<TCliente>> clientes;
+  std::unordered_map<std::string, std::unique_ptr<TClienteLeido>> clientes;
 
   // D, E and F: the header. False when the customer is missing.
   bool Cabecera(size_t i, const std::string& clave, TPedidoCliente& pedido) {
@@ -744,7 +749,8 @@ struct TRunPedidos {
     // E. The first customer the database lists with the tax number.
     const std::string cif = Trim(filas.SubItem(i, kCifPedido));
     if (const auto it = clientes.find(cif); it != clientes.end()) {
-      pedido.GetCliente().Assign(*it->second);
+      pedido.GetCliente().Assign(it->second->cliente);
+      pedido.GetFormaPago().Assign(it->second->formaPago);
     } else {
       const TCliente busca;
       pedido.GetCliente().SetCliente(busca.GetClienteMismoNIF(cif, query));
@@ -759,16 +765,16 @@ struct TRunPedidos {
         return false;
       }
       query.Close();
+      // F.
+      pedido.GetFormaPago().SetFormaPago(pedido.GetCliente().GetFormaPago().GetFormaPago());
+      pedido.GetFormaPago().Select(query);
+      query.Close();
       if (clientes.size() >= kClientesLeidos) clientes.clear();
-      auto leido = std::make_unique<TCliente>();
-      leido->Assign(pedido.GetCliente());
+      auto leido = std::make_unique<TClienteLeido>();
+      leido->cliente.Assign(pedido.GetCliente());
+      leido->formaPago.Assign(pedido.GetFormaPago());
       clientes.emplace(cif, std::move(leido));
     }
-
-    // F.
-    pedido.GetFormaPago().SetFormaPago(pedido.GetCliente().GetFormaPago().GetFormaPago());
-    pedido.GetFormaPago().Select(query);
-    query.Close();
     pedido.SetFecha(FechaDeLista(filas.SubItem(i, kFechaPedido)));
     pedido.SetTotalBase(StrToFloat(filas.SubItem(i, kBasePedido)));
     pedido.SetTotalIva(StrToFloat(filas.SubItem(i, kIvaPedido)));
