@@ -870,8 +870,8 @@ struct TRunPedidos {
     query.Close();
     // 7.
     linea.SetImporteTasas(linea.GetUnidades() * ImporteLinea(campo(kLinPuntoVerde)));
-    // The series as read when the order took its number (C): reading it again
-    // for every line cost more than the line's own insert.
+    // The series the order took its number from (C), as the run read it:
+    // reading it again for every line cost more than the line's own insert.
     if (pedido.GetSerie().GetTasas() && articulo.GetTasa() != nullptr) {
       TTasa& tasa = *articulo.GetTasa();
       const TIva& ivaTasa = tasa.GetIncluida() ? *articulo.GetIva() : tasa.GetIvaVenta();
