@@ -321,6 +321,7 @@ constexpr size_t kPedidosRun = 1000;
 constexpr size_t kLineasPedido = 10;
 constexpr size_t kArticulosPedidos = 200;
 constexpr size_t kPedidosTurno = 100;  // orders between two turns of the raw side
+constexpr int kRondasPedidos = 3;      // rounds of the order case, each side's best counts
 
 // A fixed-width line with each text at its 1-based position.
 std::string Registro(size_t largo, const std::vector<std::pair<size_t, std::string>>& campos) {
@@ -404,13 +405,15 @@ void MaestrosPedidos(db::Database& base) {
   tr.Commit();
 }
 
-// The order run against the raw writes of the same rows with the same
-// commits: the counter, then the order.
-void CasoPedidos(const fs::path& raiz) {
-  const fs::path carpeta = raiz / "pedidos";
-  fs::create_directories(carpeta);
-  FicherosPedidos(carpeta);
-
+// One round of the order case on fresh databases: the order run against the
+// raw writes of the same rows with the same commits, the counter, then the
+// order.
+struct TRondaPedidos {
+  double import = 0, raw = 0;
+  int importados = 0;
+  size_t pedidos = 0;
+};
+TRondaPedidos RondaPedidos(const fs::path& raiz, const fs::path& carpeta) {
   db::Database base;
   CreaEmpresa(base, raiz / "pedidos.fdb");
   MaestrosPedidos(base);
@@ -492,15 +495,35 @@ void CasoPedidos(const fs::path& raiz) {
   const double import = total - dentro;
   turnoCrudo(filas.Count());
 
-  const double ratio = raw / import;
-  std::printf(
-      "Begano order run, %zu orders of %zu lines (%d imported), counter then order committed\n",
-      filas.Count(), kLineasPedido, importados);
-  std::printf("  import: %8.1f orders/s   raw: %8.1f orders/s   ratio %.2f (target >= 0.5)  %s\n",
-              static_cast<double>(filas.Count()) / import, static_cast<double>(filas.Count()) / raw,
-              ratio, ratio >= 0.5 ? "ok" : "UNDER");
   base.DropDatabase();
   cruda.DropDatabase();
+  return {import, raw, importados, filas.Count()};
+}
+
+// The order run against the raw writes of the same rows with the same
+// commits. A thousand orders pay two thousand commits, which with forced
+// writes wait for the disk, and its swings move either side by a fifth from
+// one run to the next: each side counts its best of a few rounds, each round
+// on fresh databases.
+void CasoPedidos(const fs::path& raiz) {
+  const fs::path carpeta = raiz / "pedidos";
+  fs::create_directories(carpeta);
+  FicherosPedidos(carpeta);
+  TRondaPedidos mejor;
+  for (int ronda = 0; ronda < kRondasPedidos; ++ronda) {
+    const TRondaPedidos esta = RondaPedidos(raiz, carpeta);
+    mejor.import = ronda == 0 ? esta.import : std::min(mejor.import, esta.import);
+    mejor.raw = ronda == 0 ? esta.raw : std::min(mejor.raw, esta.raw);
+    mejor.importados = esta.importados;
+    mejor.pedidos = esta.pedidos;
+  }
+  const double ratio = mejor.raw / mejor.import;
+  std::printf(
+      "Begano order run, %zu orders of %zu lines (%d imported), counter then order committed\n",
+      mejor.pedidos, kLineasPedido, mejor.importados);
+  std::printf("  import: %8.1f orders/s   raw: %8.1f orders/s   ratio %.2f (target >= 0.5)  %s\n",
+              static_cast<double>(mejor.pedidos) / mejor.import,
+              static_cast<double>(mejor.pedidos) / mejor.raw, ratio, ratio >= 0.5 ? "ok" : "UNDER");
 }
 
 }  // namespace
