@@ -733,8 +733,9 @@ struct TRunPedidos {
   // The customers the run found by tax number, as read, each with its
   // payment method: a customer who orders again in the run takes a copy, as
   // an order made from a quote does. The import changes no customer.
-  // Bounded, so a run over thousands of customers holds a few hundred at a
-  // time.
+  // Bounded: a customer takes some twenty kilobytes, so a run over thousands
+  // of customers keeps the first few hundred it meets and reads the others
+  // each time.
   struct TClienteLeido {
     TCliente cliente;
     TFormaPago formaPago;
@@ -769,11 +770,12 @@ struct TRunPedidos {
       pedido.GetFormaPago().SetFormaPago(pedido.GetCliente().GetFormaPago().GetFormaPago());
       pedido.GetFormaPago().Select(query);
       query.Close();
-      if (clientes.size() >= kClientesLeidos) clientes.clear();
-      auto leido = std::make_unique<TClienteLeido>();
-      leido->cliente.Assign(pedido.GetCliente());
-      leido->formaPago.Assign(pedido.GetFormaPago());
-      clientes.emplace(cif, std::move(leido));
+      if (clientes.size() < kClientesLeidos) {
+        auto leido = std::make_unique<TClienteLeido>();
+        leido->cliente.Assign(pedido.GetCliente());
+        leido->formaPago.Assign(pedido.GetFormaPago());
+        clientes.emplace(cif, std::move(leido));
+      }
     }
     pedido.SetFecha(FechaDeLista(filas.SubItem(i, kFechaPedido)));
     pedido.SetTotalBase(StrToFloat(filas.SubItem(i, kBasePedido)));
