@@ -368,27 +368,29 @@ void Limpiar(Lista<O> tabla, O& objeto) {
       c.escribir(objeto, detail::Inicial(c.tipo, c.inicial, c.inicialAhora));
 }
 
+namespace detail {
+// One column's value from the other object: the member itself where the
+// column is one, else through its reader and writer.
+template <class O>
+void CopiarColumna(const Columna<O>& c, O& objeto, const O& otro) {
+  if (c.copiar)
+    c.copiar(objeto, otro);
+  else if (c.escribir && c.leer)
+    c.escribir(objeto, c.leer(otro));
+}
+}  // namespace detail
+
 // Copies every column's value from the other object.
 template <class O>
 void Copiar(Lista<O> tabla, O& objeto, const O& otro) {
-  for (const Columna<O>& c : tabla) {
-    if (c.aparte) continue;
-    if (c.copiar)
-      c.copiar(objeto, otro);
-    else if (c.escribir && c.leer)
-      c.escribir(objeto, c.leer(otro));
-  }
+  for (const Columna<O>& c : tabla)
+    if (!c.aparte) detail::CopiarColumna(c, objeto, otro);
 }
 
 // Copies the named columns' values from the other object; the rest stay.
 template <class O>
 void Copiar(Lista<O> tabla, O& objeto, const O& otro, std::span<const char* const> nombres) {
-  ParaCada(tabla, nombres, [&](const Columna<O>& c) {
-    if (c.copiar)
-      c.copiar(objeto, otro);
-    else if (c.escribir && c.leer)
-      c.escribir(objeto, c.leer(otro));
-  });
+  ParaCada(tabla, nombres, [&](const Columna<O>& c) { detail::CopiarColumna(c, objeto, otro); });
 }
 
 // The parameter the column binds, its rule applied; a text longer than the
