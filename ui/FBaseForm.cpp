@@ -363,7 +363,11 @@ bool TFBaseForm::event(QEvent* event) {
     FormActivate();
   else if (event->type() == QEvent::WindowDeactivate)
     FormDeactivate();
-  return QDialog::event(event);
+  const bool handled = QDialog::event(event);
+  // The style polishes the controls when the form first shows, and a
+  // control's minimum can grow by a pixel then; measure the rows again.
+  if (event->type() == QEvent::LayoutRequest && isVisible()) KeepRowsWhole();
+  return handled;
 }
 
 TFBaseForm* TFBaseForm::KeyboardForm() {
