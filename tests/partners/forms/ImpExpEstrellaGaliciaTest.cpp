@@ -633,6 +633,29 @@ TEST_F(ImportarEstrellaGaliciaTest, ImportarCreatesArticlesAndCustomersAndMovesW
   EXPECT_TRUE(dialogs_.Calls().empty());
 }
 
+// Windows-1252 bytes in a customer file that says UTF-8: the file is no XML
+// document, its box says so, and only what was read to its end leaves "/ENVIO".
+TEST_F(ImportarEstrellaGaliciaTest, ACustomerFileNotInItsEncodingStaysOnTheServer) {
+  ImportacionSinFtp form;
+  Escribe(form.RutaTemporal + "/Art_1.xml",
+          "<listaArticulos><articulo><codigo>A7</codigo><codigoFamilia>7</codigoFamilia>"
+          "</articulo></listaArticulos>");
+  Escribe(form.RutaTemporal + "/Cli_1.xml",
+          "<?xml version=\"1.0\" encoding=\"UTF-8\"?><listaClientes><cliente><codigo>XC000012"
+          "</codigo><poblacion>A Coru\xF1"
+          "a</poblacion></cliente></listaClientes>");
+  dialogs_.Expect(ui::ModalResult::OK);
+  Importa(form);
+
+  ASSERT_EQ(dialogs_.Calls().size(), 1u);
+  EXPECT_NE(dialogs_.Calls()[0].text.find("' al procesar el fichero de clientes."),
+            std::string::npos);
+  ASSERT_EQ(form.movidos.size(), 1u);
+  EXPECT_EQ(form.movidos[0], std::vector<std::string>{"Art_1.xml"});
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM CLIENTE"), "0");
+  EXPECT_EQ(form.lvClientes->model()->rowCount(), 0);
+}
+
 TEST_F(ImportarEstrellaGaliciaTest, DetenerDuringTheCustomersUndoesThemAndMovesNothing) {
   ImportacionSinFtp form;
   Escribe(form.RutaTemporal + "/Cli_1.xml",
