@@ -82,44 +82,6 @@ bool MatchesPattern(const char* pattern, const char* name) {
   return *name == '\0';
 }
 
-// The line of `rawName` in a long listing, "perms links owner group size
-// month day time name" as OpenSSH and the other servers write it: its size
-// when it is a file, whether it is a folder. The name is what follows the
-// eighth field, so "b A1.txt" is not taken for "A1.txt". Nothing changes
-// when the listing holds no such line.
-void FindInLongListing(const std::string& listing, const std::string& rawName, int64_t& size,
-                       bool& folder) {
-  size_t start = 0;
-  while (start < listing.size()) {
-    size_t end = listing.find('\n', start);
-    if (end == std::string::npos) end = listing.size();
-    std::string line = listing.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    start = end + 1;
-    std::vector<std::string> fields;
-    size_t at = 0;
-    while (fields.size() < 8 && at < line.size()) {
-      const size_t from = line.find_first_not_of(' ', at);
-      if (from == std::string::npos) break;
-      size_t to = line.find(' ', from);
-      if (to == std::string::npos) to = line.size();
-      fields.push_back(line.substr(from, to - from));
-      at = to;
-    }
-    if (fields.size() < 8 || at + 1 > line.size() ||
-        line.compare(at + 1, std::string::npos, rawName) != 0)
-      continue;
-    if (fields[0][0] == 'd') {
-      folder = true;
-      return;
-    }
-    char* stop = nullptr;
-    const long long value = std::strtoll(fields[4].c_str(), &stop, 10);
-    if (stop && *stop == '\0') size = value;
-    return;
-  }
-}
-
 std::string RawFolder(const std::string& folder) {
   std::string raw;
   return TryUtf8ToWin1252(folder, raw) ? raw : folder;
@@ -200,6 +162,39 @@ RemoteName RemoteName::FromText(const std::string& utf8) {
 RemoteName RemoteName::FromRaw(std::string bytes) {
   std::string display = Win1252ToUtf8(bytes);
   return {std::move(bytes), std::move(display)};
+}
+
+void FindInLongListing(const std::string& listing, const std::string& rawName, int64_t& size,
+                       bool& folder) {
+  size_t start = 0;
+  while (start < listing.size()) {
+    size_t end = listing.find('\n', start);
+    if (end == std::string::npos) end = listing.size();
+    std::string line = listing.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    start = end + 1;
+    std::vector<std::string> fields;
+    size_t at = 0;
+    while (fields.size() < 8 && at < line.size()) {
+      const size_t from = line.find_first_not_of(' ', at);
+      if (from == std::string::npos) break;
+      size_t to = line.find(' ', from);
+      if (to == std::string::npos) to = line.size();
+      fields.push_back(line.substr(from, to - from));
+      at = to;
+    }
+    if (fields.size() < 8 || at + 1 > line.size() ||
+        line.compare(at + 1, std::string::npos, rawName) != 0)
+      continue;
+    if (fields[0][0] == 'd') {
+      folder = true;
+      return;
+    }
+    char* stop = nullptr;
+    const long long value = std::strtoll(fields[4].c_str(), &stop, 10);
+    if (stop && *stop == '\0') size = value;
+    return;
+  }
 }
 
 bool NetClient::IsPlainName(const std::string& bytes) {

@@ -44,6 +44,14 @@ struct RemoteEntry {
   bool folder = false;  // known to be a folder (asked with the sizes only)
 };
 
+// The line of `rawName` in a folder's long listing, "perms links owner group
+// size month day time name" as OpenSSH and the other SFTP servers write it:
+// its size when it is a file, whether it is a folder. The name is what
+// follows the eighth field, so "b A1.txt" is not taken for "A1.txt".
+// Nothing changes when the listing holds no such line.
+void FindInLongListing(const std::string& listing, const std::string& rawName, int64_t& size,
+                       bool& folder);
+
 // An SFTP server's host key that the user's known_hosts does not hold.
 struct UnknownHostKey {
   std::string host;

@@ -506,6 +506,29 @@ TEST(NetClient, AListedNameWithAFolderPartIsKeptWholeAndRefused) {
   EXPECT_TRUE(FolderNames(local).empty());
 }
 
+TEST(NetClient, ALongListingGivesTheSizeOfTheNamedFileOnly) {
+  const std::string listado =
+      "-rw-r--r--    1 dist     dist           12 Dec 13 07:50 b A1.txt\r\n"
+      "drwxr-xr-x    2 dist     dist         4096 Dec 13 07:50 A9.txt\r\n"
+      "-rw-r--r--    1 dist     dist            5 Jan  2  2024 A1.txt\r\n"
+      "-rw-r--r--    1 dist     dist            7 Jan  2  2024  A2.txt\r\n"
+      "-rw-r--r--    1 dist\n";
+  const struct {
+    const char* nombre;
+    int64_t tamano;
+    bool carpeta;
+  } casos[] = {{"A1.txt", 5, false},  {"b A1.txt", 12, false}, {"A9.txt", -1, true},
+               {" A2.txt", 7, false}, {"A2.txt", -1, false},   {"dist", -1, false}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    int64_t tamano = -1;
+    bool carpeta = false;
+    net::FindInLongListing(listado, c.nombre, tamano, carpeta);
+    EXPECT_EQ(tamano, c.tamano);
+    EXPECT_EQ(carpeta, c.carpeta);
+  }
+}
+
 TEST(NetClient, APlainNameHasNoFolderPartAndNoControlCharacter) {
   const struct {
     const char* name;
