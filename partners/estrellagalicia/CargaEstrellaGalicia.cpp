@@ -1,7 +1,5 @@
 #include "partners/estrellagalicia/CargaEstrellaGalicia.h"
 
-#include <algorithm>
-#include <cctype>
 #include <exception>
 #include <filesystem>
 #include <vector>

@@ -1,7 +1,6 @@
 #include "partners/tien21/FicherosTien21.h"
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <ctime>
 #include <filesystem>

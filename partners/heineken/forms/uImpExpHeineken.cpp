@@ -923,7 +923,7 @@ void TFImpExpHeineken::LoadClientes() {
 
 void TFImpExpHeineken::LoadArticulos() {
   const std::string carpeta = S(edDirectorioImport->text());
-  // "clientes.dat" is the same file: Heineken's files come from Windows.
+  // "articulo.dat" is the same file: Heineken's files come from Windows.
   const std::filesystem::path fichero = BuscaFichero(carpeta, heineken::kFicheroArticulos);
   if (fichero.empty()) {
     FicherosNoEncontrados += "'ARTICULO.DAT' ";
