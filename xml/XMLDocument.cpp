@@ -45,6 +45,15 @@ bool HasUnicodeBom(std::string_view bytes) {
          bytes.substr(0, 4) == std::string_view("\0\0\xFE\xFF", 4);
 }
 
+// The encoding a UTF-16 byte-order mark names; null for none (a UTF-32
+// little-endian mark starts like one and is left to pugixml).
+const char* Utf16Mark(std::string_view bytes) {
+  if (bytes.substr(0, 2) == "\xFE\xFF") return "UTF-16BE";
+  if (bytes.substr(0, 2) == "\xFF\xFE" && bytes.substr(2, 2) != std::string_view("\0\0", 2))
+    return "UTF-16LE";
+  return nullptr;
+}
+
 }  // namespace
 
 std::shared_ptr<TXMLDocument> TXMLDocument::LoadFromFile(const std::string& fileName) {
@@ -67,9 +76,17 @@ std::shared_ptr<TXMLDocument> TXMLDocument::LoadFromBytes(std::string_view bytes
   pugi::xml_encoding encoding = pugi::encoding_utf8;
   if (HasUtf8Bom(bytes)) {
     bytes.remove_prefix(3);
+  } else if (const char* utf16 = Utf16Mark(bytes)) {
+    // pugixml would drop a lone surrogate without a word; iconv refuses it.
+    try {
+      converted = ConvertToUtf8(bytes.substr(2), utf16);
+    } catch (const Exception& e) {
+      throw EXMLDocError("El documento XML no es válido: " + e.Message());
+    }
+    bytes = converted;
   } else if (HasUnicodeBom(bytes) ||
              (bytes.size() >= 2 && (bytes[0] == '\0' || bytes[1] == '\0'))) {
-    encoding = pugi::encoding_auto;  // UTF-16 or UTF-32: pugixml tells them apart
+    encoding = pugi::encoding_auto;  // UTF-32, or UTF-16 without a mark: pugixml tells them apart
   } else {
     const std::string declared = DeclaredEncoding(bytes);
     const std::string name = Upper(declared);
@@ -86,6 +103,13 @@ std::shared_ptr<TXMLDocument> TXMLDocument::LoadFromBytes(std::string_view bytes
       }
       bytes = converted;
     }
+  }
+  // pugixml takes UTF-8 as it comes: Windows-1252 bytes in a file that says
+  // UTF-8 would reach the database as text it refuses, record by record.
+  if (encoding == pugi::encoding_utf8) {
+    if (const size_t at = FirstInvalidUtf8(bytes); at != std::string_view::npos)
+      throw EXMLDocError("El documento XML no es válido: el texto no es UTF-8 válido (posición " +
+                         std::to_string(at) + ")");
   }
   const pugi::xml_parse_result result =
       document->document_.load_buffer(bytes.data(), bytes.size(), kParseOptions, encoding);

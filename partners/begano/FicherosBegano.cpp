@@ -274,34 +274,6 @@ std::string Clave(std::string_view serie, std::string_view numero, bool recortaS
   return (recortaSerie ? Trim(serie) : std::string(serie)) + "/" + Trim(PadCodigo(numero, 6));
 }
 
-std::filesystem::path Ruta(std::string_view carpeta) {
-  std::string texto(carpeta);
-  std::replace(texto.begin(), texto.end(), '\\', '/');
-  return std::filesystem::path(texto);
-}
-
-std::filesystem::path BuscaFichero(std::string_view carpeta, std::string_view nombre) {
-  // Begano's files come from Windows machines where case never mattered:
-  // "clie.txt" is CLIE.TXT. A folder of that name or a file that does not
-  // open counts as missing.
-  const std::filesystem::path base = Ruta(carpeta);
-  std::error_code ec;
-  std::vector<std::filesystem::path> candidatos;
-  for (std::filesystem::directory_iterator it(base, ec), fin; !ec && it != fin; it.increment(ec)) {
-    const std::string encontrado = it->path().filename().string();
-    if (SameText(encontrado, nombre)) candidatos.push_back(it->path());
-  }
-  std::sort(candidatos.begin(), candidatos.end(), [&](const auto& a, const auto& b) {
-    const bool ea = a.filename() == nombre, eb = b.filename() == nombre;
-    return ea != eb ? ea : a.filename() < b.filename();
-  });
-  for (const std::filesystem::path& ruta : candidatos) {
-    if (!std::filesystem::is_regular_file(ruta, ec)) continue;
-    if (std::ifstream(ruta, std::ios::binary)) return ruta;
-  }
-  return {};
-}
-
 bool ExistsFichero(std::string_view carpeta, std::string_view nombre) {
   return !BuscaFichero(carpeta, nombre).empty();
 }

@@ -6,6 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "partners/core/FicherosCarpeta.h"
 #include "partners/core/FormatoFijo.h"
 #include "partners/core/RegistrosCargados.h"
 
@@ -80,14 +81,11 @@ std::string Iva(std::string_view clase);
 // headers trim the series; the lines keep it as cut.
 std::string Clave(std::string_view serie, std::string_view numero, bool recortaSerie);
 
-// A folder as typed: "\" separates as "/" does.
-std::filesystem::path Ruta(std::string_view carpeta);
-// The file of the folder with that name whatever its case (the name as
-// given first, then the first in name order); empty when there is none or it
-// is no regular file that opens.
-std::filesystem::path BuscaFichero(std::string_view carpeta, std::string_view nombre);
+// "clie.txt" is CLIE.TXT: the files are found as every partner finds them.
+using ::BuscaFichero;
 bool ExistsFichero(std::string_view carpeta, std::string_view nombre);
-// The file's lines: a UTF-8 byte-order mark honoured, Windows-1252 otherwise.
+// The file's lines: a byte-order mark (UTF-8, UTF-16) honoured, Windows-1252
+// otherwise.
 std::vector<std::string> LeeLineas(const std::filesystem::path& ruta);
 
 // The sub-items of one line by the file's columns (Local left empty).

@@ -3,8 +3,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <system_error>
 #include <utility>
 
+#include "partners/core/FicherosCarpeta.h"
 #include "partners/core/FormatoSeparado.h"
 #include "platform/core/Encoding.h"
 #include "platform/core/FormatSettings.h"
@@ -90,6 +92,16 @@ TNombresFicheros NombresFicheros(TDateTime fecha) {
   TNombresFicheros nombres;
   for (size_t k = 0; k < kFicherosCacaolat; ++k) nombres[k] = kPrefijos[k] + dia + ".txt";
   return nombres;
+}
+
+void BorraFicherosCacaolat(const std::string& carpeta) {
+  for (const char* prefijo : kPrefijos) {
+    for (const TEntradaCarpeta& entrada :
+         EntradasCarpeta(carpeta, std::string(prefijo) + "*.txt")) {
+      std::error_code ec;
+      if (!entrada.carpeta) std::filesystem::remove(entrada.ruta, ec);
+    }
+  }
 }
 
 std::string NumeroCacaolat(double valor) { return FormatFloat("#########0.###", valor); }

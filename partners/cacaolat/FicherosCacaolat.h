@@ -24,6 +24,11 @@ using TNombresFicheros = std::array<std::string, kFicherosCacaolat>;
 // Prefix + "dd-mm-yyyy" of `fecha` + ".txt", in the order above.
 TNombresFicheros NombresFicheros(TDateTime fecha);
 
+// Removes every file of the six kinds from the folder, whatever day its name
+// holds: what an earlier generation (of this window or another) left must
+// not go out with the next upload as if it were the latest.
+void BorraFicherosCacaolat(const std::string& carpeta);
+
 // "#########0.###": at most three decimals, trailing zeros dropped, decimal
 // comma, no thousands separator.
 std::string NumeroCacaolat(double valor);

@@ -6,11 +6,11 @@
 // A partner's text file as lines of UTF-8 text, and back.
 //
 // Partner files are Windows-1252 bytes. Where a partner reads a byte-order mark
-// (`conBom`), a UTF-8 mark means the rest is UTF-8 and a UTF-16 mark (either
-// byte order) the rest is UTF-16; without a mark, or when the partner reads none,
-// the bytes are Windows-1252 (a mark then is just three odd characters, as
-// the partner's own program would see them). Lines end in CR LF, LF or CR; a
-// final line end adds no empty line.
+// (`conBom`), the file is decoded as DecodeTextFile does: a UTF-8 mark means
+// the rest is UTF-8 and a UTF-16 mark (either byte order) the rest is UTF-16.
+// Without a mark, or when the partner reads none, the bytes are Windows-1252 (a
+// mark then is just odd characters, as the partner's own program would see
+// them). Lines end in CR LF, LF or CR; a final line end adds no empty line.
 std::vector<std::string> LineasDeFichero(std::string_view bytes, bool conBom);
 
 // Joins lines already in the file's bytes with the line end the partner expects,

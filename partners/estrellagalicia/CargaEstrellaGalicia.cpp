@@ -1,12 +1,12 @@
 #include "partners/estrellagalicia/CargaEstrellaGalicia.h"
 
-#include <algorithm>
-#include <cctype>
 #include <exception>
 #include <filesystem>
 #include <vector>
 
+#include "partners/core/FicherosCarpeta.h"
 #include "platform/core/FormatSettings.h"
+#include "platform/core/TextUtils.h"
 #include "xml/listaAlbaranes.h"
 #include "xml/listaArticulos.h"
 #include "xml/listaClientes.h"
@@ -14,13 +14,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Minusculas(std::string_view texto) {
-  std::string r(texto);
-  std::transform(r.begin(), r.end(), r.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return r;
-}
 
 // The texts of one kind of load.
 struct TTextosCarga {
@@ -175,18 +168,14 @@ TClientesEG AbreClientes(const std::string& f) { return {LoadListaClientes(f)}; 
 }  // namespace
 
 std::string UltimoFicheroEG(const std::string& carpeta, std::string_view prefijo) {
-  std::error_code ec;
-  const std::string p = Minusculas(prefijo);
   std::string ultimo, ultimoClave;
   bool esCarpeta = false;
-  for (fs::directory_iterator it(carpeta, ec), fin; !ec && it != fin; it.increment(ec)) {
-    const std::string nombre = it->path().filename().string();
-    const std::string clave = Minusculas(nombre);
-    if (clave.compare(0, p.size(), p) != 0) continue;
+  for (const TEntradaCarpeta& entrada : EntradasCarpeta(carpeta, std::string(prefijo) + "*")) {
+    const std::string clave = LowerCase(entrada.nombre);
     if (!ultimo.empty() && clave < ultimoClave) continue;
-    ultimo = nombre;
+    ultimo = entrada.nombre;
     ultimoClave = clave;
-    esCarpeta = it->is_directory(ec);
+    esCarpeta = entrada.carpeta;
   }
   if (ultimo.empty() || esCarpeta) return {};
   return (fs::path(carpeta) / ultimo).string();

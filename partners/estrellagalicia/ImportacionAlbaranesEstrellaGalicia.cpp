@@ -98,7 +98,8 @@ struct TImportAlbaranesEG::TImpl {
   std::string fallo;                // text of the last note rolled back
   bool informado = false;           // the failed note has told its own story
   std::string ficheroFacturas;
-  bool facturasLeidas = false;  // the last FindFactura read its file
+  bool facturasLeidas = false;     // the last FindFactura read its file
+  bool facturasIlegibles = false;  // a FindFactura of the run could not read it
   // The VAT types, read once per file: nothing in the run adds one.
   std::optional<std::vector<std::tuple<int, long long, long long>>> ivas;
   std::optional<bool> almacenExiste;
@@ -354,6 +355,7 @@ TFacturaEG TImportAlbaranesEG::FindFactura(const std::string& serie, const std::
     return {};
   } catch (const std::exception& e) {
     m.facturasLeidas = false;
+    m.facturasIlegibles = true;
     m.Log(std::string("Error ") + e.what() + "recuperando una factura del fichero de datos " +
               m.ficheroFacturas,
           kImagenErrorEG);
@@ -678,6 +680,7 @@ std::vector<std::string> TImportAlbaranesEG::ImportAlbaranes() {
 
   db::Transaction& tr = m.c.transaction;
   bool completo = false;
+  m.facturasIlegibles = false;
   tr.EnsureStarted();
   try {
     _di_IXMLlistaAlbaranes lista = LoadListaAlbaranes(fichero);
@@ -738,10 +741,11 @@ std::vector<std::string> TImportAlbaranesEG::ImportAlbaranes() {
 
   if (completo) {
     leidos.push_back(Nombre(fichero));
-    // The invoices of the notes come from here: read as far as they go.
+    // The invoices of the notes come from here: read as far as they go. A
+    // file that could not be read stays on the server beside what came.
     const std::string facturas = UltimoFicheroEG(m.c.rutaTemporal, "Fac_");
     std::error_code ec;
-    if (!facturas.empty() && std::filesystem::is_regular_file(facturas, ec))
+    if (!facturas.empty() && std::filesystem::is_regular_file(facturas, ec) && !m.facturasIlegibles)
       leidos.push_back(Nombre(facturas));
   }
   return leidos;

@@ -138,7 +138,7 @@ enum TColumnaArticulo {
 const TFormatoFijo& FormatoClientes();
 const TFormatoFijo& FormatoArticulos();
 
-// The records of a file's bytes: a UTF-8 byte-order mark honoured, else
+// The records of a file's bytes: a byte-order mark (UTF-8, UTF-16) honoured, else
 // Windows-1252; lines end in CR, LF or CR LF. Every line is a record, except
 // a last line that is empty or holds only the end-of-file mark (character 26)
 // that old DOS tools leave.

@@ -46,10 +46,12 @@ net::ConnectionSettings Conexion(const TConfigTiendaSpar& tienda, int puerto, co
 }
 
 // A listed name becomes a local file only as a plain base name; anything
-// else could write outside the store's folder.
+// else could write outside the store's folder. A folder that matches the
+// pattern is no master file either: its download could only fail, and over
+// SFTP a failed file ends the store's fetching.
 bool NombreAceptable(const net::RemoteEntry& entrada, TVistaDescargaSpar& vista) {
   if (!EsMaestroSpar(entrada.name.display)) return false;
-  if (net::NetClient::IsPlainName(entrada.name.raw)) return true;
+  if (net::NetClient::IsPlainName(entrada.name.raw) && !entrada.folder) return true;
   vista.Incidencia("Se omite el fichero '" + entrada.name.display + "': nombre no válido.", 4);
   return false;
 }
@@ -64,14 +66,11 @@ void DescargaFtp(const TConfigTiendaSpar& tienda, int puerto, const std::string&
     vista.Incidencia("Buscando ficheros de datos.", 9);
     vista.ProcesaEventos();
     cliente.ChangeDir("entrada");
+    // A listing that fails is the store's error like a refused folder: taken
+    // for "no file", the store's files would wait on the server unseen.
     std::vector<net::RemoteEntry> entradas;
-    try {
-      for (auto& entrada : cliente.List("A*.txt", true))
-        if (EsMaestroSpar(entrada.name.display)) entradas.push_back(std::move(entrada));
-    } catch (const net::NetError&) {
-      // A listing that fails counts as no file.
-      entradas.clear();
-    }
+    for (auto& entrada : cliente.List("A*.txt", true))
+      if (EsMaestroSpar(entrada.name.display)) entradas.push_back(std::move(entrada));
     if (!entradas.empty()) {
       const std::string encontrados =
           "Encontrados " + std::to_string(entradas.size()) + " ficheros. Descargando...";

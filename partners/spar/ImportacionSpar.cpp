@@ -240,8 +240,9 @@ struct TRunFamilias : TPasoSpar {
     }
   }
 
-  void Ejecuta() {
+  bool Ejecuta() {
     Inicio(TListaSpar::Familias);
+    bool completo = true;
     try {
       for (size_t i = 0; i < filas.Count() && c.estado.EnProceso(); ++i) {
         Fila(i);
@@ -249,6 +250,7 @@ struct TRunFamilias : TPasoSpar {
       }
     } catch (const std::exception& e) {
       // Outside a row's own handling: the step ends, the run goes on.
+      completo = false;
       Log("Error importando familia/subfamilia");
       Log(e.what());
       ui::ShowMessage(c.tituloAplicacion,
@@ -256,6 +258,7 @@ struct TRunFamilias : TPasoSpar {
                       ui::MsgIcon::Stop, ui::mbOK);
     }
     c.estado.FinProgreso();
+    return completo;
   }
 };
 
@@ -561,8 +564,9 @@ struct TRunArticulos : TPasoSpar {
     query.Close();
   }
 
-  void Ejecuta() {
+  bool Ejecuta() {
     Inicio(TListaSpar::Articulos);
+    bool completo = true;
     try {
       // Nothing in the run changes IVA: one read serves every row.
       LeeIvas();
@@ -571,26 +575,28 @@ struct TRunArticulos : TPasoSpar {
         TrasFila("Importando artículos (", i);
       }
     } catch (const std::exception& e) {
+      completo = false;
       const std::string texto = "Error importando artículos " + std::string(e.what());
       ui::ShowMessage(c.titulo, texto, ui::MsgIcon::Stop, ui::mbOK);
       Log(texto);
     }
     c.estado.FinProgreso();
+    return completo;
   }
 };
 
 }  // namespace
 
-void ImportFamiliasSpar(TContextoSpar& contexto, TRegistrosCargados& filas) {
-  TRunFamilias(contexto, filas).Ejecuta();
+bool ImportFamiliasSpar(TContextoSpar& contexto, TRegistrosCargados& filas) {
+  return TRunFamilias(contexto, filas).Ejecuta();
 }
 
 void ImportCodigosBarrasSpar(TContextoSpar& contexto, TRegistrosCargados& filas) {
   TRunCodigosBarras(contexto, filas).Ejecuta();
 }
 
-void ImportArticulosSpar(TContextoSpar& contexto, TRegistrosCargados& filas) {
-  TRunArticulos(contexto, filas).Ejecuta();
+bool ImportArticulosSpar(TContextoSpar& contexto, TRegistrosCargados& filas) {
+  return TRunArticulos(contexto, filas).Ejecuta();
 }
 
 int FindCodigoIvaSpar(db::Query& query, double porcentaje) {

@@ -52,15 +52,20 @@ struct TContextoSpar {
   bool recIncPrecios = false;       // "General\RecIncPrecios"
 };
 
+// The families and the article steps answer whether they came to their end
+// (a stop counts as one): false when an error outside a row's own handling
+// ended them, and rows after it were never written. The run then leaves the
+// master files where they are, as after a stop, so they come again.
+
 // Families and subfamilies from lvFamilias ("01" records).
-void ImportFamiliasSpar(TContextoSpar& contexto, TRegistrosCargados& filas);
+bool ImportFamiliasSpar(TContextoSpar& contexto, TRegistrosCargados& filas);
 // Bar codes from lvCodigosBarras ("02" records), creating the bare article a
 // code names when it is missing.
 void ImportCodigosBarrasSpar(TContextoSpar& contexto, TRegistrosCargados& filas);
 // Articles from lvArticulos ("03" records). An error outside a record's own
 // handling (a date or number that does not convert, the VAT table or the
 // existence check failing) ends the step with its box; the run goes on.
-void ImportArticulosSpar(TContextoSpar& contexto, TRegistrosCargados& filas);
+bool ImportArticulosSpar(TContextoSpar& contexto, TRegistrosCargados& filas);
 
 // Tariff prices from lvPrecios ("04" records) into TARIFARTLIN, creating the
 // bare article and the tariff header a price names when they are missing.

@@ -7,6 +7,7 @@
 
 #include "partners/core/EstadoProceso.h"
 #include "partners/core/FicheroTexto.h"
+#include "partners/core/FicherosCarpeta.h"
 #include "platform/core/Exception.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/core/TextUtils.h"
@@ -123,34 +124,18 @@ const std::vector<TColumnaSpar>& ColumnasSpar(TListaSpar lista) {
 
 namespace maestros_spar {
 
-std::filesystem::path Ruta(std::string_view carpeta) {
-  std::string s(carpeta);
-  std::replace(s.begin(), s.end(), '\\', '/');
-  return std::filesystem::path(s);
-}
+std::filesystem::path Ruta(std::string_view carpeta) { return RutaCarpeta(carpeta); }
 
 std::vector<std::string> Busca(std::string_view carpeta) {
   std::vector<std::string> nombres;
-  std::error_code ec;
-  std::filesystem::directory_iterator it(Ruta(carpeta), ec);
-  if (ec) return nombres;
-  for (; it != std::filesystem::directory_iterator(); it.increment(ec)) {
-    if (ec) break;
-    std::error_code ed;
-    if (it->is_directory(ed)) continue;
-    const std::string nombre = it->path().filename().string();
-    // "A*.txt" as the Windows search matched it: the extension in any case.
-    if (nombre.size() < 5 || nombre[0] != 'A' && nombre[0] != 'a') continue;
-    if (!SameText(std::string_view(nombre).substr(nombre.size() - 4), ".txt")) continue;
-    nombres.push_back(nombre);
-  }
-  std::sort(nombres.begin(), nombres.end());
+  // "A*.txt" as the Windows search matched it: "a20240315.TXT" too.
+  for (TEntradaCarpeta& entrada : EntradasCarpeta(carpeta, "A*.txt"))
+    if (!entrada.carpeta) nombres.push_back(std::move(entrada.nombre));
   return nombres;
 }
 
 bool ExistsFichero(std::string_view carpeta, std::string_view nombre) {
-  std::error_code ec;
-  return std::filesystem::is_regular_file(Ruta(carpeta) / Ruta(nombre), ec);
+  return !BuscaFichero(carpeta, nombre).empty();
 }
 
 bool LineaFichero(std::string_view carpeta, std::string_view nombre, std::string& linea) {

@@ -1,7 +1,6 @@
 #include "partners/tien21/FicherosTien21.h"
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -164,54 +163,14 @@ std::string FormateaCampo(TFormatoCampo formato, std::string_view campo) {
   return std::string(campo);
 }
 
-bool CoincideMascara(std::string_view nombre, std::string_view mascara) {
-  // Iterative match with one back-track point for the last '*'.
-  size_t n = 0, m = 0, estrella = std::string_view::npos, tras = 0;
-  auto igual = [](char a, char b) {
-    return std::tolower(static_cast<unsigned char>(a)) ==
-           std::tolower(static_cast<unsigned char>(b));
-  };
-  while (n < nombre.size()) {
-    if (m < mascara.size() &&
-        (mascara[m] == '?' || (mascara[m] != '*' && igual(mascara[m], nombre[n])))) {
-      ++n;
-      ++m;
-    } else if (m < mascara.size() && mascara[m] == '*') {
-      estrella = m++;
-      tras = n;
-    } else if (estrella != std::string_view::npos) {
-      m = estrella + 1;
-      n = ++tras;
-    } else {
-      return false;
-    }
-  }
-  while (m < mascara.size() && mascara[m] == '*') ++m;
-  return m == mascara.size();
-}
-
 std::vector<TEntradaCarpeta> BuscaEntradas(const std::string& patron) {
-  std::vector<TEntradaCarpeta> entradas;
   const size_t barra = patron.find_last_of('/');
   const std::string carpeta =
       barra == std::string::npos ? std::string(".") : patron.substr(0, barra);
   const std::string mascara = barra == std::string::npos ? patron : patron.substr(barra + 1);
-  std::error_code ec;
-  fs::directory_iterator it(carpeta.empty() ? std::string("/") : carpeta, ec);
-  if (ec) return entradas;
-  for (; it != fs::directory_iterator(); it.increment(ec)) {
-    if (ec) break;
-    std::string nombre = it->path().filename().string();
-    if (!CoincideMascara(nombre, mascara)) continue;
-    std::error_code ec2;
-    const bool esCarpeta = it->is_directory(ec2);
-    entradas.push_back({nombre, carpeta + "/" + nombre, esCarpeta});
-  }
   // "The last one found" is the last by name, whatever order the folder
   // keeps its entries in.
-  std::sort(entradas.begin(), entradas.end(),
-            [](const TEntradaCarpeta& a, const TEntradaCarpeta& b) { return a.nombre < b.nombre; });
-  return entradas;
+  return EntradasCarpeta(carpeta.empty() ? std::string("/") : carpeta, mascara);
 }
 
 std::string UltimoFichero(const std::string& patron) {

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "partners/core/FicherosCarpeta.h"
 #include "platform/core/DateTime.h"
 
 // The two comma-separated files UGESA leaves for us (the article catalogue
@@ -64,15 +65,11 @@ std::string Porcentaje(std::string_view campo);  // "##0.00%": 5 -> "5,00%" (not
 // The field as its column shows it; raises as above.
 std::string FormateaCampo(TFormatoCampo formato, std::string_view campo);
 
-// `nombre` against a pattern of the settings: '*' any run, '?' one
-// character, letters without regard to case.
-bool CoincideMascara(std::string_view nombre, std::string_view mascara);
+// A pattern of the settings matches as every partner's file names do:
+// '*' any run, '?' one character, letters without regard to case.
+using ::CoincideMascara;
+using ::TEntradaCarpeta;
 
-struct TEntradaCarpeta {
-  std::string nombre;  // the name inside the folder
-  std::string ruta;    // folder + "/" + name
-  bool carpeta = false;
-};
 // The entries of `patron` (a folder, "/" and a name that may hold
 // wildcards), in name order; none when the folder does not exist.
 std::vector<TEntradaCarpeta> BuscaEntradas(const std::string& patron);

@@ -86,6 +86,33 @@ bool ConvertToWin1252(std::string_view text, std::string& bytes, std::string& pr
   return true;
 }
 
+// UTF-16 without its mark into UTF-8; a lone surrogate or an odd last byte
+// becomes U+FFFD, so a damaged file still reads line by line.
+std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian) {
+  std::string out;
+  out.reserve(bytes.size());
+  auto unit = [&](size_t i) -> char16_t {
+    const auto a = static_cast<unsigned char>(bytes[i]);
+    const auto b = static_cast<unsigned char>(bytes[i + 1]);
+    return static_cast<char16_t>(bigEndian ? (a << 8) | b : (b << 8) | a);
+  };
+  size_t i = 0;
+  for (; i + 1 < bytes.size(); i += 2) {
+    const char16_t u = unit(i);
+    if (u >= 0xD800 && u <= 0xDBFF && i + 3 < bytes.size()) {
+      const char16_t low = unit(i + 2);
+      if (low >= 0xDC00 && low <= 0xDFFF) {
+        AppendUtf8(out, 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (low - 0xDC00));
+        i += 2;
+        continue;
+      }
+    }
+    AppendUtf8(out, (u >= 0xD800 && u <= 0xDFFF) ? char32_t{0xFFFD} : char32_t{u});
+  }
+  if (i < bytes.size()) AppendUtf8(out, 0xFFFD);
+  return out;
+}
+
 }  // namespace
 
 std::string Win1252ToUtf8(std::string_view bytes) {
@@ -120,17 +147,23 @@ bool TryUtf8ToWin1252(std::string_view text, std::string& bytes) {
 }
 
 bool IsValidUtf8(std::string_view bytes) {
+  return FirstInvalidUtf8(bytes) == std::string_view::npos;
+}
+
+size_t FirstInvalidUtf8(std::string_view bytes) {
   for (size_t pos = 0; pos < bytes.size();) {
     const Utf8Char c = DecodeUtf8At(bytes, pos);
-    if (!c.valid) return false;
+    if (!c.valid) return pos;
     pos += c.length;
   }
-  return true;
+  return std::string_view::npos;
 }
 
 bool HasUtf8Bom(std::string_view bytes) { return bytes.substr(0, 3) == "\xEF\xBB\xBF"; }
 
 std::string DecodeTextFile(std::string_view bytes) {
+  if (bytes.substr(0, 2) == "\xFF\xFE") return Utf16ToUtf8(bytes.substr(2), false);
+  if (bytes.substr(0, 2) == "\xFE\xFF") return Utf16ToUtf8(bytes.substr(2), true);
   if (!HasUtf8Bom(bytes)) return Win1252ToUtf8(bytes);
   // A mark is no promise: a partner's program may put one before bytes it
   // wrote in Windows-1252, and those must not reach us as broken UTF-8.

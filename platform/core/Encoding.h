@@ -15,11 +15,16 @@ std::string Utf8ToWin1252(std::string_view text);
 bool TryUtf8ToWin1252(std::string_view text, std::string& bytes);
 
 bool IsValidUtf8(std::string_view bytes);
+// Where the first byte that is no UTF-8 lies; npos when all of it is.
+size_t FirstInvalidUtf8(std::string_view bytes);
 bool HasUtf8Bom(std::string_view bytes);
 
-// A partner's text file: a UTF-8 byte-order mark is stripped and the rest
-// taken as UTF-8 when it is valid UTF-8; without a mark, or when the rest is
-// not valid UTF-8, the bytes are Windows-1252. The result is always UTF-8.
+// A partner's text file, as the partners' Windows programs read one: a
+// byte-order mark names the encoding, otherwise the bytes are Windows-1252.
+// Behind a UTF-8 mark the rest is taken as UTF-8 when it is valid UTF-8, else
+// as Windows-1252; behind a UTF-16 mark (either byte order) it is UTF-16, a
+// lone surrogate or an odd last byte becoming U+FFFD. The result is always
+// valid UTF-8.
 std::string DecodeTextFile(std::string_view bytes);
 // Our own files (INI files): UTF-8 when the bytes are valid UTF-8 (a byte-order
 // mark is stripped), else Windows-1252.

@@ -164,6 +164,39 @@ RemoteName RemoteName::FromRaw(std::string bytes) {
   return {std::move(bytes), std::move(display)};
 }
 
+void FindInLongListing(const std::string& listing, const std::string& rawName, int64_t& size,
+                       bool& folder) {
+  size_t start = 0;
+  while (start < listing.size()) {
+    size_t end = listing.find('\n', start);
+    if (end == std::string::npos) end = listing.size();
+    std::string line = listing.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    start = end + 1;
+    std::vector<std::string> fields;
+    size_t at = 0;
+    while (fields.size() < 8 && at < line.size()) {
+      const size_t from = line.find_first_not_of(' ', at);
+      if (from == std::string::npos) break;
+      size_t to = line.find(' ', from);
+      if (to == std::string::npos) to = line.size();
+      fields.push_back(line.substr(from, to - from));
+      at = to;
+    }
+    if (fields.size() < 8 || at + 1 > line.size() ||
+        line.compare(at + 1, std::string::npos, rawName) != 0)
+      continue;
+    if (fields[0][0] == 'd') {
+      folder = true;
+      return;
+    }
+    char* stop = nullptr;
+    const long long value = std::strtoll(fields[4].c_str(), &stop, 10);
+    if (stop && *stop == '\0') size = value;
+    return;
+  }
+}
+
 bool NetClient::IsPlainName(const std::string& bytes) {
   if (bytes.empty() || bytes == "." || bytes == "..") return false;
   // A control character has no place in a file name, and a line end would
@@ -497,15 +530,50 @@ std::vector<RemoteEntry> NetClient::List(const std::string& pattern, bool withSi
   std::vector<RemoteEntry> entries;
   for (std::string& raw : ListRaw(dir_)) {
     if (!pattern.empty() && !MatchesPattern(pattern.c_str(), raw.c_str())) continue;
-    entries.push_back({RemoteName::FromRaw(std::move(raw)), -1});
+    entries.push_back({RemoteName::FromRaw(std::move(raw)), -1, false});
   }
-  if (withSizes) {
+  if (!withSizes) return entries;
+  // A server may list any name: one with a folder part would put another
+  // path into the request (FTP's SIZE takes it from the URL), and one the
+  // server will not size must not cost the caller the other files.
+  const std::string failure = "No se ha podido leer la carpeta '" + dir_ + "' del servidor";
+  if (protocol_ == Protocol::Sftp) {
+    const std::string listing = LongListing(dir_, failure);
     for (RemoteEntry& entry : entries) {
+      if (IsPlainName(entry.name.raw))
+        FindInLongListing(listing, entry.name.raw, entry.size, entry.folder);
+    }
+    return entries;
+  }
+  for (RemoteEntry& entry : entries) {
+    if (!IsPlainName(entry.name.raw)) continue;
+    try {
       entry.size =
           QuerySize(entry.name, "No se ha podido saber el tamaño de '" + entry.name.display + "'");
+    } catch (const NetError&) {
+      entry.size = -1;
     }
+    if (entry.size < 0) entry.folder = IsFolder(entry.name);
   }
   return entries;
+}
+
+bool NetClient::IsFolder(const RemoteName& name) {
+  Transfer transfer;
+  Prepare(transfer, FileUrl(name) + "/");
+  curl_easy_setopt(static_cast<CURL*>(curl_), CURLOPT_NOBODY, 1L);
+  try {
+    return Perform(transfer, "No se ha podido entrar en '" + name.display + "'");
+  } catch (const NetError&) {
+    return false;
+  }
+}
+
+std::string NetClient::LongListing(const std::string& folder, const std::string& failure) {
+  Transfer transfer;
+  Prepare(transfer, FolderUrl(folder));
+  Perform(transfer, failure);
+  return std::move(transfer.body);
 }
 
 void NetClient::CheckName(const RemoteName& name) const {
@@ -538,41 +606,11 @@ int64_t NetClient::QuerySizeIn(const std::string& folder, const RemoteName& name
     return size;
   }
   // libcurl's SFTP asks for a file's size only on the way to its contents, so
-  // the long listing of the folder gives it: "perms links owner group size
-  // month day time name", as OpenSSH and the other servers write it.
-  Transfer transfer;
-  Prepare(transfer, FolderUrl(folder));
-  Perform(transfer, failure);
-  size_t start = 0;
-  while (start < transfer.body.size()) {
-    size_t end = transfer.body.find('\n', start);
-    if (end == std::string::npos) end = transfer.body.size();
-    std::string line = transfer.body.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    start = end + 1;
-    if (line.empty() || line[0] == 'd') continue;
-    if (line.size() <= name.raw.size() ||
-        line.compare(line.size() - name.raw.size(), name.raw.size(), name.raw) != 0 ||
-        line[line.size() - name.raw.size() - 1] != ' ') {
-      continue;
-    }
-    std::vector<std::string> fields;
-    size_t at = 0;
-    while (fields.size() < 5 && at < line.size()) {
-      size_t from = line.find_first_not_of(' ', at);
-      if (from == std::string::npos) break;
-      size_t to = line.find(' ', from);
-      if (to == std::string::npos) to = line.size();
-      fields.push_back(line.substr(from, to - from));
-      at = to;
-    }
-    if (fields.size() == 5) {
-      char* stop = nullptr;
-      long long size = std::strtoll(fields[4].c_str(), &stop, 10);
-      if (stop && *stop == '\0') return size;
-    }
-  }
-  return -1;
+  // the long listing of the folder gives it.
+  int64_t size = -1;
+  bool folderEntry = false;
+  FindInLongListing(LongListing(folder, failure), name.raw, size, folderEntry);
+  return size;
 }
 
 void NetClient::Download(const RemoteName& name, const std::string& localFolder) {

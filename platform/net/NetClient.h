@@ -40,8 +40,17 @@ struct RemoteName {
 
 struct RemoteEntry {
   RemoteName name;
-  int64_t size = -1;  // -1 when not asked for or not known (a folder)
+  int64_t size = -1;    // -1 when not asked for or not known (a folder)
+  bool folder = false;  // known to be a folder (asked with the sizes only)
 };
+
+// The line of `rawName` in a folder's long listing, "perms links owner group
+// size month day time name" as OpenSSH and the other SFTP servers write it:
+// its size when it is a file, whether it is a folder. The name is what
+// follows the eighth field, so "b A1.txt" is not taken for "A1.txt".
+// Nothing changes when the listing holds no such line.
+void FindInLongListing(const std::string& listing, const std::string& rawName, int64_t& size,
+                       bool& folder);
 
 // An SFTP server's host key that the user's known_hosts does not hold.
 struct UnknownHostKey {
@@ -137,7 +146,10 @@ public:
   // The names in the current folder, in the server's order, without "." and
   // "..". A pattern ("A*.txt": '*' any run, '?' one character, letters of
   // either case) keeps only the names it matches. With sizes, each file's
-  // size is asked for (-1 for a folder).
+  // size is asked for and each folder marked. Only plain names are asked
+  // about (IsPlainName): any other name goes into no request of ours. A
+  // size the server will not give leaves its entry at -1; only a listing
+  // that fails raises.
   std::vector<RemoteEntry> List(const std::string& pattern = {}, bool withSizes = false);
 
   // NetError when the name is no file on the server.
@@ -187,6 +199,11 @@ private:
   void RunCommands(const std::vector<std::string>& commands, const std::string& failure,
                    bool fromLoginFolder = false);
   std::vector<std::string> ListRaw(const std::string& folder);
+  // The long listing of a folder ("perms links owner group size month day
+  // time name"), as SFTP gives it.
+  std::string LongListing(const std::string& folder, const std::string& failure);
+  // FTP: whether the server changes into the name as into a folder.
+  bool IsFolder(const RemoteName& name);
   void CheckName(const RemoteName& name) const;
 
   ConnectionSettings settings_;

@@ -73,4 +73,25 @@ TEST(Encoding, AByteOrderMarkBeforeBytesThatAreNotUtf8NeverYieldsBrokenUtf8) {
   }
 }
 
+TEST(Encoding, AUtf16MarkOfEitherByteOrderNamesTheEncoding) {
+  const struct {
+    const char* nombre;
+    std::string bytes;
+    const char* text;
+  } cases[] = {
+      {"little-endian", std::string("\xFF\xFEN\0\xD1\0\r\0\n\0\xAC\x20", 12), "NÑ\r\n€"},
+      {"big-endian", std::string("\xFE\xFF\0N\0\xD1\x20\xAC", 8), "NÑ€"},
+      {"a pair beyond the first plane", std::string("\xFF\xFE\x34\xD8\x1E\xDD", 6), "𝄞"},
+      {"a lone surrogate", std::string("\xFF\xFE\x34\xD8N\0", 6), "\uFFFDN"},
+      {"an odd last byte", std::string("\xFE\xFF\0N\0", 5), "N\uFFFD"},
+      {"the mark alone", std::string("\xFF\xFE", 2), ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.nombre);
+    const std::string text = DecodeTextFile(c.bytes);
+    EXPECT_TRUE(IsValidUtf8(text));
+    EXPECT_EQ(text, c.text);
+  }
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 
 #include "platform/net/Sha256.h"
 #include "tests/support/LocalFileServers.h"
@@ -131,6 +132,30 @@ TEST_P(NetClientTest, UploadListSizeDownloadRenameAndDeleteWork) {
   // One login for the whole routine: every later call reused its connection.
   const char* login = GetParam() ? "Authentication complete" : "USER distribuidor";
   EXPECT_EQ(std::count(log.begin(), log.end(), login), 1);
+}
+
+// Sizes are asked only of plain names: a listed "A/../../x.txt" would walk
+// the server's folders inside the size request. A folder is marked, a name
+// the server will not size stays unsized, and the listing stands.
+TEST_P(NetClientTest, AListingWithSizesMarksFoldersAndAsksNothingOfAnUnusableName) {
+  FileServerOptions options = Options();
+  if (!GetParam()) options.extraNames = {"A/../../x.txt", "A3\x01.txt"};
+  LocalFileServer server(options);
+  std::filesystem::create_directories(server.Root() + "/entrada/A9.txt");
+  WriteFile(server.Root() + "/entrada/A1.txt", "uno\r\n");
+  WriteFile(server.Root() + "/x.txt", "fuera");
+  NetClient client(SettingsFor(server));
+  client.ChangeDir("entrada");
+  std::map<std::string, std::pair<int64_t, bool>> vistos;
+  for (const auto& entry : client.List("A*.txt", true))
+    vistos[entry.name.display] = {entry.size, entry.folder};
+  std::map<std::string, std::pair<int64_t, bool>> esperados{{"A1.txt", {5, false}},
+                                                            {"A9.txt", {-1, true}}};
+  if (!GetParam()) esperados.insert({{"A/../../x.txt", {-1, false}}, {"A3\x01.txt", {-1, false}}});
+  EXPECT_EQ(vistos, esperados);
+  // The connection is where it was: the next transfer works in "entrada".
+  client.Download(RemoteName::FromText("A1.txt"), server.LocalFolder());
+  EXPECT_EQ(ReadFile(server.LocalFolder() + "/A1.txt"), "uno\r\n");
 }
 
 TEST_P(NetClientTest, AnUploadReplacesTheRemoteFile) {
@@ -479,6 +504,29 @@ TEST(NetClient, AListedNameWithAFolderPartIsKeptWholeAndRefused) {
             }).find("no puede llevar carpetas"),
             std::string::npos);
   EXPECT_TRUE(FolderNames(local).empty());
+}
+
+TEST(NetClient, ALongListingGivesTheSizeOfTheNamedFileOnly) {
+  const std::string listado =
+      "-rw-r--r--    1 dist     dist           12 Dec 13 07:50 b A1.txt\r\n"
+      "drwxr-xr-x    2 dist     dist         4096 Dec 13 07:50 A9.txt\r\n"
+      "-rw-r--r--    1 dist     dist            5 Jan  2  2024 A1.txt\r\n"
+      "-rw-r--r--    1 dist     dist            7 Jan  2  2024  A2.txt\r\n"
+      "-rw-r--r--    1 dist\n";
+  const struct {
+    const char* nombre;
+    int64_t tamano;
+    bool carpeta;
+  } casos[] = {{"A1.txt", 5, false},  {"b A1.txt", 12, false}, {"A9.txt", -1, true},
+               {" A2.txt", 7, false}, {"A2.txt", -1, false},   {"dist", -1, false}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    int64_t tamano = -1;
+    bool carpeta = false;
+    net::FindInLongListing(listado, c.nombre, tamano, carpeta);
+    EXPECT_EQ(tamano, c.tamano);
+    EXPECT_EQ(carpeta, c.carpeta);
+  }
 }
 
 TEST(NetClient, APlainNameHasNoFolderPartAndNoControlCharacter) {

@@ -27,7 +27,8 @@ struct FileServerOptions {
   // everything); SFTP: "user:password". Empty: the one default account.
   std::vector<std::string> accounts;
   // "drop-download:N", "drop-upload:N" (the server dies after N bytes of the
-  // transfer), "stall-download:N" (it goes silent after N bytes).
+  // transfer), "stall-download:N" (it goes silent after N bytes), FTP's
+  // "drop-list:N" (it dies at its Nth folder listing).
   std::string fault;
   // FTP: names every folder listing holds besides the real files, though no
   // file has them (a hostile server's "../x" or "a/b").

@@ -8,7 +8,8 @@ then serves until killed. Options:
   --fault KIND:BYTES            drop-download, drop-upload: the server process
                                 dies after that many bytes of a transfer, so
                                 both connections drop at once; stall-download:
-                                it stops sending and waits for ever
+                                it stops sending and waits for ever;
+                                drop-list:N: it dies at its Nth folder listing
   --extra-name NAME             a name every folder listing holds besides the
                                 real ones, though no file has it: the names a
                                 hostile server could send ("../x", "a/b")
@@ -71,13 +72,20 @@ class FaultyFile:
         return getattr(self._f, name)
 
 
+LISTINGS = 0
+
+
 class FaultyFS(AbstractedFS):
     def listdir(self, path):
+        global LISTINGS
+        LISTINGS += 1
+        if FAULT == "drop-list" and LISTINGS >= FAULT_BYTES:
+            os._exit(3)
         return list(super().listdir(path)) + EXTRA_NAMES
 
     def open(self, filename, mode):
         f = super().open(filename, mode)
-        if FAULT is None:
+        if FAULT is None or FAULT == "drop-list":
             return f
         return FaultyFile(f, "r" in mode)
 

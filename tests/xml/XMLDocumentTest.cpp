@@ -74,6 +74,42 @@ TEST(XMLDocumentTest, AnEncodingIconvDoesNotKnowFailsToLoad) {
   EXPECT_THROW(XmlDocument("<?xml version=\"1.0\" encoding=\"UTF-16LE\"?><a/>"), EXMLDocError);
 }
 
+// A file is text in one encoding: bytes that are none in the encoding it
+// names are no well-formed document, wherever they stand.
+TEST(XMLDocumentTest, BytesThatAreNoTextInTheNamedEncodingAreTheXmlError) {
+  const std::string cliente = "<listaClientes><cliente><nombre>";
+  const std::string fin = "</nombre></cliente></listaClientes>";
+  const struct {
+    const char* what;
+    std::string bytes;
+  } casos[] = {
+      {"Windows-1252 under a UTF-8 declaration", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" +
+                                                     cliente +
+                                                     "Ca\xF1"
+                                                     "a" +
+                                                     fin},
+      {"Windows-1252 without a declaration", cliente +
+                                                 "Ca\xF1"
+                                                 "a" +
+                                                 fin},
+      {"Windows-1252 behind a UTF-8 mark", "\xEF\xBB\xBF" + cliente +
+                                               "Ca\xF1"
+                                               "a" +
+                                               fin},
+      {"in a comment", cliente + fin + "<!-- \xF1 -->"},
+      {"a lone surrogate in UTF-16", std::string("\xFF\xFE<\0a\0>\0\x34\xD8<\0/\0a\0>\0", 18)},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.what);
+    try {
+      XmlDocument(c.bytes);
+      ADD_FAILURE() << "loaded";
+    } catch (const EXMLDocError& e) {
+      EXPECT_EQ(e.Message().rfind("El documento XML no es válido: ", 0), 0u) << e.Message();
+    }
+  }
+}
+
 // No external DTD is fetched and no entity of one expanded: the files come
 // from the partner's server.
 TEST(XMLDocumentTest, ADocumentTypeDeclarationExpandsNothing) {

@@ -529,6 +529,10 @@ void TFExpCacaolat::bbGenerarFicherosClick() {
     rutaCacaolat_ = TVistaPaths::GetInstance().GetCommonDataFolder() + "/Cacaolat";
     std::error_code ec;
     std::filesystem::create_directories(rutaCacaolat_, ec);
+    // Whatever this generation ends in, the files of an earlier one are not
+    // today's data: left in the folder, "Enviar datos" would send them.
+    generacionCompleta_ = false;
+    cacaolat::BorraFicherosCacaolat(rutaCacaolat_);
   }
   const std::string titulo = S(windowTitle());
   if (seleccion_.Lista(TListaCacaolat::Ventas).Count() > 0) {
@@ -539,6 +543,7 @@ void TFExpCacaolat::bbGenerarFicherosClick() {
       fin = ficheros.Genera();
     }
     if (fin == cacaolat::TFinGeneracion::Escrita) {
+      generacionCompleta_ = true;
       if (ShowCustomMessageBox(
               "Se han generado los ficheros de envío, ¿desea abrir la carpeta para revisarlos?",
               titulo, kInformacionSiNo, 0, true) == 6)
@@ -556,7 +561,7 @@ void TFExpCacaolat::bbGenerarFicherosClick() {
         "venta.\n",
         ui::MsgIcon::Stop, ui::mbOK);
   }
-  bbEnviarDatos->setEnabled(true);
+  bbEnviarDatos->setEnabled(generacionCompleta_);
   bbFiltroExportar->setEnabled(true);
   bbGenerarFicheros->setEnabled(true);
   estado_.SetEnProceso(false);
@@ -617,6 +622,7 @@ void TFExpCacaolat::bbGuardarConfiguracionClick() {
 }
 
 void TFExpCacaolat::bbEnviarDatosClick() {
+  if (!generacionCompleta_) return;
   bbFiltroExportar->setEnabled(false);
   bbEnviarDatos->setEnabled(false);
   bbGenerarFicheros->setEnabled(false);
@@ -635,7 +641,7 @@ void TFExpCacaolat::bbEnviarDatosClick() {
   }
   estado_.SetEnProceso(false);
   bbFiltroExportar->setEnabled(true);
-  bbEnviarDatos->setEnabled(true);
+  bbEnviarDatos->setEnabled(generacionCompleta_);
   bbGenerarFicheros->setEnabled(true);
   pcCacaolat->setEnabled(true);
 }

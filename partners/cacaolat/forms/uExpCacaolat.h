@@ -155,5 +155,7 @@ private:
   std::unique_ptr<db::Query> query_;
   std::string rutaCacaolat_;
   std::array<std::string, 6> nombresFicheros_;
+  // "Enviar datos" sends only what a generation of this window wrote whole.
+  bool generacionCompleta_ = false;
   long esperaConexionMs_ = 600;
 };

@@ -21,6 +21,7 @@
 
 #include "config/ConfigAlmacen.h"
 #include "model/articles/Almacen.h"
+#include "partners/core/FicherosCarpeta.h"
 #include "partners/forms/ModeloRegistros.h"
 #include "partners/forms/VistaProcesoQt.h"
 #include "partners/heineken/FicherosHeineken.h"
@@ -862,8 +863,7 @@ int TFImpExpHeineken::LoadAlbaranesResumen() {
 }
 
 bool TFImpExpHeineken::ExistsFichero(const std::string& carpeta, const std::string& nombre) const {
-  std::error_code ec;
-  return std::filesystem::exists(std::filesystem::path(carpeta) / nombre, ec);
+  return !BuscaFichero(carpeta, nombre).empty();
 }
 
 int TFImpExpHeineken::FindClienteHeineken(const std::string& codigo) {
@@ -903,14 +903,16 @@ void TFImpExpHeineken::ShowFicherosNoEncontrados(const std::string& ficheros,
 
 void TFImpExpHeineken::LoadClientes() {
   const std::string carpeta = S(edDirectorioImport->text());
-  if (!ExistsFichero(carpeta, heineken::kFicheroClientes)) {
+  // "clientes.dat" is the same file: Heineken's files come from Windows.
+  const std::filesystem::path fichero = BuscaFichero(carpeta, heineken::kFicheroClientes);
+  if (fichero.empty()) {
     FicherosNoEncontrados += "'CLIENTES.DAT' ";
     DatosNoCargados += "Clientes ";
     return;
   }
   estado_.SetContador(heineken::kClientesExistentes, 0);
-  const std::vector<std::string> lineas = heineken::LineasHeineken(heineken::LeeFicheroHeineken(
-      (std::filesystem::path(carpeta) / heineken::kFicheroClientes).string()));
+  const std::vector<std::string> lineas =
+      heineken::LineasHeineken(heineken::LeeFicheroHeineken(fichero.string()));
   // One read of the stored codes answers every record of the file.
   const heineken::TCodigosClientes codigos =
       Query ? heineken::LeeCodigosClientes(*Query) : heineken::TCodigosClientes{};
@@ -921,14 +923,16 @@ void TFImpExpHeineken::LoadClientes() {
 
 void TFImpExpHeineken::LoadArticulos() {
   const std::string carpeta = S(edDirectorioImport->text());
-  if (!ExistsFichero(carpeta, heineken::kFicheroArticulos)) {
+  // "articulo.dat" is the same file: Heineken's files come from Windows.
+  const std::filesystem::path fichero = BuscaFichero(carpeta, heineken::kFicheroArticulos);
+  if (fichero.empty()) {
     FicherosNoEncontrados += "'ARTICULO.DAT' ";
     DatosNoCargados += "Artículos ";
     return;
   }
   estado_.SetContador(heineken::kArticulosExistentes, 0);
-  const std::vector<std::string> lineas = heineken::LineasHeineken(heineken::LeeFicheroHeineken(
-      (std::filesystem::path(carpeta) / heineken::kFicheroArticulos).string()));
+  const std::vector<std::string> lineas =
+      heineken::LineasHeineken(heineken::LeeFicheroHeineken(fichero.string()));
   const heineken::TCodigosArticulos codigos =
       Query ? heineken::LeeCodigosArticulos(*Query) : heineken::TCodigosArticulos{};
   modeloArticulos_->BeginUpdate();

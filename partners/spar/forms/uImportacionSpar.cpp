@@ -983,6 +983,7 @@ void TFImportacionSpar::ImportDatos() {
     }
     QTimer::singleShot(300, this, [this] { saltarActivacion_ = false; });
     // 3.
+    pasoInterrumpido_ = false;
     Proceso.SetEnProceso(true);
     AddIncidencia({}, "", 0);
     AddIncidencia({}, "Inicio del proceso de importación de datos a ERP", 0);
@@ -1005,11 +1006,12 @@ void TFImportacionSpar::ImportDatos() {
                     ui::MsgIcon::Stop, ui::mbOK);
     return;
   }
-  const bool detenido = !Proceso.EnProceso();
+  const bool detenido = !Proceso.EnProceso() || pasoInterrumpido_;
   // 5.
   AddIncidencia({}, "Finalizada importación.", 0);
   AddIncidencia({}, "", 0);
-  // 6. After a stop the files stay: records of theirs were never written.
+  // 6. After a stop, or a step an error ended, the files stay: records of
+  // theirs were never written, and the next scan offers them again.
   if (!detenido &&
       Mensaje("La importación ha finalizado, los ficheros de datos que se acaban de importar se "
               "moverán a la carpeta de backup. ¿Desea continuar?",
@@ -1045,7 +1047,7 @@ TContextoSpar TFImportacionSpar::Contexto() {
 
 void TFImportacionSpar::ImportFamilias() {
   TContextoSpar contexto = Contexto();
-  ImportFamiliasSpar(contexto, Registros(TListaSpar::Familias));
+  if (!ImportFamiliasSpar(contexto, Registros(TListaSpar::Familias))) pasoInterrumpido_ = true;
 }
 
 void TFImportacionSpar::ImportCodigosBarras() {
@@ -1055,7 +1057,7 @@ void TFImportacionSpar::ImportCodigosBarras() {
 
 void TFImportacionSpar::ImportArticulos() {
   TContextoSpar contexto = Contexto();
-  ImportArticulosSpar(contexto, Registros(TListaSpar::Articulos));
+  if (!ImportArticulosSpar(contexto, Registros(TListaSpar::Articulos))) pasoInterrumpido_ = true;
 }
 
 void TFImportacionSpar::ImportPrecios() {

@@ -189,6 +189,8 @@ private:
   std::array<QTreeView*, kListasSpar> listas_{};
   std::unique_ptr<TVista> vista_;
   std::vector<std::filesystem::path> ficherosCargados_;
+  // A step of the running import ended on an error: the files stay as after a stop.
+  bool pasoInterrumpido_ = false;
   std::vector<std::vector<QLineEdit*>> edicionesTiendas_;  // per tab, in creation order
   int paginaSparAnterior_ = 0;
   bool construido_ = false;

@@ -70,13 +70,14 @@ bool Contiene(const std::vector<std::string>& lineas, const std::string& texto) 
 
 struct Tienda {
   explicit Tienda(bool sftp, std::string fault = {}, std::string clave = "real",
-                  std::vector<std::string> cuentas = {})
+                  std::vector<std::string> cuentas = {}, std::vector<std::string> extra = {})
       : servidor([&] {
           FileServerOptions opciones;
           opciones.sftp = sftp;
           opciones.fault = std::move(fault);
           opciones.knownHostsKey = std::move(clave);
           opciones.accounts = std::move(cuentas);
+          opciones.extraNames = std::move(extra);
           return opciones;
         }()) {
     std::filesystem::create_directories(Entrada());
@@ -321,6 +322,63 @@ TEST(DescargaSparTest, AnSftpFileThatFailsKeepsItAndEveryLaterFileOnTheServer) {
   for (size_t i = 1; i < 4; ++i)
     EXPECT_TRUE(Contiene(tienda.vista.incidencias, "Error descargando fichero " + orden[i]));
   EXPECT_EQ(tienda.vista.imagenes.back(), 4);
+}
+
+// What a hostile or careless server lists beside the store's files: a name
+// with a folder part, one with a control character, a folder that matches
+// A*.txt. Each is logged and skipped, nothing is asked of the server about it,
+// and the real files come as ever, over either protocol.
+class DescargaNombresTest : public ::testing::TestWithParam<bool> {};
+INSTANTIATE_TEST_SUITE_P(Protocolos, DescargaNombresTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Sftp" : "Ftp"; });
+
+TEST_P(DescargaNombresTest, AnUnusableNameOrAFolderIsSkippedWithItsLineAndTheRestFetched) {
+  const bool sftp = GetParam();
+  // The FTP server lists names no file has; on the SFTP server's disk a
+  // control character can be a real file's.
+  Tienda tienda(
+      sftp, {}, "real", {},
+      sftp ? std::vector<std::string>{}
+           : std::vector<std::string>{"A/../../evil.txt", "A3\x01.txt", "A../../x/A5.txt"});
+  for (const char* nombre : {"A1.txt", "A2.txt"})
+    WriteFile(tienda.Entrada() + "/" + nombre, std::string("01|") + nombre + "\r\n");
+  std::filesystem::create_directories(tienda.Entrada() + "/A9.txt");
+  if (sftp) WriteFile(tienda.Entrada() + "/A3\x01.txt", "01|x\r\n");
+  tienda.Descarga();
+
+  EXPECT_EQ(Ordenados(FolderNames(tienda.Carpeta())),
+            (std::vector<std::string>{"A1.txt", "A2.txt"}));
+  std::vector<std::string> quedan{"A9.txt"};
+  if (sftp) quedan.insert(quedan.begin(), "A3\x01.txt");
+  EXPECT_EQ(Ordenados(FolderNames(tienda.Entrada())), quedan);
+  std::vector<std::string> omitidos{"A9.txt", "A3\x01.txt"};
+  if (!sftp) omitidos.insert(omitidos.end(), {"A/../../evil.txt", "A../../x/A5.txt"});
+  for (const std::string& nombre : omitidos)
+    EXPECT_TRUE(Contiene(tienda.vista.incidencias,
+                         "Se omite el fichero '" + nombre + "': nombre no válido."))
+        << nombre;
+  EXPECT_TRUE(tienda.vista.mensajes.empty());
+  for (const std::string& linea : tienda.vista.incidencias)
+    EXPECT_EQ(linea.find("Error"), std::string::npos) << linea;
+  // Nothing walked out of the server's folder.
+  EXPECT_FALSE(FileExists(tienda.servidor.Root() + "/../evil.txt"));
+}
+
+// The listing itself fails (the server goes away while it lists): the store
+// says so like any other failure of its transfer, never as "no file".
+TEST(DescargaSparTest, AnFtpListingThatFailsIsTheStoresError) {
+  Tienda tienda(false, "drop-list:2");
+  WriteFile(tienda.Entrada() + "/A1.txt", "01|A1\r\n");
+  tienda.Descarga();
+
+  ASSERT_EQ(tienda.vista.mensajes.size(), 1u);
+  EXPECT_EQ(tienda.vista.mensajes[0].rfind("Error '", 0), 0u);
+  EXPECT_NE(tienda.vista.mensajes[0].find("' al descargar los ficheros de datos."),
+            std::string::npos);
+  EXPECT_EQ(tienda.vista.incidencias.back().rfind("Error ", 0), 0u);
+  EXPECT_EQ(tienda.vista.imagenes.back(), 4);
+  EXPECT_TRUE(FolderNames(tienda.Carpeta()).empty());
+  EXPECT_TRUE(FileExists(tienda.Entrada() + "/A1.txt"));
 }
 
 TEST(DescargaSparTest, SettingsThatCannotWorkEndTheStoreWithTheirMessage) {

@@ -158,7 +158,17 @@ TEST(FicherosBeganoTest, AShortLineGivesShortOrEmptyFields) {
   EXPECT_EQ(cabecera[17], "0");
 }
 
-TEST(FicherosBeganoTest, FilesAreCutByCharactersInEitherEncoding) {
+// Windows-1252 text as UTF-16 behind its mark: one unit per character.
+std::string Utf16(const std::string& ansi, bool bigEndian) {
+  std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+  for (const char c : ansi) {
+    const char unidad[2] = {bigEndian ? '\0' : c, bigEndian ? c : '\0'};
+    bytes.append(unidad, 2);
+  }
+  return bytes;
+}
+
+TEST(FicherosBeganoTest, FilesAreCutByCharactersInEveryEncodingAMarkNames) {
   const fs::path carpeta = fs::temp_directory_path() / "begano_codificacion";
   fs::remove_all(carpeta);
   fs::create_directories(carpeta);
@@ -166,8 +176,10 @@ TEST(FicherosBeganoTest, FilesAreCutByCharactersInEitherEncoding) {
   std::string ansi = linea, utf8 = linea;
   ansi.replace(10, 1, "\xD1");                                                // Ñ in Windows-1252
   utf8 = "\xEF\xBB\xBF" + utf8.substr(0, 10) + "\xC3\x91" + utf8.substr(11);  // Ñ in UTF-8
-  for (const std::string& bytes : {ansi, utf8}) {
-    std::ofstream(carpeta / "clie.txt", std::ios::binary | std::ios::trunc) << bytes << "\r\n";
+  // UTF-16 (as Notepad saves "Unicode") carries its line end in the encoding.
+  const std::string le = Utf16(ansi + "\r\n", false), be = Utf16(ansi + "\r\n", true);
+  for (const std::string& bytes : {ansi + "\r\n", utf8 + "\r\n", le, be}) {
+    std::ofstream(carpeta / "clie.txt", std::ios::binary | std::ios::trunc) << bytes;
     const std::vector<std::string> lineas = begano::LeeLineas(carpeta / "clie.txt");
     ASSERT_EQ(lineas.size(), 1u);
     const std::vector<std::string> celdas = begano::Celdas(TFicheroBegano::Clientes, lineas[0]);

@@ -78,6 +78,8 @@ TEST(FicherosHeinekenTest, EveryLineIsARecordButAnEmptyOrEndOfFileLastLine) {
       {"a trailing empty line", "a\r\n\r\n", {"a"}},
       {"Windows-1252", "Mu\xF1oz\r\n", {"Muñoz"}},
       {"UTF-8 with its mark", "\xEF\xBB\xBFMuñoz\r\n", {"Muñoz"}},
+      {"UTF-16 with its mark", std::string("\xFF\xFEM\0\xF1\0\r\0\n\0", 10), {"Mñ"}},
+      {"big-endian UTF-16", std::string("\xFE\xFF\0M\0\xF1\0\r\0\n", 10), {"Mñ"}},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nombre);

@@ -314,6 +314,24 @@ TEST_F(ImportacionAlbaranesEGTest, WithoutAnInvoiceFileTheNoteStaysAndNoInvoiceN
   EXPECT_EQ(Valor("SELECT REFERENCIA || ':' || FACTURADO FROM SALIDAALMACEN"), "A-1:N");
 }
 
+// Windows-1252 bytes in a file that says UTF-8: its invoices are not read,
+// so the file is not handed over to leave "/ENVIO" with the notes.
+TEST_F(ImportacionAlbaranesEGTest, AnInvoiceFileThatCannotBeReadIsNotHandedOver) {
+  Nota n;
+  n.facturado = 1;
+  n.detalles = Detalle("P1", "", 1);
+  Escribe("Alb_1.xml", Albaranes(Albaran(n)));
+  Escribe("Fac_1.xml", Facturas(Factura("A", 75, "16/03/2024")) +
+                           "<!-- Espa\xF1"
+                           "a -->");
+  const auto leidos = Importa();
+
+  EXPECT_EQ(leidos, std::vector<std::string>{"Alb_1.xml"});
+  EXPECT_EQ(filas_.Caption(0),
+            "Se ha importado el albarán pero se ha producido un error al importar la factura.");
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM FACTURA"), "0");
+}
+
 TEST_F(ImportacionAlbaranesEGTest, InvoicesMatchBySeriesTextAndNumberValue) {
   // Two notes of one invoice get one each; a series in other case and an
   // invoice the file lacks find none.

@@ -381,4 +381,25 @@ TEST_F(ImportacionEstrellaGaliciaTest, ABrokenOrEmptyCustomerFile) {
   EXPECT_FALSE(tr_.InTransaction());
 }
 
+// A file that says UTF-8 and holds Windows-1252 bytes is no XML document:
+// the load says so, the import stops at the file with its box, and the file
+// is not counted as read, so it stays on the server for the partner to mend.
+TEST_F(ImportacionEstrellaGaliciaTest, ACustomerFileNotInItsDeclaredEncodingIsTheFileError) {
+  Escribe("Cli_1.xml", ListaClientes(Cliente("1") + Cliente("2",
+                                                            "<poblacion>A Coru\xF1"
+                                                            "a</poblacion>")));
+  CargaClientesEG(carpeta_.string(), filas_, estado_);
+  EXPECT_EQ(filas_.Count(), 0u);
+  EXPECT_NE(Linea(1).texto.find("' al procesar el fichero de clientes."), std::string::npos);
+
+  dialogs_.Expect(ui::ModalResult::OK);
+  TContextoImportEG c = Contexto();
+  EXPECT_EQ(ImportClientesEG(c, filas_), "");
+  ASSERT_EQ(dialogs_.Calls().size(), 1u);
+  EXPECT_NE(dialogs_.Calls()[0].text.find("UTF-8"), std::string::npos);
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM CLIENTE"), "0");
+  EXPECT_EQ(Contador("ClientesErrores"), 0);
+  EXPECT_FALSE(tr_.InTransaction());
+}
+
 }  // namespace

@@ -249,7 +249,49 @@ TEST_F(ExpCacaolatTest, GenerarWithoutSalesStopsAndWritesNothing) {
   EXPECT_EQ(dialogs_.Calls()[0].icon, ui::MsgIcon::Stop);
   for (const std::string& nombre : form.NombresFicheros())
     EXPECT_FALSE(std::filesystem::exists(form.RutaCacaolat() + "/" + nombre));
+  // No generation of this window completed: there is nothing to send.
+  EXPECT_FALSE(form.bbEnviarDatos->isEnabled());
+}
+
+// A generation first removes what earlier ones left, so a filter that finds
+// no sales cannot leave yesterday's files to go out as today's.
+TEST_F(ExpCacaolatTest, AGenerationWithoutSalesLeavesNoEarlierFileToSend) {
+  Ventas();
+  TFExpCacaolat form;
+  form.SetIntervaloEventos(0);
+  // Left unsent by another day's window, beside a file that is none of ours.
+  const std::string ayer =
+      form.RutaCacaolat() + "/LineasFacturasVentasDistribuidor.CACAOLAT.09-12-2026.txt";
+  testing_support::WriteFile(ayer, "RESET|#|\r\n");
+  testing_support::WriteFile(form.RutaCacaolat() + "/notas.txt", "x");
+  Filtro(Acepta);
+  form.bbFiltroExportarClick();
+  dialogs_.Clear();
+  dialogs_.ExpectCustom(7);
+  form.bbGenerarFicheros->click();
+  EXPECT_FALSE(std::filesystem::exists(ayer));
+  EXPECT_TRUE(std::filesystem::exists(form.RutaCacaolat() + "/" + form.NombresFicheros()[4]));
   EXPECT_TRUE(form.bbEnviarDatos->isEnabled());
+
+  Filtro([](TFFiltroCacaolat& d) {
+    d.edClienteIni->setText("000900");
+    d.edClienteFin->setText("000900");
+    Acepta(d);
+  });
+  form.bbFiltroExportarClick();
+  dialogs_.Clear();
+  dialogs_.Expect(ui::ModalResult::OK);
+  form.bbGenerarFicheros->click();
+  ASSERT_EQ(dialogs_.Calls().size(), 1u);
+  EXPECT_EQ(dialogs_.Calls()[0].text.rfind("No hay ventas para exportar", 0), 0u);
+  for (const std::string& nombre : form.NombresFicheros())
+    EXPECT_FALSE(std::filesystem::exists(form.RutaCacaolat() + "/" + nombre)) << nombre;
+  EXPECT_TRUE(std::filesystem::exists(form.RutaCacaolat() + "/notas.txt"));
+  EXPECT_FALSE(form.bbEnviarDatos->isEnabled());
+  dialogs_.Clear();
+  form.bbEnviarDatosClick();
+  EXPECT_TRUE(dialogs_.Calls().empty());
+  EXPECT_TRUE(form.Estado().Incidencias()->Lineas().empty());
 }
 
 // Generar, Enviar to the test server with the page's unsaved edits, and

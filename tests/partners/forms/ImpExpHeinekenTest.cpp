@@ -374,6 +374,19 @@ TEST_F(ImpExpHeinekenTest, AMissingOrUnreadableFileIsReportedAndLeavesBothListsE
   EXPECT_TRUE(form.tsConfiguracion->isEnabled());
 }
 
+// Heineken's files come from Windows machines, where the case of a name
+// never mattered.
+TEST_F(ImpExpHeinekenTest, FilesSavedInAnyCaseAreFound) {
+  EscribeFichero("clientes.dat", Cliente("H00001", "A"));
+  EscribeFichero("Articulo.Dat", Articulo("HK-1", "A"));
+  TFImpExpHeineken form;
+  Carga(form, 0);
+  EXPECT_EQ(form.RegistrosClientes().Count(), 1u);
+  Carga(form, 1);
+  EXPECT_EQ(form.RegistrosArticulos().Count(), 1u);
+  EXPECT_TRUE(dialogs_.Calls().empty());
+}
+
 TEST_F(ImpExpHeinekenTest, AFolderPickedByTheUserEmptiesTheListsAndDisablesTheActions) {
   EscribeFichero(kFicheroClientes, Cliente("H00001", "A"));
   TFImpExpHeineken form;

@@ -379,17 +379,17 @@ protected:
     Tienda(2, "ftp://dos", "21", "02", "tienda2");
   }
 
-  TFImportacionSpar& Cargado() {
+  TFImportacionSpar& Cargado(
+      const std::string& tienda1 =
+          "01|20240315|A|AGUA|Aguas minerales naturales|BEB|Bebidas sin alcohol\r\n"
+          "01|20240315|A|REFR|Refrescos|BEB|Bebidas sin alcohol\r\n"
+          "02|20240315|A|8410000000011|000200\r\n"
+          "03|20240315|A|000123|Agua mineral|Agua|2100|AGUA|1500|S|N|X|1000|6000|LITROS|1500\r\n") {
     TFImportacionSpar& form = Form();
     config_->SetSparCodProvCuevas("PRV9");
     fs::create_directories(fs::path(config_->GetSparFilePath()) / "tienda1" / "importados");
     fs::create_directories(fs::path(config_->GetSparFilePath()) / "tienda2" / "importados");
-    Escribe(
-        "tienda1/A20240315.txt",
-        "01|20240315|A|AGUA|Aguas minerales naturales|BEB|Bebidas sin alcohol\r\n"
-        "01|20240315|A|REFR|Refrescos|BEB|Bebidas sin alcohol\r\n"
-        "02|20240315|A|8410000000011|000200\r\n"
-        "03|20240315|A|000123|Agua mineral|Agua|2100|AGUA|1500|S|N|X|1000|6000|LITROS|1500\r\n");
+    Escribe("tienda1/A20240315.txt", tienda1);
     Escribe("tienda2/A20240316.txt",
             "03|20240316|A|000124|Zumo|Zumo|2100|REFR|900|S|N|X|1000|6000|LITROS|1000\r\n"
             "04|20240316|A|000124|t1|1210|20240316\r\n"
@@ -501,6 +501,39 @@ TEST_F(ImportacionSparRunTest, DetenerDuringTheFamiliesSkipsTheRestAndMovesNothi
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM ARTICULO"), "0");
   EXPECT_TRUE(Existe("tienda1/A20240315.txt"));
   EXPECT_TRUE(Existe("tienda2/A20240316.txt"));
+}
+
+// A capacity that is no number: the load lists the record as an error row,
+// and reading that row ends the article step. The article after it was never
+// written, so no master file leaves its folder and the next scan offers them
+// again, as after a stop.
+TEST_F(ImportacionSparRunTest, AStepAnErrorEndedMovesNothing) {
+  TFImportacionSpar& form = Cargado(
+      "03|20240315|A|000123|Agua mineral|Agua|2100|AGUA|1500|S|N|X|1000|6000|LITROS|1500\r\n"
+      "03|20240315|A|000125|Gaseosa|Gaseosa|2100|AGUA|800|S|N|X|1000|6000|LITROS|XX\r\n"
+      "03|20240315|A|000126|Tonica|Tonica|2100|AGUA|800|S|N|X|1000|6000|LITROS|1000\r\n");
+  dialogs_.Expect(ui::ModalResult::Yes)
+      .Expect(ui::ModalResult::No)
+      .Expect(ui::ModalResult::OK)
+      .Expect(ui::ModalResult::OK);
+  form.bbImportarClick();
+  ASSERT_EQ(dialogs_.Calls().size(), 4u);
+  EXPECT_EQ(Llamada(2).text.rfind("Error importando artículos ", 0), 0u);
+  EXPECT_EQ(Llamada(3).text.rfind("Finalizada la importación de datos: \r\n\r\n", 0), 0u);
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM ARTICULO WHERE ARTICULO_ = '000123'"), "1");
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM ARTICULO WHERE ARTICULO_ = '000126'"), "0");
+  // The later steps ran: the price and the offer of store 2 are in.
+  EXPECT_EQ(form.Contador("PreciosImportados"), 1);
+  EXPECT_TRUE(Existe("tienda1/A20240315.txt"));
+  EXPECT_TRUE(Existe("tienda2/A20240316.txt"));
+  EXPECT_FALSE(Existe("tienda1/importados/A20240315.txt"));
+  EXPECT_FALSE(form.EnProceso());
+
+  dialogs_.Clear();
+  dialogs_.Expect(ui::ModalResult::No);
+  form.ScanFicheros();
+  ASSERT_EQ(dialogs_.Calls().size(), 1u);
+  EXPECT_NE(Llamada(0).text.find("A20240315.txt"), std::string::npos);
 }
 
 TEST_F(ImportacionSparRunTest, AnErrorThatEndsTheRunLeavesNothingOpen) {
