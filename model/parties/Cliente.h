@@ -240,6 +240,11 @@ public:
   void SetPoblacion(std::string texto) { d_.POBLACION = std::move(texto); }
   void SetProvincia(std::string texto) { d_.provincia = std::move(texto); }
   void SetPais(std::string texto) { d_.pais = std::move(texto); }
+  // A country read as text (a partner's file): the text, and the code of the
+  // country stored under exactly that name; without one, no code, so that
+  // the save stores the text as it came instead of the default country. An
+  // empty text changes nothing.
+  void SetPaisPorNombre(db::Query& query, std::string texto);
   void SetNomComercial(std::string texto) { d_.NOMCOMERCIAL = std::move(texto); }
   void SetCPostal(std::string texto) { d_.CPOSTAL = std::move(texto); }
   void SetDto(double valor) { d_.DTO = valor; }
