@@ -158,7 +158,10 @@ public:
   // Both run inside a savepoint of the caller's transaction and raise on
   // the first failing statement: the savepoint takes back what the call
   // wrote, no later statement runs and the flags stay as they were. Neither
-  // shows a box; the caller shows or logs the error.
+  // shows a box; the caller shows or logs the error. Both store a zero date
+  // as NULL, and a column the customer's load found NULL stays NULL while
+  // nothing has set it; without a country code the row keeps its own
+  // country text.
   //
   // The row and the follow-up notes (no other list, no treasury operation).
   // A FECHAALTA of 0 becomes now, and the object keeps it. Rows affected;
