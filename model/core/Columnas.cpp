@@ -162,10 +162,11 @@ Variant AParametro(Tipo tipo, Regla regla, size_t ancho, double centinela, const
 }
 
 bool LeerCampo(db::Command& row, Tipo tipo, Regla regla, double centinela, const char* nombre,
-               const char* nombreCarga, bool opcional, Variant& valor) {
+               const char* nombreCarga, bool opcional, Variant& valor, bool& nulo) {
   const char* columna = nombreCarga ? nombreCarga : nombre;
   db::Field* field = opcional ? rowfields::Find(row, columna) : &row.FieldByName(columna);
   if (!field) return false;
+  nulo = field->IsNull();
   switch (regla) {
     case Regla::SiNo:
       valor = Variant(rowfields::IsFlagS(*field) ? 1 : 0);

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -9,6 +10,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "model/core/NulosCargados.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Variant.h"
 
@@ -137,8 +139,10 @@ namespace detail {
 // The parameter value of a column before NULL rules, and the field read back.
 Variant AParametro(Tipo tipo, Regla regla, size_t ancho, double centinela, const char* nombre,
                    const Variant& valor);
+// Reads the field into `valor`; false when an optional column is missing.
+// `nulo` tells whether the row held NULL there.
 bool LeerCampo(db::Command& row, Tipo tipo, Regla regla, double centinela, const char* nombre,
-               const char* nombreCarga, bool opcional, Variant& valor);
+               const char* nombreCarga, bool opcional, Variant& valor, bool& nulo);
 Variant Inicial(Tipo tipo, double inicial, bool ahora);
 [[noreturn]] void ErrorColumnaDesconocida(std::string_view tabla, std::string_view columna);
 void AsignarParametro(db::Command& sql, const char* nombre, const Variant& valor);
@@ -190,6 +194,37 @@ V DeVariant(const Variant& v) {
     return v.IsNull() ? V(0) : static_cast<V>(v.AsDouble());
   else
     return v.IsNull() ? V(0) : static_cast<V>(v.AsInt64());
+}
+
+// Objects that keep the columns their load found NULL (every TObjetoGestion).
+template <class O>
+concept ConNulos = requires(O& o, const O& c) {
+  { o.NulosCargados() } -> std::same_as<TNulosCargados&>;
+  { c.NulosCargados() } -> std::same_as<const TNulosCargados&>;
+};
+
+// Marks the column as read NULL, with the value the object now holds for it,
+// or takes its mark away.
+template <class O>
+void AnotaNulo(const Columna<O>& c, O& objeto, bool nulo) {
+  if constexpr (ConNulos<O>) {
+    if (nulo && c.leer)
+      objeto.NulosCargados().Marca(c.nombre, c.leer(objeto));
+    else
+      objeto.NulosCargados().Quita(c.nombre);
+  }
+}
+
+// Whether the column was read NULL and the object still holds what that
+// read gave it.
+template <class O>
+bool SigueNuloColumna(const Columna<O>& c, const O& objeto) {
+  if constexpr (ConNulos<O>) {
+    const Variant* cargado = objeto.NulosCargados().Valor(c.nombre);
+    return cargado && c.leer && c.leer(objeto) == *cargado;
+  } else {
+    return false;
+  }
 }
 
 }  // namespace detail
@@ -339,8 +374,12 @@ void Cargar(Lista<O> tabla, O& objeto, db::Command& row) {
     const char* carga = c.nombreCarga;
     if (carga && c.cargaOPropio && !detail::TieneCampo(row, carga)) carga = nullptr;
     Variant valor;
-    if (detail::LeerCampo(row, c.tipo, c.regla, c.centinela, c.nombre, carga, c.opcional, valor))
+    bool nulo = false;
+    if (detail::LeerCampo(row, c.tipo, c.regla, c.centinela, c.nombre, carga, c.opcional, valor,
+                          nulo)) {
       c.escribir(objeto, valor);
+      detail::AnotaNulo(c, objeto, nulo);
+    }
   }
 }
 
@@ -354,18 +393,38 @@ void CargarColumnas(Lista<O> tabla, O& objeto, db::Command& row,
   ParaCada(tabla, nombres, [&](const Columna<O>& c) {
     if (c.regla == Regla::SiempreNulo) return;
     Variant valor;
+    bool nulo = false;
     if (detail::LeerCampo(row, c.tipo, c.regla, c.centinela, c.nombre, c.nombreCarga, c.opcional,
-                          valor))
+                          valor, nulo)) {
       c.escribir(objeto, valor);
+      detail::AnotaNulo(c, objeto, nulo);
+    }
   });
+}
+
+// For a column an object reads by hand: marks it as read NULL with the value
+// the object now holds for it, or takes the mark away.
+template <class O>
+void AnotaNulo(Lista<O> tabla, O& objeto, std::string_view nombre, bool nulo) {
+  detail::AnotaNulo(Buscar(tabla, nombre), objeto, nulo);
+}
+
+// Whether the named column was read NULL and the object still holds what
+// that read gave it: for the columns an object binds by hand, which then
+// bind NULL as the table's own do.
+template <class O>
+bool SigueNulo(Lista<O> tabla, const O& objeto, std::string_view nombre) {
+  return detail::SigueNuloColumna(Buscar(tabla, nombre), objeto);
 }
 
 // Every column back to what a new object holds.
 template <class O>
 void Limpiar(Lista<O> tabla, O& objeto) {
   for (const Columna<O>& c : tabla)
-    if (c.escribir && !c.aparte)
+    if (c.escribir && !c.aparte) {
       c.escribir(objeto, detail::Inicial(c.tipo, c.inicial, c.inicialAhora));
+      detail::AnotaNulo(c, objeto, false);
+    }
 }
 
 namespace detail {
@@ -377,6 +436,10 @@ void CopiarColumna(const Columna<O>& c, O& objeto, const O& otro) {
     c.copiar(objeto, otro);
   else if (c.escribir && c.leer)
     c.escribir(objeto, c.leer(otro));
+  else
+    return;
+  // A copy is what the other object holds, NULLs it kept included.
+  if constexpr (ConNulos<O>) objeto.NulosCargados().CopiaDe(otro.NulosCargados(), c.nombre);
 }
 }  // namespace detail
 
@@ -394,9 +457,11 @@ void Copiar(Lista<O> tabla, O& objeto, const O& otro, std::span<const char* cons
 }
 
 // The parameter the column binds, its rule applied; a text longer than the
-// column raises naming it.
+// column raises naming it. A column the object's load found NULL and the
+// object has left as that load gave it binds NULL again.
 template <class O>
 Variant ValorParametro(const Columna<O>& c, const O& objeto) {
+  if (detail::SigueNuloColumna(c, objeto)) return Variant();
   return detail::AParametro(c.tipo, c.regla, c.ancho, c.centinela, c.nombre,
                             c.regla == Regla::SiempreNulo ? Variant() : c.leer(objeto));
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/core/NulosCargados.h"
 #include "platform/core/Variant.h"
 
 namespace db {
@@ -122,6 +123,11 @@ public:
   int32_t GetTag() const { return tag_; }
   void SetTag(int32_t value) { tag_ = value; }
 
+  // The columns the last load found NULL, kept by the column tables so that
+  // a save writes them NULL again while the object leaves them alone.
+  TNulosCargados& NulosCargados() { return nulos_; }
+  const TNulosCargados& NulosCargados() const { return nulos_; }
+
   // The server's text of the last failed Exists, Select or Delete; empty after
   // a successful one. Lets a caller tell a failed lookup from a missing row.
   const std::string& GetUltimoError() const { return ultimoError_; }
@@ -175,4 +181,5 @@ private:
 
   int32_t tag_ = 0;
   std::string ultimoError_;
+  TNulosCargados nulos_;
 };

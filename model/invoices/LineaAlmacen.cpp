@@ -471,7 +471,8 @@ struct TLineaAlmacen::Columnas {
       C::De<&TLineaAlmacen::RECARGO>("RECARGO"),
       C::De<&TLineaAlmacen::IMPORTERECARGO>("IMPORTERECARGO"),
       C::De<&TLineaAlmacen::IMPORTETOTAL>("IMPORTETOTAL"),
-      // The moment of saving; the line's own time is neither read nor changed.
+      // The moment of saving, unless an insert keeps the line's own time (in
+      // EscribirFila); the line's time is neither read nor changed here.
       C::Propia(
           "HORA", Tipo::Fecha, [](const TLineaAlmacen&) { return Variant::FromDateTime(Now()); },
           nullptr)
@@ -776,6 +777,10 @@ int TLineaAlmacen::EscribirFila(db::Statement& sql, const TClaveLinea& clave, bo
     sql.ParamByName("LSIMG").SetNull();
   else
     sql.ParamByName("LSIMG").SetBytes(d_.imagen);
+  // A new row keeps the time its caller gave the line (an order's line
+  // carries its record's date); only a line without one takes the moment of
+  // saving.
+  if (insertar && HORA != 0) sql.ParamByName("HORA").SetDateTime(HORA);
   return TObjetoGestion::ExecuteAndClose(sql);
 }
 

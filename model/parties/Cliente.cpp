@@ -473,7 +473,9 @@ const std::vector<columnas::Columna<TCliente>> TCliente::Columnas::kTabla = [] {
       T::De<&Datos::CLIENTE_>("CLIENTE_").Opcional(),
       T::De<&Datos::conrecargo>("CONRECARGO", Regla::SiNo).Opcional(),
       T::De<&Datos::exentoiva>("EXENTOIVA", Regla::SiNo).Opcional(),
-      T::Fecha<&Datos::FECHAALTA>("FECHAALTA").Opcional().InicialAhora(),
+      // A date the customer never had is no date: the zero date is stored
+      // NULL, as the ERP's other programs leave it.
+      T::Fecha<&Datos::FECHAALTA>("FECHAALTA", Regla::NuloSiCero).Opcional().InicialAhora(),
       T::De<&Datos::NOMBRE>("NOMBRE", 80).Opcional(),
       T::De<&Datos::APELLIDO1>("APELLIDO1", 40).Opcional(),
       T::De<&Datos::APELLIDO2>("APELLIDO2", 40).Opcional(),
@@ -495,7 +497,7 @@ const std::vector<columnas::Columna<TCliente>> TCliente::Columnas::kTabla = [] {
       T::De<&Datos::TLFFIJO>("TLFFIJO", 20).Opcional(),
       T::De<&Datos::TLFMOVIL>("TLFMOVIL", 20).Opcional(),
       T::De<&Datos::FAX>("FAX", 20).Opcional(),
-      T::Fecha<&Datos::FECHAULTFACTURA>("FECHAULTFACTURA").Opcional(),
+      T::Fecha<&Datos::FECHAULTFACTURA>("FECHAULTFACTURA", Regla::NuloSiCero).Opcional(),
       C::Letra<&Datos::ACTIVO>("ACTIVO"),
       C::Letra<&Datos::CEE>("CEE"),
       T::De<&Datos::TIPOOPER>("TIPOOPER", 2).Opcional(),
@@ -525,7 +527,7 @@ const std::vector<columnas::Columna<TCliente>> TCliente::Columnas::kTabla = [] {
       T::De<&Datos::ANTICIPOS>("ANTICIPOS").Opcional(),
       T::De<&Datos::EFACTURABLE>("EFACTURABLE", Regla::SiNo).Opcional(),
       T::De<&Datos::TIPOEFACTURA>("TIPOEFACTURA").Opcional(),
-      T::Fecha<&Datos::FECHA_NAC>("FECHA_NAC").Opcional(),
+      T::Fecha<&Datos::FECHA_NAC>("FECHA_NAC", Regla::NuloSiCero).Opcional(),
       T::De<&Datos::AVISO_CUMPLE>("AVISO_CUMPLE", Regla::SiNo).Opcional(),
       T::De<&Datos::AGRUPAR_SCTA>("AGRUPAR_SCTA", Regla::SiNo).Opcional(),
       T::De<&Datos::ROMPER_ALB>("ROMPER_ALB", Regla::SiNo).Opcional(),
@@ -542,7 +544,7 @@ const std::vector<columnas::Columna<TCliente>> TCliente::Columnas::kTabla = [] {
       T::De<&Datos::DTO_MAQ>("DTO_MAQ").Opcional(),
       T::De<&Datos::DTO_ITEMS>("DTO_ITEMS").Opcional(),
       T::De<&Datos::SINCRONIZADO>("SINCRONIZADO", Regla::SiNo).Opcional(),
-      T::Fecha<&Datos::TIMEUPDATE>("TIMEUPDATE").Opcional().InicialAhora(),
+      T::Fecha<&Datos::TIMEUPDATE>("TIMEUPDATE", Regla::NuloSiCero).Opcional().InicialAhora(),
       T::Propia("PROVINCIA_", Tipo::Entero, C::LeerProvincia, C::EscribirProvincia,
                 Regla::NuloSiCero)
           .Opcional()
@@ -598,7 +600,7 @@ const std::vector<columnas::Columna<TCliente>> TCliente::Columnas::kTabla = [] {
           .Inicial(1),
       T::De<&Datos::ENVIO_PROMOCIONES>("ENVIO_PROMOCIONES", Regla::SiNo).Opcional(),
       T::De<&Datos::ENVIO_RECORDCITAS>("ENVIO_RECORDCITAS", Regla::SiNo).Opcional().Inicial(1),
-      T::Fecha<&Datos::ULT_FELICITACION>("ULT_FELICITACION").Opcional(),
+      T::Fecha<&Datos::ULT_FELICITACION>("ULT_FELICITACION", Regla::NuloSiCero).Opcional(),
       T::De<&Datos::IDSINQRO>("IDSINQRO").SinCarga().Aparte(),
       // Codes of the objects that load themselves from the joined row: only
       // the save reads them here.
@@ -719,6 +721,10 @@ void TCliente::LeerControlRiesgo(db::Command& row) {
   if (riesgo->IsNull()) {
     d_.CONTROL_RIESGO = 'N';
     d_.CONTROL_RIESGO_EN = 'F';
+    // Both stay NULL on the next save unless something sets them.
+    const db::Field* en = row.FindField("CONTROL_RIESGO_EN");
+    columnas::AnotaNulo<TCliente>(Columnas::kTabla, *this, "CONTROL_RIESGO", true);
+    columnas::AnotaNulo<TCliente>(Columnas::kTabla, *this, "CONTROL_RIESGO_EN", en && en->IsNull());
     return;
   }
   static constexpr const char* kColumnas[] = {"CONTROL_RIESGO", "CONTROL_RIESGO_EN"};
@@ -921,11 +927,22 @@ int TCliente::GuardarFila(db::Statement& sql, bool alta) {
   sql.SetSQL(alta ? kTextoInsert : kTextoUpdate);
   columnas::AsignarValores(sql, porTabla, valores);
   if (alta) sql.ParamByName("IDSINQRO").SetInteger(d_.IDSINQRO);
-  sql.ParamByName("PROVINCIA").SetString(nombres.provincia);
-  sql.ParamByName("PAIS").SetString(nombres.pais);
-  sql.ParamByName("OBS_ESTADO").SetString(obsEstado);
+  // The columns bound by hand keep a NULL the load found, as the table's do,
+  // while nothing has given them a value since.
+  const auto texto = [&](const char* columna, const std::string& valor) {
+    if (valor.empty() && columnas::SigueNulo<TCliente>(Columnas::kTabla, *this, columna))
+      sql.ParamByName(columna).SetNull();
+    else
+      sql.ParamByName(columna).SetString(valor);
+  };
+  texto("PROVINCIA", nombres.provincia);
+  texto("PAIS", nombres.pais);
+  texto("OBS_ESTADO", obsEstado);
   // The ERP's other programs read the rate as the text of the number.
-  sql.ParamByName("TARIFA_REP").SetString(std::to_string(d_.TARIFA_REP));
+  if (columnas::SigueNulo<TCliente>(Columnas::kTabla, *this, "TARIFA_REP"))
+    sql.ParamByName("TARIFA_REP").SetNull();
+  else
+    sql.ParamByName("TARIFA_REP").SetString(std::to_string(d_.TARIFA_REP));
   // A signature dated before the epoch has no day either.
   if (DateOf(d_.LOPD_FECFIRMA) <= 0) sql.ParamByName("LOPD_FECFIRMA").SetNull();
 
@@ -1279,6 +1296,17 @@ TCliente& TCliente::AssignPosibleCliente(const TPosibleCliente& posible) {
   provincia_.Assign(posible.GetProvincia());
   pais_.Assign(posible.GetPais());
   return *this;
+}
+
+void TCliente::SetPaisPorNombre(db::Query& query, std::string texto) {
+  // No text read is no country said: the customer keeps the one it holds.
+  if (texto.empty()) return;
+  if (!pais_.LoadPorNombre(query, texto)) {
+    pais_.SetPais(0);
+    pais_.SetNombre({});
+  }
+  provincia_.GetPais().SetPais(pais_.GetPais());
+  d_.pais = std::move(texto);
 }
 
 Variant TCliente::GetCodigo() const { return Variant(d_.CLIENTE_); }

@@ -158,7 +158,10 @@ public:
   // Both run inside a savepoint of the caller's transaction and raise on
   // the first failing statement: the savepoint takes back what the call
   // wrote, no later statement runs and the flags stay as they were. Neither
-  // shows a box; the caller shows or logs the error.
+  // shows a box; the caller shows or logs the error. Both store a zero date
+  // as NULL, and a column the customer's load found NULL stays NULL while
+  // nothing has set it; without a country code the row keeps its own
+  // country text.
   //
   // The row and the follow-up notes (no other list, no treasury operation).
   // A FECHAALTA of 0 becomes now, and the object keeps it. Rows affected;
@@ -240,6 +243,11 @@ public:
   void SetPoblacion(std::string texto) { d_.POBLACION = std::move(texto); }
   void SetProvincia(std::string texto) { d_.provincia = std::move(texto); }
   void SetPais(std::string texto) { d_.pais = std::move(texto); }
+  // A country read as text (a partner's file): the text, and the code of the
+  // country stored under exactly that name; without one, no code, so that
+  // the save stores the text as it came instead of the default country. An
+  // empty text changes nothing.
+  void SetPaisPorNombre(db::Query& query, std::string texto);
   void SetNomComercial(std::string texto) { d_.NOMCOMERCIAL = std::move(texto); }
   void SetCPostal(std::string texto) { d_.CPOSTAL = std::move(texto); }
   void SetDto(double valor) { d_.DTO = valor; }

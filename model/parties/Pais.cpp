@@ -1,5 +1,6 @@
 #include "model/parties/Pais.h"
 
+#include "model/core/ColumnWidth.h"
 #include "model/core/Columnas.h"
 #include "model/parties/Provincia.h"
 #include "platform/db/Query.h"
@@ -80,4 +81,24 @@ bool TPais::LoadNombre(db::Query& query) {
   if (found) d_.nombre = query.FieldByName("PAIS").AsString();
   query.Close();
   return found;
+}
+
+bool TPais::LoadPorNombre(db::Query& query, const std::string& nombre) {
+  if (nombre.empty() || !columnwidth::Fits(nombre, 50)) return false;  // no row holds it
+  // The database's comparison ignores trailing blanks; the name must be the
+  // same text.
+  query.SetSQL("SELECT PAIS_, PAIS FROM PAIS WHERE PAIS = :PAIS");
+  query.ParamByName("PAIS").SetString(nombre);
+  int32_t codigo = 0;
+  int encontrados = 0;
+  query.ForEachRow([&](db::Query& q) {
+    if (q.FieldByName("PAIS").AsString() != nombre) return true;
+    codigo = q.FieldByName("PAIS_").AsInteger();
+    return ++encontrados < 2;
+  });
+  query.Close();
+  if (encontrados != 1) return false;
+  d_.codigo = codigo;
+  d_.nombre = nombre;
+  return true;
 }

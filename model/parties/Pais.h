@@ -53,6 +53,11 @@ public:
   // fallback to Spain). For owners that load only the code and store the
   // name beside it (see NombreOTexto).
   bool LoadNombre(db::Query& query);
+  // The country whose stored name is exactly `nombre` (case and accents
+  // included), through the caller's query: true, with its code and name set,
+  // when one row has it; without one (or with several) nothing changes. For
+  // imports that read a country as text and must not guess its code.
+  bool LoadPorNombre(db::Query& query, const std::string& nombre);
 
   void SetPais(int32_t codigo) { d_.codigo = codigo; }
   void SetNombre(std::string nombre) { d_.nombre = std::move(nombre); }

@@ -367,7 +367,7 @@ struct TRunClientesEG : TPasoEG {
     cliente.SetPoblacion(x.GetPoblacion());
     cliente.SetProvincia(x.GetProvincia());
     cliente.SetCPostal(x.GetCp());
-    cliente.SetPais(x.GetPais());
+    cliente.SetPaisPorNombre(query, x.GetPais());
     cliente.SetNIF(Utf8Copy(x.GetCif(), 0, kAnchoNif));
     cliente.SetTlfFijo(x.GetTelefono());
     cliente.SetConRecargo(x.GetRecargoEquivalencia() != 0);

@@ -10,6 +10,7 @@
 #include "model/articles/CodigoBarras.h"
 #include "model/articles/Familia.h"
 #include "model/articles/Iva.h"
+#include "model/articles/SubFamilia.h"
 #include "model/core/Serie.h"
 #include "model/documents/AlbaranCompra.h"
 #include "model/invoices/LineaAlmacen.h"
@@ -237,7 +238,11 @@ bool TImportacionTien21::InsertArticulo(int fila, const std::string& codigo, dou
     articulo->SetArticulo(codigoFila);
     articulo->SetRefProveedor(codigoFila);
     articulo->SetNombre(Trim(filas.SubItem(i, 1)));
-    articulo->GetFamilia()->SetFamilia(std::string(filas.SubItem(i, 4)));
+    // The insert stores FAMILIA_ from the subfamily's family: the code goes
+    // there too, or the article would be stored without the file's family.
+    const std::string familia(filas.SubItem(i, 4));
+    articulo->GetFamilia()->SetFamilia(familia);
+    if (TFamilia* suya = articulo->GetSubFamilia()->GetFamilia()) suya->SetFamilia(familia);
     // 3, 4.
     const int codIva = CodigoIva(c_.ajustes.iva);
     if (codIva < 0) {
@@ -303,14 +308,17 @@ bool TImportacionTien21::InsertArticulo(int fila, const std::string& codigo, dou
       return std::nullopt;
     });
     guardado = r == TResultadoRegistro::Guardado;
-  } catch (const std::exception&) {
+  } catch (const std::exception& ex) {
+    fallo = ex.what();
     guardado = false;
   }
   if (!guardado) {
     Deshace(tr);
-    e.AddIncidencia(
-        "Se ha producido un error guardando el artículo " + codigoFila + "en la base de datos.",
-        kImagenError);
+    // The model's reason (a field too wide for its column, a refused key)
+    // is what the user needs to mend the file.
+    e.AddIncidencia("Se ha producido un error guardando el artículo " + codigoFila +
+                        "en la base de datos." + (fallo.empty() ? "" : " " + fallo),
+                    kImagenError);
     return false;
   }
   e.AddIncidencia(registrado

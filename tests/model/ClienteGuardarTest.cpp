@@ -145,7 +145,7 @@ TEST_F(ClienteGuardarTest, AClearedCustomerIsStoredColumnByColumnByTheValueRules
       {"TLFFIJO", ""},
       {"TLFMOVIL", ""},
       {"FAX", ""},
-      {"FECHAULTFACTURA", "30/12/1899"},
+      {"FECHAULTFACTURA", "NULL"},  // no date, no 30/12/1899
       {"GRUPO", "NULL"},
       {"ACTIVO", "S"},
       {"CEE", "N"},
@@ -172,7 +172,7 @@ TEST_F(ClienteGuardarTest, AClearedCustomerIsStoredColumnByColumnByTheValueRules
       {"ANTICIPOS", "0"},
       {"EFACTURABLE", "N"},
       {"TIPOEFACTURA", "0"},
-      {"FECHA_NAC", "30/12/1899"},
+      {"FECHA_NAC", "NULL"},  // no date, no 30/12/1899
       {"AVISO_CUMPLE", "N"},
       {"AGRUPAR_SCTA", "N"},
       {"ROMPER_ALB", "N"},
@@ -224,7 +224,7 @@ TEST_F(ClienteGuardarTest, AClearedCustomerIsStoredColumnByColumnByTheValueRules
       {"ENVIO_FELICITACIONES", "S"},
       {"ENVIO_PROMOCIONES", "N"},
       {"ENVIO_RECORDCITAS", "S"},
-      {"ULT_FELICITACION", "30/12/1899"},
+      {"ULT_FELICITACION", "NULL"},  // no date, no 30/12/1899
       {"IDSINQRO", "0"},
   };
   const Fila fila = Cliente(501);
@@ -251,8 +251,7 @@ TEST_F(ClienteGuardarTest, EachColumnRuleGivesItsValueOnInsertAndOnUpdate) {
     const char* alActualizar;
   };
   const Caso casos[] = {
-      {"FECHAALTA 0", [](TCliente& c) { c.SetFechaAlta(0); }, "FECHAALTA", "06/05/2024",
-       "30/12/1899"},
+      {"FECHAALTA 0", [](TCliente& c) { c.SetFechaAlta(0); }, "FECHAALTA", "06/05/2024", "NULL"},
       {"payment method -1", [](TCliente& c) { c.GetFormaPago().SetFormaPago(-1); }, "FORMAPAGO_",
        "NULL", "-1"},
       {"payment method 0", [](TCliente& c) { c.GetFormaPago().SetFormaPago(0); }, "FORMAPAGO_",
@@ -423,6 +422,58 @@ TEST_F(ClienteGuardarTest, AnUnchangedUpdateKeepsEveryStoredProvinceAndCountryTe
   }
   EXPECT_EQ(Lista("SELECT NUMERO FROM SUBCUENTA WHERE CLIENTE_ = 7"),
             (std::vector<std::string>{"3"}));
+}
+
+// A customer loaded and saved again is stored as it was: what the ERP's
+// other programs or a partner import left NULL stays NULL (no 30/12/1899,
+// '', 0 or "N" in its place), a country kept as text without a code keeps
+// its text, and a code stored with its own name stays as it is. Every case
+// starts from a row whose nullable columns are all NULL; INTST_TIPO keeps
+// the 'E' every save writes.
+TEST_F(ClienteGuardarTest, ALoadAndASaveLeaveTheRowAsItWas) {
+  std::string nulos;
+  for (const Fila& f :
+       Rows("SELECT TRIM(RDB$FIELD_NAME) AS C FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = "
+            "'CLIENTE' AND RDB$NULL_FLAG IS NULL AND RDB$FIELD_NAME NOT IN ('INTST_TIPO')")) {
+    nulos += (nulos.empty() ? "" : ", ") + f.at("C").AsString() + " = NULL";
+  }
+  const struct {
+    const char* nombre;
+    const char* valores;  // over the NULLs
+  } casos[] = {
+      {"every nullable column NULL", nullptr},
+      {"a country as text without a code", "PAIS = 'Portugal'"},
+      {"a province and a country as text", "PROVINCIA = 'Algarve', PAIS = 'Portugal'"},
+      {"codes with their own names",
+       "PROVINCIA_ = 15, PROVINCIA = 'A Coruña', PAIS_ = 724, "
+       "PAIS = 'España'"},
+      {"a country code the table lacks", "PAIS_ = 999, PAIS = 'Atlántida'"},
+      {"dates, texts and numbers",
+       "FECHAALTA = '2001-02-03', FECHA_NAC = '1970-05-06', "
+       "TIMEUPDATE = '2024-01-02 10:11:12', NOMBRE = '', DTO = 0, "
+       "CONRECARGO = 'N', CONTROL_RIESGO = 'S'"},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.nombre);
+    db::PuntoGuardado punto(tr_);
+    Run("INSERT INTO CLIENTE (CLIENTE_) VALUES (601)");
+    Run("UPDATE CLIENTE SET " + nulos + " WHERE CLIENTE_ = 601");
+    if (caso.valores)
+      Run(std::string("UPDATE CLIENTE SET ") + caso.valores + " WHERE CLIENTE_ = 601");
+    const Fila antes = Cliente(601);
+
+    TCliente cliente;
+    cliente.SetCliente(601);
+    ASSERT_EQ(cliente.Select(query_), 1);
+    ASSERT_EQ(cliente.Update(sql_), 1);
+
+    const Fila despues = Cliente(601);
+    for (const auto& [columna, valor] : antes) {
+      SCOPED_TRACE(columna);
+      EXPECT_EQ(Valor(despues.at(columna)), Valor(valor));
+    }
+    punto.Rollback();
+  }
 }
 
 TEST_F(ClienteGuardarTest, UpdateRenumbersAddressesAndContactsInListOrderOrLeavesNoneForEmpty) {

@@ -249,7 +249,7 @@ TEST_F(ClienteTest, SelectWithoutARowChangesNothingAndAFoundOneReplacesTheLists)
   EXPECT_EQ(cliente.GetObservacionesSeguimiento().Count(), 0);
 }
 
-TEST_F(ClienteTest, AStoredCountryTheTableLacksIsKeptAndNoneGivesSpain) {
+TEST_F(ClienteTest, AStoredCountryTheTableLacksIsKeptAndNoneStaysNone) {
   Run("INSERT INTO CLIENTE (CLIENTE_, PAIS_) VALUES (91, 999)");
   Run("INSERT INTO CLIENTE (CLIENTE_, PAIS_) VALUES (92, NULL)");
   TCliente desconocido;
@@ -260,7 +260,8 @@ TEST_F(ClienteTest, AStoredCountryTheTableLacksIsKeptAndNoneGivesSpain) {
   TCliente sinPais;
   sinPais.SetCliente(92);
   ASSERT_EQ(sinPais.Select(query_), 1);
-  EXPECT_EQ(sinPais.GetPaisCliente().GetPais(), 724);
+  EXPECT_EQ(sinPais.GetPaisCliente().GetPais(), 0);
+  EXPECT_EQ(sinPais.GetPaisCliente().GetNombrePais(), "");
 }
 
 TEST_F(ClienteTest, AssignCopiesTheAddressesButNotContactsNotesOrPortfolio) {

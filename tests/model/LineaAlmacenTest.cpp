@@ -28,6 +28,9 @@ namespace {
 using desglose_fixture::DesgloseFixture;
 using desglose_fixture::kAhora;
 
+// A time its caller gave the line (an order line takes its record's date).
+const TDateTime kHoraLinea = EncodeDate(2024, 3, 1) + EncodeTime(9, 15, 0);
+
 void Clave(TSalidaAlmacen& doc, int tipo, int serie, int numero) {
   doc.SetTipo(tipo);
   doc.GetSerie().SetSerie(serie);
@@ -252,7 +255,7 @@ protected:
     l.CANTIDAD = 5;
     l.BASE = 50;
     l.PORCOMI = 10;
-    l.HORA = 1;  // never stored
+    l.HORA = kHoraLinea;  // kept by the insert
     l.GetTextos().Add("primero");
     l.GetTextos().Add("segundo");
     l.SetIndicarRefAlb(true);
@@ -276,7 +279,7 @@ TEST_F(LineaAlmacenTest, SalesInsertWritesTheRowAndEveryDependentRow) {
   ASSERT_FALSE(fila.empty());
   EXPECT_EQ(fila["ARTICULO_"].AsString(), "ART");
   EXPECT_EQ(fila["ALMACEN_"].AsString(), "A01");
-  EXPECT_EQ(fila["HORA"].AsDateTime(), kAhora);
+  EXPECT_EQ(fila["HORA"].AsDateTime(), kHoraLinea);
   for (const char* nula : {"OFERTA_", "ES_MANO_OBRA", "VENDEDOR_", "CODBARRAS", "TASA_", "LSIMG"})
     EXPECT_TRUE(fila[nula].IsNull()) << nula;
   EXPECT_EQ(fila["FACTORV"].AsDouble(), 6);
@@ -330,9 +333,19 @@ TEST_F(LineaAlmacenTest, SalesInsertWritesTheRowAndEveryDependentRow) {
   EXPECT_EQ(otra.CODBARRAS, "84000");
 }
 
+TEST_F(LineaAlmacenTest, AnInsertedLineWithoutATimeOfItsOwnTakesTheMomentOfSaving) {
+  TLineaAlmacen& l = LineaCompleta();
+  l.HORA = 0;
+  ASSERT_EQ(l.Insert(sql_), 1);
+  EXPECT_EQ(Row("SELECT HORA FROM LINEASALIDA WHERE " + Donde())["HORA"].AsDateTime(), kAhora);
+}
+
 TEST_F(LineaAlmacenTest, UpdateRewritesTheRowsAndTheServedState) {
   TLineaAlmacen& l = LineaCompleta();
   ASSERT_EQ(l.Insert(sql_), 1);
+  // The row's time is the update's moment, whatever the line holds.
+  ASSERT_EQ(l.Update(sql_), 1);
+  EXPECT_EQ(Row("SELECT HORA FROM LINEASALIDA WHERE " + Donde())["HORA"].AsDateTime(), kAhora);
   // Without a variant the stored values go; the Intrastat row goes whatever
   // the party, and the extension with nothing set.
   l.GetArticulo().GetDesgloses().GetDesglose(1)->SetSeleccionado(false);

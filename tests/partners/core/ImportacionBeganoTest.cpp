@@ -27,12 +27,13 @@ using testing_support::TestDatabase;
 using Kind = testing_support::ScriptedDialogs::Call::Kind;
 
 std::string Cliente(const std::string& nif, const std::string& fecha = "20190305",
-                    const std::string& nombre = "BAR PEPE") {
+                    const std::string& nombre = "BAR PEPE", const std::string& pais = "") {
   return Linea(374, {{1, "C" + nif},
                      {11, nombre},
                      {51, std::string(28, 'd') + "r1"},
                      {81, "dir2"},
                      {111, "LUGO"},
+                     {166, pais},
                      {186, nif},
                      {363, fecha},
                      {374, "S"}});
@@ -195,6 +196,34 @@ TEST_F(ImportacionBeganoTest, NewCustomersTakeTheFreeCodesAndAreCommittedOnce) {
   EXPECT_EQ(l.EFACTURABLE, n.EFACTURABLE);
   EXPECT_EQ(l.ACTIVO, n.ACTIVO);
   EXPECT_EQ(l.CEE, n.CEE);
+}
+
+// The import stores the file's country as text, without a code. The
+// customer object that loads and saves that customer later (an edit, a
+// document) keeps the text and no code, and leaves what the import did not
+// write as NULL as it found it.
+TEST_F(ImportacionBeganoTest, ACountryStoredAsTextSurvivesTheCustomersNextSave) {
+  CargaClientes({Cliente("B1", "20190305", "BAR PEPE", "Portugal")});
+  dialogs_.Expect(ui::ModalResult::OK);
+  TContextoBegano c = Contexto();
+  ImportClientesBegano(c, clientes_);
+  ASSERT_EQ(Valor("SELECT PAIS || '|' || COALESCE(PAIS_, 'sin código') FROM CLIENTE"),
+            "Portugal|sin código");
+
+  TCliente cliente;
+  cliente.SetCliente(1);
+  db::Query query(db_, tr_);
+  db::Statement sql(db_, tr_);
+  ASSERT_EQ(cliente.Select(query), 1);
+  ASSERT_EQ(cliente.Update(sql), 1);
+  tr_.Commit();
+  EXPECT_EQ(Valor("SELECT PAIS || '|' || COALESCE(PAIS_, 'sin código') FROM CLIENTE"),
+            "Portugal|sin código");
+  EXPECT_EQ(Valor("SELECT IIF(FECHA_NAC IS NULL AND FECHAULTFACTURA IS NULL AND "
+                  "ULT_FELICITACION IS NULL AND TIMEUPDATE IS NULL AND APELLIDO1 IS NULL AND "
+                  "EMAIL IS NULL, 'NULO', 'DATO') FROM CLIENTE"),
+            "NULO");
+  EXPECT_EQ(Valor("SELECT FECHAALTA FROM CLIENTE"), "05/03/2019");
 }
 
 TEST_F(ImportacionBeganoTest, TheFreeCodeIsTheLowestFromOneAndRunsOut) {

@@ -325,6 +325,21 @@ TEST_F(ImportacionEstrellaGaliciaTest, CustomersTakeTheEndOfTheirCodeAndAreCommi
   EXPECT_EQ(Linea(1).texto, "Se ha finalizado la importación de clientes.");
 }
 
+// The country comes as text: its code only where a country is stored under
+// exactly that name; any other text is stored as it came, with no code and
+// not as Spain. No country keeps a new customer's own.
+TEST_F(ImportacionEstrellaGaliciaTest, ACustomersCountryTakesTheCodeOfExactlyItsName) {
+  Escribe("Cli_1.xml", ListaClientes(Cliente("1", "<pais>Portugal</pais>") +
+                                     Cliente("2", "<pais>España</pais>") +
+                                     Cliente("3", "<pais>Portugalia</pais>") +
+                                     Cliente("4", "<pais>portugal</pais>") + Cliente("5")));
+  Clientes();
+  EXPECT_EQ(Valor("SELECT LIST(CLIENTE_ || '=' || PAIS || '/' || COALESCE(PAIS_, 'sin código'), "
+                  "' ') FROM (SELECT * FROM CLIENTE ORDER BY CLIENTE_)"),
+            "1=Portugal/620 2=España/724 3=Portugalia/sin código 4=portugal/sin código "
+            "5=España/724");
+}
+
 TEST_F(ImportacionEstrellaGaliciaTest, ACustomerTooLongForItsColumnFailsAlone) {
   Escribe("Cli_1.xml",
           ListaClientes(Cliente("1") +

@@ -235,6 +235,38 @@ TEST_F(ImportacionHeinekenTest, NewCustomersTakeTheLowestFreeCodesAndChangesKeep
   EXPECT_EQ(dialogs_.Calls().size(), 2u);
 }
 
+// A changed or removed row writes the file's fields only: a country kept as
+// text without a code (as the Begano import stores it) and the columns
+// nobody filled in stay as they were, not "España" and 30/12/1899.
+TEST_F(ImportacionHeinekenTest, AChangedCustomerKeepsItsCountryTextAndItsEmptyColumns) {
+  for (const char* c : {"3, 'HM'", "4, 'HB'"})
+    Exec(std::string("INSERT INTO CLIENTE (CLIENTE_, CODIGO_HEINEKEN, PROVINCIA, PAIS) VALUES (") +
+         c + ", 'Algarve', 'Portugal')");
+  Confirma();
+  CargaClientes(Cliente("HM", "M", "B00000003", "00000000") +
+                Cliente("HB", "B", "B00000004", "00000000"));
+  dialogs_.Expect(ui::ModalResult::OK);
+  ImportaClientes();
+
+  for (const char* cliente : {"3", "4"}) {
+    SCOPED_TRACE(cliente);
+    EXPECT_EQ(
+        Valor("SELECT TRIM(NOMBRE) || '|' || PROVINCIA || '|' || PAIS || '|' || "
+              "COALESCE(PAIS_, 'sin código') FROM CLIENTE WHERE CLIENTE_ = " +
+              std::string(cliente)),
+        std::string("BAR H") + (cliente[0] == '3' ? "M" : "B") + "|Algarve|Portugal|sin código");
+    for (const char* columna :
+         {"FECHAALTA", "FECHA_NAC", "FECHAULTFACTURA", "ULT_FELICITACION", "TIMEUPDATE",
+          "APELLIDO1", "APELLIDO2", "EMAIL", "WWW", "OBSERVACIONES", "CTACONTABLE", "EAN13",
+          "OBS_ESTADO", "ORDENRUTA", "TIPOCLIENTE_ESTRELLAGALICIA", "CODIGO_CLAS", "PROVINCIA_"})
+      EXPECT_EQ(Valor(std::string("SELECT IIF(") + columna +
+                      " IS NULL, 'NULO', 'DATO') FROM CLIENTE WHERE CLIENTE_ = " + cliente),
+                "NULO")
+          << columna;
+  }
+  EXPECT_EQ(Valor("SELECT ACTIVO FROM CLIENTE WHERE CLIENTE_ = 4"), "N");
+}
+
 TEST_F(ImportacionHeinekenTest, AFailedCustomerRowIsReportedAloneAndTheOthersGoOn) {
   Exec("CREATE EXCEPTION E_NIF_RECHAZADO 'NIF rechazado por la prueba'");
   Confirma();

@@ -32,6 +32,13 @@ std::string Articulo(const std::string& codigo, const std::string& precio = "10.
          barras + ",5,20240101,0,,0,\r\n";
 }
 
+// An article line whose name (field 1) and family (field 4) are given.
+std::string ArticuloDe(const std::string& codigo, const std::string& nombre,
+                       const std::string& familia, const std::string& barras = "") {
+  return codigo + "," + nombre + ",MARCA,G1," + familia + ",10.00,3.1,S,A,N,S," + barras +
+         ",5,20240101,0,,0,\r\n";
+}
+
 // A delivery line of 28 fields: note number (3), article (5), text (7),
 // units (11), amount (21) and date (1).
 std::string Linea(const std::string& numero, const std::string& articulo,
@@ -179,6 +186,37 @@ TEST_F(ImportacionTien21Test, NewCodesBecomeArticlesOnceAndASecondRunChangesNoth
   EXPECT_EQ(carga_.Articulos().Caption(0), "El artículo ya existe en la BBDD. No se importará.");
   EXPECT_EQ(Imagenes(carga_.Articulos()), (std::vector<int>{6, 4, 6}));
   EXPECT_EQ(estado_.Contador("ArticulosExistentes"), 2);
+}
+
+TEST_F(ImportacionTien21Test, TheArticleIsStoredWithTheFamilyOfItsLine) {
+  CargaArticulos(ArticuloDe("TV1", "TELEVISOR", "TV", "8410000000100"));
+  dialogs_.ExpectCustom(kSi);
+  ImportaArticulos();
+  EXPECT_EQ(Valor("SELECT FAMILIA_ FROM ARTICULO WHERE ARTICULO_ = 'TV1'"), "TV");
+}
+
+// The database refuses a value wider than its column: the line's incidence
+// says which field and how wide it may be.
+TEST_F(ImportacionTien21Test, AValueTooWideForItsColumnIsRefusedSayingWhichAndWhy) {
+  CargaArticulos(ArticuloDe("L1", std::string(70, 'D'), "TV") +
+                 ArticuloDe("L2", "CORTO", "TV", std::string(31, '8')) +
+                 ArticuloDe("L3", "BIEN", "TV"));
+  dialogs_.ExpectCustom(kSi);
+  ImportaArticulos();
+
+  EXPECT_EQ(Valor("SELECT LIST(TRIM(ARTICULO_)) FROM ARTICULO"), "L3");
+  EXPECT_EQ(Imagenes(carga_.Articulos()), (std::vector<int>{4, 4, 9}));
+  const auto incidencia = [&](const std::string& codigo) {
+    const std::string inicio =
+        "Se ha producido un error guardando el artículo " + codigo + "en la base de datos. ";
+    for (const std::string& l : grabadora_.incidencias)
+      if (l.rfind(inicio, 0) == 0) return l.substr(inicio.size());
+    return std::string("(ninguna)");
+  };
+  EXPECT_EQ(incidencia("L1"),
+            "El campo NOMBRE admite como máximo 60 caracteres: '" + std::string(70, 'D') + "'");
+  EXPECT_EQ(incidencia("L2"),
+            "El campo CODIGO_ admite como máximo 30 caracteres: '" + std::string(31, '8') + "'");
 }
 
 TEST_F(ImportacionTien21Test, TheTariffFollowsTheNetFlagAndWhetherPricesIncludeVat) {

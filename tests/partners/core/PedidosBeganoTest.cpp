@@ -222,6 +222,17 @@ TEST_F(PedidosBeganoTest, OrdersTakeTheFreeNumbersTheirLinesAndWriteTheArticleBa
   EXPECT_EQ(Contador(), "8");
 }
 
+// A line's time is its record's date, not the moment of the import.
+TEST_F(PedidosBeganoTest, EachLineIsStoredWithItsRecordsDate) {
+  Deta({{.serie = "1", .numero = "7"}, {.serie = "1", .numero = "7", .codigo = "BEG02"}});
+  Carga({Cabecera("1", "7")});
+  dialogs_.Expect(ui::ModalResult::OK);
+  Importa();
+  EXPECT_EQ(Valor("SELECT LIST(HORA, ' ') FROM (SELECT HORA FROM LINEASALIDA WHERE TIPO_ = 9 "
+                  "ORDER BY NUM_LIN)"),
+            "2024-03-01 00:00:00.0000 2024-03-01 00:00:00.0000");
+}
+
 TEST_F(PedidosBeganoTest, OrdersOfOneCustomerInOneRunStoreTheSameHeader) {
   // The run reads a customer, the salesperson and the warehouse once: the
   // second order of the same customer must store what a fresh read gives.
