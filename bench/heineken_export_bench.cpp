@@ -55,6 +55,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/ui/DialogService.h"
 #include "ui/ConexionFormularios.h"
+#include "ui/ExListView.h"
 
 namespace fs = std::filesystem;
 
@@ -148,7 +149,7 @@ void SiembraAlbaranes(db::Database& database, int lineas, int serie, int primerC
 }
 
 // The three files from the list and the grouped query with the writers'
-// own record builders and file writer, without the stamps.
+// own record builders, row scrolling and file writer, without the stamps.
 void FicherosSinSellos(TFImpExpHeineken& form, const heineken::TParametrosAlbaranes& p,
                        const std::string& carpeta) {
   using namespace heineken;
@@ -157,6 +158,7 @@ void FicherosSinSellos(TFImpExpHeineken& form, const heineken::TParametrosAlbara
   std::vector<std::string_view> celdas;
   std::string_view ultima;
   for (size_t i = 0; i < filas.Count(); ++i) {
+    form.MuestraFila(form.lvAlbaranesExport, i);
     celdas.clear();
     for (size_t k = 0; k < kCeldasAlbaranExport; ++k) celdas.push_back(filas.SubItem(i, k));
     lineas.push_back(RegistroAlbat02(celdas, p));

@@ -2,6 +2,10 @@
 -- Run on a database created with DEFAULT CHARACTER SET WIN1252. Every issue
 -- appends the tables, generators and triggers its business objects use below
 -- the stored functions.
+--
+-- Every guarded block (EXECUTE BLOCK) comes right after a COMMIT: isql runs
+-- it in its statement transaction, a snapshot that may have started before
+-- the tables created above it were committed, and would not find them.
 
 -- STRLEN and SUBSTR are the string functions the programs call in their SQL
 -- (next free codes among others). Firebird 3 has neither, so they are PSQL
@@ -3300,6 +3304,8 @@ CREATE INDEX IX_FACTURA_FP ON FACTURA_FP (SERIE_, FACTURA_);
 -- their lines: the opening date of a ticket, the opening date and customer
 -- of a POS invoice. The point of sale completes these tables with the same
 -- columns, so each one is added here only where the table still lacks it.
+COMMIT;
+
 SET TERM ^ ;
 
 EXECUTE BLOCK
@@ -3330,6 +3336,8 @@ COMMIT;
 -- Estrella Galicia delivery-note export: what its selection reads of the
 -- invoice that holds a note. The sales invoice brings the same columns, so
 -- each one is added here only where the table still lacks it.
+COMMIT;
+
 SET TERM ^ ;
 
 EXECUTE BLOCK
@@ -3376,6 +3384,8 @@ CREATE TABLE ORDEN_REPARACION (
   NUMERO_ALB_ INTEGER,
   CONSTRAINT PK_ORDEN_REPARACION PRIMARY KEY (ORDEN_REPARACION_)
 );
+
+COMMIT;
 
 SET TERM ^ ;
 
@@ -3438,6 +3448,8 @@ COMMIT;
 -- VENDEDOR.NOMBRE; the withholding percentage; the advance's portfolio
 -- account). A column is added only where the table lacks it, so the other
 -- purchase documents may bring the same ones.
+COMMIT;
+
 SET TERM ^ ;
 
 EXECUTE BLOCK
@@ -3596,6 +3608,8 @@ CREATE INDEX IX_COMANDA_APARCADO ON COMANDA (TICKET_APARCADO, SERIE_APARCADO);
 
 -- The kitchen-order lines carry the parked ticket's key and the line's
 -- preparation state; each is added only where the table still lacks it.
+COMMIT;
+
 SET TERM ^ ;
 
 EXECUTE BLOCK
@@ -3634,6 +3648,8 @@ CREATE INDEX IX_CODIGOBARRAS_ARTICULO ON CODIGOBARRAS (ARTICULO_);
 -- an order; validity and delivery date, state and prospect of a quote). A
 -- column is added only where the table lacks it, so other documents may bring
 -- the same ones.
+COMMIT;
+
 SET TERM ^ ;
 
 EXECUTE BLOCK
@@ -3674,6 +3690,8 @@ CREATE INDEX IX_SALIDAALMACEN_FACTURA ON SALIDAALMACEN (SERIEFAC_, NUMEROFAC_);
 -- reception date of an order). The prospect's code is as wide as
 -- POSIBLEPROVEEDOR.POSIBLEPROVEEDOR_. A column is added only where the table
 -- lacks it, so other documents may bring the same ones.
+COMMIT;
+
 SET TERM ^ ;
 
 EXECUTE BLOCK

@@ -1,6 +1,5 @@
 #include "ui/FBuscarIva.h"
 
-#include <exception>
 #include <string>
 
 #include <QAction>
@@ -9,6 +8,7 @@
 #include <QMenu>
 
 #include "ui/DBGrid.h"
+#include "ui/FBaseForm.h"
 #include "ui/GridExporter.h"
 #include "ui/QueryModel.h"
 
@@ -63,24 +63,15 @@ void TFBuscarIva::DBGrid1TitleBtnClick(int column) {
 }
 
 void TFBuscarIva::acExportExecute() {
-  ui::FileRequest request;
-  request.caption = "Exportar";
-  request.filter = kFiltroExportacion;
-  request.save = true;
-  std::string path;
-  if (!ui::Dialogs().PickFile(request, path)) return;
-  // A word-processor document is written as an HTML table, which the word
-  // processor opens as a document.
-  TExportFormat format = ExportFormatFromPath(path);
-  if (format == TExportFormat::Word) format = TExportFormat::Html;
+  // The base form's exporter, with this list's own file types: a ".doc" is
+  // a word-processor document there as everywhere. The grid's name gives no
+  // title, as for any grid the base form exports.
   while (dsQueryLista->canFetchMore(QModelIndex())) dsQueryLista->fetchMore(QModelIndex());
-  try {
-    ExportModel(*dsQueryLista, path, format, "Tipos de Iva");
-  } catch (const std::exception&) {
-    ui::ShowMessage("Exportación", "Ha ocurrido un error al exportar la tabla", ui::MsgIcon::None);
-    return;
-  }
-  ui::ShowMessage("Exportación", "La tabla se ha exportado correctamente", ui::MsgIcon::None);
+  ExportGridWithDialog(
+      *dsQueryLista,
+      TFBaseForm::ExportTitle(TFBaseForm::ExportKind::DataGrid, DBGrid1->objectName())
+          .toStdString(),
+      kFiltroExportacion);
 }
 
 void TFBuscarIva::FormShow() {

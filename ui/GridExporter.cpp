@@ -2,6 +2,8 @@
 
 #include <xlsxwriter.h>
 
+#include <functional>
+
 #include <QAbstractItemModel>
 #include <QFile>
 #include <QFileInfo>
@@ -17,7 +19,22 @@ const char* const kExportFilter =
     "MS Excel (*.xlsx *.xls);;MS Word (*.doc *.rtf);;HTML (*.htm *.html);;"
     "CSV (*.csv *.txt);;XML files (*.xml)";
 
+const char* const kHtmlDocTitle = "Grid to HTML Export";
+
 namespace {
+
+struct Exporter {
+  TExportFormat format;
+  const char* caption;
+};
+
+constexpr Exporter kExporters[] = {
+    {TExportFormat::Excel, "Exportación a MS Excel"},
+    {TExportFormat::Word, "Exportación a MS Word"},
+    {TExportFormat::Html, "Exportación a HTML"},
+    {TExportFormat::Csv, "Exportación a CSV/Text"},
+    {TExportFormat::Xml, "Exportación a XML"},
+};
 
 struct Cell {
   bool isNumber = false;
@@ -39,7 +56,7 @@ bool IsNumericKind(const QVariant& kind) {
          value == TFieldKind::Integer;
 }
 
-Grid ReadGrid(const QAbstractItemModel& model) {
+Grid ReadGrid(const QAbstractItemModel& model, const std::function<void(unsigned)>& rowRead) {
   Grid grid;
   const int columns = model.columnCount();
   for (int c = 0; c < columns; ++c) {
@@ -70,6 +87,7 @@ Grid ReadGrid(const QAbstractItemModel& model) {
       row.push_back(cell);
     }
     grid.rows.push_back(std::move(row));
+    if (rowRead) rowRead(static_cast<unsigned>(r + 1));
   }
   return grid;
 }
@@ -121,7 +139,7 @@ void WriteHtml(const Grid& grid, const QString& path) {
   QTextStream out(&file);
   out.setEncoding(QStringConverter::Utf8);
   out << "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n"
-      << "<title>Grid to HTML Export</title>\n</head>\n<body>\n<table border=\"1\">\n<tr>";
+      << "<title>" << kHtmlDocTitle << "</title>\n</head>\n<body>\n<table border=\"1\">\n<tr>";
   for (const QString& title : grid.titles) out << "<th>" << title.toHtmlEscaped() << "</th>";
   out << "</tr>\n";
   for (const auto& row : grid.rows) {
@@ -265,9 +283,19 @@ TExportFormat ExportFormatFromPath(const std::string& path) {
   return TExportFormat::Csv;
 }
 
+const char* ExportCaption(TExportFormat format) {
+  for (const Exporter& e : kExporters)
+    if (e.format == format) return e.caption;
+  return "";
+}
+
 void ExportModel(const QAbstractItemModel& model, const std::string& path, TExportFormat format,
-                 const std::string& title) {
-  Grid grid = ReadGrid(model);
+                 const std::string& title, const TExportProgress& progress) {
+  const auto rows = static_cast<unsigned>(model.rowCount());
+  const std::string caption = ExportCaption(format);
+  Grid grid = ReadGrid(model, [&](unsigned row) {
+    if (progress) progress(row, rows, caption);
+  });
   QString file = QString::fromStdString(path);
   switch (format) {
     case TExportFormat::Excel:
@@ -288,11 +316,12 @@ void ExportModel(const QAbstractItemModel& model, const std::string& path, TExpo
   }
 }
 
-bool ExportGridWithDialog(const QAbstractItemModel& model, const std::string& title) {
+bool ExportGridWithDialog(const QAbstractItemModel& model, const std::string& title,
+                          const char* filter) {
   ui::FileRequest request;
   request.caption = "Exportar";
   request.file = title;
-  request.filter = kExportFilter;
+  request.filter = filter;
   request.save = true;
   std::string path;
   if (!ui::Dialogs().PickFile(request, path)) return false;

@@ -137,3 +137,28 @@ pugi::xml_node TXMLDocument::RootElement(const char* rootName) {
   if (!root) return document_.append_child(rootName);
   return XMLNameMatches(root, rootName) ? root : pugi::xml_node();
 }
+
+void TXMLDocument::RemoveNode(pugi::xml_node node) {
+  // Every node below `node`, parents before children, without recursion: a
+  // partner file may nest deeper than the stack would like.
+  Retire(node);
+  for (pugi::xml_node n = node.first_child(); n;) {
+    Retire(n);
+    if (n.first_child()) {
+      n = n.first_child();
+      continue;
+    }
+    while (n != node && !n.next_sibling()) n = n.parent();
+    n = n == node ? pugi::xml_node() : n.next_sibling();
+  }
+  if (node.type() == pugi::node_element) ++elementsRemoved_;
+  node.parent().remove_child(node);
+}
+
+void TXMLDocument::Retire(pugi::xml_node node) {
+  const auto it = nodes_.find(node.internal_object());
+  if (it == nodes_.end()) return;
+  it->second->MarkRemoved();
+  removed_.push_back(std::move(it->second));
+  nodes_.erase(it);
+}

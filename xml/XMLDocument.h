@@ -4,14 +4,41 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/core/Exception.h"
+#include "xml/XMLErrors.h"
 
-// Base of the objects that the document makes for its elements (records,
-// lists); the document owns them, so they live exactly as long as it does.
+class IXMLNode;
+class TXMLDocument;
+
+// Base of the objects that the document makes for its nodes (lists, records,
+// plain nodes); the document owns them, so they live exactly as long as it
+// does, also after their node left it.
 class TXMLNodeObject {
 public:
+  TXMLNodeObject(TXMLDocument& document, pugi::xml_node node) : document_(document), node_(node) {}
   virtual ~TXMLNodeObject() = default;
+  TXMLNodeObject(const TXMLNodeObject&) = delete;
+  TXMLNodeObject& operator=(const TXMLNodeObject&) = delete;
+
+  TXMLDocument& Document() const { return document_; }
+  // The node this object stands for; EXMLNodeRemoved once a list removed it.
+  pugi::xml_node Node() const;
+  // A child node of this one as the class this one makes for the child's
+  // name (a list's records, a record's child lists' records), or as a plain
+  // node.
+  virtual std::shared_ptr<IXMLNode> ChildHandle(pugi::xml_node child);
+  // The node left the document and pugixml freed it: from now on every use
+  // raises. A record hands this on to the child lists it holds.
+  virtual void MarkRemoved();
+
+protected:
+  TXMLDocument& document_;
+
+private:
+  pugi::xml_node node_;
+  std::string removedName_;  // what the error names once node_ is gone
 };
 
 // One parsed partner XML document. Callers never hold it directly: every
@@ -63,10 +90,22 @@ public:
     return std::shared_ptr<I>(shared_from_this(), object);
   }
 
+  // Takes `node` and everything below it out of the document. pugixml frees
+  // the nodes and may hand their memory to the next node it makes, so their
+  // objects leave the lookup at once; they are kept, marked removed, until
+  // the document goes, because a caller may still hold handles to them.
+  void RemoveNode(pugi::xml_node node);
+  // How many elements were removed so far: a list's remembered position is
+  // good only while this stays the same.
+  unsigned long ElementsRemoved() const { return elementsRemoved_; }
+
 private:
   TXMLDocument() = default;
   pugi::xml_node RootElement(const char* rootName);
+  void Retire(pugi::xml_node node);
 
   pugi::xml_document document_;
   std::unordered_map<pugi::xml_node_struct*, std::unique_ptr<TXMLNodeObject>> nodes_;
+  std::vector<std::unique_ptr<TXMLNodeObject>> removed_;
+  unsigned long elementsRemoved_ = 0;
 };

@@ -20,6 +20,14 @@ public:
       : Exception("El elemento \"" + element + "\" no contiene un único nodo de texto") {}
 };
 
+// A handle to a node that a list's Clear, Delete or Remove took out of the
+// document: the node is gone, and reading it would read freed memory.
+class EXMLNodeRemoved : public Exception {
+public:
+  explicit EXMLNodeRemoved(const std::string& node)
+      : Exception("El nodo \"" + node + "\" ya no forma parte del documento") {}
+};
+
 // A position outside a list: the same text as every other list of the
 // program raises (the business objects' owning lists included).
 class EListError : public Exception {

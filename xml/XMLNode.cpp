@@ -25,6 +25,20 @@ std::string FieldText(pugi::xml_node record, const char* name) {
 
 }  // namespace
 
+pugi::xml_node TXMLNodeObject::Node() const {
+  if (!node_) throw EXMLNodeRemoved(removedName_);
+  return node_;
+}
+
+std::shared_ptr<IXMLNode> TXMLNodeObject::ChildHandle(pugi::xml_node child) {
+  return document_.Handle<IXMLNode>(&document_.NodeObject<TXMLPlainNode>(child));
+}
+
+void TXMLNodeObject::MarkRemoved() {
+  removedName_ = XMLNodeName(node_);
+  node_ = {};
+}
+
 bool XMLNameMatches(pugi::xml_node node, std::string_view name) {
   if (node.type() != pugi::node_element) return false;
   const std::string_view qualified = node.name();
@@ -37,6 +51,19 @@ std::string XMLElementText(pugi::xml_node element) {
   XMLStringWriter writer;
   element.print(writer, "", pugi::format_raw, pugi::encoding_utf8);
   return writer.text;
+}
+
+std::string XMLNodeName(pugi::xml_node node) {
+  switch (node.type()) {
+    case pugi::node_pcdata:
+      return "#text";
+    case pugi::node_cdata:
+      return "#cdata-section";
+    case pugi::node_comment:
+      return "#comment";
+    default:
+      return node.name();
+  }
 }
 
 pugi::xml_node XMLFieldElement(pugi::xml_node record, const char* name) {
@@ -62,23 +89,26 @@ xmlcampo::Real XMLReadField<xmlcampo::Real>(pugi::xml_node record, const char* n
   return text.empty() ? 0 : XMLTextToFloat(text);
 }
 
-void XMLWriteField(pugi::xml_node record, const char* name, const xmlcampo::Texto& value) {
+void XMLWriteField(TXMLDocument& document, pugi::xml_node record, const char* name,
+                   const xmlcampo::Texto& value) {
   pugi::xml_node field = XMLFieldElement(record, name);
   pugi::xml_node text = SingleTextNode(field);
   if (value.empty()) {
-    if (text) field.remove_child(text);
+    if (text) document.RemoveNode(text);
     return;
   }
   if (!text) text = field.append_child(pugi::node_pcdata);
   text.set_value(value.c_str());
 }
 
-void XMLWriteField(pugi::xml_node record, const char* name, xmlcampo::Entero value) {
-  XMLWriteField(record, name, XMLIntegerText(value));
+void XMLWriteField(TXMLDocument& document, pugi::xml_node record, const char* name,
+                   xmlcampo::Entero value) {
+  XMLWriteField(document, record, name, XMLIntegerText(value));
 }
 
-void XMLWriteField(pugi::xml_node record, const char* name, xmlcampo::Real value) {
-  XMLWriteField(record, name, XMLFloatText(value));
+void XMLWriteField(TXMLDocument& document, pugi::xml_node record, const char* name,
+                   xmlcampo::Real value) {
+  XMLWriteField(document, record, name, XMLFloatText(value));
 }
 
 int XMLCountItems(pugi::xml_node host, const char* tag) {

@@ -10,11 +10,25 @@
 #undef XML_CAMPO
 
 _di_IXMLcabeceraAlbaranList ALBXMLalbaran::GetCabecera() {
+  (void)Node();  // a removed record's lists are gone with it
   return document_.Handle<IXMLcabeceraAlbaranList>(cabecera_.get());
 }
 
 _di_IXMLdetalleAlbaranList ALBXMLalbaran::GetDetalle() {
+  (void)Node();
   return document_.Handle<IXMLdetalleAlbaranList>(detalle_.get());
+}
+
+std::shared_ptr<IXMLNode> ALBXMLalbaran::ChildHandle(pugi::xml_node child) {
+  if (std::shared_ptr<IXMLNode> item = cabecera_->ItemHandleOf(child)) return item;
+  if (std::shared_ptr<IXMLNode> item = detalle_->ItemHandleOf(child)) return item;
+  return TXMLNode::ChildHandle(child);
+}
+
+void ALBXMLalbaran::MarkRemoved() {
+  detalle_->MarkRemoved();
+  cabecera_->MarkRemoved();
+  TXMLNode::MarkRemoved();
 }
 
 _di_IXMLlistaAlbaranes GetListaAlbaranes(const std::shared_ptr<TXMLDocument>& document) {

@@ -87,8 +87,8 @@ public:
 class ALBXMLcabeceraList final
     : public TXMLNodeCollection<IXMLcabeceraAlbaranList, ALBXMLcabecera, IXMLcabeceraAlbaran> {
 public:
-  ALBXMLcabeceraList(TXMLDocument& document, pugi::xml_node albaran)
-      : TXMLNodeCollection(document, albaran, "cabecera") {}
+  // On the element of `albaran`, which owns it.
+  explicit ALBXMLcabeceraList(TXMLNodeObject& albaran) : TXMLNodeCollection(albaran, "cabecera") {}
   _di_IXMLcabeceraAlbaran Add() override { return AddItem(-1); }
   _di_IXMLcabeceraAlbaran Insert(int index) override { return AddItem(index); }
   _di_IXMLcabeceraAlbaran GetItem(int index) override { return Item(index); }
@@ -97,8 +97,8 @@ public:
 class ALBXMLdetalleList final
     : public TXMLNodeCollection<IXMLdetalleAlbaranList, ALBXMLdetalle, IXMLdetalleAlbaran> {
 public:
-  ALBXMLdetalleList(TXMLDocument& document, pugi::xml_node albaran)
-      : TXMLNodeCollection(document, albaran, "detalle") {}
+  // On the element of `albaran`, which owns it.
+  explicit ALBXMLdetalleList(TXMLNodeObject& albaran) : TXMLNodeCollection(albaran, "detalle") {}
   _di_IXMLdetalleAlbaran Add() override { return AddItem(-1); }
   _di_IXMLdetalleAlbaran Insert(int index) override { return AddItem(index); }
   _di_IXMLdetalleAlbaran GetItem(int index) override { return Item(index); }
@@ -108,10 +108,12 @@ class ALBXMLalbaran final : public TXMLNode<IXMLalbaran> {
 public:
   ALBXMLalbaran(TXMLDocument& document, pugi::xml_node element)
       : TXMLNode(document, element),
-        cabecera_(std::make_unique<ALBXMLcabeceraList>(document, element)),
-        detalle_(std::make_unique<ALBXMLdetalleList>(document, element)) {}
+        cabecera_(std::make_unique<ALBXMLcabeceraList>(*this)),
+        detalle_(std::make_unique<ALBXMLdetalleList>(*this)) {}
   _di_IXMLcabeceraAlbaranList GetCabecera() override;
   _di_IXMLdetalleAlbaranList GetDetalle() override;
+  std::shared_ptr<IXMLNode> ChildHandle(pugi::xml_node child) override;
+  void MarkRemoved() override;
 
 private:
   // Declared in this order so that the lines' list goes first, as it always did.

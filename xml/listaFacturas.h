@@ -87,8 +87,8 @@ public:
 class FACXMLcabeceraList final
     : public TXMLNodeCollection<IXMLcabeceraFacturaList, FACXMLcabecera, IXMLcabeceraFactura> {
 public:
-  FACXMLcabeceraList(TXMLDocument& document, pugi::xml_node factura)
-      : TXMLNodeCollection(document, factura, "cabecera") {}
+  // On the element of `factura`, which owns it.
+  explicit FACXMLcabeceraList(TXMLNodeObject& factura) : TXMLNodeCollection(factura, "cabecera") {}
   _di_IXMLcabeceraFactura Add() override { return AddItem(-1); }
   _di_IXMLcabeceraFactura Insert(int index) override { return AddItem(index); }
   _di_IXMLcabeceraFactura GetItem(int index) override { return Item(index); }
@@ -97,8 +97,8 @@ public:
 class FACXMLdetalleList final
     : public TXMLNodeCollection<IXMLdetalleFacturaList, FACXMLdetalle, IXMLdetalleFactura> {
 public:
-  FACXMLdetalleList(TXMLDocument& document, pugi::xml_node factura)
-      : TXMLNodeCollection(document, factura, "detalle") {}
+  // On the element of `factura`, which owns it.
+  explicit FACXMLdetalleList(TXMLNodeObject& factura) : TXMLNodeCollection(factura, "detalle") {}
   _di_IXMLdetalleFactura Add() override { return AddItem(-1); }
   _di_IXMLdetalleFactura Insert(int index) override { return AddItem(index); }
   _di_IXMLdetalleFactura GetItem(int index) override { return Item(index); }
@@ -108,10 +108,12 @@ class FACXMLfactura final : public TXMLNode<IXMLfactura> {
 public:
   FACXMLfactura(TXMLDocument& document, pugi::xml_node element)
       : TXMLNode(document, element),
-        cabecera_(std::make_unique<FACXMLcabeceraList>(document, element)),
-        detalle_(std::make_unique<FACXMLdetalleList>(document, element)) {}
+        cabecera_(std::make_unique<FACXMLcabeceraList>(*this)),
+        detalle_(std::make_unique<FACXMLdetalleList>(*this)) {}
   _di_IXMLcabeceraFacturaList GetCabecera() override;
   _di_IXMLdetalleFacturaList GetDetalle() override;
+  std::shared_ptr<IXMLNode> ChildHandle(pugi::xml_node child) override;
+  void MarkRemoved() override;
 
 private:
   // Declared in this order so that the lines' list goes first, as it always did.

@@ -43,6 +43,15 @@ void TModeloRegistros::EndUpdate() {
   endResetModel();
 }
 
+void TModeloRegistros::MuestraCargadas() {
+  const int filas = static_cast<int>(registros_.Count());
+  // Rows replaced or removed meanwhile reach the view with EndUpdate's reset.
+  if (actualizando_ == 0 || filas <= filas_) return;
+  beginInsertRows({}, filas_, filas - 1);
+  filas_ = filas;
+  endInsertRows();
+}
+
 void TModeloRegistros::AlCambiar(TRegistrosCargados::Cambio cambio, size_t indice) {
   if (actualizando_ > 0) return;
   const int fila = static_cast<int>(indice);

@@ -61,6 +61,9 @@ public:
   // a whole file is one change, not one per record.
   void BeginUpdate();
   void EndUpdate();
+  // Between the two, tells the view of the rows added so far (one change),
+  // so that a long load can show where it is.
+  void MuestraCargadas();
 
   // Shows the model in a view: widths, zero-width columns hidden, and a
   // click on a header sorts when the list is sortable.

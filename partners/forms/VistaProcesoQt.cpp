@@ -1,8 +1,10 @@
 #include "partners/forms/VistaProcesoQt.h"
 
+#include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QProgressBar>
 
+#include "partners/forms/ModeloRegistros.h"
 #include "ui/ListView.h"
 
 TVistaProcesoQt::TVistaProcesoQt(QProgressBar* barra, TListView* incidencias,
@@ -10,6 +12,7 @@ TVistaProcesoQt::TVistaProcesoQt(QProgressBar* barra, TListView* incidencias,
     : barra_(barra), incidencias_(incidencias), estado_(std::move(estado)) {}
 
 void TVistaProcesoQt::ProgresoCambiado(const TProgreso& progreso) {
+  if (!progreso.visible) AplicaFila();
   if (barra_ != nullptr) {
     barra_->setVisible(progreso.visible);
     barra_->setMaximum(progreso.total);
@@ -36,4 +39,22 @@ void TVistaProcesoQt::IncidenciaAnadida(const TIncidencia& linea) {
   modelo->Reset();
 }
 
-void TVistaProcesoQt::ProcesaEventos() { QCoreApplication::processEvents(); }
+void TVistaProcesoQt::ProcesaEventos() {
+  AplicaFila();
+  QCoreApplication::processEvents();
+}
+
+void TVistaProcesoQt::MuestraFila(QAbstractItemView* vista, size_t fila) {
+  vistaFila_ = vista;
+  fila_ = fila;
+}
+
+void TVistaProcesoQt::AplicaFila() {
+  QAbstractItemView* vista = vistaFila_;
+  if (vista == nullptr) return;
+  vistaFila_ = nullptr;
+  QAbstractItemModel* modelo = vista->model();
+  if (modelo == nullptr) return;
+  if (auto* registros = dynamic_cast<TModeloRegistros*>(modelo)) registros->MuestraCargadas();
+  vista->scrollTo(modelo->index(static_cast<int>(fila_), 0));
+}

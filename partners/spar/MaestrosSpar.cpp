@@ -255,6 +255,7 @@ void CargaLineas(std::string_view bytes, std::string_view almacen, TEstadoProces
       const TDiseno* diseno = DisenoDe(campos[0]);
       if (diseno != nullptr && campos.size() == diseno->campos.size()) {
         const std::string_view tipo = campos[0];
+        TListaSpar cual = TListaSpar::Familias;
         if (tipo == "01") {
           destino.ListaActiva(TListaSpar::Familias);
           TRegistrosCargados& lista = destino.Lista(TListaSpar::Familias);
@@ -271,19 +272,24 @@ void CargaLineas(std::string_view bytes, std::string_view almacen, TEstadoProces
             resultado.codigosLargos = true;
           }
         } else if (tipo == "02") {
-          destino.ListaActiva(TListaSpar::CodigosBarras);
-          AddCodigoBarras(destino.Lista(TListaSpar::CodigosBarras), campos);
+          cual = TListaSpar::CodigosBarras;
+          destino.ListaActiva(cual);
+          AddCodigoBarras(destino.Lista(cual), campos);
         } else if (tipo == "03") {
-          destino.ListaActiva(TListaSpar::Articulos);
-          AddArticulo(destino.Lista(TListaSpar::Articulos), campos, almacen);
+          cual = TListaSpar::Articulos;
+          destino.ListaActiva(cual);
+          AddArticulo(destino.Lista(cual), campos, almacen);
           if (Trim(campos[7]).size() > 4) resultado.articulosSinFamilia = true;
         } else if (tipo == "04") {
-          destino.ListaActiva(TListaSpar::Precios);
-          AddPrecio(destino.Lista(TListaSpar::Precios), campos);
-        } else if (tipo == "06") {
-          destino.ListaActiva(TListaSpar::Ofertas);
-          AddOferta(destino.Lista(TListaSpar::Ofertas), campos);
+          cual = TListaSpar::Precios;
+          destino.ListaActiva(cual);
+          AddPrecio(destino.Lista(cual), campos);
+        } else {  // "06", the one type of the layouts left
+          cual = TListaSpar::Ofertas;
+          destino.ListaActiva(cual);
+          AddOferta(destino.Lista(cual), campos);
         }
+        destino.FilaAnadida(cual, destino.Lista(cual).Count() - 1);
       }
     }
     // The count moves faster than anyone reads it and the window repaints

@@ -92,6 +92,11 @@ public:
   // The row builders select their list's tab, so the tab shown follows the
   // record being loaded.
   virtual void ListaActiva(TListaSpar lista) { (void)lista; }
+  // A row builder added row `fila` of `lista`: the form scrolls it into view.
+  virtual void FilaAnadida(TListaSpar lista, size_t fila) {
+    (void)lista;
+    (void)fila;
+  }
   // Status panels 1 and 2.
   virtual void Estado(int panel, const std::string& texto) {
     (void)panel;

@@ -14,7 +14,6 @@
 #include "partners/cacaolat/forms/uExpCacaolat.h"
 #include "partners/estrellagalicia/forms/FormulariosEstrellaGalicia.h"
 #include "partners/estrellagalicia/forms/uImpExpEstrellaGalicia.h"
-#include "partners/forms/FSocioPendiente.h"
 #include "partners/heineken/forms/FormulariosHeineken.h"
 #include "partners/heineken/forms/uImpExpHeineken.h"
 #include "partners/spar/forms/FormulariosSpar.h"
@@ -147,10 +146,10 @@ TEST_F(PrincipalTest, EachButtonBuildsItsFormForOneRunAndFreesIt) {
       {&TFPrincipal::acCacaolatExecute, "FExpCacaolat", &FExpCacaolat, nullptr},
       {&TFPrincipal::acSparExecute, "FImportacionSpar", &FImportacionSpar, nullptr},
   };
-  // The placeholders and Estrella Galicia's form count their live instances.
+  // These forms count their live instances; Spar's and Begano's do not.
   auto vivosSocios = [] {
-    return TFSocioPendiente::Vivos() + TFImpExpEstrellaGalicia::Vivos() +
-           TFImpExpHeineken::Vivos() + TFImportacionTien21::Vivos() + TFExpCacaolat::Vivos();
+    return TFImpExpEstrellaGalicia::Vivos() + TFImpExpHeineken::Vivos() +
+           TFImportacionTien21::Vivos() + TFExpCacaolat::Vivos();
   };
   const int vivos = vivosSocios();
   std::vector<QObject*> instancias;
@@ -159,8 +158,6 @@ TEST_F(PrincipalTest, EachButtonBuildsItsFormForOneRunAndFreesIt) {
     dialogs_.ExpectForm([&](ui::ModalForm& modal) {
       auto* form = dynamic_cast<QWidget*>(&modal);
       EXPECT_NE(form, nullptr);
-      // Spar and Estrella Galicia have their own forms; the others still open
-      // the placeholder. Spar's form keeps no count of its instances.
       const bool spar = c.global == &FImportacionSpar;
       const bool begano = c.global == &FImportarBegano;
       if (spar)
@@ -173,10 +170,8 @@ TEST_F(PrincipalTest, EachButtonBuildsItsFormForOneRunAndFreesIt) {
         EXPECT_NE(dynamic_cast<TFImpExpHeineken*>(&modal), nullptr);
       else if (c.global == &FImportacionTien21)
         EXPECT_NE(dynamic_cast<TFImportacionTien21*>(&modal), nullptr);
-      else if (c.global == &FExpCacaolat)
-        EXPECT_NE(dynamic_cast<TFExpCacaolat*>(&modal), nullptr);
       else
-        EXPECT_NE(dynamic_cast<TFSocioPendiente*>(&modal), nullptr);
+        EXPECT_NE(dynamic_cast<TFExpCacaolat*>(&modal), nullptr);
       EXPECT_EQ(*c.global, dynamic_cast<TFormularioSocio*>(&modal));
       EXPECT_EQ(form ? form->parentWidget() : nullptr, principal_.get());
       EXPECT_EQ(vivosSocios(), vivos + (spar || begano ? 0 : 1));  // only the one running

@@ -211,28 +211,37 @@ TEST_F(SencillasTest, VatListExportsToEachFileType) {
   EXPECT_EQ(form.QueryLista.SQL(), "SELECT * FROM IVA\nORDER BY IVA ASC;");
   EXPECT_EQ(form.CurrentValue("IVA_"), "3");
 
+  // The base form's exporter: a ".doc" is a word-processor (RTF) document,
+  // and the grid's name gives no title, so only the HTML file has one.
+  struct Caso {
+    const char* name;
+    const char* start;
+  };
   QTemporaryDir out;
-  for (const char* name : {"iva.xls", "iva.doc", "iva.html", "iva.csv", "iva.xml"}) {
-    SCOPED_TRACE(name);
+  for (const Caso& c :
+       {Caso{"iva.xls", "PK"}, Caso{"iva.doc", "{\\rtf1"}, Caso{"iva.html", "<!DOCTYPE html>"},
+        Caso{"iva.csv", "\xEF\xBB\xBF"}, Caso{"iva.xml", "<?xml"}}) {
+    SCOPED_TRACE(c.name);
     dialogs_.Clear();
-    const QString path = out.filePath(name);
+    const QString path = out.filePath(c.name);
     dialogs_.ExpectPath(path.toStdString()).Expect(ui::ModalResult::OK);
     form.acExport->trigger();
     ASSERT_EQ(dialogs_.Calls().size(), 2u);
     EXPECT_EQ(dialogs_.Calls()[0].filter,
               "MS Excel (*.xls);;MS Word (*.doc);;HTML (*.htm *.html);;CSV (*.csv *.txt);;XML "
               "files (*.xml)");
+    EXPECT_EQ(dialogs_.Calls()[0].text, "");  // no name proposed
     EXPECT_EQ(dialogs_.Calls()[1].caption, "Exportación");
     EXPECT_EQ(dialogs_.Calls()[1].text, "La tabla se ha exportado correctamente");
     EXPECT_EQ(dialogs_.Calls()[1].icon, ui::MsgIcon::None);
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray content = file.readAll();
-    const QString nombre(name);
-    EXPECT_FALSE(content.isEmpty());
+    const QString nombre(c.name);
+    EXPECT_TRUE(content.startsWith(c.start));
     EXPECT_EQ(content.contains("% Recargo"), !nombre.endsWith(".xls"));  // a zip holds the sheet
-    EXPECT_EQ(content.contains("<table"), nombre.endsWith(".doc") || nombre.endsWith(".html"));
-    EXPECT_EQ(content.startsWith("PK"), nombre.endsWith(".xls"));
+    EXPECT_FALSE(content.contains("Tipos de Iva"));
+    EXPECT_EQ(content.contains("<title>Grid to HTML Export</title>"), nombre.endsWith(".html"));
   }
   dialogs_.Clear();
   dialogs_.ExpectPath(out.filePath("no/existe/iva.csv").toStdString()).Expect(ui::ModalResult::OK);

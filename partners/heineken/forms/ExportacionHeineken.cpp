@@ -35,6 +35,7 @@
 #include "platform/ui/TituloAplicacion.h"
 #include "ui/ConexionFormularios.h"
 #include "ui/CursorEspera.h"
+#include "ui/ExListView.h"
 #include "util/uStringsUtils.h"
 
 namespace {
@@ -217,6 +218,7 @@ void TFImpExpHeineken::ExportClientes() {
   try {
     std::vector<std::string_view> celdas;
     for (size_t i = 0; i < filas && Procesando(); ++i) {
+      MuestraFila(lvClientesExport, i);
       celdas.clear();
       for (size_t k = 0; k < kCeldasClienteExport; ++k)
         celdas.push_back(clientesExport_.SubItem(i, k));
@@ -508,6 +510,7 @@ void TFImpExpHeineken::WriteAlbat02() {
     std::string_view anterior;
     try {
       for (size_t i = 0; i < filas && Procesando(); ++i) {
+        MuestraFila(lvAlbaranesExport, i);
         celdas.clear();
         for (size_t k = 0; k < kCeldasAlbaranExport; ++k)
           celdas.push_back(albaranesExport_.SubItem(i, k));
@@ -812,6 +815,7 @@ void TFImpExpHeineken::ExportVentas() {
     std::vector<std::string> primeraTexto;
     std::vector<std::string_view> primera;
     for (size_t i = 0; i < filas && Procesando(); ++i) {
+      MuestraFila(lvVentasExport, i);
       celdasFila(i, celdas);
       primeraTexto.assign(celdas.begin(), celdas.end());
       primera.assign(primeraTexto.begin(), primeraTexto.end());

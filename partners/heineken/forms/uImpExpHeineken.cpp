@@ -215,6 +215,10 @@ int TFImpExpHeineken::Vivos() { return vivos; }
 
 void TFImpExpHeineken::SetIntervaloEventos(int ms) { vista_->intervalo = ms; }
 
+void TFImpExpHeineken::MuestraFila(QAbstractItemView* lista, size_t fila) {
+  vista_->MuestraFila(lista, fila);
+}
+
 int TFImpExpHeineken::ShowModal() { return ui::ModalResultCode(ui::Dialogs().RunModal(*this)); }
 
 ui::ModalResult TFImpExpHeineken::ExecModal() {

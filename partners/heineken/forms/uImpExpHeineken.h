@@ -15,6 +15,7 @@
 #include "platform/report/qt/InformeQt.h"
 #include "platform/ui/DialogService.h"
 
+class QAbstractItemView;
 class QCheckBox;
 class QFrame;
 class QLabel;
@@ -222,6 +223,9 @@ public:
   // Marks one line as sent under `resumen`; false when no row changed (the
   // line is gone since the filter).
   bool StampAlbaranResumen(int serie, int numero, int resumen, int linea);
+  // The writers' first step for each row they handle: the row into view,
+  // as often as the window processes its events.
+  void MuestraFila(QAbstractItemView* lista, size_t fila);
   // Writes lvVentasExport to <code>VENTAS.DAT, one record per run of rows
   // of one customer and article, asking for the rebate each group paid;
   // on whole-month exports it records the payments and offers to close the

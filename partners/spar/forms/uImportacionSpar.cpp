@@ -809,6 +809,13 @@ void TFImportacionSpar::LoadFicheros() {
   ficherosCargados_ = std::move(resultado.leidos);
   // Whatever happened, the form is given back to the user.
   for (TModeloRegistros* m : modelos_) m->EndUpdate();
+  // The reset took the lists back to their top; the tab shown is the last
+  // record's, whose row goes back into view.
+  if (const int i = pcImport->currentIndex(); i >= 0 && i < kListasSpar) {
+    const auto lista = static_cast<size_t>(i);
+    if (const int filas = modelos_[lista]->rowCount(); filas > 0)
+      listas_[lista]->scrollTo(modelos_[lista]->index(filas - 1, 0));
+  }
   const std::string aviso = resultado.Aviso();
   if (!aviso.empty()) Mensaje(aviso, ui::MsgIcon::Warning, ui::mbOK);
   pcSpar->setEnabled(true);
@@ -821,6 +828,10 @@ void TFImportacionSpar::ListaActiva(TListaSpar lista) {
   if (pcImport->currentIndex() == i) return;
   const QSignalBlocker bloqueo(pcImport);
   pcImport->setCurrentIndex(i);
+}
+
+void TFImportacionSpar::FilaAnadida(TListaSpar lista, size_t fila) {
+  vista_->MuestraFila(listas_[static_cast<size_t>(lista)], fila);
 }
 
 void TFImportacionSpar::Estado(int panel, const std::string& texto) {

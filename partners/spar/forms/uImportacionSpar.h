@@ -171,6 +171,7 @@ private:
   // TDestinoMaestros
   TRegistrosCargados& Lista(TListaSpar lista) override { return Registros(lista); }
   void ListaActiva(TListaSpar lista) override;
+  void FilaAnadida(TListaSpar lista, size_t fila) override;
   void Estado(int panel, const std::string& texto) override;
 
   void Construye();

@@ -4,8 +4,10 @@
 
 #include <QMetaObject>
 #include <QProgressBar>
+#include <QTreeView>
 
 #include "partners/core/EstadoProceso.h"
+#include "partners/forms/ModeloRegistros.h"
 #include "tests/support/FixedClock.h"
 #include "tests/support/QtApp.h"
 #include "ui/ListView.h"
@@ -49,6 +51,48 @@ TEST(VistaProcesoQtTest, TheFormsWidgetsFollowTheRunAndAQueuedStopEndsIt) {
   EXPECT_EQ(lvIncidencias.Cell(1, 2), "Inicio de la importación");
   estado.FinProgreso();
   EXPECT_FALSE(barra.isVisible());
+}
+
+// A load holds its rows back from the view; the row handed in comes into
+// view, with the rows before it, only when the events are processed, and the
+// last one again when the run ends.
+TEST(VistaProcesoQtTest, TheRowHandledComesIntoViewAsTheEventsAreProcessed) {
+  testing_support::QtApp();
+  TRegistrosCargados registros;
+  TModeloRegistros modelo(registros);
+  modelo.SetColumnas({{"", 20}, {"Código", 80}});
+  QTreeView lista;
+  modelo.Vincula(lista);
+  lista.resize(200, 150);
+  lista.show();
+  TVistaProcesoQt vista(nullptr, nullptr);
+  TEstadoProceso estado;
+  estado.Vincula(&vista);
+  auto aLaVista = [&](int fila) {
+    const QRect celda = lista.visualRect(modelo.index(fila, 0));
+    return celda.isValid() && lista.viewport()->rect().contains(celda);
+  };
+
+  estado.InicioProgreso(1000);
+  modelo.BeginUpdate();
+  for (size_t i = 0; i < 600; ++i) {
+    registros.Add("Fila", 0, {std::to_string(i)});
+    vista.MuestraFila(&lista, i);
+  }
+  EXPECT_EQ(modelo.rowCount(), 0);
+  estado.ProcesaEventos();
+  EXPECT_EQ(modelo.rowCount(), 600);
+  EXPECT_TRUE(aLaVista(599));
+  EXPECT_FALSE(aLaVista(0));
+
+  for (size_t i = 600; i < 1000; ++i) {
+    registros.Add("Fila", 0, {std::to_string(i)});
+    vista.MuestraFila(&lista, i);
+  }
+  estado.FinProgreso();
+  EXPECT_TRUE(aLaVista(999));
+  modelo.EndUpdate();
+  EXPECT_EQ(modelo.rowCount(), 1000);
 }
 
 }  // namespace
