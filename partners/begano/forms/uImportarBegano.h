@@ -153,7 +153,6 @@ public:
   bool FormCloseQuery();
 
 protected:
-  bool eventFilter(QObject* objeto, QEvent* event) override;
   void reject() override;
 
 private:

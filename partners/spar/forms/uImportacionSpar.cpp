@@ -30,6 +30,7 @@
 #include "model/articles/Almacen.h"
 #include "model/articles/Iva.h"
 #include "partners/forms/ModeloRegistros.h"
+#include "partners/forms/SalidaCampo.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Exception.h"
 #include "platform/core/FormatSettings.h"
@@ -413,8 +414,9 @@ void TFImportacionSpar::Construye() {
   connect(bbIva, &QPushButton::clicked, this, [this] { bbIvaClick(); });
   connect(bbRecargarFicheros, &QPushButton::clicked, this, [this] { bbRecargarFicherosClick(); });
   connect(bbDescargar, &QPushButton::clicked, this, [this] { bbDescargarClick(); });
-  edIva->installEventFilter(this);
-  bbIva->installEventFilter(this);
+  // The VAT type's exit check.
+  new TSalidaCampo(
+      edIva, {edIva, bbIva}, [this] { edIvaExit(); }, this);
 }
 
 QTreeView* TFImportacionSpar::CreaLista(QWidget* tab, const char* nombre, const char* titulo,
@@ -669,14 +671,6 @@ std::string TFImportacionSpar::CompruebaEdicionTienda(const QLineEdit& edit) con
 }
 
 // ---- VAT type
-
-bool TFImportacionSpar::eventFilter(QObject* objeto, QEvent* event) {
-  if ((objeto == edIva || objeto == bbIva) && event->type() == QEvent::FocusOut) {
-    // Leaving the edit for its search button is no exit.
-    if (QApplication::focusWidget() != bbIva) edIvaExit();
-  }
-  return QDialog::eventFilter(objeto, event);
-}
 
 void TFImportacionSpar::edIvaExit() {
   TIva iva;

@@ -162,7 +162,6 @@ public:
 protected:
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
-  bool eventFilter(QObject* objeto, QEvent* event) override;
 
 private:
   class TVista;

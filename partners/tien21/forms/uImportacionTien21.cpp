@@ -26,6 +26,7 @@
 #include "model/articles/Iva.h"
 #include "model/core/Serie.h"
 #include "partners/forms/ModeloRegistros.h"
+#include "partners/forms/SalidaCampo.h"
 #include "partners/forms/VistaProcesoQt.h"
 #include "partners/tien21/DescargaTien21.h"
 #include "partners/tien21/FicherosTien21.h"
@@ -485,27 +486,13 @@ void TFImportacionTien21::CreaConfiguracion(QWidget* pagina) {
   connect(bbAlmacen, &QPushButton::clicked, this, [this] { bbAlmacenClick(); });
   connect(bbIva, &QPushButton::clicked, this, [this] { bbIvaClick(); });
   connect(bbDirectorio, &QPushButton::clicked, this, [this] { bbDirectorioClick(); });
-  for (QWidget* w : {static_cast<QWidget*>(edSerie), static_cast<QWidget*>(bbBuscarSerie),
-                     static_cast<QWidget*>(edAlmacen), static_cast<QWidget*>(bbAlmacen),
-                     static_cast<QWidget*>(edIva), static_cast<QWidget*>(bbIva)})
-    w->installEventFilter(this);
-}
-
-bool TFImportacionTien21::eventFilter(QObject* watched, QEvent* event) {
-  // The exits of the three checked edits and their buttons; a box shown from
-  // one moves the focus again, so a check never runs inside another.
-  if (event->type() == QEvent::FocusOut) {
-    auto* foco = static_cast<QFocusEvent*>(event);
-    if (foco->reason() != Qt::PopupFocusReason && foco->reason() != Qt::ActiveWindowFocusReason) {
-      if (watched == edSerie || watched == bbBuscarSerie)
-        edSerieExit();
-      else if (watched == edAlmacen || watched == bbAlmacen)
-        edAlmacenExit();
-      else if (watched == edIva || watched == bbIva)
-        edIvaExit();
-    }
-  }
-  return QDialog::eventFilter(watched, event);
+  // The exit checks of the settings edits.
+  new TSalidaCampo(
+      edSerie, {edSerie, bbBuscarSerie}, [this] { edSerieExit(); }, this);
+  new TSalidaCampo(
+      edAlmacen, {edAlmacen, bbAlmacen}, [this] { edAlmacenExit(); }, this);
+  new TSalidaCampo(
+      edIva, {edIva, bbIva}, [this] { edIvaExit(); }, this);
 }
 
 // ---------------------------------------------------------------------------

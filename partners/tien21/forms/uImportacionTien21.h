@@ -156,7 +156,6 @@ public:
   void reject() override;
 
 protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
 
 private:
