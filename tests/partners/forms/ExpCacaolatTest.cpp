@@ -169,6 +169,20 @@ TEST_F(ExpCacaolatTest, KeysMoveBetweenTheControlsAndEscapeFromTheFirstCancels) 
   EXPECT_EQ(Config("Pondavia", "CacaolatFamilias"), "'F1'");
 }
 
+// End leads to "Aceptar"; the button must then show its focus and take
+// Enter, as in every dialog of the program.
+TEST_F(ExpCacaolatTest, AfterEndTheFocusedButtonShowsItAndEnterPressesIt) {
+  TFFiltroCacaolat f;
+  ASSERT_TRUE(testing_support::ShowActive(&f));
+  f.edArticuloIni->setFocus();
+  Tecla(f.edArticuloIni, Qt::Key_End);
+  ASSERT_EQ(f.focusWidget(), f.bbAceptar);
+  EXPECT_TRUE(f.testAttribute(Qt::WA_KeyboardFocusChange));  // Qt draws the focus ring
+  Tecla(f.bbAceptar, Qt::Key_Return);
+  EXPECT_EQ(f.result(), QDialog::Accepted);
+  EXPECT_FALSE(f.isVisible());
+}
+
 TEST_F(ExpCacaolatTest, FiltrarLoadsTheSelectedSalesAndTheirMasterData) {
   Ventas();
   TFExpCacaolat form;
