@@ -480,8 +480,13 @@ int TFImportarBegano::Mensaje(const std::string& texto, int flags) {
 }
 
 void TFImportarBegano::MuestraPagina(int indice) {
-  const QSignalBlocker bloqueo(pcInfo);
-  pcInfo->setCurrentIndex(indice);
+  {
+    const QSignalBlocker bloqueo(pcInfo);
+    pcInfo->setCurrentIndex(indice);
+  }
+  // No refresh (it would end the run's transaction), but the title and the
+  // button follow the page, or "Importar Clientes" would import orders.
+  RotulosPagina();
 }
 
 void TFImportarBegano::RollbackPrincipal() {
@@ -501,10 +506,17 @@ std::string TFImportarBegano::Resumen(int pagina) const {
 
 // ---- state
 
-void TFImportarBegano::RefreshEstado() {
-  // 1.
+void TFImportarBegano::RotulosPagina() {
   Titulo->setText(QStringLiteral("Filtro Importación de ") +
                   pcInfo->tabText(pcInfo->currentIndex()) + QStringLiteral(" de BEGANO"));
+  const int pagina = pcInfo->currentIndex();
+  if (pagina >= 0 && pagina < kPaginaIncidencias)
+    bbImportar->setText(QString::fromUtf8(kPaginas[pagina].importar));
+}
+
+void TFImportarBegano::RefreshEstado() {
+  // 1.
+  RotulosPagina();
   // 2.
   edDirectorioExp->setEnabled(true);
   bbDirectorioExp->setEnabled(true);
@@ -539,7 +551,6 @@ void TFImportarBegano::RefreshEstado() {
   const int pagina = pcInfo->currentIndex();
   if (pagina >= 0 && pagina < kPaginaIncidencias) {
     const QLabel* avisos[3] = {lbNoClientes, lbNoArticulos, LbNoPedidos};
-    bbImportar->setText(QString::fromUtf8(kPaginas[pagina].importar));
     bbImportar->setEnabled(avisos[pagina]->isHidden());
     bbImportarTodo->setEnabled(lbNoClientes->isHidden() && lbNoArticulos->isHidden() &&
                                LbNoPedidos->isHidden());

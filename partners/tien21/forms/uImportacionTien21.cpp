@@ -174,6 +174,7 @@ public:
   }
   void MuestraPagina(TListaTien21 lista) override {
     TFImportacionTien21::MuestraPagina(f_.pcImport, static_cast<int>(lista));
+    f_.RotuloImportar();
   }
   void FilaAnadida(TListaTien21 lista, size_t fila) override {
     QTreeView* v = Vista(lista);
@@ -610,6 +611,7 @@ QString TFImportacionTien21::TextoEstado() const {
 void TFImportacionTien21::RefreshEstado() {
   Titulo->setText(QStringLiteral("Importación de ") + pcImport->tabText(pcImport->currentIndex()) +
                   QStringLiteral(" de Tien21"));
+  RotuloImportar();
   acImportar->setEnabled(false);
   tsConfiguracion->setEnabled(true);
   pbBarraProgreso->setVisible(false);
@@ -620,11 +622,17 @@ void TFImportacionTien21::RefreshEstado() {
 }
 
 void TFImportacionTien21::pcImportChange() {
+  RotuloImportar();
+  SetEstadoTexto(TextoEstado());
+  bbImportarUpdate();
+}
+
+void TFImportacionTien21::RotuloImportar() {
+  // Whoever changes the page (the user, or a load showing its list), the
+  // button names what it imports.
   acImportar->setText(pcImport->currentIndex() == kPaginaAlbaranes
                           ? QStringLiteral("  Importar Albaranes")
                           : QStringLiteral("  Importar Artículos"));
-  SetEstadoTexto(TextoEstado());
-  bbImportarUpdate();
 }
 
 void TFImportacionTien21::bbImportarUpdate() {

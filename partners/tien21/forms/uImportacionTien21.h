@@ -102,6 +102,8 @@ public:
   bool FormCloseQuery();
   void pcTien21Change();
   void pcImportChange();
+  // "Importar Artículos" or "Importar Albaranes", as the page shown.
+  void RotuloImportar();
   void bbDescargarClick();
   void bbRecargarFicherosClick();
   void bbImportarClick();

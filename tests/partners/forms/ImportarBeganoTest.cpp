@@ -731,6 +731,9 @@ TEST_F(ImportarBeganoTest, ImportarTodoGoesOnToTheOrdersOnlyWhileNothingFailed) 
               "Se ha finalizado la importación de pedidos:\n2 cargados. 0 ya existentes. 2 "
               "importados. 0 errores.");
     EXPECT_EQ(form.pcInfo->currentIndex(), 2);
+    // The title and the button follow the page the run left shown.
+    EXPECT_EQ(form.Titulo->text(), "Filtro Importación de Pedidos de BEGANO");
+    EXPECT_EQ(form.bbImportar->text(), "Importar Pedidos");
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM ARTICULO WHERE ARTICULO_ = 'BEG02'"), "1");
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM SALIDAALMACEN WHERE TIPO_ = 9"), "3");
   }
