@@ -85,7 +85,7 @@ public:
   int CustomMessageBox(const std::string& text, const std::string& caption, unsigned flags,
                        int seconds, bool beep) override;
   void MessageBeep(unsigned type) override;
-  void OpenFolder(const std::string& path) override { inner_.OpenFolder(path); }
+  bool OpenFolder(const std::string& path) override { return inner_.OpenFolder(path); }
 
 private:
   ui::DialogService& inner_;

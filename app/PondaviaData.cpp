@@ -74,6 +74,11 @@ constexpr const char* kNoMigradaIlegible =
 constexpr const char* kProblemaActualizaciones = "Algún problema con el fichero VQupdates.ini:\n\n";
 constexpr const char* kTituloActualizaciones = "Actualizaciones Vorteq Software";
 constexpr const char* kNuevaVersionDescargada = "Se ha descargado la nueva versión en:\n\n";
+// The service hands out the installer of the ERP's own system: the user must
+// know that nothing was installed here.
+constexpr const char* kInstaladorNoSeEjecuta =
+    "\n\nEs el instalador que publica el servicio de actualizaciones, para otro sistema: este "
+    "programa no lo ejecuta. Instálelo en el equipo al que va destinado.";
 constexpr const char* kProblemaLog = "Algún problema con el fichero SQLEvents.log:\r";
 constexpr const char* kBuscandoActualizaciones = "Buscando actualizaciones ...";
 constexpr const char* kAbriendoBaseDatos = "Abriendo Base de Datos ...";
@@ -350,8 +355,8 @@ void TPondaviaData::StartActualizacion() {
   const std::string ruta = RunActualizador();
   std::error_code error;
   if (ruta.empty() || !fs::is_regular_file(ruta, error)) return;
-  ui::ShowMessage(kTituloActualizaciones, kNuevaVersionDescargada + ruta, ui::MsgIcon::Information,
-                  ui::mbOK);
+  ui::ShowMessage(kTituloActualizaciones, kNuevaVersionDescargada + ruta + kInstaladorNoSeEjecuta,
+                  ui::MsgIcon::Information, ui::mbOK);
 }
 
 std::string TPondaviaData::RunActualizador() {

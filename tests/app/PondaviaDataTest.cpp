@@ -41,6 +41,11 @@
 
 namespace {
 
+// What the box of a downloaded installer adds: it is not run here.
+const std::string kNoSeEjecuta =
+    "\n\nEs el instalador que publica el servicio de actualizaciones, para otro sistema: este "
+    "programa no lo ejecuta. Instálelo en el equipo al que va destinado.";
+
 namespace fs = std::filesystem;
 using testing_support::ScriptedDialogs;
 using Kind = ScriptedDialogs::Call::Kind;
@@ -647,7 +652,8 @@ TEST_F(StartupTest, ADownloadedInstallerIsShownNotRun) {
     ASSERT_EQ(dialogs_.Calls().size(), caso.mostrada ? 1u : 0u);
     if (caso.mostrada) {
       EXPECT_EQ(dialogs_.Calls()[0].caption, "Actualizaciones Vorteq Software");
-      EXPECT_EQ(dialogs_.Calls()[0].text, "Se ha descargado la nueva versión en:\n\n" + caso.ruta);
+      EXPECT_EQ(dialogs_.Calls()[0].text,
+                "Se ha descargado la nueva versión en:\n\n" + caso.ruta + kNoSeEjecuta);
       EXPECT_EQ(dialogs_.Calls()[0].icon, ui::MsgIcon::Information);
     }
     // Nothing is started: the start-up goes on to the company database.
@@ -724,7 +730,8 @@ TEST_F(StartupTest, TheUpdateWindowAtStartUpAsksOnceAndTheInstallerIsShown) {
   ASSERT_EQ(dialogs_.Calls().size(), 3u);
   const std::string ruta =
       (root_ / "user/Vorteq sistemas/VQUpdates/KWOB/Setup 4.6.2.0.exe").string();
-  EXPECT_EQ(dialogs_.Calls()[2].text, "Se ha descargado la nueva versión en:\n\n" + ruta);
+  EXPECT_EQ(dialogs_.Calls()[2].text,
+            "Se ha descargado la nueva versión en:\n\n" + ruta + kNoSeEjecuta);
   EXPECT_EQ(ReadFile(ruta), instalador);
   EXPECT_EQ(Application().Tag, 0);
   EXPECT_TRUE(data_->AlmacenDB.Connected());

@@ -43,7 +43,7 @@ public:
     return (flags & 0x0Fu) == 3 || (flags & 0x0Fu) == 4 ? 6 : 1;
   }
   void MessageBeep(unsigned) override {}
-  void OpenFolder(const std::string&) override {}
+  bool OpenFolder(const std::string&) override { return false; }
 };
 
 void Escribe(const std::string& texto) {

@@ -541,8 +541,15 @@ void TFExpCacaolat::bbGenerarFicherosClick() {
     if (fin == cacaolat::TFinGeneracion::Escrita) {
       if (ShowCustomMessageBox(
               "Se han generado los ficheros de envío, ¿desea abrir la carpeta para revisarlos?",
-              titulo, kInformacionSiNo, 0, true) == 6)
-        ui::Dialogs().OpenFolder(rutaCacaolat_);
+              titulo, kInformacionSiNo, 0, true) == 6 &&
+          !ui::Dialogs().OpenFolder(rutaCacaolat_)) {
+        // Without a file manager the question would have done nothing at all.
+        ui::ShowMessage(titulo,
+                        "No se ha podido abrir la carpeta: no hay ningún gestor de archivos que "
+                        "la muestre.\n\nLos ficheros generados están en:\n" +
+                            rutaCacaolat_,
+                        ui::MsgIcon::Information, ui::mbOK);
+      }
     } else {
       // What was written of a stopped generation is gone: it must not go out
       // as today's data.

@@ -284,6 +284,16 @@ TEST_F(ExpCacaolatTest, GenerarThenEnviarSendsTheSixFilesAndASecondEnviarFails) 
   EXPECT_EQ(dialogs_.Calls()[0].text,
             "Se han generado los ficheros de envío, ¿desea abrir la carpeta para revisarlos?");
   EXPECT_EQ(dialogs_.openedFolders, std::vector<std::string>{form.RutaCacaolat()});
+  // With no file manager to show the folder, the user is told where it is.
+  dialogs_.Clear();
+  dialogs_.folderOpens = false;
+  dialogs_.ExpectCustom(6).Expect(ui::ModalResult::OK);
+  form.bbGenerarFicheros->click();
+  ASSERT_EQ(dialogs_.Calls().size(), 2u);
+  EXPECT_EQ(dialogs_.Calls()[1].text,
+            "No se ha podido abrir la carpeta: no hay ningún gestor de archivos que la muestre."
+            "\n\nLos ficheros generados están en:\n" +
+                form.RutaCacaolat());
   std::vector<std::string> bytes;
   for (const std::string& nombre : form.NombresFicheros())
     bytes.push_back(testing_support::ReadFile(form.RutaCacaolat() + "/" + nombre));
