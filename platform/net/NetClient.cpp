@@ -449,6 +449,8 @@ bool NetClient::Perform(Transfer& transfer, const std::string& failure, bool mis
     text = "el servidor no acepta conexiones en ese puerto";
   else if (code == CURLE_COULDNT_RESOLVE_HOST)
     text = "no se encuentra un servidor con ese nombre";
+  else if (code == CURLE_LOGIN_DENIED)
+    text = "el servidor no acepta ese usuario y contraseña";
   throw NetError(failure + ": " + text);
 }
 

@@ -391,7 +391,7 @@ void TFImpExpEstrellaGalicia::CreaComponentes() {
   StatusBar->setSizeGripEnabled(false);
   StatusPanel0 = new QLabel(StatusBar);
   StatusPanel0->setObjectName("StatusPanel0");
-  StatusPanel0->setFixedWidth(420);
+  StatusPanel0->setMinimumWidth(420);
   StatusPanel1 = new QLabel(StatusBar);
   StatusPanel1->setObjectName("StatusPanel1");
   StatusPanel1->setMinimumWidth(150);

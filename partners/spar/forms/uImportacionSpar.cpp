@@ -362,7 +362,7 @@ void TFImportacionSpar::Construye() {
   for (int i = 0; i < 3; ++i) {
     Panels[static_cast<size_t>(i)] = new QLabel(StatusBar);
     Panels[static_cast<size_t>(i)]->setObjectName(QStringLiteral("Panel%1").arg(i));
-    Panels[static_cast<size_t>(i)]->setFixedWidth(anchos[i]);
+    Panels[static_cast<size_t>(i)]->setMinimumWidth(anchos[i]);
     StatusBar->addWidget(Panels[static_cast<size_t>(i)]);
   }
   pbBarraProgreso = new QProgressBar(StatusBar);

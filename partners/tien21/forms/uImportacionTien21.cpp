@@ -379,7 +379,7 @@ void TFImportacionTien21::CreaComponentes() {
   StatusBar->setSizeGripEnabled(false);
   StatusPanel0 = new QLabel(StatusBar);
   StatusPanel0->setObjectName("StatusPanel0");
-  StatusPanel0->setFixedWidth(250);
+  StatusPanel0->setMinimumWidth(250);
   StatusPanel1 = new QLabel(StatusBar);
   StatusPanel1->setObjectName("StatusPanel1");
   StatusPanel1->setMinimumWidth(150);
