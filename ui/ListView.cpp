@@ -104,6 +104,7 @@ void TListView::ResetModel() {
 namespace {
 
 constexpr const char* kAjustePendiente = "tarvexAjustePendiente";
+constexpr const char* kAjusteAlMostrar = "tarvexAjusteAlMostrar";
 
 // Shows: a list measured while hidden has no rows laid out to measure.
 class AjusteAlMostrar : public QObject {
@@ -136,8 +137,10 @@ void AjustaAhora(QTreeView& vista) {
 }  // namespace
 
 void AjustaColumnasAlContenido(QTreeView& vista) {
-  if (vista.findChild<AjusteAlMostrar*>(QString(), Qt::FindDirectChildrenOnly) == nullptr)
+  if (!vista.property(kAjusteAlMostrar).toBool()) {
+    vista.setProperty(kAjusteAlMostrar, true);
     new AjusteAlMostrar(&vista);
+  }
   if (vista.property(kAjustePendiente).toBool()) return;
   vista.setProperty(kAjustePendiente, true);
   QTimer::singleShot(0, &vista, [&vista] { AjustaAhora(vista); });

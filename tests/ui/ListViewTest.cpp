@@ -4,6 +4,7 @@
 
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QWidget>
 
 #include "tests/support/QtApp.h"
 
@@ -31,6 +32,23 @@ TEST(ListViewTest, ShownColumnsWidenToTheirHeaderAndCellsAndHiddenOnesStayHidden
   EXPECT_GT(lista.header()->sectionSize(1), metricas.horizontalAdvance("Fecha de la venta"));
   EXPECT_EQ(lista.header()->sectionSize(2), 0);
   EXPECT_EQ(lista.header()->sectionSize(3), 400);
+}
+
+// A list filled on a page not shown (the load fills every tab) is measured
+// when its page shows.
+TEST(ListViewTest, AListFilledWhileHiddenWidensWhenItShows) {
+  testing_support::QtApp();
+  QWidget ventana;
+  auto* lista = new TListView(&ventana);
+  lista->AddColumn("Cod. Subfamilia", 30);
+  lista->hide();
+  ventana.show();
+  lista->AddItem("AGUA");
+  testing_support::WaitFor([] { return false; }, 50);
+  EXPECT_EQ(lista->header()->sectionSize(0), 30);
+  lista->show();
+  EXPECT_TRUE(testing_support::WaitFor(
+      [&] { return lista->header()->sectionSize(0) >= lista->header()->sectionSizeHint(0); }));
 }
 
 }  // namespace
