@@ -1,5 +1,6 @@
 #include "app/TraduccionesQt.h"
 
+#include <cstdlib>
 #include <memory>
 
 #include <QCoreApplication>
@@ -37,4 +38,10 @@ bool CargaTraduccionesQt(QCoreApplication& aplicacion) {
   // Owned by the application from here on, so it outlives every window.
   traductor->setParent(&aplicacion);
   return QCoreApplication::installTranslator(traductor.release());
+}
+
+void FechasQtEnEspanol() {
+  const char* todas = std::getenv("LC_ALL");
+  if (todas != nullptr && *todas != '\0') return;
+  ::setenv("LC_TIME", "es_ES.UTF-8", 1);
 }
