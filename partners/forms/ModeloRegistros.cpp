@@ -165,7 +165,6 @@ void TModeloRegistros::Vincula(QTreeView& vista) {
   };
   connect(this, &QAbstractItemModel::modelReset, &vista, ajusta);
   connect(this, &QAbstractItemModel::rowsInserted, &vista, ajusta);
-  connect(this, &QAbstractItemModel::dataChanged, &vista, ajusta);
   ajusta();
 }
 
