@@ -35,6 +35,11 @@ public:
 
   void Terminate();
   bool Terminated() const { return terminated_; }
+  // A termination signal: terminates, and from then on every box and prompt
+  // is answered at once as its close button would, so that nothing waits
+  // for a user who asked the program to end.
+  void Interrupt();
+  bool Interrupted() const { return interrupted_; }
 
   // Handles pending events (paints the splash, lets its close button act).
   void ProcessMessages();
@@ -58,6 +63,7 @@ public:
 private:
   std::string title_ = kTituloAplicacion;
   bool terminated_ = false;
+  bool interrupted_ = false;
 };
 
 // The process-wide application object.
@@ -79,7 +85,7 @@ public:
   int CustomMessageBox(const std::string& text, const std::string& caption, unsigned flags,
                        int seconds, bool beep) override;
   void MessageBeep(unsigned type) override;
-  void OpenFolder(const std::string& path) override { inner_.OpenFolder(path); }
+  bool OpenFolder(const std::string& path) override { return inner_.OpenFolder(path); }
 
 private:
   ui::DialogService& inner_;

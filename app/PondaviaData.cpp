@@ -39,6 +39,13 @@ constexpr const char* kEjecutableERP = "Tarvex_ERP.exe";
 constexpr const char* kBaseDatosDefecto = "TARVEX.GDB";
 constexpr const char* kCarpetaLog = "LOG";
 constexpr const char* kFicheroLog = "SQLEvents.log";
+// Where a full log goes, replacing the one before.
+constexpr const char* kFicheroLogAnterior = "SQLEvents.1.log";
+// What the start-up reads of a log that is switched on: its end, enough for
+// the latest entries. The whole of a long log would freeze the splash.
+constexpr std::streamoff kColaLog = 64 * 1024;
+// Entry parts kept in memory once written: the file holds the rest.
+constexpr size_t kPartesEnMemoria = 2000;
 // The update switch's key when there is no splash to ask.
 constexpr const char* kClaveActualizacion = "KWOB";
 
@@ -67,6 +74,11 @@ constexpr const char* kNoMigradaIlegible =
 constexpr const char* kProblemaActualizaciones = "Algún problema con el fichero VQupdates.ini:\n\n";
 constexpr const char* kTituloActualizaciones = "Actualizaciones Vorteq Software";
 constexpr const char* kNuevaVersionDescargada = "Se ha descargado la nueva versión en:\n\n";
+// The service hands out the installer of the ERP's own system: the user must
+// know that nothing was installed here.
+constexpr const char* kInstaladorNoSeEjecuta =
+    "\n\nEs el instalador que publica el servicio de actualizaciones, para otro sistema: este "
+    "programa no lo ejecuta. Instálelo en el equipo al que va destinado.";
 constexpr const char* kProblemaLog = "Algún problema con el fichero SQLEvents.log:\r";
 constexpr const char* kBuscandoActualizaciones = "Buscando actualizaciones ...";
 constexpr const char* kAbriendoBaseDatos = "Abriendo Base de Datos ...";
@@ -343,8 +355,8 @@ void TPondaviaData::StartActualizacion() {
   const std::string ruta = RunActualizador();
   std::error_code error;
   if (ruta.empty() || !fs::is_regular_file(ruta, error)) return;
-  ui::ShowMessage(kTituloActualizaciones, kNuevaVersionDescargada + ruta, ui::MsgIcon::Information,
-                  ui::mbOK);
+  ui::ShowMessage(kTituloActualizaciones, kNuevaVersionDescargada + ruta + kInstaladorNoSeEjecuta,
+                  ui::MsgIcon::Information, ui::mbOK);
 }
 
 std::string TPondaviaData::RunActualizador() {
@@ -511,18 +523,28 @@ std::string TPondaviaData::RutaSQLEvents() const {
 void TPondaviaData::CargaSQLEvents() {
   try {
     fs::create_directories(Junta(RutaCommonAppData, kCarpetaLog));
+    // Switched off, nothing of the log is needed: a long one is not read.
+    if (!ConfigAlmacen || !ConfigAlmacen->GetIBLogActive()) return;
     const std::string ruta = RutaSQLEvents();
     if (!fs::exists(ruta)) return;
-    std::ifstream entrada(ruta, std::ios::binary);
-    std::ostringstream contenido;
-    if (!entrada || !(contenido << entrada.rdbuf())) {
+    std::ifstream entrada(ruta, std::ios::binary | std::ios::ate);
+    if (!entrada) throw Exception("No se puede leer el fichero " + ruta + ".");
+    const std::streamoff tamano = entrada.tellg();
+    const std::streamoff desde = std::max<std::streamoff>(0, tamano - kColaLog);
+    std::string cola(static_cast<size_t>(tamano - desde), '\0');
+    if (!entrada.seekg(desde) ||
+        !entrada.read(cola.data(), static_cast<std::streamsize>(cola.size())))
       throw Exception("No se puede leer el fichero " + ruta + ".");
+    // A line cut by the start of the tail is left out.
+    if (desde > 0) {
+      const size_t salto = cola.find('\n');
+      cola.erase(0, salto == std::string::npos ? cola.size() : salto + 1);
     }
     // Entries that could not be written yet stay after the file's lines and
     // go out with the next event.
     const std::vector<std::string> pendientes(SQLEvents.begin() + static_cast<long>(escritos_),
                                               SQLEvents.end());
-    SQLEvents = SplitLines(DecodeUtf8OrWin1252(contenido.str()));
+    SQLEvents = SplitLines(DecodeUtf8OrWin1252(cola));
     escritos_ = SQLEvents.size();
     SQLEvents.insert(SQLEvents.end(), pendientes.begin(), pendientes.end());
   } catch (const std::exception& error) {
@@ -552,6 +574,15 @@ void TPondaviaData::EscribePendientes() {
   std::string bytes;
   for (size_t i = escritos_; i < SQLEvents.size(); ++i)
     bytes += ConFinesCRLF(SQLEvents[i]) + "\r\n";
+  // A log left on grows with every statement: past its limit the file goes
+  // aside, replacing the previous one, and a new one starts.
+  std::error_code tamano;
+  const uintmax_t actual = fs::file_size(ruta, tamano);
+  if (!tamano && actual > 0 && actual + bytes.size() > entorno_.LimiteLogSQL) {
+    std::error_code aparte;
+    fs::rename(ruta, Junta(Junta(RutaCommonAppData, kCarpetaLog), kFicheroLogAnterior), aparte);
+    if (aparte) throw Exception("No se puede apartar el fichero " + ruta + ": " + aparte.message());
+  }
   // The log holds statements with customer data: only its owner reads it.
   std::error_code privado;
   CreaFicheroPrivado(ruta, privado);
@@ -561,4 +592,10 @@ void TPondaviaData::EscribePendientes() {
     throw Exception("No se puede escribir en el fichero " + ruta + ".");
   }
   escritos_ = SQLEvents.size();
+  // What is in the file need not stay in memory as well.
+  if (SQLEvents.size() > kPartesEnMemoria) {
+    const size_t sobran = SQLEvents.size() - kPartesEnMemoria;
+    SQLEvents.erase(SQLEvents.begin(), SQLEvents.begin() + static_cast<long>(sobran));
+    escritos_ -= sobran;
+  }
 }

@@ -47,6 +47,8 @@ struct TEntornoPondavia {
   TCrearActualizar CrearActualizar;               // none: no update window
   std::string CarpetaPrograma;                    // empty: this program's folder
   int32_t NumeroCliente = 0;                      // for the update service
+  // The SQL log's size at which it is moved aside to SQLEvents.1.log.
+  uintmax_t LimiteLogSQL = 20 * 1024 * 1024;
 };
 
 // The program's data module and shared state: the company database and its
@@ -123,7 +125,9 @@ public:
 
   std::unique_ptr<TConfigAlmacen> ConfigAlmacen;
   std::unique_ptr<TUsuario> Usuario;
-  std::vector<std::string> SQLEvents;  // the log, one item per entry part
+  // The latest entries of the log, one item per entry part: with the log on,
+  // the end of the file read at start-up and what was logged since.
+  std::vector<std::string> SQLEvents;
   std::unique_ptr<TIniFile> IniActualizaciones;
   std::string DescripcionConexion;
 

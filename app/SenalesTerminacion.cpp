@@ -6,9 +6,13 @@
 
 #include <QApplication>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <QWidget>
 
 #include "app/AppRuntime.h"
+#include "partners/core/EstadoProceso.h"
+#include "platform/db/Transaction.h"
+#include "ui/ConexionFormularios.h"
 
 namespace {
 
@@ -49,14 +53,37 @@ void TSenalesTerminacion::Lee() {
 }
 
 void TSenalesTerminacion::TerminaPrograma() {
-  // Terminating first: the start-up's later dialogs then end at once. Each
-  // open dialog is hidden, innermost first, which ends its own event loop
-  // without running its close handlers: those may ask again (the login
-  // validates what was typed and shows its box once more). Its caller sees
-  // no OK and gives up, as on Cancel.
-  Application().Terminate();
+  // A partner run under way stops first, as its "Detener" answered Yes does:
+  // its loop ends at the next record and the main transaction, which every
+  // form's stop rolls back, is rolled back. The run still has to unwind (its
+  // form will not close while its handler is on the stack), so the ending
+  // below is tried again until it has.
+  const bool enMarcha = TEstadoProceso::DetenerEjecuciones([] {
+    db::Transaction* tr = ConexionFormularios().IBTransaction;
+    if (tr != nullptr && tr->InTransaction()) tr->Rollback();
+  });
+  // Terminating first: the start-up's later dialogs then end at once, and
+  // every box from now on answers as its close button would. Each open
+  // dialog is hidden, innermost first, which ends its own event loop without
+  // running its close handlers: those may ask again (the login validates
+  // what was typed and shows its box once more). Its caller sees no OK and
+  // gives up, as on Cancel.
+  Application().Interrupt();
   while (QWidget* modal = QApplication::activeModalWidget()) {
     modal->hide();
     if (QApplication::activeModalWidget() == modal) break;
   }
+  if (enMarcha) EsperaFinEjecuciones();
+}
+
+void TSenalesTerminacion::EsperaFinEjecuciones() {
+  QTimer::singleShot(50, QCoreApplication::instance(), [] {
+    if (TEstadoProceso::HayEjecucionesEnMarcha()) {
+      EsperaFinEjecuciones();
+      return;
+    }
+    // Unwound: the quit asked for during the run may have been refused by a
+    // form that was still running; now nothing refuses it.
+    TerminaPrograma();
+  });
 }

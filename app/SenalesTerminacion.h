@@ -31,12 +31,15 @@ public:
   TSenalesTerminacion(const TSenalesTerminacion&) = delete;
   TSenalesTerminacion& operator=(const TSenalesTerminacion&) = delete;
 
-  // What the program does on one: the application is asked to terminate
-  // (the start-up's later dialogs end at once) and every open modal window
-  // is hidden, innermost first, so that its caller goes on without an OK.
+  // What the program does on one: a partner run under way stops as its
+  // "Detener" answered Yes does; the application is asked to terminate (the
+  // start-up's later dialogs end at once, boxes answer as closed) and every
+  // open modal window is hidden, innermost first, so that its caller goes
+  // on without an OK. After a run, the same again once it has unwound.
   static void TerminaPrograma();
 
 private:
+  static void EsperaFinEjecuciones();
   void Lee();
 
   int fd_ = -1;

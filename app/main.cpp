@@ -21,6 +21,7 @@ int main(int argc, char** argv) {
   // Before any thread exists (Qt's, the engine's), so that all of them
   // inherit the mask and the signals reach only the event loop.
   TSenalesTerminacion::Bloquea();
+  FechasQtEnEspanol();
   QApplication qt(argc, argv);
   QApplication::setApplicationVersion(QStringLiteral(TARVEX_VERSION));
   CargaTraduccionesQt(qt);

@@ -44,6 +44,6 @@ cp partners/*/reports/*.rpt "$formatos/"
 # A first start needs a system database that lists a company. Where the
 # program would find none, a demo company is made beside a new system
 # database; the administrator's password is made up then and printed once.
-build/app/tarvex-prepara-demo "$PWD/db" || echo "No se pudo preparar la base de datos de demostración." >&2
+build/app/tarvex-prepara-demo "$PWD/db" "$PWD/app/demo" || echo "No se pudo preparar la base de datos de demostración." >&2
 
 exec build/app/tarvex-distribucion "$@"

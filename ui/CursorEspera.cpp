@@ -81,7 +81,7 @@ public:
     return inner_.CustomMessageBox(text, caption, flags, seconds, beep);
   }
   void MessageBeep(unsigned type) override { inner_.MessageBeep(type); }
-  void OpenFolder(const std::string& path) override { inner_.OpenFolder(path); }
+  bool OpenFolder(const std::string& path) override { return inner_.OpenFolder(path); }
 
 private:
   DialogService& inner_;

@@ -452,12 +452,14 @@ void TFBaseForm::AppMessage(QObject* receiver, QKeyEvent* Msg, bool& Handled) {
       } else if (IsExactly<QLineEdit>(control) || IsExactly<TValidateEdit>(control)) {
         if (!HasOwnKeyDown(control)) {
           focusNextPrevChild(true);
+          SetFocusByKeyboard(focusWidget());
           Handled = true;
         }
       } else if (IsMemo(control)) {
         // a new line
       } else {
         focusNextPrevChild(true);
+        SetFocusByKeyboard(focusWidget());
         Handled = true;
       }
       return;
@@ -469,14 +471,16 @@ void TFBaseForm::AppMessage(QObject* receiver, QKeyEvent* Msg, bool& Handled) {
         return;
       }
       focusNextPrevChild(false);
+      SetFocusByKeyboard(focusWidget());
       if (QWidget* now = focusWidget(); now && IsExactly<QLineEdit>(now))
         static_cast<QLineEdit*>(now)->selectAll();
       return;
     case Qt::Key_End:
+      // Enter then presses the button, which shows that it has the focus.
       if (CanFocus(btnOk))
-        btnOk->setFocus(Qt::OtherFocusReason);
+        SetFocusByKeyboard(btnOk);
       else if (CanFocus(btnClose))
-        btnClose->setFocus(Qt::OtherFocusReason);
+        SetFocusByKeyboard(btnClose);
       return;
     case Qt::Key_Period:  // full stop and the keypad's decimal point
       if (auto* edit = dynamic_cast<TValidateEdit*>(control); edit && edit->DecimalPlaces() > 0) {

@@ -4,7 +4,9 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QEvent>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPixmap>
 #include <QPointer>
@@ -27,6 +29,22 @@ public:
     setObjectName(kClickHolder);
   }
   ClickHandler handler;
+};
+
+// Presses its button on Enter while the button has the focus.
+class EnterPresses : public QObject {
+public:
+  explicit EnterPresses(QAbstractButton* button) : QObject(button), button_(button) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != button_ || event->type() != QEvent::KeyPress) return false;
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+    button_->click();
+    return true;
+  }
+
+private:
+  QAbstractButton* button_;  // the parent
 };
 
 ClickHolder* FindHolder(const QAbstractButton* button) {
@@ -119,3 +137,12 @@ void SetPopupMenu(QWidget* control, QMenu* menu) {
 QMenu* PopupMenu(const QWidget* control) {
   return qobject_cast<QMenu*>(control->property(kPopupMenu).value<QObject*>());
 }
+
+void SetFocusByKeyboard(QWidget* control) {
+  if (control == nullptr) return;
+  control->window()->setAttribute(Qt::WA_KeyboardFocusChange);
+  control->setFocus(Qt::TabFocusReason);
+  control->update();
+}
+
+void PressOnEnter(QAbstractButton* button) { button->installEventFilter(new EnterPresses(button)); }

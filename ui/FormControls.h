@@ -41,3 +41,13 @@ bool HasOnClick(const QAbstractButton* button);
 // A control's pop-up menu (shown on right click); null when none.
 void SetPopupMenu(QWidget* control, QMenu* menu);
 QMenu* PopupMenu(const QWidget* control);
+
+// Moves the focus as a key of a dialog's keyboard rules does (Enter, Esc,
+// End): the control shows that it has the focus, as after Tab. Qt draws the
+// focus ring only after keyboard navigation, and a focus set from code does
+// not count as that.
+void SetFocusByKeyboard(QWidget* control);
+
+// A button of a dialog without default button: Enter while it has the focus
+// presses it, as the base form's rule does.
+void PressOnEnter(QAbstractButton* button);

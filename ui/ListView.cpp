@@ -1,6 +1,10 @@
 #include "ui/ListView.h"
 
+#include <algorithm>
+
+#include <QEvent>
 #include <QHeaderView>
+#include <QTimer>
 
 #include "util/widgets/ImageList.h"
 
@@ -94,6 +98,52 @@ void TListView::ResetModel() {
   model_->Reset();
   for (size_t i = 0; i < widths.size(); ++i)
     header()->resizeSection(static_cast<int>(i), widths[i]);
+  AjustaColumnasAlContenido(*this);
+}
+
+namespace {
+
+constexpr const char* kAjustePendiente = "tarvexAjustePendiente";
+constexpr const char* kAjusteAlMostrar = "tarvexAjusteAlMostrar";
+
+// Shows: a list measured while hidden has no rows laid out to measure.
+class AjusteAlMostrar : public QObject {
+public:
+  explicit AjusteAlMostrar(QTreeView* vista) : QObject(vista), vista_(vista) {
+    vista->installEventFilter(this);
+  }
+  bool eventFilter(QObject* objeto, QEvent* event) override {
+    if (objeto == vista_ && event->type() == QEvent::Show) AjustaColumnasAlContenido(*vista_);
+    return false;
+  }
+
+private:
+  QTreeView* vista_;  // the parent
+};
+
+void AjustaAhora(QTreeView& vista) {
+  vista.setProperty(kAjustePendiente, false);
+  if (!vista.model() || !vista.isVisible()) return;
+  QHeaderView* cabecera = vista.header();
+  for (int i = 0; i < cabecera->count(); ++i) {
+    // A column of no width is one the list keeps hidden.
+    if (cabecera->isSectionHidden(i) || cabecera->sectionSize(i) <= 0) continue;
+    const int necesario = std::max(cabecera->sectionSizeHint(i),
+                                   static_cast<QAbstractItemView&>(vista).sizeHintForColumn(i));
+    if (necesario > cabecera->sectionSize(i)) cabecera->resizeSection(i, necesario);
+  }
+}
+
+}  // namespace
+
+void AjustaColumnasAlContenido(QTreeView& vista) {
+  if (!vista.property(kAjusteAlMostrar).toBool()) {
+    vista.setProperty(kAjusteAlMostrar, true);
+    new AjusteAlMostrar(&vista);
+  }
+  if (vista.property(kAjustePendiente).toBool()) return;
+  vista.setProperty(kAjustePendiente, true);
+  QTimer::singleShot(0, &vista, [&vista] { AjustaAhora(vista); });
 }
 
 void TListView::Changed() {

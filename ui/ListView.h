@@ -101,3 +101,11 @@ private:
   int updateCount_ = 0;
   bool dirty_ = false;
 };
+
+// Widens the shown columns of a list to their headers and their cells (the
+// rows Qt measures: those in view and a thousand around them), never
+// narrowing one. The widths the forms give are Windows pixels for a smaller
+// font; at Qt's, headers and cells would be cut ("31/12/20…"). The measuring
+// waits for the pending events, so a load that adds rows one by one measures
+// once; a list not shown is measured when it shows.
+void AjustaColumnasAlContenido(QTreeView& vista);

@@ -5,6 +5,13 @@
 // The account's password is made up here, at random, and printed once.
 //
 //   tarvex-prepara-demo <folder of CREATE_DB.sql, DATA_DB.sql, SYSTEM_DB.sql>
+//                       [<folder of the demo's data: DATOS_DEMO.sql, ficheros/>]
+//
+// With the demo's data, a new demo company also gets the reference data the
+// partners' imports need (series, warehouse, VAT types…), its partners'
+// settings point at them, and each partner's example files are copied to
+// the folders those settings name, so that every import runs on the first
+// start.
 //
 // It looks where the program looks: section Sistema of the common KWOB.ini,
 // else the default connection, else the "Data" folder under the common data
@@ -14,6 +21,8 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "config/ConfigAlmacen.h"
 #include "config/SecretStore.h"
@@ -42,9 +51,79 @@ struct Credenciales {
   std::string contrasena;
 };
 
+// Where each partner's example files go, below the common data folder: the
+// folders its settings name.
+struct TFicherosSocio {
+  const char* origen;   // below the demo's "ficheros"
+  const char* destino;  // below the common data folder
+};
+constexpr TFicherosSocio kFicherosSocios[] = {
+    {"Begano", "IntercambioDatos/Begano"},
+    {"Heineken", "IntercambioDatos/Heineken/Entradas"},
+    {"Spar", "IntercambioDatos/Spar/tienda1"},
+    {"Tien21", "IntercambioDatos/Tien21"},
+    // Served by an FTP server of the user's (README): its "/ENVIO".
+    {"EstrellaGalicia", "IntercambioDatos/EstrellaGalicia/ftp/ENVIO"},
+};
+// Folders the partners write to or move files into.
+constexpr const char* kCarpetasVacias[] = {
+    "IntercambioDatos/Heineken/Salidas",
+    "IntercambioDatos/Spar/tienda1/importados",
+    "IntercambioDatos/EstrellaGalicia/ftp/ENVIO/HISTORICO",
+    "IntercambioDatos/EstrellaGalicia/ftp/RECEPCION",
+};
+// Spar's one store, in section Pondavia of the common KWOB.ini; its server
+// is the local one of the README, its files already in its folder.
+constexpr std::pair<const char*, const char*> kTiendaSpar[] = {
+    {"SparNumTiendas", "1"}, {"edFTPHost_1", "ftp://127.0.0.1"},
+    {"edFTPPort_1", "2121"}, {"edFTPUser_1", "anonymous"},
+    {"edAlmacen_1", "001"},  {"edCarpetaLocal_1", "tienda1"},
+};
+
+// The settings of the demo's data that hold a folder of this machine.
+void GuardaCarpetas(db::Database& database, db::Transaction& tr, const fs::path& comun) {
+  static constexpr const char* kInsert =
+      "INSERT INTO CONFIG (SECTION, OPTIONNAME, OPTIONVALUE) VALUES ('Pondavia', :NOMBRE, "
+      ":VALOR)";
+  const std::pair<const char*, fs::path> carpetas[] = {
+      {"SparFilePath", comun / "IntercambioDatos/Spar"},
+      {"Tien21FilePath", comun / "IntercambioDatos/Tien21"},
+  };
+  db::Statement sql(database, tr);
+  for (const auto& [nombre, carpeta] : carpetas) {
+    sql.SetSQL(kInsert);
+    sql.ParamByName("NOMBRE").SetString(nombre);
+    sql.ParamByName("VALOR").SetString(carpeta.string());
+    sql.ExecQuery();
+  }
+}
+
+// The partners' example files where their settings look, and Spar's store.
+void CopiaFicherosDemo(const fs::path& carpetaDemo, const fs::path& comun, TConfigAlmacen& config) {
+  // The demo company's own INI file (its configuration number and KWOB.ini)
+  // names Begano's and Heineken's folders.
+  TIniFile empresa((comun / (std::to_string(kPrefijoDemo) + "KWOB.ini")).string());
+  empresa.WriteString("Ulvestra", "BeganoPath", (comun / "IntercambioDatos/Begano").string());
+  empresa.WriteString("Ulvestra", "HeinekenImportPath",
+                      (comun / "IntercambioDatos/Heineken/Entradas").string());
+  empresa.WriteString("Ulvestra", "HeinekenExportPath",
+                      (comun / "IntercambioDatos/Heineken/Salidas").string());
+  for (const TFicherosSocio& f : kFicherosSocios) {
+    const fs::path destino = comun / f.destino;
+    fs::create_directories(destino);
+    for (const fs::directory_entry& e : fs::directory_iterator(carpetaDemo / "ficheros" / f.origen))
+      fs::copy_file(e.path(), destino / e.path().filename(), fs::copy_options::skip_existing);
+  }
+  for (const char* carpeta : kCarpetasVacias) fs::create_directories(comun / carpeta);
+  for (const auto& [clave, valor] : kTiendaSpar)
+    config.IniComun->WriteString("Pondavia", clave, valor);
+  // Its password, as the form keeps it: in the user's secret file.
+  config.Secretos->Write("Pondavia", "edFTPPass_1", "demo");
+}
+
 // Builds a database from scripts; a failed build leaves no file behind.
 void CreaBaseDatos(const fs::path& ruta, const Credenciales& cuenta,
-                   std::initializer_list<fs::path> scripts,
+                   const std::vector<fs::path>& scripts,
                    const std::function<void(db::Database&, db::Transaction&)>& datos) {
   db::Database database;
   database.SetDatabaseName(ruta.string());
@@ -70,7 +149,7 @@ void CreaBaseDatos(const fs::path& ruta, const Credenciales& cuenta,
   }
 }
 
-int Prepara(const fs::path& carpetaScripts) {
+int Prepara(const fs::path& carpetaScripts, const fs::path& carpetaDemo) {
   TVistaPaths& paths = TVistaPaths::GetInstance();
   paths.SetSubFolder(AppFolders::SubFolderERP());
   const fs::path comun = paths.GetCommonDataFolder();
@@ -104,10 +183,18 @@ int Prepara(const fs::path& carpetaScripts) {
   } else {
     // The same administrator the database generator gives a new company.
     const std::string contrasena = TCreaBDData::ContrasenaAleatoria();
-    CreaBaseDatos(demo, cuenta, {carpetaScripts / "CREATE_DB.sql", carpetaScripts / "DATA_DB.sql"},
-                  [&](db::Database& database, db::Transaction& tr) {
-                    TCreaBDData::CreaAdministrador(database, tr, contrasena);
-                  });
+    std::vector<fs::path> scripts = {carpetaScripts / "CREATE_DB.sql",
+                                     carpetaScripts / "DATA_DB.sql"};
+    if (!carpetaDemo.empty()) scripts.push_back(carpetaDemo / "DATOS_DEMO.sql");
+    CreaBaseDatos(demo, cuenta, scripts, [&](db::Database& database, db::Transaction& tr) {
+      TCreaBDData::CreaAdministrador(database, tr, contrasena);
+      if (!carpetaDemo.empty()) GuardaCarpetas(database, tr, comun);
+    });
+    if (!carpetaDemo.empty()) {
+      CopiaFicherosDemo(carpetaDemo, comun, config);
+      std::printf("Ficheros de ejemplo de los socios copiados en: %s\n",
+                  (comun / "IntercambioDatos").c_str());
+    }
     std::printf(
         "Base de datos de demostración creada: %s\n"
         "  Usuario:    %s\n"
@@ -143,12 +230,15 @@ int Prepara(const fs::path& carpetaScripts) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "uso: %s <carpeta de los scripts de base de datos>\n", argv[0]);
+  if (argc != 2 && argc != 3) {
+    std::fprintf(stderr,
+                 "uso: %s <carpeta de los scripts de base de datos> [<carpeta de los datos de "
+                 "demostración>]\n",
+                 argv[0]);
     return 2;
   }
   try {
-    return Prepara(argv[1]);
+    return Prepara(argv[1], argc == 3 ? fs::path(argv[2]) : fs::path());
   } catch (const std::exception& error) {
     std::fprintf(stderr, "tarvex-prepara-demo: %s\n", error.what());
     return 1;

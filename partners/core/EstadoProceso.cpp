@@ -1,8 +1,21 @@
 #include "partners/core/EstadoProceso.h"
 
 #include <stdexcept>
+#include <vector>
+
+namespace {
+
+// Every run state alive in the process. The whole program runs on one
+// thread, so no lock guards it.
+std::vector<TEstadoProceso*>& Vivos() {
+  static std::vector<TEstadoProceso*> vivos;
+  return vivos;
+}
+
+}  // namespace
 
 TEstadoProceso::TEstadoProceso(bool conIncidencias) {
+  Vivos().push_back(this);
   if (conIncidencias) {
     incidencias_ = std::make_unique<TIncidencias>();
     incidencias_->SetObservador([this](const TIncidencia& linea) {
@@ -11,7 +24,26 @@ TEstadoProceso::TEstadoProceso(bool conIncidencias) {
   }
 }
 
+TEstadoProceso::~TEstadoProceso() { std::erase(Vivos(), this); }
+
 void TEstadoProceso::Vincula(TVistaProceso* vista) { vista_ = vista; }
+
+bool TEstadoProceso::DetenerEjecuciones(const std::function<void()>& accion) {
+  bool alguna = false;
+  for (TEstadoProceso* estado : Vivos()) {
+    if (!estado->enMarcha_ && !estado->enProceso_) continue;
+    alguna = true;
+    estado->Detener();
+  }
+  if (alguna && accion) accion();
+  return alguna;
+}
+
+bool TEstadoProceso::HayEjecucionesEnMarcha() {
+  for (const TEstadoProceso* estado : Vivos())
+    if (estado->enMarcha_) return true;
+  return false;
+}
 
 void TEstadoProceso::Detener(const std::function<void()>& accion) {
   enProceso_ = false;

@@ -42,6 +42,7 @@ class TEstadoProceso {
 public:
   // A form without an incidence list (Heineken) is built without one.
   explicit TEstadoProceso(bool conIncidencias = true);
+  ~TEstadoProceso();
   TEstadoProceso(const TEstadoProceso&) = delete;
   TEstadoProceso& operator=(const TEstadoProceso&) = delete;
 
@@ -59,6 +60,15 @@ public:
   void Detener(const std::function<void()>& accion = {});
   // How many stops were asked for since construction.
   int Paradas() const { return paradas_; }
+
+  // ---- every run of the process, as a termination signal sees them
+  // Stops every run under way (a run handler on the stack, or a loop whose
+  // flag is set) as its form's "Detener" answered Yes does: the flag cleared,
+  // then `accion`, which is what every form's stop undoes (the rollback of
+  // the main transaction). True when one was under way.
+  static bool DetenerEjecuciones(const std::function<void()>& accion);
+  // Whether a run handler is still on the stack somewhere.
+  static bool HayEjecucionesEnMarcha();
 
   // ---- a run handler on the stack
   // While one lives, a second run handler does not start (Admitida() false)

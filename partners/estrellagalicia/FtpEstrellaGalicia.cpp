@@ -79,7 +79,10 @@ net::ConnectionSettings AjustesConexion(const TConexionFtp& conexion) {
   bool numero =
       !puerto.empty() && puerto.size() <= 5 &&
       std::all_of(puerto.begin(), puerto.end(), [](char c) { return c >= '0' && c <= '9'; });
-  if (!numero) throw net::NetError("'" + puerto + "' no es un valor entero válido");
+  if (!numero)
+    throw net::NetError("El puerto del servidor FTP ('" + puerto +
+                        "') no es un número válido: indíquelo en la pestaña de Configuración "
+                        "(el habitual es 21)");
   net::ConnectionSettings ajustes;
   ajustes.host = conexion.host;
   ajustes.port = std::stoi(puerto);
@@ -163,9 +166,10 @@ bool DescargarFicheros(const TConexionFtp& conexion, const std::string& rutaTemp
     informe.Incidencia("Iniciando conexión al servidor FTP.", kProgreso);
     try {
       cliente.Connect();
-    } catch (const net::NetError&) {
+    } catch (const net::NetError& error) {
       informe.Incidencia("No se ha podido conectar al servidor FTP.", kError);
-      informe.Mensaje("El servidor FTP está desconectado.");
+      // The reason, with the server and the port tried.
+      informe.Mensaje(std::string("El servidor FTP está desconectado.\n\n") + error.what());
       return false;
     }
     informe.Incidencia("Conectado al servidor FTP.", kProgreso);
@@ -213,8 +217,8 @@ bool SubirFicheros(const TConexionFtp& conexion, const std::string& rutaTemporal
     informe.Incidencia("Conectando al servidor FTP.", kProgreso);
     try {
       cliente.Connect();
-    } catch (const net::NetError&) {
-      informe.Mensaje("Error. Imposible conectar al FTP.");
+    } catch (const net::NetError& error) {
+      informe.Mensaje(std::string("Error. Imposible conectar al FTP.\n\n") + error.what());
       informe.Estado("Imposible conectar al FTP.");
       informe.Incidencia("Error. Imposible conectar al FTP.", kError);
       return false;

@@ -1,9 +1,11 @@
 #include "partners/forms/ModeloRegistros.h"
 
 #include <QHeaderView>
+#include <QPointer>
 #include <QTableView>
 #include <QTreeView>
 
+#include "ui/ListView.h"
 #include "util/widgets/ImageList.h"
 
 TModeloRegistros::TModeloRegistros(TRegistrosCargados& registros, QObject* parent)
@@ -165,6 +167,14 @@ void TModeloRegistros::Vincula(QTreeView& vista) {
   vista.setUniformRowHeights(true);
   vista.setAllColumnsShowFocus(true);
   AplicaColumnas(*vista.header());
+  // The columns' widths are the least they get: loaded rows widen them.
+  QPointer<QTreeView> v(&vista);
+  const auto ajusta = [v] {
+    if (v) AjustaColumnasAlContenido(*v);
+  };
+  connect(this, &QAbstractItemModel::modelReset, &vista, ajusta);
+  connect(this, &QAbstractItemModel::rowsInserted, &vista, ajusta);
+  ajusta();
 }
 
 void TModeloRegistros::Vincula(QTableView& vista) {

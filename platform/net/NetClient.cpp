@@ -236,7 +236,10 @@ void NetClient::Connect() {
   Transfer transfer;
   Prepare(transfer, FolderUrl(""));
   curl_easy_setopt(curl_, CURLOPT_NOBODY, 1L);
-  Perform(transfer, "No se ha podido conectar con " + hostName_);
+  // The server and the port tried: what the user checks in the settings.
+  const int puerto = settings_.port > 0 ? settings_.port : protocol_ == Protocol::Sftp ? 22 : 21;
+  Perform(transfer,
+          "No se ha podido conectar con " + hostName_ + " (puerto " + std::to_string(puerto) + ")");
   connected_ = true;
   dir_.clear();
 }
@@ -302,7 +305,12 @@ std::string NetClient::RemotePathIn(const std::string& folder, const std::string
       Transfer transfer;
       Prepare(transfer, FolderUrl(""));
       curl_easy_setopt(static_cast<CURL*>(curl_), CURLOPT_NOBODY, 1L);
-      Perform(transfer, "No se ha podido conectar con " + hostName_);
+      // The server and the port tried: what the user checks in the settings.
+      const int puerto = settings_.port > 0            ? settings_.port
+                         : protocol_ == Protocol::Sftp ? 22
+                                                       : 21;
+      Perform(transfer, "No se ha podido conectar con " + hostName_ + " (puerto " +
+                            std::to_string(puerto) + ")");
     }
     path = home_;
     if (!raw.empty()) path += (path.back() == '/' ? "" : "/") + raw;
@@ -467,6 +475,15 @@ bool NetClient::Perform(Transfer& transfer, const std::string& failure, bool mis
                    std::strerror(transfer.sinkErrno) + ").");
   }
   std::string text = transfer.error[0] ? transfer.error : curl_easy_strerror(code);
+  // libcurl's own words are English; the common causes are said in Spanish.
+  if (code == CURLE_OPERATION_TIMEDOUT)
+    text = "el servidor no ha respondido a tiempo";
+  else if (code == CURLE_COULDNT_CONNECT)
+    text = "el servidor no acepta conexiones en ese puerto";
+  else if (code == CURLE_COULDNT_RESOLVE_HOST)
+    text = "no se encuentra un servidor con ese nombre";
+  else if (code == CURLE_LOGIN_DENIED)
+    text = "el servidor no acepta ese usuario y contraseña";
   throw NetError(failure + ": " + text);
 }
 

@@ -93,9 +93,13 @@ public:
                                int seconds, bool beep);
   // The system sound of a message type (0x10, 0x20, 0x30, 0x40).
   virtual void MessageBeep(unsigned type) { (void)type; }
-  // Shows a local folder in the desktop's file manager (no shell command);
-  // a service without a desktop does nothing.
-  virtual void OpenFolder(const std::string& path) { (void)path; }
+  // Shows a local folder in the desktop's file manager (no shell command).
+  // False when nothing took it: a service without a desktop, or a desktop
+  // with no file manager to hand it to.
+  virtual bool OpenFolder(const std::string& path) {
+    (void)path;
+    return false;
+  }
 };
 
 // The process-wide service. Until one is installed, a service that refuses

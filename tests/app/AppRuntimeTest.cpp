@@ -43,6 +43,30 @@ TEST_F(AppRuntimeTest, WhileTerminatingModalFormsEndAtOnceWithCancel) {
   EXPECT_EQ(Application().Run(), 0);
 }
 
+// After a termination signal nobody is there to answer: every box answers at
+// once as its close button would, and none reaches the screen.
+TEST_F(AppRuntimeTest, AfterASignalBoxesAnswerAsClosedWithoutShowing) {
+  TTerminatingDialogs gate(dialogs_);
+  Application().Interrupt();
+  EXPECT_TRUE(Application().Terminated());
+  const struct {
+    unsigned botones;
+    ui::ModalResult respuesta;
+  } casos[] = {{ui::mbOK, ui::ModalResult::OK},
+               {ui::mbYesNo, ui::ModalResult::No},
+               {ui::mbYesNoCancel, ui::ModalResult::Cancel},
+               {ui::mbOKCancel, ui::ModalResult::Cancel}};
+  for (const auto& c : casos)
+    EXPECT_EQ(gate.MessageBox({"t", "¿Seguro?", ui::MsgIcon::Question, c.botones}), c.respuesta);
+  EXPECT_EQ(gate.CustomMessageBox("¿Seguro?", "t", 4, 0, false), 7);  // Yes/No: No
+  EXPECT_EQ(gate.CustomMessageBox("Hecho", "t", 0, 0, false), 1);
+  std::string texto;
+  EXPECT_FALSE(gate.InputBox({"t", "Código", ""}, texto));
+  EXPECT_TRUE(dialogs_.Calls().empty());
+  Application().Reset();
+  EXPECT_FALSE(Application().Interrupted());
+}
+
 TEST_F(AppRuntimeTest, TheExceptionDisplayShowsTheMessageUnderTheTitle) {
   dialogs_.Expect(ui::ModalResult::OK).Expect(ui::ModalResult::OK);
   Application().ShowException(EAbort());

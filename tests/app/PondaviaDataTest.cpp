@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -39,6 +40,11 @@
 #include "util/VistaPaths.h"
 
 namespace {
+
+// What the box of a downloaded installer adds: it is not run here.
+const std::string kNoSeEjecuta =
+    "\n\nEs el instalador que publica el servicio de actualizaciones, para otro sistema: este "
+    "programa no lo ejecuta. Instálelo en el equipo al que va destinado.";
 
 namespace fs = std::filesystem;
 using testing_support::ScriptedDialogs;
@@ -388,6 +394,59 @@ TEST_F(StartupTest, TheSqlLogAppendsEveryEventWhileItsSwitchIsOn) {
   EXPECT_EQ(data_->SQLEvents.size(), entradas);
 }
 
+// A log left on for months is hundreds of megabytes: the start-up must not
+// read it whole, and must not read it at all while it is off.
+TEST_F(StartupTest, TheStartUpReadsNoLogWhenItIsOffAndOnlyItsEndWhenItIsOn) {
+  const fs::path log = Comun() / "LOG/SQLEvents.log";
+  std::string largo = "primera línea\r\n";
+  while (largo.size() < 300 * 1024) largo += "SELECT * FROM ARTICULO WHERE ARTICULO_ = 'A'\r\n";
+  largo += "última línea\r\n";
+  WriteFile(log, largo);
+
+  EscribeKwob();
+  Arranca();
+  EXPECT_TRUE(data_->SQLEvents.empty());
+  EXPECT_EQ(ReadFile(log), largo);
+  Cierra();
+
+  EscribeKwob("[IB]\nIBLogActive=1\n");
+  selector_.respuestas.push_back(Eleccion{1, "0.0.0.0", 3050, empresa_, "Demo", "7"});
+  Arranca();
+  ASSERT_FALSE(data_->SQLEvents.empty());
+  size_t leido = 0;
+  for (const std::string& parte : data_->SQLEvents) leido += parte.size() + 2;
+  EXPECT_LT(leido, 100u * 1024);
+  EXPECT_NE(std::find(data_->SQLEvents.begin(), data_->SQLEvents.end(), "última línea"),
+            data_->SQLEvents.end());
+  EXPECT_EQ(data_->SQLEvents.front().rfind("SELECT * FROM ARTICULO", 0), 0u);  // whole lines only
+  // Nothing of the file was lost: the start-up's own events follow it.
+  EXPECT_EQ(ReadFile(log).rfind(largo, 0), 0u);
+}
+
+TEST_F(StartupTest, ALogPastItsLimitGoesAsideAndANewOneStarts) {
+  entorno_.LimiteLogSQL = 4096;
+  EscribeKwob("[IB]\nIBLogActive=1\n");
+  const fs::path log = Comun() / "LOG/SQLEvents.log";
+  const fs::path anterior = Comun() / "LOG/SQLEvents.1.log";
+  WriteFile(anterior, "muy antiguo\r\n");
+  const std::string viejo = "línea anterior\r\n" + std::string(4000, 'x') + "\r\n";
+  WriteFile(log, viejo);
+  Arranca();
+  EXPECT_EQ(ReadFile(anterior).find("muy antiguo"), std::string::npos);  // replaced
+  for (int i = 0; i < 40; ++i)
+    data_->IBSQLMonitorSQL("SELECT " + std::to_string(i) + " FROM RDB$DATABASE",
+                           EncodeDateTime({2024, 3, 5, 9, 7, 3, 0}));
+  // Never past the limit, the latest entries in the two files, none lost.
+  EXPECT_LE(fs::file_size(log), 4096u);
+  EXPECT_LE(fs::file_size(anterior), 4096u);
+  EXPECT_NE(ReadFile(log).find("SELECT 39 FROM RDB$DATABASE"), std::string::npos);
+  const std::string ambos = ReadFile(anterior) + ReadFile(log);
+  for (int i = 30; i < 40; ++i)
+    EXPECT_NE(ambos.find("SELECT " + std::to_string(i) + " FROM"), std::string::npos) << i;
+  EXPECT_EQ(fs::status(log).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+}
+
 // The log holds statements with customer data: a new one is its owner's
 // only, whatever the umask.
 TEST_F(StartupTest, ANewSqlLogIsReadableByItsOwnerOnly) {
@@ -593,7 +652,8 @@ TEST_F(StartupTest, ADownloadedInstallerIsShownNotRun) {
     ASSERT_EQ(dialogs_.Calls().size(), caso.mostrada ? 1u : 0u);
     if (caso.mostrada) {
       EXPECT_EQ(dialogs_.Calls()[0].caption, "Actualizaciones Vorteq Software");
-      EXPECT_EQ(dialogs_.Calls()[0].text, "Se ha descargado la nueva versión en:\n\n" + caso.ruta);
+      EXPECT_EQ(dialogs_.Calls()[0].text,
+                "Se ha descargado la nueva versión en:\n\n" + caso.ruta + kNoSeEjecuta);
       EXPECT_EQ(dialogs_.Calls()[0].icon, ui::MsgIcon::Information);
     }
     // Nothing is started: the start-up goes on to the company database.
@@ -670,7 +730,8 @@ TEST_F(StartupTest, TheUpdateWindowAtStartUpAsksOnceAndTheInstallerIsShown) {
   ASSERT_EQ(dialogs_.Calls().size(), 3u);
   const std::string ruta =
       (root_ / "user/Vorteq sistemas/VQUpdates/KWOB/Setup 4.6.2.0.exe").string();
-  EXPECT_EQ(dialogs_.Calls()[2].text, "Se ha descargado la nueva versión en:\n\n" + ruta);
+  EXPECT_EQ(dialogs_.Calls()[2].text,
+            "Se ha descargado la nueva versión en:\n\n" + ruta + kNoSeEjecuta);
   EXPECT_EQ(ReadFile(ruta), instalador);
   EXPECT_EQ(Application().Tag, 0);
   EXPECT_TRUE(data_->AlmacenDB.Connected());

@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractFileIconProvider>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
 #include <QPushButton>
 #include <QTranslator>
 
@@ -23,6 +27,9 @@ TEST(TraduccionesQtTest, QtsOwnButtonsAndPickersSpeakSpanish) {
     EXPECT_EQ(botones.button(QDialogButtonBox::Cancel)->text(), "Cancelar");
     EXPECT_EQ(botones.button(QDialogButtonBox::Open)->text(), "Abrir");
     EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), "Ver en:");
+    // The pickers' type column and the calendars' months.
+    EXPECT_EQ(QAbstractFileIconProvider().type(QFileInfo(QDir::tempPath())), "Carpeta");
+    EXPECT_NE(QLocale().monthName(12, QLocale::ShortFormat), "Dec");
   }
   // The other tests of this binary see Qt as they found it.
   for (auto* traductor : app.findChildren<QTranslator*>(Qt::FindDirectChildrenOnly)) {
@@ -30,6 +37,7 @@ TEST(TraduccionesQtTest, QtsOwnButtonsAndPickersSpeakSpanish) {
     delete traductor;
   }
   EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), "Look in:");
+  QLocale::setDefault(QLocale::c());
 }
 
 // Without a display Qt stops with its own plugin error in English, after the

@@ -186,7 +186,10 @@ TEST_P(NetClientTest, ARefusedLoginGivesTheServersReasonAndNoPasswordIsLogged) {
   NetClient client(settings);
   client.SetLog([&](const std::string& line) { log.push_back(line); });
   std::string message = ErrorOf([&] { client.Connect(); });
-  EXPECT_NE(message.find("No se ha podido conectar con 127.0.0.1: "), std::string::npos) << message;
+  EXPECT_NE(message.find("No se ha podido conectar con 127.0.0.1 (puerto " +
+                         std::to_string(server.Port()) + "): "),
+            std::string::npos)
+      << message;
   EXPECT_FALSE(client.Connected());
 
   ASSERT_GT(log.size(), 5u);
@@ -434,7 +437,10 @@ TEST_P(NetClientTest, AServerThatDoesNotAnswerIsGivenUpOnAtTheConnectTimeOut) {
   settings.password = "p";
   settings.connectTimeoutMs = 600;  // what the Estrella Galicia exchange gives
   NetClient client(settings);
-  EXPECT_FALSE(ErrorOf([&] { client.Connect(); }).empty());
+  // The message names the server and port tried, and what went wrong.
+  EXPECT_EQ(ErrorOf([&] { client.Connect(); }), "No se ha podido conectar con 127.0.0.1 (puerto " +
+                                                    std::to_string(silent.Port()) +
+                                                    "): el servidor no ha respondido a tiempo");
   EXPECT_FALSE(client.Connected());
 }
 

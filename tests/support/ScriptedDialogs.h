@@ -72,9 +72,14 @@ public:
   int CustomMessageBox(const std::string& text, const std::string& caption, unsigned flags,
                        int seconds, bool beep) override;
   void MessageBeep(unsigned type) override { ++beeps_[type]; }
-  // No window: the folders asked to be shown, in order.
-  void OpenFolder(const std::string& path) override { openedFolders.push_back(path); }
+  // No window: the folders asked to be shown, in order, and whether a file
+  // manager took them.
+  bool OpenFolder(const std::string& path) override {
+    openedFolders.push_back(path);
+    return folderOpens;
+  }
   std::vector<std::string> openedFolders;
+  bool folderOpens = true;
 
 private:
   Answer Next(const Call& call);

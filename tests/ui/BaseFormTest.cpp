@@ -251,9 +251,10 @@ TEST_F(BaseFormTest, KeyboardRulesForDataEntry) {
   SendKey(form.edImporte, Qt::Key_Period, Qt::NoModifier, ".");
   EXPECT_EQ(form.edImporte->text(), ".");
 
-  // End jumps to OK.
+  // End jumps to OK, which shows that it has the focus.
   SendKey(form.edImporte, Qt::Key_End);
   EXPECT_EQ(form.focusWidget(), form.btnOk);
+  EXPECT_TRUE(form.testAttribute(Qt::WA_KeyboardFocusChange));
 }
 
 TEST_F(BaseFormTest, EscInTheFirstControlOfAnyPanelCloses) {

@@ -30,6 +30,7 @@
 #include "model/parties/Vendedor.h"
 #include "partners/begano/ImportacionBegano.h"
 #include "partners/forms/ModeloRegistros.h"
+#include "partners/forms/SalidaCampo.h"
 #include "partners/forms/VistaProcesoQt.h"
 #include "platform/core/Exception.h"
 #include "platform/core/FormatSettings.h"
@@ -432,12 +433,18 @@ void TFImportarBegano::Construye() {
             for (const QModelIndex& i : seleccionadas.indexes())
               if (i.column() == 0) lvPedidosSelectItem(i.row(), true);
           });
-  for (QWidget* w :
-       {static_cast<QWidget*>(EdSerie), static_cast<QWidget*>(bbBuscarSerie),
-        static_cast<QWidget*>(EdAlmacen), static_cast<QWidget*>(bbBuscarAlmacen),
-        static_cast<QWidget*>(EdVendedor), static_cast<QWidget*>(bbBuscarVendedor),
-        static_cast<QWidget*>(EdFormaEnvio), static_cast<QWidget*>(bbBuscarFormaEnvio)})
-    w->installEventFilter(this);
+  // The exit checks; "Cerrar" always closes, whatever an edit holds.
+  for (TSalidaCampo* salida :
+       {new TSalidaCampo(
+            EdSerie, {EdSerie, bbBuscarSerie}, [this] { EdSerieExit(); }, this),
+        new TSalidaCampo(
+            EdAlmacen, {EdAlmacen, bbBuscarAlmacen}, [this] { EdAlmacenExit(); }, this),
+        new TSalidaCampo(
+            EdVendedor, {EdVendedor, bbBuscarVendedor}, [this] { EdVendedorExit(); }, this),
+        new TSalidaCampo(
+            EdFormaEnvio, {EdFormaEnvio, bbBuscarFormaEnvio}, [this] { EdFormaEnvioExit(); },
+            this)})
+    salida->Libre(bbCancelar);
 }
 
 QTreeView* TFImportarBegano::CreaLista(QWidget* padre, const char* nombre, TFicheroBegano fichero) {
@@ -473,8 +480,13 @@ int TFImportarBegano::Mensaje(const std::string& texto, int flags) {
 }
 
 void TFImportarBegano::MuestraPagina(int indice) {
-  const QSignalBlocker bloqueo(pcInfo);
-  pcInfo->setCurrentIndex(indice);
+  {
+    const QSignalBlocker bloqueo(pcInfo);
+    pcInfo->setCurrentIndex(indice);
+  }
+  // No refresh (it would end the run's transaction), but the title and the
+  // button follow the page, or "Importar Clientes" would import orders.
+  RotulosPagina();
 }
 
 void TFImportarBegano::RollbackPrincipal() {
@@ -494,10 +506,17 @@ std::string TFImportarBegano::Resumen(int pagina) const {
 
 // ---- state
 
-void TFImportarBegano::RefreshEstado() {
-  // 1.
+void TFImportarBegano::RotulosPagina() {
   Titulo->setText(QStringLiteral("Filtro Importación de ") +
                   pcInfo->tabText(pcInfo->currentIndex()) + QStringLiteral(" de BEGANO"));
+  const int pagina = pcInfo->currentIndex();
+  if (pagina >= 0 && pagina < kPaginaIncidencias)
+    bbImportar->setText(QString::fromUtf8(kPaginas[pagina].importar));
+}
+
+void TFImportarBegano::RefreshEstado() {
+  // 1.
+  RotulosPagina();
   // 2.
   edDirectorioExp->setEnabled(true);
   bbDirectorioExp->setEnabled(true);
@@ -532,7 +551,6 @@ void TFImportarBegano::RefreshEstado() {
   const int pagina = pcInfo->currentIndex();
   if (pagina >= 0 && pagina < kPaginaIncidencias) {
     const QLabel* avisos[3] = {lbNoClientes, lbNoArticulos, LbNoPedidos};
-    bbImportar->setText(QString::fromUtf8(kPaginas[pagina].importar));
     bbImportar->setEnabled(avisos[pagina]->isHidden());
     bbImportarTodo->setEnabled(lbNoClientes->isHidden() && lbNoArticulos->isHidden() &&
                                LbNoPedidos->isHidden());
@@ -756,24 +774,6 @@ void TFImportarBegano::lvPedidosSelectItem(int fila, bool seleccionada) {
 }
 
 // ---- exit checks and searches
-
-bool TFImportarBegano::eventFilter(QObject* objeto, QEvent* event) {
-  if (event->type() == QEvent::FocusOut) {
-    // A box shown by a check takes the focus itself: no second check then.
-    const auto razon = static_cast<QFocusEvent*>(event)->reason();
-    if (razon != Qt::PopupFocusReason && razon != Qt::ActiveWindowFocusReason) {
-      if (objeto == EdSerie || objeto == bbBuscarSerie)
-        EdSerieExit();
-      else if (objeto == EdAlmacen || objeto == bbBuscarAlmacen)
-        EdAlmacenExit();
-      else if (objeto == EdVendedor || objeto == bbBuscarVendedor)
-        EdVendedorExit();
-      else if (objeto == EdFormaEnvio || objeto == bbBuscarFormaEnvio)
-        EdFormaEnvioExit();
-    }
-  }
-  return QDialog::eventFilter(objeto, event);
-}
 
 namespace {
 

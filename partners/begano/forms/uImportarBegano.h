@@ -153,7 +153,6 @@ public:
   bool FormCloseQuery();
 
 protected:
-  bool eventFilter(QObject* objeto, QEvent* event) override;
   void reject() override;
 
 private:
@@ -166,6 +165,8 @@ private:
   // Shows a page from code: the change signal stays quiet, since the user's
   // change rolls the transaction back and "Importar Todo" must not.
   void MuestraPagina(int indice);
+  // The title and the import button's caption, as the page shown.
+  void RotulosPagina();
   void RollbackPrincipal();
   void MuestraLineas(bool visibles);
   std::string Resumen(int pagina) const;

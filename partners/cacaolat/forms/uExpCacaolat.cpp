@@ -343,7 +343,7 @@ void TFExpCacaolat::CreaComponentes() {
   StatusBar->setSizeGripEnabled(false);
   StatusPanel0 = new QLabel(StatusBar);
   StatusPanel0->setObjectName("StatusPanel0");
-  StatusPanel0->setFixedWidth(420);
+  StatusPanel0->setMinimumWidth(420);
   StatusPanel1 = new QLabel(StatusBar);
   StatusPanel1->setObjectName("StatusPanel1");
   StatusPanel1->setMinimumWidth(150);
@@ -546,8 +546,15 @@ void TFExpCacaolat::bbGenerarFicherosClick() {
       generacionCompleta_ = true;
       if (ShowCustomMessageBox(
               "Se han generado los ficheros de envío, ¿desea abrir la carpeta para revisarlos?",
-              titulo, kInformacionSiNo, 0, true) == 6)
-        ui::Dialogs().OpenFolder(rutaCacaolat_);
+              titulo, kInformacionSiNo, 0, true) == 6 &&
+          !ui::Dialogs().OpenFolder(rutaCacaolat_)) {
+        // Without a file manager the question would have done nothing at all.
+        ui::ShowMessage(titulo,
+                        "No se ha podido abrir la carpeta: no hay ningún gestor de archivos que "
+                        "la muestre.\n\nLos ficheros generados están en:\n" +
+                            rutaCacaolat_,
+                        ui::MsgIcon::Information, ui::mbOK);
+      }
     } else {
       // What was written of a stopped generation is gone: it must not go out
       // as today's data.

@@ -23,6 +23,7 @@
 #include "ui/FBuscarRuta.h"
 #include "ui/FBuscarSubFamilia.h"
 #include "ui/FBuscarVendedor.h"
+#include "ui/FormControls.h"
 #include "ui/ListView.h"
 #include "util/widgets/ImageList.h"
 #include "util/widgets/NumeroKeyDown.h"
@@ -256,8 +257,12 @@ void TFFiltroCacaolat::CreaComponentes() {
     bbAceptar->setObjectName("bbAceptar");
     bbCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
     bbCancelar->setObjectName("bbCancelar");
+    // No default button (Enter in a list would accept the dialog), but the
+    // one with the focus is pressed by Enter, as in every dialog.
     bbAceptar->setAutoDefault(false);
     bbCancelar->setAutoDefault(false);
+    PressOnEnter(bbAceptar);
+    PressOnEnter(bbCancelar);
     botones->addStretch(1);
     botones->addWidget(bbAceptar);
     botones->addWidget(bbCancelar);
@@ -416,17 +421,20 @@ bool TFFiltroCacaolat::HandleNavegacion(QWidget* sender, int key) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
       focusNextChild();
+      SetFocusByKeyboard(focusWidget());
       return true;
     case Qt::Key_Escape:
       // The first control of the tab order has nothing before it: the
       // dialog closes with Cancel.
-      if (sender == edArticuloIni)
+      if (sender == edArticuloIni) {
         reject();
-      else
+      } else {
         focusPreviousChild();
+        SetFocusByKeyboard(focusWidget());
+      }
       return true;
     case Qt::Key_End:
-      bbAceptar->setFocus();
+      SetFocusByKeyboard(bbAceptar);
       return true;
     default:
       return false;

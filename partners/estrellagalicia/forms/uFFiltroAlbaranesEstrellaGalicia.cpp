@@ -16,6 +16,7 @@
 
 #include "platform/core/DateTime.h"
 #include "platform/db/Query.h"
+#include "ui/FormControls.h"
 
 namespace {
 
@@ -104,6 +105,9 @@ TFFiltroAlbaranesEstrellaGalicia::TFFiltroAlbaranesEstrellaGalicia(QWidget* owne
   bbCancelar->setObjectName("bbCancelar");
   bbAceptar->setAutoDefault(false);
   bbCancelar->setAutoDefault(false);
+  // Enter presses the button with the focus (End leads there).
+  PressOnEnter(bbAceptar);
+  PressOnEnter(bbCancelar);
   connect(bbAceptar, &QPushButton::clicked, this, [this] { bbAceptarClick(); });
   connect(bbCancelar, &QPushButton::clicked, this, [this] { done(2); });
 
@@ -156,7 +160,7 @@ bool TFFiltroAlbaranesEstrellaGalicia::edNumeroKeyDown(QWidget* sender, int key)
     case Qt::Key_Enter:
       for (size_t i = indice + 1; i < orden_.size(); ++i)
         if (orden_[i]->focusPolicy() & Qt::TabFocus) {
-          orden_[i]->setFocus();
+          SetFocusByKeyboard(orden_[i]);
           break;
         }
       return true;
@@ -164,10 +168,10 @@ bool TFFiltroAlbaranesEstrellaGalicia::edNumeroKeyDown(QWidget* sender, int key)
       if (indice == 0)
         done(2);
       else
-        orden_[indice - 1]->setFocus();
+        SetFocusByKeyboard(orden_[indice - 1]);
       return true;
     case Qt::Key_End:
-      bbAceptar->setFocus();
+      SetFocusByKeyboard(bbAceptar);
       return true;
     default:
       return false;

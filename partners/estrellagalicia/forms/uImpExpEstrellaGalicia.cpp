@@ -30,6 +30,7 @@
 #include "partners/estrellagalicia/ImportacionAlbaranesEstrellaGalicia.h"
 #include "partners/estrellagalicia/ImportacionEstrellaGalicia.h"
 #include "partners/forms/ModeloRegistros.h"
+#include "partners/forms/SalidaCampo.h"
 #include "partners/forms/VistaProcesoQt.h"
 #include "platform/core/Exception.h"
 #include "platform/core/FormatSettings.h"
@@ -390,7 +391,7 @@ void TFImpExpEstrellaGalicia::CreaComponentes() {
   StatusBar->setSizeGripEnabled(false);
   StatusPanel0 = new QLabel(StatusBar);
   StatusPanel0->setObjectName("StatusPanel0");
-  StatusPanel0->setFixedWidth(420);
+  StatusPanel0->setMinimumWidth(420);
   StatusPanel1 = new QLabel(StatusBar);
   StatusPanel1->setObjectName("StatusPanel1");
   StatusPanel1->setMinimumWidth(150);
@@ -481,28 +482,14 @@ void TFImpExpEstrellaGalicia::CreaConfiguracion(QWidget* pagina) {
           [this] { bbGuardarConfiguracionClick(); });
   connect(bbBuscarSerie, &QPushButton::clicked, this, [this] { bbBuscarSerieClick(); });
   connect(bbBuscarFamilia, &QPushButton::clicked, this, [this] { bbBuscarFamiliaClick(); });
-  for (QWidget* w :
-       {static_cast<QWidget*>(edSiguienteEnvio), static_cast<QWidget*>(edSerie),
-        static_cast<QWidget*>(bbBuscarSerie), static_cast<QWidget*>(edFamilia),
-        static_cast<QWidget*>(bbBuscarFamilia), static_cast<QWidget*>(edCodigoProveedor)})
-    w->installEventFilter(this);
-}
-
-bool TFImpExpEstrellaGalicia::eventFilter(QObject* watched, QEvent* event) {
-  // The exits of the settings edits; a box shown from one moves the focus
-  // again, so a check never runs inside another.
-  if (event->type() == QEvent::FocusOut) {
-    auto* foco = static_cast<QFocusEvent*>(event);
-    if (foco->reason() != Qt::PopupFocusReason && foco->reason() != Qt::ActiveWindowFocusReason) {
-      if (watched == edSiguienteEnvio)
-        edSiguienteEnvioExit();
-      else if (watched == edSerie || watched == bbBuscarSerie)
-        edSerieExit();
-      else if (watched == edFamilia || watched == bbBuscarFamilia || watched == edCodigoProveedor)
-        bbBuscarFamiliaExit();
-    }
-  }
-  return QDialog::eventFilter(watched, event);
+  // The exit checks of the settings edits.
+  new TSalidaCampo(
+      edSiguienteEnvio, {edSiguienteEnvio}, [this] { edSiguienteEnvioExit(); }, this);
+  new TSalidaCampo(
+      edSerie, {edSerie, bbBuscarSerie}, [this] { edSerieExit(); }, this);
+  new TSalidaCampo(
+      edFamilia, {edFamilia, bbBuscarFamilia, edCodigoProveedor}, [this] { bbBuscarFamiliaExit(); },
+      this);
 }
 
 void TFImpExpEstrellaGalicia::LeeAjustes() {

@@ -180,7 +180,6 @@ protected:
   // Every way out (the close button, Escape) passes here: the closing set of
   // settings is written, or the form stays open.
   void reject() override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   int esperaConexionFtpMs_ = 600;

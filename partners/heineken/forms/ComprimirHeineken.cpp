@@ -41,11 +41,11 @@ void TFImpExpHeineken::bbComprimirClick() {
                          "los que desee enviar.");
     SetProcesando(false);
   } else {
-    // The file on disk ends in ".hek"; Heineken's instructions name it in
-    // capitals.
+    // Named as it is on disk (".hek", in its folder), so that the user finds
+    // the file to send: a search for ".HEK" finds nothing on this system.
     estado = QStringLiteral("Compresión realizada correctamente.");
-    texto = estado + QStringLiteral("\n\nEl fichero '") + edCodigoTransmision->text() +
-            QStringLiteral(".HEK' está listo para ser enviado a HESA.\n\n");
+    texto = estado + QStringLiteral("\n\nEl fichero '") + QString::fromStdString(resultado) +
+            QStringLiteral("' está listo para ser enviado a HESA.\n\n");
   }
   SetEstadoTexto(estado);
   ui::ShowMessage("Compresión de datos", texto.toStdString(), ui::MsgIcon::None, ui::mbOK);

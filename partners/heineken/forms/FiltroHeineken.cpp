@@ -8,6 +8,7 @@
 #include "platform/core/Exception.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/ui/DialogService.h"
+#include "ui/FormControls.h"
 
 namespace {
 
@@ -42,16 +43,17 @@ bool Navega(QDialog& dialogo, const std::vector<QWidget*>& orden, QWidget* sende
   switch (key) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-      if (indice >= 0 && indice + 1 < static_cast<int>(orden.size())) orden[indice + 1]->setFocus();
+      if (indice >= 0 && indice + 1 < static_cast<int>(orden.size()))
+        SetFocusByKeyboard(orden[indice + 1]);
       return true;
     case Qt::Key_Escape:
       if (indice == 0)
         dialogo.done(2);
       else if (indice > 0)
-        orden[indice - 1]->setFocus();
+        SetFocusByKeyboard(orden[indice - 1]);
       return true;
     case Qt::Key_End:
-      aceptar->setFocus();
+      SetFocusByKeyboard(aceptar);
       return true;
     default:
       return false;

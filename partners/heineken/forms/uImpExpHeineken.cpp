@@ -23,6 +23,7 @@
 #include "model/articles/Almacen.h"
 #include "partners/core/FicherosCarpeta.h"
 #include "partners/forms/ModeloRegistros.h"
+#include "partners/forms/SalidaCampo.h"
 #include "partners/forms/VistaProcesoQt.h"
 #include "partners/heineken/FicherosHeineken.h"
 #include "partners/heineken/ImportacionHeineken.h"
@@ -318,7 +319,7 @@ void TFImpExpHeineken::CreaComponentes() {
   StatusBar->setSizeGripEnabled(false);
   StatusPanel0 = new QLabel(StatusBar);
   StatusPanel0->setObjectName("StatusPanel0");
-  StatusPanel0->setFixedWidth(420);
+  StatusPanel0->setMinimumWidth(420);
   StatusPanel1 = new QLabel(StatusBar);
   StatusPanel1->setObjectName("StatusPanel1");
   StatusPanel1->setMinimumWidth(150);
@@ -645,24 +646,12 @@ void TFImpExpHeineken::CreaConfiguracion() {
   connect(bbGuardarConfiguracion, &QPushButton::clicked, this,
           [this] { bbGuardarConfiguracionClick(); });
   connect(bbBuscarAlmacen, &QPushButton::clicked, this, [this] { bbBuscarAlmacenClick(); });
-  for (QWidget* w : {static_cast<QWidget*>(edAlmacen), static_cast<QWidget*>(bbBuscarAlmacen),
-                     static_cast<QWidget*>(edSiguienteAlbaranResumen)})
-    w->installEventFilter(this);
-}
-
-bool TFImpExpHeineken::eventFilter(QObject* watched, QEvent* event) {
-  // The exits of the checked edits; a box shown from one moves the focus
-  // again, so a check never runs inside another.
-  if (event->type() == QEvent::FocusOut) {
-    auto* foco = static_cast<QFocusEvent*>(event);
-    if (foco->reason() != Qt::PopupFocusReason && foco->reason() != Qt::ActiveWindowFocusReason) {
-      if (watched == edAlmacen || watched == bbBuscarAlmacen)
-        edAlmacenExit();
-      else if (watched == edSiguienteAlbaranResumen)
-        edSiguienteAlbaranResumenExit();
-    }
-  }
-  return QDialog::eventFilter(watched, event);
+  // The exit checks of the settings edits.
+  new TSalidaCampo(
+      edAlmacen, {edAlmacen, bbBuscarAlmacen}, [this] { edAlmacenExit(); }, this);
+  new TSalidaCampo(
+      edSiguienteAlbaranResumen, {edSiguienteAlbaranResumen},
+      [this] { edSiguienteAlbaranResumenExit(); }, this);
 }
 
 void TFImpExpHeineken::LeeAjustes() {

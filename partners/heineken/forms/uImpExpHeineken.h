@@ -258,7 +258,6 @@ protected:
   // Every way out (the close button, Escape) passes here: the closing set
   // of settings is written, or the window stays open.
   void reject() override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   class TVistaForm;

@@ -10,11 +10,13 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHideEvent>
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -28,6 +30,7 @@
 #include "model/articles/Almacen.h"
 #include "model/articles/Iva.h"
 #include "partners/forms/ModeloRegistros.h"
+#include "partners/forms/SalidaCampo.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Exception.h"
 #include "platform/core/FormatSettings.h"
@@ -359,7 +362,7 @@ void TFImportacionSpar::Construye() {
   for (int i = 0; i < 3; ++i) {
     Panels[static_cast<size_t>(i)] = new QLabel(StatusBar);
     Panels[static_cast<size_t>(i)]->setObjectName(QStringLiteral("Panel%1").arg(i));
-    Panels[static_cast<size_t>(i)]->setFixedWidth(anchos[i]);
+    Panels[static_cast<size_t>(i)]->setMinimumWidth(anchos[i]);
     StatusBar->addWidget(Panels[static_cast<size_t>(i)]);
   }
   pbBarraProgreso = new QProgressBar(StatusBar);
@@ -411,8 +414,9 @@ void TFImportacionSpar::Construye() {
   connect(bbIva, &QPushButton::clicked, this, [this] { bbIvaClick(); });
   connect(bbRecargarFicheros, &QPushButton::clicked, this, [this] { bbRecargarFicherosClick(); });
   connect(bbDescargar, &QPushButton::clicked, this, [this] { bbDescargarClick(); });
-  edIva->installEventFilter(this);
-  bbIva->installEventFilter(this);
+  // The VAT type's exit check.
+  new TSalidaCampo(
+      edIva, {edIva, bbIva}, [this] { edIvaExit(); }, this);
 }
 
 QTreeView* TFImportacionSpar::CreaLista(QWidget* tab, const char* nombre, const char* titulo,
@@ -512,7 +516,9 @@ void TFImportacionSpar::BuildTiendas() {
       auto* tab = new QWidget;
       tab->setObjectName("tsTiendaSpar_" + numero);
       tab->setFont(normal);
-      pcFTPsSpar->addTab(tab, "Tienda " + numero);
+      // The page goes into the tab control once its labels and edits are in:
+      // children added to a page already shown would stay hidden.
+      std::unique_ptr<QWidget> pagina(tab);
       for (const TControlTienda& e : kEtiquetas) {
         auto* etiqueta = new QLabel(QString::fromUtf8(e.caption), tab);
         etiqueta->setObjectName(QString::fromUtf8(e.nombre) + numero);
@@ -536,6 +542,7 @@ void TFImportacionSpar::BuildTiendas() {
         connect(edit, &QLineEdit::textChanged, this, [this] { edChange(); });
         ediciones.push_back(edit);
       }
+      pcFTPsSpar->addTab(pagina.release(), "Tienda " + numero);
       edicionesTiendas_.push_back(std::move(ediciones));
     }
   } catch (const std::exception&) {
@@ -584,81 +591,86 @@ void TFImportacionSpar::pcSparChange() {
 void TFImportacionSpar::bbGuardarConfiguracionClick() {
   TConfigAlmacen* config = ConexionFormularios().ConfigAlmacen;
   if (config == nullptr) return;
-  // The common settings and the number of stores are written before any
-  // check, as the distributors are used to.
-  config->SetSparIva(StrToIntDef(S(edIva->text()), 0));
-  config->SetSparCodProvCuevas(S(edCodProvCuevas->text()));
-  config->SetSparFilePath(S(edDirectorio->text()));
-  config->SetSparUsarPrecioEnTarifa(cbUsarPrecioEnTarifa1->isChecked());
-  SetIni("SparNumTiendas", S(edNumTiendas->text()));
-
-  const auto falla = [this](QLineEdit* edit, const std::string& texto) {
+  // Every store edit is checked before anything is written: a save that
+  // stops half-way would leave a number of stores without their settings.
+  const std::string base = S(edDirectorio->text());
+  const auto falla = [this](size_t pagina, QLineEdit* edit, const std::string& texto) {
+    {
+      const QSignalBlocker bloqueo(pcFTPsSpar);
+      pcFTPsSpar->setCurrentIndex(static_cast<int>(pagina));
+    }
     Mensaje(texto, ui::MsgIcon::Stop, ui::mbOK);
     edit->setFocus();
   };
+  std::vector<std::string> carpetas;
   for (size_t p = 0; p < edicionesTiendas_.size(); ++p) {
-    const QSignalBlocker bloqueo(pcFTPsSpar);
-    pcFTPsSpar->setCurrentIndex(static_cast<int>(p));
     for (QLineEdit* edit : edicionesTiendas_[p]) {
-      const std::string nombre = S(edit->objectName());
-      const std::string texto = S(edit->text());
-      if (nombre.find("edFTPHost") != std::string::npos) {
-        const std::string host = Trim(texto);
-        if (host.rfind("ftp://", 0) != 0 && host.rfind("sftp://", 0) != 0) {
-          falla(edit, "El servidor FTP debe comenzar por 'ftp://' o por 'sftp://'");
-          return;
-        }
-      } else if (nombre.find("edAlmacen") != std::string::npos) {
-        TAlmacen almacen;
-        almacen.SetCodigoAlmacen(texto);
-        bool existe = false;
-        if (ConexionFormularios().AlmacenDB != nullptr) {
-          db::Query query(*ConexionFormularios().AlmacenDB, *ConexionFormularios().IBTransaction);
-          existe = almacen.Select(query) > 0;
-        }
-        if (!existe) {
-          falla(edit, "El almacén " + texto + " no existe.");
-          return;
-        }
-      } else if (nombre.find("edCarpetaLocal") != std::string::npos) {
-        if (texto.empty()) {
-          falla(edit, "Debe completar todos los campos de la configuración FTP.");
-          return;
-        }
-        const std::string carpeta = config->GetSparFilePath() + "\\" + texto;
-        try {
-          std::error_code ec;
-          const std::filesystem::path ruta = maestros_spar::Ruta(carpeta);
-          std::filesystem::create_directory(ruta, ec);
-          std::filesystem::create_directory(ruta / "importados", ec);
-        } catch (const std::exception&) {
-          falla(edit, "No se ha podido crear la carpeta local en\r\n" + carpeta);
-          return;
-        }
-      } else if (texto.empty()) {
-        falla(edit, "Debe completar todos los campos de la configuración FTP.");
+      const std::string error = CompruebaEdicionTienda(*edit);
+      if (!error.empty()) {
+        falla(p, edit, error);
         return;
       }
+      if (edit->objectName().contains("edCarpetaLocal"))
+        carpetas.push_back(base + "\\" + S(edit->text()));
+    }
+  }
+  // The stores' folders, with their "importados", before any setting names
+  // them.
+  for (size_t p = 0; p < carpetas.size(); ++p) {
+    try {
+      std::error_code ec;
+      const std::filesystem::path ruta = maestros_spar::Ruta(carpetas[p]);
+      std::filesystem::create_directory(ruta, ec);
+      std::filesystem::create_directory(ruta / "importados", ec);
+    } catch (const std::exception&) {
+      falla(p, edicionesTiendas_[p].back(),
+            "No se ha podido crear la carpeta local en\r\n" + carpetas[p]);
+      return;
+    }
+  }
+  config->SetSparIva(StrToIntDef(S(edIva->text()), 0));
+  config->SetSparCodProvCuevas(S(edCodProvCuevas->text()));
+  config->SetSparFilePath(base);
+  config->SetSparUsarPrecioEnTarifa(cbUsarPrecioEnTarifa1->isChecked());
+  SetIni("SparNumTiendas", S(edNumTiendas->text()));
+  for (const std::vector<QLineEdit*>& ediciones : edicionesTiendas_) {
+    for (QLineEdit* edit : ediciones) {
+      const std::string nombre = S(edit->objectName());
       if (nombre.find("edFTPPass") != std::string::npos) {
         // The password goes to the user's secret file, never to the INI.
-        if (config->Secretos) config->Secretos->Write(kSeccion, nombre, texto);
+        if (config->Secretos) config->Secretos->Write(kSeccion, nombre, S(edit->text()));
       } else {
-        SetIni(nombre, texto);
+        SetIni(nombre, S(edit->text()));
       }
     }
   }
   ConfigModificada = false;
 }
 
-// ---- VAT type
-
-bool TFImportacionSpar::eventFilter(QObject* objeto, QEvent* event) {
-  if ((objeto == edIva || objeto == bbIva) && event->type() == QEvent::FocusOut) {
-    // Leaving the edit for its search button is no exit.
-    if (QApplication::focusWidget() != bbIva) edIvaExit();
+std::string TFImportacionSpar::CompruebaEdicionTienda(const QLineEdit& edit) const {
+  const std::string nombre = S(edit.objectName());
+  const std::string texto = S(edit.text());
+  if (nombre.find("edFTPHost") != std::string::npos) {
+    const std::string host = Trim(texto);
+    if (host.rfind("ftp://", 0) != 0 && host.rfind("sftp://", 0) != 0)
+      return "El servidor FTP debe comenzar por 'ftp://' o por 'sftp://'";
+    return {};
   }
-  return QDialog::eventFilter(objeto, event);
+  if (nombre.find("edAlmacen") != std::string::npos) {
+    TAlmacen almacen;
+    almacen.SetCodigoAlmacen(texto);
+    bool existe = false;
+    if (ConexionFormularios().AlmacenDB != nullptr) {
+      db::Query query(*ConexionFormularios().AlmacenDB, *ConexionFormularios().IBTransaction);
+      existe = almacen.Select(query) > 0;
+    }
+    return existe ? std::string() : "El almacén " + texto + " no existe.";
+  }
+  if (texto.empty()) return "Debe completar todos los campos de la configuración FTP.";
+  return {};
 }
+
+// ---- VAT type
 
 void TFImportacionSpar::edIvaExit() {
   TIva iva;
@@ -680,10 +692,7 @@ void TFImportacionSpar::edIvaExit() {
 void TFImportacionSpar::bbIvaClick() {
   TFBuscarIva buscar(nullptr);
   buscar.Codigo = StrToIntDef(S(edIva->text()), 0);
-  saltarActivacion_ = true;
-  const int resultado = buscar.ShowModal();
-  if (resultado == 1) edIva->setText(QString::number(buscar.Codigo));
-  QTimer::singleShot(300, this, [this] { saltarActivacion_ = false; });
+  if (buscar.ShowModal() == 1) edIva->setText(QString::number(buscar.Codigo));
 }
 
 // ---- state
@@ -761,15 +770,28 @@ bool TFImportacionSpar::ExistsFichero(const std::string& carpeta, const std::str
   return maestros_spar::ExistsFichero(carpeta, nombre);
 }
 
-void TFImportacionSpar::changeEvent(QEvent* event) {
-  QDialog::changeEvent(event);
-  if (event->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
+void TFImportacionSpar::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  // Once per showing, after the form is up. Every box of the form (the
+  // scan's own question, a warning, the import's) activates it again when it
+  // closes: scanning on activation would bring the question back after each
+  // answer, for ever.
+  if (exploradoAlMostrar_) return;
+  exploradoAlMostrar_ = true;
+  QMetaObject::invokeMethod(
+      this, [this] { FormActivate(); }, Qt::QueuedConnection);
+}
+
+void TFImportacionSpar::hideEvent(QHideEvent* event) {
+  QDialog::hideEvent(event);
+  if (!event->spontaneous()) exploradoAlMostrar_ = false;
 }
 
 void TFImportacionSpar::FormActivate() {
-  // Closing one of this form's own boxes activates it again: no new scan, or
-  // the scan's own question would come back at once.
-  if (saltarActivacion_ || !construido_ || Proceso.EnProceso()) return;
+  // A box of the form still up (the form was shown from inside one) or a run
+  // under way: the scan would ask in the middle of it.
+  if (!construido_ || Proceso.EnProceso() || !isVisible()) return;
+  if (QWidget* modal = QApplication::activeModalWidget(); modal != nullptr && modal != this) return;
   ScanFicheros();
 }
 
@@ -841,10 +863,7 @@ void TFImportacionSpar::Estado(int panel, const std::string& texto) {
 
 ui::ModalResult TFImportacionSpar::Mensaje(const std::string& texto, ui::MsgIcon icono,
                                            unsigned botones) {
-  saltarActivacion_ = true;
-  const ui::ModalResult r = ui::ShowMessage(S(windowTitle()), texto, icono, botones);
-  QTimer::singleShot(300, this, [this] { saltarActivacion_ = false; });
-  return r;
+  return ui::ShowMessage(S(windowTitle()), texto, icono, botones);
 }
 
 // ---- download
@@ -978,7 +997,6 @@ void TFImportacionSpar::ImportDatos() {
   }
   try {
     // 2. Whatever the user does in the backup form, the run goes on.
-    saltarActivacion_ = true;
     const ui::ModalResult copia = ui::ShowMessage(
         "Copia de seguridad",
         "Es recomendable realizar una copia de seguridad antes de importar datos.\r\n¿Desea "
@@ -992,7 +1010,6 @@ void TFImportacionSpar::ImportDatos() {
       TFIBBackup backup(this, Q(nombre), 'B', base, QString(), QString());
       backup.ShowModal();
     }
-    QTimer::singleShot(300, this, [this] { saltarActivacion_ = false; });
     // 3.
     pasoInterrumpido_ = false;
     Proceso.SetEnProceso(true);

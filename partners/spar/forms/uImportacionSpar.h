@@ -160,8 +160,8 @@ public:
   void DownloadTienda(int n);
 
 protected:
-  void changeEvent(QEvent* event) override;
-  bool eventFilter(QObject* objeto, QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
 private:
   class TVista;
@@ -178,6 +178,8 @@ private:
   QTreeView* CreaLista(QWidget* tab, const char* nombre, const char* titulo, TListaSpar lista);
   ui::ModalResult Mensaje(const std::string& texto, ui::MsgIcon icono, unsigned botones);
   void SetPaginaSpar(QWidget* pagina);
+  // The save's check of one store edit: its message, or "" when it passes.
+  std::string CompruebaEdicionTienda(const QLineEdit& edit) const;
   std::string Ini(const std::string& clave, const std::string& defecto) const;
   void SetIni(const std::string& clave, const std::string& valor);
   std::string Contrasena(int tienda);
@@ -195,5 +197,5 @@ private:
   std::vector<std::vector<QLineEdit*>> edicionesTiendas_;  // per tab, in creation order
   int paginaSparAnterior_ = 0;
   bool construido_ = false;
-  bool saltarActivacion_ = false;
+  bool exploradoAlMostrar_ = false;  // this showing's scan is done or queued
 };

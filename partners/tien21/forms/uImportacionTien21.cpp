@@ -26,6 +26,7 @@
 #include "model/articles/Iva.h"
 #include "model/core/Serie.h"
 #include "partners/forms/ModeloRegistros.h"
+#include "partners/forms/SalidaCampo.h"
 #include "partners/forms/VistaProcesoQt.h"
 #include "partners/tien21/DescargaTien21.h"
 #include "partners/tien21/FicherosTien21.h"
@@ -173,6 +174,7 @@ public:
   }
   void MuestraPagina(TListaTien21 lista) override {
     TFImportacionTien21::MuestraPagina(f_.pcImport, static_cast<int>(lista));
+    f_.RotuloImportar();
   }
   void FilaAnadida(TListaTien21 lista, size_t fila) override {
     QTreeView* v = Vista(lista);
@@ -377,7 +379,7 @@ void TFImportacionTien21::CreaComponentes() {
   StatusBar->setSizeGripEnabled(false);
   StatusPanel0 = new QLabel(StatusBar);
   StatusPanel0->setObjectName("StatusPanel0");
-  StatusPanel0->setFixedWidth(250);
+  StatusPanel0->setMinimumWidth(250);
   StatusPanel1 = new QLabel(StatusBar);
   StatusPanel1->setObjectName("StatusPanel1");
   StatusPanel1->setMinimumWidth(150);
@@ -485,27 +487,13 @@ void TFImportacionTien21::CreaConfiguracion(QWidget* pagina) {
   connect(bbAlmacen, &QPushButton::clicked, this, [this] { bbAlmacenClick(); });
   connect(bbIva, &QPushButton::clicked, this, [this] { bbIvaClick(); });
   connect(bbDirectorio, &QPushButton::clicked, this, [this] { bbDirectorioClick(); });
-  for (QWidget* w : {static_cast<QWidget*>(edSerie), static_cast<QWidget*>(bbBuscarSerie),
-                     static_cast<QWidget*>(edAlmacen), static_cast<QWidget*>(bbAlmacen),
-                     static_cast<QWidget*>(edIva), static_cast<QWidget*>(bbIva)})
-    w->installEventFilter(this);
-}
-
-bool TFImportacionTien21::eventFilter(QObject* watched, QEvent* event) {
-  // The exits of the three checked edits and their buttons; a box shown from
-  // one moves the focus again, so a check never runs inside another.
-  if (event->type() == QEvent::FocusOut) {
-    auto* foco = static_cast<QFocusEvent*>(event);
-    if (foco->reason() != Qt::PopupFocusReason && foco->reason() != Qt::ActiveWindowFocusReason) {
-      if (watched == edSerie || watched == bbBuscarSerie)
-        edSerieExit();
-      else if (watched == edAlmacen || watched == bbAlmacen)
-        edAlmacenExit();
-      else if (watched == edIva || watched == bbIva)
-        edIvaExit();
-    }
-  }
-  return QDialog::eventFilter(watched, event);
+  // The exit checks of the settings edits.
+  new TSalidaCampo(
+      edSerie, {edSerie, bbBuscarSerie}, [this] { edSerieExit(); }, this);
+  new TSalidaCampo(
+      edAlmacen, {edAlmacen, bbAlmacen}, [this] { edAlmacenExit(); }, this);
+  new TSalidaCampo(
+      edIva, {edIva, bbIva}, [this] { edIvaExit(); }, this);
 }
 
 // ---------------------------------------------------------------------------
@@ -623,6 +611,7 @@ QString TFImportacionTien21::TextoEstado() const {
 void TFImportacionTien21::RefreshEstado() {
   Titulo->setText(QStringLiteral("Importación de ") + pcImport->tabText(pcImport->currentIndex()) +
                   QStringLiteral(" de Tien21"));
+  RotuloImportar();
   acImportar->setEnabled(false);
   tsConfiguracion->setEnabled(true);
   pbBarraProgreso->setVisible(false);
@@ -633,11 +622,17 @@ void TFImportacionTien21::RefreshEstado() {
 }
 
 void TFImportacionTien21::pcImportChange() {
+  RotuloImportar();
+  SetEstadoTexto(TextoEstado());
+  bbImportarUpdate();
+}
+
+void TFImportacionTien21::RotuloImportar() {
+  // Whoever changes the page (the user, or a load showing its list), the
+  // button names what it imports.
   acImportar->setText(pcImport->currentIndex() == kPaginaAlbaranes
                           ? QStringLiteral("  Importar Albaranes")
                           : QStringLiteral("  Importar Artículos"));
-  SetEstadoTexto(TextoEstado());
-  bbImportarUpdate();
 }
 
 void TFImportacionTien21::bbImportarUpdate() {

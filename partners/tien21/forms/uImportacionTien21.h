@@ -102,6 +102,8 @@ public:
   bool FormCloseQuery();
   void pcTien21Change();
   void pcImportChange();
+  // "Importar Artículos" or "Importar Albaranes", as the page shown.
+  void RotuloImportar();
   void bbDescargarClick();
   void bbRecargarFicherosClick();
   void bbImportarClick();
@@ -156,7 +158,6 @@ public:
   void reject() override;
 
 protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
 
 private:

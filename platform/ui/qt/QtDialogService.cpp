@@ -144,8 +144,8 @@ void QtDialogService::MessageBeep(unsigned type) {
   QApplication::beep();
 }
 
-void QtDialogService::OpenFolder(const std::string& path) {
-  QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+bool QtDialogService::OpenFolder(const std::string& path) {
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
 }
 
 }  // namespace ui

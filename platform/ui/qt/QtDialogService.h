@@ -23,7 +23,7 @@ public:
   int CustomMessageBox(const std::string& text, const std::string& caption, unsigned flags,
                        int seconds, bool beep) override;
   void MessageBeep(unsigned type) override;
-  void OpenFolder(const std::string& path) override;
+  bool OpenFolder(const std::string& path) override;
 
   void SetCustomBoxRunner(CustomBoxRunner runner) { customBox_ = std::move(runner); }
 

@@ -273,7 +273,8 @@ TEST_F(FtpEstrellaGaliciaTest, TwoDownloadsInARowStartFromAnEmptyFolder) {
   conexion_.contrasena = "otra";
   EXPECT_FALSE(Descargar());
   EXPECT_EQ(Locales(), std::vector<std::string>{"sub"});
-  EXPECT_EQ(mensajes_, std::vector<std::string>{"El servidor FTP está desconectado."});
+  ASSERT_EQ(mensajes_.size(), 1u);
+  EXPECT_EQ(mensajes_[0].rfind("El servidor FTP está desconectado.\n\n", 0), 0u);
 }
 
 TEST_F(FtpEstrellaGaliciaTest, AnEmptyHostOrARefusedLoginDownloadsNothing) {
@@ -287,14 +288,25 @@ TEST_F(FtpEstrellaGaliciaTest, AnEmptyHostOrARefusedLoginDownloadsNothing) {
   Arranca();
   conexion_.contrasena = "otra";
   EXPECT_FALSE(estrellagalicia::DescargarFicheros(conexion_, server_->LocalFolder(), avisos_));
-  EXPECT_EQ(mensajes_.back(), "El servidor FTP está desconectado.");
+  // The box says why, naming the server and port tried.
+  EXPECT_EQ(mensajes_.back().rfind("El servidor FTP está desconectado.\n\nNo se ha podido "
+                                   "conectar con 127.0.0.1 (puerto ",
+                                   0),
+            0u)
+      << mensajes_.back();
   EXPECT_EQ(log_.back(), "4 No se ha podido conectar al servidor FTP.");
   for (const auto& nombre : kLeidos) EXPECT_TRUE(EnEnvio(nombre)) << nombre;
   EXPECT_TRUE(Locales().empty());
 
-  conexion_.puerto = "abc";
-  EXPECT_FALSE(estrellagalicia::DescargarFicheros(conexion_, server_->LocalFolder(), avisos_));
-  EXPECT_NE(mensajes_.back().find("' al descargar los ficheros de datos."), std::string::npos);
+  // A port that is no number names the setting to correct.
+  for (const char* puerto : {"abc", ""}) {
+    conexion_.puerto = puerto;
+    EXPECT_FALSE(estrellagalicia::DescargarFicheros(conexion_, server_->LocalFolder(), avisos_));
+    EXPECT_EQ(mensajes_.back(), "Error 'El puerto del servidor FTP ('" + std::string(puerto) +
+                                    "') no es un número válido: indíquelo en la pestaña de "
+                                    "Configuración (el habitual es 21)' al descargar los "
+                                    "ficheros de datos.");
+  }
 }
 
 TEST_F(FtpEstrellaGaliciaTest, ADroppedDownloadLeavesNoFileUnderItsName) {
@@ -333,7 +345,12 @@ TEST_F(FtpEstrellaGaliciaTest, AnUploadWithTheServerStoppedKeepsTheLocalFiles) {
   for (const auto& nombre : ficheros) WriteFile(local.Path() + "/" + nombre, nombre);
   server_.reset();
   EXPECT_FALSE(estrellagalicia::SubirFicheros(conexion_, local.Path(), ficheros, avisos_));
-  EXPECT_EQ(mensajes_, std::vector<std::string>{"Error. Imposible conectar al FTP."});
+  ASSERT_EQ(mensajes_.size(), 1u);
+  EXPECT_EQ(mensajes_[0].rfind("Error. Imposible conectar al FTP.\n\nNo se ha podido conectar con "
+                               "127.0.0.1 (puerto ",
+                               0),
+            0u)
+      << mensajes_[0];
   EXPECT_EQ(log_.back(), "4 Error. Imposible conectar al FTP.");
   EXPECT_EQ(testing_support::FolderNames(local.Path()).size(), 3u);
 }

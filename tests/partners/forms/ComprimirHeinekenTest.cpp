@@ -72,9 +72,8 @@ TEST_F(ComprimirHeinekenTest, PacksTheFiveFilesThenFindsNothingToPack) {
 
   dialogs_.Expect(ui::ModalResult::OK);
   form.bbComprimirClick();
-  EXPECT_EQ(Caja(),
-            "Compresión realizada correctamente.\n\nEl fichero '123.HEK' está listo para ser "
-            "enviado a HESA.\n\n");
+  EXPECT_EQ(Caja(), "Compresión realizada correctamente.\n\nEl fichero '" + Ruta("123.hek") +
+                        "' está listo para ser enviado a HESA.\n\n");
   EXPECT_EQ(form.StatusPanel1->text(), "Compresión realizada correctamente.");
   EXPECT_EQ(Quedan(), std::vector<std::string>{"123.hek"});
   const std::string archivo = Ruta("123.hek");
@@ -101,7 +100,7 @@ TEST_F(ComprimirHeinekenTest, TheButtonPacksOnlyTheSalesFile) {
   ASSERT_EQ(heineken::FicherosPresentes(base), std::vector<std::string>{base + "VENTAS.DAT"});
   dialogs_.Expect(ui::ModalResult::OK);
   form.bbComprimir->click();
-  EXPECT_NE(Caja().find("'123.HEK'"), std::string::npos);
+  EXPECT_NE(Caja().find("'" + Ruta("123.hek") + "'"), std::string::npos);
   EXPECT_EQ(arj_prueba::Miembros(Ruta("123.hek")),
             std::vector<std::string>{Salida().substr(1) + "/123VENTAS.DAT"});
 }

@@ -169,6 +169,20 @@ TEST_F(ExpCacaolatTest, KeysMoveBetweenTheControlsAndEscapeFromTheFirstCancels) 
   EXPECT_EQ(Config("Pondavia", "CacaolatFamilias"), "'F1'");
 }
 
+// End leads to "Aceptar"; the button must then show its focus and take
+// Enter, as in every dialog of the program.
+TEST_F(ExpCacaolatTest, AfterEndTheFocusedButtonShowsItAndEnterPressesIt) {
+  TFFiltroCacaolat f;
+  ASSERT_TRUE(testing_support::ShowActive(&f));
+  f.edArticuloIni->setFocus();
+  Tecla(f.edArticuloIni, Qt::Key_End);
+  ASSERT_EQ(f.focusWidget(), f.bbAceptar);
+  EXPECT_TRUE(f.testAttribute(Qt::WA_KeyboardFocusChange));  // Qt draws the focus ring
+  Tecla(f.bbAceptar, Qt::Key_Return);
+  EXPECT_EQ(f.result(), QDialog::Accepted);
+  EXPECT_FALSE(f.isVisible());
+}
+
 TEST_F(ExpCacaolatTest, FiltrarLoadsTheSelectedSalesAndTheirMasterData) {
   Ventas();
   TFExpCacaolat form;
@@ -312,6 +326,16 @@ TEST_F(ExpCacaolatTest, GenerarThenEnviarSendsTheSixFilesAndASecondEnviarFails) 
   EXPECT_EQ(dialogs_.Calls()[0].text,
             "Se han generado los ficheros de envío, ¿desea abrir la carpeta para revisarlos?");
   EXPECT_EQ(dialogs_.openedFolders, std::vector<std::string>{form.RutaCacaolat()});
+  // With no file manager to show the folder, the user is told where it is.
+  dialogs_.Clear();
+  dialogs_.folderOpens = false;
+  dialogs_.ExpectCustom(6).Expect(ui::ModalResult::OK);
+  form.bbGenerarFicheros->click();
+  ASSERT_EQ(dialogs_.Calls().size(), 2u);
+  EXPECT_EQ(dialogs_.Calls()[1].text,
+            "No se ha podido abrir la carpeta: no hay ningún gestor de archivos que la muestre."
+            "\n\nLos ficheros generados están en:\n" +
+                form.RutaCacaolat());
   std::vector<std::string> bytes;
   for (const std::string& nombre : form.NombresFicheros())
     bytes.push_back(testing_support::ReadFile(form.RutaCacaolat() + "/" + nombre));

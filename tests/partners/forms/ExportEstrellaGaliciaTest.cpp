@@ -398,7 +398,7 @@ TEST_F(EnvioEstrellaGaliciaTest, ServidorParadoDejaLosFicheros) {
     dialogs_.Expect(ui::ModalResult::OK);
     form->bbExportarClick();
     ASSERT_EQ(dialogs_.Calls().size(), 1u);
-    EXPECT_EQ(dialogs_.Calls()[0].text, "Error. Imposible conectar al FTP.");
+    EXPECT_EQ(dialogs_.Calls()[0].text.rfind("Error. Imposible conectar al FTP.\n\n", 0), 0u);
     // The next run writes files of the same names again.
     NadaEnviado(*form);
   }

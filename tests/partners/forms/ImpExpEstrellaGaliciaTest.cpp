@@ -482,8 +482,13 @@ TEST_F(FtpFormularioTest, ThePasswordAppearsInNoBoxLogLineOrStatus) {
   AnotaEstado();
 
   ASSERT_EQ(dialogs_.Calls().size(), 3u);
-  EXPECT_EQ(dialogs_.Calls()[0].text, "El servidor FTP está desconectado.");
-  EXPECT_EQ(dialogs_.Calls()[2].text, "Error. Imposible conectar al FTP.");
+  // Each box adds why, in Spanish, with the server and port tried.
+  EXPECT_EQ(dialogs_.Calls()[0].text.rfind("El servidor FTP está desconectado.\n\nNo se ha podido "
+                                           "conectar con 127.0.0.1 (puerto ",
+                                           0),
+            0u);
+  EXPECT_NE(dialogs_.Calls()[0].text.find("no acepta ese usuario y contraseña"), std::string::npos);
+  EXPECT_EQ(dialogs_.Calls()[2].text.rfind("Error. Imposible conectar al FTP.\n\n", 0), 0u);
   for (const auto& llamada : dialogs_.Calls()) {
     EXPECT_EQ(llamada.caption, "Importación Datos Estrella Galicia");
     EXPECT_EQ(llamada.icon, ui::MsgIcon::None);

@@ -160,15 +160,17 @@ TEST_F(ImportacionSparTest, ANumberOfStoresThatIsNoNumberStopsTheForm) {
   EXPECT_EQ(Form().pcFTPsSpar->count(), 10);
 }
 
-TEST_F(ImportacionSparTest, SaveWritesWhatPassedAndStopsAtTheFirstBadEdit) {
+TEST_F(ImportacionSparTest, AFailedSaveWritesNothingAndAPassingOneWritesEverything) {
   Ini().WriteString("Pondavia", "SparNumTiendas", "2");
   Tienda(1, "ftp://uno", "21", "01", "tienda1");
   Tienda(2, "ftp://dos", "", "02", "tienda2");
+  config_->SetSparCodProvCuevas("1");
   TFImportacionSpar& form = Form();
   fs::create_directories(config_->GetSparFilePath());
-  // Shown, so the focus can be seen; its first activation scans the folders.
+  // Shown, so the focus can be seen; the showing scans the folders once.
   dialogs_.Expect(ui::ModalResult::OK);
   ASSERT_TRUE(testing_support::ShowActive(&form));
+  ASSERT_TRUE(testing_support::WaitFor([&] { return dialogs_.Calls().size() == 1u; }));
   dialogs_.Clear();
   form.pcSpar->setCurrentWidget(form.tsConfiguracion);
   form.edCodProvCuevas->setText("4300");
@@ -185,10 +187,21 @@ TEST_F(ImportacionSparTest, SaveWritesWhatPassedAndStopsAtTheFirstBadEdit) {
   EXPECT_EQ(form.pcFTPsSpar->currentIndex(), 1);
   EXPECT_EQ(form.focusWidget(), Edit("edFTPPort_2"));
   EXPECT_TRUE(form.ConfigModificada);
+  // Nothing of it was written: neither the common settings nor store 1.
+  EXPECT_EQ(config_->GetSparCodProvCuevas(), "1");
+  EXPECT_EQ(Ini().ReadString("Pondavia", "edFTPUser_1", ""), "u1");
+  EXPECT_EQ(config_->Secretos->Read("Pondavia", "edFTPPass_1", ""), "p1");
+  EXPECT_FALSE(fs::exists(fs::path(config_->GetSparFilePath()) / "tienda1"));
+  dialogs_.Clear();
+
+  Edit("edFTPPort_2")->setText("22");
+  form.bbGuardarConfiguracionClick();
+  EXPECT_TRUE(dialogs_.Calls().empty());
+  EXPECT_FALSE(form.ConfigModificada);
   EXPECT_EQ(config_->GetSparCodProvCuevas(), "4300");
   EXPECT_EQ(Ini().ReadString("Pondavia", "SparNumTiendas", ""), "2");
   EXPECT_EQ(Ini().ReadString("Pondavia", "edFTPUser_1", ""), "otro");  // the INI trims on reading
-  EXPECT_EQ(Ini().ReadString("Pondavia", "edFTPHost_2", ""), "ftp://dos");
+  EXPECT_EQ(Ini().ReadString("Pondavia", "edFTPPort_2", ""), "22");
   // The password reached the secret file only, which no one else can read.
   EXPECT_EQ(config_->Secretos->Read("Pondavia", "edFTPPass_1", ""), "nueva");
   EXPECT_EQ(Ini().ReadString("Pondavia", "edFTPPass_1", ""), "");
@@ -219,6 +232,7 @@ TEST_F(ImportacionSparTest, SaveWritesWhatPassedAndStopsAtTheFirstBadEdit) {
       EXPECT_EQ(Llamada(0).text, c.mensaje);
       EXPECT_EQ(form.focusWidget(), Edit(c.edit));
       EXPECT_TRUE(form.ConfigModificada);
+      EXPECT_NE(Ini().ReadString("Pondavia", c.edit, ""), c.valor);
       Edit("edAlmacen_2")->setText("02");
       Edit("edFTPHost_2")->setText("ftp://dos");
     } else {
@@ -260,6 +274,24 @@ TEST_F(ImportacionSparTest, LoweringTheStoresAsksAndKeepsTheRemovedKeys) {
   form.udNumTiendas->setValue(2);
   EXPECT_EQ(Edit("edFTPHost_2")->text(), "ftp://dos");
   EXPECT_EQ(dialogs_.Calls().size(), 1u);
+}
+
+TEST_F(ImportacionSparTest, EveryStorePageShowsItsFieldsAfterTheCountChanges) {
+  TFImportacionSpar& form = Form();
+  dialogs_.Expect(ui::ModalResult::OK);  // the showing's scan
+  ASSERT_TRUE(testing_support::ShowActive(&form));
+  ASSERT_TRUE(testing_support::WaitFor([&] { return dialogs_.Calls().size() == 1u; }));
+  form.pcSpar->setCurrentWidget(form.tsConfiguracion);
+  form.udNumTiendas->setValue(2);
+  ASSERT_EQ(form.pcFTPsSpar->count(), 2);
+  for (int pagina = 0; pagina < 2; ++pagina) {
+    SCOPED_TRACE(pagina);
+    form.pcFTPsSpar->setCurrentIndex(pagina);
+    const QString n = QString::number(pagina + 1);
+    for (const char* nombre : {"edFTPHost_", "edFTPPort_", "edFTPUser_", "edFTPPass_", "edAlmacen_",
+                               "edCarpetaLocal_", "lbServidorFTPSpar"})
+      EXPECT_TRUE(form.findChild<QWidget*>(nombre + n)->isVisible()) << nombre;
+  }
 }
 
 TEST_F(ImportacionSparTest, LeavingUnsavedSettingsAsksEachTime) {
@@ -413,6 +445,48 @@ protected:
     return fs::exists(fs::path(config_->GetSparFilePath()) / relativo);
   }
 };
+
+// Closing any box activates the form again: that must never bring the scan
+// back, or its question would return after every answer.
+TEST_F(ImportacionSparRunTest, TheScanRunsOncePerShowingAndNeverAfterTheFormsOwnBoxes) {
+  TFImportacionSpar& form = Form();
+  config_->SetSparCodProvCuevas("PRV9");
+  fs::create_directories(fs::path(config_->GetSparFilePath()) / "tienda1" / "importados");
+  Escribe("tienda1/A20240315.txt",
+          "01|20240315|A|AGUA|Aguas|BEBID|Bebidas\r\n"  // a family code too long: a warning
+          "01|20240315|A|REFR|Refrescos|BEB|Bebidas sin alcohol\r\n");
+  const auto vuelveAActivarse = [&] {
+    // Later than any guard a timer could hold, as a window manager may be.
+    testing_support::WaitFor([] { return false; }, 400);
+    QWidget otra;
+    ASSERT_TRUE(testing_support::ShowActive(&otra));
+    otra.hide();
+    ASSERT_TRUE(testing_support::ShowActive(&form));
+    testing_support::WaitFor([] { return false; }, 100);
+  };
+  dialogs_.Expect(ui::ModalResult::Yes).Expect(ui::ModalResult::OK);
+  ASSERT_TRUE(testing_support::ShowActive(&form));
+  ASSERT_TRUE(testing_support::WaitFor([&] { return dialogs_.Calls().size() == 2u; }));
+  EXPECT_EQ(Llamada(1).icon, ui::MsgIcon::Warning);
+  vuelveAActivarse();
+  EXPECT_EQ(dialogs_.Calls().size(), 2u);
+
+  dialogs_.Expect(ui::ModalResult::Yes)
+      .Expect(ui::ModalResult::No)
+      .Expect(ui::ModalResult::No)
+      .Expect(ui::ModalResult::OK);
+  form.bbImportar->click();
+  EXPECT_EQ(dialogs_.Calls().size(), 6u);
+  vuelveAActivarse();
+  EXPECT_EQ(dialogs_.Calls().size(), 6u);
+
+  // A new showing scans again.
+  form.hide();
+  dialogs_.Expect(ui::ModalResult::No);
+  form.show();
+  ASSERT_TRUE(testing_support::WaitFor([&] { return dialogs_.Calls().size() == 7u; }));
+  EXPECT_EQ(Llamada(6).text.rfind("Se han encontrado los siguientes ficheros", 0), 0u);
+}
 
 TEST_F(ImportacionSparRunTest, TheRunWritesEveryListAndMovesWhatTheLoadRead) {
   TFImportacionSpar& form = Cargado();

@@ -362,6 +362,7 @@ TEST_F(DescargaTien21Test, DownloadsBothFilesScansThemAndLoadsTheLists) {
   ASSERT_EQ(albaranes.Count(), 3u);
   for (size_t i = 0; i < 3; ++i) EXPECT_EQ(albaranes.Imagen(i), tien21::kImagenAlbaran);
   EXPECT_EQ(form_->pcImport->currentIndex(), 1);
+  EXPECT_EQ(form_->bbImportar->text().trimmed(), "Importar Albaranes");  // follows the page
   EXPECT_EQ(form_->StatusPanel1->text(), "3 albaranes cargados. ");
   EXPECT_FALSE(form_->Procesando());
   for (const std::string& linea : Log(*form_))

@@ -412,7 +412,8 @@ TEST_F(ImportarBeganoTest, ExitChecksResetTheEditButNeverClearTheirFlag) {
   QApplication::processEvents();
   form.EdSerieExit();
   EXPECT_EQ(dialogs_.Calls().size(), 1u);
-  // Leaving the search button checks the edit.
+  // Leaving the search button checks what the search put in the edit.
+  form.EdSerie->setText("7");
   dialogs_.Expect(ui::ModalResult::OK);
   form.EdFormaEnvio->setFocus();
   QApplication::processEvents();
@@ -433,6 +434,43 @@ TEST_F(ImportarBeganoTest, ExitChecksResetTheEditButNeverClearTheirFlag) {
   form.EdVendedorExit();
   EXPECT_EQ(dialogs_.Calls().back().text, "Vendedor no existente");
   EXPECT_EQ(form.EdVendedor->text(), "0");
+}
+
+// A refused series used to come back at every click anywhere in the form,
+// each click lost to its box: only Escape got the user out.
+TEST_F(ImportarBeganoTest, ARefusedFieldShowsItsBoxOnceAndNeverHoldsTheUserBack) {
+  TFImportarBegano& form = Form();
+  ASSERT_TRUE(testing_support::ShowActive(&form));
+  const auto mueveFoco = [](QWidget* destino) {
+    destino->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+  };
+  mueveFoco(form.EdSerie);  // "1", the default, which this company lacks
+  dialogs_.Expect(ui::ModalResult::OK);
+  mueveFoco(form.bbAceptar);
+  ASSERT_EQ(dialogs_.Calls().size(), 1u);
+  EXPECT_EQ(Llamada(0).text, "Serie no existente");
+  EXPECT_TRUE(form.EdSerie->hasFocus());
+  // Every later click goes where it was meant to.
+  for (QWidget* destino :
+       {static_cast<QWidget*>(form.bbAceptar), static_cast<QWidget*>(form.edDirectorioExp),
+        static_cast<QWidget*>(form.EdAlmacen)}) {
+    mueveFoco(form.EdSerie);
+    mueveFoco(destino);
+    EXPECT_TRUE(destino->hasFocus()) << destino->objectName().toStdString();
+  }
+  EXPECT_EQ(dialogs_.Calls().size(), 1u);
+  // A new value is checked again, but "Cerrar" never checks.
+  form.EdAlmacen->setText("ZZ9");
+  mueveFoco(form.EdAlmacen);
+  mueveFoco(form.bbCancelar);
+  EXPECT_EQ(dialogs_.Calls().size(), 1u);
+  dialogs_.Expect(ui::ModalResult::OK);
+  mueveFoco(form.EdAlmacen);
+  mueveFoco(form.bbAceptar);
+  ASSERT_EQ(dialogs_.Calls().size(), 2u);
+  EXPECT_EQ(Llamada(1).text, "Almacén no existente");
+  form.hide();
 }
 
 TEST_F(ImportarBeganoTest, ImportRefusalsHaveTheirOwnTexts) {
@@ -693,6 +731,9 @@ TEST_F(ImportarBeganoTest, ImportarTodoGoesOnToTheOrdersOnlyWhileNothingFailed) 
               "Se ha finalizado la importación de pedidos:\n2 cargados. 0 ya existentes. 2 "
               "importados. 0 errores.");
     EXPECT_EQ(form.pcInfo->currentIndex(), 2);
+    // The title and the button follow the page the run left shown.
+    EXPECT_EQ(form.Titulo->text(), "Filtro Importación de Pedidos de BEGANO");
+    EXPECT_EQ(form.bbImportar->text(), "Importar Pedidos");
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM ARTICULO WHERE ARTICULO_ = 'BEG02'"), "1");
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM SALIDAALMACEN WHERE TIPO_ = 9"), "3");
   }

@@ -1,0 +1,258 @@
+// The demo company of the run command, as a new user finds it on the first
+// start: every partner's example files load and import into it with the
+// settings and reference data the demo preparation put there, answering every
+// question as a user who wants it done would.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+#include "app/AppRuntime.h"
+#include "app/PondaviaData.h"
+#include "config/ConfigAlmacen.h"
+#include "partners/begano/forms/uImportarBegano.h"
+#include "partners/estrellagalicia/forms/uImpExpEstrellaGalicia.h"
+#include "partners/heineken/forms/uImpExpHeineken.h"
+#include "partners/spar/forms/uImportacionSpar.h"
+#include "partners/tien21/forms/uImportacionTien21.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+#include "platform/ui/DialogService.h"
+#include "tests/support/LocalFileServers.h"
+#include "tests/support/QtApp.h"
+#include "ui/ConexionFormularios.h"
+#include "util/VistaPaths.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+#if defined(TARVEX_PREPARA_DEMO) && defined(TARVEX_DEMO)
+
+// The user who wants it done: every question answered Yes, every box OK,
+// the forms a box opens (the backup) closed. What was asked is kept.
+class Usuario : public ui::DialogService {
+public:
+  Usuario() { ui::SetDialogs(this); }
+  ~Usuario() override { ui::SetDialogs(nullptr); }
+  ui::ModalResult MessageBox(const ui::MessageRequest& r) override {
+    Anota(r.text, r.icon == ui::MsgIcon::Stop);
+    return (r.buttons & ui::mbYes) != 0 ? ui::ModalResult::Yes : ui::ModalResult::OK;
+  }
+  bool InputBox(const ui::InputRequest& r, std::string&) override {
+    Anota(r.prompt, false);
+    return false;
+  }
+  bool PickFile(const ui::FileRequest&, std::string&) override { return false; }
+  bool PickFolder(const std::string&, const std::string&, std::string&) override { return false; }
+  ui::ModalResult RunModal(ui::ModalForm&) override { return ui::ModalResult::Cancel; }
+  int CustomMessageBox(const std::string& text, const std::string&, unsigned flags, int,
+                       bool) override {
+    Anota(text, (flags & 0xF0u) == 0x10u);
+    const unsigned botones = flags & 0x0Fu;
+    return botones == 3 || botones == 4 ? 6 : 1;
+  }
+  std::vector<std::string> textos;
+  std::vector<std::string> errores;  // the boxes with the stop icon
+
+private:
+  void Anota(const std::string& texto, bool error) {
+    textos.push_back(texto);
+    if (error) errores.push_back(texto);
+  }
+};
+
+// The chooser of the first start: the demo company, as the system database
+// lists it.
+class ElegirDemo : public ISeleccionaBD {
+public:
+  explicit ElegirDemo(std::string ruta) : ruta_(std::move(ruta)) {}
+  int Execute(db::DestinoConexion& destino, std::string& descripcion,
+              std::string& prefijo) override {
+    destino = db::DestinoConexion("0.0.0.0", 3050, ruta_);
+    descripcion = "Empresa de demostración";
+    prefijo = "1";
+    return 1;
+  }
+
+private:
+  std::string ruta_;
+};
+
+class DemoImportacionesTest : public testing::Test {
+protected:
+  // The demo is prepared once, as the run command prepares it, and kept
+  // aside; each test starts from a copy of it in the same place, so the
+  // folders its settings name hold.
+  static void SetUpTestSuite() {
+    testing_support::QtApp();
+    datos_ = new QTemporaryDir(QDir::tempPath() + "/tarvex-demo-XXXXXX");
+    ASSERT_TRUE(datos_->isValid());
+    ::setenv("TARVEX_USER_APPDATA", Carpeta("user").c_str(), 1);
+    ::setenv("TARVEX_COMMON_APPDATA", Carpeta("common").c_str(), 1);
+    QProcess prepara;
+    prepara.start(QStringLiteral(TARVEX_PREPARA_DEMO),
+                  {QStringLiteral(TARVEX_DB_SCRIPTS), QStringLiteral(TARVEX_DEMO)});
+    ASSERT_TRUE(prepara.waitForFinished(120000));
+    ASSERT_EQ(prepara.exitCode(), 0) << prepara.readAllStandardError().toStdString();
+    for (const char* carpeta : {"user", "common"})
+      fs::copy(Carpeta(carpeta), Carpeta(std::string("preparada-") + carpeta),
+               fs::copy_options::recursive);
+  }
+  static void TearDownTestSuite() {
+    ::unsetenv("TARVEX_USER_APPDATA");
+    ::unsetenv("TARVEX_COMMON_APPDATA");
+    delete datos_;
+    datos_ = nullptr;
+  }
+  static std::string Carpeta(const std::string& nombre) {
+    return datos_->filePath(QString::fromStdString(nombre)).toStdString();
+  }
+
+  void SetUp() override {
+    ASSERT_NE(datos_, nullptr);
+    for (const char* carpeta : {"user", "common"}) {
+      fs::remove_all(Carpeta(carpeta));
+      fs::copy(Carpeta(std::string("preparada-") + carpeta), Carpeta(carpeta),
+               fs::copy_options::recursive);
+    }
+    TVistaPaths::FreeInstance();
+    Application().Reset();
+    TEntornoPondavia entorno;
+    const std::string demo = Comun() + "/Data/DEMO.FDB";
+    entorno.CrearSeleccionaBD = [demo] { return std::make_unique<ElegirDemo>(demo); };
+    data_ = std::make_unique<TPondaviaData>(entorno);
+    ASSERT_TRUE(data_->AlmacenDB.Connected());
+    ConexionFormularios() = TConexionFormularios{
+        &data_->AlmacenDB,    &data_->IBTransaction,       data_->ConfigAlmacen.get(),
+        data_->Usuario.get(), &data_->DescripcionConexion, &data_->IBTransactionAux};
+  }
+  void TearDown() override {
+    ConexionFormularios() = TConexionFormularios{};
+    data_.reset();
+    TVistaPaths::FreeInstance();
+    Application().Reset();
+  }
+
+  static std::string Comun() {
+    return datos_->filePath("common").toStdString() + "/Vorteq sistemas/Tarvex ERP";
+  }
+  // What another workstation sees once the imports committed.
+  std::string Valor(const std::string& sql) {
+    db::Transaction otra(data_->AlmacenDB);
+    db::Query q(data_->AlmacenDB, otra);
+    q.SetSQL(sql);
+    std::string v = q.OpenFirst() ? q.Fields(0).AsString() : "(ninguna fila)";
+    q.Close();
+    otra.Rollback();
+    return v;
+  }
+  void SinErrores(const TEstadoProceso& estado) {
+    for (const std::string& e : usuario_.errores) ADD_FAILURE() << "box: " << e;
+    TIncidencias* lineas = const_cast<TEstadoProceso&>(estado).Incidencias();
+    if (lineas == nullptr) return;  // Heineken keeps none
+    for (const TIncidencia& l : lineas->Lineas()) EXPECT_NE(l.imagen, 4) << l.texto;
+  }
+
+  static inline QTemporaryDir* datos_ = nullptr;
+  Usuario usuario_;
+  std::unique_ptr<TPondaviaData> data_;
+};
+
+TEST_F(DemoImportacionesTest, Begano) {
+  TFImportarBegano form(nullptr);
+  TFImportarBegano::SetIntervaloEventos(0);
+  form.cbGenerarCodigos->setChecked(true);  // Begano's codes, no prompt per article
+  form.EdVendedor->setText("1");            // as the salesperson search would
+  form.bbAceptarClick();
+  form.lvPedidos->selectAll();
+  form.bbImportarTodoClick();
+  SinErrores(form.Proceso);
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM CLIENTE"), "3");
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM ARTICULO WHERE REFPROVEEDOR LIKE 'BEG-%'"), "3");
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM SALIDAALMACEN WHERE TIPO_ = 9"), "2");
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM LINEASALIDA WHERE TIPO_ = 9"), "4");
+}
+
+TEST_F(DemoImportacionesTest, Heineken) {
+  TFImpExpHeineken form;
+  form.SetIntervaloEventos(0);
+  for (int pagina : {0, 1}) {
+    form.pcImport->setCurrentIndex(pagina);
+    form.bbCargarClick();
+    ASSERT_TRUE(form.bbImportar->isEnabled()) << pagina;
+    form.bbImportar->click();
+  }
+  SinErrores(form.Estado());
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM CLIENTE WHERE CODIGO_HEINEKEN IS NOT NULL"), "2");
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM ARTICULO"), "3");
+}
+
+TEST_F(DemoImportacionesTest, Spar) {
+  TFImportacionSpar::SetIntervaloEventos(0);
+  TFImportacionSpar form(nullptr);
+  form.ScanFicheros();
+  ASSERT_TRUE(form.bbImportar->isEnabled());
+  form.bbImportar->click();
+  SinErrores(form.Proceso);
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM ARTICULO WHERE PROVEEDOR_ = 'CUEVAS'"), "2");
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM ARTALMACEN WHERE ALMACEN_ = '001'"), "2");
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM CODIGOBARRAS"), "2");
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM TARIFARTLIN"), "2");
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM OFERTA"), "1");
+  // The imported file went to the store's "importados".
+  EXPECT_TRUE(fs::exists(Comun() + "/IntercambioDatos/Spar/tienda1/importados/A20240315.txt"));
+}
+
+TEST_F(DemoImportacionesTest, Tien21) {
+  TFImportacionTien21 form;
+  form.SetIntervaloEventos(0);
+  form.FormActivate();  // the scan of its showing
+  form.pcImport->setCurrentIndex(0);
+  form.bbImportar->click();
+  form.pcImport->setCurrentIndex(1);
+  form.bbImportar->click();
+  SinErrores(form.Estado());
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM ARTICULO WHERE ARTICULO_ LIKE 'T21-%'"), "2");
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM ENTRADAALMACEN"), "1");
+}
+
+// Its files come from an FTP server: here the test's, serving the demo's
+// example folder as the README's command does.
+TEST_F(DemoImportacionesTest, EstrellaGalicia) {
+  using testing_support::LocalFileServer;
+  LocalFileServer servidor(testing_support::FileServerOptions{});
+  const fs::path envio = Comun() + "/IntercambioDatos/EstrellaGalicia/ftp/ENVIO";
+  fs::create_directories(fs::path(servidor.Root()) / "ENVIO" / "HISTORICO");
+  for (const fs::directory_entry& e : fs::directory_iterator(envio))
+    if (e.is_regular_file())
+      fs::copy_file(e.path(), fs::path(servidor.Root()) / "ENVIO" / e.path().filename());
+  TFImpExpEstrellaGalicia form;
+  form.SetIntervaloEventos(0);
+  form.edFTPDireccion->setText(QString::fromStdString(servidor.Host()));
+  form.edFTPPort->setText(QString::number(servidor.Port()));
+  form.edFTPUsuario->setText(LocalFileServer::kUser);
+  form.edFTPContrasena->setText(LocalFileServer::kPassword);
+  form.bbDescargarClick();
+  ASSERT_TRUE(form.bbImportar->isEnabled());
+  form.bbImportarClick();
+  SinErrores(form.Estado());
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM ARTICULO WHERE ARTICULO_ LIKE 'EG%'"), "2");
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM CLIENTE"), "1");
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM SALIDAALMACEN"), "1");
+}
+
+#endif
+
+}  // namespace
