@@ -9,6 +9,7 @@
 #include "platform/db/Command.h"
 #include "platform/db/Field.h"
 #include "platform/db/Param.h"
+#include "platform/db/Statement.h"
 
 namespace columnas {
 namespace detail {
@@ -113,6 +114,55 @@ std::vector<size_t> Posiciones(const void* tabla, size_t cuantas,
     }
   }
   return lista.posiciones;
+}
+
+std::vector<std::string> ParametrosDe(const std::string& texto) {
+  // Parsing needs no connection: a command that never runs reads the names.
+  db::Statement lector;
+  lector.SetSQL(texto);
+  std::vector<std::string> nombres;
+  nombres.reserve(static_cast<size_t>(lector.ParamCount()));
+  for (int i = 0; i < lector.ParamCount(); ++i) nombres.push_back(lector.Params(i).Name());
+  return nombres;
+}
+
+const std::string& TextoDe(const db::Command& sql) { return sql.SQL(); }
+
+std::vector<size_t> PosicionesParametros(const void* tabla, size_t cuantas,
+                                         const char* (*nombreDe)(const void*, size_t),
+                                         const char* (*aliasDe)(const void*, size_t),
+                                         const std::string& texto) {
+  struct Texto {
+    size_t cuantas = 0;
+    std::vector<size_t> posiciones;
+    std::vector<const char*> columnas;  // the table's name found for each, to tell another table
+  };
+  // A save binds the same hundred parameters on every call; the texts a
+  // program binds this way are a few hundred at most, and a cache that
+  // overflows simply starts again.
+  constexpr size_t kLimite = 512;
+  thread_local std::unordered_map<const void*, std::unordered_map<std::string, Texto>> tablas;
+  auto& textos = tablas[tabla];
+  auto it = textos.find(texto);
+  if (it != textos.end()) {
+    const Texto& t = it->second;
+    bool igual = t.cuantas == cuantas;
+    for (size_t i = 0; igual && i < t.posiciones.size(); ++i)
+      igual = t.posiciones[i] >= cuantas || nombreDe(tabla, t.posiciones[i]) == t.columnas[i];
+    if (igual) return t.posiciones;
+  }
+  Texto t;
+  t.cuantas = cuantas;
+  for (const std::string& parametro : ParametrosDe(texto)) {
+    size_t posicion = cuantas;
+    for (size_t i = 0; i < cuantas && posicion == cuantas; ++i)
+      if (const char* alias = aliasDe(tabla, i); alias && SameText(alias, parametro)) posicion = i;
+    if (posicion == cuantas) posicion = Posicion(tabla, cuantas, nombreDe, parametro);
+    t.posiciones.push_back(posicion);
+    t.columnas.push_back(posicion < cuantas ? nombreDe(tabla, posicion) : nullptr);
+  }
+  if (textos.size() >= kLimite) textos.clear();
+  return textos.insert_or_assign(texto, std::move(t)).first->second.posiciones;
 }
 
 bool TieneCampo(db::Command& row, const char* nombre) { return rowfields::Find(row, nombre); }
@@ -242,6 +292,13 @@ void AsignarValores(db::Command& sql, std::span<const char* const> nombres,
   }
 }
 
+void AsignarPorPosicion(db::Command& sql, const std::vector<size_t>& posiciones, size_t cuantas,
+                        const std::vector<Variant>& valores) {
+  for (size_t i = 0; i < posiciones.size() && i < valores.size(); ++i)
+    if (posiciones[i] < cuantas)
+      detail::AsignarParametro(sql.Params(static_cast<int>(i)), valores[i]);
+}
+
 std::string TextoInsert(std::string_view tabla, std::span<const char* const> nombres) {
   std::string columnas;
   std::string valores;
@@ -287,11 +344,17 @@ std::vector<Sentencia>& Todas() {
 const std::vector<Sentencia>& Registradas() { return Todas(); }
 
 Registro::Registro(const char* tabla, const char* que, std::span<const char* const> columnas) {
-  Todas().push_back({tabla, que, std::vector<std::string>(columnas.begin(), columnas.end())});
+  Todas().push_back(
+      {tabla, que, std::vector<std::string>(columnas.begin(), columnas.end()), {}, {}});
 }
 
 Registro::Registro(const char* tabla, const char* que, const std::vector<std::string>& columnas) {
-  Todas().push_back({tabla, que, columnas});
+  Todas().push_back({tabla, que, columnas, {}, {}});
+}
+
+void Registro::RegistrarTexto(const char* tabla, const char* que, std::string texto,
+                              std::vector<std::string> parametros) {
+  Todas().push_back({tabla, que, {}, std::move(texto), std::move(parametros)});
 }
 
 }  // namespace columnas
