@@ -535,13 +535,14 @@ class Registro {
 public:
   Registro(const char* tabla, const char* que, std::span<const char* const> columnas);
   Registro(const char* tabla, const char* que, const std::vector<std::string>& columnas);
+  // `columnas`: the table the text is bound from (an array of Columna);
   // `aparte`: the parameters of the text that name no column, which the
   // caller binds itself (a key under another name).
-  template <class O>
-  Registro(const char* tabla, const char* que, std::string texto, Lista<O> columnas,
+  template <class Columnas>
+  Registro(const char* tabla, const char* que, std::string texto, const Columnas& columnas,
            std::initializer_list<const char*> aparte = {}) {
     std::vector<std::string> parametros(aparte.begin(), aparte.end());
-    for (const Columna<O>& c : columnas) {
+    for (const auto& c : columnas) {
       parametros.emplace_back(c.nombre);
       if (c.nombreParametro) parametros.emplace_back(c.nombreParametro);
     }

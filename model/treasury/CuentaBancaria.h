@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <span>
 #include <string>
 
 #include "model/core/ObjetoGestion.h"
@@ -69,6 +68,6 @@ private:
   Datos d_;
   TBanco* banco_ = nullptr;  // the creator's
 
-  int Escribir(db::Statement& sql, const std::string& texto, std::span<const char* const> columnas);
+  int Escribir(db::Statement& sql, const char* texto);
   bool TomarCuenta();
 };

@@ -125,7 +125,11 @@ private:
   TMovimientoCaja* movimientoCaja_ = nullptr;  // not owned
 
   int32_t NumeroVencimiento() const;
-  // The parameters Insert and Update share.
-  void Asignar(db::Command& sql) const;
+  // What SUBTIPO and VENDEDOR_ are written as (0 and empty for NULL), and
+  // the cash movement's series and number.
+  char SubtipoEscrito() const;
+  std::string VendedorEscrito() const;
+  int32_t SerieMovimientoCaja() const;
+  int32_t NumeroMovimientoCaja() const;
   int InsertarFila(db::Statement& sql);
 };

@@ -50,15 +50,6 @@ struct TVencimiento::Columnas {
   static constexpr const char* kCarga[] = {"VENCIMIENTO_",  "FECHA",      "CONCEPTO", "IMPORTE",
                                            "TIPOPAGO",      "REFERENCIA", "ESTADO",   "REMESADO",
                                            "CONTABILIZADO", "DEVUELTO"};
-  static constexpr const char* kInsert[] = {"VENCIMIENTO_",  "TIPO",       "FECHA",    "CONCEPTO",
-                                            "IMPORTE",       "ESTADO",     "REMESADO", "TIPOPAGO",
-                                            "CONTABILIZADO", "REFERENCIA", "DEVUELTO", "VENDEDOR_"};
-  // The remitted flag is the remittances' business: an update leaves it.
-  static constexpr const char* kUpdate[] = {"VENCIMIENTO_", "TIPO",     "FECHA",    "CONCEPTO",
-                                            "IMPORTE",      "ESTADO",   "TIPOPAGO", "CONTABILIZADO",
-                                            "REFERENCIA",   "DEVUELTO", "VENDEDOR_"};
-  static inline const columnas::Registro kRegistro{"VENCIMIENTO", "insert", kInsert};
-
   static constexpr const char* kTextoInsert =
       "INSERT INTO VENCIMIENTO (VENCIMIENTO_,TIPO,FECHA,CONCEPTO,IMPORTE,ESTADO,REMESADO,TIPOPAGO,"
       "CONTABILIZADO,REFERENCIA,DEVUELTO, VENDEDOR_) VALUES (:VENCIMIENTO_,:TIPO,:FECHA,:CONCEPTO,"
@@ -67,6 +58,11 @@ struct TVencimiento::Columnas {
       "UPDATE VENCIMIENTO SET TIPO=:TIPO,FECHA=:FECHA,CONCEPTO=:CONCEPTO,IMPORTE=:IMPORTE,"
       "ESTADO=:ESTADO,TIPOPAGO=:TIPOPAGO,CONTABILIZADO=:CONTABILIZADO, REFERENCIA=:REFERENCIA, "
       "DEVUELTO=:DEVUELTO, VENDEDOR_=:VENDEDOR_ WHERE VENCIMIENTO_=:VENCIMIENTO_";
+  static inline const columnas::Registro kRegistroInsert{"VENCIMIENTO", "insert", kTextoInsert,
+                                                         kTabla};
+  // The remitted flag is the remittances' business: an update leaves it.
+  static inline const columnas::Registro kRegistroUpdate{"VENCIMIENTO", "update", kTextoUpdate,
+                                                         kTabla};
   static constexpr const char* kTextoDelete =
       "DELETE FROM VENCIMIENTO WHERE VENCIMIENTO_=:VENCIMIENTO_";
   static constexpr const char* kTextoExists =
@@ -145,7 +141,7 @@ std::string TVencimiento::TituloNumeracion() const {
 int TVencimiento::InsertVencimiento(db::Statement& sql, db::Query& query) {
   if (VENCIMIENTO_ == 0 || Exists(query)) VENCIMIENTO_ = GetSiguienteCodigo(query).AsInteger();
   sql.SetSQL(Columnas::kTextoInsert);
-  columnas::Asignar<TVencimiento>(Columnas::kTabla, *this, sql, Columnas::kInsert);
+  columnas::AsignarParametros<TVencimiento>(Columnas::kTabla, *this, sql);
   return ExecuteAndClose(sql);
 }
 
@@ -153,7 +149,7 @@ int TVencimiento::Insert(db::Statement& sql) {
   CheckInsert();
   // Every text is checked before the first statement: a long one must not
   // leave half a due behind.
-  columnas::CheckAnchos<TVencimiento>(Columnas::kTabla, *this, Columnas::kInsert);
+  columnas::CheckAnchos<TVencimiento>(Columnas::kTabla, *this, Columnas::kTextoInsert);
   int rows = 0;
   TNumeracion().ConReintentos(TituloNumeracion(), [&] {
     db::PuntoGuardado punto(*sql.GetTransaction());
@@ -197,7 +193,7 @@ int TVencimiento::BorrarConVencimiento(db::Statement& sql, const char* texto) co
 
 int TVencimiento::Update(db::Statement& sql) {
   sql.SetSQL(Columnas::kTextoUpdate);
-  columnas::Asignar<TVencimiento>(Columnas::kTabla, *this, sql, Columnas::kUpdate);
+  columnas::AsignarParametros<TVencimiento>(Columnas::kTabla, *this, sql);
   const int rows = ExecuteAndClose(sql);
   SetFlags(false, false, true);
   return rows;
