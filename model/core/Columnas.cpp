@@ -129,37 +129,44 @@ std::vector<std::string> ParametrosDe(const std::string& texto) {
 const std::string& TextoDe(const db::Command& sql) { return sql.SQL(); }
 
 std::vector<size_t> PosicionesParametros(const void* tabla, size_t cuantas,
-                                         const char* (*nombreDe)(const void*, size_t),
+                                         const char* (*parametroDe)(const void*, size_t),
                                          const char* (*aliasDe)(const void*, size_t),
                                          const std::string& texto) {
   struct Texto {
     size_t cuantas = 0;
     std::vector<size_t> posiciones;
-    std::vector<const char*> columnas;  // the table's name found for each, to tell another table
+    // The table's name (or alias) each was found by, to tell another table
+    // at the same address.
+    std::vector<const char*> nombres;
   };
-  // A save binds the same hundred parameters on every call; the texts a
-  // program binds this way are a few hundred at most, and a cache that
-  // overflows simply starts again.
+  // A save binds the same hundred parameters on every call: the search runs
+  // once per table, text and thread. The texts a program binds this way are
+  // a few hundred at most, and a cache that overflows simply starts again.
   constexpr size_t kLimite = 512;
   thread_local std::unordered_map<const void*, std::unordered_map<std::string, Texto>> tablas;
   auto& textos = tablas[tabla];
-  auto it = textos.find(texto);
-  if (it != textos.end()) {
+  if (auto it = textos.find(texto); it != textos.end()) {
     const Texto& t = it->second;
     bool igual = t.cuantas == cuantas;
     for (size_t i = 0; igual && i < t.posiciones.size(); ++i)
-      igual = t.posiciones[i] >= cuantas || nombreDe(tabla, t.posiciones[i]) == t.columnas[i];
+      igual = t.posiciones[i] >= cuantas || aliasDe(tabla, t.posiciones[i]) == t.nombres[i] ||
+              parametroDe(tabla, t.posiciones[i]) == t.nombres[i];
     if (igual) return t.posiciones;
   }
   Texto t;
   t.cuantas = cuantas;
   for (const std::string& parametro : ParametrosDe(texto)) {
+    // The column it is the alias of, else the column of its name.
     size_t posicion = cuantas;
-    for (size_t i = 0; i < cuantas && posicion == cuantas; ++i)
-      if (const char* alias = aliasDe(tabla, i); alias && SameText(alias, parametro)) posicion = i;
-    if (posicion == cuantas) posicion = Posicion(tabla, cuantas, nombreDe, parametro);
+    const char* por = nullptr;
+    for (size_t i = 0; i < cuantas && !por; ++i)
+      if (const char* alias = aliasDe(tabla, i); alias && SameText(alias, parametro))
+        posicion = i, por = alias;
+    for (size_t i = 0; i < cuantas && !por; ++i)
+      if (const char* nombre = parametroDe(tabla, i); nombre && SameText(nombre, parametro))
+        posicion = i, por = nombre;
     t.posiciones.push_back(posicion);
-    t.columnas.push_back(posicion < cuantas ? nombreDe(tabla, posicion) : nullptr);
+    t.nombres.push_back(por);
   }
   if (textos.size() >= kLimite) textos.clear();
   return textos.insert_or_assign(texto, std::move(t)).first->second.posiciones;

@@ -88,6 +88,9 @@ struct Columna {
   // The parameter the fixed texts bind it under, where they name it apart
   // from the column (:DESCRIPCION for DESCRIPCIONCONCEPTO).
   const char* nombreParametro = nullptr;
+  // Bound by the object itself (a value a statement computes apart):
+  // AsignarParametros and CheckAnchos pass its parameter over.
+  bool sinParametro = false;
 
   // Chainable tweaks for the table's entries.
   constexpr Columna Inicial(double valor) const {
@@ -121,6 +124,11 @@ struct Columna {
   constexpr Columna ParametroComo(const char* alias) const {
     Columna c = *this;
     c.nombreParametro = alias;
+    return c;
+  }
+  constexpr Columna SinParametro() const {
+    Columna c = *this;
+    c.sinParametro = true;
     return c;
   }
   constexpr Columna Opcional() const {
@@ -171,10 +179,10 @@ std::vector<size_t> Posiciones(const void* tabla, size_t cuantas,
                                std::span<const char* const> nombres);
 // The position in the table of the column each parameter of the text binds,
 // in the parameters' order: the column whose alias it is, else the column of
-// its name; `cuantas` for a parameter that names neither. Built once per
-// table, text and thread.
+// its name (`parametroDe`: null for a column never bound by name); `cuantas`
+// for a parameter that names neither. Built once per table, text and thread.
 std::vector<size_t> PosicionesParametros(const void* tabla, size_t cuantas,
-                                         const char* (*nombreDe)(const void*, size_t),
+                                         const char* (*parametroDe)(const void*, size_t),
                                          const char* (*aliasDe)(const void*, size_t),
                                          const std::string& texto);
 // The names of the text's parameters, in their order.
@@ -333,6 +341,13 @@ template <class O>
 const char* AliasDe(const void* tabla, size_t i) {
   return static_cast<const Columna<O>*>(tabla)[i].nombreParametro;
 }
+// The name a fixed text binds the column under by its own name; null for a
+// column the object binds itself.
+template <class O>
+const char* ParametroDe(const void* tabla, size_t i) {
+  const Columna<O>& c = static_cast<const Columna<O>*>(tabla)[i];
+  return c.sinParametro ? nullptr : c.nombre;
+}
 }  // namespace detail
 
 // The entry of a column, found without regard to case; a name the table
@@ -474,8 +489,9 @@ void Asignar(Lista<O> tabla, const O& objeto, db::Command& sql,
 // bind (a statement run with one left unbound raises).
 template <class O>
 void AsignarParametros(Lista<O> tabla, const O& objeto, db::Command& sql) {
-  const std::vector<size_t> posiciones = detail::PosicionesParametros(
-      tabla.data(), tabla.size(), &detail::NombreDe<O>, &detail::AliasDe<O>, detail::TextoDe(sql));
+  const std::vector<size_t> posiciones =
+      detail::PosicionesParametros(tabla.data(), tabla.size(), &detail::ParametroDe<O>,
+                                   &detail::AliasDe<O>, detail::TextoDe(sql));
   std::vector<Variant> valores(posiciones.size());
   for (size_t i = 0; i < posiciones.size(); ++i)
     if (posiciones[i] < tabla.size()) valores[i] = ValorParametro(tabla[posiciones[i]], objeto);
@@ -488,7 +504,7 @@ void AsignarParametros(Lista<O> tabla, const O& objeto, db::Command& sql) {
 template <class O>
 void CheckAnchos(Lista<O> tabla, const O& objeto, const std::string& texto) {
   const std::vector<size_t> posiciones = detail::PosicionesParametros(
-      tabla.data(), tabla.size(), &detail::NombreDe<O>, &detail::AliasDe<O>, texto);
+      tabla.data(), tabla.size(), &detail::ParametroDe<O>, &detail::AliasDe<O>, texto);
   for (size_t posicion : posiciones)
     if (posicion < tabla.size()) ValorParametro(tabla[posicion], objeto);
 }
