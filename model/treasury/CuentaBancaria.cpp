@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "model/core/Columnas.h"
-#include "model/treasury/Banco.h"
 #include "model/treasury/LocalizarFila.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
@@ -16,10 +15,10 @@ struct TCuentaBancaria::Columnas {
   // The branch's codes come from the bank: never loaded, cleared or copied
   // with the account.
   static Variant Entidad(const TCuentaBancaria& c) {
-    return Variant(static_cast<int64_t>(c.banco_ ? c.banco_->GetEntidad() : 0));
+    return Variant(static_cast<int64_t>(c.banco_ ? c.banco_->GetCodigoBanco().entidad : 0));
   }
   static Variant Sucursal(const TCuentaBancaria& c) {
-    return Variant(static_cast<int64_t>(c.banco_ ? c.banco_->GetSucursal() : 0));
+    return Variant(static_cast<int64_t>(c.banco_ ? c.banco_->GetCodigoBanco().sucursal : 0));
   }
   // The number is loaded as it comes and written whole: 12.7 is account 12.
   static Variant Cuenta(const TCuentaBancaria& c) { return Variant(NumeroEntero(c.d_.cuenta)); }
@@ -126,8 +125,9 @@ int TCuentaBancaria::Delete(db::Statement& sql) {
 
 bool TCuentaBancaria::Locate() {
   if (!browse_) return false;
-  const int64_t entidad = banco_ ? banco_->GetEntidad() : 0;
-  const int64_t sucursal = banco_ ? banco_->GetSucursal() : 0;
+  const TCodigoBanco codigo = banco_ ? banco_->GetCodigoBanco() : TCodigoBanco{};
+  const int64_t entidad = codigo.entidad;
+  const int64_t sucursal = codigo.sucursal;
   return LocalizarFila(*browse_, [&](db::Query& fila) {
     return fila.FieldByName("entidad").AsInt64() == entidad &&
            fila.FieldByName("sucursal").AsInt64() == sucursal &&

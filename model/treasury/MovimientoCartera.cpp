@@ -1,5 +1,7 @@
 #include "model/treasury/MovimientoCartera.h"
 
+#include <cstdio>
+
 #include "model/core/Columnas.h"
 #include "model/core/Numeracion.h"
 #include "model/core/RowFields.h"
@@ -9,7 +11,6 @@
 #include "model/pos/MovimientoCaja.h"
 #include "model/pos/Turno.h"
 #include "model/treasury/ConceptoCartera.h"
-#include "model/treasury/Vencimiento.h"
 #include "platform/core/Exception.h"
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
@@ -102,6 +103,12 @@ struct TMovimientoCartera::Columnas {
       "SELECT numero FROM movimientocartera WHERE vencimiento_=:vencimiento_ ORDER BY numero "
       "ASC;";
 };
+
+std::string NumeroVencimientoTexto(int32_t numero, int digitos) {
+  char texto[24];
+  std::snprintf(texto, sizeof texto, "%0*d", digitos, numero);
+  return texto;
+}
 
 namespace {
 
@@ -196,7 +203,7 @@ std::string TMovimientoCartera::VendedorEscrito() const {
   // A new movement without a salesperson of its own takes its due's.
   NumeroVencimiento();  // raises without a due
   const std::string& propio = vendedor_->Vendedor;
-  return propio.empty() ? vencimiento_->GetVendedor().Vendedor : propio;
+  return propio.empty() ? vencimiento_->GetCodigoVendedor() : propio;
 }
 
 int32_t TMovimientoCartera::SerieMovimientoCaja() const {

@@ -1,7 +1,5 @@
 #include "model/treasury/Vencimiento.h"
 
-#include <cstdio>
-
 #include "model/core/Columnas.h"
 #include "model/core/Numeracion.h"
 #include "model/core/RowFields.h"
@@ -81,11 +79,7 @@ struct TVencimiento::Columnas {
       "WHERE VENCIMIENTO_=:VENCIMIENTO_";
 };
 
-std::string NumeroVencimientoTexto(int32_t numero, int digitos) {
-  char texto[24];
-  std::snprintf(texto, sizeof texto, "%0*d", digitos, numero);
-  return texto;
-}
+const std::string& TVencimiento::GetCodigoVendedor() const { return vendedor_->Vendedor; }
 
 TVencimiento::TVencimiento() : vendedor_(std::make_unique<TVendedor>()) {}
 
