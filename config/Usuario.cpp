@@ -33,9 +33,17 @@ constexpr columnas::Columna<TUsuario> kTabla[] = {
     C::De<&TUsuario::Vendedor>("VENDEDOR_", 10).Opcional(),
 };
 
+// The administrator's row, found by its login in any case; its name goes in
+// as a parameter like every other value.
+constexpr const char* kSelectAdministrador =
+    "SELECT * FROM USR WHERE UPPER(login) = UPPER(CAST(:ADMINISTRADOR AS VARCHAR(30)))";
 // What the administrator's row keeps of this program: its password and tag.
+constexpr const char* kUpdateAdministrador =
+    "UPDATE USR SET PASS = :PASS, USRTAGID = :USRTAGID\n"
+    "WHERE UPPER(LOGIN) = UPPER(CAST(:ADMINISTRADOR AS VARCHAR(30)))";
 constexpr const char* kAdministradorGuarda[] = {"PASS", "USRTAGID"};
-const columnas::Registro kRegistroUpdate{"USR", "update", kAdministradorGuarda};
+const columnas::Registro kRegistroUpdate{
+    "USR", "update", kUpdateAdministrador, kTabla, {"ADMINISTRADOR"}};
 
 }  // namespace
 
@@ -125,7 +133,8 @@ int TUsuario::Login(db::Query& query, const std::string& tagId) {
 }
 
 int TUsuario::Select(db::Query& query) {
-  query.SetSQL("SELECT * FROM USR WHERE UPPER(login) = UPPER('kelpo')");
+  query.SetSQL(kSelectAdministrador);
+  query.ParamByName("ADMINISTRADOR").SetString(kAdministrador);
   query.Open();
   const int count = query.RecordCount();
   if (count > 0) {
@@ -137,11 +146,10 @@ int TUsuario::Select(db::Query& query) {
 }
 
 int TUsuario::Update(db::Statement& sql) {
-  columnas::CheckAnchos<TUsuario>(kTabla, *this, kAdministradorGuarda);
-  // The row is the administrator's, found by its login in any case.
-  sql.SetSQL(
-      "UPDATE USR SET PASS = :PASS, USRTAGID = :USRTAGID\nWHERE UPPER(LOGIN) = UPPER('kelpo')");
-  columnas::Asignar<TUsuario>(kTabla, *this, sql, kAdministradorGuarda);
+  columnas::CheckAnchos<TUsuario>(kTabla, *this, kUpdateAdministrador);
+  sql.SetSQL(kUpdateAdministrador);
+  columnas::AsignarParametros<TUsuario>(kTabla, *this, sql);
+  sql.ParamByName("ADMINISTRADOR").SetString(kAdministrador);
   sql.ParamByName("USRTAGID").SetSecret();
   return ExecuteAndClose(sql);
 }

@@ -1,9 +1,7 @@
 #include "model/articles/Almacen.h"
 
 #include <array>
-#include <span>
 
-#include "model/articles/Articulo.h"
 #include "model/core/ColumnWidth.h"
 #include "model/core/Columnas.h"
 #include "platform/core/Exception.h"
@@ -93,7 +91,6 @@ struct TAlmacen::Columnas {
   // ---- ARTALMACEN
   // The classification columns (SUBFAMILIA_, FAMILIA_, IVA_, MAGNITUD_) are
   // the owner article's, which binds them by its own rules.
-  static constexpr const char* kClasificacion[] = {"SUBFAMILIA_", "FAMILIA_", "IVA_", "MAGNITUD_"};
   // The list of stock rows reads the figures only: the keys come from the
   // warehouse and the article, the synchronised flag stays as it is.
   static constexpr Columna kArtAlmacen[] = {
@@ -119,18 +116,12 @@ struct TAlmacen::Columnas {
                                                             kUpdateArtConStock};
   static inline const columnas::Registro kRegistroUpdateArtSinStock{
       "ARTALMACEN", "update without stock", kUpdateArtSinStock};
-
-  // Binds the stock row's own columns of the list; the article binds its
-  // classification.
-  static void AsignarArt(const TAlmacen& a, db::Statement& sql,
-                         std::span<const char* const> nombres) {
-    for (const char* nombre : nombres) {
-      bool deClasificacion = false;
-      for (const char* c : kClasificacion) deClasificacion |= SameText(c, nombre);
-      if (!deClasificacion)
-        columnas::Asignar<TAlmacen>(kArtAlmacen, a, sql, std::span<const char* const>(&nombre, 1));
-    }
-  }
+  // Relative, evaluated by the database: see the class comment.
+  static constexpr const char* kTextoStock =
+      "UPDATE ARTALMACEN SET STOCK = STOCK - :CANTIDAD, SINCRONIZADO_ARTALM = "
+      ":SINCRONIZADO_ARTALM WHERE (ALMACEN_ = :ALMACEN_ AND ARTICULO_ = :ARTICULO_);";
+  static inline const columnas::Registro kRegistroStock{
+      "ARTALMACEN", "update (stock)", kTextoStock, kArtAlmacen, {"CANTIDAD"}};
 };
 
 TAlmacen::TAlmacen() {
@@ -159,14 +150,8 @@ void TAlmacen::Assign(const TAlmacen& other) {
   d_ = other.d_;
   provincia_.Assign(other.provincia_);
   pais_.Assign(other.pais_);
-  if (owner_ && other.owner_ && owner_ != other.owner_ && !EsFilaDeSuArticulo())
-    owner_->Assign(*other.owner_);
-}
-
-bool TAlmacen::EsFilaDeSuArticulo() const {
-  for (int i = 0; i < owner_->GetAlmacenesCount(); ++i)
-    if (owner_->GetAlmacen(i) == this) return true;
-  return false;
+  if (owner_ && other.owner_ && owner_ != other.owner_ && !owner_->EsAlmacenPropio(this))
+    owner_->AsignarArticulo(*other.owner_);
 }
 
 // ---------------------------------------------------------------------------
@@ -218,43 +203,41 @@ void TAlmacen::SetDatosArtAlmacen(db::Command& row) {
   columnas::Cargar<TAlmacen>(Columnas::kArtAlmacen, *this, row);
 }
 
-TArticulo& TAlmacen::Owner(const char* operacion) const {
+TArticuloDeSatelites& TAlmacen::Owner(const char* operacion) const {
   if (!owner_)
     throw Exception(std::string("Error de programación: ") + operacion + " del almacén " +
                     d_.codigo + " sin artículo.");
   return *owner_;
 }
 
-int TAlmacen::GuardarArtAlmacen(db::Statement& sql, const std::string& texto, TArticulo& articulo,
-                                std::span<const char* const> nombres) {
+int TAlmacen::GuardarArtAlmacen(db::Statement& sql, const std::string& texto,
+                                const TArticuloDeSatelites& articulo) {
   sql.SetSQL(texto);
-  Columnas::AsignarArt(*this, sql, nombres);
+  columnas::AsignarParametros<TAlmacen>(Columnas::kArtAlmacen, *this, sql);
   articulo.BindClasificacion(sql);
   return ExecuteAndClose(sql);
 }
 
 int TAlmacen::InsertArtAlmacen(db::Statement& sql) {
-  TArticulo& articulo = Owner("InsertArtAlmacen");
+  TArticuloDeSatelites& articulo = Owner("InsertArtAlmacen");
   articulo.CheckLongitudCodigo();
   static const std::string texto = columnas::TextoInsert("ARTALMACEN", Columnas::kInsertArt);
-  return GuardarArtAlmacen(sql, texto, articulo, Columnas::kInsertArt);
+  return GuardarArtAlmacen(sql, texto, articulo);
 }
 
 int TAlmacen::UpdateArtAlmacen(db::Statement& sql, bool conStock) {
-  TArticulo& articulo = Owner("UpdateArtAlmacen");
+  TArticuloDeSatelites& articulo = Owner("UpdateArtAlmacen");
   sql.Close();
   if (!articulo.CabeCodigo() || !columnwidth::Fits(d_.codigo, kAnchoCodigo)) return 0;
   static const std::string conStockTexto =
       columnas::TextoUpdate("ARTALMACEN", Columnas::kUpdateArtConStock, Columnas::kClaveArt);
   static const std::string sinStockTexto =
       columnas::TextoUpdate("ARTALMACEN", Columnas::kUpdateArtSinStock, Columnas::kClaveArt);
-  if (conStock)
-    return GuardarArtAlmacen(sql, conStockTexto, articulo, Columnas::kUpdateArtConStock);
-  return GuardarArtAlmacen(sql, sinStockTexto, articulo, Columnas::kUpdateArtSinStock);
+  return GuardarArtAlmacen(sql, conStock ? conStockTexto : sinStockTexto, articulo);
 }
 
 bool TAlmacen::SelectArtAlmacen(db::Query& query) {
-  TArticulo& articulo = Owner("SelectArtAlmacen");
+  TArticuloDeSatelites& articulo = Owner("SelectArtAlmacen");
   query.Close();
   if (!articulo.CabeCodigo() || !columnwidth::Fits(d_.codigo, kAnchoCodigo)) return false;
   query.SetSQL("SELECT * FROM ARTALMACEN WHERE (almacen_ = :almacen_ AND articulo_ = :articulo_);");
@@ -270,12 +253,8 @@ int TAlmacen::UpdateStock(db::Statement& sql, double cantidad) {
   if (!owner_ || !owner_->GetAfectaStock()) return 0;
   // Codes no column holds have no row to move.
   if (!owner_->CabeCodigo() || !columnwidth::Fits(d_.codigo, kAnchoCodigo)) return 0;
-  // Relative, evaluated by the database: see the class comment.
-  static constexpr const char* kNombres[] = {"SINCRONIZADO_ARTALM", "ALMACEN_", "ARTICULO_"};
-  sql.SetSQL(
-      "UPDATE ARTALMACEN SET STOCK = STOCK - :CANTIDAD, SINCRONIZADO_ARTALM = "
-      ":SINCRONIZADO_ARTALM WHERE (ALMACEN_ = :ALMACEN_ AND ARTICULO_ = :ARTICULO_);");
-  columnas::Asignar<TAlmacen>(Columnas::kArtAlmacen, *this, sql, kNombres);
+  sql.SetSQL(Columnas::kTextoStock);
+  columnas::AsignarParametros<TAlmacen>(Columnas::kArtAlmacen, *this, sql);
   sql.ParamByName("CANTIDAD").SetDouble(cantidad);
   return ExecuteAndClose(sql);
 }

@@ -1,19 +1,18 @@
 #pragma once
-#include <span>
 #include <string>
 
+#include "model/articles/ArticuloDeSatelites.h"
 #include "model/core/ObjetoGestion.h"
 #include "model/parties/Pais.h"
 #include "model/parties/Provincia.h"
-
-class TArticulo;
 
 // A warehouse of the company (table ALMACEN) and, once an owner article is
 // set, that article's stock row in the warehouse (table ARTALMACEN).
 //
 // As a stock row it takes the article code and the classification columns
 // (unit, sale VAT type, subfamily and the subfamily's family) from the owner
-// article, which it borrows. Stock moves only through UpdateStock, one
+// article, which it borrows and sees only as what an article shows its
+// satellites (TArticuloDeSatelites). Stock moves only through UpdateStock, one
 // relative statement evaluated by the database, so two workstations selling
 // the same article never overwrite each other's movement.
 //
@@ -68,8 +67,8 @@ public:
   // stay.
   void Assign(const TAlmacen& other);
 
-  void SetOwner(TArticulo* articulo) { owner_ = articulo; }
-  TArticulo* GetOwner() const { return owner_; }
+  void SetOwner(TArticuloDeSatelites* articulo) { owner_ = articulo; }
+  TArticuloDeSatelites* GetOwner() const { return owner_; }
 
   void SetCodigoAlmacen(std::string codigo) { d_.codigo = std::move(codigo); }
   const std::string& GetCodigoAlmacen() const { return d_.codigo; }
@@ -140,18 +139,16 @@ private:
     bool sincronizado = false;
   };
 
-  // True when the owner article's stock list holds this object.
-  bool EsFilaDeSuArticulo() const;
   int GuardarAlmacen(db::Statement& sql, const std::string& texto);
   // The owner article, or a programming error naming the operation.
-  TArticulo& Owner(const char* operacion) const;
-  int GuardarArtAlmacen(db::Statement& sql, const std::string& texto, TArticulo& articulo,
-                        std::span<const char* const> nombres);
+  TArticuloDeSatelites& Owner(const char* operacion) const;
+  int GuardarArtAlmacen(db::Statement& sql, const std::string& texto,
+                        const TArticuloDeSatelites& articulo);
 
   Datos d_;
   TProvincia provincia_;
   TPais pais_;
   // Borrowed: the article whose stock row this is; it owns this object when
   // the row is one of its list.
-  TArticulo* owner_ = nullptr;
+  TArticuloDeSatelites* owner_ = nullptr;
 };

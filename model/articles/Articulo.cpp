@@ -441,6 +441,16 @@ const std::string& TArticulo::GetCodigoProveedor() const {
 
 bool TArticulo::CabeCodigo() const { return columnwidth::Fits(d_.codigo, kLongitudCodigo); }
 
+void TArticulo::AsignarArticulo(const TArticuloDeSatelites& otro) {
+  Assign(dynamic_cast<const TArticulo&>(otro));
+}
+
+bool TArticulo::EsAlmacenPropio(const TAlmacen* almacen) const {
+  for (int i = 0; i < GetAlmacenesCount(); ++i)
+    if (GetAlmacen(i) == almacen) return true;
+  return false;
+}
+
 void TArticulo::CheckLongitudCodigo() const {
   if (!CabeCodigo())
     throw Exception("El código de artículo " + d_.codigo + " tiene más de " +

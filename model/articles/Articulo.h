@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "model/articles/ArticuloDeSatelites.h"
 #include "model/articles/FuenteBoton.h"
 #include "model/core/ListaPropia.h"
 #include "model/core/ObjetoGestion.h"
@@ -71,7 +72,7 @@ class Param;
 // Nothing here commits or catches a database error: every statement runs on
 // the caller's query or statement and transaction, and the caller rolls back
 // a save that fails half-way.
-class TArticulo : public TObjetoGestion {
+class TArticulo : public TObjetoGestion, public TArticuloDeSatelites {
 public:
   static constexpr size_t kLongitudCodigo = 14;
   static constexpr TColor kColorBotonNuevo = 6671237;
@@ -258,13 +259,15 @@ public:
   // --- Helpers for the satellites' statements ---------------------------------
   // Binds :magnitud_, :iva_, :subfamilia_ and :familia_ from the companions,
   // each NULL when empty (the VAT type when not above 0).
-  void BindClasificacion(db::Command& command) const;
+  void BindClasificacion(db::Command& command) const override;
   // The attached supplier's code.
-  const std::string& GetCodigoProveedor() const;
-  bool CabeCodigo() const;
+  const std::string& GetCodigoProveedor() const override;
+  bool CabeCodigo() const override;
   // Raises when the code is longer than the column holds: a cut code would
   // write to another article.
-  void CheckLongitudCodigo() const;
+  void CheckLongitudCodigo() const override;
+  void AsignarArticulo(const TArticuloDeSatelites& otro) override;
+  bool EsAlmacenPropio(const TAlmacen* almacen) const override;
 
   // --- Companions and owned objects ------------------------------------------
   void SetMagnitud(TMagnitud* magnitud) { magnitud_ = magnitud; }
@@ -385,7 +388,7 @@ public:
   // this visit (as the consumption writes them). Not an ARTICULO column.
   void SetUdsConsumidas(double value) { udsConsumidas_ = value; }
 
-  const std::string& GetArticulo() const { return d_.codigo; }
+  const std::string& GetArticulo() const override { return d_.codigo; }
   const std::string& GetArtAlias() const { return d_.artAlias; }
   TDateTime GetFechaAlta() const { return d_.fechaAlta; }
   TDateTime GetFechaBaja() const { return d_.fechaBaja; }
@@ -432,7 +435,7 @@ public:
   double GetPorDtoMaximo() const { return d_.porDtoMaximo; }
   int16_t GetOrdArt() const { return d_.ordArt; }
   bool GetExtrasAuto() const { return d_.extrasAuto; }
-  bool GetAfectaStock() const { return d_.afectaStock; }
+  bool GetAfectaStock() const override { return d_.afectaStock; }
   bool GetCanjeable() const { return d_.canjeable; }
   int32_t GetPuntosCanje() const { return d_.puntosCanje; }
   const std::string& GetFormulaStock() const { return d_.formulaStock; }

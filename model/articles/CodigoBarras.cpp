@@ -36,8 +36,6 @@ struct TCodigoBarras::Columnas {
                                             "FAMILIA_", "IVA_", "MAGNITUD_", "DESGLOSE_"};
   static constexpr const char* kUpdate[] = {"MAGNITUD_", "IVA_",      "SUBFAMILIA_", "FAMILIA_",
                                             "TIPO",      "DESGLOSE_", "ARTICULO_",   "CODIGO_"};
-  static constexpr const char* kClave[] = {"CODIGO_", "ARTICULO_", "DESGLOSE_"};
-  static constexpr const char* kTipo[] = {"TIPO"};
   static inline const columnas::Registro kRegistroInsert{"CODIGOBARRAS", "insert", kInsert};
   static inline const columnas::Registro kRegistroUpdate{"CODIGOBARRAS", "update", kUpdate};
 };
@@ -58,33 +56,30 @@ TArticulo& TCodigoBarras::Articulo(const char* operacion) const {
 
 bool TCodigoBarras::BindClave(db::Command& command, const TArticulo& articulo) const {
   if (!columnwidth::Fits(d_.codigo, kAnchoCodigo) || !articulo.CabeCodigo()) return false;
-  columnas::Asignar<TCodigoBarras>(Columnas::kTabla, *this, command, Columnas::kClave);
+  columnas::AsignarParametros<TCodigoBarras>(Columnas::kTabla, *this, command);
   return true;
 }
 
 int TCodigoBarras::Insert(db::Statement& sql) {
   const TArticulo* articulo = ArticuloEfectivo();
   if (d_.codigo.empty() || !articulo || articulo->GetArticulo().empty()) return 0;
-  columnas::CheckAnchos<TCodigoBarras>(Columnas::kTabla, *this, Columnas::kClave);
-  columnas::CheckAnchos<TCodigoBarras>(Columnas::kTabla, *this, Columnas::kTipo);
-  articulo->CheckLongitudCodigo();
   static const std::string texto = columnas::TextoInsert("CODIGOBARRAS", Columnas::kInsert);
+  columnas::CheckAnchos<TCodigoBarras>(Columnas::kTabla, *this, texto);
+  articulo->CheckLongitudCodigo();
   sql.SetSQL(texto);
   BindClave(sql, *articulo);
-  columnas::Asignar<TCodigoBarras>(Columnas::kTabla, *this, sql, Columnas::kTipo);
   articulo->BindClasificacion(sql);
   return TObjetoGestion::ExecuteAndClose(sql);
 }
 
 int TCodigoBarras::Update(db::Statement& sql) {
   const TArticulo& articulo = Articulo("Update");
-  columnas::CheckAnchos<TCodigoBarras>(Columnas::kTabla, *this, Columnas::kTipo);
+  columnwidth::Check(d_.tipo, kAnchoTipo, "TIPO");
   // The row is found whatever variant it was stored under.
   static const std::string texto =
       columnas::TextoUpdate("CODIGOBARRAS", Columnas::kUpdate, {"ARTICULO_", "CODIGO_"});
   sql.SetSQL(texto);
   if (!BindClave(sql, articulo)) return 0;
-  columnas::Asignar<TCodigoBarras>(Columnas::kTabla, *this, sql, Columnas::kTipo);
   articulo.BindClasificacion(sql);
   return TObjetoGestion::ExecuteAndClose(sql);
 }

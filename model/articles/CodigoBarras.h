@@ -83,8 +83,10 @@ private:
   int32_t NumeroDesglose() const;
   // The owner article, or a programming error naming the operation.
   TArticulo& Articulo(const char* operacion) const;
-  // Binds the code, the article and the variant; false when the code or the
-  // article code is longer than its column, so that no row can hold them.
+  // Binds what the statement's text names of the table (the code, the
+  // article and the variant, the type); false, with nothing bound, when the
+  // code or the article code is longer than its column, so that no row can
+  // hold them.
   bool BindClave(db::Command& command, const TArticulo& articulo) const;
 
   Datos d_;

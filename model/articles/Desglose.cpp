@@ -429,7 +429,7 @@ bool TDesglose::UpdateStock(db::Statement& sql, TAlmacen& almacen, double cantid
   // the caller's object gets its own owner back, also on an error.
   struct RestaurarOwner {
     TAlmacen& almacen;
-    TArticulo* anterior;
+    TArticuloDeSatelites* anterior;
     ~RestaurarOwner() { almacen.SetOwner(anterior); }
   } restaurar{almacen, almacen.GetOwner()};
   almacen.SetOwner(&articulo);

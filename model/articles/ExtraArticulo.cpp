@@ -40,8 +40,6 @@ struct TExtraArticulo::Columnas {
   };
   static constexpr const char* kInsert[] = {"GRUPOEXTRA_", "ORDENEXTRA", "FACTOREXTRA",
                                             "INCEXTRA",    "ARTICULO_",  "COMENTARIO"};
-  static constexpr const char* kPropias[] = {"ORDENEXTRA", "FACTOREXTRA", "INCEXTRA", "ARTICULO_",
-                                             "COMENTARIO"};
   static inline const columnas::Registro kRegistroInsert{"EXTRAART", "insert", kInsert};
 };
 
@@ -104,6 +102,6 @@ int TExtraArticulo::Insert(db::Statement& sql, const std::string& grupo) const {
   static const std::string texto = columnas::TextoInsert("EXTRAART", Columnas::kInsert);
   sql.SetSQL(texto);
   sql.ParamByName(Columnas::kGrupo).SetString(grupo);
-  columnas::Asignar<TExtraArticulo>(Columnas::kTabla, *this, sql, Columnas::kPropias);
+  columnas::AsignarParametros<TExtraArticulo>(Columnas::kTabla, *this, sql);
   return TObjetoGestion::ExecuteAndClose(sql);
 }

@@ -41,7 +41,6 @@ struct TStock::Columnas {
       T::De<&Datos::exMax>("EXMAX"),
       T::Propia("DESGFECHAALTA", Tipo::Fecha, FechaAlta, nullptr).SinCarga(),
   };
-  static constexpr const char* kClave[] = {"ALMACEN_", "ARTICULO_", "DESGLOSE_"};
   static constexpr const char* kInsert[] = {"ALMACEN_", "DESGLOSE_", "ARTICULO_",    "STOCK",
                                             "EXMIN",    "EXMAX",     "DESGFECHAALTA"};
   static constexpr const char* kInsertSinFecha[] = {"ALMACEN_", "DESGLOSE_", "ARTICULO_",
@@ -50,6 +49,12 @@ struct TStock::Columnas {
                                                     "DESGLOSE_"};
   static inline const columnas::Registro kRegistroInsert{"DESG_ALMACEN", "insert", kInsert};
   static inline const columnas::Registro kRegistroUpdate{"DESG_ALMACEN", "update", kUpdateExMinMax};
+  // Relative, evaluated by the database: see the class comment.
+  static constexpr const char* kDecremento =
+      "UPDATE DESG_ALMACEN SET stock = stock - :cantidad WHERE (almacen_ = :almacen_ AND "
+      "articulo_ = :articulo_ AND desglose_ = :desglose_);";
+  static inline const columnas::Registro kRegistroDecremento{
+      "DESG_ALMACEN", "update (stock)", kDecremento, kTabla, {"CANTIDAD"}};
 };
 
 TStock::TStock() : almacen_(std::make_unique<TAlmacen>()) {}
@@ -71,7 +76,7 @@ bool TStock::BindClave(db::Statement& sql) const {
   if (!columnwidth::Fits(almacen_->GetCodigoAlmacen(), TAlmacen::kAnchoCodigo) ||
       !columnwidth::Fits(codigoArticulo, TArticulo::kLongitudCodigo))
     return false;
-  columnas::Asignar<TStock>(Columnas::kTabla, *this, sql, Columnas::kClave);
+  columnas::AsignarParametros<TStock>(Columnas::kTabla, *this, sql);
   return true;
 }
 
@@ -100,16 +105,12 @@ int TStock::UpdateExMinMax(db::Statement& sql) {
                                                          {"ALMACEN_", "ARTICULO_", "DESGLOSE_"});
   sql.SetSQL(texto);
   if (!BindClave(sql)) return 0;
-  columnas::Asignar<TStock>(Columnas::kTabla, *this, sql, Columnas::kUpdateExMinMax);
   return TObjetoGestion::ExecuteAndClose(sql);
 }
 
 int TStock::DecrementStock(db::Statement& sql, double cantidad) {
   if (!desglose_) return 0;
-  // Relative, evaluated by the database: see the class comment.
-  sql.SetSQL(
-      "UPDATE DESG_ALMACEN SET stock = stock - :cantidad WHERE (almacen_ = :almacen_ AND "
-      "articulo_ = :articulo_ AND desglose_ = :desglose_);");
+  sql.SetSQL(Columnas::kDecremento);
   if (!BindClave(sql)) return 0;
   sql.ParamByName("cantidad").SetDouble(cantidad);
   return TObjetoGestion::ExecuteAndClose(sql);

@@ -70,8 +70,9 @@ private:
     TDateTime fechaAlta = 0;
   };
 
-  // Binds the warehouse, the article and the variant; false when a code is
-  // longer than its column, so that no row can be meant.
+  // Binds what the statement's text names from the table, its key among
+  // it; false, with nothing bound, when a code of the key is longer than its
+  // column, so that no row can be meant.
   bool BindClave(db::Statement& sql) const;
 
   Datos d_;

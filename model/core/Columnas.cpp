@@ -9,6 +9,7 @@
 #include "platform/db/Command.h"
 #include "platform/db/Field.h"
 #include "platform/db/Param.h"
+#include "platform/db/Statement.h"
 
 namespace columnas {
 namespace detail {
@@ -113,6 +114,62 @@ std::vector<size_t> Posiciones(const void* tabla, size_t cuantas,
     }
   }
   return lista.posiciones;
+}
+
+std::vector<std::string> ParametrosDe(const std::string& texto) {
+  // Parsing needs no connection: a command that never runs reads the names.
+  db::Statement lector;
+  lector.SetSQL(texto);
+  std::vector<std::string> nombres;
+  nombres.reserve(static_cast<size_t>(lector.ParamCount()));
+  for (int i = 0; i < lector.ParamCount(); ++i) nombres.push_back(lector.Params(i).Name());
+  return nombres;
+}
+
+const std::string& TextoDe(const db::Command& sql) { return sql.SQL(); }
+
+std::vector<size_t> PosicionesParametros(const void* tabla, size_t cuantas,
+                                         const char* (*parametroDe)(const void*, size_t),
+                                         const char* (*aliasDe)(const void*, size_t),
+                                         const std::string& texto) {
+  struct Texto {
+    size_t cuantas = 0;
+    std::vector<size_t> posiciones;
+    // The table's name (or alias) each was found by, to tell another table
+    // at the same address.
+    std::vector<const char*> nombres;
+  };
+  // A save binds the same hundred parameters on every call: the search runs
+  // once per table, text and thread. The texts a program binds this way are
+  // a few hundred at most, and a cache that overflows simply starts again.
+  constexpr size_t kLimite = 512;
+  thread_local std::unordered_map<const void*, std::unordered_map<std::string, Texto>> tablas;
+  auto& textos = tablas[tabla];
+  if (auto it = textos.find(texto); it != textos.end()) {
+    const Texto& t = it->second;
+    bool igual = t.cuantas == cuantas;
+    for (size_t i = 0; igual && i < t.posiciones.size(); ++i)
+      igual = t.posiciones[i] >= cuantas || aliasDe(tabla, t.posiciones[i]) == t.nombres[i] ||
+              parametroDe(tabla, t.posiciones[i]) == t.nombres[i];
+    if (igual) return t.posiciones;
+  }
+  Texto t;
+  t.cuantas = cuantas;
+  for (const std::string& parametro : ParametrosDe(texto)) {
+    // The column it is the alias of, else the column of its name.
+    size_t posicion = cuantas;
+    const char* por = nullptr;
+    for (size_t i = 0; i < cuantas && !por; ++i)
+      if (const char* alias = aliasDe(tabla, i); alias && SameText(alias, parametro))
+        posicion = i, por = alias;
+    for (size_t i = 0; i < cuantas && !por; ++i)
+      if (const char* nombre = parametroDe(tabla, i); nombre && SameText(nombre, parametro))
+        posicion = i, por = nombre;
+    t.posiciones.push_back(posicion);
+    t.nombres.push_back(por);
+  }
+  if (textos.size() >= kLimite) textos.clear();
+  return textos.insert_or_assign(texto, std::move(t)).first->second.posiciones;
 }
 
 bool TieneCampo(db::Command& row, const char* nombre) { return rowfields::Find(row, nombre); }
@@ -243,6 +300,13 @@ void AsignarValores(db::Command& sql, std::span<const char* const> nombres,
   }
 }
 
+void AsignarPorPosicion(db::Command& sql, const std::vector<size_t>& posiciones, size_t cuantas,
+                        const std::vector<Variant>& valores) {
+  for (size_t i = 0; i < posiciones.size() && i < valores.size(); ++i)
+    if (posiciones[i] < cuantas)
+      detail::AsignarParametro(sql.Params(static_cast<int>(i)), valores[i]);
+}
+
 std::string TextoInsert(std::string_view tabla, std::span<const char* const> nombres) {
   std::string columnas;
   std::string valores;
@@ -288,11 +352,17 @@ std::vector<Sentencia>& Todas() {
 const std::vector<Sentencia>& Registradas() { return Todas(); }
 
 Registro::Registro(const char* tabla, const char* que, std::span<const char* const> columnas) {
-  Todas().push_back({tabla, que, std::vector<std::string>(columnas.begin(), columnas.end())});
+  Todas().push_back(
+      {tabla, que, std::vector<std::string>(columnas.begin(), columnas.end()), {}, {}});
 }
 
 Registro::Registro(const char* tabla, const char* que, const std::vector<std::string>& columnas) {
-  Todas().push_back({tabla, que, columnas});
+  Todas().push_back({tabla, que, columnas, {}, {}});
+}
+
+void Registro::RegistrarTexto(const char* tabla, const char* que, std::string texto,
+                              std::vector<std::string> parametros) {
+  Todas().push_back({tabla, que, {}, std::move(texto), std::move(parametros)});
 }
 
 }  // namespace columnas

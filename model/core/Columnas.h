@@ -27,10 +27,16 @@ class Param;
 // Most columns are a member of the object's `Datos` struct. A few take their
 // value from a companion (the unit's code in MAGNITUD_, the supplier's in
 // ULTPROVEEDOR and PROVEEDOR_): those give a reader and a writer over the
-// object instead. The statements name their columns in lists of their own
-// (one per statement and table layout), because the ERP's other programs and
-// the older table layouts rely on the orders they have always had; a test
-// checks every such list against the columns the table really has.
+// object instead.
+//
+// A statement whose text is fixed (the ERP's other programs read the same
+// rows, and the texts have always been these) is its own list: every
+// parameter it names is bound from the column of that name, or of that
+// alias (AsignarParametros). A statement built from the table names its
+// columns in a list of its own (one per statement and table layout), because
+// the older table layouts rely on the orders they have always had. A test
+// checks every registered text and list against the columns the table
+// really has.
 //
 // Columns whose rule no entry expresses (the button font, which spreads over
 // four columns; the levy, which binds five columns or none) stay by hand
@@ -81,6 +87,12 @@ struct Columna {
   bool aparte = false;
   // A row without the alias is read under the column's own name.
   bool cargaOPropio = false;
+  // The parameter the fixed texts bind it under, where they name it apart
+  // from the column (:DESCRIPCION for DESCRIPCIONCONCEPTO).
+  const char* nombreParametro = nullptr;
+  // Bound by the object itself (a value a statement computes apart):
+  // AsignarParametros and CheckAnchos pass its parameter over.
+  bool sinParametro = false;
 
   // Chainable tweaks for the table's entries.
   constexpr Columna Inicial(double valor) const {
@@ -109,6 +121,16 @@ struct Columna {
   constexpr Columna CargaComoOPropio(const char* alias) const {
     Columna c = CargaComo(alias);
     c.cargaOPropio = true;
+    return c;
+  }
+  constexpr Columna ParametroComo(const char* alias) const {
+    Columna c = *this;
+    c.nombreParametro = alias;
+    return c;
+  }
+  constexpr Columna SinParametro() const {
+    Columna c = *this;
+    c.sinParametro = true;
     return c;
   }
   constexpr Columna Opcional() const {
@@ -159,6 +181,18 @@ size_t Posicion(const void* tabla, size_t cuantas, const char* (*nombreDe)(const
 std::vector<size_t> Posiciones(const void* tabla, size_t cuantas,
                                const char* (*nombreDe)(const void*, size_t),
                                std::span<const char* const> nombres);
+// The position in the table of the column each parameter of the text binds,
+// in the parameters' order: the column whose alias it is, else the column of
+// its name (`parametroDe`: null for a column never bound by name); `cuantas`
+// for a parameter that names neither. Built once per table, text and thread.
+std::vector<size_t> PosicionesParametros(const void* tabla, size_t cuantas,
+                                         const char* (*parametroDe)(const void*, size_t),
+                                         const char* (*aliasDe)(const void*, size_t),
+                                         const std::string& texto);
+// The names of the text's parameters, in their order.
+std::vector<std::string> ParametrosDe(const std::string& texto);
+// The command's text: the templates here see the command only declared.
+const std::string& TextoDe(const db::Command& sql);
 
 template <class V>
 constexpr Tipo TipoDe() {
@@ -338,6 +372,17 @@ template <class O>
 const char* NombreDe(const void* tabla, size_t i) {
   return static_cast<const Columna<O>*>(tabla)[i].nombre;
 }
+template <class O>
+const char* AliasDe(const void* tabla, size_t i) {
+  return static_cast<const Columna<O>*>(tabla)[i].nombreParametro;
+}
+// The name a fixed text binds the column under by its own name; null for a
+// column the object binds itself.
+template <class O>
+const char* ParametroDe(const void* tabla, size_t i) {
+  const Columna<O>& c = static_cast<const Columna<O>*>(tabla)[i];
+  return c.sinParametro ? nullptr : c.nombre;
+}
 }  // namespace detail
 
 // The entry of a column, found without regard to case; a name the table
@@ -491,12 +536,42 @@ std::vector<Variant> Valores(Lista<O> tabla, const O& objeto,
 // Binds each named column to the parameter of the same name, from Valores.
 void AsignarValores(db::Command& sql, std::span<const char* const> nombres,
                     const std::vector<Variant>& valores);
+// Binds the i-th parameter of the text to valores[i], where posiciones[i]
+// found it a column (is below `cuantas`).
+void AsignarPorPosicion(db::Command& sql, const std::vector<size_t>& posiciones, size_t cuantas,
+                        const std::vector<Variant>& valores);
 
 // Binds each named column to the parameter of the same name.
 template <class O>
 void Asignar(Lista<O> tabla, const O& objeto, db::Command& sql,
              std::span<const char* const> nombres) {
   AsignarValores(sql, nombres, Valores(tabla, objeto, nombres));
+}
+
+// Binds every parameter the statement's text names from the column of that
+// name or alias; a text longer than its column raises naming it, before
+// anything is bound. A parameter that names no column is the caller's to
+// bind (a statement run with one left unbound raises).
+template <class O>
+void AsignarParametros(Lista<O> tabla, const O& objeto, db::Command& sql) {
+  const std::vector<size_t> posiciones =
+      detail::PosicionesParametros(tabla.data(), tabla.size(), &detail::ParametroDe<O>,
+                                   &detail::AliasDe<O>, detail::TextoDe(sql));
+  std::vector<Variant> valores(posiciones.size());
+  for (size_t i = 0; i < posiciones.size(); ++i)
+    if (posiciones[i] < tabla.size()) valores[i] = ValorParametro(tabla[posiciones[i]], objeto);
+  AsignarPorPosicion(sql, posiciones, tabla.size(), valores);
+}
+
+// What AsignarParametros checks of the widths, for the text of a statement
+// that runs after others: a save checks every width before its first
+// statement runs.
+template <class O>
+void CheckAnchos(Lista<O> tabla, const O& objeto, const std::string& texto) {
+  const std::vector<size_t> posiciones = detail::PosicionesParametros(
+      tabla.data(), tabla.size(), &detail::ParametroDe<O>, &detail::AliasDe<O>, texto);
+  for (size_t posicion : posiciones)
+    if (posicion < tabla.size()) ValorParametro(tabla[posicion], objeto);
 }
 
 // The table's column names, in its order: registered as a list of their own
@@ -516,24 +591,48 @@ std::string TextoUpdate(std::string_view tabla, std::span<const char* const> nom
                         std::initializer_list<const char*> claves);
 
 // ---------------------------------------------------------------------------
-// The statements' column lists, registered where they are defined so that one
-// test can check them all against the tables of a real database.
+// The statements' column lists and fixed texts, registered where they are
+// defined so that one test can check them all against the tables of a real
+// database.
 
 struct Sentencia {
   const char* tabla;
   const char* que;  // "insert", "update", "insert (older layout)"…
   std::vector<std::string> columnas;
+  // A fixed text, registered as it is: the columns it writes are checked
+  // against the table, and the parameters it names against `parametros`
+  // (the names and aliases of the columns it is bound from, and the
+  // parameters its caller binds itself).
+  std::string texto;
+  std::vector<std::string> parametros;
 };
 
 // All the lists registered so far (by every object linked into the program).
 const std::vector<Sentencia>& Registradas();
 
-// Registers a list at static initialisation: a namespace-scope object beside
-// the list it names.
+// Registers a list, or a text with the table that binds it, at static
+// initialisation: a namespace-scope object beside what it names.
 class Registro {
 public:
   Registro(const char* tabla, const char* que, std::span<const char* const> columnas);
   Registro(const char* tabla, const char* que, const std::vector<std::string>& columnas);
+  // `columnas`: the table the text is bound from (an array of Columna);
+  // `aparte`: the parameters of the text that name no column, which the
+  // caller binds itself (a key under another name).
+  template <class Columnas>
+  Registro(const char* tabla, const char* que, std::string texto, const Columnas& columnas,
+           std::initializer_list<const char*> aparte = {}) {
+    std::vector<std::string> parametros(aparte.begin(), aparte.end());
+    for (const auto& c : columnas) {
+      parametros.emplace_back(c.nombre);
+      if (c.nombreParametro) parametros.emplace_back(c.nombreParametro);
+    }
+    RegistrarTexto(tabla, que, std::move(texto), std::move(parametros));
+  }
+
+private:
+  static void RegistrarTexto(const char* tabla, const char* que, std::string texto,
+                             std::vector<std::string> parametros);
 };
 
 }  // namespace columnas

@@ -75,13 +75,18 @@ int64_t Recorrer(Orden& orden, const TNumerosUsados& usados, const TTramoLibre& 
     orden.ParamByName(usados.parametroInicio).SetInteger(candidato);
   // Rows come in ascending order, so the first one above the candidate
   // shows it is free.
+  auto ocupado = [&] {
+    return tramo.ocupado && candidato <= tramo.techo && tramo.ocupado(candidato);
+  };
   orden.ForEachRow([&](Orden& fila) {
     if (candidato > tramo.techo) return false;
     const int64_t usado = usados.numero ? usados.numero(fila) : fila.Fields(0).AsInt64();
+    while (usado > candidato && ocupado()) ++candidato;
     if (usado > candidato) return false;
     if (usado == candidato || (tramo.repetidosGastan && candidato < tramo.techo)) ++candidato;
     return true;
   });
+  while (ocupado()) ++candidato;
   if (candidato > tramo.techo) throw Exception(tramo.agotado);
   return candidato;
 }

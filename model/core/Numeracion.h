@@ -52,6 +52,9 @@ struct TTramoLibre {
   // no row holds it. Otherwise a number below the candidate, or repeated, is
   // stepped over.
   bool repetidosGastan = false;
+  // Numbers taken outside the table (codes handed out and not yet stored):
+  // passed over as the walk meets them, without using up a stored one.
+  std::function<bool(int64_t)> ocupado = {};
 };
 
 // The one way numbers are handed out from a counter: document series, next

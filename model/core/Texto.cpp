@@ -7,7 +7,6 @@ struct TTexto::Columnas {
   static constexpr columnas::Columna<TTexto> kTabla[] = {
       T::De<&Datos::texto>("TEXTO", 255),
   };
-  static constexpr const char* kTexto[] = {"TEXTO"};
 };
 
 void TTexto::Assign(const TTexto& other) {
@@ -18,9 +17,9 @@ void TTexto::Assign(const TTexto& other) {
 void TTexto::SetDatos(db::Command& row) { columnas::Cargar<TTexto>(Columnas::kTabla, *this, row); }
 
 void TTexto::CheckAnchos() const {
-  columnas::CheckAnchos<TTexto>(Columnas::kTabla, *this, Columnas::kTexto);
+  columnas::ValorParametro(Columnas::kTabla[0], *this);  // raises when too long
 }
 
 void TTexto::SetParams(db::Command& sql) const {
-  columnas::Asignar<TTexto>(Columnas::kTabla, *this, sql, Columnas::kTexto);
+  columnas::AsignarParametros<TTexto>(Columnas::kTabla, *this, sql);
 }

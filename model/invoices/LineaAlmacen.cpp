@@ -93,132 +93,132 @@ std::string Texto(db::Command& row, const char* nombre) {
   return f.IsNull() ? std::string() : f.AsString();
 }
 
-// The parameters of the line row (the same for the insert and the update),
-// each side's own, in the order the statements name them; LSIMG is bound
-// apart, as bytes.
-constexpr const char* kParamsSalida[] = {
-    "NUMERO_",
-    "SERIE_",
-    "TIPO_",
-    "ARTICULO_",
-    "MAGNITUD_",
-    "IVA_",
-    "SUBFAMILIA_",
-    "FAMILIA_",
-    "PROVEEDOR_",
-    "ALMACEN_",
-    "COMENTARIO",
-    "CONCEPTO",
-    "CANTIDAD",
-    "CANT_SERVIDA",
-    "CANT_PEDIDA",
-    "PRECIO",
-    "DTO",
-    "IMPDTO",
-    "IMPORTEDTO",
-    "DTO2",
-    "IMPDTO2",
-    "DTO3",
-    "IMPDTO3",
-    "DTO4",
-    "IMPDTO4",
-    "PORCOMI",
-    "IMPCOMI",
-    "es_mano_obra",
-    "vendedor_",
-    "oferta_",
-    "TFIDE_PUNTOS_CANJEADOS",
-    "PRECIOCOSTE",
-    "BASE",
-    "IVA",
-    "IMPORTEIVA",
-    "RECARGO",
-    "IMPORTERECARGO",
-    "IMPORTETOTAL",
-    "HORA",
-    "SERVIDO",
-    "PEDIDO",
-    "NUM_LIN",
-    "COMPRADO",
-    "PORRETENCION",
-    "IMPRETENCION",
-    "IMPORTETASAS",
-    "CODBARRAS",
-    "CAJAS",
-    "IVA_TASAS",
-    "IMPIVA_TASAS",
-    "RECARGO_TASAS",
-    "IMPRECARGO_TASAS",
-    "tasa_",
-    "descripcion_tasa",
-    "porcentaje_tasa",
-    "importe_tasa",
-    "FACTOR",
-    "BULTOSLIN",
-    "TARIFA",
-};
-constexpr const char* kParamsEntrada[] = {
-    "NUMERO_",
-    "SERIE_",
-    "TIPO_",
-    "ARTICULO_",
-    "MAGNITUD_",
-    "IVA_",
-    "SUBFAMILIA_",
-    "FAMILIA_",
-    "PROVEEDOR_",
-    "ALMACEN_",
-    "COMENTARIO",
-    "CONCEPTO",
-    "CANTIDAD",
-    "CANT_SERVIDA",
-    "CANT_PEDIDA",
-    "PRECIO",
-    "DTO",
-    "IMPDTO",
-    "IMPORTEDTO",
-    "DTO2",
-    "IMPDTO2",
-    "DTO3",
-    "IMPDTO3",
-    "DTO4",
-    "IMPDTO4",
-    "PRECIOCOSTE",
-    "BASE",
-    "IVA",
-    "IMPORTEIVA",
-    "RECARGO",
-    "IMPORTERECARGO",
-    "IMPORTETOTAL",
-    "HORA",
-    "SERVIDO",
-    "PEDIDO",
-    "NUM_LIN",
-    "COMPRADO",
-    "PORRETENCION",
-    "IMPRETENCION",
-    "IMPORTETASAS",
-    "CODBARRAS",
-    "CAJAS",
-    "IVA_TASAS",
-    "IMPIVA_TASAS",
-    "RECARGO_TASAS",
-    "IMPRECARGO_TASAS",
-    "tasa_",
-    "descripcion_tasa",
-    "porcentaje_tasa",
-    "importe_tasa",
-    "FACTOR",
-    "BULTOSLIN",
-};
+// The property values of the line's variant: the line's insert and its
+// update write the same columns, each in the lines it has always had.
 
-// The columns the statements write, as the tables name them.
-std::vector<std::string> ColumnasDe(std::span<const char* const> params, const char* factor) {
-  std::vector<std::string> columnas;
-  for (const char* p : params) columnas.emplace_back(std::string(p) == "FACTOR" ? factor : p);
-  columnas.emplace_back("LSIMG");
-  return columnas;
-}
+constexpr const char* kValoresAlInsertarSalida =
+    "INSERT INTO VAL_PROP_LIN_SAL (\n"
+    " TIPO_, SERIE_, NUMERO_, NUM_LIN, PROPIEDAD_, DESGLOSE_, ARTICULO_, VALOR_, VALOR_LIN\n"
+    ")\n"
+    " VALUES(\n"
+    ":TIPO_,:SERIE_,:NUMERO_,:NUM_LIN,:PROPIEDAD_,:DESGLOSE_,:ARTICULO_,:VALOR_,:VALOR_LIN\n"
+    ")";
+
+constexpr const char* kValoresAlInsertarEntrada =
+    "INSERT INTO VAL_PROP_LIN_ENT (\n"
+    " TIPO_, SERIE_, NUMERO_, NUM_LIN, PROPIEDAD_, DESGLOSE_, ARTICULO_, VALOR_, VALOR_LIN\n"
+    ")\n"
+    " VALUES(\n"
+    ":TIPO_,:SERIE_,:NUMERO_,:NUM_LIN,:PROPIEDAD_,:DESGLOSE_,:ARTICULO_,:VALOR_,:VALOR_LIN\n"
+    ")";
+
+constexpr const char* kValoresAlActualizarSalida =
+    "INSERT INTO VAL_PROP_LIN_SAL (\n"
+    " TIPO_, SERIE_, NUMERO_, NUM_LIN, PROPIEDAD_, DESGLOSE_, \n"
+    "ARTICULO_,VALOR_, VALOR_LIN)\n"
+    " VALUES(:TIPO_,:SERIE_,:NUMERO_,:NUM_LIN,:PROPIEDAD_,\n"
+    ":DESGLOSE_,:ARTICULO_,:VALOR_,:VALOR_LIN)";
+
+constexpr const char* kValoresAlActualizarEntrada =
+    "INSERT INTO VAL_PROP_LIN_ENT (\n"
+    " TIPO_, SERIE_, NUMERO_, NUM_LIN, PROPIEDAD_, DESGLOSE_, \n"
+    "ARTICULO_,VALOR_, VALOR_LIN)\n"
+    " VALUES(:TIPO_,:SERIE_,:NUMERO_,:NUM_LIN,:PROPIEDAD_,\n"
+    ":DESGLOSE_,:ARTICULO_,:VALOR_,:VALOR_LIN)";
+
+// The line's Intrastat row, written on insert and on update.
+
+constexpr const char* kIntrastatAlInsertar =
+    "INSERT INTO INTST_DECLARACION \n"
+    " ( ES, TIPO_, SERIE_, NUMERO_, NUM_LIN, CONDICIONES_, NATURALEZA_, TRANSPORTE_, PUERTO_, "
+    "REG_, CN8_ )\n"
+    " VALUES\n"
+    " (:ES,:TIPO_,:SERIE_,:NUMERO_,:NUM_LIN,:CONDICIONES_,:NATURALEZA_,:TRANSPORTE_,:PUERTO_,:REG_,"
+    ":CN8_ )";
+
+constexpr const char* kIntrastatAlActualizar =
+    "INSERT INTO INTST_DECLARACION \n"
+    " ( ES, TIPO_, SERIE_, NUMERO_, NUM_LIN, CONDICIONES_, NATURALEZA_, TRANSPORTE_, PUERTO_, \n"
+    "REG_, CN8_ )\n"
+    " VALUES\n"
+    " (:ES,:TIPO_,:SERIE_,:NUMERO_,:NUM_LIN,:CONDICIONES_,:NATURALEZA_,:TRANSPORTE_,:PUERTO_,\n"
+    ":REG_,:CN8_ )";
+
+// The sales line's electronic-invoice extension.
+
+constexpr const char* kInsertExtension =
+    "INSERT INTO FACE_AMP_LIN_FAC (TIPO_, SERIE_, NUMERO_, NUM_LIN, \n"
+    "REF_CONTRATO_EMI, FECHA_CONTRATO_EMI, REF_OPE_EMI, FECHA_OPE_EMI, \n"
+    "REF_CONTRATO_REC, FECHA_CONTRATO_REC, REF_OPE_REC, FECHA_OPE_REC, \n"
+    "REF_EXPEDIENTE, FECHA_EXPEDIENTE, INFO_ADICIONAL, num_lin_pedido, indicar_sernum_alb, "
+    "indicar_num_alb, indicar_ref_alb)\n"
+    "VALUES (:TIPO_, :SERIE_, :NUMERO_, :NUM_LIN, \n"
+    ":REF_CONTRATO_EMI, :FECHA_CONTRATO_EMI, :REF_OPE_EMI, :FECHA_OPE_EMI, \n"
+    ":REF_CONTRATO_REC, :FECHA_CONTRATO_REC, :REF_OPE_REC, :FECHA_OPE_REC, \n"
+    ":REF_EXPEDIENTE, :FECHA_EXPEDIENTE, :INFO_ADICIONAL, :num_lin_pedido, :indicar_sernum_alb, "
+    ":indicar_num_alb, :indicar_ref_alb)";
+
+// A link from a line to the line it comes from.
+
+constexpr const char* kInsertReferenciaSalida =
+    "INSERT INTO REFERENCIASSALIDA (\n"
+    "TIPO_REF, SERIE_REF, NUMERO_REF, NUM_LIN_REF, \n"
+    "TIPO_, SERIE_, NUMERO_, NUM_LIN, \n"
+    "ES, ES_REF\n"
+    ")\n"
+    "VALUES(\n"
+    ":TIPO_REF, :SERIE_REF, :NUMERO_REF, :NUM_LIN_REF, \n"
+    ":TIPO_, :SERIE_, :NUMERO_, :NUM_LIN, \n"
+    ":ES, :ES_REF\n"
+    ")";
+
+constexpr const char* kInsertReferenciaEntrada =
+    "INSERT INTO REFERENCIASENTRADA (\n"
+    "TIPO_REF, SERIE_REF, NUMERO_REF, NUM_LIN_REF, \n"
+    "TIPO_, SERIE_, NUMERO_, NUM_LIN, \n"
+    "ES, ES_REF\n"
+    ")\n"
+    "VALUES(\n"
+    ":TIPO_REF, :SERIE_REF, :NUMERO_REF, :NUM_LIN_REF, \n"
+    ":TIPO_, :SERIE_, :NUMERO_, :NUM_LIN, \n"
+    ":ES, :ES_REF\n"
+    ")";
+
+// The served and ordered quantities, moved by the database.
+
+constexpr const char* kSumaServidaSalida =
+    "UPDATE LINEASALIDA SET \n"
+    "CANT_SERVIDA=CANT_SERVIDA+:CANT_SERVIDA\n"
+    "WHERE NUMERO_=:NUMERO_ AND SERIE_=:SERIE_ AND TIPO_=:TIPO_ \n"
+    "AND NUM_LIN=:NUM_LIN";
+
+constexpr const char* kSumaServidaEntrada =
+    "UPDATE LINEAENTRADA SET \n"
+    "CANT_SERVIDA=CANT_SERVIDA+:CANT_SERVIDA\n"
+    "WHERE NUMERO_=:NUMERO_ AND SERIE_=:SERIE_ AND TIPO_=:TIPO_ \n"
+    "AND NUM_LIN=:NUM_LIN";
+
+constexpr const char* kSumaPedidaSalida =
+    "UPDATE LINEASALIDA SET \n"
+    "CANT_PEDIDA=CANT_PEDIDA+:CANT_PEDIDA\n"
+    "WHERE NUMERO_=:NUMERO_ AND SERIE_=:SERIE_ AND TIPO_=:TIPO_ \n"
+    "AND NUM_LIN=:NUM_LIN";
+
+constexpr const char* kSumaPedidaEntrada =
+    "UPDATE LINEAENTRADA SET \n"
+    "CANT_PEDIDA=CANT_PEDIDA+:CANT_PEDIDA\n"
+    "WHERE NUMERO_=:NUMERO_ AND SERIE_=:SERIE_ AND TIPO_=:TIPO_ \n"
+    "AND NUM_LIN=:NUM_LIN";
+
+// The sales line's bought quantity and rebate stamp.
+constexpr const char* kUpdateComprada =
+    "UPDATE LINEASALIDA SET \n"
+    "CANT_COMPRADA=:CANT_COMPRADA, COMPRADO=:COMPRADO\n"
+    "WHERE NUMERO_=:NUMERO_ AND SERIE_=:SERIE_ AND TIPO_=:TIPO_ \n"
+    "AND NUM_LIN=:NUM_LIN";
+constexpr const char* kUpdateRapel =
+    "UPDATE LINEASALIDA SET RAPEL_GENERADO=:RAPEL_GENERADO, RAPEL_CODIGO=:RAPEL_CODIGO WHERE "
+    "TIPO_=:TIPO_ AND NUMERO_=:NUMERO_ AND SERIE_=:SERIE_ AND NUM_LIN=:NUM_LIN";
 
 // The columns Load reads on both sides, and those of the goods-out side.
 constexpr const char* kCargaComun[] = {
@@ -305,8 +305,6 @@ const columnas::Registro kRegistros[] = {
     {"FACE_AMP_LIN_FAC", "insert", kExtension},
     {"REFERENCIASSALIDA", "insert", kReferencia},
     {"REFERENCIASENTRADA", "insert", kReferencia},
-    {"LINEASALIDA", "insert/update", ColumnasDe(kParamsSalida, "FACTORV")},
-    {"LINEAENTRADA", "insert/update", ColumnasDe(kParamsEntrada, "FACTORC")},
     {"LINEASALIDA", "update of one column",
      std::vector<std::string>{"CANT_COMPRADA", "RAPEL_GENERADO", "RAPEL_CODIGO"}},
 };
@@ -506,9 +504,121 @@ struct TLineaAlmacen::Columnas {
           nullptr)
           .SinCarga(),
       C::De<&TLineaAlmacen::BULTOSLIN>("BULTOSLIN"),
+      // The picture goes as bytes, and only when it is one: bound by hand.
+      C::Propia("LSIMG", Tipo::Texto, nullptr, nullptr).SinCarga().SinParametro(),
       T::De<&Datos::tarifa>("TARIFA", 5),
       C::De<&TLineaAlmacen::RAPEL_GENERADO>("RAPEL_GENERADO"),
       C::De<&TLineaAlmacen::RAPEL_CODIGO>("RAPEL_CODIGO"),
+  };
+
+  // The line row's statements, each side's, as the ERP's programs write
+  // them: the sales side also carries the commission, the labour, the offer,
+  // the points and the tariff; FACTOR goes to FACTORV or FACTORC.
+  static constexpr const char* kInsertSalida =
+      "INSERT INTO LINEASALIDA (\n"
+      "NUMERO_, SERIE_, TIPO_, ARTICULO_, MAGNITUD_, IVA_, SUBFAMILIA_, \n"
+      "FAMILIA_, PROVEEDOR_, ALMACEN_, COMENTARIO, \n"
+      "CONCEPTO, CANTIDAD, CANT_SERVIDA, CANT_PEDIDA, PRECIO, DTO, IMPDTO, IMPORTEDTO, \n"
+      "DTO2, IMPDTO2, DTO3, IMPDTO3, DTO4, IMPDTO4, \n"
+      "PORCOMI, IMPCOMI, es_mano_obra, vendedor_, oferta_, TFIDE_PUNTOS_CANJEADOS, \n"
+      "PRECIOCOSTE, BASE, IVA, IMPORTEIVA, RECARGO, \n"
+      "IMPORTERECARGO, IMPORTETOTAL, HORA, SERVIDO, PEDIDO, NUM_LIN, \n"
+      "COMPRADO, PORRETENCION, IMPRETENCION, IMPORTETASAS, \n"
+      "CODBARRAS, CAJAS, \n"
+      "IVA_TASAS, IMPIVA_TASAS, RECARGO_TASAS, IMPRECARGO_TASAS\n"
+      ",tasa_, descripcion_tasa, porcentaje_tasa, importe_tasa\n"
+      ",FACTORV\n"
+      ",BULTOSLIN,LSIMG,TARIFA)\n"
+      " VALUES(\n"
+      ":NUMERO_, :SERIE_, :TIPO_, :ARTICULO_, :MAGNITUD_, :IVA_, :SUBFAMILIA_, \n"
+      ":FAMILIA_, :PROVEEDOR_, :ALMACEN_, :COMENTARIO, \n"
+      ":CONCEPTO, :CANTIDAD, :CANT_SERVIDA, :CANT_PEDIDA, :PRECIO, :DTO, :IMPDTO, :IMPORTEDTO, \n"
+      ":DTO2, :IMPDTO2, :DTO3, :IMPDTO3, :DTO4, :IMPDTO4, \n"
+      ":PORCOMI, :IMPCOMI, :es_mano_obra, :vendedor_, :oferta_, :TFIDE_PUNTOS_CANJEADOS, \n"
+      ":PRECIOCOSTE, :BASE, :IVA, :IMPORTEIVA, :RECARGO, \n"
+      ":IMPORTERECARGO, :IMPORTETOTAL, :HORA, :SERVIDO, :PEDIDO, :NUM_LIN, \n"
+      ":COMPRADO, :PORRETENCION, :IMPRETENCION, :IMPORTETASAS, \n"
+      ":CODBARRAS, :CAJAS, \n"
+      ":IVA_TASAS, :IMPIVA_TASAS, :RECARGO_TASAS, :IMPRECARGO_TASAS\n"
+      ",:tasa_, :descripcion_tasa, :porcentaje_tasa, :importe_tasa\n"
+      ",:FACTOR,:BULTOSLIN,:LSIMG,:TARIFA)";
+  static constexpr const char* kInsertEntrada =
+      "INSERT INTO LINEAENTRADA (\n"
+      "NUMERO_, SERIE_, TIPO_, ARTICULO_, MAGNITUD_, IVA_, SUBFAMILIA_, \n"
+      "FAMILIA_, PROVEEDOR_, ALMACEN_, COMENTARIO, \n"
+      "CONCEPTO, CANTIDAD, CANT_SERVIDA, CANT_PEDIDA, PRECIO, DTO, IMPDTO, IMPORTEDTO, \n"
+      "DTO2, IMPDTO2, DTO3, IMPDTO3, DTO4, IMPDTO4, \n"
+      "PRECIOCOSTE, BASE, IVA, IMPORTEIVA, RECARGO, \n"
+      "IMPORTERECARGO, IMPORTETOTAL, HORA, SERVIDO, PEDIDO, NUM_LIN, \n"
+      "COMPRADO, PORRETENCION, IMPRETENCION, IMPORTETASAS, \n"
+      "CODBARRAS, CAJAS, \n"
+      "IVA_TASAS, IMPIVA_TASAS, RECARGO_TASAS, IMPRECARGO_TASAS\n"
+      ",tasa_, descripcion_tasa, porcentaje_tasa, importe_tasa\n"
+      ",FACTORC\n"
+      ",BULTOSLIN,LSIMG)\n"
+      " VALUES(\n"
+      ":NUMERO_, :SERIE_, :TIPO_, :ARTICULO_, :MAGNITUD_, :IVA_, :SUBFAMILIA_, \n"
+      ":FAMILIA_, :PROVEEDOR_, :ALMACEN_, :COMENTARIO, \n"
+      ":CONCEPTO, :CANTIDAD, :CANT_SERVIDA, :CANT_PEDIDA, :PRECIO, :DTO, :IMPDTO, :IMPORTEDTO, \n"
+      ":DTO2, :IMPDTO2, :DTO3, :IMPDTO3, :DTO4, :IMPDTO4, \n"
+      ":PRECIOCOSTE, :BASE, :IVA, :IMPORTEIVA, :RECARGO, \n"
+      ":IMPORTERECARGO, :IMPORTETOTAL, :HORA, :SERVIDO, :PEDIDO, :NUM_LIN, \n"
+      ":COMPRADO, :PORRETENCION, :IMPRETENCION, :IMPORTETASAS, \n"
+      ":CODBARRAS, :CAJAS, \n"
+      ":IVA_TASAS, :IMPIVA_TASAS, :RECARGO_TASAS, :IMPRECARGO_TASAS\n"
+      ",:tasa_, :descripcion_tasa, :porcentaje_tasa, :importe_tasa\n"
+      ",:FACTOR,:BULTOSLIN,:LSIMG)";
+  static constexpr const char* kUpdateSalida =
+      "UPDATE LINEASALIDA SET \n"
+      "ARTICULO_=:ARTICULO_, MAGNITUD_=:MAGNITUD_, IVA_=:IVA_, \n"
+      "SUBFAMILIA_=:SUBFAMILIA_, FAMILIA_=:FAMILIA_, PROVEEDOR_=:PROVEEDOR_, \n"
+      "ALMACEN_=:ALMACEN_, COMENTARIO=:COMENTARIO, CONCEPTO=:CONCEPTO, \n"
+      "CANTIDAD=:CANTIDAD, CANT_SERVIDA=:CANT_SERVIDA, CANT_PEDIDA=:CANT_PEDIDA, \n"
+      "PRECIO=:PRECIO, DTO=:DTO, IMPDTO=:IMPDTO, IMPORTEDTO=:IMPORTEDTO, \n"
+      "DTO2=:DTO2,IMPDTO2=:IMPDTO2,DTO3=:DTO3,IMPDTO3=:IMPDTO3,DTO4=:DTO4,IMPDTO4=:IMPDTO4, \n"
+      "PORCOMI=:PORCOMI, IMPCOMI=:IMPCOMI, es_mano_obra=:es_mano_obra, vendedor_=:vendedor_, "
+      "FACTORV=:FACTOR, OFERTA_=:OFERTA_, TFIDE_PUNTOS_CANJEADOS=:TFIDE_PUNTOS_CANJEADOS, \n"
+      "PRECIOCOSTE=:PRECIOCOSTE, BASE=:BASE, IVA=:IVA, IMPORTEIVA=:IMPORTEIVA, \n"
+      "RECARGO=:RECARGO, IMPORTERECARGO=:IMPORTERECARGO, \n"
+      "IMPORTETOTAL=:IMPORTETOTAL, HORA=:HORA, SERVIDO=:SERVIDO, \n"
+      "PEDIDO=:PEDIDO, \n"
+      "COMPRADO=:COMPRADO, PORRETENCION=:PORRETENCION, IMPRETENCION=:IMPRETENCION, "
+      "IMPORTETASAS=:IMPORTETASAS, \n"
+      "CODBARRAS=:CODBARRAS, CAJAS=:CAJAS, \n"
+      "IVA_TASAS=:IVA_TASAS, IMPIVA_TASAS=:IMPIVA_TASAS, RECARGO_TASAS=:RECARGO_TASAS, "
+      "IMPRECARGO_TASAS=:IMPRECARGO_TASAS\n"
+      ",tasa_=:tasa_, descripcion_tasa=:descripcion_tasa, porcentaje_tasa=:porcentaje_tasa, "
+      "importe_tasa=:importe_tasa, BULTOSLIN=:BULTOSLIN, LSIMG=:LSIMG\n"
+      ",TARIFA=:TARIFA\n"
+      "WHERE NUMERO_=:NUMERO_ AND SERIE_=:SERIE_ AND TIPO_=:TIPO_ \n"
+      "AND NUM_LIN=:NUM_LIN";
+  static constexpr const char* kUpdateEntrada =
+      "UPDATE LINEAENTRADA SET \n"
+      "ARTICULO_=:ARTICULO_, MAGNITUD_=:MAGNITUD_, IVA_=:IVA_, \n"
+      "SUBFAMILIA_=:SUBFAMILIA_, FAMILIA_=:FAMILIA_, PROVEEDOR_=:PROVEEDOR_, \n"
+      "ALMACEN_=:ALMACEN_, COMENTARIO=:COMENTARIO, CONCEPTO=:CONCEPTO, \n"
+      "CANTIDAD=:CANTIDAD, CANT_SERVIDA=:CANT_SERVIDA, CANT_PEDIDA=:CANT_PEDIDA, \n"
+      "PRECIO=:PRECIO, DTO=:DTO, IMPDTO=:IMPDTO, IMPORTEDTO=:IMPORTEDTO, \n"
+      "DTO2=:DTO2,IMPDTO2=:IMPDTO2,DTO3=:DTO3,IMPDTO3=:IMPDTO3,DTO4=:DTO4,IMPDTO4=:IMPDTO4, \n"
+      "FACTORC=:FACTOR,\n"
+      "PRECIOCOSTE=:PRECIOCOSTE, BASE=:BASE, IVA=:IVA, IMPORTEIVA=:IMPORTEIVA, \n"
+      "RECARGO=:RECARGO, IMPORTERECARGO=:IMPORTERECARGO, \n"
+      "IMPORTETOTAL=:IMPORTETOTAL, HORA=:HORA, SERVIDO=:SERVIDO, \n"
+      "PEDIDO=:PEDIDO, \n"
+      "COMPRADO=:COMPRADO, PORRETENCION=:PORRETENCION, IMPRETENCION=:IMPRETENCION, "
+      "IMPORTETASAS=:IMPORTETASAS, \n"
+      "CODBARRAS=:CODBARRAS, CAJAS=:CAJAS, \n"
+      "IVA_TASAS=:IVA_TASAS, IMPIVA_TASAS=:IMPIVA_TASAS, RECARGO_TASAS=:RECARGO_TASAS, "
+      "IMPRECARGO_TASAS=:IMPRECARGO_TASAS\n"
+      ",tasa_=:tasa_, descripcion_tasa=:descripcion_tasa, porcentaje_tasa=:porcentaje_tasa, "
+      "importe_tasa=:importe_tasa, BULTOSLIN=:BULTOSLIN, LSIMG=:LSIMG\n"
+      "WHERE NUMERO_=:NUMERO_ AND SERIE_=:SERIE_ AND TIPO_=:TIPO_ \n"
+      "AND NUM_LIN=:NUM_LIN";
+  static inline const columnas::Registro kRegistros[] = {
+      {"LINEASALIDA", "insert", kInsertSalida, kTabla},
+      {"LINEAENTRADA", "insert", kInsertEntrada, kTabla},
+      {"LINEASALIDA", "update", kUpdateSalida, kTabla},
+      {"LINEAENTRADA", "update", kUpdateEntrada, kTabla},
   };
 };
 
@@ -703,76 +813,14 @@ void TLineaAlmacen::CalcularServido() {
 
 int TLineaAlmacen::EscribirFila(db::Statement& sql, const TClaveLinea& clave, bool insertar) {
   const bool s = clave.salida;
-  Empezar(sql);
   if (insertar) {
-    sql.AddSQL(s ? "INSERT INTO LINEASALIDA (" : "INSERT INTO LINEAENTRADA (");
-    AddLineas(sql,
-              {"NUMERO_, SERIE_, TIPO_, ARTICULO_, MAGNITUD_, IVA_, SUBFAMILIA_, ",
-               "FAMILIA_, PROVEEDOR_, ALMACEN_, COMENTARIO, ",
-               "CONCEPTO, CANTIDAD, CANT_SERVIDA, CANT_PEDIDA, PRECIO, DTO, IMPDTO, IMPORTEDTO, ",
-               "DTO2, IMPDTO2, DTO3, IMPDTO3, DTO4, IMPDTO4, "});
-    if (s)
-      sql.AddSQL("PORCOMI, IMPCOMI, es_mano_obra, vendedor_, oferta_, TFIDE_PUNTOS_CANJEADOS, ");
-    AddLineas(sql, {"PRECIOCOSTE, BASE, IVA, IMPORTEIVA, RECARGO, ",
-                    "IMPORTERECARGO, IMPORTETOTAL, HORA, SERVIDO, PEDIDO, NUM_LIN, ",
-                    "COMPRADO, PORRETENCION, IMPRETENCION, IMPORTETASAS, ", "CODBARRAS, CAJAS, ",
-                    "IVA_TASAS, IMPIVA_TASAS, RECARGO_TASAS, IMPRECARGO_TASAS",
-                    ",tasa_, descripcion_tasa, porcentaje_tasa, importe_tasa"});
-    sql.AddSQL(s ? ",FACTORV" : ",FACTORC");
-    sql.AddSQL(s ? ",BULTOSLIN,LSIMG,TARIFA)" : ",BULTOSLIN,LSIMG)");
-    AddLineas(sql, {" VALUES(",
-                    ":NUMERO_, :SERIE_, :TIPO_, :ARTICULO_, :MAGNITUD_, :IVA_, :SUBFAMILIA_, ",
-                    ":FAMILIA_, :PROVEEDOR_, :ALMACEN_, :COMENTARIO, ",
-                    ":CONCEPTO, :CANTIDAD, :CANT_SERVIDA, :CANT_PEDIDA, :PRECIO, :DTO, :IMPDTO, "
-                    ":IMPORTEDTO, ",
-                    ":DTO2, :IMPDTO2, :DTO3, :IMPDTO3, :DTO4, :IMPDTO4, "});
-    if (s)
-      sql.AddSQL(
-          ":PORCOMI, :IMPCOMI, :es_mano_obra, :vendedor_, :oferta_, :TFIDE_PUNTOS_CANJEADOS, ");
-    AddLineas(sql,
-              {":PRECIOCOSTE, :BASE, :IVA, :IMPORTEIVA, :RECARGO, ",
-               ":IMPORTERECARGO, :IMPORTETOTAL, :HORA, :SERVIDO, :PEDIDO, :NUM_LIN, ",
-               ":COMPRADO, :PORRETENCION, :IMPRETENCION, :IMPORTETASAS, ", ":CODBARRAS, :CAJAS, ",
-               ":IVA_TASAS, :IMPIVA_TASAS, :RECARGO_TASAS, :IMPRECARGO_TASAS",
-               ",:tasa_, :descripcion_tasa, :porcentaje_tasa, :importe_tasa"});
-    sql.AddSQL(s ? ",:FACTOR,:BULTOSLIN,:LSIMG,:TARIFA)" : ",:FACTOR,:BULTOSLIN,:LSIMG)");
+    sql.SetSQL(s ? Columnas::kInsertSalida : Columnas::kInsertEntrada);
   } else {
-    sql.AddSQL(s ? "UPDATE LINEASALIDA SET " : "UPDATE LINEAENTRADA SET ");
-    AddLineas(sql, {"ARTICULO_=:ARTICULO_, MAGNITUD_=:MAGNITUD_, IVA_=:IVA_, ",
-                    "SUBFAMILIA_=:SUBFAMILIA_, FAMILIA_=:FAMILIA_, PROVEEDOR_=:PROVEEDOR_, ",
-                    "ALMACEN_=:ALMACEN_, COMENTARIO=:COMENTARIO, CONCEPTO=:CONCEPTO, ",
-                    "CANTIDAD=:CANTIDAD, CANT_SERVIDA=:CANT_SERVIDA, CANT_PEDIDA=:CANT_PEDIDA, ",
-                    "PRECIO=:PRECIO, DTO=:DTO, IMPDTO=:IMPDTO, IMPORTEDTO=:IMPORTEDTO, ",
-                    "DTO2=:DTO2,IMPDTO2=:IMPDTO2,DTO3=:DTO3,IMPDTO3=:IMPDTO3,DTO4=:DTO4,IMPDTO4=:"
-                    "IMPDTO4, "});
-    if (s)
-      sql.AddSQL(
-          "PORCOMI=:PORCOMI, IMPCOMI=:IMPCOMI, es_mano_obra=:es_mano_obra, vendedor_=:vendedor_, "
-          "FACTORV=:FACTOR, OFERTA_=:OFERTA_, TFIDE_PUNTOS_CANJEADOS=:TFIDE_PUNTOS_CANJEADOS, ");
-    else
-      sql.AddSQL("FACTORC=:FACTOR,");
-    AddLineas(
-        sql,
-        {"PRECIOCOSTE=:PRECIOCOSTE, BASE=:BASE, IVA=:IVA, IMPORTEIVA=:IMPORTEIVA, ",
-         "RECARGO=:RECARGO, IMPORTERECARGO=:IMPORTERECARGO, ",
-         "IMPORTETOTAL=:IMPORTETOTAL, HORA=:HORA, SERVIDO=:SERVIDO, ", "PEDIDO=:PEDIDO, ",
-         "COMPRADO=:COMPRADO, PORRETENCION=:PORRETENCION, IMPRETENCION=:IMPRETENCION, "
-         "IMPORTETASAS=:IMPORTETASAS, ",
-         "CODBARRAS=:CODBARRAS, CAJAS=:CAJAS, ",
-         "IVA_TASAS=:IVA_TASAS, IMPIVA_TASAS=:IMPIVA_TASAS, RECARGO_TASAS=:RECARGO_TASAS, "
-         "IMPRECARGO_TASAS=:IMPRECARGO_TASAS",
-         ",tasa_=:tasa_, descripcion_tasa=:descripcion_tasa, porcentaje_tasa=:porcentaje_tasa, "
-         "importe_tasa=:importe_tasa, BULTOSLIN=:BULTOSLIN, LSIMG=:LSIMG"});
-    if (s) sql.AddSQL(",TARIFA=:TARIFA");
-    AddLineas(sql, {"WHERE NUMERO_=:NUMERO_ AND SERIE_=:SERIE_ AND TIPO_=:TIPO_ ",
-                    "AND NUM_LIN=:NUM_LIN"});
+    sql.SetSQL(s ? Columnas::kUpdateSalida : Columnas::kUpdateEntrada);
     CalcularServido();
   }
   if (s) GetImpComi();
-  if (s)
-    columnas::Asignar<TLineaAlmacen>(Columnas::kTabla, *this, sql, kParamsSalida);
-  else
-    columnas::Asignar<TLineaAlmacen>(Columnas::kTabla, *this, sql, kParamsEntrada);
+  columnas::AsignarParametros<TLineaAlmacen>(Columnas::kTabla, *this, sql);
   if (!EsImagen(d_.imagen))
     sql.ParamByName("LSIMG").SetNull();
   else
@@ -871,24 +919,10 @@ void TLineaAlmacen::InsertValores(db::Statement& sql, const TClaveLinea& clave, 
 
   for (int i = 0; i < desglose->GetValoresCount(); ++i) {
     const TValorPropiedad& valor = *desglose->GetValor(i);
-    Empezar(sql);
-    if (enInsert) {
-      sql.AddSQL(clave.salida ? "INSERT INTO VAL_PROP_LIN_SAL ("
-                              : "INSERT INTO VAL_PROP_LIN_ENT (");
-      AddLineas(sql, {" TIPO_, SERIE_, NUMERO_, NUM_LIN, PROPIEDAD_, DESGLOSE_, ARTICULO_, VALOR_, "
-                      "VALOR_LIN",
-                      ")", " VALUES(",
-                      ":TIPO_,:SERIE_,:NUMERO_,:NUM_LIN,:PROPIEDAD_,:DESGLOSE_,:ARTICULO_,:VALOR_,:"
-                      "VALOR_LIN",
-                      ")"});
-    } else {
-      sql.AddSQL(clave.salida ? "INSERT INTO VAL_PROP_LIN_SAL ("
-                              : "INSERT INTO VAL_PROP_LIN_ENT (");
-      AddLineas(sql, {" TIPO_, SERIE_, NUMERO_, NUM_LIN, PROPIEDAD_, DESGLOSE_, ",
-                      "ARTICULO_,VALOR_, VALOR_LIN)",
-                      " VALUES(:TIPO_,:SERIE_,:NUMERO_,:NUM_LIN,:PROPIEDAD_,",
-                      ":DESGLOSE_,:ARTICULO_,:VALOR_,:VALOR_LIN)"});
-    }
+    if (enInsert)
+      sql.SetSQL(clave.salida ? kValoresAlInsertarSalida : kValoresAlInsertarEntrada);
+    else
+      sql.SetSQL(clave.salida ? kValoresAlActualizarSalida : kValoresAlActualizarEntrada);
     BindClave(sql, clave);
     const std::string propiedad =
         valor.GetPropiedad() ? valor.GetPropiedad()->GetPropiedad() : std::string();
@@ -922,24 +956,7 @@ void TLineaAlmacen::EscribirIntrastat(db::Statement& sql, const TClaveLinea& cla
     sql.ExecQuery();
   }
   if (!parte.cee || cn8 <= 0) return;
-  Empezar(sql);
-  if (enUpdate)
-    AddLineas(sql,
-              {"INSERT INTO INTST_DECLARACION ",
-               " ( ES, TIPO_, SERIE_, NUMERO_, NUM_LIN, CONDICIONES_, NATURALEZA_, "
-               "TRANSPORTE_, PUERTO_, ",
-               "REG_, CN8_ )", " VALUES",
-               " (:ES,:TIPO_,:SERIE_,:NUMERO_,:NUM_LIN,:CONDICIONES_,:NATURALEZA_,:TRANSPORTE_,"
-               ":PUERTO_,",
-               ":REG_,:CN8_ )"});
-  else
-    AddLineas(sql,
-              {"INSERT INTO INTST_DECLARACION ",
-               " ( ES, TIPO_, SERIE_, NUMERO_, NUM_LIN, CONDICIONES_, NATURALEZA_, "
-               "TRANSPORTE_, PUERTO_, REG_, CN8_ )",
-               " VALUES",
-               " (:ES,:TIPO_,:SERIE_,:NUMERO_,:NUM_LIN,:CONDICIONES_,:NATURALEZA_,:TRANSPORTE_,"
-               ":PUERTO_,:REG_,:CN8_ )"});
+  sql.SetSQL(enUpdate ? kIntrastatAlActualizar : kIntrastatAlInsertar);
   sql.ParamByName("ES").SetString(clave.salida ? "S" : "E");
   BindClave(sql, clave);
   columnwidth::Check(parte.condiciones, 3, "CONDICIONES_");
@@ -982,17 +999,7 @@ void TLineaAlmacen::EscribirExtension(db::Statement& sql, const TClaveLinea& cla
   for (const Ref& r : refs) alguno = alguno || !r.valor.empty() || std::trunc(r.dia) != 0;
   if (!alguno) return;
 
-  Empezar(sql);
-  AddLineas(sql, {"INSERT INTO FACE_AMP_LIN_FAC (TIPO_, SERIE_, NUMERO_, NUM_LIN, ",
-                  "REF_CONTRATO_EMI, FECHA_CONTRATO_EMI, REF_OPE_EMI, FECHA_OPE_EMI, ",
-                  "REF_CONTRATO_REC, FECHA_CONTRATO_REC, REF_OPE_REC, FECHA_OPE_REC, ",
-                  "REF_EXPEDIENTE, FECHA_EXPEDIENTE, INFO_ADICIONAL, num_lin_pedido, "
-                  "indicar_sernum_alb, indicar_num_alb, indicar_ref_alb)",
-                  "VALUES (:TIPO_, :SERIE_, :NUMERO_, :NUM_LIN, ",
-                  ":REF_CONTRATO_EMI, :FECHA_CONTRATO_EMI, :REF_OPE_EMI, :FECHA_OPE_EMI, ",
-                  ":REF_CONTRATO_REC, :FECHA_CONTRATO_REC, :REF_OPE_REC, :FECHA_OPE_REC, ",
-                  ":REF_EXPEDIENTE, :FECHA_EXPEDIENTE, :INFO_ADICIONAL, :num_lin_pedido, "
-                  ":indicar_sernum_alb, :indicar_num_alb, :indicar_ref_alb)"});
+  sql.SetSQL(kInsertExtension);
   BindClave(sql, clave);
   for (const Ref& r : refs) {
     columnwidth::Check(r.valor, 20, r.texto);
@@ -1543,12 +1550,7 @@ int TLineaAlmacen::InsertReferencia(db::Statement& sql, TLineaAlmacen* linea,
   if (linea == nullptr || referencia == nullptr) return 0;
   const TClaveLinea desde = linea->Clave("InsertReferencia");
   const TClaveLinea hacia = referencia->Clave("InsertReferencia");
-  sql.ClearSQL();
-  sql.AddSQL(desde.salida ? "INSERT INTO REFERENCIASSALIDA (" : "INSERT INTO REFERENCIASENTRADA (");
-  AddLineas(sql,
-            {"TIPO_REF, SERIE_REF, NUMERO_REF, NUM_LIN_REF, ", "TIPO_, SERIE_, NUMERO_, NUM_LIN, ",
-             "ES, ES_REF", ")", "VALUES(", ":TIPO_REF, :SERIE_REF, :NUMERO_REF, :NUM_LIN_REF, ",
-             ":TIPO_, :SERIE_, :NUMERO_, :NUM_LIN, ", ":ES, :ES_REF", ")"});
+  sql.SetSQL(desde.salida ? kInsertReferenciaSalida : kInsertReferenciaEntrada);
   sql.ParamByName("TIPO_REF").SetInteger(hacia.tipo);
   sql.ParamByName("SERIE_REF").SetInteger(hacia.serie);
   sql.ParamByName("NUMERO_REF").SetInteger(hacia.numero);
@@ -1580,11 +1582,7 @@ int TLineaAlmacen::UpdateReferencias(db::Statement& sql) {
 
 int TLineaAlmacen::AddCantServida(db::Statement& sql, double cantidad) {
   const TClaveLinea clave = Clave("AddCantServida");
-  Empezar(sql);
-  AddLineas(
-      sql, {clave.salida ? "UPDATE LINEASALIDA SET " : "UPDATE LINEAENTRADA SET ",
-            "CANT_SERVIDA=CANT_SERVIDA+:CANT_SERVIDA",
-            "WHERE NUMERO_=:NUMERO_ AND SERIE_=:SERIE_ AND TIPO_=:TIPO_ ", "AND NUM_LIN=:NUM_LIN"});
+  sql.SetSQL(clave.salida ? kSumaServidaSalida : kSumaServidaEntrada);
   BindClave(sql, clave);
   sql.ParamByName("CANT_SERVIDA").SetDouble(cantidad);
   return TObjetoGestion::ExecuteAndClose(sql);
@@ -1592,11 +1590,7 @@ int TLineaAlmacen::AddCantServida(db::Statement& sql, double cantidad) {
 
 int TLineaAlmacen::AddCantPedida(db::Statement& sql, double cantidad) {
   const TClaveLinea clave = Clave("AddCantPedida");
-  Empezar(sql);
-  AddLineas(
-      sql, {clave.salida ? "UPDATE LINEASALIDA SET " : "UPDATE LINEAENTRADA SET ",
-            "CANT_PEDIDA=CANT_PEDIDA+:CANT_PEDIDA",
-            "WHERE NUMERO_=:NUMERO_ AND SERIE_=:SERIE_ AND TIPO_=:TIPO_ ", "AND NUM_LIN=:NUM_LIN"});
+  sql.SetSQL(clave.salida ? kSumaPedidaSalida : kSumaPedidaEntrada);
   BindClave(sql, clave);
   sql.ParamByName("CANT_PEDIDA").SetDouble(cantidad);
   return TObjetoGestion::ExecuteAndClose(sql);
@@ -1606,10 +1600,7 @@ int TLineaAlmacen::UpdateCantComprada(db::Statement& sql, double cantidad) {
   const TClaveLinea clave = Clave("UpdateCantComprada");
   if (!clave.salida) return 0;
   d_.cantComprada = cantidad;
-  Empezar(sql);
-  AddLineas(
-      sql, {"UPDATE LINEASALIDA SET ", "CANT_COMPRADA=:CANT_COMPRADA, COMPRADO=:COMPRADO",
-            "WHERE NUMERO_=:NUMERO_ AND SERIE_=:SERIE_ AND TIPO_=:TIPO_ ", "AND NUM_LIN=:NUM_LIN"});
+  sql.SetSQL(kUpdateComprada);
   BindClave(sql, clave);
   sql.ParamByName("CANT_COMPRADA").SetDouble(cantidad);
   sql.ParamByName("COMPRADO").SetInteger(d_.comprado);
@@ -1619,10 +1610,7 @@ int TLineaAlmacen::UpdateCantComprada(db::Statement& sql, double cantidad) {
 int TLineaAlmacen::UpdateRapel(db::Statement& sql) {
   const TClaveLinea clave = Clave("UpdateRapel");
   if (!clave.salida) return 0;
-  Empezar(sql);
-  sql.AddSQL(
-      "UPDATE LINEASALIDA SET RAPEL_GENERADO=:RAPEL_GENERADO, RAPEL_CODIGO=:RAPEL_CODIGO WHERE "
-      "TIPO_=:TIPO_ AND NUMERO_=:NUMERO_ AND SERIE_=:SERIE_ AND NUM_LIN=:NUM_LIN");
+  sql.SetSQL(kUpdateRapel);
   BindClave(sql, clave);
   sql.ParamByName("RAPEL_GENERADO").SetDouble(RAPEL_GENERADO);
   if (RAPEL_CODIGO >= 1)

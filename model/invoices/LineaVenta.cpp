@@ -205,7 +205,7 @@ constexpr Expresion kLineaFactura[] = {{"FACTURA_", ":NDOC"}, {"GRUPO", "NULL"}}
 constexpr Expresion kParteTicket[] = {{"TICKET_", ":NDOC"}, {"IVA_", "0"}};
 constexpr Expresion kParteFactura[] = {{"FACTURA_", ":NDOC"}, {"IVA_", "0"}};
 // The parked ticket's dishes and extras carry IVA_, BASE and CUANTIAIVA as
-// parameters, which nothing gives a value: they are stored as NULL.
+// parameters, bound NULL: what the parked rows have always held there.
 constexpr Expresion kParteAparcado[] = {{"TICKET_", ":NDOC"}};
 // The document column's parameter is TICKET_ in every property-value table.
 constexpr Expresion kValoresFactura[] = {{"FACTURA_", ":TICKET_"}};
@@ -529,8 +529,8 @@ constexpr Ancho kAnchos[] = {
 };
 
 // Binds values to the parameters of the statement's text; a column the
-// table's statement does not name is passed over, and a parameter nothing
-// binds stays NULL.
+// table's statement does not name is passed over. A parameter nothing binds
+// stops the statement: NULL is bound as such.
 class Fila {
 public:
   explicit Fila(db::Statement& sql) : sql_(sql) {}
@@ -721,6 +721,8 @@ int InsertComandaPlatos(TLineaVenta& linea, db::Statement& sql, const std::strin
       fila.Entero("IVA_", CodigoIva(articulo));
       fila.Texto("CONCEPTO", plato->GetNombre());
       fila.Doble("CANTIDAD", linea.CANTIDAD < 0 ? -1 : 1);
+      // The kitchen rows of a dish have never carried its VAT rate.
+      fila.Nulo("IVA");
       fila.Texto("GRUPO", grupo->GetDescripcion());
       fila.Texto("CODIGOMENU", articulo.GetArticulo());
       fila.Nulo("COMBINADO_");
@@ -873,6 +875,7 @@ int TLineaVenta::InsertMenu(db::Statement& sql, const std::string& tabla) {
         fila.Doble(cero, 0);
       fila.Doble("CANTIDAD", CANTIDAD < 0 ? -1 : 1);
       fila.Nulo("INVITACION");
+      for (const char* nulo : {"IVA_", "BASE", "CUANTIAIVA"}) fila.Nulo(nulo);
       fila.Doble("PRECIOCOSTE", plato->GetPrecioCoste());
       fila.FechaHora("HORA", HORA);
       fila.Texto("ENOFERTA", "0");
@@ -939,6 +942,7 @@ int TLineaVenta::InsertExtras(db::Statement& sql, const std::string& tabla,
     fila.Texto("GRUPOEXTRA_", extra->GetGrupoExtra());
     fila.Nulo("COMENTARIO");
     fila.Nulo("INVITACION");
+    for (const char* nulo : {"IVA_", "BASE", "CUANTIAIVA"}) fila.Nulo(nulo);
     fila.Texto("PARTEDEMENU", "N");
     fila.Texto("CODIGOMENU", Menu ? codigoLinea : std::string());
     fila.Texto("GRUPO", grupo);
@@ -1128,6 +1132,10 @@ int TLineaVenta::InsertComandaExtras(db::Statement& sql, const std::string& moni
     fila.Texto("GRUPOEXTRA_", extra->GetGrupoExtra());
     fila.Nulo("COMENTARIO");
     fila.Nulo("INVITACION");
+    // The kitchen rows of an extra have never carried these.
+    for (const char* nulo :
+         {"IVA_", "BASE", "CUANTIAIVA", "PORCOMISION", "CODBARRAS", "CAJAS", "ID_TERMINAL_LIN"})
+      fila.Nulo(nulo);
     fila.Texto("PARTEDEMENU", "N");
     fila.Texto("CODIGOMENU", Menu ? GetArticulo().GetArticulo() : std::string());
     fila.Texto("GRUPO", grupo);

@@ -43,12 +43,6 @@ struct TAutomovil::Columnas {
       T::De<&Datos::FAX_SEG>("FAX_SEG", 20).Opcional(),
       T::De<&Datos::EMAIL_SEG>("EMAIL_SEG", 100).Opcional(),
   };
-  static constexpr const char* kColumnas[] = {
-      "CLIENTE_",       "NUMERO",      "MATRICULA_",         "MODELO",
-      "BASTIDOR",       "FECHACOMPRA", "FECHA_INI_GARANTIA", "FECHA_FIN_GARANTIA",
-      "TEXTO_GARANTIA", "ASEGURADORA", "AGENTE_SEG",         "TLF_SEG",
-      "FAX_SEG",        "EMAIL_SEG"};
-  static inline const columnas::Registro kRegistro{"AUTOMOVIL", "insert, update", kColumnas};
 
   static constexpr const char* kSelect =
       "SELECT * FROM AUTOMOVIL\n"
@@ -67,6 +61,8 @@ struct TAutomovil::Columnas {
       "ASEGURADORA=:ASEGURADORA, AGENTE_SEG=:AGENTE_SEG, TLF_SEG=:TLF_SEG, \n"
       "FAX_SEG=:FAX_SEG, EMAIL_SEG=:EMAIL_SEG, CLIENTE_=:CLIENTE_, NUMERO=:NUMERO\n"
       "WHERE MATRICULA_=:MATRICULA_";
+  static inline const columnas::Registro kRegistroInsert{"AUTOMOVIL", "insert", kInsert, kTabla};
+  static inline const columnas::Registro kRegistroUpdate{"AUTOMOVIL", "update", kUpdate, kTabla};
 };
 
 TAutomovil::TAutomovil() : cliente_(std::make_unique<TCliente>()) {
@@ -116,9 +112,9 @@ int TAutomovil::Select(db::Query& query) {
 }
 
 int TAutomovil::Guardar(db::Statement& sql, const char* texto) {
-  columnas::CheckAnchos<TAutomovil>(Columnas::kTabla, *this, Columnas::kColumnas);
+  columnas::CheckAnchos<TAutomovil>(Columnas::kTabla, *this, Columnas::kInsert);
   sql.SetSQL(texto);
-  columnas::Asignar<TAutomovil>(Columnas::kTabla, *this, sql, Columnas::kColumnas);
+  columnas::AsignarParametros<TAutomovil>(Columnas::kTabla, *this, sql);
   return ExecuteAndClose(sql);
 }
 

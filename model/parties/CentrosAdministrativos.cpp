@@ -72,7 +72,6 @@ struct TCentrosAdministrativos::Columnas {
       "OG_POBLACION", "OG_CODPOSTAL", "OG_PROVINCIA", "OG_PAIS",      "UT_CODIGO",
       "UT_NOMBRE",    "UT_DIRECCION", "UT_POBLACION", "UT_CODPOSTAL", "UT_PROVINCIA",
       "UT_PAIS"};
-  static constexpr const char* kClaves[] = {"OC_CODIGO", "OG_CODIGO", "UT_CODIGO"};
   static inline const columnas::Registro kRegistro{"FACE_CENTROS_ADMINISTRATIVOS", "insert, update",
                                                    kColumnas};
   static inline const std::string kInsert =
@@ -135,7 +134,7 @@ int TCentrosAdministrativos::Select(db::Query& query) {
   query.Close();
   if (!CodigosCaben()) return 0;  // no row has such a code
   query.SetSQL(Columnas::kSelect);
-  columnas::Asignar<TCentrosAdministrativos>(Columnas::kTabla, *this, query, Columnas::kClaves);
+  columnas::AsignarParametros<TCentrosAdministrativos>(Columnas::kTabla, *this, query);
   const int count = OpenAndLoad(query);
   if (count == 0) return 0;
   for (int g = 0; g < 3; ++g) {
@@ -171,7 +170,7 @@ int TCentrosAdministrativos::Delete(db::Statement& sql) {
   int rows = 0;
   if (CodigosCaben()) {
     sql.SetSQL(Columnas::kDelete);
-    columnas::Asignar<TCentrosAdministrativos>(Columnas::kTabla, *this, sql, Columnas::kClaves);
+    columnas::AsignarParametros<TCentrosAdministrativos>(Columnas::kTabla, *this, sql);
     rows = ExecuteAndClose(sql);
   }
   SetFlags(false, false, false);

@@ -85,7 +85,7 @@ struct TCita::Columnas {
       T::De<&Datos::TELEFONO>("TELEFONO", 20),
       T::Fecha<&Datos::FECHA_INI>("FECHA_INI"),
       T::Fecha<&Datos::FECHA_FIN>("FECHA_FIN"),
-      // Bound by hand: an integer on insert, its text on update.
+      // An integer on insert, its text on update: Guardar binds it again.
       T::Propia("ESTADO_", Tipo::Entero, LeerEstado, EscribirEstado, Regla::NuloSiCero).Aparte(),
       T::De<&Datos::EVENTID>("EVENTID", 255),
       T::De<&Datos::EVENTCALENDARID>("EVENTCALENDARID", 255),
@@ -100,14 +100,6 @@ struct TCita::Columnas {
                                                       "FECHA_FIN", "ESTADO_"};
   static constexpr const char* kCargaTrasEstado[] = {"EVENTID", "EVENTCALENDARID", "EVENTSEQUENCE",
                                                      "ENVIADA", "EMAIL"};
-  static constexpr const char* kAsignados[] = {
-      "CITA_",     "VENDEDOR_", "CLIENTE_",        "CONTACTO",      "TELEFONO", "FECHA_INI",
-      "FECHA_FIN", "EVENTID",   "EVENTCALENDARID", "EVENTSEQUENCE", "ENVIADA",  "EMAIL"};
-  static constexpr const char* kColumnas[] = {
-      "CITA_",         "VENDEDOR_", "CLIENTE_", "CONTACTO", "TELEFONO",
-      "FECHA_INI",     "FECHA_FIN", "ESTADO_",  "EVENTID",  "EVENTCALENDARID",
-      "EVENTSEQUENCE", "ENVIADA",   "EMAIL"};
-  static inline const columnas::Registro kRegistro{"CITA", "insert, update, load", kColumnas};
 
   static constexpr const char* kUsados = "SELECT cita_ FROM cita ORDER BY cita_ ASC;";
   static constexpr const char* kSelect = "SELECT * FROM CITA WHERE cita_ = :cita_";
@@ -126,6 +118,8 @@ struct TCita::Columnas {
   static constexpr const char* kDelete = "DELETE FROM CITA WHERE cita_ = :cita_";
   static constexpr const char* kUpdateEnviada =
       "UPDATE CITA SET ENVIADA=:ENVIADA\nWHERE CITA_=:CITA_";
+  static inline const columnas::Registro kRegistroInsert{"CITA", "insert", kInsert, kTabla};
+  static inline const columnas::Registro kRegistroUpdate{"CITA", "update", kUpdate, kTabla};
 
   // ---- the lines
   using L = columnas::Campos<LineaCita>;
@@ -139,9 +133,6 @@ struct TCita::Columnas {
       // No variant is stored as NULL.
       L::De<&LineaCita::DESGLOSE_>("DESGLOSE_", Regla::NuloSiCero),
   };
-  static constexpr const char* kLineaColumnas[] = {"CITA_", "ARTICULO_", "CONCEPTO",
-                                                   "ORDEN", "TIEMPO_MM", "DESGLOSE_"};
-  static inline const columnas::Registro kRegistroLinea{"ARTCITA", "insert, load", kLineaColumnas};
 
   static constexpr const char* kSelectLineas =
       "SELECT * FROM ARTCITA WHERE CITA_ = :cita_ ORDER BY ORDEN ASC, ARTICULO_ ASC;";
@@ -149,6 +140,7 @@ struct TCita::Columnas {
       "INSERT INTO ARTCITA (cita_, articulo_, concepto, orden, tiempo_mm, desglose_) VALUES "
       "(:cita_, :articulo_, :concepto, :orden, :tiempo_mm, :desglose_)";
   static constexpr const char* kDeleteLineas = "DELETE FROM ARTCITA WHERE cita_ = :cita_";
+  static inline const columnas::Registro kRegistroLinea{"ARTCITA", "insert", kInsertLinea, kLinea};
 };
 
 TCita::TCita()
@@ -247,7 +239,8 @@ int TCita::Guardar(db::Statement& sql, const char* texto, bool estadoComoTexto) 
   // refused for a long text leaves neither the row nor the lines behind.
   CheckArticulos();
   sql.SetSQL(texto);
-  columnas::Asignar<TCita>(Columnas::kTabla, *this, sql, Columnas::kAsignados);
+  columnas::AsignarParametros<TCita>(Columnas::kTabla, *this, sql);
+  // The state goes by its own rule: an integer on insert, its text on update.
   db::Param& estado = sql.ParamByName("estado_");
   const int32_t codigo = estado_->GetEstado();
   if (codigo == 0)
@@ -335,7 +328,7 @@ void TCita::CheckArticulos() const {
   int32_t orden = 0;
   for (const TArticulo& articulo : articulos_) {
     const LineaCita linea = LineaDe(articulo, d_.CITA_, orden++);
-    columnas::CheckAnchos<LineaCita>(Columnas::kLinea, linea, Columnas::kLineaColumnas);
+    columnas::CheckAnchos<LineaCita>(Columnas::kLinea, linea, Columnas::kInsertLinea);
   }
 }
 
@@ -347,7 +340,7 @@ int TCita::InsertArticulos(db::Statement& sql) {
   for (const TArticulo& articulo : articulos_) {
     const LineaCita linea = LineaDe(articulo, d_.CITA_, orden++);
     sql.SetSQL(Columnas::kInsertLinea);
-    columnas::Asignar<LineaCita>(Columnas::kLinea, linea, sql, Columnas::kLineaColumnas);
+    columnas::AsignarParametros<LineaCita>(Columnas::kLinea, linea, sql);
     total += ExecuteAndClose(sql);
   }
   return total;

@@ -13,9 +13,6 @@ struct TDepartamento::Columnas {
       T::De<&Datos::descripcion>("DESCRIPCION", 40),
       T::De<&Datos::observaciones>("OBSERVACIONES", 255),
   };
-  static constexpr const char* kColumnas[] = {kClave, "DESCRIPCION", "OBSERVACIONES"};
-  static constexpr const char* kSoloClave[] = {kClave};
-  static inline const columnas::Registro kRegistro{"DEPARTAMENTO", "insert, update", kColumnas};
 
   static constexpr const char* kSelect =
       "SELECT departamento_, descripcion, observaciones \n"
@@ -30,6 +27,12 @@ struct TDepartamento::Columnas {
       "WHERE DEPARTAMENTO_=:DEPARTAMENTO_";
   static constexpr const char* kDelete =
       "DELETE FROM DEPARTAMENTO WHERE DEPARTAMENTO_=:DEPARTAMENTO_";
+  static inline const columnas::Registro kRegistros[] = {
+      {"DEPARTAMENTO", "select", kSelect, kTabla},
+      {"DEPARTAMENTO", "insert", kInsert, kTabla},
+      {"DEPARTAMENTO", "update", kUpdate, kTabla},
+      {"DEPARTAMENTO", "delete", kDelete, kTabla},
+  };
 };
 
 TDepartamento::TDepartamento() {
@@ -60,13 +63,13 @@ int TDepartamento::Select(db::Query& query) {
   query.Close();
   if (!columnwidth::Fits(d_.codigo, kAnchoCodigo)) return 0;  // no department has it
   query.SetSQL(Columnas::kSelect);
-  columnas::Asignar<TDepartamento>(Columnas::kTabla, *this, query, Columnas::kSoloClave);
+  columnas::AsignarParametros<TDepartamento>(Columnas::kTabla, *this, query);
   return OpenAndLoad(query);
 }
 
 int TDepartamento::Guardar(db::Statement& sql, const char* texto) {
   sql.SetSQL(texto);
-  columnas::Asignar<TDepartamento>(Columnas::kTabla, *this, sql, Columnas::kColumnas);
+  columnas::AsignarParametros<TDepartamento>(Columnas::kTabla, *this, sql);
   return ExecuteAndClose(sql);
 }
 
@@ -89,7 +92,7 @@ int TDepartamento::Delete(db::Statement& sql) {
   int rows = 0;
   if (columnwidth::Fits(d_.codigo, kAnchoCodigo)) {
     sql.SetSQL(Columnas::kDelete);
-    columnas::Asignar<TDepartamento>(Columnas::kTabla, *this, sql, Columnas::kSoloClave);
+    columnas::AsignarParametros<TDepartamento>(Columnas::kTabla, *this, sql);
     rows = ExecuteAndClose(sql);
   }
   SetFlags(false, false, false);

@@ -19,11 +19,6 @@ struct TEstadoCita::Columnas {
   };
 
   static constexpr const char* kCarga[] = {"ESTADO_", "NOMBRE", "DESCRIPCION", "COLOR"};
-  // The code is bound apart, as the text of the number, as the ERP always
-  // bound it.
-  static constexpr const char* kAsignados[] = {"NOMBRE", "DESCRIPCION", "COLOR"};
-  static constexpr const char* kColumnas[] = {"ESTADO_", "NOMBRE", "DESCRIPCION", "COLOR"};
-  static inline const columnas::Registro kRegistro{"ESTADOCITA", "insert, update, load", kColumnas};
 
   static constexpr const char* kUsados = "SELECT ESTADO_ FROM ESTADOCITA ORDER BY estado_ ASC;";
   static constexpr const char* kSelect = "SELECT * FROM ESTADOCITA WHERE estado_ = :estado_";
@@ -34,6 +29,8 @@ struct TEstadoCita::Columnas {
       "UPDATE ESTADOCITA SET NOMBRE=:NOMBRE, DESCRIPCION=:DESCRIPCION, COLOR=:COLOR \n"
       "WHERE ESTADO_=:ESTADO_";
   static constexpr const char* kDelete = "DELETE FROM ESTADOCITA WHERE ESTADO_=:ESTADO_";
+  static inline const columnas::Registro kRegistroInsert{"ESTADOCITA", "insert", kInsert, kTabla};
+  static inline const columnas::Registro kRegistroUpdate{"ESTADOCITA", "update", kUpdate, kTabla};
 };
 
 TEstadoCita::TEstadoCita() {
@@ -111,7 +108,8 @@ int TEstadoCita::Select(db::Query& query) {
 
 int TEstadoCita::Guardar(db::Statement& sql, const char* texto) {
   sql.SetSQL(texto);
-  columnas::Asignar<TEstadoCita>(Columnas::kTabla, *this, sql, Columnas::kAsignados);
+  columnas::AsignarParametros<TEstadoCita>(Columnas::kTabla, *this, sql);
+  // The code goes in as the text of the number, as the ERP always bound it.
   sql.ParamByName("ESTADO_").SetString(std::to_string(d_.ESTADO_));
   return ExecuteAndClose(sql);
 }

@@ -12,9 +12,6 @@ struct TFormaEnvio::Columnas {
       T::De<&Datos::codigo>(kClave, kAnchoCodigo),
       T::De<&Datos::descripcion>("DESCRIPCION", 40),
   };
-  static constexpr const char* kColumnas[] = {kClave, "DESCRIPCION"};
-  static constexpr const char* kSoloClave[] = {kClave};
-  static inline const columnas::Registro kRegistro{"FORMAENVIO", "insert, update", kColumnas};
 
   // The ERP's statements, letter case and all; parameters are found without
   // regard to case.
@@ -30,6 +27,12 @@ struct TFormaEnvio::Columnas {
       "UPDATE FORMAENVIO SET DESCRIPCION=:DESCRIPCION \n"
       "WHERE FORMAENVIO_=:FORMAENVIO_";
   static constexpr const char* kDelete = "DELETE FROM FORMAENVIO WHERE formaenvio_=:formaenvio_";
+  static inline const columnas::Registro kRegistros[] = {
+      {"FORMAENVIO", "select", kSelect, kTabla},
+      {"FORMAENVIO", "insert", kInsert, kTabla},
+      {"FORMAENVIO", "update", kUpdate, kTabla},
+      {"FORMAENVIO", "delete", kDelete, kTabla},
+  };
 };
 
 TFormaEnvio::TFormaEnvio() {
@@ -54,13 +57,13 @@ int TFormaEnvio::Select(db::Query& query) {
   query.Close();
   if (!columnwidth::Fits(d_.codigo, kAnchoCodigo)) return 0;  // no method has it
   query.SetSQL(Columnas::kSelect);
-  columnas::Asignar<TFormaEnvio>(Columnas::kTabla, *this, query, Columnas::kSoloClave);
+  columnas::AsignarParametros<TFormaEnvio>(Columnas::kTabla, *this, query);
   return OpenAndLoad(query);
 }
 
 int TFormaEnvio::Guardar(db::Statement& sql, const char* texto) {
   sql.SetSQL(texto);
-  columnas::Asignar<TFormaEnvio>(Columnas::kTabla, *this, sql, Columnas::kColumnas);
+  columnas::AsignarParametros<TFormaEnvio>(Columnas::kTabla, *this, sql);
   return ExecuteAndClose(sql);
 }
 
@@ -83,7 +86,7 @@ int TFormaEnvio::Delete(db::Statement& sql) {
   int rows = 0;
   if (columnwidth::Fits(d_.codigo, kAnchoCodigo)) {
     sql.SetSQL(Columnas::kDelete);
-    columnas::Asignar<TFormaEnvio>(Columnas::kTabla, *this, sql, Columnas::kSoloClave);
+    columnas::AsignarParametros<TFormaEnvio>(Columnas::kTabla, *this, sql);
     rows = ExecuteAndClose(sql);
   }
   SetFlags(false, false, false);

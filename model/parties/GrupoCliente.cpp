@@ -15,9 +15,6 @@ struct TGrupoCliente::Columnas {
       T::De<&Datos::descripcion>("DESC_GRUPO_CLIENTE", 40).Opcional(),
       T::De<&Datos::observaciones>("OBS_GRUPO_CLIENTE", 255).Opcional(),
   };
-  static constexpr const char* kColumnas[] = {kClave, "DESC_GRUPO_CLIENTE", "OBS_GRUPO_CLIENTE"};
-  static constexpr const char* kSoloClave[] = {kClave};
-  static inline const columnas::Registro kRegistro{"GRUPO_CLIENTE", "insert, update", kColumnas};
 
   static constexpr const char* kSelect =
       "SELECT * FROM GRUPO_CLIENTE WHERE GRUPO_CLIENTE_ = :GRUPO_CLIENTE_";
@@ -29,6 +26,12 @@ struct TGrupoCliente::Columnas {
       "OBS_GRUPO_CLIENTE=:OBS_GRUPO_CLIENTE WHERE GRUPO_CLIENTE_=:GRUPO_CLIENTE_";
   static constexpr const char* kDelete =
       "DELETE FROM GRUPO_CLIENTE WHERE GRUPO_CLIENTE_ = :GRUPO_CLIENTE_";
+  static inline const columnas::Registro kRegistros[] = {
+      {"GRUPO_CLIENTE", "select", kSelect, kTabla},
+      {"GRUPO_CLIENTE", "insert", kInsert, kTabla},
+      {"GRUPO_CLIENTE", "update", kUpdate, kTabla},
+      {"GRUPO_CLIENTE", "delete", kDelete, kTabla},
+  };
 };
 
 // No caption and no object code: the ERP's group never had them.
@@ -59,13 +62,13 @@ int TGrupoCliente::Select(db::Query& query) {
   query.Close();
   if (!columnwidth::Fits(d_.codigo, kAnchoCodigo)) return 0;  // no group has it
   query.SetSQL(Columnas::kSelect);
-  columnas::Asignar<TGrupoCliente>(Columnas::kTabla, *this, query, Columnas::kSoloClave);
+  columnas::AsignarParametros<TGrupoCliente>(Columnas::kTabla, *this, query);
   return OpenAndLoad(query) > 0 ? 1 : 0;
 }
 
 int TGrupoCliente::Guardar(db::Statement& sql, const char* texto) {
   sql.SetSQL(texto);
-  columnas::Asignar<TGrupoCliente>(Columnas::kTabla, *this, sql, Columnas::kColumnas);
+  columnas::AsignarParametros<TGrupoCliente>(Columnas::kTabla, *this, sql);
   return ExecuteAndClose(sql);
 }
 
@@ -88,7 +91,7 @@ int TGrupoCliente::Delete(db::Statement& sql) {
   int rows = 0;
   if (columnwidth::Fits(d_.codigo, kAnchoCodigo)) {
     sql.SetSQL(Columnas::kDelete);
-    columnas::Asignar<TGrupoCliente>(Columnas::kTabla, *this, sql, Columnas::kSoloClave);
+    columnas::AsignarParametros<TGrupoCliente>(Columnas::kTabla, *this, sql);
     rows = ExecuteAndClose(sql);
   }
   SetFlags(false, false, false);

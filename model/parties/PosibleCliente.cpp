@@ -57,8 +57,9 @@ struct TPosibleCliente::Columnas {
       T::De<&Datos::DIRECCION>("DIRECCION", 100),
       T::De<&Datos::POBLACION>("POBLACION", 50),
       T::De<&Datos::CPOSTAL>("CPOSTAL", 10),
-      T::De<&Datos::PROVINCIA>("PROVINCIA", 50),
-      T::De<&Datos::PAIS>("PAIS", 50),
+      // Written as the names of the codes (Guardar binds them).
+      T::De<&Datos::PROVINCIA>("PROVINCIA", 50).SinParametro(),
+      T::De<&Datos::PAIS>("PAIS", 50).SinParametro(),
       T::Propia("PROVINCIA_", Tipo::Entero, LeerProvincia, EscribirProvincia, Regla::NuloSiCero)
           .Aparte(),
       T::Propia("PAIS_", Tipo::Entero, LeerPais, EscribirPais, Regla::NuloSiCero).Aparte(),
@@ -82,19 +83,6 @@ struct TPosibleCliente::Columnas {
       "POSIBLECLIENTE_", "NIF",      "NOMBRE",     "DIRECCION",     "POBLACION",    "CPOSTAL",
       "PROVINCIA",       "PAIS",     "PROVINCIA_", "PAIS_",         "EMAIL",        "NOMCOMERCIAL",
       "TLFFIJO",         "TLFMOVIL", "FAX",        "OBSERVACIONES", "VENDEDOR_CLI", "FECHAALTA"};
-  // Bound from the table; PROVINCIA and PAIS are bound by hand with the
-  // names of the codes.
-  static constexpr const char* kAsignados[] = {
-      "POSIBLECLIENTE_", "NOMBRE",       "NIF",      "DIRECCION",  "POBLACION", "CPOSTAL",
-      "EMAIL",           "NOMCOMERCIAL", "TLFFIJO",  "TLFMOVIL",   "FAX",       "OBSERVACIONES",
-      "VENDEDOR_CLI",    "FECHAALTA",    "CLIENTE_", "PROVINCIA_", "PAIS_"};
-  static constexpr const char* kColumnas[] = {
-      "POSIBLECLIENTE_", "NOMBRE",   "NIF",        "DIRECCION",     "POBLACION",
-      "PROVINCIA",       "CPOSTAL",  "PAIS",       "EMAIL",         "NOMCOMERCIAL",
-      "TLFFIJO",         "TLFMOVIL", "FAX",        "OBSERVACIONES", "VENDEDOR_CLI",
-      "FECHAALTA",       "CLIENTE_", "PROVINCIA_", "PAIS_"};
-  static inline const columnas::Registro kRegistro{"POSIBLECLIENTE", "insert, update, load",
-                                                   kColumnas};
 
   static constexpr const char* kUsados =
       "SELECT posiblecliente_ FROM posiblecliente ORDER BY posiblecliente_ ASC;";
@@ -118,6 +106,10 @@ struct TPosibleCliente::Columnas {
       "WHERE POSIBLECLIENTE_ = :POSIBLECLIENTE_";
   static constexpr const char* kDelete =
       "DELETE FROM POSIBLECLIENTE WHERE posiblecliente_ = :posiblecliente_";
+  static inline const columnas::Registro kRegistroInsert{"POSIBLECLIENTE", "insert", kInsert,
+                                                         kTabla};
+  static inline const columnas::Registro kRegistroUpdate{"POSIBLECLIENTE", "update", kUpdate,
+                                                         kTabla};
 };
 
 TPosibleCliente::TPosibleCliente()
@@ -191,7 +183,7 @@ int TPosibleCliente::Select(db::Query& query) {
 }
 
 int TPosibleCliente::Guardar(db::Statement& sql, const char* texto) {
-  columnas::CheckAnchos<TPosibleCliente>(Columnas::kTabla, *this, Columnas::kAsignados);
+  columnas::CheckAnchos<TPosibleCliente>(Columnas::kTabla, *this, Columnas::kInsert);
   // The names of the province's and the country's codes where the reference
   // tables have them, else the prospect's own texts: a prospect loaded with
   // its codes only and written back by the conversion keeps its stored names.
@@ -206,7 +198,7 @@ int TPosibleCliente::Guardar(db::Statement& sql, const char* texto) {
   columnwidth::Check(pais, 50, "PAIS");
 
   sql.SetSQL(texto);
-  columnas::Asignar<TPosibleCliente>(Columnas::kTabla, *this, sql, Columnas::kAsignados);
+  columnas::AsignarParametros<TPosibleCliente>(Columnas::kTabla, *this, sql);
   sql.ParamByName("PROVINCIA").SetString(provincia);
   sql.ParamByName("PAIS").SetString(pais);
   return ExecuteAndClose(sql);

@@ -71,7 +71,6 @@ struct TPosibleProveedor::Columnas {
       "CPOSTAL",           "PAIS",   "EMAIL",     "OBSERVACIONES", "VENDEDOR_PRO", "TLFFIJO",
       "TLFMOVIL",          "FAX",    "FECHAALTA", "PROVEEDOR_",    "PROVINCIA_",   "PAIS_"};
   static inline const columnas::Registro kRegistro{"POSIBLEPROVEEDOR", "insert, update", kColumnas};
-  static constexpr const char* kClave[] = {"POSIBLEPROVEEDOR_"};
 
   static constexpr const char* kExists =
       "SELECT POSIBLEPROVEEDOR_ FROM POSIBLEPROVEEDOR WHERE POSIBLEPROVEEDOR_ = "

@@ -1,6 +1,5 @@
 #include "model/parties/RefProveedor.h"
 
-#include "model/articles/Articulo.h"
 #include "model/core/ColumnWidth.h"
 #include "model/core/Columnas.h"
 #include "model/core/ObjetoGestion.h"
@@ -28,18 +27,20 @@ struct TRefProveedor::Columnas {
   static constexpr const char* kInsert[] = {
       "ARTICULO_", "PROVEEDOR_",  "REFARTICULO_", "MAGNITUD_",
       "IVA_",      "SUBFAMILIA_", "FAMILIA_",     "PROVEEDORHABITUAL_"};
-  static constexpr const char* kPropias[] = {"ARTICULO_", "PROVEEDOR_", "REFARTICULO_",
-                                             "PROVEEDORHABITUAL_"};
-  static constexpr const char* kClave[] = {"ARTICULO_", "PROVEEDOR_", "REFARTICULO_"};
   static inline const columnas::Registro kRegistroInsert{"REFSPROVEEDOR", "insert", kInsert};
+  static constexpr const char* kExists =
+      "SELECT * FROM REFSPROVEEDOR WHERE (articulo_ = :articulo_ AND proveedor_ = :proveedor_ "
+      "AND refarticulo_= :refarticulo_);";
+  static inline const columnas::Registro kRegistroExists{"REFSPROVEEDOR", "select", kExists,
+                                                         kTabla};
 };
 
 int TRefProveedor::Insert(db::Statement& sql) {
   if (d_.refArticulo.empty() || !owner_) return 0;
-  columnas::CheckAnchos<TRefProveedor>(Columnas::kTabla, *this, Columnas::kClave);
+  columnas::CheckAnchos<TRefProveedor>(Columnas::kTabla, *this, Columnas::kExists);
   static const std::string texto = columnas::TextoInsert("REFSPROVEEDOR", Columnas::kInsert);
   sql.SetSQL(texto);
-  columnas::Asignar<TRefProveedor>(Columnas::kTabla, *this, sql, Columnas::kPropias);
+  columnas::AsignarParametros<TRefProveedor>(Columnas::kTabla, *this, sql);
   owner_->BindClasificacion(sql);
   return TObjetoGestion::ExecuteAndClose(sql);
 }
@@ -51,10 +52,8 @@ bool TRefProveedor::Exists(db::Query& query) {
       !columnwidth::Fits(d_.proveedor, kAnchoProveedor) ||
       !columnwidth::Fits(d_.refArticulo, kAnchoRefArticulo))
     return false;
-  query.SetSQL(
-      "SELECT * FROM REFSPROVEEDOR WHERE (articulo_ = :articulo_ AND proveedor_ = :proveedor_ "
-      "AND refarticulo_= :refarticulo_);");
-  columnas::Asignar<TRefProveedor>(Columnas::kTabla, *this, query, Columnas::kClave);
+  query.SetSQL(Columnas::kExists);
+  columnas::AsignarParametros<TRefProveedor>(Columnas::kTabla, *this, query);
   query.Open();
   const bool found = query.RecordCount() > 0;
   query.Close();

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-class TArticulo;
+#include "model/articles/ArticuloDeSatelites.h"
 
 namespace db {
 class Query;
@@ -27,11 +27,11 @@ public:
   void SetArticulo(std::string codigo) { d_.articulo = std::move(codigo); }
   void SetProveedor(std::string codigo) { d_.proveedor = std::move(codigo); }
   void SetRefArticulo(std::string referencia) { d_.refArticulo = std::move(referencia); }
-  void SetOwner(TArticulo* articulo) { owner_ = articulo; }
+  void SetOwner(TArticuloDeSatelites* articulo) { owner_ = articulo; }
   const std::string& GetArticulo() const { return d_.articulo; }
   const std::string& GetProveedor() const { return d_.proveedor; }
   const std::string& GetRefArticulo() const { return d_.refArticulo; }
-  TArticulo* GetOwner() const { return owner_; }
+  TArticuloDeSatelites* GetOwner() const { return owner_; }
 
   // The widths of the three key columns.
   static constexpr size_t kAnchoArticulo = 14;
@@ -49,5 +49,5 @@ private:
 
   Datos d_;
   // Borrowed: the article whose list owns this reference.
-  TArticulo* owner_ = nullptr;
+  TArticuloDeSatelites* owner_ = nullptr;
 };

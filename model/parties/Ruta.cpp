@@ -10,10 +10,8 @@ struct TRuta::Columnas {
   // A customer row joined with RUTA carries both; other rows may lack them.
   static constexpr columnas::Columna<TRuta> kTabla[] = {
       T::De<&Datos::codigo>("RUTA_", kAnchoCodigo).Opcional(),
-      T::De<&Datos::descripcion>("DESCRIPCION_RUTA", 40).Opcional(),
+      T::De<&Datos::descripcion>("DESCRIPCION_RUTA", 40).Opcional().ParametroComo("DESCRIPCION"),
   };
-  static constexpr const char* kColumnas[] = {"RUTA_", "DESCRIPCION_RUTA"};
-  static inline const columnas::Registro kRegistro{"RUTA", "insert, update", kColumnas};
 
   // The ERP's statements, letter case and all. The description goes in as
   // :DESCRIPCION, not under its column's name.
@@ -29,6 +27,8 @@ struct TRuta::Columnas {
       "UPDATE RUTA SET DESCRIPCION_ruta=:DESCRIPCION \n"
       "WHERE RUTA_=:RUTA_";
   static constexpr const char* kDelete = "DELETE FROM RUTA WHERE ruta_=:ruta_";
+  static inline const columnas::Registro kRegistroInsert{"RUTA", "insert", kInsert, kTabla};
+  static inline const columnas::Registro kRegistroUpdate{"RUTA", "update", kUpdate, kTabla};
 };
 
 TRuta::TRuta() {
@@ -59,11 +59,7 @@ int TRuta::Select(db::Query& query) {
 
 int TRuta::Guardar(db::Statement& sql, const char* texto) {
   sql.SetSQL(texto);
-  const auto valor = [this](const char* columna) {
-    return columnas::ValorParametro(columnas::Buscar<TRuta>(Columnas::kTabla, columna), *this);
-  };
-  sql.ParamByName("RUTA_").SetVariant(valor("RUTA_"));
-  sql.ParamByName("DESCRIPCION").SetVariant(valor("DESCRIPCION_RUTA"));
+  columnas::AsignarParametros<TRuta>(Columnas::kTabla, *this, sql);
   return ExecuteAndClose(sql);
 }
 

@@ -65,15 +65,6 @@ struct TCaja::Columnas {
   };
 
   // Insert and update bind the same parameters, in the insert's order.
-  static constexpr const char* kColumnas[] = {
-      "CAJA_",           "ALMACEN_",         "SERIE_",           "NOMBRE",
-      "CTACONTABLE",     "NUMINICIERRE",     "FmtTicket",        "FmtTicketBorrador",
-      "FmtTicketRegalo", "FmtResumenTicket", "FmtResumenCierre", "FmtResumenCierreTurno",
-      "FmtVale",         "FmtFactura",       "FmtComanda",       "FmtResumenIVA",
-      "FmtCita",         "CCContado_Fac",    "CCTarjeta_Fac",    "CCContado_Tic",
-      "CCTarjeta_Tic",   "CCContado_Ing",    "CCTarjeta_Ing",    "CCContado_Ret",
-      "ACTIVO"};
-  static inline const columnas::Registro kRegistro{"CAJA", "insert, update", kColumnas};
 
   // The statements as the ERP's other programs have always written them,
   // one line of text each.
@@ -101,6 +92,8 @@ struct TCaja::Columnas {
       "CCContado_Ing=:CCContado_Ing, CCTarjeta_Ing=:CCTarjeta_Ing, CCContado_Ret=:CCContado_Ret, "
       "ACTIVO=:ACTIVO\n"
       "WHERE CAJA_=:CAJA_";
+  static inline const columnas::Registro kRegistroInsert{"CAJA", "insert", kTextoInsert, kTabla};
+  static inline const columnas::Registro kRegistroUpdate{"CAJA", "update", kTextoUpdate, kTabla};
 };
 
 TCaja::TCaja()
@@ -136,9 +129,9 @@ void TCaja::SetDatos(db::Command& row) {
 int TCaja::Escribir(db::Statement& sql, const char* texto) {
   // Every width is checked before the statement is touched: a text longer
   // than its column names the field and nothing is written.
-  columnas::CheckAnchos<TCaja>(Columnas::kTabla, *this, Columnas::kColumnas);
+  columnas::CheckAnchos<TCaja>(Columnas::kTabla, *this, Columnas::kTextoInsert);
   sql.SetSQL(texto);
-  columnas::Asignar<TCaja>(Columnas::kTabla, *this, sql, Columnas::kColumnas);
+  columnas::AsignarParametros<TCaja>(Columnas::kTabla, *this, sql);
   return ExecuteAndClose(sql);
 }
 

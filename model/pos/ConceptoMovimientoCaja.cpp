@@ -10,21 +10,21 @@ struct TConceptoMovimientoCaja::Columnas {
   static constexpr columnas::Columna<TConceptoMovimientoCaja> kTabla[] = {
       T::De<&Datos::concepto>("CONCEPTO_"),
       T::De<&Datos::tipoMovimiento>("TIPOMOVIMIENTO"),
-      T::De<&Datos::descripcionConcepto>("DESCRIPCIONCONCEPTO", 40),
+      // The ERP's statements bind the description as :DESCRIPCION.
+      T::De<&Datos::descripcionConcepto>("DESCRIPCIONCONCEPTO", 40).ParametroComo("DESCRIPCION"),
       T::De<&Datos::ctaContable>("CTACONTABLE", 20),
   };
-  static constexpr const char* kColumnas[] = {"CONCEPTO_", "TIPOMOVIMIENTO", "DESCRIPCIONCONCEPTO",
-                                              "CTACONTABLE"};
-  static inline const columnas::Registro kRegistro{"CONCEPTOMOVIMIENTOCAJA", "insert, update",
-                                                   kColumnas};
 
-  // The ERP's statements bind the description as :DESCRIPCION.
   static constexpr const char* kTextoInsert =
       "INSERT INTO CONCEPTOMOVIMIENTOCAJA (CONCEPTO_, TIPOMOVIMIENTO, DESCRIPCIONCONCEPTO, "
       "CTACONTABLE) VALUES (:CONCEPTO_, :TIPOMOVIMIENTO, :DESCRIPCION, :CTACONTABLE)";
   static constexpr const char* kTextoUpdate =
       "UPDATE CONCEPTOMOVIMIENTOCAJA SET TIPOMOVIMIENTO=:TIPOMOVIMIENTO, "
       "DESCRIPCIONCONCEPTO=:DESCRIPCION, CTACONTABLE=:CTACONTABLE WHERE CONCEPTO_=:CONCEPTO_";
+  static inline const columnas::Registro kRegistroInsert{"CONCEPTOMOVIMIENTOCAJA", "insert",
+                                                         kTextoInsert, kTabla};
+  static inline const columnas::Registro kRegistroUpdate{"CONCEPTOMOVIMIENTOCAJA", "update",
+                                                         kTextoUpdate, kTabla};
   static constexpr const char* kTextoSelect =
       "SELECT * FROM CONCEPTOMOVIMIENTOCAJA WHERE CONCEPTO_ = :CONCEPTO_ ";
   static constexpr const char* kTextoDelete =
@@ -97,16 +97,9 @@ void TConceptoMovimientoCaja::SetDatos(db::Command& row) {
 }
 
 int TConceptoMovimientoCaja::Escribir(db::Statement& sql, const char* texto) {
-  columnas::CheckAnchos<TConceptoMovimientoCaja>(Columnas::kTabla, *this, Columnas::kColumnas);
+  columnas::CheckAnchos<TConceptoMovimientoCaja>(Columnas::kTabla, *this, Columnas::kTextoInsert);
   sql.SetSQL(texto);
-  columnas::Asignar<TConceptoMovimientoCaja>(Columnas::kTabla, *this, sql,
-                                             std::span<const char* const>(Columnas::kColumnas, 2));
-  const char* const kResto[] = {"CTACONTABLE"};
-  columnas::Asignar<TConceptoMovimientoCaja>(Columnas::kTabla, *this, sql, kResto);
-  sql.ParamByName("DESCRIPCION")
-      .SetVariant(columnas::ValorParametro(
-          columnas::Buscar<TConceptoMovimientoCaja>(Columnas::kTabla, "DESCRIPCIONCONCEPTO"),
-          *this));
+  columnas::AsignarParametros<TConceptoMovimientoCaja>(Columnas::kTabla, *this, sql);
   return ExecuteAndClose(sql);
 }
 

@@ -16,23 +16,6 @@
 #include "platform/db/Field.h"
 #include "platform/db/Statement.h"
 
-// The points, amount and window of a rule's FIDE_DETALLE_TIPO_TARJETA row;
-// its codes are its objects' and go by hand.
-struct TDetalleTjtaFidelizacion::Columnas {
-  using T = columnas::Tabla<TDetalleTjtaFidelizacion, &TDetalleTjtaFidelizacion::d_>;
-  static constexpr columnas::Columna<TDetalleTjtaFidelizacion> kTabla[] = {
-      T::De<&Datos::ptosAcum>("FIDE_TT_PTOS_ACUM"),
-      T::De<&Datos::impAcum>("FIDE_TT_IMP_ACUM"),
-      T::Fecha<&Datos::inicio>("FIDE_TT_INICIO"),
-      T::Fecha<&Datos::fin>("FIDE_TT_FIN"),
-  };
-  static constexpr const char* kInsert[] = {
-      "FIDE_TT_TIPO_",  "FIDE_TT_ARTICULO_", "FIDE_TT_SUBFAMILIA_", "FIDE_TT_MARCA_",
-      "FIDE_TT_INICIO", "FIDE_TT_FIN",       "FIDE_TT_PTOS_ACUM",   "FIDE_TT_IMP_ACUM"};
-  static inline const columnas::Registro kRegistroInsert{"FIDE_DETALLE_TIPO_TARJETA", "insert",
-                                                         kInsert};
-};
-
 namespace {
 
 constexpr const char* kTextoInsert =
@@ -57,27 +40,61 @@ bool LeerCodigoYNombre(db::Command& row, std::string_view columna, std::string_v
   return true;
 }
 
-// Rules store NULL where they name no object: the lookup matches a rule
-// through each code it holds, and an empty code must match nothing.
-void BindCodigo(db::Statement& sql, const char* parametro, const std::string* codigo) {
-  db::Param& param = sql.ParamByName(parametro);
-  if (!codigo || codigo->empty()) {
-    param.SetNull();
-    return;
-  }
-  param.SetString(*codigo);
-}
-
-// A window end is a date: the column keeps no time. No day means no end.
-void BindFecha(db::Statement& sql, const char* parametro, TDateTime valor) {
-  db::Param& param = sql.ParamByName(parametro);
-  if (std::trunc(valor) == 0)
-    param.SetNull();
-  else
-    param.SetDateTime(static_cast<TDateTime>(DateOf(valor)));
-}
-
 }  // namespace
+
+// A rule's FIDE_DETALLE_TIPO_TARJETA row. Its codes are its objects' (the
+// card type's, and the article's, subfamily's and brand's it names, NULL for
+// none); SetDatos loads them by hand with their names.
+struct TDetalleTjtaFidelizacion::Columnas {
+  using D = TDetalleTjtaFidelizacion;
+  using T = columnas::Tabla<D, &D::d_>;
+  using Tipo = columnas::Tipo;
+  static constexpr auto kNuloSiVacio = columnas::Regla::NuloSiVacio;
+
+  static Variant Codigo(const std::string* codigo) {
+    return Variant(codigo ? *codigo : std::string());
+  }
+  static Variant TipoTarjeta(const D& d) {
+    return Variant(static_cast<int64_t>(d.Owner->GetTipo()));
+  }
+  static Variant Articulo(const D& d) {
+    return Codigo(d.articulo_ ? &d.articulo_->GetArticulo() : nullptr);
+  }
+  static Variant SubFamilia(const D& d) {
+    return Codigo(d.subFamilia_ ? &d.subFamilia_->GetSubFamilia() : nullptr);
+  }
+  static Variant Marca(const D& d) {
+    return Codigo(d.marca_ ? &d.marca_->GetCodigoMarca() : nullptr);
+  }
+  // A window end is a date: the column keeps no time. No day means no end.
+  static Variant Dia(TDateTime valor) {
+    return std::trunc(valor) == 0 ? Variant() : Variant(static_cast<double>(DateOf(valor)));
+  }
+  static Variant Inicio(const D& d) { return Dia(d.d_.inicio); }
+  static void SetInicio(D& d, const Variant& v) { d.d_.inicio = v.IsNull() ? 0 : v.AsDouble(); }
+  static Variant Fin(const D& d) { return Dia(d.d_.fin); }
+  static void SetFin(D& d, const Variant& v) { d.d_.fin = v.IsNull() ? 0 : v.AsDouble(); }
+
+  static constexpr columnas::Columna<D> kTabla[] = {
+      T::Propia("FIDE_TT_TIPO_", Tipo::Entero, TipoTarjeta, nullptr).SinCarga().Aparte(),
+      T::Propia("FIDE_TT_ARTICULO_", Tipo::Texto, Articulo, nullptr, kNuloSiVacio, kAnchoArticulo)
+          .SinCarga()
+          .Aparte(),
+      T::Propia("FIDE_TT_SUBFAMILIA_", Tipo::Texto, SubFamilia, nullptr, kNuloSiVacio,
+                kAnchoSubFamilia)
+          .SinCarga()
+          .Aparte(),
+      T::Propia("FIDE_TT_MARCA_", Tipo::Texto, Marca, nullptr, kNuloSiVacio, kAnchoMarca)
+          .SinCarga()
+          .Aparte(),
+      T::De<&Datos::ptosAcum>("FIDE_TT_PTOS_ACUM"),
+      T::De<&Datos::impAcum>("FIDE_TT_IMP_ACUM"),
+      T::Propia("FIDE_TT_INICIO", Tipo::Fecha, Inicio, SetInicio, columnas::Regla::NuloSinDia),
+      T::Propia("FIDE_TT_FIN", Tipo::Fecha, Fin, SetFin, columnas::Regla::NuloSinDia),
+  };
+  static inline const columnas::Registro kRegistroInsert{"FIDE_DETALLE_TIPO_TARJETA", "insert",
+                                                         kTextoInsert, kTabla};
+};
 
 TDetalleTjtaFidelizacion::TDetalleTjtaFidelizacion() = default;
 TDetalleTjtaFidelizacion::~TDetalleTjtaFidelizacion() = default;
@@ -121,23 +138,12 @@ void TDetalleTjtaFidelizacion::SetDatos(db::Command& row) {
 int TDetalleTjtaFidelizacion::Insert(db::Statement& sql) {
   if (!Owner)
     throw Exception("La regla de la tarjeta de fidelización no tiene tipo de tarjeta asignado.");
-  const std::string* articulo = articulo_ ? &articulo_->GetArticulo() : nullptr;
-  const std::string* subFamilia = subFamilia_ ? &subFamilia_->GetSubFamilia() : nullptr;
-  const std::string* marca = marca_ ? &marca_->GetCodigoMarca() : nullptr;
-  // Every code is checked before the statement runs, naming its column.
-  if (articulo) columnwidth::Check(*articulo, kAnchoArticulo, "FIDE_TT_ARTICULO_");
-  if (subFamilia) columnwidth::Check(*subFamilia, kAnchoSubFamilia, "FIDE_TT_SUBFAMILIA_");
-  if (marca) columnwidth::Check(*marca, kAnchoMarca, "FIDE_TT_MARCA_");
-
+  // Rules store NULL where they name no object: the lookup matches a rule
+  // through each code it holds, and an empty code must match nothing. Every
+  // code is checked before the statement is touched, naming its column.
+  columnas::CheckAnchos<TDetalleTjtaFidelizacion>(Columnas::kTabla, *this, kTextoInsert);
   sql.SetSQL(kTextoInsert);
-  sql.ParamByName("FIDE_TT_TIPO_").SetInteger(Owner->GetTipo());
-  BindCodigo(sql, "FIDE_TT_ARTICULO_", articulo);
-  BindCodigo(sql, "FIDE_TT_SUBFAMILIA_", subFamilia);
-  BindCodigo(sql, "FIDE_TT_MARCA_", marca);
-  BindFecha(sql, "FIDE_TT_INICIO", d_.inicio);
-  BindFecha(sql, "FIDE_TT_FIN", d_.fin);
-  sql.ParamByName("FIDE_TT_PTOS_ACUM").SetInteger(d_.ptosAcum);
-  sql.ParamByName("FIDE_TT_IMP_ACUM").SetDouble(d_.impAcum);
+  columnas::AsignarParametros<TDetalleTjtaFidelizacion>(Columnas::kTabla, *this, sql);
   const int rows = ExecuteAndClose(sql);
   sql.SetSQL("");
   return rows;

@@ -91,35 +91,6 @@ struct TImpresora::Columnas {
   }
   static const std::array<C, 4 + kNumFormatos + 7> kTabla;
 
-  // Insert and update bind the same parameters, in the insert's order.
-  static constexpr const char* kColumnas[] = {"CODIMPRE_",
-                                              "DESCICOM",
-                                              "IMPSISTEMA",
-                                              "PUERTOCAJON",
-                                              "FMTTICKET",
-                                              "FMTTICKETBORRADOR",
-                                              "FMTTICKETREGALO",
-                                              "FMTRESUMENTICKET",
-                                              "FMTVALE",
-                                              "FMTFACTURA",
-                                              "FMTMVTOCAJA",
-                                              "FMTCOMANDA",
-                                              "FMTCOMANDAENVIOORDEN",
-                                              "FMTCOMANDACAMBIOLOC",
-                                              "FMTBONOCLIENTE",
-                                              "FMTRESUMENCIERRETURNO",
-                                              "FMTRESUMENCIERRECAJA",
-                                              "FMTRESUMENIVA",
-                                              "FMTCECABANK",
-                                              "FMTCITA",
-                                              "COPIASTICKET",
-                                              "SECUENCIACAJON",
-                                              "ABRIRCAJONCIERRETICKET",
-                                              "SECUENCIACORTEPAPEL",
-                                              "CORTARPAPELFINTICKET",
-                                              "SALON_"};
-  static inline const columnas::Registro kRegistro{"IMPRESORA", "insert, update", kColumnas};
-
   // The statements as the ERP's other programs have always written them,
   // one line of text each.
   static constexpr const char* kTextoInsert =
@@ -153,11 +124,17 @@ struct TImpresora::Columnas {
       "SECUENCIACORTEPAPEL = :SECUENCIACORTEPAPEL, CORTARPAPELFINTICKET = :CORTARPAPELFINTICKET, "
       "SALON_=:SALON_, FMTCECABANK=:FMTCECABANK\n"
       "WHERE CODIMPRE_ = :CODIMPRE_";
+  static const columnas::Registro kRegistros[2];
 };
 
 const std::array<TImpresora::Columnas::C, 4 + TImpresora::kNumFormatos + 7>
     TImpresora::Columnas::kTabla = columnas::Juntar<TImpresora>(
         Cabeza(), Formatos(std::make_index_sequence<kNumFormatos>()), Cola());
+
+const columnas::Registro TImpresora::Columnas::kRegistros[2] = {
+    {"IMPRESORA", "insert", kTextoInsert, kTabla},
+    {"IMPRESORA", "update", kTextoUpdate, kTabla},
+};
 
 const char* TImpresora::ColumnaFormato(Formato formato) { return kColumnasFormato[formato]; }
 
@@ -186,9 +163,9 @@ int TImpresora::Escribir(db::Statement& sql, const char* texto) {
   sql.Close();
   // Every width is checked before the statement is touched: a text longer
   // than its column names the field and nothing is written.
-  columnas::CheckAnchos<TImpresora>(Columnas::kTabla, *this, Columnas::kColumnas);
+  columnas::CheckAnchos<TImpresora>(Columnas::kTabla, *this, Columnas::kTextoInsert);
   sql.SetSQL(texto);
-  columnas::Asignar<TImpresora>(Columnas::kTabla, *this, sql, Columnas::kColumnas);
+  columnas::AsignarParametros<TImpresora>(Columnas::kTabla, *this, sql);
   return ExecuteAndClose(sql);
 }
 

@@ -1,11 +1,14 @@
 #include "model/pos/Localizador.h"
 
 #include <cstdio>
+#include <limits>
+#include <string>
 
 #include "model/articles/CodigoMayusculas.h"
 #include "model/core/ColumnWidth.h"
 #include "model/core/Columnas.h"
 #include "model/core/ConjuntoDocsVenta.h"
+#include "model/core/Numeracion.h"
 #include "model/core/RowFields.h"
 #include "model/pos/Salon.h"
 #include "platform/db/Field.h"
@@ -41,10 +44,6 @@ struct TLocalizador::Columnas {
       "TIPO",        "CODIMAGEN_", "DESCLOC",      "SALON",         "TARIFA",      "NCOMENSALES",
       "PIXELS_LEFT", "PIXELS_TOP", "PIXELS_WIDTH", "PIXELS_HEIGHT", "FONT_NAME",   "FONT_COLOR",
       "FONT_SIZE",   "FONT_STYLE", "LOCVISIBLE",   "LOCANGLE",      "LOCALIZADOR_"};
-  // What the table binds of both; the code is bound with them.
-  static constexpr const char* kComunes[] = {
-      "LOCALIZADOR_", "CODIMAGEN_", "TIPO",         "DESCLOC",       "TARIFA",     "NCOMENSALES",
-      "PIXELS_LEFT",  "PIXELS_TOP", "PIXELS_WIDTH", "PIXELS_HEIGHT", "LOCVISIBLE", "LOCANGLE"};
   static constexpr size_t kAnchoFuente = 60;
   static inline const columnas::Registro kRegistroInsert{"LOCALIZADOR", "insert", kInsert};
   static inline const columnas::Registro kRegistroUpdate{"LOCALIZADOR", "update", kUpdate};
@@ -128,9 +127,9 @@ int TLocalizador::Select(db::Query& query) {
 void TLocalizador::AsignarComunes(db::Statement& sql, bool salonSoloConCodigo) const {
   // Every width is checked before anything is bound, so that a refused text
   // leaves no statement half-prepared.
-  columnas::CheckAnchos<TLocalizador>(Columnas::kTabla, *this, Columnas::kComunes);
+  columnas::CheckAnchos<TLocalizador>(Columnas::kTabla, *this, sql.SQL());
   columnwidth::Check(fuente_.nombre, Columnas::kAnchoFuente, "FONT_NAME");
-  columnas::Asignar<TLocalizador>(Columnas::kTabla, *this, sql, Columnas::kComunes);
+  columnas::AsignarParametros<TLocalizador>(Columnas::kTabla, *this, sql);
   db::Param& salon = sql.ParamByName("SALON");
   if (salon_ && (!salonSoloConCodigo || salon_->salon > 0))
     salon.SetInteger(salon_->salon);
@@ -187,40 +186,35 @@ Variant TLocalizador::GetSiguienteCodigo(db::Query& query) {
   else
     return Variant(std::string());
 
-  query.SetSQL(
+  // The letter's stored codes of two digits, ascending, each read as its
+  // number.
+  const TNumerosUsados usados{
       "SELECT LOCALIZADOR_\n"
       "FROM LOCALIZADOR\n"
       "WHERE LOCALIZADOR_ LIKE :CODPREFIXLIKE AND STRLEN(LOCALIZADOR_)=3 AND "
       "SUBSTR(LOCALIZADOR_,2,2) SIMILAR TO '[0-9]*'\n"
-      "ORDER BY LOCALIZADOR_ ASC");
-  query.ParamByName("CODPREFIXLIKE").SetString(letra + "%");
-  query.Open();
-
-  auto candidato = [&letra](int contador) {
-    char digitos[16];
-    std::snprintf(digitos, sizeof digitos, "%02d", contador);
+      "ORDER BY LOCALIZADOR_ ASC",
+      "", [&letra](db::Command& c) { c.ParamByName("CODPREFIXLIKE").SetString(letra + "%"); },
+      [](db::Command& fila) {
+        return static_cast<int64_t>(
+            std::stoi(fila.FieldByName("LOCALIZADOR_").AsString().substr(1)));
+      }};
+  auto codigo = [&letra](int64_t contador) {
+    char digitos[24];
+    std::snprintf(digitos, sizeof digitos, "%02lld", static_cast<long long>(contador));
     return letra + digitos;
   };
-  auto enSalon = [this](const std::string& codigo) {
+  // A code the room holds is passed over without using up a stored one:
+  // stepping the rows on as well would skip a stored code and hand it out
+  // again.
+  TTramoLibre tramo{1, std::numeric_limits<int32_t>::max(), "No quedan localizadores libres."};
+  tramo.ocupado = [this, &codigo](int64_t contador) {
     if (!salon_) return false;
     for (const TLocalizador* otro : salon_->localizadores)
-      if (otro && otro->GetLocalizador() == codigo) return true;
+      if (otro && otro->GetLocalizador() == codigo(contador)) return true;
     return false;
   };
-  // The stored codes and the candidates walk together. A candidate the room
-  // holds is passed over without using up a stored code: stepping the rows on
-  // as well would skip a stored code and hand it out again.
-  int contador = 1;
-  bool hayFila = !query.IsEmpty();
-  while (true) {
-    const std::string codigo = candidato(contador);
-    while (hayFila && query.FieldByName("LOCALIZADOR_").AsString() < codigo) hayFila = query.Next();
-    const bool guardado = hayFila && query.FieldByName("LOCALIZADOR_").AsString() == codigo;
-    if (!guardado && !enSalon(codigo)) break;
-    ++contador;
-  }
-  query.Close();
-  return Variant(candidato(contador));
+  return Variant(codigo(TNumeracion::PrimerNumeroLibre(query, usados, tramo)));
 }
 
 Variant TLocalizador::GetCodigo() const { return Variant(d_.localizador); }

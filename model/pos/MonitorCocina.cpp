@@ -20,10 +20,41 @@ struct ColumnasFuente {
 constexpr ColumnasFuente kCabecera{"HEADERFONTNAME", "HEADERFONTCOLOR", "HEADERFONTSIZE"};
 constexpr ColumnasFuente kContenido{"CONTENTFONTNAME", "CONTENTFONTCOLOR", "CONTENTFONTSIZE"};
 
-void AsignarFuente(db::Statement& sql, const ColumnasFuente& columnas, const TFuenteBoton& fuente) {
-  sql.ParamByName(columnas.nombre).SetString(fuente.nombre);
-  sql.ParamByName(columnas.color).SetInteger(fuente.color);
-  sql.ParamByName(columnas.size).SetInteger(fuente.size);
+// The three columns of one of the monitor's fonts; SetDatos reads them by
+// hand, and Clear gives their default.
+using Fuente = const TFuenteBoton& (TMonitorCocina::*)() const;
+using F = columnas::Campos<TMonitorCocina>;
+
+template <Fuente kFuente>
+constexpr columnas::Columna<TMonitorCocina> FuenteNombre(const ColumnasFuente& columnas) {
+  return F::Propia(
+             columnas.nombre, columnas::Tipo::Texto,
+             [](const TMonitorCocina& o) { return Variant((o.*kFuente)().nombre); }, nullptr,
+             columnas::Regla::Normal, kAnchoNombreFuente)
+      .SinCarga()
+      .Aparte();
+}
+template <Fuente kFuente>
+constexpr columnas::Columna<TMonitorCocina> FuenteColor(const ColumnasFuente& columnas) {
+  return F::Propia(
+             columnas.color, columnas::Tipo::Entero,
+             [](const TMonitorCocina& o) {
+               return Variant(static_cast<int64_t>((o.*kFuente)().color));
+             },
+             nullptr)
+      .SinCarga()
+      .Aparte();
+}
+template <Fuente kFuente>
+constexpr columnas::Columna<TMonitorCocina> FuenteSize(const ColumnasFuente& columnas) {
+  return F::Propia(
+             columnas.size, columnas::Tipo::Entero,
+             [](const TMonitorCocina& o) {
+               return Variant(static_cast<int64_t>((o.*kFuente)().size));
+             },
+             nullptr)
+      .SinCarga()
+      .Aparte();
 }
 
 // A font stored as name, colour and size columns; an empty name leaves the
@@ -39,8 +70,8 @@ void LeerFuente(db::Command& row, const std::string& prefijo, TFuenteBoton& fuen
 
 }  // namespace
 
-// MONITORCOCINA's row but its two fonts, every column required, read in this
-// order.
+// MONITORCOCINA's row, every column required; the fonts' columns are read
+// by hand, the rest in this order.
 struct TMonitorCocina::Columnas {
   using T = columnas::Tabla<TMonitorCocina, &TMonitorCocina::d_>;
   static constexpr columnas::Columna<TMonitorCocina> kTabla[] = {
@@ -62,32 +93,13 @@ struct TMonitorCocina::Columnas {
       T::De<&Datos::maxTiempoPreparacion>("MAXTIEMPOPREPARACION"),
       T::De<&Datos::idxVoice>("IDXVOICE"),
       T::De<&Datos::ultHoraFinal>("ULTHORAFINAL"),
+      FuenteNombre<&TMonitorCocina::GetHeaderFont>(kCabecera),
+      FuenteColor<&TMonitorCocina::GetHeaderFont>(kCabecera),
+      FuenteSize<&TMonitorCocina::GetHeaderFont>(kCabecera),
+      FuenteNombre<&TMonitorCocina::GetContentFont>(kContenido),
+      FuenteColor<&TMonitorCocina::GetContentFont>(kContenido),
+      FuenteSize<&TMonitorCocina::GetContentFont>(kContenido),
   };
-
-  // Insert and update bind the same parameters, in the insert's order; the
-  // fonts' six columns follow them, bound by hand.
-  static constexpr const char* kColumnas[] = {
-      "CODMON_",   "DESCMON",         "MODO",          "ANCHOCOMANDA",
-      "TIPOAVISO", "PATHSONIDOAVISO", "TEXTOTTSAVISO", "MAXTIEMPOPREPARACION",
-      "IDXVOICE",  "ULTHORAFINAL"};
-  // Both lists as the statements name them, for the check against the table.
-  static constexpr const char* kRegistradas[] = {"CODMON_",
-                                                 "DESCMON",
-                                                 "MODO",
-                                                 "ANCHOCOMANDA",
-                                                 "TIPOAVISO",
-                                                 "PATHSONIDOAVISO",
-                                                 "TEXTOTTSAVISO",
-                                                 "MAXTIEMPOPREPARACION",
-                                                 "IDXVOICE",
-                                                 "ULTHORAFINAL",
-                                                 "HEADERFONTNAME",
-                                                 "HEADERFONTCOLOR",
-                                                 "HEADERFONTSIZE",
-                                                 "CONTENTFONTNAME",
-                                                 "CONTENTFONTCOLOR",
-                                                 "CONTENTFONTSIZE"};
-  static inline const columnas::Registro kRegistro{"MONITORCOCINA", "insert, update", kRegistradas};
 
   // The statements as the ERP's other programs have always written them,
   // one line of text each.
@@ -110,6 +122,10 @@ struct TMonitorCocina::Columnas {
       "CONTENTFONTNAME=:CONTENTFONTNAME, CONTENTFONTCOLOR=:CONTENTFONTCOLOR, "
       "CONTENTFONTSIZE=:CONTENTFONTSIZE\n"
       "WHERE CODMON_ = :CODMON_";
+  static inline const columnas::Registro kRegistroInsert{"MONITORCOCINA", "insert", kTextoInsert,
+                                                         kTabla};
+  static inline const columnas::Registro kRegistroUpdate{"MONITORCOCINA", "update", kTextoUpdate,
+                                                         kTabla};
 };
 
 TMonitorCocina::TMonitorCocina() {
@@ -149,13 +165,9 @@ int TMonitorCocina::Escribir(db::Statement& sql, const char* texto) {
   sql.Close();
   // Every width is checked before the statement is touched: a text longer
   // than its column names the field and nothing is written.
-  columnas::CheckAnchos<TMonitorCocina>(Columnas::kTabla, *this, Columnas::kColumnas);
-  columnwidth::Check(headerFont_.nombre, kAnchoNombreFuente, kCabecera.nombre);
-  columnwidth::Check(contentFont_.nombre, kAnchoNombreFuente, kContenido.nombre);
+  columnas::CheckAnchos<TMonitorCocina>(Columnas::kTabla, *this, Columnas::kTextoInsert);
   sql.SetSQL(texto);
-  columnas::Asignar<TMonitorCocina>(Columnas::kTabla, *this, sql, Columnas::kColumnas);
-  AsignarFuente(sql, kCabecera, headerFont_);
-  AsignarFuente(sql, kContenido, contentFont_);
+  columnas::AsignarParametros<TMonitorCocina>(Columnas::kTabla, *this, sql);
   return ExecuteAndClose(sql);
 }
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <limits>
+#include <utility>
 
 #include "model/articles/Almacen.h"
 #include "model/core/ColumnWidth.h"
@@ -24,6 +25,25 @@
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 
+namespace {
+
+// The columns of the till's count, one per denomination, in the count's
+// order.
+template <size_t kPosicion>
+Variant Cantidad(const TMovimientoCaja& o) {
+  return Variant(static_cast<int64_t>(o.GetRecuento().GetCantidad(kPosicion)));
+}
+void CantidadNoSeCarga(TMovimientoCaja&, const Variant&) {}
+template <size_t... kPosiciones>
+constexpr std::array<columnas::Columna<TMovimientoCaja>, sizeof...(kPosiciones)> Cantidades(
+    std::index_sequence<kPosiciones...>) {
+  using T = columnas::Campos<TMovimientoCaja>;
+  return {T::Propia(TRecuentoSaldoFinal::kColumnas[kPosiciones], columnas::Tipo::Entero,
+                    Cantidad<kPosiciones>, CantidadNoSeCarga)...};
+}
+
+}  // namespace
+
 struct TMovimientoCaja::Columnas {
   using T = columnas::Tabla<TMovimientoCaja, &TMovimientoCaja::d_>;
   using C = columnas::Columna<TMovimientoCaja>;
@@ -39,9 +59,10 @@ struct TMovimientoCaja::Columnas {
   static void NoSeCarga(TMovimientoCaja&, const Variant&) {}
 
   // The movement's columns as its statements bind them. Those that come from
-  // the shift and its till, the concept, the split and the customer have a
-  // reader of their own; SetDatos loads the row by hand, in the ERP's order.
-  static constexpr C kTabla[] = {
+  // the shift and its till, the concept, the split, the customer and the
+  // count have a reader of their own; SetDatos loads the row by hand, in the
+  // ERP's order.
+  static constexpr C kPropias[] = {
       T::Propia(
           "CAJA_", Tipo::Entero,
           [](const TMovimientoCaja& o) { return Entero(o.GetCaja().GetCaja()); }, NoSeCarga),
@@ -94,18 +115,9 @@ struct TMovimientoCaja::Columnas {
       T::De<&Datos::tpvpcCecabank>("TPVPC_CECABANK", kAnchoCecabank),
   };
 
-  // The statement's columns before the counts.
-  static constexpr const char* kCampos[] = {
-      "CAJA_",       "TURNO_",        "ALMACEN_",  "SERIE_",        "FECHA_APERTURA_",
-      "MOVIMIENTO_", "FECHAHORA",     "CONCEPTO_", "DESCRIPCION",   "REFERENCIA",
-      "IMPORTE",     "contado",       "tarjeta",   "OTRASFP",       "SINCRONIZADO",
-      "ctacontable", "contabilizado", "CLIENTE_",  "TPVPC_CECABANK"};
-  static std::vector<std::string> Todas() {
-    std::vector<std::string> todas(std::begin(kCampos), std::end(kCampos));
-    for (const char* cantidad : TRecuentoSaldoFinal::kColumnas) todas.emplace_back(cantidad);
-    return todas;
-  }
-  static inline const columnas::Registro kRegistro{"MOVIMIENTOCAJA", "insert, update", Todas()};
+  static constexpr auto kTabla = columnas::Juntar<TMovimientoCaja>(
+      std::to_array(kPropias),
+      Cantidades(std::make_index_sequence<TRecuentoSaldoFinal::kNumCantidades>()));
   static constexpr const char* kFP[] = {"SERIE_",        "MOVIMIENTO_",   "NUMERO", "FORMAPAGO_",
                                         "DESCFORMAPAGO", "CTACONTABLEFP", "IMPORTE"};
   static inline const columnas::Registro kRegistroFP{"MOVIMIENTOCAJA_FP", "insert", kFP};
@@ -136,6 +148,10 @@ struct TMovimientoCaja::Columnas {
       "CANT100E = :CANT100E, CANT200E = :CANT200E, CANT500E = :CANT500E\n"
       "WHERE CAJA_=:CAJA_ AND TURNO_=:TURNO_ AND ALMACEN_=:ALMACEN_ AND SERIE_=:SERIE_ AND "
       "FECHA_APERTURA_=:FECHA_APERTURA_ AND MOVIMIENTO_=:MOVIMIENTO_";
+  static inline const columnas::Registro kRegistroInsert{"MOVIMIENTOCAJA", "insert", kTextoInsert,
+                                                         kTabla};
+  static inline const columnas::Registro kRegistroUpdate{"MOVIMIENTOCAJA", "update", kTextoUpdate,
+                                                         kTabla};
   static constexpr const char* kTextoSelect =
       "SELECT * FROM MOVIMIENTOCAJA M \n"
       "JOIN CONCEPTOMOVIMIENTOCAJA CM ON (M.CONCEPTO_=CM.CONCEPTO_) LEFT JOIN CLIENTE C ON "
@@ -335,18 +351,12 @@ int32_t TMovimientoCaja::Numerar(db::Statement& sql) {
 // Storage
 
 void TMovimientoCaja::CheckAnchos() const {
-  columnas::CheckAnchos<TMovimientoCaja>(Columnas::kTabla, *this, Columnas::kCampos);
+  columnas::CheckAnchos<TMovimientoCaja>(Columnas::kTabla, *this, Columnas::kTextoInsert);
   for (int i = 0; i < otrasFP_->Count(); ++i) {
     const TFormaPago& fp = otrasFP_->GetItem(i)->formaPago;
     columnwidth::Check(fp.GetDescripcion(), Columnas::kAnchoDescFormaPago, "DESCFORMAPAGO");
     columnwidth::Check(fp.GetCtaContable(), Columnas::kAnchoCuenta, "CTACONTABLEFP");
   }
-}
-
-void TMovimientoCaja::Asignar(db::Command& sql) const {
-  columnas::Asignar<TMovimientoCaja>(Columnas::kTabla, *this, sql, Columnas::kCampos);
-  for (size_t i = 0; i < TRecuentoSaldoFinal::kNumCantidades; ++i)
-    sql.ParamByName(TRecuentoSaldoFinal::kColumnas[i]).SetInteger(recuento_->GetCantidad(i));
 }
 
 int TMovimientoCaja::Insert(db::Statement& sql) {
@@ -365,7 +375,7 @@ int TMovimientoCaja::Insert(db::Statement& sql) {
   try {
     d_.movimiento = Numerar(sql);
     sql.SetSQL(Columnas::kTextoInsert);
-    Asignar(sql);
+    columnas::AsignarParametros<TMovimientoCaja>(Columnas::kTabla, *this, sql);
     const int rows = ExecuteAndClose(sql);
     InsertMovimientosCartera(sql);
     InsertFormasPago(sql);
@@ -423,7 +433,7 @@ int TMovimientoCaja::Update(db::Statement& sql) {
   CheckAnchos();
   db::PuntoGuardado punto(*sql.GetTransaction());
   sql.SetSQL(Columnas::kTextoUpdate);
-  Asignar(sql);
+  columnas::AsignarParametros<TMovimientoCaja>(Columnas::kTabla, *this, sql);
   const int rows = ExecuteAndClose(sql);
   DeleteFormasPago(sql);
   InsertFormasPago(sql);

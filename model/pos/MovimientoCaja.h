@@ -144,7 +144,6 @@ private:
   // Raises naming the first text longer than its column: the movement's own,
   // then those of its payment rows.
   void CheckAnchos() const;
-  void Asignar(db::Command& sql) const;
   // The number and the counter; raises when the till's series has no row.
   int32_t Numerar(db::Statement& sql);
 

@@ -32,17 +32,8 @@ struct TVale::Columnas {
       T::De<&Datos::observaciones>("OBSERVACIONES", kAnchoObservaciones),
   };
 
-  // What insert and update bind: never the expiry nor the cancellation date.
-  static constexpr const char* kAsignadas[] = {"VALE_",      "IMPORTE",    "FECHAEXPED",
-                                               "CLIENTE_",   "CAJA_",      "SINCRONIZADO",
-                                               "TIMEUPDATE", "DELEGACION", "OBSERVACIONES"};
-  static constexpr const char* kInsert[] = {
-      "VALE_", "IMPORTE",      "FECHAEXPED", "FECHACANCELACION", "CADUCIDAD",    "CLIENTE_",
-      "CAJA_", "SINCRONIZADO", "TIMEUPDATE", "DELEGACION",       "OBSERVACIONES"};
-  static inline const columnas::Registro kRegistroInsert{"VALE", "insert", kInsert};
-  static inline const columnas::Registro kRegistroUpdate{"VALE", "update", kAsignadas};
-
-  // The statements as the ERP's other programs have always written them.
+  // The statements as the ERP's other programs have always written them:
+  // never the expiry nor the cancellation date.
   static constexpr const char* kTextoInsert =
       "INSERT INTO VALE (VALE_, IMPORTE, FECHAEXPED, FECHACANCELACION, CADUCIDAD, CLIENTE_, "
       "CAJA_, SINCRONIZADO, TIMEUPDATE, DELEGACION, OBSERVACIONES) \n"
@@ -52,6 +43,8 @@ struct TVale::Columnas {
       "UPDATE VALE SET IMPORTE = :IMPORTE, FECHAEXPED = :FECHAEXPED, CLIENTE_ = :CLIENTE_, "
       "CAJA_ = :CAJA_, SINCRONIZADO=:SINCRONIZADO, TIMEUPDATE=:TIMEUPDATE, "
       "DELEGACION=:DELEGACION, OBSERVACIONES=:OBSERVACIONES WHERE VALE_ = :VALE_";
+  static inline const columnas::Registro kRegistroInsert{"VALE", "insert", kTextoInsert, kTabla};
+  static inline const columnas::Registro kRegistroUpdate{"VALE", "update", kTextoUpdate, kTabla};
   static constexpr const char* kTextoUsados =
       "SELECT vale_ FROM vale WHERE vale_>0 ORDER BY vale_ ASC;";
 };
@@ -88,9 +81,9 @@ int TVale::Insert(db::Statement& sql) {
   sql.Close();
   // Every width is checked before the statement is touched: a text longer
   // than its column names the field and nothing is written.
-  columnas::CheckAnchos<TVale>(Columnas::kTabla, *this, Columnas::kAsignadas);
+  columnas::CheckAnchos<TVale>(Columnas::kTabla, *this, Columnas::kTextoInsert);
   sql.SetSQL(Columnas::kTextoInsert);
-  columnas::Asignar<TVale>(Columnas::kTabla, *this, sql, Columnas::kAsignadas);
+  columnas::AsignarParametros<TVale>(Columnas::kTabla, *this, sql);
   const int rows = ExecuteAndClose(sql);
   SetFlags(false, false, false);
   return rows;
@@ -112,9 +105,9 @@ int TVale::Delete(db::Statement& sql) {
 
 int TVale::Update(db::Statement& sql) {
   sql.Close();
-  columnas::CheckAnchos<TVale>(Columnas::kTabla, *this, Columnas::kAsignadas);
+  columnas::CheckAnchos<TVale>(Columnas::kTabla, *this, Columnas::kTextoInsert);
   sql.SetSQL(Columnas::kTextoUpdate);
-  columnas::Asignar<TVale>(Columnas::kTabla, *this, sql, Columnas::kAsignadas);
+  columnas::AsignarParametros<TVale>(Columnas::kTabla, *this, sql);
   const int rows = ExecuteAndClose(sql);
   SetFlags(false, false, false);
   return rows;

@@ -8,7 +8,7 @@
 // them: the OFERTA row's and the kind table's common ones. Each kind joins
 // them with its own values into the table of its row
 // (columnas::Juntar(kCabeza, its values, kCola)), in the order its load
-// reads them; TOferta itself binds the OFERTA row from them.
+// reads them; TOferta itself binds the OFERTA row's texts from them.
 template <class O>
 struct TOferta::ColumnasComunes {
   using T = columnas::Tabla<O, &TOferta::d_>;
@@ -51,8 +51,4 @@ struct TOferta::ColumnasComunes {
   }};
 
   static constexpr auto kTabla = columnas::Juntar(kCabeza, kCola);
-
-  // The OFERTA row's columns, in the order its insert names them.
-  static constexpr const char* kOferta[] = {"OFERTA_",         "TIPO_",         "CODIGO_PROMOCION",
-                                            "ACUMULA_POR_ART", "TEXTO_MAILING", "ENVIADA"};
 };

@@ -41,7 +41,10 @@ constexpr const char* kDeleteOferta = "DELETE FROM OFERTA WHERE oferta_ = :ofert
 constexpr const char* kUpdateEnviada =
     "UPDATE OFERTA SET ENVIADA=:ENVIADA\n"
     "WHERE OFERTA_=:OFERTA_";
-const columnas::Registro kRegistroOferta{"OFERTA", "insert and update", Columnas::kOferta};
+const columnas::Registro kRegistrosOferta[] = {
+    {"OFERTA", "insert", kInsertOferta, Columnas::kTabla},
+    {"OFERTA", "update", kUpdateOferta, Columnas::kTabla},
+};
 
 constexpr const char* kDeleteDetalle = "DELETE FROM OFERTADETALLE WHERE OFERTA_ = :OFERTA_";
 
@@ -376,7 +379,7 @@ bool TOferta::IsAplicada(db::Query& query) {
 }
 
 void TOferta::CheckAnchos() const {
-  columnas::CheckAnchos<TOferta>(Columnas::kTabla, *this, Columnas::kOferta);
+  columnas::CheckAnchos<TOferta>(Columnas::kTabla, *this, kInsertOferta);
   for (const TSubFamilia& subFamilia : subFamilias_)
     columnwidth::Check(subFamilia.GetSubFamilia(), kAnchoSubFamilia, "SUBFAMILIA");
   for (const TMarca& marca : marcas_)
@@ -395,7 +398,7 @@ int TOferta::Insert(db::Statement& sql) {
     if (HasConflicto(*query)) throw Exception(kMensajeConflicto);
   }
   sql.SetSQL(kInsertOferta);
-  columnas::Asignar<TOferta>(Columnas::kTabla, *this, sql, Columnas::kOferta);
+  columnas::AsignarParametros<TOferta>(Columnas::kTabla, *this, sql);
   const int filas = ExecuteAndClose(sql);
   InsertHorarios(sql);
   return filas;
@@ -408,7 +411,7 @@ int TOferta::Update(db::Statement& sql) {
     if (HasConflicto(*query)) throw Exception(kMensajeConflicto);
   }
   sql.SetSQL(kUpdateOferta);
-  columnas::Asignar<TOferta>(Columnas::kTabla, *this, sql, Columnas::kOferta);
+  columnas::AsignarParametros<TOferta>(Columnas::kTabla, *this, sql);
   const int filas = ExecuteAndClose(sql);
   DeleteHorarios(sql);
   InsertHorarios(sql);
@@ -454,7 +457,10 @@ void TOferta::InsertAmbito(db::Statement& sql, bool conAplicaDto) {
   auto comunes = [&](const char* texto) {
     sql.SetSQL(texto);
     BindCodigo(sql, "OFERTA_", d_.oferta);
-    if (*tipo) sql.ParamByName("TIPO").SetString(tipo);
+    if (*tipo)
+      sql.ParamByName("TIPO").SetString(tipo);
+    else
+      sql.ParamByName("TIPO").SetNull();
     BindCodigo(sql, "TIPO_", d_.tipo);
   };
   auto escribir = [&](const char* texto, const char* columna, const std::string& codigo,

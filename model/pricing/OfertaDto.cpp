@@ -26,15 +26,13 @@ struct TOfertaDto::Columnas {
       "UPDATE OFERTA_DTO SET TIPO_=:TIPO_, FECHAINI=:FECHAINI, HORAINI=:HORAINI, "
       "FECHAFIN=:FECHAFIN, HORAFIN=:HORAFIN, DTO=:DTO, PRECIO=:PRECIO, SINCRONIZADO=:SINCRONIZADO, "
       "DIASEMANA=:DIASEMANA WHERE OFERTA_=:OFERTA_";
-  // What both statements bind, in the insert's order.
-  static constexpr const char* kFila[] = {"OFERTA_", "FECHAINI", "HORAINI", "FECHAFIN",
-                                          "HORAFIN", "DTO",      "PRECIO",  "SINCRONIZADO",
-                                          "TIPO_",   "DIASEMANA"};
-  static inline const columnas::Registro kRegistro{"OFERTA_DTO", "insert and update", kFila};
+
+  static inline const columnas::Registro kRegistroInsert{"OFERTA_DTO", "insert", kInsert, kTabla};
+  static inline const columnas::Registro kRegistroUpdate{"OFERTA_DTO", "update", kUpdate, kTabla};
 
   static int Escribir(TOfertaDto& oferta, db::Statement& sql, const char* texto) {
     sql.SetSQL(texto);
-    columnas::Asignar<TOfertaDto>(kTabla, oferta, sql, kFila);
+    columnas::AsignarParametros<TOfertaDto>(kTabla, oferta, sql);
     return ExecuteAndClose(sql);
   }
 };
@@ -58,14 +56,14 @@ void TOfertaDto::SetDatos(db::Command& row) {
 int TOfertaDto::Select(db::Query& query) { return SelectOferta(query, Columnas::kSelect, false); }
 
 int TOfertaDto::Insert(db::Statement& sql) {
-  columnas::CheckAnchos<TOfertaDto>(Columnas::kTabla, *this, Columnas::kFila);
+  columnas::CheckAnchos<TOfertaDto>(Columnas::kTabla, *this, Columnas::kInsert);
   return InsertOferta(
       sql, [this](db::Statement& s) { return Columnas::Escribir(*this, s, Columnas::kInsert); },
       false);
 }
 
 int TOfertaDto::Update(db::Statement& sql) {
-  columnas::CheckAnchos<TOfertaDto>(Columnas::kTabla, *this, Columnas::kFila);
+  columnas::CheckAnchos<TOfertaDto>(Columnas::kTabla, *this, Columnas::kInsert);
   return UpdateOferta(
       sql, [this](db::Statement& s) { return Columnas::Escribir(*this, s, Columnas::kUpdate); });
 }

@@ -32,15 +32,13 @@ struct TOfertaVol::Columnas {
       "\n"
       "DTO=:DTO, PRECIO=:PRECIO, SINCRONIZADO=:SINCRONIZADO, DIASEMANA=:DIASEMANA WHERE "
       "OFERTA_=:OFERTA_";
-  // What both statements bind, in the insert's order.
-  static constexpr const char* kFila[] = {"OFERTA_", "FECHAINI",     "HORAINI",     "FECHAFIN",
-                                          "HORAFIN", "VOLVENTAMIN",  "VOLVENTAMAX", "DTO",
-                                          "PRECIO",  "SINCRONIZADO", "TIPO_",       "DIASEMANA"};
-  static inline const columnas::Registro kRegistro{"OFERTA_VOL", "insert and update", kFila};
+
+  static inline const columnas::Registro kRegistroInsert{"OFERTA_VOL", "insert", kInsert, kTabla};
+  static inline const columnas::Registro kRegistroUpdate{"OFERTA_VOL", "update", kUpdate, kTabla};
 
   static int Escribir(TOfertaVol& oferta, db::Statement& sql, const char* texto) {
     sql.SetSQL(texto);
-    columnas::Asignar<TOfertaVol>(kTabla, oferta, sql, kFila);
+    columnas::AsignarParametros<TOfertaVol>(kTabla, oferta, sql);
     return ExecuteAndClose(sql);
   }
 };
@@ -64,14 +62,14 @@ void TOfertaVol::SetDatos(db::Command& row) {
 int TOfertaVol::Select(db::Query& query) { return SelectOferta(query, Columnas::kSelect, false); }
 
 int TOfertaVol::Insert(db::Statement& sql) {
-  columnas::CheckAnchos<TOfertaVol>(Columnas::kTabla, *this, Columnas::kFila);
+  columnas::CheckAnchos<TOfertaVol>(Columnas::kTabla, *this, Columnas::kInsert);
   return InsertOferta(
       sql, [this](db::Statement& s) { return Columnas::Escribir(*this, s, Columnas::kInsert); },
       false);
 }
 
 int TOfertaVol::Update(db::Statement& sql) {
-  columnas::CheckAnchos<TOfertaVol>(Columnas::kTabla, *this, Columnas::kFila);
+  columnas::CheckAnchos<TOfertaVol>(Columnas::kTabla, *this, Columnas::kInsert);
   return UpdateOferta(
       sql, [this](db::Statement& s) { return Columnas::Escribir(*this, s, Columnas::kUpdate); });
 }

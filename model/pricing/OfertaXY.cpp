@@ -42,16 +42,13 @@ struct TOfertaXY::Columnas {
       "UPDATE OFERTA_XY SET TIPO_=:TIPO_, FECHAINI=:FECHAINI, HORAINI=:HORAINI, "
       "FECHAFIN=:FECHAFIN, HORAFIN=:HORAFIN, X=:X, Y=:Y, SINCRONIZADO=:SINCRONIZADO, "
       "TIPO2X1DTOARTCHECKED=:TIPO2X1DTOARTCHECKED, DIASEMANA=:DIASEMANA WHERE OFERTA_=:OFERTA_";
-  // What both statements bind, in the insert's order.
-  static constexpr const char* kFila[] = {
-      "OFERTA_",  "FECHAINI", "HORAINI",      "FECHAFIN", "HORAFIN",
-      "X",        "Y",        "SINCRONIZADO", "TIPO_",    "TIPO2X1DTOARTCHECKED",
-      "DIASEMANA"};
-  static inline const columnas::Registro kRegistro{"OFERTA_XY", "insert and update", kFila};
+
+  static inline const columnas::Registro kRegistroInsert{"OFERTA_XY", "insert", kInsert, kTabla};
+  static inline const columnas::Registro kRegistroUpdate{"OFERTA_XY", "update", kUpdate, kTabla};
 
   static int Escribir(TOfertaXY& oferta, db::Statement& sql, const char* texto) {
     sql.SetSQL(texto);
-    columnas::Asignar<TOfertaXY>(kTabla, oferta, sql, kFila);
+    columnas::AsignarParametros<TOfertaXY>(kTabla, oferta, sql);
     return ExecuteAndClose(sql);
   }
 };
@@ -79,14 +76,14 @@ void TOfertaXY::SetDatos(db::Command& row) {
 int TOfertaXY::Select(db::Query& query) { return SelectOferta(query, Columnas::kSelect, true); }
 
 int TOfertaXY::Insert(db::Statement& sql) {
-  columnas::CheckAnchos<TOfertaXY>(Columnas::kTabla, *this, Columnas::kFila);
+  columnas::CheckAnchos<TOfertaXY>(Columnas::kTabla, *this, Columnas::kInsert);
   return InsertOferta(
       sql, [this](db::Statement& s) { return Columnas::Escribir(*this, s, Columnas::kInsert); },
       true);
 }
 
 int TOfertaXY::Update(db::Statement& sql) {
-  columnas::CheckAnchos<TOfertaXY>(Columnas::kTabla, *this, Columnas::kFila);
+  columnas::CheckAnchos<TOfertaXY>(Columnas::kTabla, *this, Columnas::kInsert);
   return UpdateOferta(
       sql, [this](db::Statement& s) { return Columnas::Escribir(*this, s, Columnas::kUpdate); });
 }

@@ -10,10 +10,18 @@ struct TTarifaArticulo::Columnas {
   static constexpr size_t kAnchoDescripcion = 50;
   static constexpr columnas::Columna<TTarifaArticulo> kTabla[] = {
       T::De<&Datos::codigo>("TARIFART_", kLongitudCodigo),
-      T::De<&Datos::descripcion>("DESCTARIFART", kAnchoDescripcion),
+      // The ERP's statements bind the description as :descripcion.
+      T::De<&Datos::descripcion>("DESCTARIFART", kAnchoDescripcion).ParametroComo("descripcion"),
   };
-  static constexpr const char* kInsert[] = {"TARIFART_", "DESCTARIFART"};
-  static inline const columnas::Registro kRegistroInsert{"TARIFARTICULO", "insert", kInsert};
+  static constexpr const char* kInsert =
+      "INSERT INTO TARIFARTICULO(TARIFART_,DESCTARIFART) VALUES (UPPER(:TARIFART_), "
+      ":descripcion)";
+  static constexpr const char* kUpdate =
+      "UPDATE TARIFARTICULO SET DESCTARIFART = :descripcion WHERE TARIFART_ = :TARIFART_";
+  static inline const columnas::Registro kRegistroInsert{"TARIFARTICULO", "insert", kInsert,
+                                                         kTabla};
+  static inline const columnas::Registro kRegistroUpdate{"TARIFARTICULO", "update", kUpdate,
+                                                         kTabla};
 };
 
 TTarifaArticulo::TTarifaArticulo() {
@@ -44,11 +52,8 @@ int TTarifaArticulo::Select(db::Query& query) {
 int TTarifaArticulo::Insert(db::Statement& sql) {
   // Both widths are checked before the statement is touched.
   columnas::CheckAnchos<TTarifaArticulo>(Columnas::kTabla, *this, Columnas::kInsert);
-  sql.SetSQL(
-      "INSERT INTO TARIFARTICULO(TARIFART_,DESCTARIFART) VALUES (UPPER(:TARIFART_), "
-      ":descripcion)");
-  sql.ParamByName("TARIFART_").SetString(d_.codigo);
-  sql.ParamByName("descripcion").SetString(d_.descripcion);
+  sql.SetSQL(Columnas::kInsert);
+  columnas::AsignarParametros<TTarifaArticulo>(Columnas::kTabla, *this, sql);
   const int rows = ExecuteAndClose(sql);
   SetFlags(false, false, false);
   return rows;
@@ -57,9 +62,8 @@ int TTarifaArticulo::Insert(db::Statement& sql) {
 int TTarifaArticulo::Update(db::Statement& sql) {
   if (!columnwidth::Fits(d_.codigo, kLongitudCodigo)) return 0;
   columnwidth::Check(d_.descripcion, Columnas::kAnchoDescripcion, "DESCTARIFART");
-  sql.SetSQL("UPDATE TARIFARTICULO SET DESCTARIFART = :descripcion WHERE TARIFART_ = :TARIFART_");
-  sql.ParamByName("descripcion").SetString(d_.descripcion);
-  sql.ParamByName("TARIFART_").SetString(d_.codigo);
+  sql.SetSQL(Columnas::kUpdate);
+  columnas::AsignarParametros<TTarifaArticulo>(Columnas::kTabla, *this, sql);
   const int rows = ExecuteAndClose(sql);
   SetFlags(false, false, true);
   return rows;

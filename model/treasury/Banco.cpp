@@ -58,32 +58,6 @@ struct TBanco::Columnas {
       T::Propia("PAIS_", columnas::Tipo::Entero, Pais, SetPais, kNulo).Opcional().Aparte(),
   };
 
-  static constexpr const char* kInsert[] = {"ENTIDAD",
-                                            "SUCURSAL",
-                                            "NOMBREENTIDAD",
-                                            "NOMBRESUCURSAL",
-                                            "TELEFONO",
-                                            "FAX",
-                                            "EMAIL",
-                                            "DIRECCION",
-                                            "POBLACION",
-                                            "PROVINCIA",
-                                            "NOMBRECONTACTO1",
-                                            "CARGOCONTACTO1",
-                                            "TELEFONOCONTACTO1",
-                                            "EMAILCONTACTO1",
-                                            "NOMBRECONTACTO2",
-                                            "CARGOCONTACTO2",
-                                            "TELEFONOCONTACTO2",
-                                            "EMAILCONTACTO2",
-                                            "CTACONTABLE",
-                                            "IDCEDENTECUADERNO32",
-                                            "SUFIJOCUADERNO19",
-                                            "SUFIJOCUADERNO58",
-                                            "BIC",
-                                            "CODIGO_ABA",
-                                            "PROVINCIA_",
-                                            "PAIS_"};
   // The select also names PAIS, the country's name, which nothing here
   // writes or reads.
   static constexpr const char* kSelect[] = {"ENTIDAD",
@@ -113,8 +87,6 @@ struct TBanco::Columnas {
                                             "PAIS",
                                             "PAIS_",
                                             "PROVINCIA_"};
-  static constexpr const char* kBIC[] = {"BIC", "ENTIDAD", "SUCURSAL"};
-  static inline const columnas::Registro kRegistroInsert{"BANCO", "insert", kInsert};
   static inline const columnas::Registro kRegistroSelect{"BANCO", "select", kSelect};
 
   static constexpr const char* kTextoSelect =
@@ -157,6 +129,9 @@ struct TBanco::Columnas {
       "DELETE FROM BANCO WHERE entidad=:entidad_ AND sucursal=:sucursal_";
   static constexpr const char* kTextoBIC =
       "UPDATE BANCO SET BIC=:BIC WHERE ENTIDAD=:ENTIDAD AND SUCURSAL=:SUCURSAL";
+  static inline const columnas::Registro kRegistroInsert{"BANCO", "insert", kTextoInsert, kTabla};
+  static inline const columnas::Registro kRegistroUpdate{"BANCO", "update", kTextoUpdate, kTabla};
+  static inline const columnas::Registro kRegistroBIC{"BANCO", "update (BIC)", kTextoBIC, kTabla};
   static constexpr const char* kTextoCuentas =
       "SELECT C.ENTIDAD, C.SUCURSAL, C.CUENTA_, C.DC, C.CTACONTABLE, C.PROPIA, C.IBAN\n"
       "FROM CUENTABANCARIA C JOIN BANCO B ON C.ENTIDAD=B.ENTIDAD AND C.SUCURSAL=B.SUCURSAL\n"
@@ -235,7 +210,7 @@ int TBanco::Select(db::Query& query) {
 
 int TBanco::Escribir(db::Statement& sql, const std::string& texto) {
   sql.SetSQL(texto);
-  columnas::Asignar<TBanco>(Columnas::kTabla, *this, sql, Columnas::kInsert);
+  columnas::AsignarParametros<TBanco>(Columnas::kTabla, *this, sql);
   const int rows = ExecuteAndClose(sql);
   SaveCuentas(sql);
   return rows;
@@ -264,7 +239,7 @@ int TBanco::Delete(db::Statement& sql) {
 
 int TBanco::UpdateBIC(db::Statement& sql) {
   sql.SetSQL(Columnas::kTextoBIC);
-  columnas::Asignar<TBanco>(Columnas::kTabla, *this, sql, Columnas::kBIC);
+  columnas::AsignarParametros<TBanco>(Columnas::kTabla, *this, sql);
   const int rows = ExecuteAndClose(sql);
   SetFlags(false, false, true);
   return rows;

@@ -9,19 +9,12 @@
 #include "model/parties/Provincia.h"
 #include "model/treasury/CuentaBancaria.h"
 
-// The two codes that name a bank branch.
-struct TCodigoBanco {
-  uint32_t entidad = 0;
-  uint32_t sucursal = 0;
-  bool operator==(const TCodigoBanco&) const = default;
-};
-
 // A bank branch (table BANCO), keyed by the entity code ENTIDAD and the
 // branch code SUCURSAL, with its province and country and the accounts held
 // at it, which it owns. Its key is composite: the generic lookups of the base
 // run no statement for it, so Select, Delete and the writes bind both codes
 // themselves, and the Variant form of the code is Null.
-class TBanco : public TObjetoGestion {
+class TBanco : public TObjetoGestion, public TSucursalBancaria {
 public:
   TBanco();
   ~TBanco() override;
@@ -54,7 +47,7 @@ public:
 
   using TObjetoGestion::SetCodigo;
   void SetCodigo(const TCodigoBanco& codigo);
-  TCodigoBanco GetCodigoBanco() const { return {d_.entidad, d_.sucursal}; }
+  TCodigoBanco GetCodigoBanco() const override { return {d_.entidad, d_.sucursal}; }
 
   // ---- the accounts
   void ClearCuentas();

@@ -26,10 +26,6 @@ struct TConceptoCartera::Columnas {
       T::Propia("PARTIDA", columnas::Tipo::Texto, Partida, SetPartida, columnas::Regla::Normal, 1),
       T::De<&Datos::contrapartida>("CONTRAPARTIDA", 20),
   };
-  static constexpr const char* kInsert[] = {"CONCEPTO_", "TIPO_", "DESCRIPCION", "PARTIDA",
-                                            "CONTRAPARTIDA"};
-  static constexpr const char* kClave[] = {"CONCEPTO_", "TIPO_"};
-  static inline const columnas::Registro kRegistro{"CONCEPTOCARTERA", "insert", kInsert};
 
   static constexpr const char* kTextoSelect =
       "SELECT concepto_,tipo_,descripcion,partida,contrapartida\n"
@@ -43,6 +39,12 @@ struct TConceptoCartera::Columnas {
       "CONTRAPARTIDA=:CONTRAPARTIDA WHERE CONCEPTO_=:CONCEPTO_ AND TIPO_=:TIPO_";
   static constexpr const char* kTextoDelete =
       "DELETE FROM CONCEPTOCARTERA WHERE concepto_ = :concepto_ AND tipo_=:tipo_";
+  static inline const columnas::Registro kRegistros[] = {
+      {"CONCEPTOCARTERA", "select", kTextoSelect, kTabla},
+      {"CONCEPTOCARTERA", "insert", kTextoInsert, kTabla},
+      {"CONCEPTOCARTERA", "update", kTextoUpdate, kTabla},
+      {"CONCEPTOCARTERA", "delete", kTextoDelete, kTabla},
+  };
 };
 
 TConceptoCartera::TConceptoCartera(char tipo, char partida)
@@ -67,13 +69,13 @@ void TConceptoCartera::SetDatos(db::Command& row) {
 
 int TConceptoCartera::Select(db::Query& query) {
   query.SetSQL(Columnas::kTextoSelect);
-  columnas::Asignar<TConceptoCartera>(Columnas::kTabla, *this, query, Columnas::kClave);
+  columnas::AsignarParametros<TConceptoCartera>(Columnas::kTabla, *this, query);
   return OpenAndLoad(query);
 }
 
 int TConceptoCartera::Escribir(db::Statement& sql, const char* texto) {
   sql.SetSQL(texto);
-  columnas::Asignar<TConceptoCartera>(Columnas::kTabla, *this, sql, Columnas::kInsert);
+  columnas::AsignarParametros<TConceptoCartera>(Columnas::kTabla, *this, sql);
   return ExecuteAndClose(sql);
 }
 
@@ -91,7 +93,7 @@ int TConceptoCartera::Update(db::Statement& sql) {
 
 int TConceptoCartera::Delete(db::Statement& sql) {
   sql.SetSQL(Columnas::kTextoDelete);
-  columnas::Asignar<TConceptoCartera>(Columnas::kTabla, *this, sql, Columnas::kClave);
+  columnas::AsignarParametros<TConceptoCartera>(Columnas::kTabla, *this, sql);
   const int rows = ExecuteAndClose(sql);
   SetFlags(false, false, false);
   return rows;

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "model/core/Columnas.h"
-#include "model/treasury/Banco.h"
 #include "model/treasury/LocalizarFila.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
@@ -16,10 +15,10 @@ struct TCuentaBancaria::Columnas {
   // The branch's codes come from the bank: never loaded, cleared or copied
   // with the account.
   static Variant Entidad(const TCuentaBancaria& c) {
-    return Variant(static_cast<int64_t>(c.banco_ ? c.banco_->GetEntidad() : 0));
+    return Variant(static_cast<int64_t>(c.banco_ ? c.banco_->GetCodigoBanco().entidad : 0));
   }
   static Variant Sucursal(const TCuentaBancaria& c) {
-    return Variant(static_cast<int64_t>(c.banco_ ? c.banco_->GetSucursal() : 0));
+    return Variant(static_cast<int64_t>(c.banco_ ? c.banco_->GetCodigoBanco().sucursal : 0));
   }
   // The number is loaded as it comes and written whole: 12.7 is account 12.
   static Variant Cuenta(const TCuentaBancaria& c) { return Variant(NumeroEntero(c.d_.cuenta)); }
@@ -36,14 +35,6 @@ struct TCuentaBancaria::Columnas {
       T::De<&Datos::propia>("PROPIA", columnas::Regla::SiNo).Opcional(),
       T::De<&Datos::iban>("IBAN", 34).Opcional(),
   };
-  static constexpr const char* kInsert[] = {"ENTIDAD",     "SUCURSAL", "CUENTA_", "DC",
-                                            "CTACONTABLE", "PROPIA",   "IBAN"};
-  static constexpr const char* kUpdate[] = {"DC",      "CTACONTABLE", "PROPIA", "IBAN",
-                                            "ENTIDAD", "SUCURSAL",    "CUENTA_"};
-  static constexpr const char* kUpdateIBAN[] = {"IBAN", "DC", "ENTIDAD", "SUCURSAL", "CUENTA_"};
-  static constexpr const char* kClave[] = {"ENTIDAD", "SUCURSAL", "CUENTA_"};
-  static inline const columnas::Registro kRegistroInsert{"CUENTABANCARIA", "insert", kInsert};
-  static inline const columnas::Registro kRegistroUpdate{"CUENTABANCARIA", "update", kUpdate};
 
   static constexpr const char* kTextoSelect =
       "SELECT ENTIDAD, SUCURSAL, CUENTA_, DC, CTACONTABLE, PROPIA, IBAN\n"
@@ -61,6 +52,13 @@ struct TCuentaBancaria::Columnas {
   static constexpr const char* kTextoUpdateIBAN =
       "UPDATE CUENTABANCARIA SET IBAN=:IBAN, DC=:DC\n"
       "WHERE ENTIDAD=:ENTIDAD AND SUCURSAL=:SUCURSAL AND CUENTA_=:CUENTA_";
+  static inline const columnas::Registro kRegistros[] = {
+      {"CUENTABANCARIA", "select", kTextoSelect, kTabla},
+      {"CUENTABANCARIA", "insert", kTextoInsert, kTabla},
+      {"CUENTABANCARIA", "update", kTextoUpdate, kTabla},
+      {"CUENTABANCARIA", "delete", kTextoDelete, kTabla},
+      {"CUENTABANCARIA", "update (IBAN)", kTextoUpdateIBAN, kTabla},
+  };
 };
 
 TCuentaBancaria::TCuentaBancaria() {
@@ -86,39 +84,38 @@ void TCuentaBancaria::SetDatos(db::Command& row) {
 
 int TCuentaBancaria::Select(db::Query& query) {
   query.SetSQL(Columnas::kTextoSelect);
-  columnas::Asignar<TCuentaBancaria>(Columnas::kTabla, *this, query, Columnas::kClave);
+  columnas::AsignarParametros<TCuentaBancaria>(Columnas::kTabla, *this, query);
   // The number is looked up as the float the account holds.
   query.ParamByName("CUENTA_").SetDouble(d_.cuenta);
   return OpenAndLoad(query);
 }
 
-int TCuentaBancaria::Escribir(db::Statement& sql, const std::string& texto,
-                              std::span<const char* const> columnas) {
+int TCuentaBancaria::Escribir(db::Statement& sql, const char* texto) {
   sql.SetSQL(texto);
-  columnas::Asignar<TCuentaBancaria>(Columnas::kTabla, *this, sql, columnas);
+  columnas::AsignarParametros<TCuentaBancaria>(Columnas::kTabla, *this, sql);
   return ExecuteAndClose(sql);
 }
 
 int TCuentaBancaria::Insert(db::Statement& sql) {
-  const int rows = Escribir(sql, Columnas::kTextoInsert, Columnas::kInsert);
+  const int rows = Escribir(sql, Columnas::kTextoInsert);
   SetFlags(false, false, false);
   return rows;
 }
 
 int TCuentaBancaria::Update(db::Statement& sql) {
-  const int rows = Escribir(sql, Columnas::kTextoUpdate, Columnas::kUpdate);
+  const int rows = Escribir(sql, Columnas::kTextoUpdate);
   SetFlags(false, false, true);
   return rows;
 }
 
 int TCuentaBancaria::UpdateIBAN(db::Statement& sql) {
-  const int rows = Escribir(sql, Columnas::kTextoUpdateIBAN, Columnas::kUpdateIBAN);
+  const int rows = Escribir(sql, Columnas::kTextoUpdateIBAN);
   SetFlags(false, false, true);
   return rows;
 }
 
 int TCuentaBancaria::Delete(db::Statement& sql) {
-  const int rows = Escribir(sql, Columnas::kTextoDelete, Columnas::kClave);
+  const int rows = Escribir(sql, Columnas::kTextoDelete);
   SetFlags(false, false, false);
   return rows;
 }
@@ -128,8 +125,9 @@ int TCuentaBancaria::Delete(db::Statement& sql) {
 
 bool TCuentaBancaria::Locate() {
   if (!browse_) return false;
-  const int64_t entidad = banco_ ? banco_->GetEntidad() : 0;
-  const int64_t sucursal = banco_ ? banco_->GetSucursal() : 0;
+  const TCodigoBanco codigo = banco_ ? banco_->GetCodigoBanco() : TCodigoBanco{};
+  const int64_t entidad = codigo.entidad;
+  const int64_t sucursal = codigo.sucursal;
   return LocalizarFila(*browse_, [&](db::Query& fila) {
     return fila.FieldByName("entidad").AsInt64() == entidad &&
            fila.FieldByName("sucursal").AsInt64() == sucursal &&

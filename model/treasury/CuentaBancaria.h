@@ -1,11 +1,26 @@
 #pragma once
 #include <cstdint>
-#include <span>
 #include <string>
 
 #include "model/core/ObjetoGestion.h"
 
-class TBanco;
+// The two codes that name a bank branch.
+struct TCodigoBanco {
+  uint32_t entidad = 0;
+  uint32_t sucursal = 0;
+  bool operator==(const TCodigoBanco&) const = default;
+};
+
+// The branch an account is held at, as the account sees it: its two codes.
+// The bank (TBanco) is one; it owns its accounts and includes their header,
+// and the account never includes the bank's.
+class TSucursalBancaria {
+public:
+  virtual TCodigoBanco GetCodigoBanco() const = 0;
+
+protected:
+  ~TSucursalBancaria() = default;
+};
 
 // A bank account (table CUENTABANCARIA) at one branch. Its key is the
 // branch's ENTIDAD and SUCURSAL, taken from the bank it points to, and the
@@ -50,8 +65,8 @@ public:
   const std::string& GetIBAN() const { return d_.iban; }
   void SetIBAN(std::string value) { d_.iban = std::move(value); }
 
-  TBanco* GetBanco() const { return banco_; }
-  void SetBanco(TBanco* banco) { banco_ = banco; }
+  TSucursalBancaria* GetBanco() const { return banco_; }
+  void SetBanco(TSucursalBancaria* banco) { banco_ = banco; }
 
   // The account number as the key column holds it: truncated toward zero.
   static int64_t NumeroEntero(double cuenta);
@@ -67,8 +82,8 @@ private:
     std::string iban;
   };
   Datos d_;
-  TBanco* banco_ = nullptr;  // the creator's
+  TSucursalBancaria* banco_ = nullptr;  // the creator's
 
-  int Escribir(db::Statement& sql, const std::string& texto, std::span<const char* const> columnas);
+  int Escribir(db::Statement& sql, const char* texto);
   bool TomarCuenta();
 };

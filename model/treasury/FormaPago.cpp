@@ -85,15 +85,6 @@ struct TFormaPago::Columnas {
       T::De<&Datos::ctaContable>("CTACONTABLE", 20).Opcional(),
   };
 
-  static constexpr const char* kInsert[] = {
-      "FORMAPAGO_",    "DESCRIPCION",   "NVENCIMIENTOS", "TIPOPAGO",       "TIPOIMPORTES",
-      "VTOS_AL_FRA",   "ESTADORECIBOS", "DIA1",          "DIA2",           "DIA3",
-      "DIA4",          "DIA5",          "DIA6",          "POR1",           "POR2",
-      "POR3",          "POR4",          "POR5",          "POR6",           "ENTIDAD_PAGO",
-      "SUCURSAL_PAGO", "CUENTA_PAGO",   "ENTIDAD_COBRO", "SUCURSAL_COBRO", "CUENTA_COBRO",
-      "TPV",           "CTACONTABLE"};
-  static inline const columnas::Registro kRegistro{"FORMAPAGO", "insert", kInsert};
-
   static constexpr const char* kTextoSelect =
       "SELECT formapago_,descripcion,nvencimientos,tipopago,tipoimportes,vtos_al_fra,"
       "estadorecibos,dia1,dia2,dia3,dia4,dia5,dia6,por1,por2,por3,por4,por5,por6\n"
@@ -120,6 +111,10 @@ struct TFormaPago::Columnas {
       "entidad_cobro=:entidad_cobro,sucursal_cobro=:sucursal_cobro,cuenta_cobro=:cuenta_cobro,"
       "tpv=:tpv,CTACONTABLE=:CTACONTABLE\n"
       "WHERE FORMAPAGO_=:FORMAPAGO_";
+  static inline const columnas::Registro kRegistroInsert{"FORMAPAGO", "insert", kTextoInsert,
+                                                         kTabla};
+  static inline const columnas::Registro kRegistroUpdate{"FORMAPAGO", "update", kTextoUpdate,
+                                                         kTabla};
 };
 
 TFormaPago::TFormaPago()
@@ -209,7 +204,7 @@ int TFormaPago::Select(db::Query& query) {
 
 int TFormaPago::Escribir(db::Statement& sql, const char* texto) {
   sql.SetSQL(texto);
-  columnas::Asignar<TFormaPago>(Columnas::kTabla, *this, sql, Columnas::kInsert);
+  columnas::AsignarParametros<TFormaPago>(Columnas::kTabla, *this, sql);
   // An accounting account of blanks is none.
   if (Trim(d_.ctaContable).empty()) sql.ParamByName("CTACONTABLE").SetNull();
   return ExecuteAndClose(sql);

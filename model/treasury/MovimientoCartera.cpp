@@ -1,5 +1,7 @@
 #include "model/treasury/MovimientoCartera.h"
 
+#include <cstdio>
+
 #include "model/core/Columnas.h"
 #include "model/core/Numeracion.h"
 #include "model/core/RowFields.h"
@@ -9,7 +11,6 @@
 #include "model/pos/MovimientoCaja.h"
 #include "model/pos/Turno.h"
 #include "model/treasury/ConceptoCartera.h"
-#include "model/treasury/Vencimiento.h"
 #include "platform/core/Exception.h"
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
@@ -19,10 +20,36 @@
 struct TMovimientoCartera::Columnas {
   using T = columnas::Tabla<TMovimientoCartera, &TMovimientoCartera::d_>;
   using C = columnas::Columna<TMovimientoCartera>;
+  using M = TMovimientoCartera;
+  static constexpr auto kTexto = columnas::Tipo::Texto;
+  static constexpr auto kEntero = columnas::Tipo::Entero;
+  static constexpr auto kNuloSiVacio = columnas::Regla::NuloSiVacio;
 
-  // The columns whose value is the field as it is; the rest follow rules of
-  // their own (the side letter, the subtype, the salesperson, the references)
-  // and are bound by hand.
+  // A letter column: NULL for none.
+  static Variant Letra(char letra) {
+    return Variant(letra ? std::string(1, letra) : std::string());
+  }
+  // An integer column that holds a value only when it is there.
+  static Variant EnteroSi(int64_t valor, bool hay) { return hay ? Variant(valor) : Variant(); }
+
+  static Variant Tipo(const M& m) { return Letra(m.GetTipo()); }
+  static Variant Concepto(const M& m) { return EnteroSi(m.GetConcepto(), m.GetConcepto() != 0); }
+  static Variant Vencimiento(const M& m) { return Variant(m.NumeroVencimiento()); }
+  static Variant Subtipo(const M& m) { return Letra(m.SubtipoEscrito()); }
+  static Variant VtoRef(const M& m) { return EnteroSi(m.vtoRef_, m.vtoRef_ > 0); }
+  static Variant NumRef(const M& m) { return EnteroSi(m.numRef_, m.numRef_ > 0); }
+  static Variant Vendedor(const M& m) { return Variant(m.VendedorEscrito()); }
+  static Variant SerieMov(const M& m) {
+    return m.movimientoCaja_ ? Variant(m.SerieMovimientoCaja()) : Variant();
+  }
+  static Variant MovimientoCaja(const M& m) {
+    return m.movimientoCaja_ ? Variant(m.NumeroMovimientoCaja()) : Variant();
+  }
+  static Variant Remesa(const M& m) { return EnteroSi(m.remesa_, m.remesa_ != 0); }
+
+  // The columns whose value is the field as it is load with the table; the
+  // rest follow rules of their own (the side letter, the subtype, the
+  // salesperson, the references), loaded by hand and kept apart.
   static constexpr C kTabla[] = {
       T::Fecha<&Datos::fecha>("FECHA"),
       T::De<&Datos::numero>("NUMERO"),
@@ -32,14 +59,17 @@ struct TMovimientoCartera::Columnas {
       T::De<&Datos::contrapartida>("CONTRAPARTIDA", 20, columnas::Regla::NuloSiVacio),
       T::De<&Datos::contabilizado>("CONTABILIZADO", columnas::Regla::SiNo),
       T::De<&Datos::usado>("USADO"),
+      T::Propia("TIPO_", kTexto, Tipo, nullptr, kNuloSiVacio).SinCarga().Aparte(),
+      T::Propia("CONCEPTO_", kEntero, Concepto, nullptr).SinCarga().Aparte(),
+      T::Propia("VENCIMIENTO_", kEntero, Vencimiento, nullptr).SinCarga().Aparte(),
+      T::Propia("SUBTIPO", kTexto, Subtipo, nullptr, kNuloSiVacio).SinCarga().Aparte(),
+      T::Propia("VTO_REF", kEntero, VtoRef, nullptr).SinCarga().Aparte(),
+      T::Propia("NUM_REF", kEntero, NumRef, nullptr).SinCarga().Aparte(),
+      T::Propia("VENDEDOR_", kTexto, Vendedor, nullptr, kNuloSiVacio).SinCarga().Aparte(),
+      T::Propia("SERIE_MOV_", kEntero, SerieMov, nullptr).SinCarga().Aparte(),
+      T::Propia("MOVIMIENTOCAJA_", kEntero, MovimientoCaja, nullptr).SinCarga().Aparte(),
+      T::Propia("REMESA_", kEntero, Remesa, nullptr).SinCarga().Aparte(),
   };
-  static constexpr const char* kComunes[] = {"FECHA", "NUMERO",        "CONCEPTO",      "DEBE",
-                                             "HABER", "CONTRAPARTIDA", "CONTABILIZADO", "USADO"};
-  static constexpr const char* kInsert[] = {
-      "FECHA",   "TIPO_",   "CONCEPTO_",     "VENCIMIENTO_",  "NUMERO",          "CONCEPTO",
-      "DEBE",    "HABER",   "CONTABILIZADO", "CONTRAPARTIDA", "SUBTIPO",         "USADO",
-      "VTO_REF", "NUM_REF", "VENDEDOR_",     "SERIE_MOV_",    "MOVIMIENTOCAJA_", "REMESA_"};
-  static inline const columnas::Registro kRegistro{"MOVIMIENTOCARTERA", "insert", kInsert};
 
   static constexpr const char* kTextoInsert =
       "INSERT INTO MOVIMIENTOCARTERA (FECHA,TIPO_,CONCEPTO_,VENCIMIENTO_,NUMERO,CONCEPTO,DEBE,"
@@ -54,6 +84,10 @@ struct TMovimientoCartera::Columnas {
       "CONTRAPARTIDA=:CONTRAPARTIDA,SUBTIPO=:SUBTIPO, USADO=:USADO, VTO_REF=:VTO_REF, "
       "NUM_REF=:NUM_REF, VENDEDOR_=:VENDEDOR_, REMESA_=:REMESA_ WHERE "
       "VENCIMIENTO_=:VENCIMIENTO_ AND NUMERO=:NUMERO";
+  static inline const columnas::Registro kRegistroInsert{"MOVIMIENTOCARTERA", "insert",
+                                                         kTextoInsert, kTabla};
+  static inline const columnas::Registro kRegistroUpdate{"MOVIMIENTOCARTERA", "update",
+                                                         kTextoUpdate, kTabla};
   static constexpr const char* kTextoSelect =
       "SELECT *\n"
       "FROM MOVIMIENTOCARTERA M \n"
@@ -69,6 +103,12 @@ struct TMovimientoCartera::Columnas {
       "SELECT numero FROM movimientocartera WHERE vencimiento_=:vencimiento_ ORDER BY numero "
       "ASC;";
 };
+
+std::string NumeroVencimientoTexto(int32_t numero, int digitos) {
+  char texto[24];
+  std::snprintf(texto, sizeof texto, "%0*d", digitos, numero);
+  return texto;
+}
 
 namespace {
 
@@ -148,46 +188,35 @@ void TMovimientoCartera::SetDatos(db::Command& row) {
   SetFlags(false, false, true);
 }
 
-void TMovimientoCartera::Asignar(db::Command& sql) const {
-  columnas::Asignar<TMovimientoCartera>(Columnas::kTabla, *this, sql, Columnas::kComunes);
-  Texto(sql, "TIPO_", GetTipo());
-  EnteroONulo(sql, "CONCEPTO_", GetConcepto(), GetConcepto() != 0);
-  sql.ParamByName("VENCIMIENTO_").SetInteger(NumeroVencimiento());
+char TMovimientoCartera::SubtipoEscrito() const {
   // The opening movement of a point-of-sale due and both movements of an
   // advance are told by the due they belong to; 'F' only by the movement.
+  NumeroVencimiento();  // raises without a due
   const char due = vencimiento_->GetTipo();
-  char subtipo = 0;
-  if (GetTipo() == 'C' && due == 'T')
-    subtipo = 'T';
-  else if ((GetTipo() == 'C' && due == 'A') || (GetTipo() == 'P' && due == 'B'))
-    subtipo = 'A';
-  else if (subtipo_ == 'F')
-    subtipo = 'F';
-  Texto(sql, "SUBTIPO", subtipo);
-  EnteroONulo(sql, "VTO_REF", vtoRef_, vtoRef_ > 0);
-  EnteroONulo(sql, "NUM_REF", numRef_, numRef_ > 0);
+  if (GetTipo() == 'C' && due == 'T') return 'T';
+  if ((GetTipo() == 'C' && due == 'A') || (GetTipo() == 'P' && due == 'B')) return 'A';
+  if (subtipo_ == 'F') return 'F';
+  return 0;
+}
+
+std::string TMovimientoCartera::VendedorEscrito() const {
+  // A new movement without a salesperson of its own takes its due's.
+  NumeroVencimiento();  // raises without a due
+  const std::string& propio = vendedor_->Vendedor;
+  return propio.empty() ? vencimiento_->GetCodigoVendedor() : propio;
+}
+
+int32_t TMovimientoCartera::SerieMovimientoCaja() const {
+  return movimientoCaja_->GetTurno().GetCaja().GetSerie().GetSerie();
+}
+
+int32_t TMovimientoCartera::NumeroMovimientoCaja() const {
+  return movimientoCaja_->GetMovimientoCaja();
 }
 
 int TMovimientoCartera::InsertarFila(db::Statement& sql) {
   sql.SetSQL(Columnas::kTextoInsert);
-  Asignar(sql);
-  const std::string& propio = vendedor_->Vendedor;
-  const std::string& delVencimiento = vencimiento_->GetVendedor().Vendedor;
-  if (!propio.empty())
-    sql.ParamByName("VENDEDOR_").SetString(propio);
-  else if (!delVencimiento.empty())
-    sql.ParamByName("VENDEDOR_").SetString(delVencimiento);
-  else
-    sql.ParamByName("VENDEDOR_").SetNull();
-  if (movimientoCaja_) {
-    sql.ParamByName("serie_mov_")
-        .SetInteger(movimientoCaja_->GetTurno().GetCaja().GetSerie().GetSerie());
-    sql.ParamByName("MOVIMIENTOCAJA_").SetInteger(movimientoCaja_->GetMovimientoCaja());
-  } else {
-    sql.ParamByName("serie_mov_").SetNull();
-    sql.ParamByName("MOVIMIENTOCAJA_").SetNull();
-  }
-  EnteroONulo(sql, "REMESA_", remesa_, remesa_ != 0);
+  columnas::AsignarParametros<TMovimientoCartera>(Columnas::kTabla, *this, sql);
   return ExecuteAndClose(sql);
 }
 
@@ -214,7 +243,7 @@ int TMovimientoCartera::Insert(db::Statement& sql) {
 
 int TMovimientoCartera::Update(db::Statement& sql) {
   sql.SetSQL(Columnas::kTextoUpdate);
-  Asignar(sql);
+  columnas::AsignarParametros<TMovimientoCartera>(Columnas::kTabla, *this, sql);
   // An update writes the movement's own salesperson only, and a remittance
   // only when it is a real one.
   if (vendedor_->Vendedor.empty())

@@ -11,6 +11,29 @@ class TMovimientoCaja;
 class TVencimiento;
 class TVendedor;
 
+// The due a movement belongs to, as the movement sees it. The due
+// (TVencimiento) is one: it owns its movements and includes their header,
+// and the movement never includes the due's.
+class TVencimientoDeMovimientos {
+public:
+  virtual int32_t GetVencimiento() const = 0;
+  // The kind letter: 'C', 'P', 'T', 'A' or 'B'.
+  virtual char GetTipo() const = 0;
+  // The collected or paid letter of the kinds that keep one; 0 otherwise.
+  virtual char GetFlagCobro() const = 0;
+  virtual bool GetRemesado() const = 0;
+  // The code of the due's salesperson; empty for none.
+  virtual const std::string& GetCodigoVendedor() const = 0;
+  // The due itself, for the movement's users.
+  virtual TVencimiento* ComoVencimiento() = 0;
+
+protected:
+  ~TVencimientoDeMovimientos() = default;
+};
+
+// "%0.7d": at least seven digits, leading zeros.
+std::string NumeroVencimientoTexto(int32_t numero, int digitos = 7);
+
 // One entry in the account of a due (table MOVIMIENTOCARTERA, keyed by the due
 // and NUMERO within it): the due's opening amount, an advance's collection,
 // the application of another due's movement, a collection or payment. The
@@ -91,8 +114,10 @@ public:
   const TVendedor& GetVendedor() const { return *vendedor_; }
 
   // The due and the cash movement are only referred to, never owned.
-  TVencimiento* GetVencimiento() const { return vencimiento_; }
-  void SetVencimiento(TVencimiento* value) { vencimiento_ = value; }
+  TVencimiento* GetVencimiento() const {
+    return vencimiento_ ? vencimiento_->ComoVencimiento() : nullptr;
+  }
+  void SetVencimiento(TVencimientoDeMovimientos* value) { vencimiento_ = value; }
   TMovimientoCaja* GetMovimientoCaja() const { return movimientoCaja_; }
   void SetMovimientoCaja(TMovimientoCaja* value) { movimientoCaja_ = value; }
 
@@ -121,11 +146,15 @@ private:
   int32_t conceptoSuelto_ = 0;  // the code of a movement without concept object
   std::unique_ptr<TConceptoCartera> concepto_;
   std::unique_ptr<TVendedor> vendedor_;
-  TVencimiento* vencimiento_ = nullptr;        // not owned
-  TMovimientoCaja* movimientoCaja_ = nullptr;  // not owned
+  TVencimientoDeMovimientos* vencimiento_ = nullptr;  // not owned
+  TMovimientoCaja* movimientoCaja_ = nullptr;         // not owned
 
   int32_t NumeroVencimiento() const;
-  // The parameters Insert and Update share.
-  void Asignar(db::Command& sql) const;
+  // What SUBTIPO and VENDEDOR_ are written as (0 and empty for NULL), and
+  // the cash movement's series and number.
+  char SubtipoEscrito() const;
+  std::string VendedorEscrito() const;
+  int32_t SerieMovimientoCaja() const;
+  int32_t NumeroMovimientoCaja() const;
   int InsertarFila(db::Statement& sql);
 };

@@ -1,7 +1,5 @@
 #include "model/treasury/Vencimiento.h"
 
-#include <cstdio>
-
 #include "model/core/Columnas.h"
 #include "model/core/Numeracion.h"
 #include "model/core/RowFields.h"
@@ -50,15 +48,6 @@ struct TVencimiento::Columnas {
   static constexpr const char* kCarga[] = {"VENCIMIENTO_",  "FECHA",      "CONCEPTO", "IMPORTE",
                                            "TIPOPAGO",      "REFERENCIA", "ESTADO",   "REMESADO",
                                            "CONTABILIZADO", "DEVUELTO"};
-  static constexpr const char* kInsert[] = {"VENCIMIENTO_",  "TIPO",       "FECHA",    "CONCEPTO",
-                                            "IMPORTE",       "ESTADO",     "REMESADO", "TIPOPAGO",
-                                            "CONTABILIZADO", "REFERENCIA", "DEVUELTO", "VENDEDOR_"};
-  // The remitted flag is the remittances' business: an update leaves it.
-  static constexpr const char* kUpdate[] = {"VENCIMIENTO_", "TIPO",     "FECHA",    "CONCEPTO",
-                                            "IMPORTE",      "ESTADO",   "TIPOPAGO", "CONTABILIZADO",
-                                            "REFERENCIA",   "DEVUELTO", "VENDEDOR_"};
-  static inline const columnas::Registro kRegistro{"VENCIMIENTO", "insert", kInsert};
-
   static constexpr const char* kTextoInsert =
       "INSERT INTO VENCIMIENTO (VENCIMIENTO_,TIPO,FECHA,CONCEPTO,IMPORTE,ESTADO,REMESADO,TIPOPAGO,"
       "CONTABILIZADO,REFERENCIA,DEVUELTO, VENDEDOR_) VALUES (:VENCIMIENTO_,:TIPO,:FECHA,:CONCEPTO,"
@@ -67,6 +56,11 @@ struct TVencimiento::Columnas {
       "UPDATE VENCIMIENTO SET TIPO=:TIPO,FECHA=:FECHA,CONCEPTO=:CONCEPTO,IMPORTE=:IMPORTE,"
       "ESTADO=:ESTADO,TIPOPAGO=:TIPOPAGO,CONTABILIZADO=:CONTABILIZADO, REFERENCIA=:REFERENCIA, "
       "DEVUELTO=:DEVUELTO, VENDEDOR_=:VENDEDOR_ WHERE VENCIMIENTO_=:VENCIMIENTO_";
+  static inline const columnas::Registro kRegistroInsert{"VENCIMIENTO", "insert", kTextoInsert,
+                                                         kTabla};
+  // The remitted flag is the remittances' business: an update leaves it.
+  static inline const columnas::Registro kRegistroUpdate{"VENCIMIENTO", "update", kTextoUpdate,
+                                                         kTabla};
   static constexpr const char* kTextoDelete =
       "DELETE FROM VENCIMIENTO WHERE VENCIMIENTO_=:VENCIMIENTO_";
   static constexpr const char* kTextoExists =
@@ -85,11 +79,7 @@ struct TVencimiento::Columnas {
       "WHERE VENCIMIENTO_=:VENCIMIENTO_";
 };
 
-std::string NumeroVencimientoTexto(int32_t numero, int digitos) {
-  char texto[24];
-  std::snprintf(texto, sizeof texto, "%0*d", digitos, numero);
-  return texto;
-}
+const std::string& TVencimiento::GetCodigoVendedor() const { return vendedor_->Vendedor; }
 
 TVencimiento::TVencimiento() : vendedor_(std::make_unique<TVendedor>()) {}
 
@@ -145,7 +135,7 @@ std::string TVencimiento::TituloNumeracion() const {
 int TVencimiento::InsertVencimiento(db::Statement& sql, db::Query& query) {
   if (VENCIMIENTO_ == 0 || Exists(query)) VENCIMIENTO_ = GetSiguienteCodigo(query).AsInteger();
   sql.SetSQL(Columnas::kTextoInsert);
-  columnas::Asignar<TVencimiento>(Columnas::kTabla, *this, sql, Columnas::kInsert);
+  columnas::AsignarParametros<TVencimiento>(Columnas::kTabla, *this, sql);
   return ExecuteAndClose(sql);
 }
 
@@ -153,7 +143,7 @@ int TVencimiento::Insert(db::Statement& sql) {
   CheckInsert();
   // Every text is checked before the first statement: a long one must not
   // leave half a due behind.
-  columnas::CheckAnchos<TVencimiento>(Columnas::kTabla, *this, Columnas::kInsert);
+  columnas::CheckAnchos<TVencimiento>(Columnas::kTabla, *this, Columnas::kTextoInsert);
   int rows = 0;
   TNumeracion().ConReintentos(TituloNumeracion(), [&] {
     db::PuntoGuardado punto(*sql.GetTransaction());
@@ -197,7 +187,7 @@ int TVencimiento::BorrarConVencimiento(db::Statement& sql, const char* texto) co
 
 int TVencimiento::Update(db::Statement& sql) {
   sql.SetSQL(Columnas::kTextoUpdate);
-  columnas::Asignar<TVencimiento>(Columnas::kTabla, *this, sql, Columnas::kUpdate);
+  columnas::AsignarParametros<TVencimiento>(Columnas::kTabla, *this, sql);
   const int rows = ExecuteAndClose(sql);
   SetFlags(false, false, true);
   return rows;

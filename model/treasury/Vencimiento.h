@@ -25,7 +25,7 @@ class Field;
 // statements are written in the order VENCIMIENTO row, opening movement, the
 // kind's row; deleting removes only the VENCIMIENTO row and the schema's
 // cascades take the rest.
-class TVencimiento : public TObjetoGestion {
+class TVencimiento : public TObjetoGestion, public TVencimientoDeMovimientos {
 public:
   using TListaMovimientos = TListaPropia<TMovimientoCartera>;
 
@@ -43,7 +43,7 @@ public:
   void Clear() override {}
 
   // The kind letter, decided by the class.
-  virtual char GetTipo() const = 0;
+  char GetTipo() const override = 0;
 
   // The lowest due number no row holds (1 for none), as an integer.
   Variant GetSiguienteCodigo(db::Query& query) override;
@@ -99,7 +99,7 @@ public:
                       int32_t factura, char es);
 
   // ---- fields, memory only
-  int32_t GetVencimiento() const { return VENCIMIENTO_; }
+  int32_t GetVencimiento() const override { return VENCIMIENTO_; }
   void SetVencimiento(int32_t value) { VENCIMIENTO_ = value; }
   TDateTime GetFecha() const { return FECHA; }
   void SetFecha(TDateTime value) { FECHA = value; }
@@ -115,7 +115,7 @@ public:
   void SetTipoPago(std::string value) { TIPOPAGO = std::move(value); }
   char GetEstado() const { return ESTADO; }
   void SetEstado(char value) { ESTADO = value; }
-  bool GetRemesado() const { return REMESADO; }
+  bool GetRemesado() const override { return REMESADO; }
   void SetRemesado(bool value) { REMESADO = value; }
   bool GetContabilizado() const { return CONTABILIZADO; }
   void SetContabilizado(bool value) { CONTABILIZADO = value; }
@@ -130,7 +130,9 @@ public:
 
   // The collected ('C', 'T') or paid ('P') letter of the kinds that keep one;
   // 0 for the advances. A movement's delete reads it.
-  virtual char GetFlagCobro() const { return 0; }
+  char GetFlagCobro() const override { return 0; }
+  const std::string& GetCodigoVendedor() const override;
+  TVencimiento* ComoVencimiento() override { return this; }
 
   // The row fields of VENCIMIENTO, read and written directly by the kinds.
   int32_t VENCIMIENTO_ = 0;
@@ -196,6 +198,3 @@ private:
   std::unique_ptr<TVendedor> vendedor_;
   TListaMovimientos movimientos_;
 };
-
-// "%0.7d": at least seven digits, leading zeros.
-std::string NumeroVencimientoTexto(int32_t numero, int digitos = 7);

@@ -122,6 +122,12 @@ bool CommandImpl::Execute() {
   rowsAffectedKnown = false;
   DatabaseImpl& d = database.Impl();
   isc_tr_handle* trHandle = &transaction.Impl().handle;
+  // A name the text holds and the caller never bound is a slip in the code,
+  // not a NULL: Firebird would store NULL over the column's default.
+  for (const Param& param : params)
+    if (!param.Given())
+      Fail(DbError(0, "Error de programación: el parámetro " + param.Name() +
+                          " no tiene valor en la orden SQL:\n" + sql));
   try {
     for (size_t i = 0; i < ps.slots.size(); ++i)
       detail::BindParam(ps.in.Var(static_cast<int>(i)), ps.declared[i], ps.slots[i],

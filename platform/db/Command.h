@@ -44,7 +44,8 @@ public:
 
   // Parameters are known once the text is set: a name may occur several times;
   // a colon inside a string literal, a quoted identifier or a comment is no
-  // parameter.
+  // parameter. Every one needs a value (NULL set on purpose counts) before
+  // the command runs: one left unbound raises, naming it and the text.
   Param& ParamByName(std::string_view name);  // raises DbError when unknown
   Param* FindParam(std::string_view name);
   int ParamCount() const;

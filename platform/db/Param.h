@@ -18,31 +18,38 @@ public:
   void SetString(std::string value) {
     value_ = Variant(std::move(value));
     isBlobBytes_ = false;
+    given_ = true;
   }
   void SetInteger(int64_t value) {
     value_ = Variant(value);
     isBlobBytes_ = false;
+    given_ = true;
   }
   void SetDouble(double value) {
     value_ = Variant(value);
     isBlobBytes_ = false;
+    given_ = true;
   }
   void SetDateTime(TDateTime value) {
     value_ = Variant::FromDateTime(value);
     isBlobBytes_ = false;
+    given_ = true;
   }
   void SetNull() {
     value_ = Variant();
     isBlobBytes_ = false;
+    given_ = true;
   }
   void SetVariant(Variant value) {
     value_ = std::move(value);
     isBlobBytes_ = false;
+    given_ = true;
   }
   // Bytes for a blob parameter (kept as they are, no character conversion).
   void SetBytes(std::string value) {
     value_ = Variant(std::move(value));
     isBlobBytes_ = true;
+    given_ = true;
   }
 
   // Marks the value as a secret (a password, a badge id that logs a user in
@@ -57,7 +64,12 @@ public:
     value_ = Variant();
     isBlobBytes_ = false;
     secret_ = false;
+    given_ = false;
   }
+  // Whether a value (NULL included) was set since the text was: a statement
+  // refuses to run with a parameter nobody gave one, since a NULL the caller
+  // never meant would bypass the column's default without a word.
+  bool Given() const { return given_; }
 
   bool IsNull() const { return value_.IsNull(); }
   const Variant& Value() const { return value_; }
@@ -68,6 +80,7 @@ private:
   Variant value_;
   bool isBlobBytes_ = false;
   bool secret_ = false;
+  bool given_ = false;
 };
 
 }  // namespace db

@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cctype>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/core/TableColumns.h"
 #include "platform/core/Exception.h"
+#include "platform/core/TextUtils.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "tests/model/CompanyDbFixture.h"
@@ -18,9 +22,96 @@ using columnas::Regla;
 using company_db_fixture::CompanyDbFixture;
 using company_db_fixture::Fila;
 
+// The text with its string literals and quoted names blanked, upper-cased:
+// what is left are keywords, names and punctuation.
+std::string SinLiterales(std::string_view texto) {
+  std::string limpio;
+  char cierre = 0;
+  for (char c : texto) {
+    if (cierre) {
+      if (c == cierre) cierre = 0;
+      limpio += ' ';
+    } else if (c == '\'' || c == '"') {
+      cierre = c;
+      limpio += ' ';
+    } else {
+      limpio += c;
+    }
+  }
+  return UpperCase(limpio);
+}
+
+// The words and punctuation of a cleaned text, in order.
+std::vector<std::string> Piezas(const std::string& texto) {
+  std::vector<std::string> piezas;
+  std::string palabra;
+  auto corta = [&] {
+    if (!palabra.empty()) piezas.push_back(palabra);
+    palabra.clear();
+  };
+  for (char c : texto) {
+    if (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$' || c == ':') {
+      palabra += c;
+    } else {
+      corta();
+      if (!std::isspace(static_cast<unsigned char>(c))) piezas.emplace_back(1, c);
+    }
+  }
+  corta();
+  return piezas;
+}
+
+// The table an INSERT or UPDATE writes and the columns it assigns; no table
+// for any other statement.
+struct Escritura {
+  std::string tabla;
+  std::vector<std::string> columnas;
+};
+
+Escritura ColumnasEscritas(std::string_view texto) {
+  const std::vector<std::string> p = Piezas(SinLiterales(texto));
+  Escritura e;
+  size_t i = 0;
+  auto es = [&](size_t k, const char* pieza) { return k < p.size() && p[k] == pieza; };
+  if (es(0, "UPDATE") && es(1, "OR") && es(2, "INSERT")) i = 2;
+  if (es(i, "INSERT") && es(i + 1, "INTO") && i + 2 < p.size()) {
+    e.tabla = p[i + 2];
+    // The column list up to its closing parenthesis.
+    for (size_t k = i + 4; es(i + 3, "(") && k < p.size() && p[k] != ")"; ++k)
+      if (p[k] != ",") e.columnas.push_back(p[k]);
+    return e;
+  }
+  if (es(0, "UPDATE") && es(2, "SET")) {
+    e.tabla = p[1];
+    // Each assignment's target: the name before "=" at the outer level.
+    int nivel = 0;
+    bool esperaColumna = true;
+    for (size_t k = 3; k < p.size(); ++k) {
+      if (p[k] == "(") ++nivel;
+      if (p[k] == ")") --nivel;
+      if (nivel > 0) continue;
+      if (p[k] == "WHERE" || p[k] == "RETURNING") break;
+      if (esperaColumna && es(k + 1, "=")) {
+        e.columnas.push_back(p[k]);
+        esperaColumna = false;
+      }
+      if (p[k] == ",") esperaColumna = true;
+    }
+  }
+  return e;
+}
+
+bool Contiene(const std::vector<std::string>& nombres, std::string_view nombre) {
+  for (const std::string& n : nombres)
+    if (SameText(n, nombre)) return true;
+  return false;
+}
+
 // Every column list a business object's statements name exists in its table:
 // a misspelt or retired name would otherwise fail only when that statement
-// first runs on a customer's database.
+// first runs on a customer's database. A fixed text is checked the same way:
+// the columns it writes exist, and each parameter it names is a column (or
+// an alias) of the object's table, or one its caller binds itself.
 TEST_F(CompanyDbFixture, EveryRegisteredStatementNamesRealColumns) {
   // The list of company databases lives in the system database.
   db::Database& sistema = testing_support::TestDatabase::Get().System();
@@ -35,6 +126,38 @@ TEST_F(CompanyDbFixture, EveryRegisteredStatementNamesRealColumns) {
     ASSERT_FALSE(reales.empty()) << "no such table";
     for (const std::string& columna : s.columnas)
       EXPECT_TRUE(tablecolumns::Has(reales, columna)) << columna;
+    if (s.texto.empty()) continue;
+    SCOPED_TRACE(s.texto);
+    for (const std::string& parametro : columnas::detail::ParametrosDe(s.texto))
+      EXPECT_TRUE(Contiene(s.parametros, parametro)) << parametro;
+    const Escritura escritura = ColumnasEscritas(s.texto);
+    if (escritura.tabla.empty()) continue;
+    EXPECT_TRUE(SameText(escritura.tabla, s.tabla)) << escritura.tabla;
+    EXPECT_FALSE(escritura.columnas.empty());
+    for (const std::string& columna : escritura.columnas)
+      EXPECT_TRUE(tablecolumns::Has(reales, columna)) << columna;
+  }
+}
+
+// The reading of the texts the test above relies on.
+TEST(ColumnasReglas, TheColumnsAFixedTextWritesAreReadFromIt) {
+  const struct {
+    const char* texto;
+    const char* tabla;
+    std::vector<std::string> columnas;
+  } casos[] = {
+      {"INSERT INTO T (A,b, C_)\n VALUES (:A, 'x,y', COALESCE(:B, 0))", "T", {"A", "B", "C_"}},
+      {"UPDATE OR INSERT INTO T (A, B) VALUES (:A, :B) MATCHING (A)", "T", {"A", "B"}},
+      {"update T set A=:A, B = SUBSTRING(:B FROM 1 FOR 2),\nC=':D, E=1' WHERE D = :D AND E=1",
+       "T",
+       {"A", "B", "C"}},
+      {"SELECT A FROM T WHERE A = :A", "", {}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.texto);
+    const Escritura e = ColumnasEscritas(c.texto);
+    EXPECT_EQ(e.tabla, c.tabla);
+    EXPECT_EQ(e.columnas, c.columnas);
   }
 }
 
@@ -146,6 +269,43 @@ TEST_F(ColumnasTest, ATextLongerThanItsColumnIsRefusedNamingIt) {
   } catch (const Exception& e) {
     EXPECT_NE(e.Message().find("TEXTO"), std::string::npos) << e.Message();
   }
+}
+
+// A fixed text is its own list: each parameter it names is bound from the
+// column of that name or alias; one that names no column is the caller's,
+// and left unbound it stops the statement. A text too long for its column
+// raises naming it before anything is bound.
+TEST_F(ColumnasTest, AFixedTextBindsItsParametersFromTheColumnsByNameOrAlias) {
+  constexpr columnas::Columna<Prueba> kConAlias[] = {
+      T::De<&D::codigo>("CODIGO", 4),
+      T::De<&D::texto>("TEXTO", 10, Regla::NuloSiVacio).ParametroComo("DESCRIPCION"),
+      T::De<&D::importe>("IMPORTE"),
+      T::De<&D::numero>("NUMERO", Regla::NuloSiCero),
+  };
+  const std::string texto =
+      "INSERT INTO PRUEBA_COLUMNAS (CODIGO, TEXTO, NUMERO, MAXIMO)\n"
+      "VALUES (:CODIGO, :descripcion, :NUMERO, :TOPE)";
+  Prueba p;
+  p.d_ = {"F", "alias", 99, 0, 0, 0, false, true, ""};
+  sql_.SetSQL(texto);
+  columnas::AsignarParametros<Prueba>(kConAlias, p, sql_);
+  EXPECT_EQ(sql_.ParamByName("DESCRIPCION").Value().AsString(), "alias");
+  EXPECT_TRUE(sql_.ParamByName("NUMERO").IsNull());
+  EXPECT_THROW(sql_.ExecQuery(), db::DbError);  // TOPE is nobody's column
+  sql_.ParamByName("TOPE").SetDouble(5);
+  sql_.ExecQuery();
+  Fila fila = Row("SELECT * FROM PRUEBA_COLUMNAS WHERE CODIGO = 'F'");
+  EXPECT_EQ(fila["TEXTO"].AsString(), "alias");
+  EXPECT_TRUE(fila["NUMERO"].IsNull());
+  EXPECT_TRUE(fila["IMPORTE"].IsNull());  // the text does not name it
+  EXPECT_EQ(fila["MAXIMO"].AsDouble(), 5);
+
+  p.d_.codigo = "G";
+  p.d_.texto = "once letras";
+  EXPECT_THROW(columnas::CheckAnchos<Prueba>(kConAlias, p, texto), Exception);
+  sql_.SetSQL(texto);
+  EXPECT_THROW(columnas::AsignarParametros<Prueba>(kConAlias, p, sql_), Exception);
+  EXPECT_FALSE(sql_.ParamByName("CODIGO").Given());
 }
 
 // Rows that carry an object beside others alias its columns; its own rows do

@@ -2,11 +2,14 @@
 // no header of model/articles, model/parties, model/documents, … neither
 // directly nor through the model/core headers they include. Otherwise a
 // change to a customer or an article rebuilds, and may break, the whole
-// business-object library, and the subsystems cannot be tested apart.
+// business-object library, and the subsystems cannot be tested apart. No
+// file of model/ includes itself back through its headers either.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <set>
 #include <string>
@@ -124,6 +127,134 @@ TEST(FloorTest, FollowsModelCoreHeadersAndSkipsMissingFiles) {
                              "model/core/Base.cpp -> model/core/Base.h -> model/core/Medio.h -> "
                              "model/core/Hoja.h -> model/parties/Pais.h",
                          }));
+}
+
+// ---------------------------------------------------------------------------
+// Circles. A file of model/ never reaches itself again through the headers
+// it includes, a source and its own header counting as one file: a header
+// that includes another whose source includes it back (an account that
+// includes its bank, which lists its accounts) ties the two into one piece
+// that neither builds nor tests without the other. An owner includes what it
+// owns; what it owns sees the owner through a small interface of its own.
+
+// Every header of model/ and the model/ headers it includes; a bare name is
+// a neighbour in the same folder.
+using Grafo = std::map<std::string, std::vector<std::string>>;
+
+Grafo GrafoDeModel(const fs::path& root) {
+  Grafo grafo;
+  for (const auto& entrada : fs::recursive_directory_iterator(root / "model")) {
+    const fs::path& file = entrada.path();
+    if (file.extension() != ".h" && file.extension() != ".cpp") continue;
+    const std::string nombre = fs::relative(file, root).generic_string();
+    std::vector<std::string>& incluidos = grafo[nombre];
+    for (const std::string& escrito : Includes(file)) {
+      std::string include = escrito;
+      if (include.find('/') == std::string::npos)
+        include = fs::path(nombre).parent_path().generic_string() + "/" + include;
+      if (include.starts_with("model/") && include != nombre) incluidos.push_back(include);
+    }
+  }
+  return grafo;
+}
+
+// "a.cpp -> b.h -> a.h" for each source that reaches its own header again
+// through the headers it includes, and "a.h -> b.h -> a.h" for each header
+// that reaches itself; each once, by the shortest way found first.
+std::vector<std::string> Circulos(const Grafo& grafo) {
+  std::vector<std::string> circulos;
+  for (const auto& [nombre, incluidos] : grafo) {
+    const bool fuente = nombre.ends_with(".cpp");
+    const std::string propio = fuente ? nombre.substr(0, nombre.size() - 4) + ".h" : nombre;
+    // Breadth first from what the file includes (its own header aside),
+    // keeping the way to each header.
+    std::map<std::string, std::string> camino;
+    std::vector<std::string> pendientes;
+    for (const std::string& h : incluidos)
+      if (h != propio && camino.emplace(h, nombre + " -> " + h).second) pendientes.push_back(h);
+    for (size_t i = 0; i < pendientes.size(); ++i) {
+      const std::string actual = pendientes[i];
+      const auto it = grafo.find(actual);
+      if (it == grafo.end()) continue;
+      for (const std::string& h : it->second) {
+        if (h == propio) {
+          circulos.push_back(camino[actual] + " -> " + h);
+          pendientes.clear();
+          break;
+        }
+        if (camino.emplace(h, camino[actual] + " -> " + h).second) pendientes.push_back(h);
+      }
+    }
+  }
+  return circulos;
+}
+
+// The circles that remain, each a piece to break apart later the same way;
+// a new one fails the test, and so does one of these once it is gone, so
+// that the list only shrinks.
+const char* const kCirculosConocidos[] = {
+    // A tariff's lines, a family's subfamilies, a country's provinces, a card
+    // type's rules and a commission table's lines still read their owner.
+    "model/articles/LineaTarifaVenta.cpp -> model/pricing/TarifaVenta.h -> "
+    "model/articles/LineaTarifaVenta.h",
+    "model/articles/SubFamilia.cpp -> model/articles/Familia.h -> model/articles/SubFamilia.h",
+    "model/parties/Pais.cpp -> model/parties/Provincia.h -> model/parties/Pais.h",
+    "model/pos/DetalleTjtaFidelizacion.cpp -> model/pos/TipoTarjetaFidelizacion.h -> "
+    "model/pos/DetalleTjtaFidelizacion.h",
+    "model/pricing/LineaTablaComision.cpp -> model/pricing/TablaComision.h -> "
+    "model/pricing/LineaTablaComision.h",
+    // Column tables kept in headers of their own, and the goods documents'
+    // parts, which their documents hold.
+    "model/core/CabeceraDocumento.cpp -> model/core/ColumnasAlmacen.h -> "
+    "model/core/CabeceraDocumento.h",
+    "model/pricing/Oferta.cpp -> model/pricing/ColumnasOferta.h -> model/pricing/Oferta.h",
+    "model/core/PartesAlmacen.cpp -> model/core/EntradaAlmacen.h -> model/core/PartesAlmacen.h",
+    // The framework's next free codes read the series, whose object is one.
+    "model/core/ObjetoGestion.cpp -> model/core/Numeracion.h -> model/core/Serie.h -> "
+    "model/core/ObjetoGestion.h",
+};
+
+TEST(FloorTest, NoFileOfModelIncludesItselfBackThroughItsHeaders) {
+  const fs::path root = TARVEX_SOURCE_DIR;
+  const Grafo grafo = GrafoDeModel(root);
+  ASSERT_TRUE(grafo.count("model/treasury/Banco.h"));  // the scan found the tree
+  const std::vector<std::string> circulos = Circulos(grafo);
+  const std::set<std::string> conocidos(std::begin(kCirculosConocidos),
+                                        std::end(kCirculosConocidos));
+  for (const std::string& circulo : circulos) EXPECT_TRUE(conocidos.count(circulo)) << circulo;
+  for (const std::string& conocido : conocidos)
+    EXPECT_TRUE(std::find(circulos.begin(), circulos.end(), conocido) != circulos.end())
+        << "gone, take it off the list: " << conocido;
+}
+
+// The scan itself, on a small tree: an account whose source includes the
+// bank that lists it, two headers that include each other, and an owner
+// with a satellite that sees it through an interface of its own.
+TEST(FloorTest, ACircleIsFoundThroughHeadersAndAnInterfaceBreaksIt) {
+  const fs::path root =
+      fs::temp_directory_path() / ("tarvex_circulos_" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root / "model/t");
+  auto escribe = [&](const std::string& file, const std::string& texto) {
+    std::ofstream(root / file) << texto;
+  };
+  escribe("model/t/Banco.h", "#include \"model/t/Cuenta.h\"\n");
+  escribe("model/t/Cuenta.h", "#include \"model/core/Base.h\"\n");
+  escribe("model/t/Cuenta.cpp", "#include \"model/t/Cuenta.h\"\n#include \"Banco.h\"\n");
+  escribe("model/t/A.h", "#include \"model/t/B.h\"\n");
+  escribe("model/t/B.h", "#include \"model/t/A.h\"\n");
+  escribe("model/t/Dueno.h", "#include \"model/t/Satelite.h\"\n");
+  escribe("model/t/Satelite.h", "#include \"model/t/VistaDelDueno.h\"\n");
+  escribe("model/t/Satelite.cpp", "#include \"model/t/Satelite.h\"\n");
+
+  std::vector<std::string> circulos = Circulos(GrafoDeModel(root));
+  fs::remove_all(root);
+  std::sort(circulos.begin(), circulos.end());
+  EXPECT_EQ(circulos, (std::vector<std::string>{
+                          "model/t/A.h -> model/t/B.h -> model/t/A.h",
+                          "model/t/B.h -> model/t/A.h -> model/t/B.h",
+                          "model/t/Cuenta.cpp -> model/t/Banco.h -> model/t/Cuenta.h",
+                      }));
 }
 
 }  // namespace

@@ -272,6 +272,37 @@ TEST_F(ParamTest, TheSameTextSetAgainStartsWithoutValuesOrMarks) {
   EXPECT_EQ(q.Params(1).Name(), "B");
 }
 
+// A parameter the text names and nobody binds would store NULL over the
+// column's default without a word: it is refused before the statement runs,
+// naming the parameter and the statement. NULL bound on purpose is a value.
+TEST_F(ParamTest, AParameterLeftUnboundRaisesNamingItAndTheStatement) {
+  const std::string texto = "INSERT INTO PT_VALUES (ID, CODE, RATE) VALUES (:ID, :CODE, :RATE)";
+  st.SetSQL(texto);
+  st.ParamByName("ID").SetInteger(41);
+  st.ParamByName("CODE").SetString("A");
+  try {
+    st.ExecQuery();
+    FAIL() << "no error";
+  } catch (const db::DbError& e) {
+    const std::string mensaje = e.what();
+    EXPECT_NE(mensaje.find("RATE"), std::string::npos) << mensaje;
+    EXPECT_NE(mensaje.find(texto), std::string::npos) << mensaje;
+  }
+  q.SetSQL("SELECT COUNT(*) AS N FROM PT_VALUES WHERE ID = 41");
+  q.Open();
+  EXPECT_EQ(q.FieldByName("N").AsInteger(), 0);
+  q.Close();
+
+  // The same text set again forgets the values it had.
+  st.SetSQL(texto);
+  st.ParamByName("ID").SetInteger(41);
+  st.ParamByName("CODE").SetNull();
+  EXPECT_THROW(st.ExecQuery(), db::DbError);
+  st.ParamByName("RATE").SetNull();
+  EXPECT_NO_THROW(st.ExecQuery());
+  tr.Rollback();
+}
+
 TEST_F(ParamTest, UnknownParameterRaises) {
   q.SetSQL("SELECT 1 FROM RDB$DATABASE WHERE 1 = :UNO");
   EXPECT_EQ(q.FindParam("DOS"), nullptr);

@@ -113,6 +113,7 @@ TEST_F(StatementTest, TheSameTextSetAgainKeepsTheStatementButNoValues) {
   st.SetSQL(sql);
   st.ParamByName("ID").SetInteger(1);  // stored already: the insert fails
   st.ParamByName("CODE").SetString("X");
+  st.ParamByName("QTY").SetNull();
   st.ParamByName("QTY").SetSecret();
   EXPECT_THROW(st.ExecQuery(), db::DbError);
 
@@ -126,6 +127,7 @@ TEST_F(StatementTest, TheSameTextSetAgainKeepsTheStatementButNoValues) {
   // Names are found whatever their case, as they were written or not.
   st.ParamByName("id").SetInteger(7);
   st.ParamByName("Code").SetString("G");
+  st.ParamByName("qty").SetNull();
   EXPECT_EQ(st.Execute(), 1);
   EXPECT_EQ(database.PrepareCount() - before, 1u);
 
@@ -133,6 +135,8 @@ TEST_F(StatementTest, TheSameTextSetAgainKeepsTheStatementButNoValues) {
   st.SetSQL("");
   st.SetSQL(sql);
   st.ParamByName("ID").SetInteger(8);
+  st.ParamByName("CODE").SetNull();
+  st.ParamByName("QTY").SetNull();
   EXPECT_EQ(st.Execute(), 1);
   EXPECT_EQ(database.PrepareCount() - before, 1u);
 
