@@ -187,10 +187,6 @@ std::chrono::milliseconds Pausa(const TNumeracion::Reintentos& r, int intento) {
   return milliseconds(mitad(azar));
 }
 
-}  // namespace
-
-namespace {
-
 // Read committed without record versions, waiting: the read stops at a row
 // whose newest version another transaction has not committed (a series row
 // read WITH LOCK is one) and goes on the moment that transaction ends. Only
