@@ -193,9 +193,8 @@ std::vector<std::string> Circulos(const Grafo& grafo) {
 // a new one fails the test, and so does one of these once it is gone, so
 // that the list only shrinks.
 const char* const kCirculosConocidos[] = {
-    // A country's provinces, a card type's rules and a commission table's
-    // lines still read their owner.
-    "model/parties/Pais.cpp -> model/parties/Provincia.h -> model/parties/Pais.h",
+    // A card type's rules and a commission table's lines still read their
+    // owner.
     "model/pos/DetalleTjtaFidelizacion.cpp -> model/pos/TipoTarjetaFidelizacion.h -> "
     "model/pos/DetalleTjtaFidelizacion.h",
     "model/pricing/LineaTablaComision.cpp -> model/pricing/TablaComision.h -> "
