@@ -193,10 +193,7 @@ std::vector<std::string> Circulos(const Grafo& grafo) {
 // a new one fails the test, and so does one of these once it is gone, so
 // that the list only shrinks.
 const char* const kCirculosConocidos[] = {
-    // A card type's rules and a commission table's lines still read their
-    // owner.
-    "model/pos/DetalleTjtaFidelizacion.cpp -> model/pos/TipoTarjetaFidelizacion.h -> "
-    "model/pos/DetalleTjtaFidelizacion.h",
+    // A commission table's lines still read their owner.
     "model/pricing/LineaTablaComision.cpp -> model/pricing/TablaComision.h -> "
     "model/pricing/LineaTablaComision.h",
     // Column tables kept in headers of their own, and the goods documents'
