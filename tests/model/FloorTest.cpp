@@ -193,9 +193,6 @@ std::vector<std::string> Circulos(const Grafo& grafo) {
 // a new one fails the test, and so does one of these once it is gone, so
 // that the list only shrinks.
 const char* const kCirculosConocidos[] = {
-    // A commission table's lines still read their owner.
-    "model/pricing/LineaTablaComision.cpp -> model/pricing/TablaComision.h -> "
-    "model/pricing/LineaTablaComision.h",
     // Column tables kept in headers of their own, and the goods documents'
     // parts, which their documents hold.
     "model/core/CabeceraDocumento.cpp -> model/core/ColumnasAlmacen.h -> "
