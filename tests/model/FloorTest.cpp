@@ -193,10 +193,8 @@ std::vector<std::string> Circulos(const Grafo& grafo) {
 // a new one fails the test, and so does one of these once it is gone, so
 // that the list only shrinks.
 const char* const kCirculosConocidos[] = {
-    // Column tables kept in headers of their own, and the goods documents'
+    // A column table kept in a header of its own, and the goods documents'
     // parts, which their documents hold.
-    "model/core/CabeceraDocumento.cpp -> model/core/ColumnasAlmacen.h -> "
-    "model/core/CabeceraDocumento.h",
     "model/pricing/Oferta.cpp -> model/pricing/ColumnasOferta.h -> model/pricing/Oferta.h",
     "model/core/PartesAlmacen.cpp -> model/core/EntradaAlmacen.h -> model/core/PartesAlmacen.h",
     // The framework's next free codes read the series, whose object is one.
