@@ -193,9 +193,7 @@ std::vector<std::string> Circulos(const Grafo& grafo) {
 // a new one fails the test, and so does one of these once it is gone, so
 // that the list only shrinks.
 const char* const kCirculosConocidos[] = {
-    // A column table kept in a header of its own, and the goods documents'
-    // parts, which their documents hold.
-    "model/pricing/Oferta.cpp -> model/pricing/ColumnasOferta.h -> model/pricing/Oferta.h",
+    // The goods documents' parts, which their documents hold.
     "model/core/PartesAlmacen.cpp -> model/core/EntradaAlmacen.h -> model/core/PartesAlmacen.h",
     // The framework's next free codes read the series, whose object is one.
     "model/core/ObjetoGestion.cpp -> model/core/Numeracion.h -> model/core/Serie.h -> "
