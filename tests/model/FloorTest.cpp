@@ -193,8 +193,6 @@ std::vector<std::string> Circulos(const Grafo& grafo) {
 // a new one fails the test, and so does one of these once it is gone, so
 // that the list only shrinks.
 const char* const kCirculosConocidos[] = {
-    // The goods documents' parts, which their documents hold.
-    "model/core/PartesAlmacen.cpp -> model/core/EntradaAlmacen.h -> model/core/PartesAlmacen.h",
     // The framework's next free codes read the series, whose object is one.
     "model/core/ObjetoGestion.cpp -> model/core/Numeracion.h -> model/core/Serie.h -> "
     "model/core/ObjetoGestion.h",
