@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "model/core/ObjetoGestion.h"
+#include "model/core/Serie.h"
 #include "model/core/TableColumns.h"
 #include "platform/core/Exception.h"
 #include "platform/db/DbError.h"

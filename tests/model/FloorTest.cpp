@@ -189,26 +189,11 @@ std::vector<std::string> Circulos(const Grafo& grafo) {
   return circulos;
 }
 
-// The circles that remain, each a piece to break apart later the same way;
-// a new one fails the test, and so does one of these once it is gone, so
-// that the list only shrinks.
-const char* const kCirculosConocidos[] = {
-    // The framework's next free codes read the series, whose object is one.
-    "model/core/ObjetoGestion.cpp -> model/core/Numeracion.h -> model/core/Serie.h -> "
-    "model/core/ObjetoGestion.h",
-};
-
 TEST(FloorTest, NoFileOfModelIncludesItselfBackThroughItsHeaders) {
   const fs::path root = TARVEX_SOURCE_DIR;
   const Grafo grafo = GrafoDeModel(root);
   ASSERT_TRUE(grafo.count("model/treasury/Banco.h"));  // the scan found the tree
-  const std::vector<std::string> circulos = Circulos(grafo);
-  const std::set<std::string> conocidos(std::begin(kCirculosConocidos),
-                                        std::end(kCirculosConocidos));
-  for (const std::string& circulo : circulos) EXPECT_TRUE(conocidos.count(circulo)) << circulo;
-  for (const std::string& conocido : conocidos)
-    EXPECT_TRUE(std::find(circulos.begin(), circulos.end(), conocido) != circulos.end())
-        << "gone, take it off the list: " << conocido;
+  for (const std::string& circulo : Circulos(grafo)) ADD_FAILURE() << circulo;
 }
 
 // The scan itself, on a small tree: an account whose source includes the
