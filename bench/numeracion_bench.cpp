@@ -39,6 +39,7 @@
 #include <vector>
 
 #include "model/core/Numeracion.h"
+#include "model/core/Serie.h"
 #include "platform/core/Exception.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"

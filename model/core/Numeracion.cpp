@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/core/ObjetoGestion.h"
+#include "model/core/Serie.h"
 #include "model/core/TableColumns.h"
 #include "platform/core/Exception.h"
 #include "platform/db/DbError.h"

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "model/core/Serie.h"
+#include "model/core/ContadorSerie.h"
 
 namespace db {
 class Command;
@@ -15,14 +15,15 @@ class Statement;
 }  // namespace db
 
 class TObjetoGestion;
+class TSerie;
 
 // Where a kind of document takes its numbers: its counter in the series, the
 // start number that bounds that counter from below (invoices and delivery
 // notes), and the setter that moves it on. Transfer, inventory and
 // manufacturing sheets have no setter: their counter is only a start.
 struct TContadorDocumento {
-  TSerie::Contador siguiente;
-  std::optional<TSerie::Contador> inicio;
+  TContadorSerie siguiente;
+  std::optional<TContadorSerie> inicio;
   int (TSerie::*mover)(db::Statement&, int32_t);
 };
 

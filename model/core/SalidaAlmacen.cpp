@@ -112,7 +112,7 @@ std::string TSalidaAlmacen::GetDescripcion() const {
 }
 
 TLineaAlmacen& TSalidaAlmacen::AddLinea(std::unique_ptr<TLineaAlmacen> linea) {
-  return partes_.AddLinea(std::move(linea), this, nullptr);
+  return partes_.AddLinea(std::move(linea), {.salida = this, .documento = this});
 }
 
 TLineaAlmacen& TSalidaAlmacen::AddLinea() { return AddLinea(std::make_unique<TLineaAlmacen>()); }
@@ -192,7 +192,7 @@ void TSalidaAlmacen::Assign(const TSalidaAlmacen& other) {
   AssignCabecera(other);
   columnas::Copiar<TSalidaAlmacen>(kTabla, *this, other, kCopia);
   ClearLineas();
-  partes_.CopiarLineas(other.partes_, this, nullptr);
+  partes_.CopiarLineas(other.partes_, {.salida = this, .documento = this});
 }
 
 int TSalidaAlmacen::EmptyHook(std::vector<std::unique_ptr<TVencimiento>>&, db::Query&, double) {

@@ -7,10 +7,11 @@
 
 #include <memory>
 
+#include "model/core/ContadorSerie.h"
 #include "model/core/ObjetoGestion.h"
 
-// The province and the country belong to the parties; the numbering, which
-// every document reads through this header, should not pull them in.
+// The province and the country belong to the parties; the series, which
+// every document reads, should not pull them in.
 class TPais;
 class TProvincia;
 
@@ -31,35 +32,8 @@ class TProvincia;
 // through TNumeracion, which locks the row first.
 class TSerie : public TObjetoGestion {
 public:
-  // The 25 counters, in their order of the table. Every one is 1 on a new
-  // series.
-  enum class Contador {
-    SIGUIENTETICKET,
-    SIGUIENTEFACTURA,
-    SIGFACTURACOMPRA,
-    SIGALBARANVENTA,
-    SIGALBARANCOMPRA,
-    SIGPEDIDOVENTA,
-    SIGPEDIDOCOMPRA,
-    SIGPRESUPUESTOVENTA,
-    SIGPRESUPUESTOCOMPRA,
-    SIGPARTEENTRADA,
-    SIGPARTESALIDA,
-    SIGPARTETRANSFERENCIA,
-    SIGPARTEINVENTARIO,
-    SIGPARTEFABRICACION,
-    INIFACTURAVENTA,
-    INIFACTURACOMPRA,
-    INIALBARANVENTA,
-    INIALBARANCOMPRA,
-    SIGMOVIMIENTOCAJA,
-    SIGNUMCOMANDA,
-    SIGORDENREPARACION,
-    INIPEDIDOCLI,
-    INIPEDIDOCOM,
-    INIOFERTACOM,
-    INIOFERTACLI,
-  };
+  // The 25 counters, in their order of the table (ContadorSerie.h).
+  using Contador = TContadorSerie;
   static constexpr size_t kNumContadores = 25;
   // The column of a counter ("SIGALBARANVENTA").
   static const char* ColumnaContador(Contador contador);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/core/Numeracion.h"
+#include "model/core/Serie.h"
 #include "platform/core/Exception.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
