@@ -28,13 +28,14 @@ public:
   TArticulo& operator*() const { return *Get(); }
   TArticulo* operator->() const { return Get(); }
   TArticulo* Get() const {
-    if (!articulo_) articulo_ = Crear();
+    if (!articulo_ && !entregado_) articulo_ = Crear();
     return articulo_.get();
   }
 
   // Hands the article over with its companions; the holder is empty after.
   Ptr Release() {
     Get();
+    entregado_ = true;
     return std::move(articulo_);
   }
 
@@ -43,7 +44,10 @@ public:
   // loaded article instead of a copy each. The caller keeps the article
   // alive, and as it is, while the holder is used; an article the holder
   // made before is freed.
-  void TomaPrestado(TArticulo& articulo) { articulo_ = Ptr(&articulo, &NoLiberar); }
+  void TomaPrestado(TArticulo& articulo) {
+    articulo_ = Ptr(&articulo, &NoLiberar);
+    entregado_ = false;
+  }
 
   // What the new subfamily holds as its family.
   enum class FamiliaDeSubFamilia {
@@ -64,4 +68,5 @@ private:
   static void NoLiberar(TArticulo*) {}
 
   mutable Ptr articulo_{nullptr, &Liberar};
+  bool entregado_ = false;  // Release handed it over: no other is made
 };
