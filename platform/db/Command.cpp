@@ -269,6 +269,12 @@ Param& Command::ParamByName(std::string_view name) {
 
 Param* Command::FindParam(std::string_view name) {
   impl_->EnsureParsed();
+  // Callers spell a name as the text does: among a few parameters, the
+  // exact name is found sooner than its case-blind hash is made.
+  constexpr size_t kPocos = 16;
+  if (impl_->params.size() <= kPocos)
+    for (Param& param : impl_->params)
+      if (param.Name() == name) return &param;
   const auto it = impl_->parsed->index.find(name);
   return it == impl_->parsed->index.end() ? nullptr : &impl_->params[it->second];
 }

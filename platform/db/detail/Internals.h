@@ -59,6 +59,7 @@ private:
 // execution (kept between executions so a loop allocates nothing).
 struct InputSlot {
   int64_t integer = 0;
+  int32_t entero = 0;
   double real = 0;
   ISC_TIMESTAMP timestamp{};
   ISC_DATE date = 0;
