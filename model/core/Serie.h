@@ -2,6 +2,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -96,6 +97,11 @@ public:
   // Sets the code only; no flag changes.
   void SetSerie(int32_t serie) { d_.serie = serie; }
   int32_t GetSerie() const { return d_.serie; }
+  // Whether the fields hold the stored row of the series' code: a load sets
+  // it, Assign copies it with the fields, another code drops it. A run that
+  // saves many documents of one series reads its row once and hands each
+  // document a copy; the document's save then reads it no more.
+  bool FilaLeida() const { return d_.filaLeida && *d_.filaLeida == d_.serie; }
 
   // ---- counters
   int32_t GetContador(Contador contador) const { return d_.contadores[Idx(contador)]; }
@@ -262,6 +268,7 @@ private:
     bool retSobreTotal = false;
     std::string criterioCaja = "N";
     std::string textoRgpd;
+    std::optional<int32_t> filaLeida;  // the code whose row a load read
   };
 
   static size_t Idx(Contador contador) { return static_cast<size_t>(contador); }
