@@ -438,16 +438,50 @@ TComparacion ComparaConReproduccion(
   return c;
 }
 
-void InformaComparacion(const char* que, const char* unidad, size_t registros,
-                        const TComparacion& c) {
-  const double n = static_cast<double>(registros);
+namespace {
+
+void Linea(const char* como, const char* unidad, double n, const TComparacion& c) {
   const double ratio = c.reproduccion / c.importacion;
-  std::printf("%s, %zu %s\n", que, registros, unidad);
-  std::printf("  import: %8.0f %s/s   replay: %8.0f %s/s   ratio %.2f (target >= 0.5)  %s\n",
-              n / c.importacion, unidad, n / c.reproduccion, unidad, ratio,
+  std::printf("  %simport: %8.1f %s/s   replay: %8.1f %s/s   ratio %.2f (target >= 0.5)  %s\n",
+              como, n / c.importacion, unidad, n / c.reproduccion, unidad, ratio,
               ratio >= 0.5 ? "ok" : "UNDER");
+}
+
+void Sentencias(size_t registros, const TComparacion& c) {
+  const double n = static_cast<double>(registros);
   std::printf("  %.1f statements a record (%zu in all, %zu texts prepared by the replay)\n",
               static_cast<double>(c.sentencias) / n, c.sentencias, c.textos);
+  if (std::getenv("BENCH_SENTENCIAS") == nullptr) return;
+  for (const auto& [texto, veces] : c.recuento) {
+    std::string linea = texto.substr(0, texto.find_first_of("\r\n"));
+    if (linea.size() > 110) linea = linea.substr(0, 110) + "...";
+    std::printf("    %6.2f  %s\n", static_cast<double>(veces) / n, linea.c_str());
+  }
+}
+
+}  // namespace
+
+void InformaComparacion(const char* que, const char* unidad, size_t registros,
+                        const TComparacion& c) {
+  std::printf("%s, %zu %s\n", que, registros, unidad);
+  Linea("", unidad, static_cast<double>(registros), c);
+  Sentencias(registros, c);
+}
+
+void MideContraReproduccion(const char* que, const char* unidad, size_t registros, int rondas,
+                            bool tambienSinForzar,
+                            const std::function<void(db::Database&, const std::string&)>& crea,
+                            const std::function<double(db::Database&)>& importa) {
+  const TComparacion forzada = ComparaConReproduccion(rondas, true, crea, importa);
+  if (!tambienSinForzar) {
+    InformaComparacion(que, unidad, registros, forzada);
+    return;
+  }
+  const TComparacion libre = ComparaConReproduccion(rondas, false, crea, importa);
+  std::printf("%s, %zu %s\n", que, registros, unidad);
+  Linea("forced writes on:  ", unidad, static_cast<double>(registros), forzada);
+  Linea("forced writes off: ", unidad, static_cast<double>(registros), libre);
+  Sentencias(registros, forzada);
 }
 
 }  // namespace bench

@@ -116,7 +116,19 @@ TComparacion ComparaConReproduccion(
 // Prints the two rates, their ratio against the target of 0.5 and the
 // statements a record took:
 //   "  import:   1234 notes/s   replay:   2000 notes/s   ratio 0.62 (target >= 0.5)  ok"
+// With BENCH_SENTENCIAS set in the environment, also how often each
+// statement ran, a record's share of it.
 void InformaComparacion(const char* que, const char* unidad, size_t registros,
                         const TComparacion& c);
+
+// The whole case: compares the import with its replay and prints it, with
+// forced writes as the company databases have them. A run that commits each
+// record waits for the disk on every commit, which both sides pay alike: with
+// `tambienSinForzar` it is measured a second time with forced writes off, so
+// the code's share shows apart from the disk's.
+void MideContraReproduccion(const char* que, const char* unidad, size_t registros, int rondas,
+                            bool tambienSinForzar,
+                            const std::function<void(db::Database&, const std::string&)>& crea,
+                            const std::function<double(db::Database&)>& importa);
 
 }  // namespace bench
