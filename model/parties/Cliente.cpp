@@ -1016,21 +1016,32 @@ int TCliente::Update(db::Statement& sql) {
   int rows = 0;
   try {
     rows = GuardarFila(sql, false);
-    // The child rows are replaced whether or not the row was there.
-    DeleteObservaciones(sql);
-    InsertObservaciones(sql);
-    DeleteDireccionesEnvio(sql);
-    InsertDireccionesEnvio(sql);
-    DeleteContactos(sql);
-    InsertContactos(sql);
-    if (GuardarSubcuentas) {
-      DeleteSubcuentas(sql);
-      InsertSubcuentas(sql);
-    }
-    if (GuardarAutomoviles) {
-      DeleteAutomoviles(sql);
-      InsertAutomoviles(sql);
-    }
+    // The child rows are replaced whether or not the row was there. Nothing
+    // loads the sub-accounts and vehicles: their stored rows stay unless the
+    // caller asked for them to be saved.
+    satelite::Sincronizar(observaciones_, sql,
+                          satelite::ReemplazarTodas{
+                              .borrarTodas = [this](db::Statement& s) { DeleteObservaciones(s); },
+                              .insertar = [this](db::Statement& s) { InsertObservaciones(s); }});
+    satelite::Sincronizar(
+        direcciones_, sql,
+        satelite::ReemplazarTodas{
+            .borrarTodas = [this](db::Statement& s) { DeleteDireccionesEnvio(s); },
+            .insertar = [this](db::Statement& s) { InsertDireccionesEnvio(s); }});
+    satelite::Sincronizar(
+        contactos_, sql,
+        satelite::ReemplazarTodas{.borrarTodas = [this](db::Statement& s) { DeleteContactos(s); },
+                                  .insertar = [this](db::Statement& s) { InsertContactos(s); }});
+    satelite::Sincronizar(
+        subcuentas_, sql,
+        satelite::ReemplazarTodas{.borrarTodas = [this](db::Statement& s) { DeleteSubcuentas(s); },
+                                  .insertar = [this](db::Statement& s) { InsertSubcuentas(s); },
+                                  .sonLasGuardadas = [this] { return GuardarSubcuentas; }});
+    satelite::Sincronizar(
+        automoviles_, sql,
+        satelite::ReemplazarTodas{.borrarTodas = [this](db::Statement& s) { DeleteAutomoviles(s); },
+                                  .insertar = [this](db::Statement& s) { InsertAutomoviles(s); },
+                                  .sonLasGuardadas = [this] { return GuardarAutomoviles; }});
     if (cuentaBancaria_->GetModificado()) cuentaBancaria_->UpdateIBAN(sql);
     if (bancoCuenta_->GetModificado()) bancoCuenta_->UpdateBIC(sql);
   } catch (...) {

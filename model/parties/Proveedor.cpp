@@ -584,8 +584,10 @@ int TProveedor::Update(db::Statement& sql) {
   static const std::string texto =
       columnas::TextoUpdate("PROVEEDOR", Columnas::kColumnas, {"PROVEEDOR_"});
   const int rows = Guardar(sql, texto);
-  DeleteContactos(sql);
-  InsertContactos(sql);
+  satelite::Sincronizar(
+      contactos_, sql,
+      satelite::ReemplazarTodas{.borrarTodas = [this](db::Statement& s) { DeleteContactos(s); },
+                                .insertar = [this](db::Statement& s) { InsertContactos(s); }});
   if (cuentaBancaria_->GetModificado()) cuentaBancaria_->UpdateIBAN(sql);
   if (bancoCuenta_->GetModificado()) bancoCuenta_->UpdateBIC(sql);
   sql.Close();

@@ -14,6 +14,7 @@
 #include "model/articles/SubFamilia.h"
 #include "model/core/ColumnWidth.h"
 #include "model/core/Columnas.h"
+#include "model/core/ListaPropia.h"
 #include "model/core/Numeracion.h"
 #include "model/core/Serie.h"
 #include "model/invoices/LineaVenta.h"
@@ -394,6 +395,13 @@ int TDocumentoTPV::DeleteFormasPago(db::Statement& sql) {
   sql.SetSQL(TextoDeleteFormasPago(tablas_));
   BindDocumento(sql, *this, false);
   return Ejecutar(sql);
+}
+
+void TDocumentoTPV::SincronizarFormasPago(db::Statement& sql) {
+  satelite::Sincronizar(
+      *importesFP_, sql,
+      satelite::ReemplazarTodas{.borrarTodas = [this](db::Statement& s) { DeleteFormasPago(s); },
+                                .insertar = [this](db::Statement& s) { InsertFormasPago(s); }});
 }
 
 // ---------------------------------------------------------------------------

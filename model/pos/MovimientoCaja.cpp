@@ -7,6 +7,7 @@
 #include "model/articles/Almacen.h"
 #include "model/core/ColumnWidth.h"
 #include "model/core/Columnas.h"
+#include "model/core/ListaPropia.h"
 #include "model/core/Numeracion.h"
 #include "model/core/RowFields.h"
 #include "model/core/Serie.h"
@@ -435,8 +436,10 @@ int TMovimientoCaja::Update(db::Statement& sql) {
   sql.SetSQL(Columnas::kTextoUpdate);
   columnas::AsignarParametros<TMovimientoCaja>(Columnas::kTabla, *this, sql);
   const int rows = ExecuteAndClose(sql);
-  DeleteFormasPago(sql);
-  InsertFormasPago(sql);
+  satelite::Sincronizar(
+      *otrasFP_, sql,
+      satelite::ReemplazarTodas{.borrarTodas = [this](db::Statement& s) { DeleteFormasPago(s); },
+                                .insertar = [this](db::Statement& s) { InsertFormasPago(s); }});
   punto.Release();
   SetFlags(false, false, true);
   return rows;

@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include "model/articles/Articulo.h"
@@ -413,8 +414,10 @@ int TOferta::Update(db::Statement& sql) {
   sql.SetSQL(kUpdateOferta);
   columnas::AsignarParametros<TOferta>(Columnas::kTabla, *this, sql);
   const int filas = ExecuteAndClose(sql);
-  DeleteHorarios(sql);
-  InsertHorarios(sql);
+  satelite::Sincronizar(
+      horarios_, sql,
+      satelite::ReemplazarTodas{.borrarTodas = [this](db::Statement& s) { DeleteHorarios(s); },
+                                .insertar = [this](db::Statement& s) { InsertHorarios(s); }});
   return filas;
 }
 
@@ -553,8 +556,10 @@ int TOferta::UpdateOferta(db::Statement& sql,
   } else {
     TOferta::Update(sql);
     filas = actualizarFila(sql);
-    DeleteDetalle(sql);
-    InsertDetalle(sql);
+    satelite::Sincronizar(
+        std::tie(subFamilias_, marcas_, articulos_), sql,
+        satelite::ReemplazarTodas{.borrarTodas = [this](db::Statement& s) { DeleteDetalle(s); },
+                                  .insertar = [this](db::Statement& s) { InsertDetalle(s); }});
   }
   SetFlags(false, false, true);
   return filas;
