@@ -1,12 +1,14 @@
 #include "model/core/SalidaAlmacen.h"
 
 #include <array>
+#include <tuple>
 
 #include "model/articles/Almacen.h"
 #include "model/articles/Iva.h"
 #include "model/core/AnticiposAlmacen.h"
 #include "model/core/ColumnasAlmacen.h"
 #include "model/core/LineasDocumento.h"
+#include "model/core/ListaPropia.h"
 #include "model/core/Numeracion.h"
 #include "model/core/ObjetoGestion.h"
 #include "model/core/Serie.h"
@@ -310,4 +312,17 @@ int TSalidaAlmacen::DeleteAnticipos(db::Statement& sql) {
 
 int TSalidaAlmacen::DeleteReferenciasVto(db::Statement& sql) {
   return anticipos::BorrarReferencias<TSalidaAlmacen>(ClaveAnticipos(*this), sql);
+}
+
+void TSalidaAlmacen::SincronizarAnticipos(db::Statement& sql, bool usosSueltos) {
+  satelite::Sincronizar(
+      std::tie(partes_.anticipos, partes_.referenciasVto), sql,
+      satelite::ReemplazarTodas{.borrarTodas = [this](db::Statement& s) { DeleteAnticipos(s); },
+                                .insertar =
+                                    [this, usosSueltos](db::Statement& s) {
+                                      if (!partes_.anticipos.Empty())
+                                        SaveAnticipos(s);
+                                      else if (usosSueltos && !partes_.referenciasVto.Empty())
+                                        InsertReferenciasVto(s);
+                                    }});
 }

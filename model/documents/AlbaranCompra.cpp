@@ -669,14 +669,6 @@ void TAlbaranCompra::CheckCabecera(db::Query& query, bool comprobarTercero) {
   if (GetAlmacen().Select(query) < 1) throw Exception("¡El almacén indicado no existe!");
 }
 
-void TAlbaranCompra::GuardarAnticipos(db::Statement& sql) {
-  DeleteAnticipos(sql);
-  if (!GetAnticipos().Empty())
-    SaveAnticipos(sql);
-  else if (!GetReferenciasVto().Empty())
-    InsertReferenciasVto(sql);
-}
-
 void TAlbaranCompra::MostrarError(const char* operacion, const std::string& texto) const {
   const int tipo = GetTipo();
   // The advance's refusal speaks for itself; any other error says where it
@@ -709,7 +701,7 @@ int TAlbaranCompra::InsertarDocumento(db::Statement& sql, bool comprobarProveedo
   if (filas < 1) return 0;
 
   InsertLineas(sql);
-  if (tipo == kTipo) GuardarAnticipos(sql);
+  if (tipo == kTipo) SincronizarAnticipos(sql, true);
   SetNuevo(false);
   SetModificado(false);
   return filas;
@@ -750,7 +742,7 @@ int TAlbaranCompra::ActualizarDocumento(db::Statement& sql) {
   if (tipo == 8 || tipo == 9) {
     SaveLineas(sql);
   } else if (tipo == kTipo) {
-    GuardarAnticipos(sql);
+    SincronizarAnticipos(sql, true);
     SaveLineas(sql);
   }
   return filas;

@@ -808,13 +808,7 @@ int TAlbaranVenta::InsertarNota(db::Statement& sql) {
   if (filas < 1) return 0;
 
   InsertLineas(sql);
-  if (TIPO_ == 10) {
-    DeleteAnticipos(sql);
-    if (!GetAnticipos().Empty())
-      SaveAnticipos(sql);
-    else if (!GetReferenciasVto().Empty())
-      InsertReferenciasVto(sql);
-  }
+  if (TIPO_ == 10) SincronizarAnticipos(sql, true);
   SetNuevo(false);
   SetModificado(false);
   return filas;
@@ -879,11 +873,7 @@ int TAlbaranVenta::ActualizarNota(db::Statement& sql) {
   if (TIPO_ == 8 || TIPO_ == 9) {
     SaveLineas(sql);
   } else if (TIPO_ == 10) {
-    DeleteAnticipos(sql);
-    if (!GetAnticipos().Empty())
-      SaveAnticipos(sql);
-    else if (!GetReferenciasVto().Empty())
-      InsertReferenciasVto(sql);
+    SincronizarAnticipos(sql, true);
     SaveLineas(sql);
   }
   if (GetFacturado()) UpdateCobradoFactura(sql);

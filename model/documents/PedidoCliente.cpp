@@ -83,8 +83,7 @@ int TPedidoCliente::GuardarPedido(db::Statement& sql) {
   const int filas = UpdatePedido(sql);
   if (filas < 1) return 0;
   // The advance dues are written anew at every save.
-  DeleteAnticipos(sql);
-  if (!GetAnticipos().Empty()) SaveAnticipos(sql);
+  SincronizarAnticipos(sql, false);
   return filas;
 }
 

@@ -94,8 +94,7 @@ int TPedidoCompra::GuardarPedido(db::Statement& sql, bool enInsert) {
   const int filas = UpdatePedido(sql, enInsert);
   if (filas < 1) return 0;
   // The advance dues are written anew at every save.
-  DeleteAnticipos(sql);
-  if (!GetAnticipos().Empty()) SaveAnticipos(sql);
+  SincronizarAnticipos(sql, false);
   return filas;
 }
 

@@ -7,6 +7,7 @@
 #include "model/articles/Iva.h"
 #include "model/core/Columnas.h"
 #include "model/core/EntradaAlmacen.h"
+#include "model/core/ListaPropia.h"
 #include "model/core/Numeracion.h"
 #include "model/core/ObjetoGestion.h"
 #include "model/core/RowFields.h"
@@ -794,8 +795,10 @@ double TFacturaEntradaAlmacen::AplicarAnticipos(db::Statement& sql) {
   ClearAlbaranesAnticipos();
   auto guardarReferencias = [this, &sql] {
     db::Statement referencias(*sql.GetDatabase(), *sql.GetTransaction());
-    DeleteReferenciasVto(referencias);
-    InsertReferenciasVto(referencias);
+    satelite::Sincronizar(anticiposAplicados_, referencias,
+                          satelite::ReemplazarTodas{
+                              .borrarTodas = [this](db::Statement& s) { DeleteReferenciasVto(s); },
+                              .insertar = [this](db::Statement& s) { InsertReferenciasVto(s); }});
   };
   // The advances the notes carried: their own, applied whole, and those of
   // the orders behind them, for what the note used of each.

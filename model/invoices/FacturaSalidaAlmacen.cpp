@@ -7,6 +7,7 @@
 #include "model/articles/Iva.h"
 #include "model/core/ColumnWidth.h"
 #include "model/core/Columnas.h"
+#include "model/core/ListaPropia.h"
 #include "model/core/Numeracion.h"
 #include "model/core/ObjetoGestion.h"
 #include "model/core/RowFields.h"
@@ -1120,8 +1121,11 @@ void TFacturaSalidaAlmacen::SaveVencimientos(db::Statement& sql) {
     ClearAlbaranesAnticipos();
     auto guardarReferencias = [this, &sql] {
       db::Statement referencias(*sql.GetDatabase(), *sql.GetTransaction());
-      DeleteReferenciasVto(referencias);
-      InsertReferenciasVto(referencias);
+      satelite::Sincronizar(
+          anticiposUsados_, referencias,
+          satelite::ReemplazarTodas{
+              .borrarTodas = [this](db::Statement& s) { DeleteReferenciasVto(s); },
+              .insertar = [this](db::Statement& s) { InsertReferenciasVto(s); }});
     };
     vencimientosfactura::RecogerAnticipos<TAlbaranVenta>(query, albaranes_, GetSerieCodigo(),
                                                          GetNumero(), anticiposUsados_,
