@@ -360,6 +360,12 @@ Registro::Registro(const char* tabla, const char* que, const std::vector<std::st
   Todas().push_back({tabla, que, columnas, {}, {}});
 }
 
+Registro::Registro(const char* tabla, const char* que, std::string texto,
+                   std::vector<std::string> parametros, std::initializer_list<const char*> aparte) {
+  parametros.insert(parametros.end(), aparte.begin(), aparte.end());
+  RegistrarTexto(tabla, que, std::move(texto), std::move(parametros));
+}
+
 void Registro::RegistrarTexto(const char* tabla, const char* que, std::string texto,
                               std::vector<std::string> parametros) {
   Todas().push_back({tabla, que, {}, std::move(texto), std::move(parametros)});
