@@ -603,7 +603,5 @@ namespace ticket_columnas {
 void Cargar(TTicket& ticket, db::Command& row, std::span<const char* const> nombres) {
   columnas::CargarColumnas<TTicket>(kCabecera, ticket, row, nombres);
 }
-void Asignar(const TTicket& ticket, db::Command& sql, std::span<const char* const> nombres) {
-  columnas::Asignar<TTicket>(kCabecera, ticket, sql, nombres);
-}
+columnas::Lista<TTicket> Tabla() { return kCabecera; }
 }  // namespace ticket_columnas
