@@ -400,16 +400,6 @@ constexpr vencimientosfactura::TextosAnticipos kTextosAnticipos{
     kTextoAnticipos, kTextoAnticiposFactura, kTextoAnticiposPedido, kTextoNotasFactura,
     "NUMEROENTRADA_"};
 
-// The columns of a statement's list that the table binds: all but the
-// signature's.
-std::vector<const char*> DeLaTabla(const std::vector<const char*>& columnas) {
-  std::vector<const char*> tabla;
-  for (const char* c : columnas)
-    if (std::string_view(c) != "FC_FIRMA" && std::string_view(c) != "FC_FECHAFIRMA")
-      tabla.push_back(c);
-  return tabla;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -439,9 +429,8 @@ std::string TFacturaEntradaAlmacen::GetDescripcion() const {
   return FormatDescripcion("Factura de Compra : ");
 }
 
-void TFacturaEntradaAlmacen::Asignar(db::Command& sql,
-                                     const std::vector<const char*>& columnas) const {
-  columnas::Asignar<F>(kTabla, *this, sql, DeLaTabla(columnas));
+void TFacturaEntradaAlmacen::Asignar(db::Command& sql) const {
+  columnas::AsignarParametros<F>(kTabla, *this, sql);
   SetParamsFirma(sql, "FC_FIRMA", "FC_FECHAFIRMA");
 }
 
@@ -525,7 +514,7 @@ int TFacturaEntradaAlmacen::Insert(db::Statement& sql) {
 
   static const std::string texto = columnas::TextoInsert("FACTURACOMPRA", kInsert);
   sql.SetSQL(texto);
-  Asignar(sql, {std::begin(kInsert), std::end(kInsert)});
+  Asignar(sql);
   sql.ExecQuery();
   const int filas = sql.RowsAffected();
   sql.Close();
@@ -554,9 +543,11 @@ int TFacturaEntradaAlmacen::Update(db::Statement& sql) {
   return facturaalbaranes::ActualizarTodoONada(
       sql,
       [&] {
-        columnas::CheckAnchos<F>(kTabla, *this, DeLaTabla(columnas));
-        sql.SetSQL(columnas::TextoUpdate("FACTURACOMPRA", columnas, {"SERIEFAC_", "FACTURA_"}));
-        Asignar(sql, columnas);
+        const std::string texto =
+            columnas::TextoUpdate("FACTURACOMPRA", columnas, {"SERIEFAC_", "FACTURA_"});
+        columnas::CheckAnchos<F>(kTabla, *this, texto);
+        sql.SetSQL(texto);
+        Asignar(sql);
         // The accounting date is stored without its time here, as the ERP's
         // own update does.
         sql.ParamByName("FECHA_CONTABLE").SetDateTime(static_cast<double>(DateOf(FECHA_CONTABLE)));

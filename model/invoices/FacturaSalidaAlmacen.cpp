@@ -533,16 +533,6 @@ constexpr vencimientosfactura::TextosAnticipos kTextosAnticipos{
     kTextoAnticipos, kTextoAnticiposFactura, kTextoAnticiposPedido, kTextoNotasFactura,
     "NUMEROSALIDA_"};
 
-// The columns of a statement's list that the table binds: all but the
-// signature's.
-std::vector<const char*> DeLaTabla(const std::vector<const char*>& columnas) {
-  std::vector<const char*> tabla;
-  for (const char* c : columnas)
-    if (std::string_view(c) != "FV_FIRMA" && std::string_view(c) != "FV_FECHAFIRMA")
-      tabla.push_back(c);
-  return tabla;
-}
-
 // A date parameter, NULL for a date without a day.
 void AsignarFecha(db::Command& sql, const char* nombre, TDateTime fecha) {
   if (DateOf(fecha) == 0)
@@ -590,9 +580,8 @@ std::string TFacturaSalidaAlmacen::GetDescripcion() const {
   return FormatDescripcion("Factura de Venta : ");
 }
 
-void TFacturaSalidaAlmacen::Asignar(db::Command& sql,
-                                    const std::vector<const char*>& columnas) const {
-  columnas::Asignar<F>(kTabla, *this, sql, DeLaTabla(columnas));
+void TFacturaSalidaAlmacen::Asignar(db::Command& sql) const {
+  columnas::AsignarParametros<F>(kTabla, *this, sql);
   SetParamsFirma(sql, "FV_FIRMA", "FV_FECHAFIRMA");
 }
 
@@ -741,7 +730,7 @@ int TFacturaSalidaAlmacen::Insert(db::Statement& sql) {
 
   static const std::string texto = columnas::TextoInsert("FACTURA", kInsert);
   sql.SetSQL(texto);
-  Asignar(sql, {std::begin(kInsert), std::end(kInsert)});
+  Asignar(sql);
   sql.ExecQuery();
   const int filas = sql.RowsAffected();
   sql.Close();
@@ -771,9 +760,11 @@ int TFacturaSalidaAlmacen::Update(db::Statement& sql) {
   return facturaalbaranes::ActualizarTodoONada(
       sql,
       [&] {
-        columnas::CheckAnchos<F>(kTabla, *this, DeLaTabla(columnas));
-        sql.SetSQL(columnas::TextoUpdate("FACTURA", columnas, {"SERIE_", "FACTURA_"}));
-        Asignar(sql, columnas);
+        const std::string texto =
+            columnas::TextoUpdate("FACTURA", columnas, {"SERIE_", "FACTURA_"});
+        columnas::CheckAnchos<F>(kTabla, *this, texto);
+        sql.SetSQL(texto);
+        Asignar(sql);
         sql.ExecQuery();
         const int filas = sql.RowsAffected();
         sql.Close();
