@@ -143,8 +143,13 @@ int TTarifaVenta::DeleteLineas(db::Statement& sql) {
 
 int TTarifaVenta::SaveLineas(db::Statement& sql) {
   RenumberLineas();
-  DeleteLineas(sql);
-  for (TLineaTarifaVenta& linea : lineas_) linea.Insert(sql);
+  satelite::Sincronizar(
+      lineas_, sql,
+      satelite::ReemplazarTodas{.borrarTodas = [this](db::Statement& s) { DeleteLineas(s); },
+                                .insertar =
+                                    [this](db::Statement& s) {
+                                      for (TLineaTarifaVenta& linea : lineas_) linea.Insert(s);
+                                    }});
   return lineas_.Count();
 }
 
