@@ -353,11 +353,15 @@ const std::vector<Sentencia>& Registradas() { return Todas(); }
 
 Registro::Registro(const char* tabla, const char* que, std::span<const char* const> columnas) {
   Todas().push_back(
-      {tabla, que, std::vector<std::string>(columnas.begin(), columnas.end()), {}, {}});
+      {tabla, que, std::vector<std::string>(columnas.begin(), columnas.end()), {}, {}, false});
 }
 
 Registro::Registro(const char* tabla, const char* que, const std::vector<std::string>& columnas) {
-  Todas().push_back({tabla, que, columnas, {}, {}});
+  Todas().push_back({tabla, que, columnas, {}, {}, false});
+}
+
+Registro::Registro(const char* tabla, const char* que, std::string texto) {
+  Todas().push_back({tabla, que, {}, std::move(texto), {}, true});
 }
 
 Registro::Registro(const char* tabla, const char* que, std::string texto,
@@ -368,7 +372,7 @@ Registro::Registro(const char* tabla, const char* que, std::string texto,
 
 void Registro::RegistrarTexto(const char* tabla, const char* que, std::string texto,
                               std::vector<std::string> parametros) {
-  Todas().push_back({tabla, que, {}, std::move(texto), std::move(parametros)});
+  Todas().push_back({tabla, que, {}, std::move(texto), std::move(parametros), false});
 }
 
 }  // namespace columnas

@@ -636,6 +636,9 @@ struct Sentencia {
   // parameters its caller binds itself).
   std::string texto;
   std::vector<std::string> parametros;
+  // A text its caller binds by hand, from no table: only the columns it
+  // writes are checked.
+  bool aMano = false;
 };
 
 // All the lists registered so far (by every object linked into the program).
@@ -657,6 +660,9 @@ public:
     parametros.insert(parametros.begin(), aparte.begin(), aparte.end());
     RegistrarTexto(tabla, que, std::move(texto), std::move(parametros));
   }
+  // A text its caller binds by hand (a row no table describes): the
+  // columns it writes are checked, and its parameters are its own.
+  Registro(const char* tabla, const char* que, std::string texto);
   // A text bound from a table its object keeps to itself, which gives the
   // parameters it may bind (Parametros) through an accessor of its own.
   Registro(const char* tabla, const char* que, std::string texto,

@@ -243,6 +243,12 @@ struct TLadoAnticipos<TEntradaAlmacen> {
   }
 };
 
+namespace {
+// The use's insert, bound by hand from the advance and its owner.
+const columnas::Registro kRegistroReferencia{
+    "REFERENCIASVTO", "insert", TLadoAnticipos<TEntradaAlmacen>::textos.insertReferencia};
+}  // namespace
+
 }  // namespace anticipos
 
 // The document's own type is its TIPO_: a purchase delivery note's GetTipo

@@ -206,16 +206,6 @@ int TSalidaAlmacen::EmptyHook(std::vector<std::unique_ptr<TVencimiento>>&, db::Q
 
 namespace anticipos {
 
-namespace {
-
-// REFERENCIASVTO's columns as the insert names them, checked by the tests.
-constexpr const char* kColumnasReferencia[] = {
-    "VENCIMIENTO_", "SERIE_",     "NUMERODOC_",  "TIPODOC_",    "TIPO_REF",
-    "SERIE_REF",    "NUMDOC_REF", "FACTURA_REF", "IMPORTE_REF", "ES"};
-const columnas::Registro kRegistroReferencia{"REFERENCIASVTO", "insert", kColumnasReferencia};
-
-}  // namespace
-
 // Both loads join only the lowest movement above the opening one, the
 // advance's collection: a due with more movements would otherwise load once
 // per movement, and the next save would write the advance that many times.
@@ -280,6 +270,12 @@ struct TLadoAnticipos<TSalidaAlmacen> {
     return cobro;
   }
 };
+
+namespace {
+// The use's insert, bound by hand from the advance and its owner.
+const columnas::Registro kRegistroReferencia{
+    "REFERENCIASVTO", "insert", TLadoAnticipos<TSalidaAlmacen>::textos.insertReferencia};
+}  // namespace
 
 }  // namespace anticipos
 

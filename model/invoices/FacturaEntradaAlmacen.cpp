@@ -324,10 +324,6 @@ constexpr const char* kCargaImportes[] = {
     "TOTALIVA_TASAS", "TOTALRECARGO_TASAS", "TOTALIMPESPECIAL", "IMPIVAIMPESPECIAL",
     "RECIMPESPECIAL", "PORIVAIMPESPECIAL"};
 
-constexpr const char* kMarcar[] = {"SERIEFAC_", "FACTURA_",       "FECHAFAC", "FACTURADO",
-                                   "PAGADO",    "NUMEROENTRADA_", "SERIE_",   "TIPO_"};
-const columnas::Registro kRegistroMarcar{"ENTRADAALMACEN", "update (invoiced)", kMarcar};
-
 constexpr const char* kTextoSelectCabecera =
     "select * from FACTURACOMPRA where SERIEFAC_=:SERIEFAC_ AND FACTURA_=:FACTURA_";
 constexpr const char* kTextoMarcar =
@@ -336,6 +332,7 @@ constexpr const char* kTextoMarcar =
     " where NUMEROENTRADA_=:NUMEROENTRADA_ and SERIE_=:SERIE_ and TIPO_=:TIPO_";
 constexpr facturaalbaranes::NombresMarca kNombresMarca{kTextoMarcar, "NUMEROENTRADA_", "FACTURA_",
                                                        "PAGADO"};
+const columnas::Registro kRegistroMarcar{"ENTRADAALMACEN", "update (invoiced)", kTextoMarcar};
 constexpr const char* kTextoLiberar =
     "update ENTRADAALMACEN set SERIEFAC_=NULL, FACTURA_=NULL, FECHAFAC=NULL, "
     "FACTURADO=:FACTURADO\n"

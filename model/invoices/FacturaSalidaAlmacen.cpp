@@ -429,14 +429,6 @@ constexpr const char* kCargaImportes[] = {
     "CAJA_",      "OBSERVACIONES",  "PORRETENCION",       "IMPRETENCION",
     "TOTALTASAS", "TOTALIVA_TASAS", "TOTALRECARGO_TASAS", "ANTICIPOTOTAL"};
 
-constexpr const char* kFace[] = {"SERIE_",          "FACTURA_",        "FECHA_OPERACION",
-                                 "PERIODO_FAC_INI", "PERIODO_FAC_FIN", "LITERAL_LEGAL"};
-const columnas::Registro kRegistroFace{"FACE_AMP_CABE_FAC", "insert", kFace};
-
-constexpr const char* kMarcar[] = {"SERIEFAC_", "NUMEROFAC_",    "FECHAFAC", "FACTURADO", "COBRADO",
-                                   "fecha",     "NUMEROSALIDA_", "SERIE_",   "TIPO_"};
-const columnas::Registro kRegistroMarcar{"SALIDAALMACEN", "update (invoiced)", kMarcar};
-
 constexpr const char* kTextoSelectCabecera =
     "SELECT F.*,iif(F2.SERIEFRA_RECTIFICADA_ IS NULL,0,1) AS FRARECTIFICADA, "
     "iif(F.SERIEFRA_RECTIFICADA_ is null,0,1) AS FRARECTIFICATIVA\n"
@@ -455,6 +447,7 @@ constexpr const char* kTextoMarcar =
     " where NUMEROSALIDA_=:NUMEROSALIDA_ and SERIE_=:SERIE_ and TIPO_=:TIPO_";
 constexpr facturaalbaranes::NombresMarca kNombresMarca{kTextoMarcar, "NUMEROSALIDA_", "NUMEROFAC_",
                                                        "COBRADO"};
+const columnas::Registro kRegistroMarcar{"SALIDAALMACEN", "update (invoiced)", kTextoMarcar};
 constexpr const char* kTextoLiberar =
     "update SALIDAALMACEN set SERIEFAC_=NULL, NUMEROFAC_=NULL, FECHAFAC=NULL, "
     "FACTURADO=:FACTURADO, FINALIZADO='N'\n"
@@ -469,6 +462,7 @@ constexpr const char* kTextoInsertFace =
     "PERIODO_FAC_FIN, LITERAL_LEGAL)\n"
     "VALUES (:SERIE_, :FACTURA_, :FECHA_OPERACION, :PERIODO_FAC_INI, :PERIODO_FAC_FIN, "
     ":LITERAL_LEGAL)";
+const columnas::Registro kRegistroFace{"FACE_AMP_CABE_FAC", "insert", kTextoInsertFace};
 constexpr const char* kTextoVtosCobrados =
     "SELECT VC.VENCIMIENTO_\n"
     "FROM VENCIMIENTOCOBRO VC\n"

@@ -358,43 +358,20 @@ constexpr const char* kCargaComun[] = {
 constexpr const char* kCargaSalida[] = {
     "PORCOMI", "IMPCOMI", "RAPEL_GENERADO", "RAPEL_CODIGO", "TFIDE_PUNTOS_CANJEADOS", "TARIFA"};
 
-constexpr const char* kValores[] = {"TIPO_",     "SERIE_",    "NUMERO_", "NUM_LIN",  "PROPIEDAD_",
-                                    "DESGLOSE_", "ARTICULO_", "VALOR_",  "VALOR_LIN"};
-constexpr const char* kIntrastat[] = {"ES",      "TIPO_",        "SERIE_",      "NUMERO_",
-                                      "NUM_LIN", "CONDICIONES_", "NATURALEZA_", "TRANSPORTE_",
-                                      "PUERTO_", "REG_",         "CN8_"};
-constexpr const char* kExtension[] = {"TIPO_",
-                                      "SERIE_",
-                                      "NUMERO_",
-                                      "NUM_LIN",
-                                      "REF_CONTRATO_EMI",
-                                      "FECHA_CONTRATO_EMI",
-                                      "REF_OPE_EMI",
-                                      "FECHA_OPE_EMI",
-                                      "REF_CONTRATO_REC",
-                                      "FECHA_CONTRATO_REC",
-                                      "REF_OPE_REC",
-                                      "FECHA_OPE_REC",
-                                      "REF_EXPEDIENTE",
-                                      "FECHA_EXPEDIENTE",
-                                      "INFO_ADICIONAL",
-                                      "num_lin_pedido",
-                                      "indicar_sernum_alb",
-                                      "indicar_num_alb",
-                                      "indicar_ref_alb"};
-constexpr const char* kReferencia[] = {"TIPO_REF", "SERIE_REF", "NUMERO_REF", "NUM_LIN_REF",
-                                       "TIPO_",    "SERIE_",    "NUMERO_",    "NUM_LIN",
-                                       "ES",       "ES_REF"};
-
+// The dependent rows' texts, bound by hand from the line and its variant,
+// party and links.
 const columnas::Registro kRegistros[] = {
-    {"VAL_PROP_LIN_SAL", "insert", kValores},
-    {"VAL_PROP_LIN_ENT", "insert", kValores},
-    {"INTST_DECLARACION", "insert", kIntrastat},
-    {"FACE_AMP_LIN_FAC", "insert", kExtension},
-    {"REFERENCIASSALIDA", "insert", kReferencia},
-    {"REFERENCIASENTRADA", "insert", kReferencia},
-    {"LINEASALIDA", "update of one column",
-     std::vector<std::string>{"CANT_COMPRADA", "RAPEL_GENERADO", "RAPEL_CODIGO"}},
+    {"VAL_PROP_LIN_SAL", "insert", kValoresAlInsertarSalida},
+    {"VAL_PROP_LIN_SAL", "insert (update)", kValoresAlActualizarSalida},
+    {"VAL_PROP_LIN_ENT", "insert", kValoresAlInsertarEntrada},
+    {"VAL_PROP_LIN_ENT", "insert (update)", kValoresAlActualizarEntrada},
+    {"INTST_DECLARACION", "insert", kIntrastatAlInsertar},
+    {"INTST_DECLARACION", "insert (update)", kIntrastatAlActualizar},
+    {"FACE_AMP_LIN_FAC", "insert", kInsertExtension},
+    {"REFERENCIASSALIDA", "insert", kInsertReferenciaSalida},
+    {"REFERENCIASENTRADA", "insert", kInsertReferenciaEntrada},
+    {"LINEASALIDA", "update (bought)", kUpdateComprada},
+    {"LINEASALIDA", "update (rebate)", kUpdateRapel},
 };
 
 // The party of the line's side, as the Intrastat rows need it.

@@ -119,9 +119,6 @@ struct TMovimientoCaja::Columnas {
   static constexpr auto kTabla = columnas::Juntar<TMovimientoCaja>(
       std::to_array(kPropias),
       Cantidades(std::make_index_sequence<TRecuentoSaldoFinal::kNumCantidades>()));
-  static constexpr const char* kFP[] = {"SERIE_",        "MOVIMIENTO_",   "NUMERO", "FORMAPAGO_",
-                                        "DESCFORMAPAGO", "CTACONTABLEFP", "IMPORTE"};
-  static inline const columnas::Registro kRegistroFP{"MOVIMIENTOCAJA_FP", "insert", kFP};
 
   // The statements as the ERP's other programs write them, a line of text
   // each.
@@ -180,6 +177,8 @@ struct TMovimientoCaja::Columnas {
       ":DESCFORMAPAGO, :CTACONTABLEFP, :IMPORTE)";
   static constexpr const char* kTextoDeleteFP =
       "DELETE FROM MOVIMIENTOCAJA_FP WHERE SERIE_=:SERIE_ AND MOVIMIENTO_=:MOVIMIENTO_";
+  // The payments' rows, bound by hand from the split.
+  static inline const columnas::Registro kRegistroFP{"MOVIMIENTOCAJA_FP", "insert", kTextoInsertFP};
 };
 
 namespace {

@@ -75,9 +75,15 @@ constexpr SentenciasAmbito kAmbitoConAplicaDto = {
     "INSERT INTO OFERTADETALLE (OFERTA_, TIPO, SUBFAMILIA, ARTICULO, MARCA_, TIPO_, APLICADTO) "
     "VALUES (:OFERTA_, :TIPO, NULL, :ARTICULO, NULL, :TIPO_, :APLICADTO)",
 };
-constexpr const char* kColumnasDetalle[] = {"OFERTA_", "TIPO",  "SUBFAMILIA", "ARTICULO",
-                                            "MARCA_",  "TIPO_", "APLICADTO"};
-const columnas::Registro kRegistroDetalle{"OFERTADETALLE", "insert", kColumnasDetalle};
+const columnas::Registro kRegistrosDetalle[] = {
+    {"OFERTADETALLE", "insert (no scope)", kDetalleSinAmbito},
+    {"OFERTADETALLE", "insert (subfamily)", kAmbitoSinAplicaDto.subFamilia},
+    {"OFERTADETALLE", "insert (brand)", kAmbitoSinAplicaDto.marca},
+    {"OFERTADETALLE", "insert (article)", kAmbitoSinAplicaDto.articulo},
+    {"OFERTADETALLE", "insert (subfamily, APLICADTO)", kAmbitoConAplicaDto.subFamilia},
+    {"OFERTADETALLE", "insert (brand, APLICADTO)", kAmbitoConAplicaDto.marca},
+    {"OFERTADETALLE", "insert (article, APLICADTO)", kAmbitoConAplicaDto.articulo},
+};
 
 // The scope query of the kinds' select; the X-for-Y kind reads the marks.
 constexpr const char* kAmbitoSelect =
@@ -97,8 +103,7 @@ constexpr const char* kLoadHorarios =
 constexpr const char* kInsertHorario =
     "INSERT INTO OFERTAHORARIO (OFERTA_, DESDE, HASTA) VALUES (:OFERTA_, :DESDE, :HASTA)";
 constexpr const char* kDeleteHorarios = "DELETE FROM OFERTAHORARIO WHERE OFERTA_ = :OFERTA_";
-constexpr const char* kColumnasHorario[] = {"OFERTA_", "DESDE", "HASTA"};
-const columnas::Registro kRegistroHorario{"OFERTAHORARIO", "insert", kColumnasHorario};
+const columnas::Registro kRegistroHorario{"OFERTAHORARIO", "insert", kInsertHorario};
 
 // The line tables that may carry an offer, in the order they are asked.
 constexpr const char* kTablasLineas[] = {
