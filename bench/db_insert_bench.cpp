@@ -1,8 +1,12 @@
 // Inserts article-like rows into a temporary embedded database, once through
 // platform/db (one Statement prepared once, named parameters set by name on
 // every row, one transaction) and once through the client library's own API
-// with an XSQLDA, and prints both rates and their ratio. The layer is meant to
-// stay above 0.8 of the raw rate.
+// with an XSQLDA, and prints both rates and their ratio by wall time and by
+// the process's CPU time. Like for like: each side runs alone on a database
+// file of its own, created fresh for the run and attached before the clock
+// starts; the clock takes the transaction, the prepare, the rows and the
+// commit. Each side counts its best of three runs, taken in turns. Target:
+// the layer at least 0.9 of the raw rate on both measures.
 //
 //   db_insert_bench [rows]     (default 100000)
 #include <ibase.h>
@@ -13,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -25,7 +30,7 @@
 
 namespace {
 
-constexpr int kRounds = 2;  // the best of each side counts
+constexpr int kRounds = 3;  // the best of each side counts
 const char* const kInsert =
     "INSERT INTO %s (CODIGO, DESCRIPCION, PRECIO, FECHA, STOCK) VALUES (?, ?, ?, ?, ?)";
 
@@ -47,18 +52,40 @@ void MakeRow(int i, Row& row) {
   row.stock = i % 1000;
 }
 
-double Seconds(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+// Wall and CPU seconds of one run; the CPU time is the whole process's, the
+// engine's own threads included.
+struct Tiempo {
+  double pared = 0;
+  double cpu = 0;
+};
+
+double CpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
-double InsertThroughLayer(db::Database& database, const std::string& table, int rows) {
+class Reloj {
+public:
+  Reloj() : pared_(std::chrono::steady_clock::now()), cpu_(CpuSeconds()) {}
+  Tiempo Lee() const {
+    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - pared_).count(),
+            CpuSeconds() - cpu_};
+  }
+
+private:
+  std::chrono::steady_clock::time_point pared_;
+  double cpu_;
+};
+
+Tiempo InsertThroughLayer(db::Database& database, const std::string& table, int rows) {
   db::Transaction tr(database);
   db::Statement st(database, tr);
+  Row row;
+  const Reloj reloj;
   st.SetSQL("INSERT INTO " + table +
             " (CODIGO, DESCRIPCION, PRECIO, FECHA, STOCK) "
             "VALUES (:CODIGO, :DESCRIPCION, :PRECIO, :FECHA, :STOCK)");
-  Row row;
-  const auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < rows; ++i) {
     MakeRow(i, row);
     st.ParamByName("CODIGO").SetString(row.code);
@@ -69,7 +96,7 @@ double InsertThroughLayer(db::Database& database, const std::string& table, int 
     st.ExecQuery();
   }
   tr.Commit();
-  return Seconds(start);
+  return reloj.Lee();
 }
 
 void Check(const ISC_STATUS* status) {
@@ -81,7 +108,7 @@ void Check(const ISC_STATUS* status) {
   }
 }
 
-double InsertThroughClientApi(const std::string& path, const std::string& table, int rows) {
+Tiempo InsertThroughClientApi(const std::string& path, const std::string& table, int rows) {
   ISC_STATUS_ARRAY status;
   isc_db_handle db = 0;
   const char dpb[] = {isc_dpb_version1,
@@ -101,6 +128,7 @@ double InsertThroughClientApi(const std::string& path, const std::string& table,
                       '8'};
   isc_attach_database(status, 0, path.c_str(), &db, sizeof dpb, dpb);
   Check(status);
+  const Reloj reloj;
   isc_tr_handle tr = 0;
   isc_start_transaction(status, &tr, 1, &db, 0, nullptr);
   Check(status);
@@ -134,7 +162,6 @@ double InsertThroughClientApi(const std::string& path, const std::string& table,
   }
 
   Row row;
-  const auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < rows; ++i) {
     MakeRow(i, row);
     const unsigned short codeLength = static_cast<unsigned short>(std::strlen(row.code));
@@ -151,12 +178,45 @@ double InsertThroughClientApi(const std::string& path, const std::string& table,
   }
   isc_commit_transaction(status, &tr);
   Check(status);
-  const double seconds = Seconds(start);
+  const Tiempo tiempo = reloj.Lee();
   isc_dsql_free_statement(status, &stmt, DSQL_drop);
   std::free(in);
   isc_detach_database(status, &db);
-  return seconds;
+  return tiempo;
 }
+
+// A database file of its own for one side's run, holding the table alone;
+// dropped with the object.
+class BaseDeUnaRonda {
+public:
+  BaseDeUnaRonda(const std::string& folder, const std::string& name, const std::string& table)
+      : path_(folder + "/" + name + ".fdb") {
+    database_.SetDatabaseName(path_);
+    database_.SetUser("SYSDBA");
+    database_.CreateDatabase("PAGE_SIZE 8192 DEFAULT CHARACTER SET WIN1252");
+    db::Transaction tr(database_);
+    db::ScriptRunner(database_, tr)
+        .Run("CREATE TABLE " + table +
+             " (CODIGO VARCHAR(14) NOT NULL PRIMARY KEY, DESCRIPCION VARCHAR(100), "
+             "PRECIO DOUBLE PRECISION, FECHA DATE, STOCK INTEGER);\n");
+    // Closed and opened again: neither side finds the pages of the build in
+    // the engine's cache.
+    database_.Close();
+  }
+  ~BaseDeUnaRonda() {
+    try {
+      if (!database_.Connected()) database_.Open();
+      database_.DropDatabase();
+    } catch (...) {
+    }
+  }
+  db::Database& Database() { return database_; }
+  const std::string& Path() const { return path_; }
+
+private:
+  std::string path_;
+  db::Database database_;
+};
 
 }  // namespace
 
@@ -169,38 +229,36 @@ int main(int argc, char** argv) {
     std::perror("mkdtemp");
     return 1;
   }
-  const std::string path = folder + "/bench.fdb";
   int result = 0;
   try {
-    db::Database database;
-    database.SetDatabaseName(path);
-    database.SetUser("SYSDBA");
-    database.CreateDatabase("PAGE_SIZE 8192 DEFAULT CHARACTER SET WIN1252");
-    std::string ddl;
-    for (int round = 1; round <= kRounds; ++round)
-      for (const char* side : {"LAYER", "RAW"})
-        ddl += "CREATE TABLE ART_" + std::string(side) + "_" + std::to_string(round) +
-               " (CODIGO VARCHAR(14) NOT NULL PRIMARY KEY, DESCRIPCION VARCHAR(100), "
-               "PRECIO DOUBLE PRECISION, FECHA DATE, STOCK INTEGER);\n";
-    {
-      db::Transaction tr(database);
-      db::ScriptRunner(database, tr).Run(ddl);
-    }
-
-    double layer = 1e300, raw = 1e300;
+    const std::string table = "ARTICULOS";
+    Tiempo layer{1e300, 1e300}, raw{1e300, 1e300};
+    auto mejor = [](Tiempo& hasta, const Tiempo& este) {
+      hasta.pared = std::min(hasta.pared, este.pared);
+      hasta.cpu = std::min(hasta.cpu, este.cpu);
+    };
     for (int round = 1; round <= kRounds; ++round) {
-      const std::string suffix = "_" + std::to_string(round);
-      raw = std::min(raw, InsertThroughClientApi(path, "ART_RAW" + suffix, rows));
-      layer = std::min(layer, InsertThroughLayer(database, "ART_LAYER" + suffix, rows));
+      {
+        BaseDeUnaRonda base(folder, "raw" + std::to_string(round), table);
+        mejor(raw, InsertThroughClientApi(base.Path(), table, rows));
+      }
+      {
+        BaseDeUnaRonda base(folder, "layer" + std::to_string(round), table);
+        base.Database().Open();
+        mejor(layer, InsertThroughLayer(base.Database(), table, rows));
+      }
     }
-    const double layerRate = rows / layer;
-    const double rawRate = rows / raw;
     std::printf("rows per run:     %d (best of %d runs each, one transaction per run)\n", rows,
                 kRounds);
-    std::printf("platform/db:      %.0f rows/s (%.3f s)\n", layerRate, layer);
-    std::printf("client API (raw): %.0f rows/s (%.3f s)\n", rawRate, raw);
-    std::printf("ratio layer/raw:  %.3f\n", layerRate / rawRate);
-    database.DropDatabase();
+    std::printf("platform/db:      %.0f rows/s (%.3f s wall, %.3f s CPU)\n", rows / layer.pared,
+                layer.pared, layer.cpu);
+    std::printf("client API (raw): %.0f rows/s (%.3f s wall, %.3f s CPU)\n", rows / raw.pared,
+                raw.pared, raw.cpu);
+    const double porPared = raw.pared / layer.pared;
+    const double porCpu = raw.cpu / layer.cpu;
+    std::printf("ratio layer/raw:  %.3f by wall time, %.3f by CPU time (target >= 0.9)  %s\n",
+                porPared, porCpu, porPared >= 0.9 && porCpu >= 0.9 ? "ok" : "UNDER");
+    std::printf("layer's own cost: %.2f us of CPU a row\n", (layer.cpu - raw.cpu) / rows * 1e6);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "db_insert_bench: %s\n", e.what());
     result = 1;

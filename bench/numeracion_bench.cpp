@@ -13,8 +13,10 @@
 //   numeracion_bench [documents per process] [process counts]
 //   numeracion_bench 500 1,2,4,8          (the defaults)
 //
-// NUMERACION_BENCH_FIJO=1 numbers with the retries as they were before the
-// growing pauses (five tries, 200 ms apart), to compare.
+// A locked series is waited for inside the engine (TNumeracion). To compare:
+// NUMERACION_BENCH_PAUSAS=1 sleeps between tries instead, with the growing
+// pauses (25 ms to 250 ms) the numbering used before; NUMERACION_BENCH_FIJO=1
+// with the retries as they were before those (five tries, 200 ms apart).
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <signal.h>
@@ -37,6 +39,7 @@
 #include <vector>
 
 #include "model/core/Numeracion.h"
+#include "model/core/Serie.h"
 #include "platform/core/Exception.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
@@ -81,13 +84,21 @@ void Conectar(db::Database& database, const std::string& nombre) {
   database.Open();
 }
 
-bool ReintentosFijos() {
-  const char* v = std::getenv("NUMERACION_BENCH_FIJO");
+bool Activa(const char* variable) {
+  const char* v = std::getenv(variable);
   return v != nullptr && std::string(v) == "1";
 }
+bool ReintentosFijos() { return Activa("NUMERACION_BENCH_FIJO"); }
+bool ConPausas() { return Activa("NUMERACION_BENCH_PAUSAS"); }
 
 TNumeracion::Reintentos ReintentosBench() {
-  if (!ReintentosFijos()) return TNumeracion::ReintentosPorDefecto();
+  if (!ReintentosFijos()) {
+    TNumeracion::Reintentos r = TNumeracion::ReintentosPorDefecto();
+    // A pause of our own takes the place of the engine's wait.
+    if (ConPausas())
+      r.esperar = [](std::chrono::milliseconds p) { std::this_thread::sleep_for(p); };
+    return r;
+  }
   TNumeracion::Reintentos r;
   r.intentos = 5;
   r.espera = r.esperaMaxima = std::chrono::milliseconds(200);
@@ -384,10 +395,13 @@ int main(int argc, char** argv) {
     std::printf("numbering delivery notes on a Firebird server, %d per process\n", documentos);
     if (ReintentosFijos())
       std::printf("retries: %d tries, 200 ms apart (as before the growing pauses)\n", r.intentos);
-    else
+    else if (ConPausas())
       std::printf("retries: first pause %lld ms, at most %lld ms, %lld ms in all, %d tries\n",
                   static_cast<long long>(r.espera.count()),
                   static_cast<long long>(r.esperaMaxima.count()),
+                  static_cast<long long>(r.esperaTotal.count()), r.intentos);
+    else
+      std::printf("retries: waiting in the engine for the series, %lld ms in all, %d tries\n",
                   static_cast<long long>(r.esperaTotal.count()), r.intentos);
     std::printf("%9s %10s %9s %7s %9s %8s %12s %s\n", "processes", "documents", "refused", "errors",
                 "seconds", "docs/s", "longest ms", "numbers");

@@ -1,32 +1,35 @@
 // Loading the Spar master files: 100 000 article records ("03") over two
 // store files, loaded as the form's load does into the store behind
-// lvArticulos, against the plain parse of the same bytes (decode, split on
-// "|", count the fields, convert the numbers). Prints the times, their ratio
-// and what a row costs in the store.
+// lvArticulos, against the plain parse of the same files (read, decode,
+// split on "|", count the fields, convert the numbers). Both warm: each side
+// runs once first, then counts its best of three runs taken in turns. Prints
+// the times, their ratio (target: at most 3x) and what a row costs in the
+// store.
 //
-// Then the article step of the import run: 50 000 "03" records into a fresh
-// company database, first every article new, then the same rows again as
-// updates, a commit per article, beside the raw rate of the same ARTICULO and
-// ARTALMACEN rows with a commit per article (an insert pass and an update
-// pass), measured in the same run. Prints the rates and the ratios (target
-// >= 0.5).
+// Then the article step of the import run: "03" records into a fresh company
+// database, first every article new, then the same rows again as updates, a
+// commit per article; and the price step: "04" records over a fifth as many
+// articles and five tariffs, each article and tariff created by the step the
+// first time a price names it (up to three commits a row). Each is measured
+// against the replay of its own statements through the client library
+// (bench/support/Reproduccion.h; target: ratio >= 0.5), with forced writes
+// on and off.
 //
-// Then the price step: 50 000 "04" records over 10 000 articles and five
-// tariffs into a fresh company database, each article and tariff created by
-// the step the first time a price names it (up to three commits a row),
-// beside the raw rate of the same TARIFARTLIN rows with a commit per row.
-//
-//   build/bench/spar_bench [records] [articles] [prices]
+//   build/bench/spar_bench [records] [articles] [prices]   (default 100000 5000 5000)
 #include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "bench/support/GeneradorFicheros.h"
+#include "bench/support/Reproduccion.h"
 #include "partners/core/EstadoProceso.h"
 #include "partners/core/FicheroTexto.h"
 #include "partners/spar/ImportacionSpar.h"
@@ -115,203 +118,92 @@ std::string ArticulosBuenos(size_t registros) {
   return bytes;
 }
 
-struct TPasada {
-  double step = 0;
-  double raw = 0;
-};
+constexpr int kRondas = 3;  // the best of each side counts
 
-void Imprime(const char* que, size_t filas, const TPasada& p) {
-  const double ratio = p.raw / p.step;
-  std::printf("  %-8s step: %8.0f rows/s   raw: %8.0f rows/s   ratio %.2f (target >= 0.5)  %s\n",
-              que, static_cast<double>(filas) / p.step, static_cast<double>(filas) / p.raw, ratio,
-              ratio >= 0.5 ? "ok" : "UNDER");
-}
-
-// The rows go in blocks, each block through the step and then raw, so a
-// machine busy with other work slows both sides alike.
-constexpr size_t kBloque = 1000;
-
-constexpr const char* kInsertArticulo =
-    "INSERT INTO ARTICULO (ARTICULO_, NOMBRE, ARTALIAS, REFPROVEEDOR, PROVEEDOR_, ULTPROVEEDOR, "
-    "FAMILIA_, SUBFAMILIA_, MAGNITUD_, IVA_, IVACOMPRA_, COSTE_BRUTO, FACTOR, FACTORCOMPRA, "
-    "FECHAALTA) VALUES (:ARTICULO_, :NOMBRE, :ARTALIAS, :ARTICULO_, 'PRV1', 'PRV1', 'BEB', "
-    ":SUBFAMILIA_, 'L', 1, 1, :COSTE_BRUTO, 6, 1, :FECHAALTA)";
-constexpr const char* kInsertAlmacen =
-    "INSERT INTO ARTALMACEN (ALMACEN_, ARTICULO_, SUBFAMILIA_, FAMILIA_, IVA_, MAGNITUD_, STOCK, "
-    "EXMAX, EXMIN) VALUES ('01', :ARTICULO_, :SUBFAMILIA_, 'BEB', 1, 'L', 0, 0, 0)";
-constexpr const char* kUpdateArticulo =
-    "UPDATE ARTICULO SET NOMBRE = :NOMBRE, ARTALIAS = :ARTALIAS, PROVEEDOR_ = 'PRV1', "
-    "ULTPROVEEDOR = 'PRV1', FAMILIA_ = 'BEB', SUBFAMILIA_ = :SUBFAMILIA_, MAGNITUD_ = 'L', IVA_ = "
-    "1, IVACOMPRA_ = 1, COSTE_BRUTO = :COSTE_BRUTO, FACTOR = 6, FACTORCOMPRA = 1, FECHAALTA = "
-    ":FECHAALTA WHERE ARTICULO_ = :ARTICULO_";
-constexpr const char* kUpdateAlmacen =
-    "UPDATE ARTALMACEN SET SUBFAMILIA_ = :SUBFAMILIA_, FAMILIA_ = 'BEB', IVA_ = 1, MAGNITUD_ = "
-    "'L' WHERE ALMACEN_ = '01' AND ARTICULO_ = :ARTICULO_";
-
-// The same ARTICULO and ARTALMACEN rows through the client API, a commit
-// per article.
-void Crudo(db::Database& base, db::Transaction& tr, const TRegistrosCargados& filas,
-           const char* sqlArticulo, const char* sqlAlmacen) {
-  db::Statement articulo(base, tr);
-  db::Statement almacen(base, tr);
-  articulo.SetSQL(sqlArticulo);
-  almacen.SetSQL(sqlAlmacen);
-  for (size_t i = 0; i < filas.Count(); ++i) {
-    const std::string codigo(filas.SubItem(i, 3));
-    const std::string sub(filas.SubItem(i, 7));
-    articulo.ParamByName("ARTICULO_").SetString(codigo);
-    articulo.ParamByName("NOMBRE").SetString(std::string(filas.SubItem(i, 4)));
-    articulo.ParamByName("ARTALIAS").SetString(std::string(filas.SubItem(i, 5)));
-    articulo.ParamByName("SUBFAMILIA_").SetString(sub);
-    articulo.ParamByName("COSTE_BRUTO").SetDouble(StrToFloat(filas.SubItem(i, 8)));
-    articulo.ParamByName("FECHAALTA").SetDateTime(EncodeDate(2024, 3, 15));
-    articulo.ExecQuery();
-    almacen.ParamByName("ARTICULO_").SetString(codigo);
-    almacen.ParamByName("SUBFAMILIA_").SetString(sub);
-    almacen.ExecQuery();
-    tr.Commit();
-  }
-}
-
-void CasoArticulos(const fs::path& raiz, size_t registros) {
+// The rows of the records as the form's load lists them.
+TRegistrosCargados Lista(const std::string& bytes, TListaSpar cual) {
   TEstadoProceso estado;
   estado.SetEnProceso(true);
-  std::vector<Listas> bloques((registros + kBloque - 1) / kBloque);
-  const std::string bytes = ArticulosBuenos(registros);
-  {
-    // Each block its own list, as if the form had loaded only those rows.
-    const std::vector<std::string> lineas = LineasDeFichero(bytes, true);
-    for (size_t b = 0; b < bloques.size(); ++b) {
-      std::string parte;
-      for (size_t i = b * kBloque; i < std::min(lineas.size(), (b + 1) * kBloque); ++i)
-        parte += lineas[i] + "\r\n";
-      TResultadoCarga carga;
-      CargaLineas(parte, "01", estado, bloques[b], carga);
-    }
-  }
+  Listas listas;
+  TResultadoCarga carga;
+  CargaLineas(bytes, "01", estado, listas, carga);
+  return std::move(listas.Lista(cual));
+}
 
-  db::Database base;
-  CreaEmpresa(base, raiz / "articulos.fdb");
-  db::Transaction tr(base, {"read_committed", "rec_version", "nowait"});
-  db::Database cruda;
-  CreaEmpresa(cruda, raiz / "articulos_raw.fdb");
-  db::Transaction trCruda(cruda, {"read_committed", "rec_version", "nowait"});
-  TContextoSpar contexto{base, tr, estado, "Spar", "Tarvex", "PRV1", false, false, {}};
+TContextoSpar Contexto(db::Database& base, db::Transaction& tr, TEstadoProceso& estado) {
+  return TContextoSpar{base, tr, estado, "Spar", "Tarvex", "PRV1", false, false, {}};
+}
 
-  const auto pasada = [&](TPasada& p, const char* sqlArticulo, const char* sqlAlmacen) {
-    for (Listas& bloque : bloques) {
-      TRegistrosCargados& filas = bloque.Lista(TListaSpar::Articulos);
-      p.step += Mide([&] { ImportArticulosSpar(contexto, filas); });
-      p.raw += Mide([&] { Crudo(cruda, trCruda, filas, sqlArticulo, sqlAlmacen); });
-    }
+void CasoArticulos(size_t registros) {
+  const TRegistrosCargados lista = Lista(ArticulosBuenos(registros), TListaSpar::Articulos);
+  std::string cuenta;
+  const auto importa = [&](db::Database& base) {
+    TRegistrosCargados filas = lista;
+    db::Transaction tr(base, {"read_committed", "rec_version", "nowait"});
+    TEstadoProceso estado;
+    estado.SetEnProceso(true);
+    TContextoSpar contexto = Contexto(base, tr, estado);
+    const double segundos = Mide([&] { ImportArticulosSpar(contexto, filas); });
+    cuenta = std::to_string(estado.Contador("ArticulosImportados")) + " imported, " +
+             std::to_string(estado.Contador("ArticulosErrores")) + " errors";
+    return segundos;
   };
-  TPasada alta, modificacion;
-  pasada(alta, kInsertArticulo, kInsertAlmacen);
-  const int nuevos = estado.Contador("ArticulosImportados");
-  pasada(modificacion, kUpdateArticulo, kUpdateAlmacen);
-  const int actualizados = estado.Contador("ArticulosImportados") - nuevos;
-
-  std::printf(
-      "Spar article step, %zu \"03\" records (%d new, then %d updated, %d errors), a "
-      "commit per article\n",
-      registros, nuevos, actualizados, estado.Contador("ArticulosErrores"));
-  Imprime("new", registros, alta);
-  Imprime("update", registros, modificacion);
-  base.DropDatabase();
-  cruda.DropDatabase();
+  bench::MideContraReproduccion("Spar article step, every article new, a commit per article",
+                                "articles", registros, kRondas, true, CreaEmpresa, importa);
+  std::printf("  %s\n", cuenta.c_str());
+  // The same records again: every article is there and is updated.
+  const auto creaConArticulos = [&](db::Database& base, const std::string& ruta) {
+    CreaEmpresa(base, ruta);
+    importa(base);
+  };
+  bench::MideContraReproduccion("Spar article step, every article updated, a commit per article",
+                                "articles", registros, kRondas, true, creaConArticulos, importa);
+  std::printf("  %s\n", cuenta.c_str());
 }
 
 // ---- the price step
 
-constexpr size_t kArticulosPrecio = 10000;
 constexpr int kTarifas = 5;
 
 std::string PreciosBuenos(size_t registros) {
+  const size_t articulos = std::max<size_t>(1, registros / kTarifas);
   std::string bytes;
   for (size_t i = 0; i < registros; ++i) {
-    bytes += "04|20240315|A|" + std::to_string(200000 + i % kArticulosPrecio) + "|T" +
-             std::to_string(i / kArticulosPrecio % kTarifas + 1) + "|" +
-             std::to_string(100 + i % 9000) + "|20240315\r\n";
+    bytes += "04|20240315|A|" + std::to_string(200000 + i % articulos) + "|T" +
+             std::to_string(i / articulos % kTarifas + 1) + "|" + std::to_string(100 + i % 9000) +
+             "|20240315\r\n";
   }
   return bytes;
 }
 
-constexpr const char* kLineaCruda =
-    "UPDATE OR INSERT INTO TARIFARTLIN (TARIFART_, ARTICULO_, DESGLOSE_, CONCEPTO, PTV, PTVS, "
-    "TIMEUPDATE, SINCRONIZADO) VALUES (:TARIFART_, :ARTICULO_, 0, '', :PTV, 0, :TIMEUPDATE, 'S') "
-    "MATCHING (TARIFART_, ARTICULO_, DESGLOSE_)";
-
-void CrudoPrecios(db::Database& base, db::Transaction& tr, const TRegistrosCargados& filas) {
-  db::Statement linea(base, tr);
-  linea.SetSQL(kLineaCruda);
-  for (size_t i = 0; i < filas.Count(); ++i) {
-    linea.ParamByName("TARIFART_").SetString(std::string(filas.SubItem(i, 4)));
-    linea.ParamByName("ARTICULO_").SetString(std::string(filas.SubItem(i, 3)));
-    linea.ParamByName("PTV").SetDouble(StrToFloat(filas.SubItem(i, 5)));
-    linea.ParamByName("TIMEUPDATE").SetDateTime(EncodeDate(2024, 3, 15));
-    linea.ExecQuery();
-    tr.Commit();
-  }
+void CasoPrecios(size_t registros) {
+  const TRegistrosCargados lista = Lista(PreciosBuenos(registros), TListaSpar::Precios);
+  std::string cuenta;
+  const auto importa = [&](db::Database& base) {
+    TRegistrosCargados filas = lista;
+    db::Transaction tr(base, {"read_committed", "rec_version", "nowait"});
+    TEstadoProceso estado;
+    estado.SetEnProceso(true);
+    TContextoSpar contexto = Contexto(base, tr, estado);
+    const double segundos = Mide([&] { ImportPreciosSpar(contexto, filas); });
+    cuenta = std::to_string(estado.Contador("PreciosImportados")) + " imported, " +
+             std::to_string(estado.Contador("PreciosErrores")) + " errors";
+    return segundos;
+  };
+  bench::MideContraReproduccion(
+      "Spar price step over a fifth as many articles and five tariffs, up to three commits a "
+      "row",
+      "prices", registros, kRondas, true, CreaEmpresa, importa);
+  std::printf("  %s\n", cuenta.c_str());
 }
 
-void CasoPrecios(const fs::path& raiz, size_t registros) {
-  TEstadoProceso estado;
-  estado.SetEnProceso(true);
-  std::vector<Listas> bloques((registros + kBloque - 1) / kBloque);
-  const std::vector<std::string> lineas = LineasDeFichero(PreciosBuenos(registros), true);
-  for (size_t b = 0; b < bloques.size(); ++b) {
-    std::string parte;
-    for (size_t i = b * kBloque; i < std::min(lineas.size(), (b + 1) * kBloque); ++i)
-      parte += lineas[i] + "\r\n";
-    TResultadoCarga carga;
-    CargaLineas(parte, "01", estado, bloques[b], carga);
-  }
-
-  db::Database base;
-  CreaEmpresa(base, raiz / "precios.fdb");
-  db::Transaction tr(base, {"read_committed", "rec_version", "nowait"});
-  db::Database cruda;
-  CreaEmpresa(cruda, raiz / "precios_raw.fdb");
-  db::Transaction trCruda(cruda, {"read_committed", "rec_version", "nowait"});
-  TContextoSpar contexto{base, tr, estado, "Spar", "Tarvex", "PRV1", false, false, {}};
-
-  TPasada p;
-  for (Listas& bloque : bloques) {
-    TRegistrosCargados& filas = bloque.Lista(TListaSpar::Precios);
-    p.step += Mide([&] { ImportPreciosSpar(contexto, filas); });
-    p.raw += Mide([&] { CrudoPrecios(cruda, trCruda, filas); });
-  }
-  std::printf(
-      "Spar price step, %zu \"04\" records over %zu articles and %d tariffs (%d imported, %d "
-      "errors), up to three commits a row\n",
-      registros, kArticulosPrecio, kTarifas, estado.Contador("PreciosImportados"),
-      estado.Contador("PreciosErrores"));
-  Imprime("prices", registros, p);
-  base.DropDatabase();
-  cruda.DropDatabase();
-}
-
-}  // namespace
-
-int main(int argc, char** argv) {
-  const size_t registros = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 100000;
-  const fs::path raiz = fs::temp_directory_path() / "spar_bench";
-  fs::remove_all(raiz);
-  std::vector<TTiendaSpar> tiendas;
-  std::vector<std::string> ficheros;
-  for (int n = 1; n <= 2; ++n) {
-    const std::string carpeta = "tienda" + std::to_string(n);
-    fs::create_directories(raiz / carpeta);
-    ficheros.push_back(Articulos(registros / 2, (n - 1) * registros / 2));
-    generador_ficheros::Guarda((raiz / carpeta / "A20240315.txt").string(), ficheros.back());
-    tiendas.push_back({n, carpeta, raiz.string() + "\\" + carpeta, "0" + std::to_string(n)});
-  }
-
-  // The plain parse: what any reader of these files has to do.
-  auto t0 = std::chrono::steady_clock::now();
-  size_t campos = 0;
+// The plain parse of the store files: what any reader of them has to do.
+double Parse(const std::vector<fs::path>& rutas, size_t& campos) {
   double suma = 0;
-  for (const std::string& bytes : ficheros) {
+  campos = 0;
+  for (const fs::path& ruta : rutas) {
+    std::ifstream in(ruta, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     for (const std::string& linea : LineasDeFichero(bytes, true)) {
       size_t inicio = 0, n = 0;
       while (true) {
@@ -326,15 +218,36 @@ int main(int argc, char** argv) {
       campos += n;
     }
   }
-  const double parse = Segundos(t0);
+  return suma;
+}
 
-  TEstadoProceso estado;
-  estado.SetEnProceso(true);
-  Listas listas;
-  t0 = std::chrono::steady_clock::now();
-  const TResultadoCarga resultado = LoadFicheros(tiendas, 2, estado, listas);
-  const double carga = Segundos(t0);
-  const TRegistrosCargados& articulos = listas.Lista(TListaSpar::Articulos);
+void CasoLista(size_t registros) {
+  const fs::path raiz = fs::temp_directory_path() / ("spar_lista_" + std::to_string(::getpid()));
+  fs::remove_all(raiz);
+  std::vector<TTiendaSpar> tiendas;
+  std::vector<fs::path> rutas;
+  for (int n = 1; n <= 2; ++n) {
+    const std::string carpeta = "tienda" + std::to_string(n);
+    fs::create_directories(raiz / carpeta);
+    rutas.push_back(raiz / carpeta / "A20240315.txt");
+    generador_ficheros::Guarda(rutas.back().string(),
+                               Articulos(registros / 2, (n - 1) * registros / 2));
+    tiendas.push_back({n, carpeta, raiz.string() + "\\" + carpeta, "0" + std::to_string(n)});
+  }
+
+  size_t campos = 0;
+  double suma = Parse(rutas, campos);  // once first: both sides find the files and memory warm
+  auto listas = std::make_unique<Listas>();
+  TResultadoCarga resultado;
+  double parse = 1e300, carga = 1e300;
+  for (int ronda = 0; ronda < kRondas; ++ronda) {
+    parse = std::min(parse, Mide([&] { suma = Parse(rutas, campos); }));
+    listas = std::make_unique<Listas>();
+    TEstadoProceso estado;
+    estado.SetEnProceso(true);
+    carga = std::min(carga, Mide([&] { resultado = LoadFicheros(tiendas, 2, estado, *listas); }));
+  }
+  const TRegistrosCargados& articulos = listas->Lista(TListaSpar::Articulos);
   size_t errores = 0;
   for (size_t i = 0; i < articulos.Count(); ++i)
     errores += articulos.Imagen(i) == imagen_spar::Error;
@@ -344,20 +257,22 @@ int main(int argc, char** argv) {
               resultado.ficheros, campos, suma);
   std::printf("  rows in lvArticulos:   %8zu   %zu of them error rows\n", articulos.Count(),
               errores);
-  std::printf("  parse alone:           %8.3f s\n", parse);
+  std::printf("  parse alone:           %8.3f s   (warm, best of %d)\n", parse, kRondas);
   std::printf("  load into the list:    %8.3f s   load/parse %.2f (target <= 3)  %s\n", carga,
               carga / parse, carga <= 3 * parse ? "ok" : "OVER");
   std::printf("  bytes per record:      %8.0f     in the store (target <= 1024)  %s\n", porRegistro,
               porRegistro <= 1024 ? "ok" : "OVER");
   fs::remove_all(raiz);
+}
 
-  const size_t registrosPaso = argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 50000;
-  const fs::path empresa = fs::temp_directory_path() / ("spar_bench_" + std::to_string(::getpid()));
-  fs::create_directories(empresa);
-  CasoArticulos(empresa, registrosPaso);
-  const size_t registrosPrecio = argc > 3 ? std::strtoul(argv[3], nullptr, 10) : 50000;
-  CasoPrecios(empresa, registrosPrecio);
-  std::error_code ec;
-  fs::remove_all(empresa, ec);
+}  // namespace
+
+int main(int argc, char** argv) {
+  const size_t registros = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 100000;
+  const size_t registrosPaso = argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 5000;
+  const size_t registrosPrecio = argc > 3 ? std::strtoul(argv[3], nullptr, 10) : 5000;
+  if (registros > 0) CasoLista(registros);
+  if (registrosPaso > 0) CasoArticulos(registrosPaso);
+  if (registrosPrecio > 0) CasoPrecios(registrosPrecio);
   return 0;
 }

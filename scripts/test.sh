@@ -31,7 +31,12 @@ if [ "${1:-}" = "--sanitize" ]; then
     -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined"
   cmake --build build-sanitize --parallel "${TARVEX_JOBS:-$(nproc)}"
   # A caller's own settings win (halt_on_error=0 to see every report at once).
-  export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:detect_odr_violation=0:strict_string_checks=1}"
+  # The leak check at exit reads the dynamic TLS blocks that its __tls_get_addr
+  # hook noted. With the embedded Firebird engine's modules loaded and let go
+  # in one process, GCC 12's hook ends up holding a block with a bogus range
+  # and the check dies on it ("Tracer caught signal 11", test_model). Without
+  # the hook those blocks are plain heap, reached through the threads' TLS.
+  export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:detect_odr_violation=0:strict_string_checks=1:intercept_tls_get_addr=0}"
   export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$here/scripts/sanitize/lsan.supp:print_suppressions=0}"
   export UBSAN_OPTIONS="${UBSAN_OPTIONS:-suppressions=$here/scripts/sanitize/ubsan.supp:print_stacktrace=1:halt_on_error=1}"
   cd build-sanitize

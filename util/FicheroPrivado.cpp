@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -36,4 +37,29 @@ void CopiaFicheroPrivado(const std::string& origen, const std::string& destino,
   const std::string bytes = contenido.str();
   if (!salida || !salida.write(bytes.data(), static_cast<std::streamsize>(bytes.size())).flush())
     ec = std::make_error_code(std::errc::io_error);
+}
+
+TFicheroDelMotor::TFicheroDelMotor(std::string ruta) : ruta_(std::move(ruta)) {
+  struct stat st {};
+  existia_ = ::stat(ruta_.c_str(), &st) == 0;
+  if (existia_) modo_ = st.st_mode & 07777;
+}
+
+void TFicheroDelMotor::Reserva(std::error_code& ec) {
+  ec.clear();
+  if (existia_) return;
+  CreaFicheroPrivado(ruta_, ec);
+}
+
+void TFicheroDelMotor::Aplica(std::error_code& ec) const {
+  ec.clear();
+  struct stat st {};
+  if (::stat(ruta_.c_str(), &st) != 0) return;
+  const mode_t modo = existia_ ? modo_ : 0600;
+  if ((st.st_mode & 07777) == modo) return;
+  if (::chmod(ruta_.c_str(), modo) != 0) ec.assign(errno, std::generic_category());
+}
+
+void TFicheroDelMotor::Descarta() const {
+  if (!existia_) ::unlink(ruta_.c_str());
 }

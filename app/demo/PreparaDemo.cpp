@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -34,6 +35,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/ini/IniFile.h"
 #include "util/AppFolders.h"
+#include "util/FicheroPrivado.h"
 #include "util/VistaPaths.h"
 
 namespace fs = std::filesystem;
@@ -129,8 +131,14 @@ void CreaBaseDatos(const fs::path& ruta, const Credenciales& cuenta,
   database.SetDatabaseName(ruta.string());
   database.SetUser(cuenta.usuario);
   database.SetPassword(cuenta.contrasena);
+  const TFicheroDelMotor fichero(ruta.string());
   database.CreateDatabase(kClausulas);
   try {
+    // The engine makes the file readable by its group; the company's will
+    // hold the users' passwords.
+    std::error_code ec;
+    fichero.Aplica(ec);
+    if (ec) throw std::system_error(ec, "No se ha podido proteger " + ruta.string());
     db::Transaction tr(database);
     db::ScriptRunner runner(database, tr);
     for (const fs::path& script : scripts) runner.RunFile(script.string());

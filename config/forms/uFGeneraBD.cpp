@@ -25,6 +25,7 @@
 #include "ui/CursorEspera.h"
 #include "ui/FormControls.h"
 #include "util/AppFolders.h"
+#include "util/FicheroPrivado.h"
 #include "util/VistaPaths.h"
 
 TFGeneraBD* FGeneraBD = nullptr;
@@ -275,9 +276,17 @@ void TFGeneraBD::Generar(TCreaBDData& data, bool& creada) {
     // The chosen file replaces the packaged text; the packaged terminator stays.
     data.ScriptLines = TCreaBDData::LoadScriptFile(EditScript->text().toStdString());
   } else {
+    TFicheroDelMotor fichero(local);
     database.CreateDatabase("DEFAULT CHARACTER SET WIN1252");
     creada = true;
     database.Close();
+    // The engine makes the file readable by its group; it will hold the
+    // users' passwords. A server's file is the server's to protect.
+    std::error_code ec;
+    if (db::DestinoConexion(Servidor.toStdString(), Puerto, local).Embebido()) fichero.Aplica(ec);
+    if (ec)
+      throw Exception("No se ha podido dejar " + local +
+                      " legible solo por su propietario: " + ec.message());
   }
   data.Script.SetAutoDDL(!modificar);
 

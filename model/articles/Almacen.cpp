@@ -163,6 +163,7 @@ void TAlmacen::SetDatos(db::Command& row) {
   // with.
   provincia_.SetNombre(d_.provinciaTexto);
   pais_.SetNombre(d_.paisTexto);
+  d_.filaLeida = d_.codigo;
   SetFlags(false, false, true);
 }
 

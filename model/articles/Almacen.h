@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 
 #include "model/articles/ArticuloDeSatelites.h"
@@ -72,6 +73,10 @@ public:
 
   void SetCodigoAlmacen(std::string codigo) { d_.codigo = std::move(codigo); }
   const std::string& GetCodigoAlmacen() const { return d_.codigo; }
+  // Whether the fields hold the stored row of the warehouse's code: a load
+  // sets it, Assign copies it with the fields, another code drops it. A
+  // document's save reads the row only when it is not held already.
+  bool FilaLeida() const { return d_.filaLeida && *d_.filaLeida == d_.codigo; }
   void SetAlmacen(std::string codigo) { SetCodigoAlmacen(std::move(codigo)); }
   const std::string& GetAlmacen() const { return GetCodigoAlmacen(); }
 
@@ -137,6 +142,7 @@ private:
     double exMin = 0;
     double exMax = 0;
     bool sincronizado = false;
+    std::optional<std::string> filaLeida;  // the code whose row a load read
   };
 
   int GuardarAlmacen(db::Statement& sql, const std::string& texto);

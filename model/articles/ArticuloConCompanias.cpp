@@ -7,7 +7,7 @@
 #include "model/articles/SubFamilia.h"
 #include "model/parties/Proveedor.h"
 
-TArticuloConCompanias::TArticuloConCompanias() : articulo_(Crear()) {}
+TArticuloConCompanias::TArticuloConCompanias() = default;
 
 TArticuloConCompanias::~TArticuloConCompanias() = default;
 

@@ -22,12 +22,32 @@ public:
   TArticuloConCompanias(TArticuloConCompanias&&) noexcept = default;
   TArticuloConCompanias& operator=(TArticuloConCompanias&&) noexcept = default;
 
-  TArticulo& operator*() const { return *articulo_; }
-  TArticulo* operator->() const { return articulo_.get(); }
-  TArticulo* Get() const { return articulo_.get(); }
+  // The article is made with its companions when first asked for: a
+  // document line that is loaded or given an article by its caller never
+  // builds one of its own.
+  TArticulo& operator*() const { return *Get(); }
+  TArticulo* operator->() const { return Get(); }
+  TArticulo* Get() const {
+    if (!articulo_ && !entregado_) articulo_ = Crear();
+    return articulo_.get();
+  }
 
   // Hands the article over with its companions; the holder is empty after.
-  Ptr Release() { return std::move(articulo_); }
+  Ptr Release() {
+    Get();
+    entregado_ = true;
+    return std::move(articulo_);
+  }
+
+  // From now on the holder shows the caller's article, which it never
+  // frees: the lines of a run that saves many documents take the run's
+  // loaded article instead of a copy each. The caller keeps the article
+  // alive, and as it is, while the holder is used; an article the holder
+  // made before is freed.
+  void TomaPrestado(TArticulo& articulo) {
+    articulo_ = Ptr(&articulo, &NoLiberar);
+    entregado_ = false;
+  }
 
   // What the new subfamily holds as its family.
   enum class FamiliaDeSubFamilia {
@@ -45,5 +65,8 @@ public:
   static void Liberar(TArticulo* articulo);
 
 private:
-  Ptr articulo_;
+  static void NoLiberar(TArticulo*) {}
+
+  mutable Ptr articulo_{nullptr, &Liberar};
+  bool entregado_ = false;  // Release handed it over: no other is made
 };

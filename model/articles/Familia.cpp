@@ -42,6 +42,10 @@ void TFamilia::Clear() {
 
 void TFamilia::Assign(const TFamilia& other) { d_ = other.d_; }
 
+void TFamilia::AsignarFamilia(const TFamiliaDeSubFamilias& otra) {
+  Assign(dynamic_cast<const TFamilia&>(otra));
+}
+
 Variant TFamilia::GetCodigo() const { return Variant(d_.familia); }
 void TFamilia::SetCodigo(const Variant& codigo) { d_.familia = codigo.AsString(); }
 std::string TFamilia::GetNombre() const { return d_.nombre; }

@@ -13,7 +13,7 @@
 // Rows that carry a family together with other objects name its columns
 // NOMFAM, CTACONF_VENTAS and CTACONF_COMPRAS; a row without these aliases is
 // read from NOMBRE, CTACON and CTACON_COMPRAS.
-class TFamilia : public TObjetoGestion, public TConjuntoBaseClass {
+class TFamilia : public TObjetoGestion, public TConjuntoBaseClass, public TFamiliaDeSubFamilias {
 public:
   TFamilia();
   ~TFamilia() override;
@@ -44,12 +44,14 @@ public:
 
   // Copies code, name and accounts; not the list.
   void Assign(const TFamilia& other);
+  void AsignarFamilia(const TFamiliaDeSubFamilias& otra) override;
+  TFamilia* ComoFamilia() override { return this; }
 
   void SetFamilia(std::string codigo) { d_.familia = std::move(codigo); }
   void SetNombre(std::string nombre) { d_.nombre = std::move(nombre); }
   void SetCtaConVentas(std::string cuenta) { d_.ctaConVentas = std::move(cuenta); }
   void SetCtaConCompras(std::string cuenta) { d_.ctaConCompras = std::move(cuenta); }
-  const std::string& GetFamilia() const { return d_.familia; }
+  const std::string& GetFamilia() const override { return d_.familia; }
   const std::string& GetCtaConVentas() const { return d_.ctaConVentas; }
   const std::string& GetCtaConCompras() const { return d_.ctaConCompras; }
 

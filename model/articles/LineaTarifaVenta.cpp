@@ -9,7 +9,6 @@
 #include "model/articles/SubFamilia.h"
 #include "model/core/Columnas.h"
 #include "model/core/ObjetoGestion.h"
-#include "model/pricing/TarifaVenta.h"
 #include "platform/core/Exception.h"
 #include "platform/db/Command.h"
 #include "platform/db/Query.h"

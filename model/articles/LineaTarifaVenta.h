@@ -10,13 +10,23 @@ class TArticulo;
 class TFamilia;
 class TIva;
 class TSubFamilia;
-class TTarifaVenta;
 
 namespace db {
 class Command;
 class Query;
 class Statement;
 }  // namespace db
+
+// The tariff a line belongs to, as the line sees it: the code it writes as
+// TARIFA_. The tariff (TTarifaVenta) is one; it owns its lines and includes
+// their header, and the line never includes the tariff's.
+class TTarifaDeLineas {
+public:
+  virtual int32_t GetTarifa() const = 0;
+
+protected:
+  ~TTarifaDeLineas() = default;
+};
 
 // One line of a sales tariff (a row of TARIFASVENTA): a price, a discount and
 // a discount amount for an article (optionally one of its variants), a family
@@ -79,8 +89,8 @@ public:
   TIva& GetIva() const { return *iva_; }
 
   // The tariff the line belongs to; not owned (the tariff owns the line).
-  void SetTarifa(TTarifaVenta* tarifa) { tarifa_ = tarifa; }
-  TTarifaVenta* GetTarifa() const { return tarifa_; }
+  void SetTarifa(TTarifaDeLineas* tarifa) { tarifa_ = tarifa; }
+  TTarifaDeLineas* GetTarifa() const { return tarifa_; }
 
 private:
   struct Columnas;  // the column table, in the source
@@ -102,7 +112,7 @@ private:
   Datos d_;
   bool nuevo_ = true;
   bool cargado_ = false;
-  TTarifaVenta* tarifa_ = nullptr;
+  TTarifaDeLineas* tarifa_ = nullptr;
   TArticuloConCompanias articulo_;
   std::unique_ptr<TFamilia> familia_;
   // The subfamily's family is the line's too: the subfamily only borrows it.

@@ -1,6 +1,5 @@
 #include "model/articles/SubFamilia.h"
 
-#include "model/articles/Familia.h"
 #include "model/core/ColumnWidth.h"
 #include "model/core/Columnas.h"
 #include "model/core/ItemLista.h"
@@ -83,7 +82,7 @@ void TSubFamilia::Assign(const TSubFamilia& other) {
   d_ = other.d_;
   propiedades_.Assign(other.propiedades_);
   if (cargadas) propiedades_.Lista().MarcarCargada(d_.subFamilia);
-  if (familia_ && other.familia_) familia_->Assign(*other.familia_);
+  if (familia_ && other.familia_) familia_->AsignarFamilia(*other.familia_);
 }
 
 Variant TSubFamilia::GetCodigo() const { return Variant(d_.subFamilia); }

@@ -9,6 +9,26 @@
 class TArticulo;
 class TFamilia;
 
+// The family a subfamily belongs to, as the subfamily sees it: the code it
+// writes as FAMILIA_, and the family's own row, which is cleared, loaded and
+// copied together with the subfamily's (TFamilia's own Clear and SetDatos).
+// The family (TFamilia) is one; it lists its subfamilies and includes their
+// header, and the subfamily never includes the family's.
+class TFamiliaDeSubFamilias {
+public:
+  virtual const std::string& GetFamilia() const = 0;
+  virtual void Clear() = 0;
+  virtual void SetDatos(db::Command& row) = 0;
+  // The other's code, name and accounts copied into this one
+  // (TFamilia::Assign).
+  virtual void AsignarFamilia(const TFamiliaDeSubFamilias& otra) = 0;
+  // The family itself, for the subfamily's users.
+  virtual TFamilia* ComoFamilia() = 0;
+
+protected:
+  ~TFamiliaDeSubFamilias() = default;
+};
+
 // The lower level of the article classification (table SUBFAMILIA): a code
 // of up to four characters, stored as given, a name, a sales and a purchase
 // account, a stock formula kept as text, the family it belongs to and the
@@ -96,8 +116,8 @@ public:
   const std::string& GetFormulaStock() const { return d_.formulaStock; }
 
   // The borrowed family object; null when none is attached.
-  void SetFamilia(TFamilia* familia) { familia_ = familia; }
-  TFamilia* GetFamilia() const { return familia_; }
+  void SetFamilia(TFamiliaDeSubFamilias* familia) { familia_ = familia; }
+  TFamilia* GetFamilia() const { return familia_ ? familia_->ComoFamilia() : nullptr; }
 
   TConjuntoPropiedades& GetPropiedades() { return propiedades_; }
   const TConjuntoPropiedades& GetPropiedades() const { return propiedades_; }
@@ -120,7 +140,7 @@ private:
 
   Datos d_;
   // Borrowed: its owner attached it with SetFamilia and frees it.
-  TFamilia* familia_ = nullptr;
+  TFamiliaDeSubFamilias* familia_ = nullptr;
   std::vector<ArticuloPtr> articulos_;
   // Its list carries the mark of the stored links it holds.
   TConjuntoPropiedades propiedades_;

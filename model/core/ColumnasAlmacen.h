@@ -1,25 +1,29 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <type_traits>
 
-#include "model/core/CabeceraDocumento.h"
 #include "model/core/Columnas.h"
+
+struct TCabeceraAlmacen;
 
 // The header columns SALIDAALMACEN and ENTRADAALMACEN have alike, described
 // once for both documents: each side's table joins these to its own columns.
 // Included by the two documents' sources (and TCabeceraAlmacen's), where the
-// companions' classes are complete.
+// header's and the companions' classes are complete: this file only declares
+// them, and never includes the header it describes.
 namespace columnasalmacen {
 
 using columnas::Regla;
 using columnas::Tipo;
 
 // The columns TCabeceraAlmacen holds, for O: TCabeceraAlmacen itself or a
-// goods document.
-template <class O>
+// goods document. H is always TCabeceraAlmacen: a parameter only so that its
+// members are looked up where the table is made.
+template <class O, class H = TCabeceraAlmacen>
 constexpr std::array<columnas::Columna<O>, 33> Cabecera() {
+  static_assert(std::is_base_of_v<H, O>);
   using C = columnas::Campos<O>;
-  using H = TCabeceraAlmacen;
   return {{
       C::template Fecha<&H::FECHA>("FECHA"),
       C::template De<&H::NUMBULTOS>("NUMBULTOS"),

@@ -107,7 +107,7 @@ std::string TEntradaAlmacen::GetDescripcion() const {
 }
 
 TLineaAlmacen& TEntradaAlmacen::AddLinea(std::unique_ptr<TLineaAlmacen> linea) {
-  return partes_.AddLinea(std::move(linea), nullptr, this);
+  return partes_.AddLinea(std::move(linea), {.entrada = this, .documento = this});
 }
 
 TLineaAlmacen& TEntradaAlmacen::AddLinea() { return AddLinea(std::make_unique<TLineaAlmacen>()); }
@@ -170,7 +170,7 @@ void TEntradaAlmacen::Assign(const TEntradaAlmacen& other) {
   AssignCabecera(other);
   columnas::Copiar<TEntradaAlmacen>(kTabla, *this, other, kCopia);
   ClearLineas();
-  partes_.CopiarLineas(other.partes_, nullptr, this);
+  partes_.CopiarLineas(other.partes_, {.entrada = this, .documento = this});
   ivaImpEspecial_->Assign(*other.ivaImpEspecial_);
 }
 

@@ -4,35 +4,37 @@ namespace {
 
 char Mayuscula(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
-// Tables name a column with the same literal wherever they copy its entry;
-// another spelling of the name (a list of its own) is the same column.
-// Column names are ASCII identifiers.
-bool MismaColumna(const char* a, const char* b) {
-  if (a == b) return true;
-  for (; *a && *b; ++a, ++b)
-    if (Mayuscula(*a) != Mayuscula(*b)) return false;
-  return *a == *b;
-}
-
 }  // namespace
 
+size_t TNulosCargados::SinMayusculas::operator()(std::string_view nombre) const {
+  size_t h = 14695981039346656037ull;
+  for (const char c : nombre) h = (h ^ static_cast<unsigned char>(Mayuscula(c))) * 1099511628211ull;
+  return h;
+}
+
+bool TNulosCargados::SinMayusculas::operator()(std::string_view a, std::string_view b) const {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (Mayuscula(a[i]) != Mayuscula(b[i])) return false;
+  return true;
+}
+
 void TNulosCargados::Marca(const char* columna, Variant valor) {
-  for (TMarca& m : marcas_)
-    if (MismaColumna(m.columna, columna)) {
-      m.valor = std::move(valor);
-      return;
-    }
-  marcas_.push_back({columna, std::move(valor)});
+  const auto it = marcas_.find(std::string_view(columna));
+  if (it != marcas_.end())
+    it->second = std::move(valor);
+  else
+    marcas_.emplace(columna, std::move(valor));
 }
 
 void TNulosCargados::QuitaMarca(const char* columna) {
-  std::erase_if(marcas_, [columna](const TMarca& m) { return MismaColumna(m.columna, columna); });
+  const auto it = marcas_.find(std::string_view(columna));
+  if (it != marcas_.end()) marcas_.erase(it);
 }
 
 const Variant* TNulosCargados::Busca(const char* columna) const {
-  for (const TMarca& m : marcas_)
-    if (MismaColumna(m.columna, columna)) return &m.valor;
-  return nullptr;
+  const auto it = marcas_.find(std::string_view(columna));
+  return it == marcas_.end() ? nullptr : &it->second;
 }
 
 void TNulosCargados::CopiaDe(const TNulosCargados& otro, const char* columna) {

@@ -1,5 +1,8 @@
 #pragma once
-#include <vector>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "platform/core/Variant.h"
 
@@ -33,12 +36,18 @@ public:
   bool Vacio() const { return marcas_.empty(); }
 
 private:
-  struct TMarca {
-    const char* columna;
-    Variant valor;
+  // Column names are ASCII identifiers; tables name a column with the same
+  // literal wherever they copy its entry, but a list of its own may spell it
+  // otherwise, and it is the same column.
+  struct SinMayusculas {
+    using is_transparent = void;
+    size_t operator()(std::string_view nombre) const;
+    bool operator()(std::string_view a, std::string_view b) const;
   };
   void QuitaMarca(const char* columna);
   const Variant* Busca(const char* columna) const;
 
-  std::vector<TMarca> marcas_;
+  // By name: an object of a hundred columns copied from another (a
+  // document line's article, on every line) looks each of them up.
+  std::unordered_map<std::string, Variant, SinMayusculas, SinMayusculas> marcas_;
 };

@@ -3,14 +3,18 @@
 #include <algorithm>
 #include <limits>
 #include <random>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "model/core/ObjetoGestion.h"
+#include "model/core/Serie.h"
 #include "model/core/TableColumns.h"
 #include "platform/core/Exception.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
 
 namespace {
 
@@ -189,7 +193,46 @@ std::chrono::milliseconds Pausa(const TNumeracion::Reintentos& r, int intento) {
   return milliseconds(mitad(azar));
 }
 
+// Read committed without record versions, waiting: the read stops at a row
+// whose newest version another transaction has not committed (a series row
+// read WITH LOCK is one) and goes on the moment that transaction ends. Only
+// whole seconds bound the wait.
+std::vector<std::string> ParametrosEspera(std::chrono::milliseconds limite) {
+  const int64_t segundos = std::max<int64_t>(1, (limite.count() + 999) / 1000);
+  return {"read", "read_committed", "no_rec_version", "wait",
+          "lock_timeout=" + std::to_string(segundos)};
+}
+
+constexpr const char* kEsperaSerie = "SELECT SERIE_ FROM SERIE WHERE SERIE_ = :SERIE_";
+
 }  // namespace
+
+bool TNumeracion::EsperarSerie(int intento, std::chrono::milliseconds& esperado,
+                               db::Database& database, int32_t serie) const {
+  const auto total = reintentos_.esperaTotal;
+  if (reintentos_.esperar || total.count() <= 0) return Esperar(intento, esperado);
+  if (intento >= std::max(1, reintentos_.intentos) || esperado >= total) return false;
+  // A transaction of its own beside the caller's, which may not wait: the
+  // program's transactions are "nowait", so that no other statement of a
+  // save ever hangs on a row.
+  db::Transaction espera(database, ParametrosEspera(total - esperado));
+  db::Query query(database, espera);
+  query.SetSQL(kEsperaSerie);
+  query.ParamByName("SERIE_").SetInteger(serie);
+  const auto desde = std::chrono::steady_clock::now();
+  bool libre = true;
+  try {
+    query.OpenFirst();
+    query.Close();
+    espera.Commit();
+  } catch (const db::DbError& e) {
+    if (!EsConflicto(e)) throw;
+    libre = false;  // still held when the time ran out
+  }
+  esperado += std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now() - desde);
+  return libre;
+}
 
 bool TNumeracion::Esperar(int intento, std::chrono::milliseconds& esperado) const {
   if (intento >= std::max(1, reintentos_.intentos)) return false;
@@ -228,7 +271,7 @@ void TNumeracion::BloquearSerie(TSerie& serie, db::Query& query) const {
     } catch (const db::DbError& e) {
       query.Close();
       if (!EsConflicto(e)) throw;
-      if (!Esperar(intento, esperado))
+      if (!EsperarSerie(intento, esperado, *query.GetDatabase(), serie.GetSerie()))
         throw Exception("No se ha podido numerar: la serie " + std::to_string(serie.GetSerie()) +
                         " está bloqueada por otro usuario. Inténtelo de nuevo.");
     }

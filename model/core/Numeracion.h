@@ -5,23 +5,25 @@
 #include <optional>
 #include <string>
 
-#include "model/core/Serie.h"
+#include "model/core/ContadorSerie.h"
 
 namespace db {
 class Command;
+class Database;
 class Query;
 class Statement;
 }  // namespace db
 
 class TObjetoGestion;
+class TSerie;
 
 // Where a kind of document takes its numbers: its counter in the series, the
 // start number that bounds that counter from below (invoices and delivery
 // notes), and the setter that moves it on. Transfer, inventory and
 // manufacturing sheets have no setter: their counter is only a start.
 struct TContadorDocumento {
-  TSerie::Contador siguiente;
-  std::optional<TSerie::Contador> inicio;
+  TContadorSerie siguiente;
+  std::optional<TContadorSerie> inicio;
   int (TSerie::*mover)(db::Statement&, int32_t);
 };
 
@@ -80,24 +82,32 @@ struct TTramoLibre {
 // numbers with PrimerNumeroLibre and a TTramoLibre of their own, and insert
 // through ConReintentos.
 //
-// A row another transaction holds is tried again after growing pauses, then
-// reported in Spanish. That needs transactions that do not wait ("nowait", the
-// program's default); a waiting transaction simply waits for the holder.
+// A row another transaction holds is tried again, then reported in Spanish.
+// That needs transactions that do not wait ("nowait", the program's default);
+// a waiting transaction simply waits for the holder.
+//
+// A locked series is waited for inside the engine: a read of its row in a
+// waiting transaction of its own returns the moment the holder commits or
+// rolls back, and the lock is tried again at once. Sleeping between tries
+// instead lost most of the time with four or eight workstations numbering in
+// one series (the holder was long gone before the sleeper woke) and left the
+// unlucky ones waiting for seconds (bench/numeracion_bench shows both).
 class TNumeracion {
 public:
-  // Pauses grow from `espera`, doubling up to `esperaMaxima`, each drawn at
-  // random between half and all of its length: workstations that met on the
-  // same row come back at different moments instead of meeting again. Five
-  // fixed pauses of 200 ms refused some saves with four workstations
-  // numbering at once on a server; the lock is reported only after about
-  // `esperaTotal` of waiting (bench/numeracion_bench shows the effect).
+  // Next free codes and ids, which have no row to wait for, pause between
+  // tries: the pauses grow from `espera`, doubling up to `esperaMaxima`, each
+  // drawn at random between half and all of its length, so workstations
+  // that met on the same code come back at different moments instead of
+  // meeting again. Either way the lock is reported after `intentos` tries or
+  // about `esperaTotal` of waiting.
   struct Reintentos {
     int intentos = 100;                    // tries in all, at most
     std::chrono::milliseconds espera{25};  // the first pause
     std::chrono::milliseconds esperaMaxima{250};
-    std::chrono::milliseconds esperaTotal{10000};  // the pauses together
-    // Null: the thread sleeps. Tests pass their own to stay quick or to let
-    // the holder finish between two tries.
+    std::chrono::milliseconds esperaTotal{10000};  // the waits together
+    // Null: the engine waits for a series, the thread sleeps otherwise. Tests
+    // pass their own pause, which a locked series then takes as well, to stay
+    // quick or to let the holder finish between two tries.
     std::function<void(std::chrono::milliseconds)> esperar;
   };
   // What a TNumeracion made with the default constructor uses.
@@ -165,6 +175,11 @@ private:
   // Sleeps before try `intento` + 1 and adds the pause to `esperado`; false
   // when no pause is left: the tries are used up or so is the total wait.
   bool Esperar(int intento, std::chrono::milliseconds& esperado) const;
+  // The same for a locked series: waits in the engine until the holder of
+  // its row ends, within what is left of the total; false when the tries are
+  // used up or the row is still held at the end.
+  bool EsperarSerie(int intento, std::chrono::milliseconds& esperado, db::Database& database,
+                    int32_t serie) const;
 
   Reintentos reintentos_;
 };

@@ -1,8 +1,5 @@
 #include "model/core/PartesAlmacen.h"
 
-#include "model/core/EntradaAlmacen.h"
-#include "model/core/SalidaAlmacen.h"
-
 #include "model/articles/Almacen.h"
 #include "model/articles/Iva.h"
 #include "model/invoices/LineaAlmacen.h"
@@ -35,24 +32,22 @@ void TPartesAlmacen<TTercero, TAnticipo>::AssignCompaneros(const TPartesAlmacen&
 
 template <class TTercero, class TAnticipo>
 TLineaAlmacen& TPartesAlmacen<TTercero, TAnticipo>::AddLinea(std::unique_ptr<TLineaAlmacen> linea,
-                                                             TSalidaAlmacen* salida,
-                                                             TEntradaAlmacen* entrada) {
+                                                             const TDocumentoDeLinea& documento) {
   // The sales line's owners follow the side's, so the two never disagree.
-  linea->Salida = salida;
-  linea->Entrada = entrada;
-  linea->Owner = salida;
-  linea->OwnerCompra = entrada;
+  linea->Salida = documento.salida;
+  linea->Entrada = documento.entrada;
+  linea->Owner = documento.salida ? documento.documento : nullptr;
+  linea->OwnerCompra = documento.entrada ? documento.documento : nullptr;
   return *lineas.Add(std::move(linea));
 }
 
 template <class TTercero, class TAnticipo>
 void TPartesAlmacen<TTercero, TAnticipo>::CopiarLineas(const TPartesAlmacen& otras,
-                                                       TSalidaAlmacen* salida,
-                                                       TEntradaAlmacen* entrada) {
+                                                       const TDocumentoDeLinea& documento) {
   for (const TLineaAlmacen& linea : otras.lineas) {
     auto copia = std::make_unique<TLineaAlmacen>();
     copia->Assign(linea);
-    AddLinea(std::move(copia), salida, entrada);
+    AddLinea(std::move(copia), documento);
   }
 }
 

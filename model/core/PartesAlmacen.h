@@ -4,12 +4,24 @@
 #include "model/core/ListaPropia.h"
 
 class TAlmacen;
+class TDocumento;
 class TEntradaAlmacen;
 class TFormaPago;
 class TIva;
 class TLineaAlmacen;
 class TSalidaAlmacen;
 class TVendedor;
+
+// The document a line is appended to, as the line records it: the goods-out
+// or the goods-in document (the other one null), and the same document as the
+// TDocumento the sales line's owners point to. The document gives it from its
+// own source, where its class is complete: the parts never include their
+// documents' headers.
+struct TDocumentoDeLinea {
+  TSalidaAlmacen* salida = nullptr;
+  TEntradaAlmacen* entrada = nullptr;
+  TDocumento* documento = nullptr;
+};
 
 // What a goods-out and a goods-in document hold alike: the warehouse, the
 // party (a customer or a supplier), the salesperson, the carriage's VAT type
@@ -30,10 +42,9 @@ struct TPartesAlmacen {
   void AssignCompaneros(const TPartesAlmacen& otras);
   // Appends a line the list now owns, pointing to its document: one of the
   // two owners is set and the other cleared.
-  TLineaAlmacen& AddLinea(std::unique_ptr<TLineaAlmacen> linea, TSalidaAlmacen* salida,
-                          TEntradaAlmacen* entrada);
+  TLineaAlmacen& AddLinea(std::unique_ptr<TLineaAlmacen> linea, const TDocumentoDeLinea& documento);
   // Appends a copy of each of the other's lines, pointing to this document.
-  void CopiarLineas(const TPartesAlmacen& otras, TSalidaAlmacen* salida, TEntradaAlmacen* entrada);
+  void CopiarLineas(const TPartesAlmacen& otras, const TDocumentoDeLinea& documento);
 
   std::unique_ptr<TAlmacen> almacen;
   std::unique_ptr<TTercero> tercero;

@@ -114,7 +114,7 @@ std::string TSalidaAlmacen::GetDescripcion() const {
 }
 
 TLineaAlmacen& TSalidaAlmacen::AddLinea(std::unique_ptr<TLineaAlmacen> linea) {
-  return partes_.AddLinea(std::move(linea), this, nullptr);
+  return partes_.AddLinea(std::move(linea), {.salida = this, .documento = this});
 }
 
 TLineaAlmacen& TSalidaAlmacen::AddLinea() { return AddLinea(std::make_unique<TLineaAlmacen>()); }
@@ -194,7 +194,7 @@ void TSalidaAlmacen::Assign(const TSalidaAlmacen& other) {
   AssignCabecera(other);
   columnas::Copiar<TSalidaAlmacen>(kTabla, *this, other, kCopia);
   ClearLineas();
-  partes_.CopiarLineas(other.partes_, this, nullptr);
+  partes_.CopiarLineas(other.partes_, {.salida = this, .documento = this});
 }
 
 int TSalidaAlmacen::EmptyHook(std::vector<std::unique_ptr<TVencimiento>>&, db::Query&, double) {
@@ -313,12 +313,14 @@ int TSalidaAlmacen::DeleteReferenciasVto(db::Statement& sql) {
 void TSalidaAlmacen::SincronizarAnticipos(db::Statement& sql, bool usosSueltos) {
   satelite::Sincronizar(
       std::tie(partes_.anticipos, partes_.referenciasVto), sql,
-      satelite::ReemplazarTodas{.borrarTodas = [this](db::Statement& s) { DeleteAnticipos(s); },
-                                .insertar =
-                                    [this, usosSueltos](db::Statement& s) {
-                                      if (!partes_.anticipos.Empty())
-                                        SaveAnticipos(s);
-                                      else if (usosSueltos && !partes_.referenciasVto.Empty())
-                                        InsertReferenciasVto(s);
-                                    }});
+      satelite::ReemplazarTodas{
+          .borrarTodas = [this](db::Statement& s) { DeleteAnticipos(s); },
+          .insertar = [this, usosSueltos](db::Statement& s) { InsertAnticipos(s, usosSueltos); }});
+}
+
+void TSalidaAlmacen::InsertAnticipos(db::Statement& sql, bool usosSueltos) {
+  if (!partes_.anticipos.Empty())
+    SaveAnticipos(sql);
+  else if (usosSueltos && !partes_.referenciasVto.Empty())
+    InsertReferenciasVto(sql);
 }

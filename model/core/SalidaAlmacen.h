@@ -120,6 +120,9 @@ public:
   // without advances of its own (`usosSueltos`); an order's uses are of its
   // own advances, written with them.
   void SincronizarAnticipos(db::Statement& sql, bool usosSueltos);
+  // Both lists written under a header just inserted, which has no stored
+  // rows to clear.
+  void InsertAnticipos(db::Statement& sql, bool usosSueltos);
 
   // ---- owned objects and lists
   TAlmacen& GetAlmacen() { return *partes_.almacen; }

@@ -410,6 +410,7 @@ void TSerie::SetDatos(db::Command& row) {
     }
   }
   columnas::CargarColumnas<TSerie>(Columnas::kTabla, *this, row, kCargaFinal);
+  d_.filaLeida = d_.serie;
   SetFlags(false, false, true);
 }
 

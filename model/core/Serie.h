@@ -2,15 +2,17 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include <memory>
 
+#include "model/core/ContadorSerie.h"
 #include "model/core/ObjetoGestion.h"
 
-// The province and the country belong to the parties; the numbering, which
-// every document reads through this header, should not pull them in.
+// The province and the country belong to the parties; the series, which
+// every document reads, should not pull them in.
 class TPais;
 class TProvincia;
 
@@ -31,35 +33,8 @@ class TProvincia;
 // through TNumeracion, which locks the row first.
 class TSerie : public TObjetoGestion {
 public:
-  // The 25 counters, in their order of the table. Every one is 1 on a new
-  // series.
-  enum class Contador {
-    SIGUIENTETICKET,
-    SIGUIENTEFACTURA,
-    SIGFACTURACOMPRA,
-    SIGALBARANVENTA,
-    SIGALBARANCOMPRA,
-    SIGPEDIDOVENTA,
-    SIGPEDIDOCOMPRA,
-    SIGPRESUPUESTOVENTA,
-    SIGPRESUPUESTOCOMPRA,
-    SIGPARTEENTRADA,
-    SIGPARTESALIDA,
-    SIGPARTETRANSFERENCIA,
-    SIGPARTEINVENTARIO,
-    SIGPARTEFABRICACION,
-    INIFACTURAVENTA,
-    INIFACTURACOMPRA,
-    INIALBARANVENTA,
-    INIALBARANCOMPRA,
-    SIGMOVIMIENTOCAJA,
-    SIGNUMCOMANDA,
-    SIGORDENREPARACION,
-    INIPEDIDOCLI,
-    INIPEDIDOCOM,
-    INIOFERTACOM,
-    INIOFERTACLI,
-  };
+  // The 25 counters, in their order of the table (ContadorSerie.h).
+  using Contador = TContadorSerie;
   static constexpr size_t kNumContadores = 25;
   // The column of a counter ("SIGALBARANVENTA").
   static const char* ColumnaContador(Contador contador);
@@ -122,6 +97,11 @@ public:
   // Sets the code only; no flag changes.
   void SetSerie(int32_t serie) { d_.serie = serie; }
   int32_t GetSerie() const { return d_.serie; }
+  // Whether the fields hold the stored row of the series' code: a load sets
+  // it, Assign copies it with the fields, another code drops it. A run that
+  // saves many documents of one series reads its row once and hands each
+  // document a copy; the document's save then reads it no more.
+  bool FilaLeida() const { return d_.filaLeida && *d_.filaLeida == d_.serie; }
 
   // ---- counters
   int32_t GetContador(Contador contador) const { return d_.contadores[Idx(contador)]; }
@@ -288,6 +268,7 @@ private:
     bool retSobreTotal = false;
     std::string criterioCaja = "N";
     std::string textoRgpd;
+    std::optional<int32_t> filaLeida;  // the code whose row a load read
   };
 
   static size_t Idx(Contador contador) { return static_cast<size_t>(contador); }

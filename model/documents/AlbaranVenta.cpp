@@ -10,6 +10,7 @@
 #include "model/articles/Marca.h"
 #include "model/articles/Pack.h"
 #include "model/articles/SubFamilia.h"
+#include "model/core/ColumnWidth.h"
 #include "model/core/GuardadoDocumento.h"
 #include "model/core/Numeracion.h"
 #include "model/core/ObjetoGestion.h"
@@ -628,6 +629,15 @@ const char* SiNo(bool valor) { return valor ? "S" : "N"; }
 
 constexpr const char* kErrorAnticipo = "El anticipo no puede superar el total del documento";
 
+// The header's checks in one read: 1 where the row is stored.
+constexpr const char* kExistenCabecera =
+    "SELECT "
+    "IIF(EXISTS(SELECT 1 FROM SERIE WHERE SERIE_ = :SERIE_), 1, 0) AS SERIE, "
+    "IIF(EXISTS(SELECT 1 FROM FORMAPAGO WHERE FORMAPAGO_ = :FORMAPAGO_), 1, 0) AS FORMAPAGO, "
+    "IIF(EXISTS(SELECT 1 FROM CLIENTE WHERE CLIENTE_ = :CLIENTE_), 1, 0) AS CLIENTE, "
+    "IIF(EXISTS(SELECT 1 FROM ALMACEN WHERE ALMACEN_ = :ALMACEN_), 1, 0) AS ALMACEN "
+    "FROM RDB$DATABASE";
+
 }  // namespace
 
 void TAlbaranVenta::BindCabecera(db::Command& sql) const {
@@ -765,8 +775,8 @@ void TAlbaranVenta::CheckAnticipo() {
   if (anticipo > 0 && total > 0 && anticipo >= total) SetCobrado(true);
 }
 
-void TAlbaranVenta::CheckTercero(db::Query& query) {
-  if (!GetCliente().Exists(query)) throw Exception("¡El cliente indicado no existe!");
+void TAlbaranVenta::CheckTercero(db::Query&, bool clienteGuardado) {
+  if (!clienteGuardado) throw Exception("¡El cliente indicado no existe!");
 }
 
 std::string TAlbaranVenta::PrefijoErrorSave() const { return "Save - Albarán de Venta: \n\n"; }
@@ -774,11 +784,37 @@ std::string TAlbaranVenta::PrefijoErrorSave() const { return "Save - Albarán de
 std::string TAlbaranVenta::PrefijoErrorUpdate() const { return "Update - Albarán de Venta: \n\n"; }
 
 void TAlbaranVenta::CheckCabecera(db::Query& query) {
-  if (GetSerie().Select(query) < 1) throw Exception("¡La serie indicada no existe!");
-  if (GetFormaPago().GetFormaPago() != 0 && !GetFormaPago().Exists(query))
+  // Whether each row is there comes in one read; the checks still speak in
+  // their order. The series and warehouse rows are read as well, unless the
+  // caller handed them in read already (a run saving many notes of one
+  // series reads them once).
+  query.SetSQL(kExistenCabecera);
+  query.ParamByName("SERIE_").SetInteger(GetSerieCodigo());
+  query.ParamByName("FORMAPAGO_").SetInteger(GetFormaPago().GetFormaPago());
+  query.ParamByName("CLIENTE_").SetInteger(GetCliente().GetCliente());
+  const std::string& almacen = GetAlmacen().GetCodigoAlmacen();
+  // A code wider than the column is no warehouse's; Firebird would refuse
+  // to compare it.
+  if (columnwidth::Fits(almacen, TAlmacen::kAnchoCodigo))
+    query.ParamByName("ALMACEN_").SetString(almacen);
+  else
+    query.ParamByName("ALMACEN_").SetNull();
+  query.Open();
+  const bool serie = query.Fields(0).AsInteger() != 0;
+  const bool formaPago = query.Fields(1).AsInteger() != 0;
+  const bool cliente = query.Fields(2).AsInteger() != 0;
+  const bool almacenGuardado = query.Fields(3).AsInteger() != 0;
+  query.Close();
+
+  if (!serie) throw Exception("¡La serie indicada no existe!");
+  if (!GetSerie().FilaLeida() && GetSerie().Select(query) < 1)
+    throw Exception("¡La serie indicada no existe!");
+  if (GetFormaPago().GetFormaPago() != 0 && !formaPago)
     throw Exception("¡La forma de pago indicada no existe!");
-  CheckTercero(query);
-  if (GetAlmacen().Select(query) < 1) throw Exception("¡El almacén indicado no existe!");
+  CheckTercero(query, cliente);
+  if (!almacenGuardado) throw Exception("¡El almacén indicado no existe!");
+  if (!GetAlmacen().FilaLeida() && GetAlmacen().Select(query) < 1)
+    throw Exception("¡El almacén indicado no existe!");
 }
 
 void TAlbaranVenta::MostrarError(const std::string& prefijo, const std::string& texto) const {
@@ -808,7 +844,9 @@ int TAlbaranVenta::InsertarNota(db::Statement& sql) {
   if (filas < 1) return 0;
 
   InsertLineas(sql);
-  if (TIPO_ == 10) SincronizarAnticipos(sql, true);
+  // The header's insert found no note with this key: it has no advance dues
+  // or due references to clear before its own are written.
+  if (TIPO_ == 10) InsertAnticipos(sql, true);
   SetNuevo(false);
   SetModificado(false);
   return filas;
@@ -1055,6 +1093,16 @@ constexpr const char* kUpdateStockFlag =
     "=:SERIE_ AND TIPO_ =:TIPO_";
 
 constexpr const char* kColumnasStockFlag[] = {"STOCK", "NUMEROSALIDA_", "SERIE_", "TIPO_"};
+
+constexpr const char* kHayRapel =
+    "SELECT FIRST 1 1 FROM RAPEL WHERE CLIENTE_ = :CLIENTE_ AND FECHAINI <= :FECHA AND "
+    ":FECHA <= FECHAFIN";
+// The rows holding the note's key, and whether kHayRapel finds a row.
+constexpr const char* kExisteNumeroYRapel =
+    "SELECT (SELECT COUNT(*) FROM SALIDAALMACEN WHERE NUMEROSALIDA_ = :NUMEROSALIDA_ AND "
+    "SERIE_ = :SERIE_ AND TIPO_ = :TIPO_), "
+    "IIF(EXISTS(SELECT 1 FROM RAPEL WHERE CLIENTE_ = :CLIENTE_ AND FECHAINI <= :FECHA AND "
+    ":FECHA <= FECHAFIN), 1, 0) FROM RDB$DATABASE";
 const columnas::Registro kRegistroStockFlag{"SALIDAALMACEN", "update (stock flag)",
                                             kColumnasStockFlag};
 
@@ -1113,24 +1161,26 @@ void TAlbaranVenta::MoverStock(db::Statement& sql, double s) {
 int TAlbaranVenta::ApplyStock(db::Statement& sql) {
   if (GetStock()) return 0;
   db::Query query(*sql.GetDatabase(), *sql.GetTransaction());
-  if (!ExisteNumero(query)) return 0;
+  const auto [existe, hayRapel] = ExisteNumeroYRapel(query);
+  if (!existe) return 0;
   MoverStock(sql, 1);
   SetStock(true);
   NotificaCambio();
   UpdateStockFlag(sql);
-  ApplyRapel(sql);
+  MarcarRapel(sql, true, hayRapel);
   return 1;
 }
 
 int TAlbaranVenta::RevertStock(db::Statement& sql) {
   if (!GetStock()) return 0;
   db::Query query(*sql.GetDatabase(), *sql.GetTransaction());
-  if (!ExisteNumero(query)) return 0;
+  const auto [existe, hayRapel] = ExisteNumeroYRapel(query);
+  if (!existe) return 0;
   MoverStock(sql, -1);
   SetStock(false);
   NotificaCambio();
   UpdateStockFlag(sql);
-  RevertRapel(sql);
+  MarcarRapel(sql, false, hayRapel);
   return 1;
 }
 
@@ -1138,19 +1188,37 @@ void TAlbaranVenta::ApplyRapel(db::Statement& sql) { MarcarRapel(sql, true); }
 
 void TAlbaranVenta::RevertRapel(db::Statement& sql) { MarcarRapel(sql, false); }
 
-void TAlbaranVenta::MarcarRapel(db::Statement& sql, bool aplicar) {
+std::pair<bool, bool> TAlbaranVenta::ExisteNumeroYRapel(db::Query& query) {
+  query.SetSQL(kExisteNumeroYRapel);
+  query.ParamByName("NUMEROSALIDA_").SetInteger(GetNumero());
+  query.ParamByName("SERIE_").SetInteger(GetSerieCodigo());
+  query.ParamByName("TIPO_").SetInteger(TIPO_);
+  query.ParamByName("CLIENTE_").SetInteger(GetCliente().GetCliente());
+  query.ParamByName("FECHA").SetDateTime(DateOf(FECHA));
+  query.Open();
+  // As ExisteNumero: exactly one row holds the key.
+  const bool existe = query.Fields(0).AsInteger() == 1;
+  const bool hayRapel = query.Fields(1).AsInteger() != 0;
+  query.Close();
+  return {existe, hayRapel};
+}
+
+void TAlbaranVenta::MarcarRapel(db::Statement& sql, bool aplicar, std::optional<bool> rapelLeido) {
   db::Query busqueda(*sql.GetDatabase(), *sql.GetTransaction());
   db::Query carga(*sql.GetDatabase(), *sql.GetTransaction());
   db::Statement escritura(*sql.GetDatabase(), *sql.GetTransaction());
   // Most customers have no rebate in force on the note's day: one look for
   // the note spares every line its own search.
-  busqueda.SetSQL(
-      "SELECT FIRST 1 1 FROM RAPEL WHERE CLIENTE_ = :CLIENTE_ AND FECHAINI <= :FECHA AND "
-      ":FECHA <= FECHAFIN");
-  busqueda.ParamByName("CLIENTE_").SetInteger(GetCliente().GetCliente());
-  busqueda.ParamByName("FECHA").SetDateTime(DateOf(FECHA));
-  const bool hayRapel = busqueda.OpenFirst();
-  busqueda.Close();
+  bool hayRapel = false;
+  if (rapelLeido) {
+    hayRapel = *rapelLeido;
+  } else {
+    busqueda.SetSQL(kHayRapel);
+    busqueda.ParamByName("CLIENTE_").SetInteger(GetCliente().GetCliente());
+    busqueda.ParamByName("FECHA").SetDateTime(DateOf(FECHA));
+    hayRapel = busqueda.OpenFirst();
+    busqueda.Close();
+  }
   for (TLineaAlmacen& linea : GetLineas()) {
     TArticulo& articulo = linea.GetArticulo();
     TAlmacen& almacen = linea.GetAlmacen();

@@ -2,6 +2,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "model/core/SalidaAlmacen.h"
 
@@ -157,12 +158,13 @@ public:
   std::string MATRICULA;
 
 protected:
-  // The party check of the save: a note needs a stored customer (code 0
-  // included). The order and the quote accept a prospect instead.
-  virtual void CheckTercero(db::Query& query);
+  // The party check of the save, told whether the note's customer is
+  // stored: a note needs a stored customer (code 0 included). The order and
+  // the quote accept a prospect instead.
+  virtual void CheckTercero(db::Query& query, bool clienteGuardado);
   // The order's and the quote's party check: a stored customer, a stored
   // prospect, or both.
-  void CheckClienteOPosible(db::Query& query, TPosibleCliente& posible);
+  void CheckClienteOPosible(db::Query& query, TPosibleCliente& posible, bool clienteGuardado);
   // The text of a failed save's box: "Save - Albarán de Venta: \n\n" and
   // the error's text.
   virtual std::string PrefijoErrorSave() const;
@@ -200,6 +202,11 @@ private:
   // ApplyStock's and RevertStock's movement; s is 1 to take the goods out,
   // -1 to put them back.
   void MoverStock(db::Statement& sql, double s);
-  // ApplyRapel's and RevertRapel's walk.
-  void MarcarRapel(db::Statement& sql, bool aplicar);
+  // ApplyRapel's and RevertRapel's walk; `hayRapel` is whether the
+  // customer has a rebate in force on the note's day, when the caller has
+  // read it already.
+  void MarcarRapel(db::Statement& sql, bool aplicar, std::optional<bool> hayRapel = {});
+  // ExisteNumero and whether the customer has a rebate in force on the
+  // note's day, in one read: the stock moves in between change neither.
+  std::pair<bool, bool> ExisteNumeroYRapel(db::Query& query);
 };

@@ -22,12 +22,12 @@
 #include "platform/ui/DialogService.h"
 #include "platform/ui/TituloAplicacion.h"
 
-void TAlbaranVenta::CheckClienteOPosible(db::Query& query, TPosibleCliente& posible) {
+void TAlbaranVenta::CheckClienteOPosible(db::Query& query, TPosibleCliente& posible,
+                                         bool clienteGuardado) {
   const int32_t cliente = GetCliente().GetCliente();
   const int32_t codigoPosible = posible.GetPosibleCliente();
   if (cliente < 1 && codigoPosible < 1) throw Exception("¡Indique un cliente/posible cliente!");
-  if (cliente >= 1 && !GetCliente().Exists(query))
-    throw Exception("¡El cliente indicado no existe!");
+  if (cliente >= 1 && !clienteGuardado) throw Exception("¡El cliente indicado no existe!");
   if (codigoPosible >= 1 && !posible.Exists(query))
     throw Exception("¡El posible cliente indicado no existe!");
 }

@@ -40,7 +40,9 @@ std::string TPedidoCliente::GetDescripcion() const {
   return FormatDescripcion("Pedido de Venta : ");
 }
 
-void TPedidoCliente::CheckTercero(db::Query& query) { CheckClienteOPosible(query, *posible_); }
+void TPedidoCliente::CheckTercero(db::Query& query, bool clienteGuardado) {
+  CheckClienteOPosible(query, *posible_, clienteGuardado);
+}
 
 // ---------------------------------------------------------------------------
 // Saving

@@ -79,7 +79,7 @@ public:
   int32_t COMPRADO = 0;
 
 protected:
-  void CheckTercero(db::Query& query) override;
+  void CheckTercero(db::Query& query, bool clienteGuardado) override;
   std::string PrefijoErrorSave() const override { return "Save - Pedido de Venta: \n\n"; }
   std::string PrefijoErrorUpdate() const override { return "Update - Pedido de Venta: \n\n"; }
 

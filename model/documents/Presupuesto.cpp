@@ -34,7 +34,9 @@ std::string TPresupuesto::GetDescripcion() const {
   return FormatDescripcion("Presupuesto de Venta : ");
 }
 
-void TPresupuesto::CheckTercero(db::Query& query) { CheckClienteOPosible(query, *posible_); }
+void TPresupuesto::CheckTercero(db::Query& query, bool clienteGuardado) {
+  CheckClienteOPosible(query, *posible_, clienteGuardado);
+}
 
 // ---------------------------------------------------------------------------
 // Saving

@@ -52,7 +52,7 @@ public:
   int16_t ESTADOPRESUPUESTO = 0;
 
 protected:
-  void CheckTercero(db::Query& query) override;
+  void CheckTercero(db::Query& query, bool clienteGuardado) override;
   std::string PrefijoErrorSave() const override { return "Save - Presupuesto de Venta: \n\n"; }
   std::string PrefijoErrorUpdate() const override { return "Update - Presupuesto: \n\n"; }
 

@@ -1,6 +1,7 @@
 #include "model/parties/Provincia.h"
 
 #include "model/core/Columnas.h"
+#include "model/parties/Pais.h"
 #include "platform/db/Query.h"
 
 struct TProvincia::Columnas {
@@ -8,12 +9,12 @@ struct TProvincia::Columnas {
 
   // The province's rows carry its country's code, and the joined country's
   // name: both go to the province's own country.
-  static Variant CodigoPais(const TProvincia& p) { return Variant(p.pais_.GetPais()); }
+  static Variant CodigoPais(const TProvincia& p) { return Variant(p.pais_->GetPais()); }
   static void SetCodigoPais(TProvincia& p, const Variant& v) {
-    p.pais_.SetPais(static_cast<int32_t>(v.AsInt64()));
+    p.pais_->SetPais(static_cast<int32_t>(v.AsInt64()));
   }
-  static Variant NombrePais(const TProvincia& p) { return Variant(p.pais_.GetNombrePais()); }
-  static void SetNombrePais(TProvincia& p, const Variant& v) { p.pais_.SetNombre(v.AsString()); }
+  static Variant NombrePais(const TProvincia& p) { return Variant(p.pais_->GetNombrePais()); }
+  static void SetNombrePais(TProvincia& p, const Variant& v) { p.pais_->SetNombre(v.AsString()); }
 
   static constexpr columnas::Columna<TProvincia> kTabla[] = {
       T::De<&Datos::codigo>("PROVINCIA_"),
@@ -25,13 +26,13 @@ struct TProvincia::Columnas {
   };
 };
 
-TProvincia::TProvincia() = default;
+TProvincia::TProvincia() : pais_(std::make_unique<TPais>()) {}
 
 TProvincia::~TProvincia() = default;
 
 void TProvincia::Clear() {
   d_ = Datos{};
-  pais_.Clear();
+  pais_->Clear();
 }
 
 void TProvincia::Assign(const TProvincia& other) { d_ = other.d_; }
@@ -53,7 +54,7 @@ int TProvincia::Select(db::Query& query) {
   query.AddSQL("WHERE PR.PROVINCIA_=:PROVINCIA_ AND PR.PAIS_=:PAIS_");
   query.AddSQL("ORDER BY PR.PROVINCIA_ ASC");
   query.ParamByName("PROVINCIA_").SetInteger(d_.codigo);
-  query.ParamByName("PAIS_").SetInteger(pais_.GetPais());
+  query.ParamByName("PAIS_").SetInteger(pais_->GetPais());
   query.Open();
   const int count = query.RecordCount();
   if (count > 0) {
@@ -71,7 +72,7 @@ int TProvincia::Select(db::Query& query) {
 bool TProvincia::LoadNombre(db::Query& query) {
   query.SetSQL("SELECT PROVINCIA FROM PROVINCIA WHERE PROVINCIA_ = :PROVINCIA_ AND PAIS_ = :PAIS_");
   query.ParamByName("PROVINCIA_").SetInteger(d_.codigo);
-  query.ParamByName("PAIS_").SetInteger(pais_.GetPais());
+  query.ParamByName("PAIS_").SetInteger(pais_->GetPais());
   query.Open();
   const bool found = !query.IsEmpty();
   if (found) d_.nombre = query.FieldByName("PROVINCIA").AsString();

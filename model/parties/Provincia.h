@@ -1,9 +1,11 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "model/core/ObjetoGestion.h"
-#include "model/parties/Pais.h"
+
+class TPais;
 
 // A province (table PROVINCIA) with its region code, its statistical-region
 // code and a country of its own. A reference object like TPais: owners keep
@@ -56,8 +58,8 @@ public:
   const std::string& GetNombreProvincia() const { return d_.nombre; }
   int32_t GetAutonomia() const { return d_.autonomia; }
   const std::string& GetNutIII() const { return d_.nutIII; }
-  TPais& GetPais() { return pais_; }
-  const TPais& GetPais() const { return pais_; }
+  TPais& GetPais() { return *pais_; }
+  const TPais& GetPais() const { return *pais_; }
 
 private:
   struct Columnas;  // the column table, in the source
@@ -69,5 +71,7 @@ private:
     std::string nutIII;
   };
   Datos d_;
-  TPais pais_;
+  // Held apart so that this header need not include the country's, which
+  // lists its provinces.
+  std::unique_ptr<TPais> pais_;
 };

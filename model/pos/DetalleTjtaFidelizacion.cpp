@@ -10,7 +10,6 @@
 #include "model/articles/SubFamilia.h"
 #include "model/core/ColumnWidth.h"
 #include "model/core/Columnas.h"
-#include "model/pos/TipoTarjetaFidelizacion.h"
 #include "platform/core/Exception.h"
 #include "platform/db/Command.h"
 #include "platform/db/Field.h"

@@ -8,7 +8,17 @@
 class TArticulo;
 class TMarca;
 class TSubFamilia;
-class TTipoTarjetaFidelizacion;
+
+// The loyalty-card type a rule belongs to, as the rule sees it: the code it
+// is stored under. The type (TTipoTarjetaFidelizacion) is one; it owns its
+// rules and includes their header, and the rule never includes the type's.
+class TTipoTarjetaDeDetalles {
+public:
+  virtual int32_t GetTipo() const = 0;
+
+protected:
+  ~TTipoTarjetaDeDetalles() = default;
+};
 
 // One earning rule of a loyalty-card type (table FIDE_DETALLE_TIPO_TARJETA):
 // so many points for each so much amount of a line of one article, subfamily
@@ -65,7 +75,7 @@ public:
 
   // The type the rule belongs to; none for a rule handed out by the lookup.
   // Not owned.
-  TTipoTarjetaFidelizacion* Owner = nullptr;
+  TTipoTarjetaDeDetalles* Owner = nullptr;
 
 private:
   struct Columnas;  // the column table, in the source

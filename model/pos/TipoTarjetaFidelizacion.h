@@ -22,7 +22,7 @@
 //
 // Nothing here commits or catches a database error: the caller rolls back a
 // save that fails half-way.
-class TTipoTarjetaFidelizacion : public TObjetoGestion {
+class TTipoTarjetaFidelizacion : public TObjetoGestion, public TTipoTarjetaDeDetalles {
 public:
   using ListaDetalles = TListaPropia<TDetalleTjtaFidelizacion>;
 
@@ -83,7 +83,7 @@ public:
 
   // ---- the fields
   void SetTipo(int32_t value) { d_.tipo = value; }
-  int32_t GetTipo() const { return d_.tipo; }
+  int32_t GetTipo() const override { return d_.tipo; }
   void SetDescripcion(std::string value) { d_.descripcion = std::move(value); }
   const std::string& GetDescripcion() const { return d_.descripcion; }
   void SetCtaContable(std::string value) { d_.ctaContable = std::move(value); }

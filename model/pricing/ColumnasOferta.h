@@ -2,17 +2,23 @@
 #include <array>
 
 #include "model/core/Columnas.h"
-#include "model/pricing/Oferta.h"
+
+namespace columnasoferta {
 
 // The columns every offer's rows share, for the object O that binds or loads
 // them: the OFERTA row's and the kind table's common ones. Each kind joins
 // them with its own values into the table of its row
 // (columnas::Juntar(kCabeza, its values, kCola)), in the order its load
 // reads them; TOferta itself binds the OFERTA row's texts from them.
-template <class O>
-struct TOferta::ColumnasComunes {
-  using T = columnas::Tabla<O, &TOferta::d_>;
-  using D = TOferta::Datos;
+//
+// Oferta is always TOferta, whose row these are (TOferta::ColumnasComunes
+// names it): a parameter so that its members are looked up where the table
+// is used, in the offers' sources, and this file never includes the class it
+// describes.
+template <class O, class Oferta>
+struct Comunes {
+  using T = columnas::Tabla<O, &Oferta::d_>;
+  using D = typename Oferta::Datos;
   using Regla = columnas::Regla;
 
   static constexpr size_t kAnchoCodigoPromocion = 20;
@@ -52,3 +58,5 @@ struct TOferta::ColumnasComunes {
 
   static constexpr auto kTabla = columnas::Juntar(kCabeza, kCola);
 };
+
+}  // namespace columnasoferta

@@ -5,7 +5,6 @@
 #include "model/articles/SubFamilia.h"
 #include "model/core/Columnas.h"
 #include "model/core/ObjetoGestion.h"
-#include "model/pricing/TablaComision.h"
 #include "platform/core/Exception.h"
 #include "platform/db/Statement.h"
 

@@ -7,12 +7,22 @@
 class TArticulo;
 class TFamilia;
 class TSubFamilia;
-class TTablaComision;
 
 namespace db {
 class Command;
 class Statement;
 }  // namespace db
+
+// The commission table a line belongs to, as the line sees it: the code it
+// is written under. The table (TTablaComision) is one; it owns its lines and
+// includes their header, and the line never includes the table's.
+class TTablaDeLineasComision {
+public:
+  virtual int16_t GetTablaComision() const = 0;
+
+protected:
+  ~TTablaDeLineasComision() = default;
+};
 
 // One line of a salesperson's commission table (a row of COMISIONVENDEDOR):
 // a commission for an article, a subfamily or a family. The line stores the
@@ -49,8 +59,8 @@ public:
   TSubFamilia& GetSubFamilia() const { return *subFamilia_; }
 
   // The table the line belongs to; not owned (the table owns the line).
-  void SetTabla(TTablaComision* tabla) { tabla_ = tabla; }
-  TTablaComision* GetTabla() const { return tabla_; }
+  void SetTabla(TTablaDeLineasComision* tabla) { tabla_ = tabla; }
+  TTablaDeLineasComision* GetTabla() const { return tabla_; }
 
 private:
   struct Columnas;  // the column table, in the source
@@ -64,5 +74,5 @@ private:
   std::unique_ptr<TFamilia> familia_;
   // Without a family of its own: a commission line names the subfamily only.
   std::unique_ptr<TSubFamilia> subFamilia_;
-  TTablaComision* tabla_ = nullptr;
+  TTablaDeLineasComision* tabla_ = nullptr;
 };

@@ -16,6 +16,11 @@ class TDocumentoVenta;
 class TMarca;
 class TSubFamilia;
 
+namespace columnasoferta {
+template <class O, class Oferta>
+struct Comunes;
+}  // namespace columnasoferta
+
 // An offer: a discount or fixed price (TOfertaDto), a volume offer
 // (TOfertaVol) or a buy-X-pay-Y offer (TOfertaXY), valid between two days, on
 // chosen weekdays and optionally within time windows of the day, for a scope
@@ -178,7 +183,7 @@ public:
   // The columns every kind's row shares, for the object that binds them
   // (ColumnasOferta.h).
   template <class O>
-  struct ColumnasComunes;
+  using ColumnasComunes = columnasoferta::Comunes<O, TOferta>;
 
 protected:
   // The kinds give their type, caption and object code.
@@ -226,6 +231,9 @@ protected:
   Datos d_;
 
 private:
+  template <class O, class Oferta>
+  friend struct columnasoferta::Comunes;
+
   std::array<bool, 7> dias_{true, true, true, true, true, true, true};
   TListaPropia<TSubFamilia> subFamilias_;
   TListaPropia<TArticulo> articulos_;

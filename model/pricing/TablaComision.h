@@ -13,7 +13,7 @@
 //
 // Exists and Delete are the base's generic lookups on TABLACOMISION_ (Delete
 // removes every row of the code).
-class TTablaComision : public TObjetoGestion {
+class TTablaComision : public TObjetoGestion, public TTablaDeLineasComision {
 public:
   // Codes are 16-bit: the ERP's programs keep them in a SMALLINT.
   static constexpr int32_t kUltimoCodigo = 32767;
@@ -59,7 +59,7 @@ public:
   int GetCount() const { return lineas_.Count(); }
 
   void SetTablaComision(int16_t codigo) { codigo_ = codigo; }
-  int16_t GetTablaComision() const { return codigo_; }
+  int16_t GetTablaComision() const override { return codigo_; }
 
 private:
   int16_t codigo_ = 0;

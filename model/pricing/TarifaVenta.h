@@ -14,7 +14,7 @@
 // Lines are stored as a whole: a save deletes every stored line of the code
 // and inserts the list again. Deleting the header leaves the lines, which
 // DeleteLineas removes.
-class TTarifaVenta : public TObjetoGestion {
+class TTarifaVenta : public TObjetoGestion, public TTarifaDeLineas {
 public:
   static constexpr size_t kAnchoDescripcion = 60;
 
@@ -66,7 +66,7 @@ public:
   void RenumberLineas();
 
   void SetTarifa(int32_t codigo) { codigo_ = codigo; }
-  int32_t GetTarifa() const { return codigo_; }
+  int32_t GetTarifa() const override { return codigo_; }
   void SetDescTarifa(std::string descripcion) { descripcion_ = std::move(descripcion); }
   const std::string& GetDescTarifa() const { return descripcion_; }
 

@@ -18,6 +18,7 @@
 #include "model/articles/Magnitud.h"
 #include "model/articles/SubFamilia.h"
 #include "model/articles/Tasa.h"
+#include "model/core/ColumnWidth.h"
 #include "model/core/Columnas.h"
 #include "model/core/DesvioAvisos.h"
 #include "model/core/Numeracion.h"
@@ -466,6 +467,12 @@ enum CampoLinea : size_t {
   kLinPuntoVerde = 17,
 };
 
+// An order carries Begano's key as its REFERENCIA: what the import finds it
+// by on any later run, the window that stored it closed or killed meanwhile.
+constexpr const char* kPedidoGuardado =
+    "SELECT FIRST 1 1 FROM SALIDAALMACEN WHERE TIPO_ = :TIPO_ AND REFERENCIA = :REFERENCIA";
+constexpr size_t kAnchoReferencia = 40;
+
 constexpr const char* kNoGuardado = "No se ha podido guardar el pedido.";
 constexpr const char* kSigueConPedidos = "¿Desea continuar con la importación de pedidos?";
 
@@ -777,6 +784,8 @@ struct TRunPedidos {
         clientes.emplace(cif, std::move(leido));
       }
     }
+    columnwidth::Check(clave, kAnchoReferencia, "REFERENCIA");
+    pedido.SetReferencia(clave);
     pedido.SetFecha(FechaDeLista(filas.SubItem(i, kFechaPedido)));
     pedido.SetTotalBase(StrToFloat(filas.SubItem(i, kBasePedido)));
     pedido.SetTotalIva(StrToFloat(filas.SubItem(i, kIvaPedido)));
@@ -959,6 +968,19 @@ struct TRunPedidos {
     c.estado.Suma("PedidosErrores");
   }
 
+  // Whether an earlier run stored the order. The row's image tells only what
+  // this window imported: a run that died half way, or a window closed and
+  // opened again on the same files, would store the orders a second time.
+  bool Guardado(const TPedidoCliente& pedido, const std::string& clave) {
+    if (!columnwidth::Fits(clave, kAnchoReferencia)) return false;
+    query.SetSQL(kPedidoGuardado);
+    query.ParamByName("TIPO_").SetInteger(pedido.GetTipo());
+    query.ParamByName("REFERENCIA").SetString(clave);
+    const bool guardado = query.OpenFirst();
+    query.Close();
+    return guardado;
+  }
+
   void Fila(size_t i) {
     if (Trim(filas.SubItem(i, kClavePedido)).empty()) {
       // The load could not cut it: no key to number it by.
@@ -974,6 +996,13 @@ struct TRunPedidos {
     }
     // B.
     TPedidoCliente pedido;
+    // Before its number is taken: an order stored already uses up none.
+    if (Guardado(pedido, clave)) {
+      Log(clave, "El pedido " + clave + " ya existe. No importado.", imagen_begano::Informacion);
+      filas.SetImagen(i, imagen_begano::Existe);
+      c.estado.Suma("PedidosExistentes");
+      return;
+    }
     int32_t numero = 0;
     db::Transaction& tr = c.transaction;
     try {

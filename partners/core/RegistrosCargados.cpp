@@ -155,6 +155,12 @@ void TRegistrosCargados::Reserve(size_t filas, size_t bytes) {
   texto_.reserve(bytes);
 }
 
+void TRegistrosCargados::ReservaMas(size_t filas, size_t celdas, size_t bytes) {
+  filas_.reserve(filas_.size() + filas);
+  fines_.reserve(fines_.size() + celdas);
+  texto_.reserve(texto_.size() + bytes);
+}
+
 void TRegistrosCargados::SetImagen(size_t i, int imagen) {
   Fila(i);
   filas_[i].imagen = imagen;

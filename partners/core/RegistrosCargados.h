@@ -69,6 +69,10 @@ public:
   void Clear();
   // Room for rows and text bytes, when a loader knows roughly what is coming.
   void Reserve(size_t filas, size_t bytes);
+  // Room for that many rows, cells and text bytes more than the store holds:
+  // a load of a large file appends them without growing its buffers step by
+  // step (each step copies what is there into memory never touched before).
+  void ReservaMas(size_t filas, size_t celdas, size_t bytes);
 
   void SetImagen(size_t i, int imagen);
   void SetCaption(size_t i, std::string caption);

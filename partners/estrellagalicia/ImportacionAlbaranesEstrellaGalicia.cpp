@@ -122,15 +122,15 @@ struct TImportAlbaranesEG::TImpl {
   // written back the very article they found up to date; what a note finds
   // joins the run's copies only once the note is stored.
   struct TArticuloAlDia {
-    TArticuloConCompanias articulo;
-    bool nuevo = false;
-    bool modificado = false;
-    bool cargado = false;
+    TArticuloConCompanias articulo;  // with the state flags the load left
   };
   std::map<std::string, std::unique_ptr<TArticuloAlDia>> articulos;
   std::map<std::string, std::unique_ptr<TArticuloAlDia>> articulosNota;
+  // Copies the run no longer holds, kept while a line of the note may still
+  // show them.
+  std::vector<std::unique_ptr<TArticuloAlDia>> olvidados;
 
-  const TArticuloAlDia* ArticuloAlDia(const std::string& codigo) const {
+  TArticuloAlDia* ArticuloAlDia(const std::string& codigo) const {
     for (const auto* mapa : {&articulosNota, &articulos})
       if (auto it = mapa->find(codigo); it != mapa->end()) return it->second.get();
     return nullptr;
@@ -138,26 +138,25 @@ struct TImportAlbaranesEG::TImpl {
   void GuardaAlDia(const TArticulo& articulo) {
     auto copia = std::make_unique<TArticuloAlDia>();
     copia->articulo->Assign(articulo);
-    copia->nuevo = articulo.GetNuevo();
-    copia->modificado = articulo.GetModificado();
-    copia->cargado = articulo.GetCargado();
+    copia->articulo->SetNuevo(articulo.GetNuevo());
+    copia->articulo->SetModificado(articulo.GetModificado());
+    copia->articulo->SetCargado(articulo.GetCargado());
     articulosNota[articulo.GetArticulo()] = std::move(copia);
   }
-  static void CopiaAlDia(const TArticuloAlDia& copia, TArticulo& articulo) {
-    articulo.Assign(*copia.articulo);
-    articulo.SetNuevo(copia.nuevo);
-    articulo.SetModificado(copia.modificado);
-    articulo.SetCargado(copia.cargado);
-  }
   void OlvidaArticulo(const std::string& codigo) {
-    articulosNota.erase(codigo);
-    articulos.erase(codigo);
+    // A line of the note may still show the copy: it goes with the note.
+    for (auto* mapa : {&articulosNota, &articulos})
+      if (auto it = mapa->find(codigo); it != mapa->end()) {
+        olvidados.push_back(std::move(it->second));
+        mapa->erase(it);
+      }
   }
   // The note's findings join the run's when the note was stored.
   void CierraNota(bool guardada) {
     if (guardada)
       for (auto& [codigo, copia] : articulosNota) articulos[codigo] = std::move(copia);
     articulosNota.clear();
+    olvidados.clear();
   }
 
   TImpl(TContextoImportEG& contexto, TRegistrosCargados& registros,
@@ -548,15 +547,18 @@ private:
     const std::string codigo = producto ? x.GetCodigoProducto() : x.GetCodigoVacio();
     auto linea = std::make_unique<TLineaAlmacen>();
     linea->Owner = &albaran;
-    TArticulo& articulo = linea->GetArticulo();
     // A code longer than ARTICULO_ holds is no article of ours.
     bool existe = columnwidth::Fits(codigo, TArticulo::kLongitudCodigo);
     // A copy tells the article exists; which of the two it takes waits
     // for the line's VAT type.
-    const TImportAlbaranesEG::TImpl::TArticuloAlDia* copia =
-        existe ? m_.ArticuloAlDia(codigo) : nullptr;
-    if (existe) articulo.SetArticulo(codigo);
-    if (existe && !copia) existe = m_.Carga(articulo) > 0;
+    TImportAlbaranesEG::TImpl::TArticuloAlDia* copia = existe ? m_.ArticuloAlDia(codigo) : nullptr;
+    // Until the line takes the copy, the article it would load.
+    auto propio = [&]() -> TArticulo& {
+      TArticulo& articulo = linea->GetArticulo();
+      if (articulo.GetArticulo().empty()) articulo.SetArticulo(codigo);
+      return articulo;
+    };
+    if (existe && !copia) existe = m_.Carga(propio()) > 0;
     if (!existe) {
       m_.Marca(registro_, "Hay artículos en el albarán que no existen en la base de datos.",
                kImagenErrorEG);
@@ -587,11 +589,15 @@ private:
     if (copia) {
       const TArticulo& guardado = *copia->articulo;
       if (guardado.GetIva()->GetCodigoIva() == iva && guardado.GetIvaCompra().GetCodigoIva() == iva)
-        TImportAlbaranesEG::TImpl::CopiaAlDia(*copia, articulo);
+        // The line shows the run's copy instead of a copy of its own:
+        // nothing of the note's save changes a line's article, and the VAT
+        // types below are the ones it holds.
+        linea->Articulo.TomaPrestado(*copia->articulo);
       else
         copia = nullptr;  // another VAT type: loaded as stored, and written back below
-      if (!copia) m_.Carga(articulo);
+      if (!copia) m_.Carga(propio());
     }
+    TArticulo& articulo = linea->GetArticulo();
     // The copy was up to date with its stock row, and that row is still
     // there.
     const bool alDia = copia != nullptr || (articulo.GetIva()->GetCodigoIva() == iva &&

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <system_error>
+#include <utility>
 
 #include "partners/core/EstadoProceso.h"
 #include "partners/core/FicheroTexto.h"
@@ -66,10 +68,23 @@ void FilaError(TRegistrosCargados& lista) { lista.Add(std::string_view(), imagen
 std::string LeeDisco(const std::filesystem::path& ruta) {
   std::ifstream in(ruta, std::ios::binary);
   if (!in) throw Exception("No se puede abrir el fichero " + ruta.string());
-  std::ostringstream out;
-  out << in.rdbuf();
+  // Read whole into a buffer of its size: a stream that grows step by step
+  // copies a large file several times over.
+  std::string bytes;
+  in.seekg(0, std::ios::end);
+  const std::streamoff largo = in.tellg();
+  in.seekg(0, std::ios::beg);
+  if (largo > 0) {
+    bytes.resize(static_cast<size_t>(largo));
+    in.read(bytes.data(), largo);
+    bytes.resize(static_cast<size_t>(in.gcount()));
+  }
+  // A file that grew while it was read: the rest too.
+  char resto[4096];
+  while (in.read(resto, sizeof resto) || in.gcount() > 0)
+    bytes.append(resto, static_cast<size_t>(in.gcount()));
   if (in.bad()) throw Exception("Error al leer el fichero " + ruta.string());
-  return std::move(out).str();
+  return bytes;
 }
 
 }  // namespace
@@ -146,8 +161,82 @@ bool LineaFichero(std::string_view carpeta, std::string_view nombre, std::string
   return true;
 }
 
+namespace {
+
+// The list a record type goes to; none for a type the lists do not show.
+std::optional<TListaSpar> ListaDeTipo(std::string_view tipo) {
+  static constexpr std::pair<std::string_view, TListaSpar> kTipos[] = {
+      {"01", TListaSpar::Familias},
+      {"02", TListaSpar::CodigosBarras},
+      {"03", TListaSpar::Articulos},
+      {"04", TListaSpar::Precios},
+      {"06", TListaSpar::Ofertas}};
+  for (const auto& [codigo, lista] : kTipos)
+    if (codigo == tipo) return lista;
+  return std::nullopt;
+}
+
+// The decimals of a mask "#0.00", "##0.000": placeholders, one "0" before
+// the point and only "0"s after it; -1 for any other mask.
+int DecimalesDeMascara(std::string_view mascara) {
+  const size_t punto = mascara.find('.');
+  if (punto == std::string_view::npos || punto == 0 || mascara[punto - 1] != '0') return -1;
+  for (size_t i = 0; i + 1 < punto; ++i)
+    if (mascara[i] != '#') return -1;
+  for (size_t i = punto + 1; i < mascara.size(); ++i)
+    if (mascara[i] != '0') return -1;
+  return static_cast<int>(mascara.size() - punto - 1);
+}
+
+// The field's plain digits shifted by the divisor's zeros: the text the mask
+// writes for the number, without converting it there and back. Up to 15
+// significant digits, the double that the field divided by 10^k becomes
+// gives back those very digits to FormatFloat, and a mask with k decimals
+// then only moves the comma; anything else goes the long way (false).
+bool NumeroDeCifras(std::string_view campo, double divisor, bool signo, std::string_view mascara,
+                    std::string& texto) {
+  const int decimales = divisor == 100 ? 2 : divisor == 1000 ? 3 : -1;
+  if (decimales < 0 || DecimalesDeMascara(mascara) != decimales) return false;
+  char cifras[16];
+  size_t n = 0;
+  bool negativo = false;
+  bool vistas = false;  // a digit was read
+  for (const char c : campo) {
+    if (signo && c == '-') {
+      negativo = true;
+      continue;
+    }
+    if (c < '0' || c > '9') return false;
+    vistas = true;
+    if (n == 0 && c == '0') continue;  // leading zeros
+    if (n == sizeof cifras - 1) return false;
+    cifras[n++] = c;
+  }
+  if (!vistas) return false;
+  const auto k = static_cast<size_t>(decimales);
+  texto.clear();
+  if (n == 0) {  // zero has no sign
+    texto = "0";
+    texto += FormatSettings().DecimalSeparator;
+    texto.append(k, '0');
+    return true;
+  }
+  if (negativo) texto += '-';
+  if (n > k)
+    texto.append(cifras, n - k);
+  else
+    texto += '0';
+  texto += FormatSettings().DecimalSeparator;
+  if (n < k) texto.append(k - n, '0');
+  texto.append(cifras + (n > k ? n - k : 0), std::min(n, k));
+  return true;
+}
+
+}  // namespace
+
 bool Numero(std::string_view campo, double divisor, bool signo, std::string_view mascara,
             std::string& texto) {
+  if (NumeroDeCifras(campo, divisor, signo, mascara, texto)) return true;
   std::string limpio;
   limpio.reserve(campo.size());
   bool negativo = false;
@@ -246,18 +335,25 @@ void CargaLineas(std::string_view bytes, std::string_view almacen, TEstadoProces
   const TFormatoSeparado& formato = FormatoMaestrosSpar();
   const std::vector<std::string> lineas = LineasDeFichero(bytes, formato.conBom);
   const std::string total = std::to_string(lineas.size());
-  estado.InicioProgreso(static_cast<int>(lineas.size()));
   std::vector<std::string_view> campos;
+  // A store file holds records of one kind: room in its list for every line,
+  // its cells and its text.
+  if (!lineas.empty()) {
+    Parte(lineas.front(), formato.separador, campos);
+    if (const std::optional<TListaSpar> lista = ListaDeTipo(campos[0]))
+      destino.Lista(*lista).ReservaMas(lineas.size(), lineas.size() * (campos.size() + 2),
+                                       bytes.size() + lineas.size() * 16);
+  }
+  estado.InicioProgreso(static_cast<int>(lineas.size()));
   for (size_t i = 0; i < lineas.size() && estado.EnProceso(); ++i) {
     // An empty line holds no type: it is passed over like any line that is no record.
     if (!lineas[i].empty()) {
       Parte(lineas[i], formato.separador, campos);
       const TDiseno* diseno = DisenoDe(campos[0]);
       if (diseno != nullptr && campos.size() == diseno->campos.size()) {
-        const std::string_view tipo = campos[0];
-        TListaSpar cual = TListaSpar::Familias;
-        if (tipo == "01") {
-          destino.ListaActiva(TListaSpar::Familias);
+        const std::optional<TListaSpar> cual = ListaDeTipo(campos[0]);
+        if (cual) destino.ListaActiva(*cual);
+        if (cual == TListaSpar::Familias) {
           TRegistrosCargados& lista = destino.Lista(TListaSpar::Familias);
           AddFamilia(lista, campos);
           const size_t fila = lista.Count() - 1;
@@ -271,25 +367,17 @@ void CargaLineas(std::string_view bytes, std::string_view almacen, TEstadoProces
             lista.SetCaption(fila, "Código de familia demasiado largo");
             resultado.codigosLargos = true;
           }
-        } else if (tipo == "02") {
-          cual = TListaSpar::CodigosBarras;
-          destino.ListaActiva(cual);
-          AddCodigoBarras(destino.Lista(cual), campos);
-        } else if (tipo == "03") {
-          cual = TListaSpar::Articulos;
-          destino.ListaActiva(cual);
-          AddArticulo(destino.Lista(cual), campos, almacen);
+        } else if (cual == TListaSpar::CodigosBarras) {
+          AddCodigoBarras(destino.Lista(TListaSpar::CodigosBarras), campos);
+        } else if (cual == TListaSpar::Articulos) {
+          AddArticulo(destino.Lista(TListaSpar::Articulos), campos, almacen);
           if (Trim(campos[7]).size() > 4) resultado.articulosSinFamilia = true;
-        } else if (tipo == "04") {
-          cual = TListaSpar::Precios;
-          destino.ListaActiva(cual);
-          AddPrecio(destino.Lista(cual), campos);
-        } else {  // "06", the one type of the layouts left
-          cual = TListaSpar::Ofertas;
-          destino.ListaActiva(cual);
-          AddOferta(destino.Lista(cual), campos);
+        } else if (cual == TListaSpar::Precios) {
+          AddPrecio(destino.Lista(TListaSpar::Precios), campos);
+        } else if (cual == TListaSpar::Ofertas) {
+          AddOferta(destino.Lista(TListaSpar::Ofertas), campos);
         }
-        destino.FilaAnadida(cual, destino.Lista(cual).Count() - 1);
+        if (cual) destino.FilaAnadida(*cual, destino.Lista(*cual).Count() - 1);
       }
     }
     // The count moves faster than anyone reads it and the window repaints

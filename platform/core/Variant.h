@@ -32,6 +32,8 @@ public:
   int AsInteger() const;
   double AsDouble() const;  // raises Exception on a text that is no number
   TDateTime AsDateTime() const;
+  // The text held, without a copy; null when the value is no text.
+  const std::string* TextPointer() const { return std::get_if<std::string>(&value_); }
 
   bool operator==(const Variant& other) const;
 

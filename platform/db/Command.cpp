@@ -140,15 +140,41 @@ bool CommandImpl::Execute() {
   XSQLDA* in = ps.in.Count() > 0 ? ps.in.Get() : nullptr;
   ISC_STATUS_ARRAY status;
   if (ps.IsSelect()) {
-    if (isc_dsql_execute(status, trHandle, &ps.handle, SQL_DIALECT_V6, in) != 0)
-      Fail(detail::StatusError(status));
+    const bool ok = isc_dsql_execute(status, trHandle, &ps.handle, SQL_DIALECT_V6, in) == 0;
+    if (d.recorder != nullptr) Record(*d.recorder, ok);
+    if (!ok) Fail(detail::StatusError(status));
     ps.cursorOpen = true;
     return true;
   }
   XSQLDA* out = ps.out.Count() > 0 ? ps.out.Get() : nullptr;
-  if (isc_dsql_execute2(status, trHandle, &ps.handle, SQL_DIALECT_V6, in, out) != 0)
-    Fail(detail::StatusError(status));
+  const bool ok = isc_dsql_execute2(status, trHandle, &ps.handle, SQL_DIALECT_V6, in, out) == 0;
+  if (d.recorder != nullptr) Record(*d.recorder, ok);
+  if (!ok) Fail(detail::StatusError(status));
   return false;
+}
+
+void CommandImpl::Record(Recorder& recorder, bool ok) const {
+  const detail::PreparedStatement& ps = *stmt;
+  std::vector<SentValue> values(static_cast<size_t>(ps.in.Count()));
+  std::vector<std::string> blobs;
+  blobs.reserve(values.size());  // the views below point into it
+  for (size_t i = 0; i < values.size(); ++i) {
+    const XSQLVAR& var = ps.in.Var(static_cast<int>(i));
+    SentValue& value = values[i];
+    value.type = static_cast<short>(var.sqltype & ~1);
+    value.subtype = var.sqlsubtype;
+    value.scale = var.sqlscale;
+    value.length = var.sqllen;
+    value.null = var.sqlind != nullptr && *var.sqlind < 0;
+    if (value.null) continue;
+    if (value.type == SQL_BLOB) {
+      value.bytes = blobs.emplace_back(params[parsed->sql.slotNames[i]].Value().AsString());
+      continue;
+    }
+    const size_t size = static_cast<size_t>(var.sqllen) + (value.type == SQL_VARYING ? 2 : 0);
+    value.bytes = std::string_view(var.sqldata, size);
+  }
+  recorder.OnExecute(&tr->Impl(), &ps, parsed->sql.positional, values, ok);
 }
 
 bool CommandImpl::FetchRow(std::vector<Variant>& row) {
@@ -156,6 +182,8 @@ bool CommandImpl::FetchRow(std::vector<Variant>& row) {
   detail::PreparedStatement& ps = *stmt;
   ISC_STATUS_ARRAY status;
   const ISC_STATUS result = isc_dsql_fetch(status, &ps.handle, SQL_DIALECT_V6, ps.out.Get());
+  if (db != nullptr && db->Impl().recorder != nullptr)
+    db->Impl().recorder->OnFetch(&ps, result == 0);
   if (result == 100) {
     ps.CloseCursor();
     return false;
@@ -247,6 +275,12 @@ Param& Command::ParamByName(std::string_view name) {
 
 Param* Command::FindParam(std::string_view name) {
   impl_->EnsureParsed();
+  // Callers spell a name as the text does: among a few parameters, the
+  // exact name is found sooner than its case-blind hash is made.
+  constexpr size_t kPocos = 16;
+  if (impl_->params.size() <= kPocos)
+    for (Param& param : impl_->params)
+      if (param.Name() == name) return &param;
   const auto it = impl_->parsed->index.find(name);
   return it == impl_->parsed->index.end() ? nullptr : &impl_->params[it->second];
 }

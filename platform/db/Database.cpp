@@ -167,6 +167,7 @@ void Database::DropDatabase() {
 void Database::SetTraceFlags(unsigned flags) { impl_->traceFlags = flags; }
 unsigned Database::TraceFlags() const { return impl_->traceFlags; }
 void Database::SetMonitor(Monitor* monitor) { impl_->monitor = monitor; }
+void Database::SetRecorder(Recorder* recorder) { impl_->recorder = recorder; }
 void Database::Trace(TraceFlag kind, const std::string& text) const { impl_->Trace(kind, text); }
 bool Database::Traces(TraceFlag kind) const { return impl_->Traces(kind); }
 uint64_t Database::PrepareCount() const { return impl_->prepareCount; }

@@ -8,6 +8,7 @@
 
 namespace db {
 
+class Recorder;
 class Transaction;
 struct DatabaseImpl;
 
@@ -48,6 +49,9 @@ public:
   // Whether an event of this kind would reach the monitor, so that callers
   // build the text only when someone reads it.
   bool Traces(TraceFlag kind) const;
+  // Not owned; null switches it off. What a benchmark's replay of a run is
+  // recorded from (Recorder.h); the program itself never sets one.
+  void SetRecorder(Recorder* recorder);
 
   // How many statements were really prepared on this attachment (the cache
   // hands out the same prepared statement for the same SQL text).

@@ -47,13 +47,14 @@ inline constexpr int64_t isc_io_error_code = 335544344;
 inline constexpr int64_t isc_lock_conflict_code = 335544345;
 inline constexpr int64_t isc_deadlock_code = 335544336;
 inline constexpr int64_t isc_update_conflict_code = 335544451;
+inline constexpr int64_t isc_lock_timeout_code = 335544510;
 inline constexpr int64_t isc_string_truncation_code = 335544321;
 inline constexpr int64_t isc_unique_key_violation_code = 335544665;
 inline constexpr int64_t isc_no_dup_code = 335544349;
 
 inline bool DbError::IsLockConflict() const {
   return HasCode(isc_lock_conflict_code) || HasCode(isc_deadlock_code) ||
-         HasCode(isc_update_conflict_code);
+         HasCode(isc_update_conflict_code) || HasCode(isc_lock_timeout_code);
 }
 
 inline bool DbError::IsKeyTaken() const {

@@ -49,6 +49,8 @@ void TransactionImpl::RollbackForDetach() {
   isc_rollback_transaction(status, &handle);
   handle = 0;
   ++generation;
+  if (db != nullptr && db->Impl().recorder != nullptr)
+    db->Impl().recorder->OnEnd(this, TransactionEnd::Rollback);
 }
 
 Transaction::Transaction(Database& database, std::vector<std::string> params)
@@ -144,6 +146,7 @@ void Transaction::StartTransaction() {
     throw error;
   }
   ++impl_->generation;
+  if (d.recorder != nullptr) d.recorder->OnStart(impl_.get(), impl_->tpb);
   d.Trace(tfTransact, "[Start transaction]");
 }
 
@@ -151,7 +154,7 @@ namespace {
 
 using EndCall = ISC_STATUS (*)(ISC_STATUS*, isc_tr_handle*);
 
-void EndTransaction(TransactionImpl& tr, EndCall call, const char* traceText) {
+void EndTransaction(TransactionImpl& tr, EndCall call, TransactionEnd how, const char* traceText) {
   if (tr.db == nullptr || tr.handle == 0) NotActive();
   DatabaseImpl& d = tr.db->Impl();
   ISC_STATUS_ARRAY status;
@@ -161,23 +164,28 @@ void EndTransaction(TransactionImpl& tr, EndCall call, const char* traceText) {
     throw error;
   }
   ++tr.generation;
+  if (d.recorder != nullptr) d.recorder->OnEnd(&tr, how);
   d.Trace(tfTransact, traceText);
 }
 
 }  // namespace
 
 void Transaction::Commit() {
-  EndTransaction(*impl_, isc_commit_transaction, "[Commit (Hard commit)]");
+  EndTransaction(*impl_, isc_commit_transaction, TransactionEnd::Commit, "[Commit (Hard commit)]");
 }
 
 void Transaction::CommitRetaining() {
-  EndTransaction(*impl_, isc_commit_retaining, "[Commit retaining (Soft commit)]");
+  EndTransaction(*impl_, isc_commit_retaining, TransactionEnd::CommitRetaining,
+                 "[Commit retaining (Soft commit)]");
 }
 
-void Transaction::Rollback() { EndTransaction(*impl_, isc_rollback_transaction, "[Rollback]"); }
+void Transaction::Rollback() {
+  EndTransaction(*impl_, isc_rollback_transaction, TransactionEnd::Rollback, "[Rollback]");
+}
 
 void Transaction::RollbackRetaining() {
-  EndTransaction(*impl_, isc_rollback_retaining, "[Rollback retaining]");
+  EndTransaction(*impl_, isc_rollback_retaining, TransactionEnd::RollbackRetaining,
+                 "[Rollback retaining]");
 }
 
 bool Transaction::InTransaction() const { return impl_->handle != 0; }

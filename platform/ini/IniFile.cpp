@@ -225,17 +225,27 @@ void CheckUtf8(const std::string& fileName, const char* what, const std::string&
                     " no es texto UTF-8 válido");
 }
 
+bool HasControl(const std::string& name) {
+  for (const char c : name)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return true;
+  return false;
+}
+
 // A name that the reader would see as something else (a line break starting a
 // section or key of its own, an "=" moving the split, a comment, a header,
 // blanks the reader trims) is refused rather than written where it can never
-// be found again, or found as another entry.
+// be found again, or found as another entry. A section the reader trims would
+// be written as a new header on every write, each one found under the trimmed
+// name and none under the name written. Control characters have no business
+// in a name: refusing them keeps what the reader trims and what it keeps one
+// rule for sections and keys.
 void CheckNames(const std::string& fileName, const std::string& section, const std::string& key) {
   CheckUtf8(fileName, "el nombre de la sección", section);
   CheckUtf8(fileName, "el nombre de la clave", key);
-  if (section.find_first_of("]\r\n") != std::string::npos)
+  if (section.find(']') != std::string::npos || HasControl(section) || Trim(section) != section)
     throw Exception("Nombre de sección no válido en el fichero " + fileName + ": \"" + section +
                     "\"");
-  const bool badKey = key.empty() || key.find_first_of("=\r\n") != std::string::npos ||
+  const bool badKey = key.empty() || key.find('=') != std::string::npos || HasControl(key) ||
                       key.front() == ';' || key.front() == '[' || Trim(key) != key;
   if (badKey)
     throw Exception("Nombre de clave no válido en el fichero " + fileName + ": \"" + key + "\"");

@@ -30,9 +30,10 @@ public:
                          TDateTime defaultValue) const;
 
   // Raises Exception, leaving the file as it was, for a section, key or value
-  // that is not valid UTF-8; for a section holding "]", CR or LF; for a key
-  // that is empty, holds "=", CR or LF, starts with ";" or "[", or has blanks
-  // around it. Every Write below goes through here.
+  // that is not valid UTF-8; for a section or key that holds a control
+  // character (CR and LF among them) or has blanks around it; for a section
+  // holding "]"; for a key that is empty, holds "=" or starts with ";" or "[".
+  // Every Write below goes through here.
   void WriteString(const std::string& section, const std::string& key, const std::string& value);
   void WriteInteger(const std::string& section, const std::string& key, int value);
   void WriteBool(const std::string& section, const std::string& key, bool value);  // "1"/"0"

@@ -1,3 +1,5 @@
+#include <filesystem>
+
 #include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
@@ -42,6 +44,15 @@ TEST(PreparaDemoTest, FirstStartIsEmbeddedAndTheAdministratorLogsInWithThePrinte
   TIniFile comun((carpeta + "/KWOB.ini").toStdString());
   EXPECT_EQ(comun.ReadString("Sistema", "IPServidor", "?"), "0.0.0.0");
   EXPECT_EQ(comun.ReadString("Sistema", "RutaBD", "?"), (carpeta + "/Data").toStdString());
+
+  // Both databases hold what only their owner should read (the demo's users'
+  // passwords among it), whatever the engine's own mode for new files.
+  for (const char* fichero : {"/Data/DEMO.FDB", "/Data/TARVEXERP.SISTEMA.FDB"}) {
+    EXPECT_EQ(std::filesystem::status((carpeta + fichero).toStdString()).permissions() &
+                  std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write)
+        << fichero;
+  }
 
   db::Database database;
   testing_support::TestDatabase::OpenEmbedded(database, (carpeta + "/Data/DEMO.FDB").toStdString());

@@ -20,6 +20,11 @@ thread_local size_t largest = 0;
 constexpr size_t kCap = size_t{16} << 20;
 }  // namespace allocation_watch
 
+// Every plain form is replaced, the nothrow and array ones with the rest:
+// memory from a form left to the library (std::stable_sort asks for its
+// buffer with the nothrow one) would come back here to free(), which
+// AddressSanitizer rightly reports as a mismatch. The aligned forms stay the
+// library's, new and delete alike.
 void* operator new(std::size_t size) {
   if (allocation_watch::watching) {
     allocation_watch::largest = std::max(allocation_watch::largest, size);
@@ -28,8 +33,23 @@ void* operator new(std::size_t size) {
   if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
   throw std::bad_alloc();
 }
+void* operator new[](std::size_t size) { return ::operator new(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  try {
+    return ::operator new(size);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+void* operator new[](std::size_t size, const std::nothrow_t& nothrow) noexcept {
+  return ::operator new(size, nothrow);
+}
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace {
 

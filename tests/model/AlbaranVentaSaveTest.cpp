@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "model/articles/Almacen.h"
 #include "model/articles/Articulo.h"
@@ -13,8 +14,11 @@
 #include "model/invoices/LineaAlmacen.h"
 #include "model/parties/Cliente.h"
 #include "model/pos/TarjetaFidelizacion.h"
+#include "model/treasury/FormaPago.h"
 #include "model/treasury/VtoAnticipoCobro.h"
 #include "platform/core/Exception.h"
+#include "platform/db/Database.h"
+#include "platform/db/Monitor.h"
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
 #include "platform/ui/TituloAplicacion.h"
@@ -208,6 +212,24 @@ TEST_F(AlbaranVentaSaveTest, TheChecksOfTheHeader) {
        "¡La serie indicada no existe!"},
       {"almacén", [](TAlbaranVenta& n) { n.GetAlmacen().SetCodigoAlmacen("ZZ"); },
        "¡El almacén indicado no existe!"},
+      {"almacén más ancho que su columna",
+       [](TAlbaranVenta& n) { n.GetAlmacen().SetCodigoAlmacen("0001"); },
+       "¡El almacén indicado no existe!"},
+      {"forma de pago", [](TAlbaranVenta& n) { n.GetFormaPago().SetFormaPago(99); },
+       "¡La forma de pago indicada no existe!"},
+      // Each check speaks in its turn, whatever else is wrong after it.
+      {"forma de pago y cliente",
+       [](TAlbaranVenta& n) {
+         n.GetFormaPago().SetFormaPago(99);
+         n.GetCliente().SetCliente(0);
+       },
+       "¡La forma de pago indicada no existe!"},
+      {"serie y almacén",
+       [](TAlbaranVenta& n) {
+         n.GetSerie().SetSerie(99);
+         n.GetAlmacen().SetCodigoAlmacen("ZZ");
+       },
+       "¡La serie indicada no existe!"},
   };
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.nombre);
@@ -222,6 +244,69 @@ TEST_F(AlbaranVentaSaveTest, TheChecksOfTheHeader) {
               std::string("Save - Albarán de Venta: \n\n") + caso.mensaje);
     EXPECT_EQ(nota.GetNumero(), 0);
   }
+}
+
+// A run that saves many notes of one series hands each a copy of the series
+// and warehouse it read once; the save then reads neither row, yet stores
+// the same note and still refuses a series that has gone since.
+TEST_F(AlbaranVentaSaveTest, ANoteHandedItsSeriesReadStoresTheSameRowsInFewStatements) {
+  struct Sentencias : db::Monitor {
+    void OnEvent(db::TraceFlag, const std::string& texto, TDateTime) override {
+      textos.push_back(texto.substr(0, texto.find('\n')));
+    }
+    std::vector<std::string> textos;
+  };
+  TSerie serie;
+  serie.SetSerie(3);
+  ASSERT_EQ(serie.Select(query_), 1);
+  TAlmacen almacen;
+  almacen.SetCodigoAlmacen("01");
+  ASSERT_EQ(almacen.Select(query_), 1);
+  auto guarda = [&](int numero, bool copias, Sentencias* sentencias) {
+    TAlbaranVenta nota;
+    Preparar(nota);
+    for (int i = 0; i < 3; ++i) nota.AddLinea().Assign(*nota.GetLineas().Get(0));
+    if (copias) {
+      nota.GetSerie().Assign(serie);
+      nota.GetAlmacen().Assign(almacen);
+    }
+    nota.SetNumero(numero);
+    nota.SetFecha(EncodeDate(2024, 6, 3));
+    nota.CalculateTotales(query_);
+    db_.SetMonitor(sentencias);
+    db_.SetTraceFlags(db::tfQExecute);
+    const int guardada = nota.Insert(sql_) + nota.ApplyStock(sql_);
+    db_.SetMonitor(nullptr);
+    return guardada;
+  };
+  Sentencias sentencias;
+  ASSERT_EQ(guarda(30, false, nullptr), 2);
+  ASSERT_EQ(guarda(31, true, &sentencias), 2);
+
+  Fila leida = Cabecera(30);
+  Fila copiada = Cabecera(31);
+  for (const auto& [columna, valor] : leida) {
+    SCOPED_TRACE(columna);
+    if (columna != "NUMEROSALIDA_") EXPECT_EQ(valor, copiada[columna]);
+  }
+  const std::string lineas =
+      "SELECT NUM_LIN, ARTICULO_, ALMACEN_, CANTIDAD, PRECIO, IMPORTETOTAL, IVA FROM LINEASALIDA "
+      "WHERE TIPO_=10 AND SERIE_=3 AND NUMERO_=";
+  EXPECT_EQ(Row(lineas + "30 AND NUM_LIN=3"), Row(lineas + "31 AND NUM_LIN=3"));
+  EXPECT_DOUBLE_EQ(Stock(), 100 - 2 * (4 * 36 + 12));
+
+  // Its savepoint, one read for the header's checks, the header and five
+  // lines, the savepoint's end, one read for the stored key and a rebate,
+  // five stock moves and the stock flag.
+  std::string todas;
+  for (const std::string& texto : sentencias.textos) todas += texto + "\n";
+  EXPECT_LE(sentencias.textos.size(), 16u) << todas;
+
+  Run("DELETE FROM SERIE WHERE SERIE_ = 3");
+  dialogs_.Expect(ui::ModalResult::OK);
+  EXPECT_EQ(guarda(32, true, nullptr), 0);
+  ASSERT_EQ(dialogs_.Calls().size(), 1u);
+  EXPECT_EQ(dialogs_.Calls()[0].text, "Save - Albarán de Venta: \n\n¡La serie indicada no existe!");
 }
 
 TEST_F(AlbaranVentaSaveTest, DeleteRefusesLoyaltyPointsElseRemovesEverything) {

@@ -189,42 +189,11 @@ std::vector<std::string> Circulos(const Grafo& grafo) {
   return circulos;
 }
 
-// The circles that remain, each a piece to break apart later the same way;
-// a new one fails the test, and so does one of these once it is gone, so
-// that the list only shrinks.
-const char* const kCirculosConocidos[] = {
-    // A tariff's lines, a family's subfamilies, a country's provinces, a card
-    // type's rules and a commission table's lines still read their owner.
-    "model/articles/LineaTarifaVenta.cpp -> model/pricing/TarifaVenta.h -> "
-    "model/articles/LineaTarifaVenta.h",
-    "model/articles/SubFamilia.cpp -> model/articles/Familia.h -> model/articles/SubFamilia.h",
-    "model/parties/Pais.cpp -> model/parties/Provincia.h -> model/parties/Pais.h",
-    "model/pos/DetalleTjtaFidelizacion.cpp -> model/pos/TipoTarjetaFidelizacion.h -> "
-    "model/pos/DetalleTjtaFidelizacion.h",
-    "model/pricing/LineaTablaComision.cpp -> model/pricing/TablaComision.h -> "
-    "model/pricing/LineaTablaComision.h",
-    // Column tables kept in headers of their own, and the goods documents'
-    // parts, which their documents hold.
-    "model/core/CabeceraDocumento.cpp -> model/core/ColumnasAlmacen.h -> "
-    "model/core/CabeceraDocumento.h",
-    "model/pricing/Oferta.cpp -> model/pricing/ColumnasOferta.h -> model/pricing/Oferta.h",
-    "model/core/PartesAlmacen.cpp -> model/core/EntradaAlmacen.h -> model/core/PartesAlmacen.h",
-    // The framework's next free codes read the series, whose object is one.
-    "model/core/ObjetoGestion.cpp -> model/core/Numeracion.h -> model/core/Serie.h -> "
-    "model/core/ObjetoGestion.h",
-};
-
 TEST(FloorTest, NoFileOfModelIncludesItselfBackThroughItsHeaders) {
   const fs::path root = TARVEX_SOURCE_DIR;
   const Grafo grafo = GrafoDeModel(root);
   ASSERT_TRUE(grafo.count("model/treasury/Banco.h"));  // the scan found the tree
-  const std::vector<std::string> circulos = Circulos(grafo);
-  const std::set<std::string> conocidos(std::begin(kCirculosConocidos),
-                                        std::end(kCirculosConocidos));
-  for (const std::string& circulo : circulos) EXPECT_TRUE(conocidos.count(circulo)) << circulo;
-  for (const std::string& conocido : conocidos)
-    EXPECT_TRUE(std::find(circulos.begin(), circulos.end(), conocido) != circulos.end())
-        << "gone, take it off the list: " << conocido;
+  for (const std::string& circulo : Circulos(grafo)) ADD_FAILURE() << circulo;
 }
 
 // The scan itself, on a small tree: an account whose source includes the

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "model/core/Numeracion.h"
+#include "model/core/Serie.h"
 #include "platform/core/Exception.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
@@ -323,6 +325,37 @@ TEST_F(NumeracionConcurrenteTest, ARetryAfterTheHolderCommitsSucceeds) {
   EXPECT_EQ(b.NumerarAlbaran(paciente, 7), 21);
   EXPECT_EQ(esperas, 1);
   b.tr.Commit();
+}
+
+// Without a pause of the caller's own, the second workstation waits for the
+// first inside the engine: it goes on as soon as the holder commits, and is
+// refused with the lock message when the holder keeps the row past the wait.
+TEST_F(NumeracionConcurrenteTest, TheEngineWaitEndsWithTheHoldersCommitOrWithTheLockMessage) {
+  TNumeracion::Reintentos breve;
+  breve.esperaTotal = std::chrono::milliseconds(1000);  // the engine's least: one second
+
+  EXPECT_EQ(a.NumerarAlbaran(TNumeracion(Rapidos(1, nullptr)), 7), 20);
+  try {
+    b.NumerarAlbaran(TNumeracion(breve), 7);
+    FAIL() << "B numeró con la serie bloqueada";
+  } catch (const Exception& e) {
+    EXPECT_STREQ(e.what(),
+                 "No se ha podido numerar: la serie 7 está bloqueada por otro usuario. Inténtelo "
+                 "de nuevo.");
+  }
+  if (b.tr.InTransaction()) b.tr.Rollback();
+
+  // The holder commits on another thread while B waits.
+  std::thread titular([this] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    a.tr.Commit();
+  });
+  int32_t deB = 0;
+  EXPECT_NO_THROW(deB = b.NumerarAlbaran(TNumeracion(TNumeracion::Reintentos{}), 7));
+  titular.join();
+  EXPECT_EQ(deB, 21);
+  b.tr.Commit();
+  EXPECT_EQ(a.Columna("SIGALBARANVENTA", 7), 22);
 }
 
 // ---------------------------------------------------------------------------

@@ -169,9 +169,16 @@ TEST_F(IniFileTest, NamesTheReaderWouldSeeAsSomethingElseAreRefused) {
       {"General", " IDTerminal"},
       {"General", "IDTerminal\t"},
       {"General", ""},
+      {"General", "ID\tTerminal"},
       {"Gene]ral", "K"},
       {"General\n[Sistema", "K"},
       {"General\r", "K"},
+      // Found under "Sistema", never under the name written: each write would
+      // add another header.
+      {" Sistema", "K"},
+      {"Sistema\t", "K"},
+      {"Sis\x01tema", "K"},
+      {"Sistema\x7F", "K"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.section) + "/" + c.key);

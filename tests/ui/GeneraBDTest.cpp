@@ -98,6 +98,9 @@ TEST_F(GeneraBDTest, CreatesTheCompanyDatabaseAndRegistersItBesideTheExecutable)
   EXPECT_EQ(dialogs.Calls()[0].icon, ui::MsgIcon::Information);
 
   EXPECT_EQ(form->RutaBDGenerada, Target());
+  // It will hold the users' passwords: the engine's 0660 becomes the owner's only.
+  EXPECT_EQ(fs::status(Target()).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_EQ(Count(Target(),
                   "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME IN ('CONFIG', 'USR', "
                   "'ARTICULO', 'VENDEDOR')"),

@@ -149,24 +149,48 @@ TEST_F(IBBackupTest, AnIniCopyThatFailsIsListedInTheStatus) {
   EXPECT_FALSE(fs::exists(Copy() + ".general.KWOB.ini"));
 }
 
-// The copies hold the company's settings: new ones are the user's only; a
-// copy that is there already keeps the mode it has.
-TEST_F(IBBackupTest, NewIniCopiesAreTheOwnersOnlyAndAnOldOneKeepsItsMode) {
-  WritePair("original");
-  const std::string previa = Copy() + ".user.KWOB.ini";
-  config_test::WriteText(previa, "vieja");
-  fs::permissions(previa, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
-                              fs::perms::others_read);
-  const mode_t mascara = ::umask(022);
-  MakeBackup();
-  ::umask(mascara);
+// The backup holds the users' passwords and badge ids, the INI copies the
+// company's settings: new files are the user's only, whatever the umask; a
+// file that is there already keeps the mode it has. So does a database a
+// restore replaces, while a new one is the user's only.
+TEST_F(IBBackupTest, NewBackupFilesAreTheOwnersOnlyAndOldOnesKeepTheirMode) {
+  const fs::perms propio = fs::perms::owner_read | fs::perms::owner_write;
+  const fs::perms legible = propio | fs::perms::group_read | fs::perms::others_read;
   const auto modo = [](const std::string& path) {
     return fs::status(path).permissions() & fs::perms::all;
   };
-  EXPECT_EQ(modo(Copy() + ".general.KWOB.ini"), fs::perms::owner_read | fs::perms::owner_write);
+  struct Mascara {
+    mode_t antes = ::umask(022);
+    ~Mascara() { ::umask(antes); }
+  } mascara;
+  WritePair("original");
+  const std::string previa = Copy() + ".user.KWOB.ini";
+  config_test::WriteText(previa, "vieja");
+  fs::permissions(previa, legible);
+  MakeBackup();
+  EXPECT_EQ(modo(Copy()), propio);
+  EXPECT_EQ(modo(Copy() + ".general.KWOB.ini"), propio);
   EXPECT_EQ(config_test::ReadText(previa), config_test::ReadText(UserIni()));
-  EXPECT_EQ(modo(previa), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
-                              fs::perms::others_read);
+  EXPECT_EQ(modo(previa), legible);
+
+  // A second backup over the first, whose mode the administrator chose.
+  fs::permissions(Copy(), legible);
+  dialogs.Clear();
+  MakeBackup();
+  EXPECT_EQ(dialogs.Calls().back().text, "Backup acabado con éxito!");
+  EXPECT_EQ(modo(Copy()), legible);
+
+  for (const bool existe : {false, true}) {
+    SCOPED_TRACE(existe ? "over a database" : "a new database");
+    const std::string target = Work("RESTAURADA.FDB");
+    if (existe) fs::permissions(target, fs::perms::group_read, fs::perm_options::add);
+    const fs::perms antes = existe ? modo(target) : propio;
+    TFIBBackup form(nullptr, QString::fromStdString(target), 'R', nullptr, "7", "KWOB.ini");
+    dialogs.Clear();
+    dialogs.Expect(ModalResult::OK);
+    EXPECT_TRUE(form.RestoreCopia(QString::fromStdString(Copy())));
+    EXPECT_EQ(modo(target), antes);
+  }
 }
 
 TEST_F(IBBackupTest, WhileAServiceRunsBothActionsAreOffAndTheDialogStaysOpen) {

@@ -226,11 +226,19 @@ StatementPtr DatabaseImpl::Acquire(const std::string& key, const std::string& sq
   return statement;
 }
 
+const TransactionImpl* DatabaseImpl::TransactionOf(const isc_tr_handle* tr) const {
+  for (const TransactionImpl* transaction : transactions)
+    if (&transaction->handle == tr) return transaction;
+  return nullptr;
+}
+
 void DatabaseImpl::ExecuteImmediate(const std::string& sql, isc_tr_handle* tr) {
   Trace(tfQExecute, "[Execute] " + sql);
   ISC_STATUS_ARRAY status;
-  if (isc_dsql_execute_immediate(status, &handle, tr, 0, sql.c_str(), SQL_DIALECT_V6, nullptr) !=
-      0) {
+  const bool ok =
+      isc_dsql_execute_immediate(status, &handle, tr, 0, sql.c_str(), SQL_DIALECT_V6, nullptr) == 0;
+  if (recorder != nullptr) recorder->OnExecute(TransactionOf(tr), nullptr, sql, {}, ok);
+  if (!ok) {
     const DbError error = detail::StatusError(status);
     Trace(tfError, "[Error] " + std::string(error.what()) + "\n" + sql);
     throw error;
@@ -241,7 +249,9 @@ void DatabaseImpl::ExecutePrepared(const std::string& sql, isc_tr_handle* tr) {
   StatementPtr ps = Acquire(sql, sql, tr);
   Trace(tfQExecute, "[Execute] " + sql);
   ISC_STATUS_ARRAY status;
-  if (isc_dsql_execute(status, tr, &ps->handle, SQL_DIALECT_V6, nullptr) != 0) {
+  const bool ok = isc_dsql_execute(status, tr, &ps->handle, SQL_DIALECT_V6, nullptr) == 0;
+  if (recorder != nullptr) recorder->OnExecute(TransactionOf(tr), ps.get(), sql, {}, ok);
+  if (!ok) {
     const DbError error = detail::StatusError(status);
     Release(ps);
     Trace(tfError, "[Error] " + std::string(error.what()) + "\n" + sql);

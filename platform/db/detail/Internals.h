@@ -16,6 +16,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Field.h"
 #include "platform/db/Param.h"
+#include "platform/db/Recorder.h"
 #include "platform/db/detail/SqlText.h"
 
 namespace db {
@@ -58,6 +59,7 @@ private:
 // execution (kept between executions so a loop allocates nothing).
 struct InputSlot {
   int64_t integer = 0;
+  int32_t entero = 0;
   double real = 0;
   ISC_TIMESTAMP timestamp{};
   ISC_DATE date = 0;
@@ -138,6 +140,7 @@ struct DatabaseImpl {
   int sweepInterval = -1;
   unsigned traceFlags = 0;
   Monitor* monitor = nullptr;
+  Recorder* recorder = nullptr;
   uint64_t prepareCount = 0;
   uint64_t attachment = 0;     // Database::AttachmentId()
   uint64_t schemaChanges = 0;  // Database::SchemaChanges()
@@ -159,6 +162,9 @@ struct DatabaseImpl {
   // depth), prepared once per attachment.
   void ExecutePrepared(const std::string& sql, isc_tr_handle* tr);
   void Release(detail::StatementPtr& statement);
+  // The transaction whose handle this is, for the recorder; null for none
+  // of ours.
+  const TransactionImpl* TransactionOf(const isc_tr_handle* tr) const;
   // Frees the idle statements: a DDL statement may change what they refer to,
   // and Firebird refuses to drop an object that a prepared statement uses.
   // Counted as a change of the layout (SchemaChanges).
@@ -231,6 +237,8 @@ struct CommandImpl {
   void CloseCursor();
   [[noreturn]] void Fail(const DbError& error);
   std::string ExecuteTraceText() const;
+  // Tells the database's recorder what the statement was just run with.
+  void Record(Recorder& recorder, bool ok) const;
 };
 
 }  // namespace db

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -65,7 +66,12 @@ struct DayAndTime {
 };
 
 DayAndTime SplitDateTime(TDateTime value) {
-  DecodeDateTime(value);  // raises "Fecha no válida" before a NaN or 1e300 is cast to a day
+  // Raises "Fecha no válida" before a NaN or 1e300 is cast to a day. Well
+  // inside the calendar nothing can fail, and a date bound on every row
+  // need not be decoded whole to know it.
+  static const TDateTime kDesde = EncodeDate(1, 1, 1);
+  static const TDateTime kHasta = EncodeDate(9999, 12, 31);
+  if (!(value > kDesde && value < kHasta)) DecodeDateTime(value);
   double days = std::trunc(value);
   // Whole milliseconds, as TDateTime keeps them.
   int64_t units = std::llround(std::fabs(value - days) * 86400000.0) * 10;
@@ -174,18 +180,24 @@ std::string ErrorText(const Param& param, const std::exception& error) {
   return error.what();
 }
 
-void SetText(XSQLVAR& var, InputSlot& slot, const std::string& text) {
+void SetText(XSQLVAR& var, const XSQLVAR& declared, InputSlot& slot, const std::string& text) {
   if (text.size() > 32765)
     throw DbError(335544321,
                   "arithmetic exception, numeric overflow, or string truncation\n"
                   "-string right truncation");
-  // Sent as VARCHAR so trailing blanks reach the server as they are.
-  slot.text.resize(2 + text.size());
+  // Sent as VARCHAR so trailing blanks reach the server as they are. A text
+  // that fits the VARCHAR the server declared goes in that very shape, which
+  // the server then takes without converting the message; a longer one goes
+  // as it is, and the server refuses it.
+  const bool comoDeclarado = (declared.sqltype & ~1) == SQL_VARYING && declared.sqllen >= 0 &&
+                             text.size() <= static_cast<size_t>(declared.sqllen);
+  const size_t largo = comoDeclarado ? static_cast<size_t>(declared.sqllen) : text.size();
+  if (slot.text.size() < 2 + largo) slot.text.resize(2 + largo);
   const unsigned short length = static_cast<unsigned short>(text.size());
   std::memcpy(slot.text.data(), &length, 2);
   std::memcpy(slot.text.data() + 2, text.data(), text.size());
   var.sqltype = SQL_VARYING | 1;
-  var.sqllen = static_cast<short>(text.size());
+  var.sqllen = static_cast<short>(largo);
   var.sqlscale = 0;
   var.sqldata = slot.text.data();
 }
@@ -219,12 +231,26 @@ void BindParam(XSQLVAR& var, const XSQLVAR& declared, InputSlot& slot, const Par
     switch (target) {
       case SQL_TEXT:
       case SQL_VARYING:
-        SetText(var, slot, value.AsString());
+        if (const std::string* text = value.TextPointer())
+          SetText(var, declared, slot, *text);
+        else
+          SetText(var, declared, slot, value.AsString());
         return;
       case SQL_SHORT:
       case SQL_LONG:
       case SQL_INT64:
         slot.integer = ScaledInteger(value, declared.sqlscale);
+        // A whole number that fits the INTEGER the server declared goes as
+        // one, which spares the server converting the message; anything
+        // else as a BIGINT, which the server converts or refuses.
+        if (target == SQL_LONG && declared.sqlscale == 0 && slot.integer >= INT32_MIN &&
+            slot.integer <= INT32_MAX) {
+          slot.entero = static_cast<int32_t>(slot.integer);
+          var.sqltype = SQL_LONG | 1;
+          var.sqllen = sizeof(int32_t);
+          var.sqldata = reinterpret_cast<char*>(&slot.entero);
+          return;
+        }
         var.sqltype = SQL_INT64 | 1;
         var.sqllen = sizeof(int64_t);
         var.sqldata = reinterpret_cast<char*>(&slot.integer);

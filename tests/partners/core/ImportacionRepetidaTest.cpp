@@ -186,20 +186,19 @@ TEST_F(ImportacionRepetidaTest, Begano) {
   pedidos.serie = "1";
   pedidos.almacen = "001";
   pedidos.vendedor = "V1";
-  // The orders' rows are those of the first "Cargar", as the window that
-  // imported them holds them: an order is known as imported by its row.
-  TRegistrosCargados cabeceras;
   DosVeces({"CLIENTE", "ARTICULO", "CODIGOBARRAS", "ARTALMACEN", "SALIDAALMACEN", "LINEASALIDA"},
            [&] {
              // "Cargar": the rows, marked by what the database holds now.
              TClavesBegano claves;
              claves.Lee(db_, tr_);
              tr_.Rollback();
-             TRegistrosCargados clientes, arts;
+             // Each run loads the orders afresh, as a new window (or one
+             // after a crash) would: an order is known by the key it stored.
+             TRegistrosCargados clientes, arts, cabeceras;
              TCargaBegano carga;
              LoadClientesBegano(Carpeta(), claves, clientes, carga, nullptr);
              LoadArticulosBegano(Carpeta(), claves, arts, carga, nullptr);
-             if (cabeceras.Count() == 0) LoadPedidosBegano(Carpeta(), cabeceras, carga, nullptr);
+             LoadPedidosBegano(Carpeta(), cabeceras, carga, nullptr);
              ASSERT_EQ(cabeceras.Count(), 2u);
              dialogs_.Expect(ui::ModalResult::OK)
                  .Expect(ui::ModalResult::OK)

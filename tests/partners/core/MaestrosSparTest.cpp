@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
 #include "partners/core/EstadoProceso.h"
 #include "partners/spar/MaestrosSpar.h"
 #include "platform/core/Exception.h"
+#include "platform/core/FormatSettings.h"
 #include "tests/partners/core/Grabadora.h"
 
 namespace fs = std::filesystem;
@@ -179,6 +181,49 @@ TEST_F(MaestrosSpar, ParadaConservaLoLeidoYTerminaLaCarga) {
   EXPECT_EQ(r.ficheros, 2);
   EXPECT_EQ(listas[TListaSpar::Articulos].Count(), 2u);
   EXPECT_EQ(grabadora.incidencias.back(), "Carga de datos finalizada.");
+}
+
+}  // namespace
+
+namespace {
+
+// A number field's text is the one the mask writes for the number the field
+// holds, whichever way it is reached: the plain digits of the files are only
+// shifted, the rest goes through a conversion.
+TEST(MaestrosSparNumero, AFieldReadsAsTheMaskWritesItsNumber) {
+  struct Caso {
+    const char* campo;
+    double divisor;
+    bool signo;
+    const char* mascara;
+    double valor;  // what the field holds; NaN: no number
+  };
+  const double nada = std::nan("");
+  const Caso casos[] = {
+      {"2100", 100, false, "#0.00", 21},
+      {"0000125", 1000, false, "##0.000", 0.125},
+      {"5", 1000, false, "##0.000", 0.005},
+      {"1234-", 1000, true, "##0.000", -1.234},
+      {"12-34", 100, true, "##0.00", -12.34},
+      {"-0", 1000, true, "##0.000", 0},
+      {"000", 100, false, "#0.00", 0},
+      {"123456789012345", 1000, false, "##0.000", 123456789012.345},
+      {"9999999999999999", 1000, false, "##0.000", 9999999999999.999},
+      {"1.5", 100, false, "#0.00", 0.015},
+      {" 100", 100, false, "#0.00", 1},
+      {"1x00", 1000, false, "##0.000", nada},
+      {"", 100, false, "#0.00", nada},
+      {"-", 100, true, "#0.00", nada},
+      {"12-", 100, false, "#0.00", nada},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.campo);
+    std::string texto = "sin tocar";
+    const bool leido =
+        maestros_spar::Numero(caso.campo, caso.divisor, caso.signo, caso.mascara, texto);
+    ASSERT_EQ(leido, !std::isnan(caso.valor));
+    if (leido) EXPECT_EQ(texto, FormatFloat(caso.mascara, caso.valor));
+  }
 }
 
 }  // namespace

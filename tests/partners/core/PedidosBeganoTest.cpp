@@ -3,6 +3,7 @@
 // back, and what a refused or failed order leaves behind.
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -19,6 +20,7 @@
 #include "platform/db/Transaction.h"
 #include "tests/partners/core/BeganoLineas.h"
 #include "tests/partners/core/Grabadora.h"
+#include "tests/support/ProcesoHijo.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDatabase.h"
 
@@ -66,6 +68,62 @@ std::string Detalle(const TLineaPrueba& l) {
                      {193, importe(l.verde)}});
 }
 
+// The orders "1/1" to "1/n" of customer B111, one line each.
+std::vector<std::string> CabecerasSeguidas(int n) {
+  std::vector<std::string> cabeceras;
+  for (int i = 1; i <= n; ++i) cabeceras.push_back(Cabecera("1", std::to_string(i)));
+  return cabeceras;
+}
+std::vector<TLineaPrueba> LineasSeguidas(int n) {
+  std::vector<TLineaPrueba> lineas;
+  for (int i = 1; i <= n; ++i) lineas.push_back({.serie = "1", .numero = std::to_string(i)});
+  return lineas;
+}
+
+TOpcionesPedidosBegano OpcionesPrueba(const fs::path& carpeta) {
+  TOpcionesPedidosBegano o;
+  o.carpeta = carpeta.string();
+  o.serie = "1";
+  o.almacen = "001";
+  o.vendedor = "V1";
+  return o;
+}
+
+// The order run in a process of its own, on the database and folder given,
+// over `n` orders as CabecerasSeguidas lists them. It writes "fila i" before
+// row i and, at row `hasta`, waits to be killed, so the test's kill lands
+// somewhere in the rows between the line it waits for and that one.
+int ImportaHastaQueLoMaten(const std::vector<std::string>& argumentos) {
+  if (argumentos.size() != 4) return 2;
+  const int n = std::stoi(argumentos[2]);
+  const size_t hasta = std::stoul(argumentos[3]);
+  db::Database database;
+  TestDatabase::OpenEmbedded(database, argumentos[0]);
+  db::Transaction tr(database, {"read_committed", "rec_version", "nowait"});
+  TEstadoProceso estado;
+  partners_test::Grabadora grabadora;
+  estado.Vincula(&grabadora);
+  TRegistrosCargados pedidos;
+  for (const std::string& c : CabecerasSeguidas(n)) AddPedidoBegano(pedidos, c);
+  bool ok = true;
+  TContextoBegano c{database,
+                    tr,
+                    estado,
+                    ok,
+                    "Tarvex",
+                    [hasta](size_t fila) {
+                      std::printf("fila %zu\n", fila);
+                      std::fflush(stdout);
+                      while (fila == hasta) ::pause();
+                    },
+                    {}};
+  ImportPedidosBegano(c, pedidos, std::vector<bool>(pedidos.Count(), true),
+                      OpcionesPrueba(argumentos[1]));
+  return 0;  // the run ended before the kill
+}
+const bool kImportaRegistrado =
+    testing_support::RegistraHijo("begano-pedidos", ImportaHastaQueLoMaten);
+
 // A column as a short decimal text in a query.
 std::string N(const std::string& columna) {
   return "CAST(COALESCE(" + columna + ", 0) AS NUMERIC(18,4))";
@@ -99,10 +157,7 @@ protected:
          })
       Exec(sql);
     tr_.Commit();
-    opciones_.carpeta = carpeta_.string();
-    opciones_.serie = "1";
-    opciones_.almacen = "001";
-    opciones_.vendedor = "V1";
+    opciones_ = OpcionesPrueba(carpeta_);
   }
   ~PedidosBeganoTest() override {
     if (tr_.InTransaction()) tr_.Rollback();
@@ -125,6 +180,13 @@ protected:
     return v;
   }
   std::string Contador() { return Valor("SELECT SIGPEDIDOVENTA FROM SERIE WHERE SERIE_ = 1"); }
+  // Each case its own orders: an order stored by an earlier case would be
+  // one that exists. The counter stays, so no number is free below it.
+  void SinPedidos() {
+    Exec("DELETE FROM LINEASALIDA WHERE TIPO_ = 9");
+    Exec("DELETE FROM SALIDAALMACEN WHERE TIPO_ = 9");
+    tr_.Commit();
+  }
   std::string Pedidos() {
     return Valor(
         "SELECT COALESCE(LIST(NUMEROSALIDA_), '') FROM (SELECT NUMEROSALIDA_ FROM SALIDAALMACEN "
@@ -220,6 +282,62 @@ TEST_F(PedidosBeganoTest, OrdersTakeTheFreeNumbersTheirLinesAndWriteTheArticleBa
             "Se ha finalizado la importación de pedidos:\n2 cargados. 0 ya existentes. 0 "
             "importados. 0 errores.");
   EXPECT_EQ(Contador(), "8");
+
+  // Loaded again, as a new window would: each order is found by the Begano
+  // key stored with it, counted as existing and takes no number.
+  EXPECT_EQ(Valor("SELECT LIST(REFERENCIA, ' ') FROM (SELECT REFERENCIA FROM SALIDAALMACEN "
+                  "WHERE TIPO_ = 9 AND NUMEROSALIDA_ > 5 ORDER BY NUMEROSALIDA_)"),
+            "1/000007 AB/000008");
+  pedidos_.Clear();
+  Carga({Cabecera("1 ", "7"), Cabecera("AB", "8")});
+  dialogs_.Clear();
+  dialogs_.Expect(ui::ModalResult::OK);
+  Importa();
+  EXPECT_EQ(Caja(0),
+            "Se ha finalizado la importación de pedidos:\n2 cargados. 2 ya existentes. 0 "
+            "importados. 0 errores.");
+  EXPECT_EQ(pedidos_.Imagen(1), imagen_begano::Existe);
+  EXPECT_EQ(Pedidos(), "5,6,7");
+  EXPECT_EQ(Contador(), "8");
+}
+
+// Killed half way, the run leaves its committed orders behind; the rows that
+// showed them imported went with the window. A second run finds each of them
+// by the Begano key it stored and imports only the others.
+TEST_F(PedidosBeganoTest, ARunKilledHalfWayAndRunAgainStoresEveryOrderOnce) {
+  constexpr int kPedidos = 60;
+  Deta(LineasSeguidas(kPedidos));
+  const std::string ruta = db_.DatabaseName();
+  db_.Close();  // the embedded engine lets one process open the file
+  {
+    testing_support::ProcesoHijo hijo("begano-pedidos",
+                                      {ruta, carpeta_.string(), std::to_string(kPedidos), "25"});
+    ASSERT_TRUE(hijo.EsperaLinea("fila 20"));
+    ASSERT_TRUE(hijo.Mata()) << "the run ended before the kill";
+  }
+  db_.Open();
+  const std::string kConClave = "FROM SALIDAALMACEN WHERE TIPO_ = 9 AND REFERENCIA IS NOT NULL";
+  const int guardados = std::stoi(Valor("SELECT COUNT(*) " + kConClave));
+  ASSERT_GE(guardados, 20);
+  ASSERT_LE(guardados, 25);
+
+  Carga(CabecerasSeguidas(kPedidos));
+  dialogs_.Expect(ui::ModalResult::OK);
+  Importa();
+  EXPECT_EQ(Caja(0), "Se ha finalizado la importación de pedidos:\n" + std::to_string(kPedidos) +
+                         " cargados. " + std::to_string(guardados) + " ya existentes. " +
+                         std::to_string(kPedidos - guardados) + " importados. 0 errores.");
+  EXPECT_TRUE(Incidencia("El pedido 1/000001 ya existe. No importado."));
+  EXPECT_EQ(pedidos_.Imagen(0), imagen_begano::Existe);
+  EXPECT_EQ(Valor("SELECT COUNT(*) || '|' || COUNT(DISTINCT REFERENCIA) || '|' || MIN(REFERENCIA) "
+                  "|| '|' || MAX(REFERENCIA) " +
+                  kConClave),
+            std::to_string(kPedidos) + "|" + std::to_string(kPedidos) + "|1/000001|1/000060");
+  // The order the kill caught left nothing of itself: every order has its line.
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM LINEASALIDA L JOIN SALIDAALMACEN S ON S.TIPO_ = L.TIPO_ "
+                  "AND S.SERIE_ = L.SERIE_ AND S.NUMEROSALIDA_ = L.NUMERO_ "
+                  "WHERE S.TIPO_ = 9 AND S.REFERENCIA IS NOT NULL"),
+            std::to_string(kPedidos));
 }
 
 // A line's time is its record's date, not the moment of the import.
@@ -265,7 +383,8 @@ TEST_F(PedidosBeganoTest, OrdersOfOneCustomerInOneRunStoreTheSameHeader) {
   EXPECT_EQ(q.FieldByName("NOMCLI").AsString(), "Hostelería Dos SL");
   EXPECT_EQ(q.FieldByName("FORMAPAGO_").AsInteger(), 3);
   for (int i = 0; i < q.FieldCount(); ++i) {
-    if (q.Fields(i).Name() == "NUMEROSALIDA_") continue;
+    // Each order has its own number and carries its own Begano key.
+    if (q.Fields(i).Name() == "NUMEROSALIDA_" || q.Fields(i).Name() == "REFERENCIA") continue;
     EXPECT_EQ(filas[0][i], filas[1][i]) << q.Fields(i).Name();
   }
   q.Close();
@@ -304,9 +423,6 @@ TEST_F(PedidosBeganoTest, TheLineTakesTheLevyOfItsArticleWhenTheSeriesAppliesLev
 }
 
 TEST_F(PedidosBeganoTest, AnErrorOfTheOrderLeavesNothingAndGivesItsNumberBack) {
-  // No gap in the numbers: the counter's value is the next order's.
-  Exec("DELETE FROM SALIDAALMACEN");
-  tr_.Commit();
   const struct {
     const char* caso;
     TLineaPrueba linea;
@@ -319,6 +435,7 @@ TEST_F(PedidosBeganoTest, AnErrorOfTheOrderLeavesNothingAndGivesItsNumberBack) {
   };
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.caso);
+    SinPedidos();  // no gap in the numbers: the counter's value is the next order's
     dialogs_.Clear();
     grabadora_.incidencias.clear();
     pedidos_.Clear();
@@ -375,9 +492,6 @@ TEST_F(PedidosBeganoTest, ASaveThatAnswersZeroIsAnErrorOfTheRow) {
 }
 
 TEST_F(PedidosBeganoTest, ARefusedOrderKeepsItsNumberUsedUpAndLeavesNothing) {
-  // No gap in the numbers: the counter's value is the next order's.
-  Exec("DELETE FROM SALIDAALMACEN");
-  tr_.Commit();
   const struct {
     const char* caso;
     std::string cif;
@@ -431,6 +545,7 @@ TEST_F(PedidosBeganoTest, ARefusedOrderKeepsItsNumberUsedUpAndLeavesNothing) {
   };
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.caso);
+    SinPedidos();  // no gap in the numbers: the counter's value is the next order's
     dialogs_.Clear();
     grabadora_.incidencias.clear();
     pedidos_.Clear();

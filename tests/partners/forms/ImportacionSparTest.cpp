@@ -409,6 +409,10 @@ protected:
     Ini().WriteString("Pondavia", "SparNumTiendas", "2");
     Tienda(1, "ftp://uno", "21", "01", "tienda1");
     Tienda(2, "ftp://dos", "21", "02", "tienda2");
+    // The stores' folders are the binary's too: no file an earlier run moved
+    // may be taken for one this run moved.
+    for (const char* carpeta : {"tienda1", "tienda2"})
+      fs::remove_all(fs::path(config_->GetSparFilePath()) / carpeta);
   }
 
   TFImportacionSpar& Cargado(
