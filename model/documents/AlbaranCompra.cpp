@@ -225,9 +225,8 @@ constexpr const char* kExisteNumero =
 constexpr const char* kUpdateStockFlag =
     "UPDATE ENTRADAALMACEN SET STOCK = :STOCK WHERE NUMEROENTRADA_ =:NUMEROENTRADA_ AND SERIE_ "
     "=:SERIE_ AND TIPO_ =:TIPO_";
-constexpr const char* kColumnasStockFlag[] = {"STOCK", "NUMEROENTRADA_", "SERIE_", "TIPO_"};
 const columnas::Registro kRegistroStockFlag{"ENTRADAALMACEN", "update (purchase stock flag)",
-                                            kColumnasStockFlag};
+                                            kUpdateStockFlag};
 
 constexpr const char* kDeleteReferencias =
     "DELETE FROM REFERENCIASENTRADA "

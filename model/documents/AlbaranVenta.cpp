@@ -1091,8 +1091,8 @@ constexpr const char* kExisteNumero =
 constexpr const char* kUpdateStockFlag =
     "UPDATE SALIDAALMACEN SET STOCK = :STOCK WHERE NUMEROSALIDA_ =:NUMEROSALIDA_ AND SERIE_ "
     "=:SERIE_ AND TIPO_ =:TIPO_";
-
-constexpr const char* kColumnasStockFlag[] = {"STOCK", "NUMEROSALIDA_", "SERIE_", "TIPO_"};
+const columnas::Registro kRegistroStockFlag{"SALIDAALMACEN", "update (stock flag)",
+                                            kUpdateStockFlag};
 
 constexpr const char* kHayRapel =
     "SELECT FIRST 1 1 FROM RAPEL WHERE CLIENTE_ = :CLIENTE_ AND FECHAINI <= :FECHA AND "
@@ -1103,8 +1103,6 @@ constexpr const char* kExisteNumeroYRapel =
     "SERIE_ = :SERIE_ AND TIPO_ = :TIPO_), "
     "IIF(EXISTS(SELECT 1 FROM RAPEL WHERE CLIENTE_ = :CLIENTE_ AND FECHAINI <= :FECHA AND "
     ":FECHA <= FECHAFIN), 1, 0) FROM RDB$DATABASE";
-const columnas::Registro kRegistroStockFlag{"SALIDAALMACEN", "update (stock flag)",
-                                            kColumnasStockFlag};
 
 }  // namespace
 
