@@ -26,8 +26,11 @@ constexpr const char* kUpdate =
 constexpr const char* kDelete = "DELETE FROM TARIFAVENTA WHERE TARIFA_ = :TARIFA_";
 constexpr const char* kDeleteLineas = "DELETE FROM TARIFASVENTA WHERE TARIFA_ = :TARIFA_";
 
-constexpr const char* kCabecera[] = {"TARIFA_", "DESCTARIFA"};
-const columnas::Registro kRegistroCabecera{"TARIFAVENTA", "insert, update", kCabecera};
+// The header's statements, bound by hand from the tariff's code and name.
+const columnas::Registro kRegistrosCabecera[] = {
+    {"TARIFAVENTA", "insert", kInsert},
+    {"TARIFAVENTA", "update", kUpdate},
+};
 
 }  // namespace
 
