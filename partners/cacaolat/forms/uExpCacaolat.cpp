@@ -669,11 +669,11 @@ bool TFExpCacaolat::SendFicheros() {
   } fin{*this};
 
   // The edits as they stand, saved or not.
-  cacaolat::TConexionFtpCacaolat conexion{S(edFTPDireccion->text()), S(edFTPPort->text()),
-                                          S(edFTPUsuario->text()), S(edFTPContrasena->text()),
-                                          esperaConexionMs_};
+  const TConexionFtp conexion = cacaolat::ConexionCacaolat(
+      S(edFTPDireccion->text()), S(edFTPPort->text()), S(edFTPUsuario->text()),
+      S(edFTPContrasena->text()), esperaConexionMs_);
   const std::string titulo = S(windowTitle());
-  cacaolat::TAvisosFtpCacaolat avisos;
+  TAvisosFtp avisos;
   avisos.incidencia = [this](const std::string& texto, int imagen) {
     estado_.AddIncidencia(texto, imagen);
   };
@@ -681,8 +681,11 @@ bool TFExpCacaolat::SendFicheros() {
     SetEstadoTexto(Q(texto));
     estado_.ProcesaEventos();
   };
-  avisos.mensaje = [titulo](const std::string& texto, bool aviso) {
-    ShowCustomMessageBox(texto, titulo, aviso ? kAvisoOK : kStopOK, 0, true);
+  avisos.mensaje = [titulo](const std::string& texto) {
+    ShowCustomMessageBox(texto, titulo, kStopOK, 0, true);
+  };
+  avisos.aviso = [titulo](const std::string& texto) {
+    ShowCustomMessageBox(texto, titulo, kAvisoOK, 0, true);
   };
   avisos.maximo = [this](int kilobytes) { pbBarraProgreso->setMaximum(kilobytes); };
   avisos.posicion = [this](int kilobytes) { idFTPWork(static_cast<int64_t>(kilobytes) * 1024); };

@@ -607,15 +607,16 @@ bool TFImpExpEstrellaGalicia::FamiliaExiste(const QString& texto) {
 
 namespace {
 
-estrellagalicia::TConexionFtp ConexionDe(const TFImpExpEstrellaGalicia& f) {
-  return {S(f.edFTPDireccion->text()), S(f.edFTPPort->text()), S(f.edFTPUsuario->text()),
-          S(f.edFTPContrasena->text()), f.GetEsperaConexionFtp()};
+TConexionFtp ConexionDe(const TFImpExpEstrellaGalicia& f) {
+  return estrellagalicia::ConexionEstrellaGalicia(
+      S(f.edFTPDireccion->text()), S(f.edFTPPort->text()), S(f.edFTPUsuario->text()),
+      S(f.edFTPContrasena->text()), f.GetEsperaConexionFtp());
 }
 
 // The routines' reports go to the log, the second status panel (repainted at
 // once) and boxes with no icon under the form's caption.
-estrellagalicia::TAvisosFtp AvisosDe(TFImpExpEstrellaGalicia& f) {
-  estrellagalicia::TAvisosFtp avisos;
+TAvisosFtp AvisosDe(TFImpExpEstrellaGalicia& f) {
+  TAvisosFtp avisos;
   avisos.incidencia = [&f](const std::string& texto, int imagen) {
     f.AddIncidencia(texto, imagen);
   };

@@ -949,10 +949,11 @@ void TFImportacionSpar::DownloadTienda(int n) {
     tienda.contrasena = Contrasena(n);
     TConfigAlmacen* config = ConexionFormularios().ConfigAlmacen;
     TPreguntaClave pregunta(*this);
-    TRedSpar red{FicheroHostsConocidos, &pregunta, {}};
+    tienda.knownHostsFile = FicheroHostsConocidos;
+    tienda.preguntaClave = &pregunta;
     DownloadTiendaSpar(n, Ini("SparNumTiendas", "1"),
-                       config != nullptr ? config->GetSparFilePath() : std::string(), tienda, vista,
-                       red);
+                       config != nullptr ? config->GetSparFilePath() : std::string(), tienda,
+                       vista);
   } catch (const std::exception& e) {
     vista.Incidencia("Error " + std::string(e.what()) + " al descargar ficheros de datos.",
                      imagen_spar::Error);

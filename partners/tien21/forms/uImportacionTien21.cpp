@@ -903,10 +903,10 @@ bool TFImportacionTien21::DownloadFicheros() {
   bool resultado = false;
   {
     ui::CursorEspera cursor;
-    tien21::TConexionFtp conexion{S(edFTPDireccion->text()), S(edFTPPort->text()),
-                                  S(edFTPUsuario->text()), S(edFTPContrasena->text()),
-                                  esperaConexionFtpMs_};
-    tien21::TAvisosDescarga avisos;
+    const TConexionFtp conexion = tien21::ConexionTien21(
+        S(edFTPDireccion->text()), S(edFTPPort->text()), S(edFTPUsuario->text()),
+        S(edFTPContrasena->text()), esperaConexionFtpMs_);
+    TAvisosFtp avisos;
     avisos.incidencia = [this](const std::string& texto, int imagen) {
       AddIncidencia(texto, imagen);
     };
