@@ -29,6 +29,7 @@
 #include "model/parties/FormaEnvio.h"
 #include "model/parties/Vendedor.h"
 #include "partners/begano/ImportacionBegano.h"
+#include "partners/core/ArticuloAlmacen.h"
 #include "partners/forms/ModeloRegistros.h"
 #include "partners/forms/SalidaCampo.h"
 #include "partners/forms/VistaProcesoQt.h"
@@ -952,7 +953,7 @@ bool TFImportarBegano::AddArtAlmacen(TArticulo& articulo) {
   TConexionFormularios& c = ConexionFormularios();
   if (c.AlmacenDB == nullptr || c.IBTransaction == nullptr) return false;
   db::Query query(*c.AlmacenDB, *c.IBTransaction);
-  return AddArtAlmacenBegano(query, articulo, S(EdAlmacen->text()));
+  return ::AddArticuloAlmacen(query, articulo, S(EdAlmacen->text()));
 }
 
 void TFImportarBegano::ImportPedidos() {

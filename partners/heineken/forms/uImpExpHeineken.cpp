@@ -21,6 +21,7 @@
 
 #include "config/ConfigAlmacen.h"
 #include "model/articles/Almacen.h"
+#include "partners/core/ArticuloAlmacen.h"
 #include "partners/core/FicherosCarpeta.h"
 #include "partners/forms/ModeloRegistros.h"
 #include "partners/forms/SalidaCampo.h"
@@ -1055,5 +1056,5 @@ void TFImpExpHeineken::ImportArticulos() {
 
 bool TFImpExpHeineken::AddArticuloAlmacen(TArticulo& articulo) {
   if (!Query) return false;
-  return AddArticuloAlmacenHeineken(*Query, articulo, S(edAlmacen->text()));
+  return ::AddArticuloAlmacen(*Query, articulo, S(edAlmacen->text()));
 }
