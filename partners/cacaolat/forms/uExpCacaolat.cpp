@@ -23,6 +23,7 @@
 #include "partners/cacaolat/FicherosCacaolat.h"
 #include "partners/cacaolat/FtpCacaolat.h"
 #include "partners/cacaolat/forms/uFFiltroCacaolat.h"
+#include "partners/forms/ArmazonSocio.h"
 #include "partners/forms/ModeloRegistros.h"
 #include "partners/forms/VistaProcesoQt.h"
 #include "platform/core/DateTime.h"
@@ -327,37 +328,24 @@ void TFExpCacaolat::CreaComponentes() {
   CreaConfiguracion(tsConfiguracion);
 
   // Incidences: newest on top.
-  {
-    auto* l = new QVBoxLayout(tsIncidencias);
-    lvIncidencias = new TListView(tsIncidencias);
-    lvIncidencias->setObjectName("lvIncidencias");
-    lvIncidencias->AddColumn("", 20);
-    lvIncidencias->AddColumn(QStringLiteral("Hora"), 100);
-    lvIncidencias->AddColumn(QStringLiteral("Descripción"), 800);
-    lvIncidencias->SetSmallImages(imagenes);
-    l->addWidget(lvIncidencias);
-  }
+  lvIncidencias = CreaListaIncidencias(
+      tsIncidencias, "lvIncidencias",
+      {{QStringLiteral("Hora"), 100}, {QStringLiteral("Descripción"), 800}}, imagenes);
 
-  StatusBar = new QStatusBar(this);
-  StatusBar->setObjectName("StatusBar");
-  StatusBar->setSizeGripEnabled(false);
-  StatusPanel0 = new QLabel(StatusBar);
-  StatusPanel0->setObjectName("StatusPanel0");
-  StatusPanel0->setMinimumWidth(420);
-  StatusPanel1 = new QLabel(StatusBar);
-  StatusPanel1->setObjectName("StatusPanel1");
-  StatusPanel1->setMinimumWidth(150);
-  StatusBar->addWidget(StatusPanel0);
-  StatusBar->addWidget(StatusPanel1, 1);
   // Laid over the first panel; shown only while a step runs.
-  pbBarraProgreso = new QProgressBar(StatusPanel0);
-  pbBarraProgreso->setObjectName("pbBarraProgreso");
-  pbBarraProgreso->setGeometry(0, 0, 420, 18);
-  pbBarraProgreso->setTextVisible(false);
-  pbBarraProgreso->setVisible(false);
+  const TBarraEstado barra =
+      CreaBarraEstado(this, {"StatusBar",
+                             {{"StatusPanel0", 420}, {"StatusPanel1", 150, 1}},
+                             "pbBarraProgreso",
+                             0,
+                             QRect(0, 0, 420, 18)});
+  StatusBar = barra.barra;
+  StatusPanel0 = barra.paneles[0];
+  StatusPanel1 = barra.paneles[1];
+  pbBarraProgreso = barra.progreso;
   raiz->addWidget(StatusBar);
 
-  connect(bbDetener, &QPushButton::clicked, this, [this] { bbDetenerClick(); });
+  ConectaDetener(bbDetener, nullptr, this, [this] { bbDetenerClick(); });
   connect(bbGenerarFicheros, &QPushButton::clicked, this, [this] { bbGenerarFicherosClick(); });
   connect(bbEnviarDatos, &QPushButton::clicked, this, [this] { bbEnviarDatosClick(); });
   connect(bbGuardarConfiguracion, &QPushButton::clicked, this,
