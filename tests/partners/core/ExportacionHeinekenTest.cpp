@@ -10,6 +10,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
+#include "tests/partners/LecturaBase.h"
 #include "tests/support/TestDatabase.h"
 
 namespace {
@@ -59,15 +60,7 @@ protected:
     s.ExecQuery();
   }
   // What another workstation sees.
-  std::string Valor(const std::string& sql) {
-    db::Transaction otra(db_);
-    db::Query q(db_, otra);
-    q.SetSQL(sql);
-    std::string v = q.OpenFirst() ? q.Fields(0).AsString() : "(ninguna fila)";
-    q.Close();
-    otra.Rollback();
-    return v;
-  }
+  std::string Valor(const std::string& sql) { return partners_test::Valor(db_, sql); }
   // The rows a prepared filter selects, as "column value" of each row.
   static std::vector<std::string> Filas(db::Query& q, const char* columna) {
     std::vector<std::string> filas;
