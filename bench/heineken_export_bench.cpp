@@ -10,10 +10,10 @@
 // queries of the delivery-note filter alone (the line query Query2 and the
 // grouped Query1, opened with the filter's defaults, every row fetched), the
 // list fill plus the three ALBAT files without the stamps, and their ratio
-// (target: at most 2); then the stamping of every line through the window's
-// StampAlbaranResumen (on the window's statement) in one transaction against the same UPDATEs by
-// key through the raw client API in one transaction, and the ratio of their rates (target: at least
-// 0.5).
+// (target: at most 2); then the stamping of every line through
+// heineken::StampAlbaranResumen on the window's statement in one transaction
+// against the same UPDATEs by key through the raw client API in one
+// transaction, and the ratio of their rates (target: at least 0.5).
 //
 // Sales: 100 000 lines of stock-applied notes without rebate codes. It
 // prints the sales filter's query alone (its defaults, every row fetched),
