@@ -10,10 +10,10 @@
 // queries of the delivery-note filter alone (the line query Query2 and the
 // grouped Query1, opened with the filter's defaults, every row fetched), the
 // list fill plus the three ALBAT files without the stamps, and their ratio
-// (target: at most 2); then the stamping of every line through the window's
-// StampAlbaranResumen in one transaction against the same UPDATEs by key
-// through the raw client API in one transaction, and the ratio of their
-// rates (target: at least 0.5).
+// (target: at most 2); then the stamping of every line through
+// heineken::StampAlbaranResumen on the window's statement in one transaction
+// against the same UPDATEs by key through the raw client API in one
+// transaction, and the ratio of their rates (target: at least 0.5).
 //
 // Sales: 100 000 lines of stock-applied notes without rebate codes. It
 // prints the sales filter's query alone (its defaults, every row fetched),
@@ -42,6 +42,7 @@
 
 #include "bench/support/RawInsert.h"
 #include "partners/heineken/EscritorHeineken.h"
+#include "partners/heineken/ExportacionHeineken.h"
 #include "partners/heineken/forms/uFFiltroAlbaranesHeineken.h"
 #include "partners/heineken/forms/uFFiltroClientesHeineken.h"
 #include "partners/heineken/forms/uFFiltroVentasHeineken.h"
@@ -428,7 +429,8 @@ int main(int argc, char** argv) {
       barre();
       return static_cast<double>(claves.size()) / Seconds([&] {
                main.StartTransaction();
-               for (const auto& c : claves) form.StampAlbaranResumen(c[0], c[1], resumen, c[2]);
+               for (const auto& c : claves)
+                 heineken::StampAlbaranResumen(*form.SQL, c[0], c[1], resumen, c[2]);
                main.Commit();
              });
     };
