@@ -1,6 +1,9 @@
 #include "partners/forms/ArmazonSocio.h"
 
+#include <algorithm>
+
 #include <QAction>
+#include <QEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -8,6 +11,42 @@
 #include <QVBoxLayout>
 
 #include "ui/ListView.h"
+
+namespace {
+
+// A panel wider than its least width (a long text widens it) would show the
+// end of its text beside a bar sized for the least width: the bar follows
+// the width of the panel it lies over, keeping the margin the window's
+// design gives it. Over the status bar's left end it lies over panel 0.
+class BarraSobrePanel : public QObject {
+public:
+  BarraSobrePanel(QWidget* panel, bool hijaDelPanel, QProgressBar* barra, QRect geometria)
+      : QObject(barra),
+        barra_(barra),
+        geometria_(geometria),
+        hijaDelPanel_(hijaDelPanel),
+        margen_(std::max(0, panel->minimumWidth() - geometria.x() - geometria.width())) {
+    panel->installEventFilter(this);
+  }
+  bool eventFilter(QObject* objeto, QEvent* event) override {
+    if (event->type() == QEvent::Resize || event->type() == QEvent::Move) {
+      const auto* panel = static_cast<QWidget*>(objeto);
+      const int derecha = hijaDelPanel_ ? panel->width() : panel->geometry().right() + 1;
+      barra_->setGeometry(geometria_.x(), geometria_.y(),
+                          std::max(geometria_.width(), derecha - geometria_.x() - margen_),
+                          geometria_.height());
+    }
+    return false;
+  }
+
+private:
+  QProgressBar* barra_;
+  QRect geometria_;
+  bool hijaDelPanel_;
+  int margen_;
+};
+
+}  // namespace
 
 TBarraEstado CreaBarraEstado(QWidget* ventana, const TDisenoBarraEstado& diseno) {
   TBarraEstado b;
@@ -28,6 +67,9 @@ TBarraEstado CreaBarraEstado(QWidget* ventana, const TDisenoBarraEstado& diseno)
   b.progreso = new QProgressBar(debajo);
   b.progreso->setObjectName(diseno.nombreProgreso);
   b.progreso->setGeometry(diseno.geometria);
+  if (!b.paneles.empty())
+    new BarraSobrePanel(b.paneles.at(static_cast<size_t>(std::max(0, diseno.panelProgreso))),
+                        diseno.panelProgreso >= 0, b.progreso, diseno.geometria);
   b.progreso->setTextVisible(diseno.textoProgreso);
   b.progreso->setVisible(diseno.progresoVisible);
   return b;

@@ -30,12 +30,20 @@ TEST(ArmazonSocioTest, TheFrameKeepsEachWindowsNamesWidthsAndPlaces) {
   EXPECT_EQ(sobrePanel.progreso->parentWidget(), sobrePanel.paneles[0]);
   EXPECT_TRUE(sobrePanel.progreso->isHidden());
   EXPECT_FALSE(sobrePanel.progreso->isTextVisible());
+  // A panel widened by its text: the bar covers it still, not its least width.
+  ventana.show();
+  sobrePanel.paneles[0]->resize(600, 18);
+  EXPECT_EQ(sobrePanel.progreso->geometry(), QRect(0, 0, 600, 18));
 
   TDisenoBarraEstado diseno{"Status", {{"Panel0", 420}}, "PBTras", -1, QRect(2, 2, 416, 16)};
   diseno.textoProgreso = true;
   const TBarraEstado sobreBarra = CreaBarraEstado(&ventana, diseno);
   EXPECT_EQ(sobreBarra.progreso->parentWidget(), sobreBarra.barra);
   EXPECT_EQ(sobreBarra.progreso->geometry(), QRect(2, 2, 416, 16));
+  // Over the bar's left end it follows panel 0, two pixels short as designed.
+  sobreBarra.barra->show();
+  sobreBarra.paneles[0]->setGeometry(0, 0, 500, 18);
+  EXPECT_EQ(sobreBarra.progreso->geometry(), QRect(2, 2, 496, 16));
 
   QWidget pagina;
   TListView* lista =
