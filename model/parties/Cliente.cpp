@@ -14,6 +14,7 @@
 #include "model/core/Numeracion.h"
 #include "model/parties/Automovil.h"
 #include "model/parties/CentrosAdministrativos.h"
+#include "model/parties/ColumnasLugar.h"
 #include "model/parties/ContactoCliente.h"
 #include "model/parties/DireccionEnvio.h"
 #include "model/parties/GrupoCliente.h"
@@ -79,25 +80,8 @@ struct TCliente::Columnas {
         .Opcional();
   }
 
-  // The companions' codes: their objects clear and copy them.
-  static Variant LeerProvincia(const TCliente& o) { return Variant(o.provincia_.GetProvincia()); }
-  static void EscribirProvincia(TCliente& o, const Variant& v) {
-    o.provincia_.SetProvincia(Entero(v));
-  }
-  static Variant LeerPais(const TCliente& o) { return Variant(o.pais_.GetPais()); }
-  static void EscribirPais(TCliente& o, const Variant& v) {
-    const int32_t codigo = Entero(v);
-    o.provincia_.GetPais().SetPais(codigo);
-    o.pais_.SetPais(codigo);
-  }
-  // A salesperson "0" is none, as an empty one: both store NULL.
-  static Variant LeerVendedor(const TCliente& o) {
-    const std::string& codigo = o.vendedor_->Vendedor;
-    return Variant(codigo == "0" ? std::string() : codigo);
-  }
-  static void EscribirVendedor(TCliente& o, const Variant& v) {
-    o.vendedor_->SetVendedor(v.IsNull() ? std::string() : v.AsString());
-  }
+  using Lugar =
+      columnaslugar::Lugar<TCliente, &TCliente::provincia_, &TCliente::pais_, &TCliente::vendedor_>;
   static Variant LeerTablaDtos(const TCliente& o) { return Variant(o.tablaDtos_->GetTarifa()); }
   static void EscribirTablaDtos(TCliente& o, const Variant& v) {
     o.tablaDtos_->SetTarifa(Entero(v));
@@ -508,10 +492,7 @@ const std::vector<columnas::Columna<TCliente>> TCliente::Columnas::kTabla = [] {
       T::De<&Datos::DEBE>("DEBE").Opcional(),
       T::De<&Datos::HABER>("HABER").Opcional(),
       T::De<&Datos::RECFINANCIERO>("RECFINANCIERO").Opcional(),
-      T::Propia("VENDEDOR_CLI", Tipo::Texto, C::LeerVendedor, C::EscribirVendedor,
-                Regla::NuloSiVacio, 10)
-          .Opcional()
-          .Aparte(),
+      C::Lugar::Vendedor("VENDEDOR_CLI").Opcional(),
       T::De<&Datos::OBS_ESTADO>("OBS_ESTADO", 255).Opcional(),
       T::Propia("TABLA_DTOS", Tipo::Entero, C::LeerTablaDtos, C::EscribirTablaDtos,
                 Regla::NuloSiCero)
@@ -545,13 +526,8 @@ const std::vector<columnas::Columna<TCliente>> TCliente::Columnas::kTabla = [] {
       T::De<&Datos::DTO_ITEMS>("DTO_ITEMS").Opcional(),
       T::De<&Datos::SINCRONIZADO>("SINCRONIZADO", Regla::SiNo).Opcional(),
       T::Fecha<&Datos::TIMEUPDATE>("TIMEUPDATE", Regla::NuloSiCero).Opcional().InicialAhora(),
-      T::Propia("PROVINCIA_", Tipo::Entero, C::LeerProvincia, C::EscribirProvincia,
-                Regla::NuloSiCero)
-          .Opcional()
-          .Aparte(),
-      T::Propia("PAIS_", Tipo::Entero, C::LeerPais, C::EscribirPais, Regla::NuloSiCero)
-          .Opcional()
-          .Aparte(),
+      C::Lugar::Provincia().Opcional(),
+      C::Lugar::Pais().Opcional(),
       T::De<&Datos::INTST_CONDICIONES_>("INTST_CONDICIONES_", 3, Regla::NuloSiVacio).Opcional(),
       T::De<&Datos::INTST_NATURALEZA_>("INTST_NATURALEZA_", Regla::NuloSiCero).Opcional(),
       T::De<&Datos::INTST_TRANSPORTE_>("INTST_TRANSPORTE_", Regla::NuloSiCero).Opcional(),
@@ -887,24 +863,6 @@ void AsignarCodigo(db::Statement& sql, const char* parametro, int64_t codigo) {
     sql.ParamByName(parametro).SetInteger(codigo);
 }
 
-// The province and country texts every row of the customer stores: the names
-// of the objects' codes, or the owner's own texts where the reference tables
-// lack the code. The objects hold only the codes after a plain load, so
-// their names cannot be trusted as they stand.
-struct Nombres {
-  std::string provincia;
-  std::string pais;
-};
-
-Nombres NombresDe(db::Statement& sql, TProvincia& provincia, const std::string& textoProvincia,
-                  TPais& pais, const std::string& textoPais) {
-  db::Query query(*sql.GetDatabase(), *sql.GetTransaction());
-  Nombres n;
-  n.provincia = NombreOTexto(provincia, query, textoProvincia);
-  n.pais = NombreOTexto(pais, query, textoPais);
-  return n;
-}
-
 }  // namespace
 
 int TCliente::GuardarFila(db::Statement& sql, bool alta) {
@@ -913,9 +871,7 @@ int TCliente::GuardarFila(db::Statement& sql, bool alta) {
   // read are the ones bound below.
   const std::vector<Variant> valores =
       columnas::Valores<TCliente>(Columnas::kTabla, *this, porTabla);
-  const Nombres nombres = NombresDe(sql, provincia_, d_.provincia, pais_, d_.pais);
-  columnwidth::Check(nombres.provincia, 50, "PROVINCIA");
-  columnwidth::Check(nombres.pais, 50, "PAIS");
+  const NombresLugar nombres = NombresFila(sql, provincia_, d_.provincia, pais_, d_.pais);
   // An active customer has no remark on its state.
   const std::string obsEstado = d_.ACTIVO == 'S' ? std::string() : d_.OBS_ESTADO;
   columnwidth::Check(obsEstado, 255, "OBS_ESTADO");
@@ -1069,7 +1025,7 @@ int TCliente::InsertDireccionesEnvio(db::Statement& sql) {
   int rows = 0;
   int numero = 0;
   for (TDireccionEnvio& d : direcciones_) {
-    const Nombres nombres =
+    const NombresLugar nombres =
         NombresDe(sql, d.GetProvincia(), d.GetProvinciaTexto(), d.GetPais(), d.GetPaisTexto());
     const TextoHijo textos[] = {
         {"Direccion", d.GetDireccion(), 100, "ENVIO_DIRECCION"},
@@ -1106,7 +1062,7 @@ int TCliente::InsertContactos(db::Statement& sql) {
   int rows = 0;
   int numero = 0;
   for (TContactoCliente& c : contactos_) {
-    const Nombres nombres =
+    const NombresLugar nombres =
         NombresDe(sql, c.GetProvincia(), c.GetProvinciaTexto(), c.GetPais(), c.GetPaisTexto());
     const TextoHijo textos[] = {
         {"Nombre", c.GetNombre(), 80, "CONTACTO_NOMBRE"},
@@ -1146,7 +1102,7 @@ int TCliente::InsertSubcuentas(db::Statement& sql) {
   int rows = 0;
   for (TSubcuenta& s : subcuentas_) {
     const TSubcuenta::Datos& d = s.GetDatos();
-    const Nombres nombres = NombresDe(sql, s.GetProvincia(), d.PROVINCIA, s.GetPais(), d.PAIS);
+    const NombresLugar nombres = NombresDe(sql, s.GetProvincia(), d.PROVINCIA, s.GetPais(), d.PAIS);
     const TextoHijo textos[] = {
         {"DESCRIPCION", d.DESCRIPCION, 80, "DESCRIPCION"},
         {"NIF", d.NIF, 20, "NIF"},
