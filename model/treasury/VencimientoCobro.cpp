@@ -10,11 +10,6 @@
 
 namespace {
 
-// The columns the kind's insert names, checked against the table by the tests.
-constexpr const char* kColumnasInsert[] = {"CLIENTE_", "SERIE_",       "FACTURA_",
-                                           "NUMERO",   "VENCIMIENTO_", "COBRADO"};
-const columnas::Registro kRegistro{"VENCIMIENTOCOBRO", "insert", kColumnasInsert};
-
 constexpr TTextosVencimientoFactura kTextos{
     "Vencimiento cobro",
     "VTOCOB",
@@ -38,6 +33,8 @@ constexpr TTextosVencimientoFactura kTextos{
     "Eliminar vencimiento de cobro",
     "No se puede eliminar un vencimiento cobrado (",
 };
+// The insert, bound by hand from the due and its document.
+const columnas::Registro kRegistro{"VENCIMIENTOCOBRO", "insert", kTextos.insert};
 
 }  // namespace
 

@@ -8,11 +8,6 @@
 
 namespace {
 
-// The columns the kind's insert names, checked against the table by the tests.
-constexpr const char* kColumnasInsert[] = {"PROVEEDOR_", "SERIE_",       "FACTURA_",
-                                           "NUMERO",     "VENCIMIENTO_", "PAGADO"};
-const columnas::Registro kRegistro{"VENCIMIENTOPAGO", "insert", kColumnasInsert};
-
 constexpr TTextosVencimientoFactura kTextos{
     "Vencimiento pago",
     "VTOPAG",
@@ -36,6 +31,8 @@ constexpr TTextosVencimientoFactura kTextos{
     "Eliminar vencimiento de pago",
     "No se puede eliminar un vencimiento pagado (",
 };
+// The insert, bound by hand from the due and its document.
+const columnas::Registro kRegistro{"VENCIMIENTOPAGO", "insert", kTextos.insert};
 
 }  // namespace
 

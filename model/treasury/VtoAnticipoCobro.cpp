@@ -6,11 +6,6 @@
 
 namespace {
 
-// The columns the kind's insert names, checked against the table by the tests.
-constexpr const char* kColumnasInsert[] = {"VENCIMIENTO_",  "CLIENTE_", "SERIE_",
-                                           "NUMEROSALIDA_", "TIPO_",    "NUMERO"};
-const columnas::Registro kRegistro{"VTOANTICOBRO", "insert", kColumnasInsert};
-
 constexpr TTextosAnticipo kTextos{
     "SELECT V.VENCIMIENTO_, V.FECHA, V.CONCEPTO, V.IMPORTE, V.TIPOPAGO, V.REFERENCIA, V.ESTADO, "
     "V.REMESADO, V.CONTABILIZADO, \n"
@@ -32,6 +27,8 @@ constexpr TTextosAnticipo kTextos{
     "CLIENTE_",
     "NUMEROSALIDA_",
 };
+// The insert, bound by hand from the due and its document.
+const columnas::Registro kRegistro{"VTOANTICOBRO", "insert", kTextos.insert};
 
 }  // namespace
 

@@ -6,11 +6,6 @@
 
 namespace {
 
-// The columns the kind's insert names, checked against the table by the tests.
-constexpr const char* kColumnasInsert[] = {"VENCIMIENTO_",   "PROVEEDOR_", "SERIE_",
-                                           "NUMEROENTRADA_", "TIPO_",      "NUMERO"};
-const columnas::Registro kRegistro{"VTOANTIPAGO", "insert", kColumnasInsert};
-
 constexpr TTextosAnticipo kTextos{
     "SELECT V.VENCIMIENTO_, V.FECHA, V.CONCEPTO, V.IMPORTE, V.TIPOPAGO, V.REFERENCIA, V.ESTADO, "
     "V.REMESADO, V.CONTABILIZADO, \n"
@@ -30,6 +25,8 @@ constexpr TTextosAnticipo kTextos{
     "PROVEEDOR_",
     "NUMEROENTRADA_",
 };
+// The insert, bound by hand from the due and its document.
+const columnas::Registro kRegistro{"VTOANTIPAGO", "insert", kTextos.insert};
 
 }  // namespace
 

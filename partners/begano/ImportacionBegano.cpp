@@ -70,10 +70,7 @@ constexpr const char* kInsertCliente =
     "NOMCOMERCIAL, FECHAALTA, CONRECARGO) "
     "VALUES (:ClIENTE_, :NOMBRE, :DIRECCION, :POBLACION, :PROVINCIA, :CPOSTAL, :PAIS, :NIF, "
     ":CTACONTABLE, :NOMCOMERCIAL, :FECHAALTA, :CONRECARGO)";
-constexpr const char* kColumnasCliente[] = {
-    "CLIENTE_", "NOMBRE",      "DIRECCION",    "POBLACION", "PROVINCIA",  "CPOSTAL",
-    "PAIS",     "CTACONTABLE", "NOMCOMERCIAL", "FECHAALTA", "CONRECARGO", "NIF"};
-const columnas::Registro kRegistroCliente{"CLIENTE", "insert (Begano)", kColumnasCliente};
+const columnas::Registro kRegistroCliente{"CLIENTE", "insert (Begano)", kInsertCliente};
 
 constexpr const char* kCodigosUsados =
     "SELECT CLIENTE_ FROM CLIENTE WHERE CLIENTE_ >= :INICIAL AND CLIENTE_ <= :FINAL "
