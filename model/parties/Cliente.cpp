@@ -39,13 +39,6 @@
 
 namespace {
 
-// One-letter columns: the first character, NUL for an empty text.
-char PrimerCaracter(const Variant& v) {
-  const std::string texto = v.IsNull() ? std::string() : v.AsString();
-  return texto.empty() ? '\0' : texto[0];
-}
-Variant DeCaracter(char c) { return Variant(c ? std::string(1, c) : std::string()); }
-
 // The ERP trimmed blanks and control characters alike.
 std::string SinBlancos(const std::string& texto) {
   size_t inicio = 0;
@@ -65,19 +58,7 @@ struct TCliente::Columnas {
   using Regla = columnas::Regla;
   using Columna = columnas::Columna<TCliente>;
 
-  template <char Datos::*M>
-  static Variant LeerLetra(const TCliente& o) {
-    return DeCaracter(o.d_.*M);
-  }
-  template <char Datos::*M>
-  static void EscribirLetra(TCliente& o, const Variant& v) {
-    o.d_.*M = PrimerCaracter(v);
-  }
-  template <char Datos::*M>
-  static constexpr Columna Letra(const char* nombre) {
-    return T::Propia(nombre, Tipo::Texto, LeerLetra<M>, EscribirLetra<M>, Regla::Normal, 1)
-        .Opcional();
-  }
+  using Letras = columnaslugar::Letras<TCliente, &TCliente::d_>;
 
   using Lugar =
       columnaslugar::Lugar<TCliente, &TCliente::provincia_, &TCliente::pais_, &TCliente::vendedor_>;
@@ -480,8 +461,8 @@ const std::vector<columnas::Columna<TCliente>> TCliente::Columnas::kTabla = [] {
       T::De<&Datos::TLFMOVIL>("TLFMOVIL", 20).Opcional(),
       T::De<&Datos::FAX>("FAX", 20).Opcional(),
       T::Fecha<&Datos::FECHAULTFACTURA>("FECHAULTFACTURA", Regla::NuloSiCero).Opcional(),
-      C::Letra<&Datos::ACTIVO>("ACTIVO"),
-      C::Letra<&Datos::CEE>("CEE"),
+      C::Letras::De<&Datos::ACTIVO>("ACTIVO").Opcional(),
+      C::Letras::De<&Datos::CEE>("CEE").Opcional(),
       T::De<&Datos::TIPOOPER>("TIPOOPER", 2).Opcional(),
       T::De<&Datos::IMPRIESGO>("IMPRIESGO").Opcional(),
       T::De<&Datos::OBSERVACIONES>("OBSERVACIONES", 2000).Opcional(),
@@ -531,8 +512,8 @@ const std::vector<columnas::Columna<TCliente>> TCliente::Columnas::kTabla = [] {
       T::De<&Datos::INTST_TRANSPORTE_>("INTST_TRANSPORTE_", Regla::NuloSiCero).Opcional(),
       T::De<&Datos::INTST_PUERTO_>("INTST_PUERTO_", Regla::NuloSiCero).Opcional(),
       T::De<&Datos::INTST_REG_>("INTST_REG_", Regla::NuloSiCero).Opcional(),
-      C::Letra<&Datos::CONTROL_RIESGO>("CONTROL_RIESGO"),
-      C::Letra<&Datos::CONTROL_RIESGO_EN>("CONTROL_RIESGO_EN"),
+      C::Letras::De<&Datos::CONTROL_RIESGO>("CONTROL_RIESGO").Opcional(),
+      C::Letras::De<&Datos::CONTROL_RIESGO_EN>("CONTROL_RIESGO_EN").Opcional(),
       T::De<&Datos::TARIFA_REP>("TARIFA_REP").Opcional().Inicial(1),
       T::De<&Datos::ROMPER_POR_ORDEN>("ROMPER_POR_ORDEN", Regla::SiNo).Opcional(),
       T::De<&Datos::AGRUPAR_POR_MATRICULA>("AGRUPAR_POR_MATRICULA", Regla::SiNo).Opcional(),

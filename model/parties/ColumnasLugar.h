@@ -1,12 +1,17 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 #include "model/core/Columnas.h"
 #include "model/parties/Pais.h"
 #include "model/parties/Provincia.h"
 #include "model/parties/Vendedor.h"
 
+// The columns the customer, the supplier and their prospects read and write
+// alike.
+//
 // The province, country and salesperson code columns of an owner that keeps
 // them in companion objects (the customer, the supplier and their
 // prospects), read and written one way for all of them: no code is NULL, a
@@ -53,6 +58,31 @@ struct Lugar {
                                        EscribirVendedor, columnas::Regla::NuloSiVacio,
                                        TVendedor::kAnchoCodigo)
         .Aparte();
+  }
+};
+
+// The one-letter columns of such an owner's row (ACTIVO, CEE, the risk
+// control's): a char member of its Datos (kDatos, the owner's member that
+// holds them), NUL stored as the empty text and a text read as its first
+// letter.
+template <class O, auto kDatos>
+struct Letras {
+  using Datos = std::remove_reference_t<decltype(std::declval<O&>().*kDatos)>;
+
+  template <char Datos::*M>
+  static Variant Leer(const O& o) {
+    const char c = (o.*kDatos).*M;
+    return Variant(c ? std::string(1, c) : std::string());
+  }
+  template <char Datos::*M>
+  static void Escribir(O& o, const Variant& v) {
+    const std::string texto = v.IsNull() ? std::string() : v.AsString();
+    (o.*kDatos).*M = texto.empty() ? '\0' : texto[0];
+  }
+  template <char Datos::*M>
+  static constexpr columnas::Columna<O> De(const char* nombre) {
+    return columnas::Campos<O>::Propia(nombre, columnas::Tipo::Texto, Leer<M>, Escribir<M>,
+                                       columnas::Regla::Normal, 1);
   }
 };
 

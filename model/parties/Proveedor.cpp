@@ -23,13 +23,6 @@
 
 namespace {
 
-// One-letter columns: the first character, NUL for an empty text.
-char PrimerCaracter(const Variant& v) {
-  const std::string texto = v.IsNull() ? std::string() : v.AsString();
-  return texto.empty() ? '\0' : texto[0];
-}
-Variant DeCaracter(char c) { return Variant(c ? std::string(1, c) : std::string()); }
-
 // The Intrastat type every load gives: the letter I.
 constexpr int32_t kIntrastatTipo = 'I';
 
@@ -41,20 +34,7 @@ struct TProveedor::Columnas {
   using Regla = columnas::Regla;
   using Columna = columnas::Columna<TProveedor>;
 
-  struct Letras {
-    template <char Datos::*M>
-    static Variant Leer(const TProveedor& o) {
-      return DeCaracter(o.d_.*M);
-    }
-    template <char Datos::*M>
-    static void Escribir(TProveedor& o, const Variant& v) {
-      o.d_.*M = PrimerCaracter(v);
-    }
-    template <char Datos::*M>
-    static constexpr Columna De(const char* nombre) {
-      return T::Propia(nombre, Tipo::Texto, Leer<M>, Escribir<M>, Regla::Normal, 1);
-    }
-  };
+  using Letras = columnaslugar::Letras<TProveedor, &TProveedor::d_>;
 
   using Lugar = columnaslugar::Lugar<TProveedor, &TProveedor::provincia_, &TProveedor::pais_,
                                      &TProveedor::vendedor_>;
