@@ -7,6 +7,7 @@
 #include "model/articles/Iva.h"
 #include "model/core/AnticiposAlmacen.h"
 #include "model/core/ColumnasAlmacen.h"
+#include "model/core/DocumentoAlmacenPasos.h"
 #include "model/core/LineasDocumento.h"
 #include "model/core/ListaPropia.h"
 #include "model/core/Numeracion.h"
@@ -74,6 +75,10 @@ constexpr const char* kCopia[] = {
 
 }  // namespace
 
+const TLadoAlmacen TEntradaAlmacen::kLado{TClaseDocumento::EntradaAlmacen,
+                                          &TNumeracion::UsadosEntrada, "LINEAENTRADA", "E",
+                                          "Albarán de Compra : "};
+
 TEntradaAlmacen::TEntradaAlmacen() : ivaImpEspecial_(std::make_unique<TIva>()) {
   SetMueveStock(true);
   SetEsAlbaran(true);
@@ -84,93 +89,20 @@ TEntradaAlmacen::TEntradaAlmacen() : ivaImpEspecial_(std::make_unique<TIva>()) {
 
 TEntradaAlmacen::~TEntradaAlmacen() = default;
 
-int TEntradaAlmacen::Delete(db::Statement&) { return 0; }
-int TEntradaAlmacen::Update(db::Statement&) { return 0; }
-int TEntradaAlmacen::Insert(db::Statement&) { return 0; }
-int TEntradaAlmacen::Select(db::Query&) { return 0; }
-void TEntradaAlmacen::CalculateTotales(db::Query&) {}
-int TEntradaAlmacen::ApplyStock(db::Statement&) { return 0; }
-int TEntradaAlmacen::RevertStock(db::Statement&) { return 0; }
-void TEntradaAlmacen::EmptyHook13() {}
-void TEntradaAlmacen::SetDatos(db::Command&) {}
-int TEntradaAlmacen::ReloadCabecera(db::Query&) { return 0; }
-int TEntradaAlmacen::UpdateServido(db::Statement&, TListaDocumentos&) { return 0; }
-int TEntradaAlmacen::GetReferencias(db::Statement&, TListaDocumentos&) { return 0; }
-
 int TEntradaAlmacen::GetTipo() const { return TIPO_; }
 void TEntradaAlmacen::SetTipo(int32_t value) { TIPO_ = value; }
 
-void TEntradaAlmacen::ClearLineas() { partes_.lineas.Clear(); }
-
-std::string TEntradaAlmacen::GetDescripcion() const {
-  return FormatDescripcion("Albarán de Compra : ");
-}
-
-TLineaAlmacen& TEntradaAlmacen::AddLinea(std::unique_ptr<TLineaAlmacen> linea) {
-  return partes_.AddLinea(std::move(linea), {.entrada = this, .documento = this});
-}
-
-TLineaAlmacen& TEntradaAlmacen::AddLinea() { return AddLinea(std::make_unique<TLineaAlmacen>()); }
-
-// ---------------------------------------------------------------------------
-// Numbering and lines
-
-Variant TEntradaAlmacen::GetSiguienteNumero(db::Query& query) {
-  TSerie& serie = GetSerie();
-  const int tipo = GetTipo();
-  const int32_t numero = TNumeracion().Proponer(
-      serie, TNumeracion::ContadorDocumento(TClaseDocumento::EntradaAlmacen, tipo), query,
-      TNumeracion::UsadosEntrada(tipo, serie.GetSerie()));
-  SetNumero(numero);
-  return Variant(numero);
-}
-
-namespace {
-
-lineasdocumento::TDocumentoLineas Lineas(const TEntradaAlmacen& documento) {
-  return {"LINEAENTRADA", "E", documento.GetTipo(), documento.GetSerieCodigo(),
-          documento.GetNumero()};
-}
-
-}  // namespace
-
-int TEntradaAlmacen::InsertLineas(db::Statement& sql) {
-  return lineasdocumento::InsertLineas(partes_.lineas, GetAlmacen(), sql);
-}
-
-int TEntradaAlmacen::SaveLineas(db::Statement& sql) {
-  return lineasdocumento::SaveLineas(partes_.lineas, GetAlmacen(), sql, Lineas(*this));
-}
-
-int TEntradaAlmacen::DeleteAllLineas(db::Statement& sql) {
-  return lineasdocumento::DeleteAllLineas(sql, Lineas(*this));
-}
-
-int TEntradaAlmacen::ComputeServido() const {
-  return lineasdocumento::ComputeEstado(partes_.lineas, &TLineaAlmacen::GetServido);
-}
-
-int TEntradaAlmacen::ComputePedido() const {
-  return lineasdocumento::ComputeEstado(partes_.lineas, &TLineaAlmacen::GetPedido);
+TDocumentoDeLinea DocumentoDeLinea(TEntradaAlmacen& documento) {
+  return {.entrada = &documento, .documento = &documento};
 }
 
 // ---------------------------------------------------------------------------
 // Copy and lists
 
-int TEntradaAlmacen::ClearAnticipos() { return partes_.anticipos.Clear(); }
-
-int TEntradaAlmacen::ClearReferenciasVto() { return partes_.referenciasVto.Clear(); }
-
 void TEntradaAlmacen::Assign(const TEntradaAlmacen& other) {
   if (&other == this) return;
-  OnChange = other.OnChange;
-  OnBeforeCalculate = other.OnBeforeCalculate;
-  partes_.AssignCompaneros(other.partes_);
-  GetSerie().Assign(other.GetSerie());
-  AssignCabecera(other);
+  AssignComun(other);
   columnas::Copiar<TEntradaAlmacen>(kTabla, *this, other, kCopia);
-  ClearLineas();
-  partes_.CopiarLineas(other.partes_, {.entrada = this, .documento = this});
   ivaImpEspecial_->Assign(*other.ivaImpEspecial_);
 }
 
@@ -251,41 +183,4 @@ const columnas::Registro kRegistroReferencia{
 
 }  // namespace anticipos
 
-// The document's own type is its TIPO_: a purchase delivery note's GetTipo
-// answers for its kind, not for the rows its advances are stored under.
-int TEntradaAlmacen::LoadAnticipos(db::Query& query) {
-  return anticipos::Cargar(*this, {TIPO_, GetSerieCodigo(), GetNumero()}, partes_.anticipos,
-                           partes_.referenciasVto, query);
-}
-
-int TEntradaAlmacen::SaveAnticipos(db::Statement& sql) {
-  return anticipos::Guardar(*this, partes_.anticipos, partes_.referenciasVto, sql);
-}
-
-int TEntradaAlmacen::InsertReferenciasVto(db::Statement& sql) {
-  return anticipos::InsertReferencias<TEntradaAlmacen>(partes_.referenciasVto, sql);
-}
-
-int TEntradaAlmacen::DeleteAnticipos(db::Statement& sql) {
-  const int filas =
-      anticipos::BorrarAnticipos<TEntradaAlmacen>({TIPO_, GetSerieCodigo(), GetNumero()}, sql);
-  DeleteReferenciasVto(sql);
-  return filas;
-}
-
-int TEntradaAlmacen::DeleteReferenciasVto(db::Statement& sql) {
-  return anticipos::BorrarReferencias<TEntradaAlmacen>({TIPO_, GetSerieCodigo(), GetNumero()}, sql);
-}
-
-void TEntradaAlmacen::SincronizarAnticipos(db::Statement& sql, bool usosSueltos) {
-  satelite::Sincronizar(
-      std::tie(partes_.anticipos, partes_.referenciasVto), sql,
-      satelite::ReemplazarTodas{.borrarTodas = [this](db::Statement& s) { DeleteAnticipos(s); },
-                                .insertar =
-                                    [this, usosSueltos](db::Statement& s) {
-                                      if (!partes_.anticipos.Empty())
-                                        SaveAnticipos(s);
-                                      else if (usosSueltos && !partes_.referenciasVto.Empty())
-                                        InsertReferenciasVto(s);
-                                    }});
-}
+template class TDocumentoAlmacen<TEntradaAlmacen, TProveedor, TVtoAnticipoPago>;

@@ -23,6 +23,10 @@ struct TDocumentoDeLinea {
   TDocumento* documento = nullptr;
 };
 
+// The line owner each document is; defined beside each document.
+TDocumentoDeLinea DocumentoDeLinea(TSalidaAlmacen& documento);
+TDocumentoDeLinea DocumentoDeLinea(TEntradaAlmacen& documento);
+
 // What a goods-out and a goods-in document hold alike: the warehouse, the
 // party (a customer or a supplier), the salesperson, the carriage's VAT type
 // and the payment method, each an object of its own, and the lines, the

@@ -7,6 +7,7 @@
 #include "model/articles/Iva.h"
 #include "model/core/AnticiposAlmacen.h"
 #include "model/core/ColumnasAlmacen.h"
+#include "model/core/DocumentoAlmacenPasos.h"
 #include "model/core/LineasDocumento.h"
 #include "model/core/ListaPropia.h"
 #include "model/core/Numeracion.h"
@@ -83,6 +84,9 @@ const columnas::Registro kRegistroEnviadoEmail{"SALIDAALMACEN", "update (e-mail 
 
 }  // namespace
 
+const TLadoAlmacen TSalidaAlmacen::kLado{TClaseDocumento::SalidaAlmacen, &TNumeracion::UsadosSalida,
+                                         "LINEASALIDA", "S", "Albarán de Venta : "};
+
 TSalidaAlmacen::TSalidaAlmacen() {
   SetCobrado(false);
   FECHA = Now();
@@ -93,63 +97,14 @@ TSalidaAlmacen::TSalidaAlmacen() {
 
 TSalidaAlmacen::~TSalidaAlmacen() = default;
 
-int TSalidaAlmacen::Delete(db::Statement&) { return 0; }
-int TSalidaAlmacen::Update(db::Statement&) { return 0; }
-int TSalidaAlmacen::Insert(db::Statement&) { return 0; }
-int TSalidaAlmacen::Select(db::Query&) { return 0; }
-void TSalidaAlmacen::CalculateTotales(db::Query&) {}
-int TSalidaAlmacen::ApplyStock(db::Statement&) { return 0; }
-int TSalidaAlmacen::RevertStock(db::Statement&) { return 0; }
-void TSalidaAlmacen::EmptyHook13() {}
-void TSalidaAlmacen::SetDatos(db::Command&) {}
-int TSalidaAlmacen::ReloadCabecera(db::Query&) { return 0; }
-int TSalidaAlmacen::UpdateServido(db::Statement&, TListaDocumentos&) { return 0; }
-int TSalidaAlmacen::GetReferencias(db::Statement&, TListaDocumentos&) { return 0; }
 int TSalidaAlmacen::LoadLineas(db::Query&) { return 0; }
 
-void TSalidaAlmacen::ClearLineas() { partes_.lineas.Clear(); }
-
-std::string TSalidaAlmacen::GetDescripcion() const {
-  return FormatDescripcion("Albarán de Venta : ");
+TDocumentoDeLinea DocumentoDeLinea(TSalidaAlmacen& documento) {
+  return {.salida = &documento, .documento = &documento};
 }
-
-TLineaAlmacen& TSalidaAlmacen::AddLinea(std::unique_ptr<TLineaAlmacen> linea) {
-  return partes_.AddLinea(std::move(linea), {.salida = this, .documento = this});
-}
-
-TLineaAlmacen& TSalidaAlmacen::AddLinea() { return AddLinea(std::make_unique<TLineaAlmacen>()); }
 
 // ---------------------------------------------------------------------------
-// Numbering and lines
-
-Variant TSalidaAlmacen::GetSiguienteNumero(db::Query& query) {
-  TSerie& serie = GetSerie();
-  const int32_t numero = TNumeracion().Proponer(
-      serie, TNumeracion::ContadorDocumento(TClaseDocumento::SalidaAlmacen, TIPO_), query,
-      TNumeracion::UsadosSalida(TIPO_, serie.GetSerie()));
-  SetNumero(numero);
-  return Variant(numero);
-}
-
-namespace {
-
-lineasdocumento::TDocumentoLineas Lineas(const TSalidaAlmacen& documento) {
-  return {"LINEASALIDA", "S", documento.TIPO_, documento.GetSerieCodigo(), documento.GetNumero()};
-}
-
-}  // namespace
-
-int TSalidaAlmacen::InsertLineas(db::Statement& sql) {
-  return lineasdocumento::InsertLineas(partes_.lineas, GetAlmacen(), sql);
-}
-
-int TSalidaAlmacen::SaveLineas(db::Statement& sql) {
-  return lineasdocumento::SaveLineas(partes_.lineas, GetAlmacen(), sql, Lineas(*this));
-}
-
-int TSalidaAlmacen::DeleteAllLineas(db::Statement& sql) {
-  return lineasdocumento::DeleteAllLineas(sql, Lineas(*this));
-}
+// The e-mail flag and the lines' bought state
 
 int TSalidaAlmacen::UpdateEnviadoEmail(db::Statement& sql) {
   static const std::string texto = columnas::TextoUpdate("SALIDAALMACEN", kUpdateEnviadoEmail,
@@ -157,14 +112,6 @@ int TSalidaAlmacen::UpdateEnviadoEmail(db::Statement& sql) {
   sql.SetSQL(texto);
   columnas::Asignar<TSalidaAlmacen>(kTabla, *this, sql, kUpdateEnviadoEmail);
   return TObjetoGestion::ExecuteAndClose(sql);
-}
-
-int TSalidaAlmacen::ComputeServido() const {
-  return lineasdocumento::ComputeEstado(partes_.lineas, &TLineaAlmacen::GetServido);
-}
-
-int TSalidaAlmacen::ComputePedido() const {
-  return lineasdocumento::ComputeEstado(partes_.lineas, &TLineaAlmacen::GetPedido);
 }
 
 int TSalidaAlmacen::ComputeComprado() const {
@@ -181,20 +128,10 @@ int TSalidaAlmacen::ComputeComprado() const {
 // ---------------------------------------------------------------------------
 // Copy and lists
 
-int TSalidaAlmacen::ClearAnticipos() { return partes_.anticipos.Clear(); }
-
-int TSalidaAlmacen::ClearReferenciasVto() { return partes_.referenciasVto.Clear(); }
-
 void TSalidaAlmacen::Assign(const TSalidaAlmacen& other) {
   if (&other == this) return;
-  OnChange = other.OnChange;
-  OnBeforeCalculate = other.OnBeforeCalculate;
-  partes_.AssignCompaneros(other.partes_);
-  GetSerie().Assign(other.GetSerie());
-  AssignCabecera(other);
+  AssignComun(other);
   columnas::Copiar<TSalidaAlmacen>(kTabla, *this, other, kCopia);
-  ClearLineas();
-  partes_.CopiarLineas(other.partes_, {.salida = this, .documento = this});
 }
 
 int TSalidaAlmacen::EmptyHook(std::vector<std::unique_ptr<TVencimiento>>&, db::Query&, double) {
@@ -279,48 +216,4 @@ const columnas::Registro kRegistroReferencia{
 
 }  // namespace anticipos
 
-namespace {
-
-anticipos::Clave ClaveAnticipos(const TSalidaAlmacen& documento) {
-  return {documento.TIPO_, documento.GetSerieCodigo(), documento.GetNumero()};
-}
-
-}  // namespace
-
-int TSalidaAlmacen::LoadAnticipos(db::Query& query) {
-  return anticipos::Cargar(*this, ClaveAnticipos(*this), partes_.anticipos, partes_.referenciasVto,
-                           query);
-}
-
-int TSalidaAlmacen::SaveAnticipos(db::Statement& sql) {
-  return anticipos::Guardar(*this, partes_.anticipos, partes_.referenciasVto, sql);
-}
-
-int TSalidaAlmacen::InsertReferenciasVto(db::Statement& sql) {
-  return anticipos::InsertReferencias<TSalidaAlmacen>(partes_.referenciasVto, sql);
-}
-
-int TSalidaAlmacen::DeleteAnticipos(db::Statement& sql) {
-  const int filas = anticipos::BorrarAnticipos<TSalidaAlmacen>(ClaveAnticipos(*this), sql);
-  DeleteReferenciasVto(sql);
-  return filas;
-}
-
-int TSalidaAlmacen::DeleteReferenciasVto(db::Statement& sql) {
-  return anticipos::BorrarReferencias<TSalidaAlmacen>(ClaveAnticipos(*this), sql);
-}
-
-void TSalidaAlmacen::SincronizarAnticipos(db::Statement& sql, bool usosSueltos) {
-  satelite::Sincronizar(
-      std::tie(partes_.anticipos, partes_.referenciasVto), sql,
-      satelite::ReemplazarTodas{
-          .borrarTodas = [this](db::Statement& s) { DeleteAnticipos(s); },
-          .insertar = [this, usosSueltos](db::Statement& s) { InsertAnticipos(s, usosSueltos); }});
-}
-
-void TSalidaAlmacen::InsertAnticipos(db::Statement& sql, bool usosSueltos) {
-  if (!partes_.anticipos.Empty())
-    SaveAnticipos(sql);
-  else if (usosSueltos && !partes_.referenciasVto.Empty())
-    InsertReferenciasVto(sql);
-}
+template class TDocumentoAlmacen<TSalidaAlmacen, TCliente, TVtoAnticipoCobro>;

@@ -18,6 +18,7 @@
 #include "model/core/ObjetoGestion.h"
 #include "model/core/Serie.h"
 #include "model/documents/ComunDocumentos.h"
+#include "model/documents/StockAlbaran.h"
 #include "model/invoices/FacturaEntradaAlmacen.h"
 #include "model/invoices/LineaAlmacen.h"
 #include "model/parties/Proveedor.h"
@@ -268,13 +269,6 @@ constexpr const char* kRenumerar[] = {
     "WHERE NUMDOC_REF=:OLD_NUMERO AND SERIE_REF=:OLD_SERIE AND TIPO_REF=:TIPO_ AND ES='E'",
 };
 constexpr size_t kRenumerarCabecera = 1;
-
-constexpr const char* kErrorAnticipo = "El anticipo no puede superar el total del documento";
-
-// An article or variant stored without a purchase factor (NULL reads 0)
-// counts its units one by one: a factor of 0 would take the goods in and
-// count none of them.
-double FactorCompra(double factor) { return factor != 0 ? factor : 1; }
 
 const char* SiNo(bool valor) { return valor ? "S" : "N"; }
 
@@ -633,10 +627,7 @@ void TAlbaranCompra::BindCabecera(db::Command& sql) const {
 
 void TAlbaranCompra::CheckAnticipo() {
   if (GetTipo() != kTipo) return;
-  const double anticipo = RoundDecimales(ANTICIPOTOTAL, 2);
-  const double total = RoundDecimales(GetTotal(), 2);
-  if (anticipo > 0 && anticipo > total) throw Exception(kErrorAnticipo);
-  if (anticipo > 0 && total > 0 && anticipo >= total) SetCobrado(true);
+  if (documentos::CheckAnticipoNota(ANTICIPOTOTAL, GetTotal())) SetCobrado(true);
 }
 
 void TAlbaranCompra::CheckTercero(db::Query& query) {
@@ -709,19 +700,13 @@ int TAlbaranCompra::InsertarDocumento(db::Statement& sql, bool comprobarProveedo
 int TAlbaranCompra::Insert(db::Statement& sql) { return DoInsert(sql, true); }
 
 int TAlbaranCompra::DoInsert(db::Statement& sql, bool comprobarProveedor) {
-  int resultado = 0;
-  try {
-    resultado = TGuardadoDocumento::Ejecutar(*this, *sql.GetTransaction(), [&] {
-      CheckAnticipo();
-      return InsertarDocumento(sql, comprobarProveedor);
-    });
-  } catch (const ELineaMostrada&) {
-    // The line has shown its message.
-    resultado = 0;
-  } catch (const std::exception& e) {
-    MostrarError("Save", e.what());
-    resultado = 0;
-  }
+  const int resultado = documentos::GuardarNota(
+      *this, sql,
+      [&] {
+        CheckAnticipo();
+        return InsertarDocumento(sql, comprobarProveedor);
+      },
+      [this](const std::string& texto) { MostrarError("Save", texto); });
   NotificaCambio();
   return resultado;
 }
@@ -756,15 +741,9 @@ int TAlbaranCompra::Update(db::Statement& sql) {
   }
   SetNuevo(false);
   SetModificado(false);
-  try {
-    return TGuardadoDocumento::Ejecutar(*this, *sql.GetTransaction(),
-                                        [&] { return ActualizarDocumento(sql); });
-  } catch (const ELineaMostrada&) {
-    return 0;
-  } catch (const std::exception& e) {
-    MostrarError("Update", e.what());
-    return 0;
-  }
+  return documentos::GuardarNota(
+      *this, sql, [&] { return ActualizarDocumento(sql); },
+      [this](const std::string& texto) { MostrarError("Update", texto); });
 }
 
 int TAlbaranCompra::DeleteReferencias(db::Statement& sql) {
@@ -912,58 +891,6 @@ int TAlbaranCompra::UpdateStockFlag(db::Statement& sql) {
   return TObjetoGestion::ExecuteAndClose(sql);
 }
 
-void TAlbaranCompra::MoverStock(db::Statement& sql, double s) {
-  // Goods coming in create the rows they need; goods going back out only
-  // move the rows there are.
-  const bool entrada = s < 0;
-  db::Query query(*sql.GetDatabase(), *sql.GetTransaction());
-  for (TLineaAlmacen& linea : GetLineas()) {
-    TArticulo& articulo = linea.GetArticulo();
-    if (!articulo.GetAfectaStock()) continue;
-    TAlmacen& almacen = linea.GetAlmacen();
-    if (almacen.GetCodigoAlmacen().empty()) almacen.Assign(GetAlmacen());
-    almacen.SetOwner(&articulo);
-    almacen.SetSincronizado(false);
-    if (entrada && !articulo.ExistsArtAlmacen(query, almacen.GetCodigoAlmacen())) {
-      // The new row starts empty: what comes in is the movement below.
-      almacen.SetStock(0);
-      almacen.SetExMin(0);
-      almacen.SetExMax(0);
-      almacen.InsertArtAlmacen(sql);
-    }
-
-    TDesglose* desglose = articulo.GetDesgloses().GetDesgloseSeleccionado();
-    const double cantidad = linea.GetCantidad();
-    if (desglose == nullptr)
-      almacen.UpdateStock(sql, cantidad * FactorCompra(articulo.GetFactorCompra()) * s);
-    else if (desglose->IsDesgloseFijo())
-      almacen.UpdateStock(sql, cantidad * FactorCompra(desglose->GetFactorCompra()) * s);
-
-    if (linea.Kit) {
-      for (int i = 0; i < linea.Kit->GetArticulosCount(); ++i) {
-        TArticulo* componente = linea.Kit->GetArticulo(i);
-        if (componente == nullptr) continue;
-        almacen.SetOwner(componente);
-        almacen.UpdateStock(sql, componente->GetFactor() * cantidad * s);
-      }
-    }
-    almacen.SetOwner(nullptr);
-
-    if (desglose == nullptr) continue;
-    if (entrada) {
-      if (!desglose->Exists(query)) desglose->Insert(sql);
-      if (desglose->IsDesgloseFijo() && !desglose->ExistsDesgAlmacen(query, almacen)) {
-        TStock* stock = desglose->AddStock();
-        stock->GetAlmacen().SetCodigoAlmacen(almacen.GetCodigoAlmacen());
-        stock->Insert(sql);
-      } else {
-        desglose->LoadStock(query);
-      }
-    }
-    desglose->UpdateStock(sql, almacen, cantidad * FactorCompra(desglose->GetFactorCompra()) * s);
-  }
-}
-
 // Only a delivery note moves stock: a proposal or an order is goods still to
 // come, whatever its flag says.
 bool TAlbaranCompra::MueveStockAhora() const { return GetMueveStock() && GetTipo() == kTipo; }
@@ -973,7 +900,7 @@ int TAlbaranCompra::ApplyStock(db::Statement& sql) {
   db::Query query(*sql.GetDatabase(), *sql.GetTransaction());
   if (!ExisteNumero(query)) return 0;
   CalculateTotales(query);
-  MoverStock(sql, -1);
+  stockalbaran::Mover(GetLineas(), GetAlmacen(), sql, -1, stockalbaran::kCompra);
   SetStock(true);
   NotificaCambio();
   UpdateStockFlag(sql);
@@ -985,7 +912,7 @@ int TAlbaranCompra::RevertStock(db::Statement& sql) {
   db::Query query(*sql.GetDatabase(), *sql.GetTransaction());
   if (!ExisteNumero(query)) return 0;
   CalculateTotales(query);
-  MoverStock(sql, 1);
+  stockalbaran::Mover(GetLineas(), GetAlmacen(), sql, 1, stockalbaran::kCompra);
   SetStock(false);
   NotificaCambio();
   UpdateStockFlag(sql);

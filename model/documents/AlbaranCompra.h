@@ -156,6 +156,4 @@ private:
   // property values becomes one line per variant with a chosen quantity.
   void DesglosarLineas();
   // ApplyStock's and RevertStock's walk; s is -1 to bring goods in, 1 to
-  // take them back out.
-  void MoverStock(db::Statement& sql, double s);
 };

@@ -16,6 +16,8 @@
 #include "model/core/ObjetoGestion.h"
 #include "model/core/RowFields.h"
 #include "model/core/Serie.h"
+#include "model/documents/ComunDocumentos.h"
+#include "model/documents/StockAlbaran.h"
 #include "model/invoices/LineaAlmacen.h"
 #include "model/parties/Cliente.h"
 #include "model/parties/ContactoCliente.h"
@@ -616,18 +618,9 @@ std::string TextoUpdate() {
   return texto + " WHERE NUMEROSALIDA_ =:NUMEROSALIDA_ AND SERIE_ =:SERIE_ AND TIPO_ =:TIPO_";
 }
 
-// Spaces and control characters off both ends.
-std::string Recortado(const std::string& texto) {
-  size_t inicio = 0;
-  size_t fin = texto.size();
-  while (inicio < fin && static_cast<unsigned char>(texto[inicio]) <= ' ') ++inicio;
-  while (fin > inicio && static_cast<unsigned char>(texto[fin - 1]) <= ' ') --fin;
-  return texto.substr(inicio, fin - inicio);
-}
+using documentos::Recortado;
 
 const char* SiNo(bool valor) { return valor ? "S" : "N"; }
-
-constexpr const char* kErrorAnticipo = "El anticipo no puede superar el total del documento";
 
 // The header's checks in one read: 1 where the row is stored.
 constexpr const char* kExistenCabecera =
@@ -769,10 +762,7 @@ void TAlbaranVenta::BindCabecera(db::Command& sql) const {
 
 void TAlbaranVenta::CheckAnticipo() {
   if (TIPO_ != 10) return;
-  const double anticipo = RoundDecimales(ANTICIPOTOTAL, 2);
-  const double total = RoundDecimales(GetTotal(), 2);
-  if (anticipo > 0 && total < anticipo) throw Exception(kErrorAnticipo);
-  if (anticipo > 0 && total > 0 && anticipo >= total) SetCobrado(true);
+  if (documentos::CheckAnticipoNota(ANTICIPOTOTAL, GetTotal())) SetCobrado(true);
 }
 
 void TAlbaranVenta::CheckTercero(db::Query&, bool clienteGuardado) {
@@ -853,18 +843,13 @@ int TAlbaranVenta::InsertarNota(db::Statement& sql) {
 }
 
 int TAlbaranVenta::Insert(db::Statement& sql) {
-  int resultado = 0;
-  try {
-    CheckAnticipo();
-    resultado = TGuardadoDocumento::Ejecutar(*this, *sql.GetTransaction(),
-                                             [&] { return InsertarNota(sql); });
-  } catch (const ELineaMostrada&) {
-    // The line has shown its message.
-    resultado = 0;
-  } catch (const std::exception& e) {
-    MostrarError(PrefijoErrorSave(), e.what());
-    resultado = 0;
-  }
+  const int resultado = documentos::GuardarNota(
+      *this, sql,
+      [&] {
+        CheckAnticipo();
+        return InsertarNota(sql);
+      },
+      [this](const std::string& texto) { MostrarError(PrefijoErrorSave(), texto); });
   NotificaCambio();
   return resultado;
 }
@@ -940,17 +925,9 @@ int TAlbaranVenta::Update(db::Statement& sql) {
 
   SetNuevo(false);
   SetModificado(false);
-  int resultado = 0;
-  try {
-    resultado = TGuardadoDocumento::Ejecutar(*this, *sql.GetTransaction(),
-                                             [&] { return ActualizarNota(sql); });
-  } catch (const ELineaMostrada&) {
-    resultado = 0;
-  } catch (const std::exception& e) {
-    MostrarError(PrefijoErrorUpdate(), e.what());
-    resultado = 0;
-  }
-  return resultado;
+  return documentos::GuardarNota(
+      *this, sql, [&] { return ActualizarNota(sql); },
+      [this](const std::string& texto) { MostrarError(PrefijoErrorUpdate(), texto); });
 }
 
 int TAlbaranVenta::DeleteReferencias(db::Statement& sql) {
@@ -1125,43 +1102,12 @@ int TAlbaranVenta::UpdateStockFlag(db::Statement& sql) {
   return TObjetoGestion::ExecuteAndClose(sql);
 }
 
-void TAlbaranVenta::MoverStock(db::Statement& sql, double s) {
-  for (TLineaAlmacen& linea : GetLineas()) {
-    TArticulo& articulo = linea.GetArticulo();
-    if (!articulo.GetAfectaStock()) continue;
-    TAlmacen& almacen = linea.GetAlmacen();
-    if (almacen.GetCodigoAlmacen().empty()) almacen.Assign(GetAlmacen());
-    almacen.SetOwner(&articulo);
-    almacen.SetSincronizado(false);
-
-    TDesglose* desglose = articulo.GetDesgloses().GetDesgloseSeleccionado();
-    const double cantidad = linea.GetCantidad();
-    if (desglose == nullptr)
-      almacen.UpdateStock(sql, cantidad * articulo.GetFactor() * s);
-    else if (desglose->IsDesgloseFijo())
-      almacen.UpdateStock(sql, cantidad * desglose->GetFactor() * s);
-
-    if (linea.Kit) {
-      for (int i = 0; i < linea.Kit->GetArticulosCount(); ++i) {
-        TArticulo* componente = linea.Kit->GetArticulo(i);
-        if (componente == nullptr) continue;
-        almacen.SetOwner(componente);
-        almacen.UpdateStock(sql, componente->GetFactor() * cantidad * s);
-      }
-    }
-    almacen.SetOwner(nullptr);
-
-    if (desglose != nullptr)
-      desglose->UpdateStock(sql, almacen, cantidad * desglose->GetFactor() * s);
-  }
-}
-
 int TAlbaranVenta::ApplyStock(db::Statement& sql) {
   if (GetStock()) return 0;
   db::Query query(*sql.GetDatabase(), *sql.GetTransaction());
   const auto [existe, hayRapel] = ExisteNumeroYRapel(query);
   if (!existe) return 0;
-  MoverStock(sql, 1);
+  stockalbaran::Mover(GetLineas(), GetAlmacen(), sql, 1, stockalbaran::kVenta);
   SetStock(true);
   NotificaCambio();
   UpdateStockFlag(sql);
@@ -1174,7 +1120,7 @@ int TAlbaranVenta::RevertStock(db::Statement& sql) {
   db::Query query(*sql.GetDatabase(), *sql.GetTransaction());
   const auto [existe, hayRapel] = ExisteNumeroYRapel(query);
   if (!existe) return 0;
-  MoverStock(sql, -1);
+  stockalbaran::Mover(GetLineas(), GetAlmacen(), sql, -1, stockalbaran::kVenta);
   SetStock(false);
   NotificaCambio();
   UpdateStockFlag(sql);

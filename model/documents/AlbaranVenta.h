@@ -200,8 +200,6 @@ private:
   std::unique_ptr<TVendedor> repartidor_;
 
   // ApplyStock's and RevertStock's movement; s is 1 to take the goods out,
-  // -1 to put them back.
-  void MoverStock(db::Statement& sql, double s);
   // ApplyRapel's and RevertRapel's walk; `hayRapel` is whether the
   // customer has a rebate in force on the note's day, when the caller has
   // read it already.

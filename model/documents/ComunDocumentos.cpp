@@ -118,6 +118,13 @@ void CheckAnticipoPedido(double anticipoTotal, double total) {
   if (anticipo > 0 && anticipo > RoundDecimales(total, 2)) throw Exception(kErrorAnticipo);
 }
 
+bool CheckAnticipoNota(double anticipoTotal, double total) {
+  CheckAnticipoPedido(anticipoTotal, total);
+  const double anticipo = RoundDecimales(anticipoTotal, 2);
+  const double redondeado = RoundDecimales(total, 2);
+  return anticipo > 0 && redondeado > 0 && anticipo >= redondeado;
+}
+
 double SumarPendiente(db::Query& query) {
   const FilaDocumento f{query};
   double pendiente = 0;

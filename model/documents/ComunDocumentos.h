@@ -5,10 +5,12 @@
 #include <string>
 #include <string_view>
 
+#include "model/core/GuardadoDocumento.h"
 #include "model/core/ListaPropia.h"
 #include "model/invoices/LineaAlmacen.h"
 #include "platform/core/DateTime.h"
 #include "platform/db/Command.h"
+#include "platform/db/Statement.h"
 #include "platform/ui/DialogService.h"
 
 namespace db {
@@ -77,6 +79,27 @@ void PedirLinea(Pedido& pedido, TLineaAlmacen& linea, db::Statement& sql, double
 // the side of the document: "E" or "S".
 int BorrarEnlaces(db::Statement& sql, const char* tabla1, const char* tabla2, int32_t numero,
                   int32_t serie, int32_t tipo, const char* es);
+
+// A delivery note's save under its savepoint (TGuardadoDocumento): the
+// step's result, or 0 when a line has shown its own box or anything else
+// failed, which mostrar(text) shows. Every road out leaves nothing of the
+// step behind.
+template <class Documento, class Paso, class Mostrar>
+int GuardarNota(Documento& nota, db::Statement& sql, Paso paso, Mostrar mostrar) {
+  try {
+    return TGuardadoDocumento::Ejecutar(nota, *sql.GetTransaction(), paso);
+  } catch (const ELineaMostrada&) {
+    // The line has shown its message.
+    return 0;
+  } catch (const std::exception& e) {
+    mostrar(e.what());
+    return 0;
+  }
+}
+// The delivery note's advance check, both to the cent: an advance above the
+// total is refused; true when an advance covers a total above 0, which
+// leaves the note collected (paid).
+bool CheckAnticipoNota(double anticipoTotal, double total);
 
 // The order's handler: the advance's refusal speaks for itself; whatever
 // else fails has been shown by the note's save or is not shown at all.

@@ -1,6 +1,7 @@
 #include "model/invoices/FacturaAlbaranes.h"
 
 #include "model/core/ObjetoGestion.h"
+#include "model/invoices/VencimientosFactura.h"
 
 namespace facturaalbaranes {
 
@@ -41,6 +42,10 @@ bool HayVencimientosCerrados(db::Query& query, const char* texto, int32_t serie,
   const bool cerrados = !query.IsEmpty();
   query.Close();
   return cerrados;
+}
+
+std::string SerieNumero(int32_t serie, int32_t numero) {
+  return vencimientosfactura::SerieNumero(serie, numero);
 }
 
 }  // namespace facturaalbaranes

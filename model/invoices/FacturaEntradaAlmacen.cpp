@@ -37,7 +37,6 @@ using columnas::Tipo;
 using C = columnas::Campos<F>;
 using vencimientosfactura::Ejecutar;
 using vencimientosfactura::Real;
-using vencimientosfactura::SerieNumero;
 
 Variant Entero(int64_t valor) { return Variant(valor); }
 void Nada(F&, const Variant&) {}
@@ -348,6 +347,9 @@ constexpr const char* kTextoVtosPagados =
     "V.REMESADO='S')";
 constexpr const char* kTextoDelete =
     "delete from FACTURACOMPRA where FACTURA_ = :FACTURA_ AND SERIEFAC_ = :SERIEFAC_";
+constexpr facturaalbaranes::TLadoFactura kLado{"FACTURACOMPRA", "SERIEFAC_", "FC_FIRMA",
+                                               "FC_FECHAFIRMA", "PAGADO",    kTextoVtosPagados,
+                                               "pagados",       kTextoDelete};
 constexpr const char* kTextoValidado =
     "UPDATE FACTURACOMPRA SET VALIDADO = :VALIDADO WHERE FACTURA_ = :FACTURA_ AND SERIEFAC_ = "
     ":SERIE_";
@@ -474,14 +476,7 @@ void TFacturaEntradaAlmacen::SetDatos(db::Command& row) {
 }
 
 int TFacturaEntradaAlmacen::Select(db::Query& query) {
-  const int filas = SelectCabecera(query);
-  if (filas > 0) LoadFirma(query, "FC_FIRMA", "FC_FECHAFIRMA");
-  LoadLineas(query);
-  LoadVencimientos(query);
-  query.Close();
-  SetNuevo(false);
-  SetModificado(false);
-  return filas;
+  return facturaalbaranes::Seleccionar(*this, query, kLado);
 }
 
 int TFacturaEntradaAlmacen::LoadLineas(db::Query& query) {
@@ -505,99 +500,30 @@ int TFacturaEntradaAlmacen::Insert(db::Statement& sql) {
   if (ANTICIPOTOTAL != 0 && vencimientos_.Empty())
     throw Exception("La factura tiene anticipos pero ningún vencimiento al que aplicarlos.");
 
-  bool pagado = true;
-  for (const TEntradaAlmacen& albaran : albaranes_) pagado = pagado && albaran.GetCobrado();
-  SetCobrado(pagado);
-
   static const std::string texto = columnas::TextoInsert("FACTURACOMPRA", kInsert);
-  sql.SetSQL(texto);
-  Asignar(sql);
-  sql.ExecQuery();
-  const int filas = sql.RowsAffected();
-  sql.Close();
-
-  MarkAlbaranesFacturados(sql);
-  SaveVencimientos(sql);
-  sql.Close();
-
-  SetNuevo(false);
-  SetModificado(false);
-  NotificaCambio();
-  return filas;
+  return facturaalbaranes::Insertar(
+      *this, sql, texto, [this](db::Statement& s) { Asignar(s); }, [](db::Statement&) {});
 }
 
 int TFacturaEntradaAlmacen::Update(db::Statement& sql) {
-  SetNuevo(false);
-  SetModificado(false);
-  std::vector<const char*> columnas(std::begin(kUpdate), std::end(kUpdate));
-  // An invoice with dues or an advance has its paid state kept by its dues;
-  // the header does not overwrite it.
-  if (vencimientos_.Empty() && ANTICIPOTOTAL == 0) columnas.push_back("PAGADO");
-  columnas.push_back("SERIEFAC_");
-  columnas.push_back("FACTURA_");
-
-  // Either everything of the call is written or nothing is.
-  return facturaalbaranes::ActualizarTodoONada(
-      sql,
-      [&] {
-        const std::string texto =
-            columnas::TextoUpdate("FACTURACOMPRA", columnas, {"SERIEFAC_", "FACTURA_"});
+  return facturaalbaranes::Actualizar(
+      *this, sql, kLado, {std::begin(kUpdate), std::end(kUpdate)},
+      [this](db::Statement& s, const std::string& texto) {
         columnas::CheckAnchos<F>(kTabla, *this, texto);
-        sql.SetSQL(texto);
-        Asignar(sql);
+        s.SetSQL(texto);
+        Asignar(s);
         // The accounting date is stored without its time here, as the ERP's
         // own update does.
-        sql.ParamByName("FECHA_CONTABLE").SetDateTime(static_cast<double>(DateOf(FECHA_CONTABLE)));
-        sql.ExecQuery();
-        const int filas = sql.RowsAffected();
-        sql.Close();
-        return filas;
+        s.ParamByName("FECHA_CONTABLE").SetDateTime(static_cast<double>(DateOf(FECHA_CONTABLE)));
       },
-      [&] {
-        DeleteLineas(sql);
-        MarkAlbaranesFacturados(sql);
-        sql.Close();
-      });
+      [](db::Statement&) {});
 }
 
 int TFacturaEntradaAlmacen::Delete(db::Statement& sql) {
-  // The check runs before anything is touched: a refused delete leaves the
-  // notes of a direct invoice as they are too.
-  db::Query query(*sql.GetDatabase(), *sql.GetTransaction());
-  const bool pagados = facturaalbaranes::HayVencimientosCerrados(query, kTextoVtosPagados,
-                                                                 GetSerieCodigo(), GetNumero());
-  if (pagados) {
-    ui::ShowMessage("Eliminar factura",
-                    "No se puede eliminar la factura " +
-                        SerieNumero(GetSerieCodigo(), GetNumero()) +
-                        " ya que tiene vencimientos pagados y/o remesados",
-                    ui::MsgIcon::Warning);
-    return 0;
-  }
-
-  // The notes of a direct invoice were made for it alone.
-  if (GetFDirecta() == 1) {
-    LoadLineas(query);
-    for (TEntradaAlmacen& albaran : albaranes_) {
-      albaran.RevertStock(sql);
-      albaran.Delete(sql);
-    }
-  }
-  for (TEntradaAlmacen& albaran : albaranes_) {
-    albaran.SetSerieFac(0);
-    albaran.SetFactura(0);
-    albaran.SetFechaFac(0);
-    albaran.NotificaCambio();
-  }
-  SetNuevo(false);
-  SetModificado(false);
-
-  DeleteLineas(sql);
-  DeleteVencimientos(sql);
-  DeleteReferenciasVto(sql);
-
-  return facturaalbaranes::EjecutarPorClave(sql, kTextoDelete, "FACTURA_", GetNumero(), "SERIEFAC_",
-                                            GetSerieCodigo());
+  // The notes of a direct invoice were made for it alone; a plain one's are
+  // released in the table.
+  return facturaalbaranes::Borrar(*this, sql, kLado, GetFDirecta() == 1, true,
+                                  [](TEntradaAlmacen& albaran) { albaran.SetFactura(0); });
 }
 
 int TFacturaEntradaAlmacen::UpdateValidado(db::Statement& sql) {

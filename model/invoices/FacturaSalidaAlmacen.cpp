@@ -43,7 +43,6 @@ using columnas::Regla;
 using columnas::Tipo;
 using C = columnas::Campos<F>;
 using vencimientosfactura::Ejecutar;
-using vencimientosfactura::SerieNumero;
 
 Variant Entero(int64_t valor) { return Variant(valor); }
 void Nada(F&, const Variant&) {}
@@ -477,6 +476,9 @@ constexpr const char* kTextoVtosCobrados =
     "DISTINCT FROM 'F'))";
 constexpr const char* kTextoDelete =
     "delete from FACTURA where FACTURA_ = :FACTURA_ AND SERIE_ = :SERIE_";
+constexpr facturaalbaranes::TLadoFactura kLado{"FACTURA",       "SERIE_",    "FV_FIRMA",
+                                               "FV_FECHAFIRMA", "COBRADO",   kTextoVtosCobrados,
+                                               "cobrados",      kTextoDelete};
 constexpr const char* kTextoValidado =
     "UPDATE FACTURA SET VALIDADO = :VALIDADO WHERE FACTURA_ = :FACTURA_ AND SERIE_ = :SERIE_";
 constexpr const char* kTextoEnviadoEmail =
@@ -704,72 +706,28 @@ bool TFacturaSalidaAlmacen::ReloadCabecera(db::Query& query) {
 }
 
 int TFacturaSalidaAlmacen::Select(db::Query& query) {
-  const int filas = SelectCabecera(query);
-  if (filas > 0) LoadFirma(query, "FV_FIRMA", "FV_FECHAFIRMA");
-  LoadLineas(query);
-  LoadVencimientos(query);
-  query.Close();
-  SetNuevo(false);
-  SetModificado(false);
-  return filas;
+  return facturaalbaranes::Seleccionar(*this, query, kLado);
 }
 
 // ---------------------------------------------------------------------------
 // Saving
 
 int TFacturaSalidaAlmacen::Insert(db::Statement& sql) {
-  bool cobrado = true;
-  for (const TSalidaAlmacen& albaran : albaranes_) cobrado = cobrado && albaran.GetCobrado();
-  SetCobrado(cobrado);
-
   static const std::string texto = columnas::TextoInsert("FACTURA", kInsert);
-  sql.SetSQL(texto);
-  Asignar(sql);
-  sql.ExecQuery();
-  const int filas = sql.RowsAffected();
-  sql.Close();
-
-  MarkAlbaranesFacturados(sql);
-  SaveVencimientos(sql);
-  sql.Close();
-  GuardarFace(sql);
-
-  SetNuevo(false);
-  SetModificado(false);
-  NotificaCambio();
-  return filas;
+  return facturaalbaranes::Insertar(
+      *this, sql, texto, [this](db::Statement& s) { Asignar(s); },
+      [this](db::Statement& s) { GuardarFace(s); });
 }
 
 int TFacturaSalidaAlmacen::Update(db::Statement& sql) {
-  SetNuevo(false);
-  SetModificado(false);
-  std::vector<const char*> columnas(std::begin(kUpdate), std::end(kUpdate));
-  // An invoice with dues or an advance has its collected state kept by its
-  // dues; the header does not overwrite it.
-  if (vencimientos_.Empty() && ANTICIPOTOTAL == 0) columnas.push_back("COBRADO");
-  columnas.push_back("SERIE_");
-  columnas.push_back("FACTURA_");
-
-  // Either everything of the call is written or nothing is.
-  return facturaalbaranes::ActualizarTodoONada(
-      sql,
-      [&] {
-        const std::string texto =
-            columnas::TextoUpdate("FACTURA", columnas, {"SERIE_", "FACTURA_"});
+  return facturaalbaranes::Actualizar(
+      *this, sql, kLado, {std::begin(kUpdate), std::end(kUpdate)},
+      [this](db::Statement& s, const std::string& texto) {
         columnas::CheckAnchos<F>(kTabla, *this, texto);
-        sql.SetSQL(texto);
-        Asignar(sql);
-        sql.ExecQuery();
-        const int filas = sql.RowsAffected();
-        sql.Close();
-        return filas;
+        s.SetSQL(texto);
+        Asignar(s);
       },
-      [&] {
-        DeleteLineas(sql);
-        MarkAlbaranesFacturados(sql);
-        sql.Close();
-        GuardarFace(sql);
-      });
+      [this](db::Statement& s) { GuardarFace(s); });
 }
 
 void TFacturaSalidaAlmacen::GuardarFace(db::Statement& sql) {
@@ -795,40 +753,11 @@ void TFacturaSalidaAlmacen::GuardarFace(db::Statement& sql) {
 }
 
 int TFacturaSalidaAlmacen::Delete(db::Statement& sql) {
-  db::Query query(*sql.GetDatabase(), *sql.GetTransaction());
-  const bool cobrados = facturaalbaranes::HayVencimientosCerrados(query, kTextoVtosCobrados,
-                                                                  GetSerieCodigo(), GetNumero());
-  if (cobrados) {
-    ui::ShowMessage("Eliminar factura",
-                    "No se puede eliminar la factura " +
-                        SerieNumero(GetSerieCodigo(), GetNumero()) +
-                        " ya que tiene vencimientos cobrados y/o remesados",
-                    ui::MsgIcon::Warning);
-    return 0;
-  }
-
-  // The notes of a rectifying or direct invoice were made for it alone.
-  if (FRARECTIFICATIVA || GetFDirecta() == 1) {
-    LoadLineas(query);
-    for (TSalidaAlmacen& albaran : albaranes_) {
-      albaran.RevertStock(sql);
-      albaran.Delete(sql);
-    }
-  }
-  for (TSalidaAlmacen& albaran : albaranes_) {
-    albaran.SetSerieFac(0);
-    albaran.SetNumeroFac(0);
-    albaran.SetFechaFac(0);
-    albaran.NotificaCambio();
-  }
-  SetNuevo(false);
-  SetModificado(false);
-
-  DeleteVencimientos(sql);
-  DeleteReferenciasVto(sql);
-
-  return facturaalbaranes::EjecutarPorClave(sql, kTextoDelete, "FACTURA_", GetNumero(), "SERIE_",
-                                            GetSerieCodigo());
+  // The notes of a rectifying or direct invoice were made for it alone. A
+  // plain invoice leaves its notes' stored marks as they are: only the
+  // purchase side releases them on a delete.
+  return facturaalbaranes::Borrar(*this, sql, kLado, FRARECTIFICATIVA || GetFDirecta() == 1, false,
+                                  [](TSalidaAlmacen& albaran) { albaran.SetNumeroFac(0); });
 }
 
 int TFacturaSalidaAlmacen::UpdateValidado(db::Statement& sql) {

@@ -184,6 +184,40 @@ constexpr const char* kBorrarReferenciasEntrada =
 // The property values of the line's variant: the line's insert and its
 // update write the same columns, each in the lines it has always had.
 
+// The rows of both link tables that point at a line of the side given, the
+// rows of the line's own side first; column 5 is the linked line's number.
+constexpr const char* kSelectReferenciasSalida =
+    "SELECT R.ES, R.TIPO_, R.SERIE_, R.NUMERO_, R.NUM_LIN, L.ARTICULO_, L.CONCEPTO, L.CANTIDAD, "
+    "L.CANT_SERVIDA FROM REFERENCIASSALIDA R "
+    "JOIN LINEASALIDA L ON L.TIPO_=R.TIPO_ AND L.SERIE_=R.SERIE_ AND L.NUMERO_=R.NUMERO_ AND "
+    "L.NUM_LIN=R.NUM_LIN "
+    "WHERE ES='S' AND ES_REF='S' "
+    "AND TIPO_REF=:TIPO_ AND SERIE_REF=:SERIE_ AND NUMERO_REF=:NUMERO_ AND NUM_LIN_REF=:NUM_LIN "
+    "UNION ALL "
+    "SELECT R.ES, R.TIPO_, R.SERIE_, R.NUMERO_, R.NUM_LIN, L.ARTICULO_, L.CONCEPTO, L.CANTIDAD, "
+    "L.CANT_SERVIDA FROM REFERENCIASENTRADA R "
+    "JOIN LINEAENTRADA L ON L.TIPO_=R.TIPO_ AND L.SERIE_=R.SERIE_ AND L.NUMERO_=R.NUMERO_ AND "
+    "L.NUM_LIN=R.NUM_LIN "
+    "WHERE ES='E' AND ES_REF='S' "
+    "AND TIPO_REF=:TIPO_ AND SERIE_REF=:SERIE_ AND NUMERO_REF=:NUMERO_ AND NUM_LIN_REF=:NUM_LIN "
+    "ORDER BY 5";
+
+constexpr const char* kSelectReferenciasEntrada =
+    "SELECT R.ES, R.TIPO_, R.SERIE_, R.NUMERO_, R.NUM_LIN, L.ARTICULO_, L.CONCEPTO, L.CANTIDAD, "
+    "L.CANT_SERVIDA FROM REFERENCIASENTRADA R "
+    "JOIN LINEAENTRADA L ON L.TIPO_=R.TIPO_ AND L.SERIE_=R.SERIE_ AND L.NUMERO_=R.NUMERO_ AND "
+    "L.NUM_LIN=R.NUM_LIN "
+    "WHERE ES='E' AND ES_REF='E' "
+    "AND TIPO_REF=:TIPO_ AND SERIE_REF=:SERIE_ AND NUMERO_REF=:NUMERO_ AND NUM_LIN_REF=:NUM_LIN "
+    "UNION ALL "
+    "SELECT R.ES, R.TIPO_, R.SERIE_, R.NUMERO_, R.NUM_LIN, L.ARTICULO_, L.CONCEPTO, L.CANTIDAD, "
+    "L.CANT_SERVIDA FROM REFERENCIASSALIDA R "
+    "JOIN LINEASALIDA L ON L.TIPO_=R.TIPO_ AND L.SERIE_=R.SERIE_ AND L.NUMERO_=R.NUMERO_ AND "
+    "L.NUM_LIN=R.NUM_LIN "
+    "WHERE ES='S' AND ES_REF='E' "
+    "AND TIPO_REF=:TIPO_ AND SERIE_REF=:SERIE_ AND NUMERO_REF=:NUMERO_ AND NUM_LIN_REF=:NUM_LIN "
+    "ORDER BY 5";
+
 constexpr const char* kValoresAlInsertarSalida =
     "INSERT INTO VAL_PROP_LIN_SAL (\n"
     " TIPO_, SERIE_, NUMERO_, NUM_LIN, PROPIEDAD_, DESGLOSE_, ARTICULO_, VALOR_, VALOR_LIN\n"
@@ -408,6 +442,64 @@ std::unique_ptr<TOferta> OfertaDeTipo(int64_t tipo) {
       return nullptr;
   }
 }
+
+}  // namespace
+
+namespace {
+
+// Each side's statements and letter: the goods-out line's (LINEASALIDA and
+// its satellites, ES 'S') and the goods-in line's (LINEAENTRADA, ES 'E').
+// The steps are one; they take the texts of the side the line's key names
+// (the row's own insert and update are the column table's, below).
+struct TextosLado {
+  const char* es;
+  const char* existe;
+  const char* carga;
+  const char* imagen;
+  const char* descuentos;
+  const char* borrarValores;
+  const char* valoresAlInsertar;
+  const char* valoresAlActualizar;
+  const char* selectReferencias;
+  const char* insertReferencia;
+  const char* borrarReferencias;
+  const char* sumaServida;
+  const char* sumaPedida;
+};
+
+constexpr TextosLado kLadoSalida{
+    "S",
+    kExisteSalida,
+    kCargaSalidaLinea,
+    kImagenSalida,
+    kDescuentosSalida,
+    kBorrarValoresSalida,
+    kValoresAlInsertarSalida,
+    kValoresAlActualizarSalida,
+    kSelectReferenciasSalida,
+    kInsertReferenciaSalida,
+    kBorrarReferenciasSalida,
+    kSumaServidaSalida,
+    kSumaPedidaSalida,
+};
+
+constexpr TextosLado kLadoEntrada{
+    "E",
+    kExisteEntrada,
+    kCargaEntradaLinea,
+    kImagenEntrada,
+    kDescuentosEntrada,
+    kBorrarValoresEntrada,
+    kValoresAlInsertarEntrada,
+    kValoresAlActualizarEntrada,
+    kSelectReferenciasEntrada,
+    kInsertReferenciaEntrada,
+    kBorrarReferenciasEntrada,
+    kSumaServidaEntrada,
+    kSumaPedidaEntrada,
+};
+
+const TextosLado& Lado(bool salida) { return salida ? kLadoSalida : kLadoEntrada; }
 
 }  // namespace
 
@@ -855,7 +947,7 @@ double TLineaAlmacen::FactorCajas() const {
 
 bool TLineaAlmacen::Exists(db::Query& query) {
   const TClaveLinea clave = Clave("Exists");
-  query.SetSQL(clave.salida ? kExisteSalida : kExisteEntrada);
+  query.SetSQL(Lado(clave.salida).existe);
   BindClave(query, clave);
   query.Open();
   const bool existe = query.RecordCount() > 0;
@@ -930,7 +1022,7 @@ int TLineaAlmacen::Update(db::Statement& sql) {
                                   .insertar = [this](db::Statement& s) { textos_->Insert(s); }});
 
     sql.SetSQL(kBorrarIntrastat);
-    sql.ParamByName("ES").SetString(clave.salida ? "S" : "E");
+    sql.ParamByName("ES").SetString(Lado(clave.salida).es);
     BindClave(sql, clave);
     sql.ExecQuery();
     EscribirIntrastat(sql, clave, true);
@@ -950,7 +1042,7 @@ int TLineaAlmacen::Update(db::Statement& sql) {
 // Dependent rows
 
 void TLineaAlmacen::BorrarValores(db::Statement& sql, const TClaveLinea& clave) {
-  sql.SetSQL(clave.salida ? kBorrarValoresSalida : kBorrarValoresEntrada);
+  sql.SetSQL(Lado(clave.salida).borrarValores);
   BindClave(sql, clave);
   sql.ExecQuery();
 }
@@ -985,9 +1077,9 @@ void TLineaAlmacen::InsertValores(db::Statement& sql, const TClaveLinea& clave, 
   for (int i = 0; i < desglose->GetValoresCount(); ++i) {
     const TValorPropiedad& valor = *desglose->GetValor(i);
     if (enInsert)
-      sql.SetSQL(clave.salida ? kValoresAlInsertarSalida : kValoresAlInsertarEntrada);
+      sql.SetSQL(Lado(clave.salida).valoresAlInsertar);
     else
-      sql.SetSQL(clave.salida ? kValoresAlActualizarSalida : kValoresAlActualizarEntrada);
+      sql.SetSQL(Lado(clave.salida).valoresAlActualizar);
     BindClave(sql, clave);
     const std::string propiedad =
         valor.GetPropiedad() ? valor.GetPropiedad()->GetPropiedad() : std::string();
@@ -1019,7 +1111,7 @@ void TLineaAlmacen::EscribirIntrastat(db::Statement& sql, const TClaveLinea& cla
   }
   if (!parte.cee || cn8 <= 0) return;
   sql.SetSQL(enUpdate ? kIntrastatAlActualizar : kIntrastatAlInsertar);
-  sql.ParamByName("ES").SetString(clave.salida ? "S" : "E");
+  sql.ParamByName("ES").SetString(Lado(clave.salida).es);
   BindClave(sql, clave);
   columnwidth::Check(parte.condiciones, 3, "CONDICIONES_");
   sql.ParamByName("CONDICIONES_").SetString(parte.condiciones);
@@ -1101,7 +1193,7 @@ int TLineaAlmacen::Load(db::Query& query, bool conReferencias) {
   // The second query reads the article's properties, variants and offer
   // while the line query stays on its rows.
   db::Query interna(*query.GetDatabase(), *query.GetTransaction());
-  query.SetSQL(clave.salida ? kCargaSalidaLinea : kCargaEntradaLinea);
+  query.SetSQL(Lado(clave.salida).carga);
   BindClave(query, clave);
   query.Open();
   if (!query.IsEmpty()) {
@@ -1260,7 +1352,7 @@ void TLineaAlmacen::LeerExtension(db::Command& row) {
 
 int TLineaAlmacen::LoadLsImg(db::Query& query) {
   const TClaveLinea clave = Clave("LoadLsImg");
-  query.SetSQL(clave.salida ? kImagenSalida : kImagenEntrada);
+  query.SetSQL(Lado(clave.salida).imagen);
   BindClave(query, clave);
   query.Open();
   int filas = 0;
@@ -1458,7 +1550,7 @@ int TLineaAlmacen::LoadDescuentos(db::Query& query) {
   // A reading that fails leaves the line as it was.
   try {
     const TClaveLinea clave = Clave("LoadDescuentos");
-    query.SetSQL(clave.salida ? kDescuentosSalida : kDescuentosEntrada);
+    query.SetSQL(Lado(clave.salida).descuentos);
     BindClave(query, clave);
     query.Open();
     int filas = 0;
@@ -1487,40 +1579,6 @@ int TLineaAlmacen::ClearReferencias() { return Referencias.Clear(); }
 
 namespace {
 
-// The rows of both link tables that point at a line of the side given, the
-// rows of the line's own side first; column 5 is the linked line's number.
-constexpr const char* kSelectReferenciasSalida =
-    "SELECT R.ES, R.TIPO_, R.SERIE_, R.NUMERO_, R.NUM_LIN, L.ARTICULO_, L.CONCEPTO, L.CANTIDAD, "
-    "L.CANT_SERVIDA FROM REFERENCIASSALIDA R "
-    "JOIN LINEASALIDA L ON L.TIPO_=R.TIPO_ AND L.SERIE_=R.SERIE_ AND L.NUMERO_=R.NUMERO_ AND "
-    "L.NUM_LIN=R.NUM_LIN "
-    "WHERE ES='S' AND ES_REF='S' "
-    "AND TIPO_REF=:TIPO_ AND SERIE_REF=:SERIE_ AND NUMERO_REF=:NUMERO_ AND NUM_LIN_REF=:NUM_LIN "
-    "UNION ALL "
-    "SELECT R.ES, R.TIPO_, R.SERIE_, R.NUMERO_, R.NUM_LIN, L.ARTICULO_, L.CONCEPTO, L.CANTIDAD, "
-    "L.CANT_SERVIDA FROM REFERENCIASENTRADA R "
-    "JOIN LINEAENTRADA L ON L.TIPO_=R.TIPO_ AND L.SERIE_=R.SERIE_ AND L.NUMERO_=R.NUMERO_ AND "
-    "L.NUM_LIN=R.NUM_LIN "
-    "WHERE ES='E' AND ES_REF='S' "
-    "AND TIPO_REF=:TIPO_ AND SERIE_REF=:SERIE_ AND NUMERO_REF=:NUMERO_ AND NUM_LIN_REF=:NUM_LIN "
-    "ORDER BY 5";
-
-constexpr const char* kSelectReferenciasEntrada =
-    "SELECT R.ES, R.TIPO_, R.SERIE_, R.NUMERO_, R.NUM_LIN, L.ARTICULO_, L.CONCEPTO, L.CANTIDAD, "
-    "L.CANT_SERVIDA FROM REFERENCIASENTRADA R "
-    "JOIN LINEAENTRADA L ON L.TIPO_=R.TIPO_ AND L.SERIE_=R.SERIE_ AND L.NUMERO_=R.NUMERO_ AND "
-    "L.NUM_LIN=R.NUM_LIN "
-    "WHERE ES='E' AND ES_REF='E' "
-    "AND TIPO_REF=:TIPO_ AND SERIE_REF=:SERIE_ AND NUMERO_REF=:NUMERO_ AND NUM_LIN_REF=:NUM_LIN "
-    "UNION ALL "
-    "SELECT R.ES, R.TIPO_, R.SERIE_, R.NUMERO_, R.NUM_LIN, L.ARTICULO_, L.CONCEPTO, L.CANTIDAD, "
-    "L.CANT_SERVIDA FROM REFERENCIASSALIDA R "
-    "JOIN LINEASALIDA L ON L.TIPO_=R.TIPO_ AND L.SERIE_=R.SERIE_ AND L.NUMERO_=R.NUMERO_ AND "
-    "L.NUM_LIN=R.NUM_LIN "
-    "WHERE ES='S' AND ES_REF='E' "
-    "AND TIPO_REF=:TIPO_ AND SERIE_REF=:SERIE_ AND NUMERO_REF=:NUMERO_ AND NUM_LIN_REF=:NUM_LIN "
-    "ORDER BY 5";
-
 // A link row's columns, NULL read as the type's empty value.
 struct CeldasEnlace {
   db::Query& q;
@@ -1543,7 +1601,7 @@ struct CeldasEnlace {
 int TLineaAlmacen::LoadReferencias(db::Query& query) {
   const TClaveLinea clave = Clave("LoadReferencias");
   ClearReferencias();
-  query.SetSQL(clave.salida ? kSelectReferenciasSalida : kSelectReferenciasEntrada);
+  query.SetSQL(Lado(clave.salida).selectReferencias);
   BindClave(query, clave);
   query.Open();
   const CeldasEnlace f{query};
@@ -1585,14 +1643,14 @@ int TLineaAlmacen::InsertReferencia(db::Statement& sql, TLineaAlmacen* linea,
   if (linea == nullptr || referencia == nullptr) return 0;
   const TClaveLinea desde = linea->Clave("InsertReferencia");
   const TClaveLinea hacia = referencia->Clave("InsertReferencia");
-  sql.SetSQL(desde.salida ? kInsertReferenciaSalida : kInsertReferenciaEntrada);
+  sql.SetSQL(Lado(desde.salida).insertReferencia);
   sql.ParamByName("TIPO_REF").SetInteger(hacia.tipo);
   sql.ParamByName("SERIE_REF").SetInteger(hacia.serie);
   sql.ParamByName("NUMERO_REF").SetInteger(hacia.numero);
   sql.ParamByName("NUM_LIN_REF").SetInteger(hacia.numLin);
-  sql.ParamByName("ES_REF").SetString(hacia.salida ? "S" : "E");
+  sql.ParamByName("ES_REF").SetString(Lado(hacia.salida).es);
   BindClave(sql, desde);
-  sql.ParamByName("ES").SetString(desde.salida ? "S" : "E");
+  sql.ParamByName("ES").SetString(Lado(desde.salida).es);
   return TObjetoGestion::ExecuteAndClose(sql);
 }
 
@@ -1604,8 +1662,7 @@ int TLineaAlmacen::UpdateReferencias(db::Statement& sql) {
       satelite::ReemplazarTodas{.borrarTodas =
                                     [this](db::Statement& s) {
                                       const TClaveLinea clave = Clave("UpdateReferencias");
-                                      s.SetSQL(clave.salida ? kBorrarReferenciasSalida
-                                                            : kBorrarReferenciasEntrada);
+                                      s.SetSQL(Lado(clave.salida).borrarReferencias);
                                       BindClave(s, clave);
                                       TObjetoGestion::ExecuteAndClose(s);
                                     },
@@ -1623,7 +1680,7 @@ int TLineaAlmacen::UpdateReferencias(db::Statement& sql) {
 
 int TLineaAlmacen::AddCantServida(db::Statement& sql, double cantidad) {
   const TClaveLinea clave = Clave("AddCantServida");
-  sql.SetSQL(clave.salida ? kSumaServidaSalida : kSumaServidaEntrada);
+  sql.SetSQL(Lado(clave.salida).sumaServida);
   BindClave(sql, clave);
   sql.ParamByName("CANT_SERVIDA").SetDouble(cantidad);
   return TObjetoGestion::ExecuteAndClose(sql);
@@ -1631,7 +1688,7 @@ int TLineaAlmacen::AddCantServida(db::Statement& sql, double cantidad) {
 
 int TLineaAlmacen::AddCantPedida(db::Statement& sql, double cantidad) {
   const TClaveLinea clave = Clave("AddCantPedida");
-  sql.SetSQL(clave.salida ? kSumaPedidaSalida : kSumaPedidaEntrada);
+  sql.SetSQL(Lado(clave.salida).sumaPedida);
   BindClave(sql, clave);
   sql.ParamByName("CANT_PEDIDA").SetDouble(cantidad);
   return TObjetoGestion::ExecuteAndClose(sql);

@@ -31,6 +31,7 @@
 #include "model/parties/Cliente.h"
 #include "model/parties/Proveedor.h"
 #include "model/pos/Caja.h"
+#include "model/pos/DocumentoTPV.h"
 #include "model/pos/FacturaTPV.h"
 #include "model/pos/MenuTPV.h"
 #include "model/pos/Ticket.h"
@@ -982,19 +983,14 @@ int TLineaVenta::InsertCliBonos(db::Statement& sql) {
   int delegacion = -1;
   std::string observaciones;
   const std::string numero = std::to_string(doc.serie) + "/" + std::to_string(doc.numero);
-  const std::string& clase = doc.documento->GetNombreClase();
-  if (clase == "TTicket") {
-    const auto& ticket = dynamic_cast<const TTicket&>(*doc.documento);
-    campo = "ticket_";
-    rango = ticket.RangoIdCliBono;
-    delegacion = ticket.Delegacion;
-    observaciones = "Ticket " + numero;
-  } else if (clase == "TFacturaTPV") {
-    const auto& factura = dynamic_cast<const TFacturaTPV&>(*doc.documento);
-    campo = "factura_";
-    rango = factura.RangoIdCliBono;
-    delegacion = factura.Delegacion;
-    observaciones = "Factura " + numero;
+  // Vouchers are recorded for the tickets and the point-of-sale invoices,
+  // each under its own field; a line of any other owner records none of
+  // either.
+  if (const auto* tpv = dynamic_cast<const TDocumentoTPV*>(doc.documento)) {
+    campo = tpv->GetTablas().campoBono;
+    rango = tpv->RangoIdCliBono;
+    delegacion = tpv->Delegacion;
+    observaciones = tpv->GetTablas().nombreBono + numero;
   }
 
   const int id = bono->GetSiguienteIdCliBono(sql, rango, delegacion);

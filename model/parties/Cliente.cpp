@@ -13,6 +13,7 @@
 #include "model/core/Numeracion.h"
 #include "model/parties/Automovil.h"
 #include "model/parties/CentrosAdministrativos.h"
+#include "model/parties/ColumnasLugar.h"
 #include "model/parties/ContactoCliente.h"
 #include "model/parties/DireccionEnvio.h"
 #include "model/parties/GrupoCliente.h"
@@ -38,13 +39,6 @@
 
 namespace {
 
-// One-letter columns: the first character, NUL for an empty text.
-char PrimerCaracter(const Variant& v) {
-  const std::string texto = v.IsNull() ? std::string() : v.AsString();
-  return texto.empty() ? '\0' : texto[0];
-}
-Variant DeCaracter(char c) { return Variant(c ? std::string(1, c) : std::string()); }
-
 // The ERP trimmed blanks and control characters alike.
 std::string SinBlancos(const std::string& texto) {
   size_t inicio = 0;
@@ -64,39 +58,10 @@ struct TCliente::Columnas {
   using Regla = columnas::Regla;
   using Columna = columnas::Columna<TCliente>;
 
-  template <char Datos::*M>
-  static Variant LeerLetra(const TCliente& o) {
-    return DeCaracter(o.d_.*M);
-  }
-  template <char Datos::*M>
-  static void EscribirLetra(TCliente& o, const Variant& v) {
-    o.d_.*M = PrimerCaracter(v);
-  }
-  template <char Datos::*M>
-  static constexpr Columna Letra(const char* nombre) {
-    return T::Propia(nombre, Tipo::Texto, LeerLetra<M>, EscribirLetra<M>, Regla::Normal, 1)
-        .Opcional();
-  }
+  using Letras = columnaslugar::Letras<TCliente, &TCliente::d_>;
 
-  // The companions' codes: their objects clear and copy them.
-  static Variant LeerProvincia(const TCliente& o) { return Variant(o.provincia_.GetProvincia()); }
-  static void EscribirProvincia(TCliente& o, const Variant& v) {
-    o.provincia_.SetProvincia(Entero(v));
-  }
-  static Variant LeerPais(const TCliente& o) { return Variant(o.pais_.GetPais()); }
-  static void EscribirPais(TCliente& o, const Variant& v) {
-    const int32_t codigo = Entero(v);
-    o.provincia_.GetPais().SetPais(codigo);
-    o.pais_.SetPais(codigo);
-  }
-  // A salesperson "0" is none, as an empty one: both store NULL.
-  static Variant LeerVendedor(const TCliente& o) {
-    const std::string& codigo = o.vendedor_->Vendedor;
-    return Variant(codigo == "0" ? std::string() : codigo);
-  }
-  static void EscribirVendedor(TCliente& o, const Variant& v) {
-    o.vendedor_->SetVendedor(v.IsNull() ? std::string() : v.AsString());
-  }
+  using Lugar =
+      columnaslugar::Lugar<TCliente, &TCliente::provincia_, &TCliente::pais_, &TCliente::vendedor_>;
   static Variant LeerTablaDtos(const TCliente& o) { return Variant(o.tablaDtos_->GetTarifa()); }
   static void EscribirTablaDtos(TCliente& o, const Variant& v) {
     o.tablaDtos_->SetTarifa(Entero(v));
@@ -496,8 +461,8 @@ const std::vector<columnas::Columna<TCliente>> TCliente::Columnas::kTabla = [] {
       T::De<&Datos::TLFMOVIL>("TLFMOVIL", 20).Opcional(),
       T::De<&Datos::FAX>("FAX", 20).Opcional(),
       T::Fecha<&Datos::FECHAULTFACTURA>("FECHAULTFACTURA", Regla::NuloSiCero).Opcional(),
-      C::Letra<&Datos::ACTIVO>("ACTIVO"),
-      C::Letra<&Datos::CEE>("CEE"),
+      C::Letras::De<&Datos::ACTIVO>("ACTIVO").Opcional(),
+      C::Letras::De<&Datos::CEE>("CEE").Opcional(),
       T::De<&Datos::TIPOOPER>("TIPOOPER", 2).Opcional(),
       T::De<&Datos::IMPRIESGO>("IMPRIESGO").Opcional(),
       T::De<&Datos::OBSERVACIONES>("OBSERVACIONES", 2000).Opcional(),
@@ -506,10 +471,7 @@ const std::vector<columnas::Columna<TCliente>> TCliente::Columnas::kTabla = [] {
       T::De<&Datos::DEBE>("DEBE").Opcional(),
       T::De<&Datos::HABER>("HABER").Opcional(),
       T::De<&Datos::RECFINANCIERO>("RECFINANCIERO").Opcional(),
-      T::Propia("VENDEDOR_CLI", Tipo::Texto, C::LeerVendedor, C::EscribirVendedor,
-                Regla::NuloSiVacio, 10)
-          .Opcional()
-          .Aparte(),
+      C::Lugar::Vendedor("VENDEDOR_CLI").Opcional(),
       T::De<&Datos::OBS_ESTADO>("OBS_ESTADO", 255).Opcional(),
       T::Propia("TABLA_DTOS", Tipo::Entero, C::LeerTablaDtos, C::EscribirTablaDtos,
                 Regla::NuloSiCero)
@@ -543,20 +505,15 @@ const std::vector<columnas::Columna<TCliente>> TCliente::Columnas::kTabla = [] {
       T::De<&Datos::DTO_ITEMS>("DTO_ITEMS").Opcional(),
       T::De<&Datos::SINCRONIZADO>("SINCRONIZADO", Regla::SiNo).Opcional(),
       T::Fecha<&Datos::TIMEUPDATE>("TIMEUPDATE", Regla::NuloSiCero).Opcional().InicialAhora(),
-      T::Propia("PROVINCIA_", Tipo::Entero, C::LeerProvincia, C::EscribirProvincia,
-                Regla::NuloSiCero)
-          .Opcional()
-          .Aparte(),
-      T::Propia("PAIS_", Tipo::Entero, C::LeerPais, C::EscribirPais, Regla::NuloSiCero)
-          .Opcional()
-          .Aparte(),
+      C::Lugar::Provincia().Opcional(),
+      C::Lugar::Pais().Opcional(),
       T::De<&Datos::INTST_CONDICIONES_>("INTST_CONDICIONES_", 3, Regla::NuloSiVacio).Opcional(),
       T::De<&Datos::INTST_NATURALEZA_>("INTST_NATURALEZA_", Regla::NuloSiCero).Opcional(),
       T::De<&Datos::INTST_TRANSPORTE_>("INTST_TRANSPORTE_", Regla::NuloSiCero).Opcional(),
       T::De<&Datos::INTST_PUERTO_>("INTST_PUERTO_", Regla::NuloSiCero).Opcional(),
       T::De<&Datos::INTST_REG_>("INTST_REG_", Regla::NuloSiCero).Opcional(),
-      C::Letra<&Datos::CONTROL_RIESGO>("CONTROL_RIESGO"),
-      C::Letra<&Datos::CONTROL_RIESGO_EN>("CONTROL_RIESGO_EN"),
+      C::Letras::De<&Datos::CONTROL_RIESGO>("CONTROL_RIESGO").Opcional(),
+      C::Letras::De<&Datos::CONTROL_RIESGO_EN>("CONTROL_RIESGO_EN").Opcional(),
       T::De<&Datos::TARIFA_REP>("TARIFA_REP").Opcional().Inicial(1),
       T::De<&Datos::ROMPER_POR_ORDEN>("ROMPER_POR_ORDEN", Regla::SiNo).Opcional(),
       T::De<&Datos::AGRUPAR_POR_MATRICULA>("AGRUPAR_POR_MATRICULA", Regla::SiNo).Opcional(),
@@ -862,37 +819,13 @@ int TCliente::Delete(db::Statement& sql) {
 // ---------------------------------------------------------------------------
 // Insert and update
 
-namespace {
-
-// The province and country texts every row of the customer stores: the names
-// of the objects' codes, or the owner's own texts where the reference tables
-// lack the code. The objects hold only the codes after a plain load, so
-// their names cannot be trusted as they stand.
-struct Nombres {
-  std::string provincia;
-  std::string pais;
-};
-
-Nombres NombresDe(db::Statement& sql, TProvincia& provincia, const std::string& textoProvincia,
-                  TPais& pais, const std::string& textoPais) {
-  db::Query query(*sql.GetDatabase(), *sql.GetTransaction());
-  Nombres n;
-  n.provincia = NombreOTexto(provincia, query, textoProvincia);
-  n.pais = NombreOTexto(pais, query, textoPais);
-  return n;
-}
-
-}  // namespace
-
 int TCliente::GuardarFila(db::Statement& sql, bool alta) {
   const std::vector<const char*>& porTabla = Columnas::PorTabla();
   // Every text is checked before the first statement runs; the values so
   // read are the ones bound below.
   const std::vector<Variant> valores =
       columnas::Valores<TCliente>(Columnas::kTabla, *this, porTabla);
-  const Nombres nombres = NombresDe(sql, provincia_, d_.provincia, pais_, d_.pais);
-  columnwidth::Check(nombres.provincia, 50, "PROVINCIA");
-  columnwidth::Check(nombres.pais, 50, "PAIS");
+  const NombresLugar nombres = NombresFila(sql, provincia_, d_.provincia, pais_, d_.pais);
   // An active customer has no remark on its state.
   const std::string obsEstado = d_.ACTIVO == 'S' ? std::string() : d_.OBS_ESTADO;
   columnwidth::Check(obsEstado, 255, "OBS_ESTADO");
@@ -1055,7 +988,7 @@ int TCliente::InsertDireccionesEnvio(db::Statement& sql) {
   int rows = 0;
   int numero = 0;
   for (TDireccionEnvio& d : direcciones_) {
-    const Nombres nombres =
+    const NombresLugar nombres =
         NombresDe(sql, d.GetProvincia(), d.GetProvinciaTexto(), d.GetPais(), d.GetPaisTexto());
     sql.SetSQL(Columnas::kInsertDireccion);
     d.AsignarParametros(sql, nombres.provincia, nombres.pais);
@@ -1078,7 +1011,7 @@ int TCliente::InsertContactos(db::Statement& sql) {
   int rows = 0;
   int numero = 0;
   for (TContactoCliente& c : contactos_) {
-    const Nombres nombres =
+    const NombresLugar nombres =
         NombresDe(sql, c.GetProvincia(), c.GetProvinciaTexto(), c.GetPais(), c.GetPaisTexto());
     sql.SetSQL(Columnas::kInsertContacto);
     // The list position, not the contact's own number: the list's order is
@@ -1102,7 +1035,7 @@ int TCliente::InsertSubcuentas(db::Statement& sql) {
   int rows = 0;
   for (TSubcuenta& s : subcuentas_) {
     const TSubcuenta::Datos& d = s.GetDatos();
-    const Nombres nombres = NombresDe(sql, s.GetProvincia(), d.PROVINCIA, s.GetPais(), d.PAIS);
+    const NombresLugar nombres = NombresDe(sql, s.GetProvincia(), d.PROVINCIA, s.GetPais(), d.PAIS);
     sql.SetSQL(Columnas::kInsertSubcuenta);
     s.AsignarParametros(sql, d_.CLIENTE_, nombres.provincia, nombres.pais);
     sql.ExecQuery();

@@ -1,8 +1,10 @@
 #include "model/parties/NombreOTexto.h"
 
+#include "model/core/ColumnWidth.h"
 #include "model/parties/Pais.h"
 #include "model/parties/Provincia.h"
 #include "platform/db/Query.h"
+#include "platform/db/Statement.h"
 
 namespace {
 
@@ -49,4 +51,22 @@ std::string NombreOTexto(TPais& pais, db::Query& query, const std::string& texto
   if (!nombre) return texto;
   pais.SetNombre(*nombre);
   return *nombre;
+}
+
+NombresLugar NombresDe(db::Statement& sql, TProvincia& provincia, const std::string& textoProvincia,
+                       TPais& pais, const std::string& textoPais) {
+  db::Query query(*sql.GetDatabase(), *sql.GetTransaction());
+  NombresLugar n;
+  n.provincia = NombreOTexto(provincia, query, textoProvincia);
+  n.pais = NombreOTexto(pais, query, textoPais);
+  return n;
+}
+
+NombresLugar NombresFila(db::Statement& sql, TProvincia& provincia,
+                         const std::string& textoProvincia, TPais& pais,
+                         const std::string& textoPais) {
+  NombresLugar n = NombresDe(sql, provincia, textoProvincia, pais, textoPais);
+  columnwidth::Check(n.provincia, 50, "PROVINCIA");
+  columnwidth::Check(n.pais, 50, "PAIS");
+  return n;
 }

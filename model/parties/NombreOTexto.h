@@ -7,6 +7,7 @@
 namespace db {
 class Database;
 class Query;
+class Statement;
 }  // namespace db
 
 class TPais;
@@ -22,6 +23,20 @@ class TProvincia;
 // missing from the reference tables keeps the text the owner had.
 std::string NombreOTexto(TProvincia& provincia, db::Query& query, const std::string& texto);
 std::string NombreOTexto(TPais& pais, db::Query& query, const std::string& texto);
+
+// The province and country texts of one row, each by NombreOTexto, on a
+// query of the statement's database and transaction.
+struct NombresLugar {
+  std::string provincia;
+  std::string pais;
+};
+NombresLugar NombresDe(db::Statement& sql, TProvincia& provincia, const std::string& textoProvincia,
+                       TPais& pais, const std::string& textoPais);
+// The same for an owner's own PROVINCIA and PAIS columns, each checked
+// against its width before the caller writes anything.
+NombresLugar NombresFila(db::Statement& sql, TProvincia& provincia,
+                         const std::string& textoProvincia, TPais& pais,
+                         const std::string& textoPais);
 
 // A run that writes thousands of owners and no province or country (an
 // import of customers) would read the same few names once per owner. While

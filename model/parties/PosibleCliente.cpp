@@ -7,6 +7,7 @@
 #include "model/core/Columnas.h"
 #include "model/core/Numeracion.h"
 #include "model/parties/Cliente.h"
+#include "model/parties/ColumnasLugar.h"
 #include "model/parties/NombreOTexto.h"
 #include "model/parties/Vendedor.h"
 #include "platform/db/Query.h"
@@ -24,27 +25,8 @@ struct TPosibleCliente::Columnas {
   using Regla = columnas::Regla;
   using Columna = columnas::Columna<TPosibleCliente>;
 
-  // The companions' codes: their objects clear and copy them.
-  static Variant LeerProvincia(const TPosibleCliente& o) {
-    return Variant(o.provincia_.GetProvincia());
-  }
-  static void EscribirProvincia(TPosibleCliente& o, const Variant& v) {
-    o.provincia_.SetProvincia(Entero(v));
-  }
-  static Variant LeerPais(const TPosibleCliente& o) { return Variant(o.pais_.GetPais()); }
-  static void EscribirPais(TPosibleCliente& o, const Variant& v) {
-    const int32_t codigo = Entero(v);
-    o.provincia_.GetPais().SetPais(codigo);
-    o.pais_.SetPais(codigo);
-  }
-  // "0" was the ERP's "no salesperson" as much as an empty code.
-  static Variant LeerVendedor(const TPosibleCliente& o) {
-    const std::string codigo = o.vendedor_->GetCodigo().AsString();
-    return Variant(codigo == "0" ? std::string() : codigo);
-  }
-  static void EscribirVendedor(TPosibleCliente& o, const Variant& v) {
-    o.vendedor_->SetVendedor(v.IsNull() ? std::string() : v.AsString());
-  }
+  using Lugar = columnaslugar::Lugar<TPosibleCliente, &TPosibleCliente::provincia_,
+                                     &TPosibleCliente::pais_, &TPosibleCliente::vendedor_>;
   static Variant LeerCliente(const TPosibleCliente& o) { return Variant(o.cliente_->GetCliente()); }
   static void EscribirCliente(TPosibleCliente& o, const Variant& v) {
     o.cliente_->SetCliente(Entero(v));
@@ -60,17 +42,15 @@ struct TPosibleCliente::Columnas {
       // Written as the names of the codes (Guardar binds them).
       T::De<&Datos::PROVINCIA>("PROVINCIA", 50).SinParametro(),
       T::De<&Datos::PAIS>("PAIS", 50).SinParametro(),
-      T::Propia("PROVINCIA_", Tipo::Entero, LeerProvincia, EscribirProvincia, Regla::NuloSiCero)
-          .Aparte(),
-      T::Propia("PAIS_", Tipo::Entero, LeerPais, EscribirPais, Regla::NuloSiCero).Aparte(),
+      Lugar::Provincia(),
+      Lugar::Pais(),
       T::De<&Datos::EMAIL>("EMAIL", 100),
       T::De<&Datos::NOMCOMERCIAL>("NOMCOMERCIAL", 80),
       T::De<&Datos::TLFFIJO>("TLFFIJO", 20),
       T::De<&Datos::TLFMOVIL>("TLFMOVIL", 20),
       T::De<&Datos::FAX>("FAX", 20),
       T::De<&Datos::OBSERVACIONES>("OBSERVACIONES", 2000),
-      T::Propia("VENDEDOR_CLI", Tipo::Texto, LeerVendedor, EscribirVendedor, Regla::NuloSiVacio, 10)
-          .Aparte(),
+      Lugar::Vendedor("VENDEDOR_CLI"),
       T::Fecha<&Datos::FECHAALTA>("FECHAALTA").InicialAhora(),
       // A NULL link keeps the code the object had: the fill reads it by hand.
       T::Propia("CLIENTE_", Tipo::Entero, LeerCliente, EscribirCliente, Regla::NuloSiCero)
@@ -187,20 +167,12 @@ int TPosibleCliente::Guardar(db::Statement& sql, const char* texto) {
   // The names of the province's and the country's codes where the reference
   // tables have them, else the prospect's own texts: a prospect loaded with
   // its codes only and written back by the conversion keeps its stored names.
-  std::string provincia;
-  std::string pais;
-  {
-    db::Query nombres(*sql.GetDatabase(), *sql.GetTransaction());
-    provincia = NombreOTexto(provincia_, nombres, d_.PROVINCIA);
-    pais = NombreOTexto(pais_, nombres, d_.PAIS);
-  }
-  columnwidth::Check(provincia, 50, "PROVINCIA");
-  columnwidth::Check(pais, 50, "PAIS");
+  const NombresLugar nombres = NombresFila(sql, provincia_, d_.PROVINCIA, pais_, d_.PAIS);
 
   sql.SetSQL(texto);
   columnas::AsignarParametros<TPosibleCliente>(Columnas::kTabla, *this, sql);
-  sql.ParamByName("PROVINCIA").SetString(provincia);
-  sql.ParamByName("PAIS").SetString(pais);
+  sql.ParamByName("PROVINCIA").SetString(nombres.provincia);
+  sql.ParamByName("PAIS").SetString(nombres.pais);
   return ExecuteAndClose(sql);
 }
 

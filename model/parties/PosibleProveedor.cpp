@@ -2,14 +2,11 @@
 
 #include "model/core/ColumnWidth.h"
 #include "model/core/Columnas.h"
+#include "model/parties/ColumnasLugar.h"
 #include "model/parties/Proveedor.h"
 #include "model/parties/Vendedor.h"
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
-
-namespace {
-int32_t Entero(const Variant& v) { return v.IsNull() ? 0 : v.AsInteger(); }
-}  // namespace
 
 struct TPosibleProveedor::Columnas {
   using T = columnas::Tabla<TPosibleProveedor, &TPosibleProveedor::d_>;
@@ -17,22 +14,8 @@ struct TPosibleProveedor::Columnas {
   using Regla = columnas::Regla;
   using O = TPosibleProveedor;
 
-  static Variant LeerProvincia(const O& o) { return Variant(o.provincia_.GetProvincia()); }
-  static void EscribirProvincia(O& o, const Variant& v) { o.provincia_.SetProvincia(Entero(v)); }
-  static Variant LeerPais(const O& o) { return Variant(o.pais_.GetPais()); }
-  static void EscribirPais(O& o, const Variant& v) {
-    const int32_t codigo = Entero(v);
-    o.provincia_.GetPais().SetPais(codigo);
-    o.pais_.SetPais(codigo);
-  }
-  // A salesperson "0" is none, as an empty one: both store NULL.
-  static Variant LeerVendedor(const O& o) {
-    const std::string& codigo = o.vendedor_->Vendedor;
-    return Variant(codigo == "0" ? std::string() : codigo);
-  }
-  static void EscribirVendedor(O& o, const Variant& v) {
-    o.vendedor_->SetVendedor(v.IsNull() ? std::string() : v.AsString());
-  }
+  using Lugar = columnaslugar::Lugar<O, &O::provincia_, &O::pais_, &O::vendedor_>;
+
   static Variant LeerProveedor(const O& o) { return Variant(o.proveedor_->GetProveedor()); }
   // A NULL link leaves the code as it was (Select cleared it first).
   static void EscribirProveedor(O& o, const Variant& v) {
@@ -49,17 +32,14 @@ struct TPosibleProveedor::Columnas {
       T::De<&Datos::CPOSTAL>("CPOSTAL", 10),
       T::De<&Datos::PROVINCIA>("PROVINCIA", 50),
       T::De<&Datos::PAIS>("PAIS", 50),
-      T::Propia("PROVINCIA_", Tipo::Entero, LeerProvincia, EscribirProvincia, Regla::NuloSiCero)
-          .Aparte(),
-      T::Propia("PAIS_", Tipo::Entero, LeerPais, EscribirPais, Regla::NuloSiCero).Aparte(),
+      Lugar::Provincia(),
+      Lugar::Pais(),
       T::De<&Datos::TLFFIJO>("TLFFIJO", 20),
       T::De<&Datos::TLFMOVIL>("TLFMOVIL", 20),
       T::De<&Datos::FAX>("FAX", 20),
       T::De<&Datos::EMAIL>("EMAIL", 100),
       T::De<&Datos::OBSERVACIONES>("OBSERVACIONES", 2000),
-      T::Propia("VENDEDOR_PRO", Tipo::Texto, LeerVendedor, EscribirVendedor, Regla::NuloSiVacio,
-                TVendedor::kAnchoCodigo)
-          .Aparte(),
+      Lugar::Vendedor("VENDEDOR_PRO"),
       T::Fecha<&Datos::FECHAALTA>("FECHAALTA").InicialAhora(),
       T::Propia("PROVEEDOR_", Tipo::Texto, LeerProveedor, EscribirProveedor, Regla::NuloSiVacio,
                 TProveedor::kAnchoCodigo)

@@ -8,6 +8,7 @@
 
 #include "model/core/ColumnWidth.h"
 #include "model/core/Columnas.h"
+#include "model/parties/ColumnasLugar.h"
 #include "model/parties/ContactoProveedor.h"
 #include "model/parties/NombreOTexto.h"
 #include "model/parties/PosibleProveedor.h"
@@ -22,15 +23,6 @@
 
 namespace {
 
-// One-letter columns: the first character, NUL for an empty text.
-char PrimerCaracter(const Variant& v) {
-  const std::string texto = v.IsNull() ? std::string() : v.AsString();
-  return texto.empty() ? '\0' : texto[0];
-}
-Variant DeCaracter(char c) { return Variant(c ? std::string(1, c) : std::string()); }
-
-int32_t Entero(const Variant& v) { return v.IsNull() ? 0 : v.AsInteger(); }
-
 // The Intrastat type every load gives: the letter I.
 constexpr int32_t kIntrastatTipo = 'I';
 
@@ -42,40 +34,10 @@ struct TProveedor::Columnas {
   using Regla = columnas::Regla;
   using Columna = columnas::Columna<TProveedor>;
 
-  struct Letras {
-    template <char Datos::*M>
-    static Variant Leer(const TProveedor& o) {
-      return DeCaracter(o.d_.*M);
-    }
-    template <char Datos::*M>
-    static void Escribir(TProveedor& o, const Variant& v) {
-      o.d_.*M = PrimerCaracter(v);
-    }
-    template <char Datos::*M>
-    static constexpr Columna De(const char* nombre) {
-      return T::Propia(nombre, Tipo::Texto, Leer<M>, Escribir<M>, Regla::Normal, 1);
-    }
-  };
+  using Letras = columnaslugar::Letras<TProveedor, &TProveedor::d_>;
 
-  // The companions' codes: their objects clear and copy them.
-  static Variant LeerProvincia(const TProveedor& o) { return Variant(o.provincia_.GetProvincia()); }
-  static void EscribirProvincia(TProveedor& o, const Variant& v) {
-    o.provincia_.SetProvincia(Entero(v));
-  }
-  static Variant LeerPais(const TProveedor& o) { return Variant(o.pais_.GetPais()); }
-  static void EscribirPais(TProveedor& o, const Variant& v) {
-    const int32_t codigo = Entero(v);
-    o.provincia_.GetPais().SetPais(codigo);
-    o.pais_.SetPais(codigo);
-  }
-  // A salesperson "0" is none, as an empty one: both store NULL.
-  static Variant LeerVendedor(const TProveedor& o) {
-    const std::string& codigo = o.vendedor_->Vendedor;
-    return Variant(codigo == "0" ? std::string() : codigo);
-  }
-  static void EscribirVendedor(TProveedor& o, const Variant& v) {
-    o.vendedor_->SetVendedor(v.IsNull() ? std::string() : v.AsString());
-  }
+  using Lugar = columnaslugar::Lugar<TProveedor, &TProveedor::provincia_, &TProveedor::pais_,
+                                     &TProveedor::vendedor_>;
   static Variant LeerFormaPago(const TProveedor& o) {
     return Variant(static_cast<int64_t>(o.formaPago_->GetFormaPago()));
   }
@@ -252,9 +214,8 @@ const std::vector<TProveedor::Columnas::Columna> TProveedor::Columnas::kTabla = 
       T::De<&Datos::provincia>("PROVINCIA", 50),
       T::De<&Datos::CPOSTAL>("CPOSTAL", 10),
       T::De<&Datos::pais>("PAIS", 50),
-      T::Propia("PAIS_", Tipo::Entero, LeerPais, EscribirPais, Regla::NuloSiCero).Aparte(),
-      T::Propia("PROVINCIA_", Tipo::Entero, LeerProvincia, EscribirProvincia, Regla::NuloSiCero)
-          .Aparte(),
+      Lugar::Pais(),
+      Lugar::Provincia(),
       T::De<&Datos::EMAIL>("EMAIL", 100),
       T::De<&Datos::TIPOIVA>("TIPOIVA").Inicial(1),
       Letras::De<&Datos::ACTIVO>("ACTIVO"),
@@ -288,9 +249,7 @@ const std::vector<TProveedor::Columnas::Columna> TProveedor::Columnas::kTabla = 
       T::De<&Datos::DEBE>("DEBE"),
       T::De<&Datos::HABER>("HABER"),
       T::De<&Datos::RECFINANCIERO>("RECFINANCIERO"),
-      T::Propia("VENDEDOR_PRO", Tipo::Texto, LeerVendedor, EscribirVendedor, Regla::NuloSiVacio, 10)
-          .Opcional()
-          .Aparte(),
+      Lugar::Vendedor("VENDEDOR_PRO").Opcional(),
       T::Propia("ENTIDAD_PAGO", Tipo::Entero, LeerEntidad<&TProveedor::bancoPago_>,
                 EscribirEntidad<&TProveedor::bancoPago_>, Regla::NuloSiCero)
           .Aparte(),
@@ -486,15 +445,11 @@ void TProveedor::InsertContactos(db::Statement& sql) {
     // The names of the contact's codes, or its own texts where the reference
     // tables lack them: a contact loaded with its codes only would otherwise
     // write empty names over the stored ones.
-    std::string provincia;
-    std::string pais;
-    {
-      db::Query nombres(*sql.GetDatabase(), *sql.GetTransaction());
-      provincia = NombreOTexto(contacto.GetProvincia(), nombres, contacto.GetProvinciaTexto());
-      pais = NombreOTexto(contacto.GetPais(), nombres, contacto.GetPaisTexto());
-    }
+    const NombresLugar nombres =
+        NombresDe(sql, contacto.GetProvincia(), contacto.GetProvinciaTexto(), contacto.GetPais(),
+                  contacto.GetPaisTexto());
     sql.SetSQL(Columnas::kInsertContacto);
-    contacto.AsignarParametros(sql, ++numero, provincia, pais);
+    contacto.AsignarParametros(sql, ++numero, nombres.provincia, nombres.pais);
     sql.ParamByName("proveedor_").SetString(d_.PROVEEDOR_);
     ExecuteAndClose(sql);
   }
@@ -510,20 +465,14 @@ int TProveedor::Guardar(db::Statement& sql, const std::string& texto) {
   // The names of the province's and the country's codes, where the reference
   // tables have them: a supplier loaded with its codes only would otherwise
   // write empty names over the stored ones.
-  std::string provincia;
-  std::string pais;
-  {
-    db::Query nombres(*sql.GetDatabase(), *sql.GetTransaction());
-    provincia = NombreOTexto(provincia_, nombres, d_.provincia);
-    pais = NombreOTexto(pais_, nombres, d_.pais);
-  }
-  columnwidth::Check(provincia, 50, "PROVINCIA");
-  columnwidth::Check(pais, 50, "PAIS");
+  const NombresLugar nombres = NombresFila(sql, provincia_, d_.provincia, pais_, d_.pais);
 
   sql.SetSQL(texto);
   columnas::Asignar<TProveedor>(Columnas::kTabla, *this, sql, Columnas::kColumnas);
-  sql.ParamByName("PROVINCIA").SetString(provincia);
-  sql.ParamByName("PAIS").SetString(pais);
+  // Unlike the customer's, these texts are written even over a NULL the
+  // load found: the supplier's rows have always stored them so.
+  sql.ParamByName("PROVINCIA").SetString(nombres.provincia);
+  sql.ParamByName("PAIS").SetString(nombres.pais);
   // An active supplier has no remark on its state.
   sql.ParamByName("OBS_ESTADO").SetString(d_.ACTIVO == 'S' ? std::string() : d_.OBS_ESTADO);
   return ExecuteAndClose(sql);

@@ -253,20 +253,12 @@ int TVendedor::Guardar(db::Statement& sql, const std::string& texto, bool esUpda
   // The names of the province's and the country's codes, where the
   // reference tables have them: a salesperson loaded with its codes only
   // would otherwise write empty or stale names over the stored ones.
-  std::string provincia;
-  std::string pais;
-  {
-    db::Query nombres(*sql.GetDatabase(), *sql.GetTransaction());
-    provincia = NombreOTexto(provincia_, nombres, d_.provincia);
-    pais = NombreOTexto(pais_, nombres, d_.pais);
-  }
-  columnwidth::Check(provincia, 50, "PROVINCIA");
-  columnwidth::Check(pais, 50, "PAIS");
+  const NombresLugar nombres = NombresFila(sql, provincia_, d_.provincia, pais_, d_.pais);
 
   sql.SetSQL(texto);
   columnas::Asignar<TVendedor>(Columnas::kTabla, *this, sql, Columnas::kColumnas);
-  sql.ParamByName("PROVINCIA").SetString(provincia);
-  sql.ParamByName("PAIS").SetString(pais);
+  sql.ParamByName("PROVINCIA").SetString(nombres.provincia);
+  sql.ParamByName("PAIS").SetString(nombres.pais);
   // The password keeps the form the ERP's programs read; the log never
   // shows it.
   sql.ParamByName("PASS").SetSecret();

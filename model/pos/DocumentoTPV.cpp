@@ -281,13 +281,21 @@ Variant TDocumentoTPV::PrimerNumeroLibre(db::Query& query, const char* numerosUs
 
 void TDocumentoTPV::GuardarLineas(db::Statement& sql, const char* tablaLineas) {
   SetContadorLineas(0);
+  EscribirLineas(sql, tablaLineas);
+}
+
+int TDocumentoTPV::EscribirLineas(db::Statement& sql, const char* tablaLineas, bool aparcadas) {
+  int escritas = 0;
   for (size_t i = 0; i < lineas_->size(); ++i) {
     TLineaVenta* linea = (*lineas_)[i].get();
     if (!linea) continue;
     linea->Owner = this;
     linea->SetNumLin(static_cast<int32_t>(i));
     linea->Save(sql, tablaLineas);
+    if (aparcadas) linea->Aparcada = true;
+    ++escritas;
   }
+  return escritas;
 }
 
 void TDocumentoTPV::InsertCobro(db::Statement& sql) {

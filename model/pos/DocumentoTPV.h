@@ -34,9 +34,13 @@ public:
     const char* aliasFP;              // its alias in the load, "TFP"
     const char* columnaDocumento;     // the number's column, also in VENCIMIENTOTPV
     const char* conceptoVencimiento;  // what the due's concept starts with
+    const char* campoBono;            // a customer voucher's document field
+    const char* nombreBono;           // what its remarks start with
   };
-  static constexpr TTablas kTablasTicket{"TICKET_FP", "TFP", "TICKET_", "Vto. Ticket: "};
-  static constexpr TTablas kTablasFacturaTPV{"FACTURA_FP", "FFP", "FACTURA_", "Vto. Fac TPV: "};
+  static constexpr TTablas kTablasTicket{"TICKET_FP",     "TFP",     "TICKET_",
+                                         "Vto. Ticket: ", "ticket_", "Ticket "};
+  static constexpr TTablas kTablasFacturaTPV{"FACTURA_FP",     "FFP",      "FACTURA_",
+                                             "Vto. Fac TPV: ", "factura_", "Factura "};
 
   ~TDocumentoTPV() override;
 
@@ -105,6 +109,12 @@ public:
   // under the number's column of its tables, and the till's series.
   void BindNumeroSerie(db::Command& c) const;
 
+  // A workstation of a delegation (other than 0 and -1) hands out the ids of
+  // the customer vouchers sold on the document from its own block of a
+  // million, so that two delegations never give out the same id.
+  int32_t RangoIdCliBono = 0;
+  int32_t Delegacion = -1;
+
   // The notifications the till's screens hang on: before the totals are
   // recomputed, and after the document changed. Called only when set.
   std::function<void()> OnAntesRecalcular;
@@ -140,6 +150,11 @@ protected:
   Variant PrimerNumeroLibre(db::Query& query, const char* numerosUsados);
   // Every line numbered from 0 and written into the line table.
   void GuardarLineas(db::Statement& sql, const char* tablaLineas);
+  // Each line of the list written into the line table under the document's
+  // key, numbered by its place in the list, from wherever the caller left
+  // the line counter; a parked copy's lines are marked parked as they go.
+  // The lines written.
+  int EscribirLineas(db::Statement& sql, const char* tablaLineas, bool aparcadas = false);
   // The payment split written back over the stored rows, which it replaces.
   void SincronizarFormasPago(db::Statement& sql);
   // What an insert writes after its header and lines: the due over the

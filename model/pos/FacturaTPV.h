@@ -87,11 +87,6 @@ public:
   // the list only refers to them.
   std::vector<TDocumentoVenta*> DocumentosAgrupados;
 
-  // The block and delegation the customer vouchers sold on the invoice take
-  // their ids from, as the ticket's.
-  int32_t RangoIdCliBono = 0;
-  int32_t Delegacion = -1;
-
 protected:
   void EnlazarVencimiento(TVencimientoTPV& vencimiento) override;
   // The rebate marks go to the line of the ticket an invoice line was made

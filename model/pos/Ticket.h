@@ -172,11 +172,6 @@ public:
   int32_t TicketAparcado = 0;
   int32_t SerieAparcado = 0;
   int32_t CajaAparcado = 0;
-  // A workstation of a delegation (other than 0 and -1) hands out the ids of
-  // the customer vouchers sold on the ticket from its own block of a million,
-  // so that two delegations never give out the same id.
-  int32_t RangoIdCliBono = 0;
-  int32_t Delegacion = -1;
 
   // The attached record, if a caller attached one.
   std::unique_ptr<TRegistroAdjunto> Adjunto;
@@ -190,6 +185,9 @@ private:
   enum class TablaLineas { Ticket, Aparcado, Reservado };
   // The line loader of the three line tables.
   int CargarLineas(db::Query& query, TablaLineas tabla);
+  // The parked load once its select is set and bound, by key or by GUID
+  // alike: the header, the parked state and the lines; the lines read.
+  int CargarAparcado(db::Query& query);
   // Steps 4 and 5 of the totals: the customer's discount, the roundings and
   // the base as the total less its taxes.
   void AplicarDtoYRedondear();

@@ -317,17 +317,7 @@ int TTicket::SaveLineasAparcado(db::Statement& sql) {
   caja.GetSerie().SetSerie(SerieAparcado);
   caja.SetCaja(CajaAparcado);
 
-  int escritas = 0;
-  for (size_t i = 0; i < lineas_->size(); ++i) {
-    TLineaVenta* linea = (*lineas_)[i].get();
-    if (!linea) continue;
-    linea->Owner = this;
-    linea->SetNumLin(static_cast<int32_t>(i));
-    linea->Save(sql, "LINEAVENTA_APARCADO");
-    linea->Aparcada = true;
-    ++escritas;
-  }
-  return escritas;
+  return EscribirLineas(sql, "LINEAVENTA_APARCADO", true);
 }
 
 int TTicket::DeleteLineasAparcado(db::Statement& sql, bool porClaveAparcado) {
@@ -391,16 +381,7 @@ int TTicket::SelectAparcado(db::Query& query) {
   SetSQL(query, kSelectAparcado);
   query.ParamByName("TICKET_").SetInteger(GetNumero());
   query.ParamByName("SERIE_").SetInteger(Caja(*this).GetSerie().GetSerie());
-  query.Open();
-  int resultado = 0;
-  if (!query.IsEmpty()) {
-    SetDatosAparcado(query);
-    CargarEstadoAparcado(*this, query);
-    resultado = LoadLineasAparcado(query);
-  }
-  query.Close();
-  if (resultado > 0) AparcadoCargado = true;
-  return resultado;
+  return CargarAparcado(query);
 }
 
 int TTicket::SelectAparcadoId(db::Query& query) {
@@ -408,6 +389,10 @@ int TTicket::SelectAparcadoId(db::Query& query) {
   ClearLineas();
   SetSQL(query, kSelectAparcadoId);
   query.ParamByName("GUID").SetString(ID);
+  return CargarAparcado(query);
+}
+
+int TTicket::CargarAparcado(db::Query& query) {
   query.Open();
   int resultado = 0;
   if (!query.IsEmpty()) {
@@ -479,16 +464,7 @@ int TTicket::LoadLineasReservado(db::Query& query) {
 int TTicket::SaveLineasReservado(db::Statement& sql) {
   // The line counter goes on from where it stands: the stored numbers keep
   // list order without starting again at 0.
-  int escritas = 0;
-  for (size_t i = 0; i < lineas_->size(); ++i) {
-    TLineaVenta* linea = (*lineas_)[i].get();
-    if (!linea) continue;
-    linea->Owner = this;
-    linea->SetNumLin(static_cast<int32_t>(i));
-    linea->Save(sql, "LINEAVENTA_RESERVADO");
-    ++escritas;
-  }
-  return escritas;
+  return EscribirLineas(sql, "LINEAVENTA_RESERVADO");
 }
 
 int TTicket::DeleteLineasReservado(db::Statement& sql) {

@@ -49,6 +49,19 @@ int TCartera::Recorrer(db::Query& query, const std::string& texto,
   return filas;
 }
 
+void TCartera::LeerVencimiento(TVencimiento& vencimiento, db::Command& row) {
+  vencimiento.SetVencimiento(filacartera::Entero(row, "VENCIMIENTO_"));
+  vencimiento.SetNumero(NumeroVencimiento(row));
+  vencimiento.SetImporte(filacartera::Real(row, "IMPORTE"));
+  vencimiento.SetContabilizado(EsS(row, "VTOCONTABILIZADO"));
+}
+
+void TCartera::LeerEstadoFactura(TVencimiento& vencimiento, db::Command& row) {
+  vencimiento.SetTipoPago(filacartera::Texto(row, "TIPOPAGO"));
+  vencimiento.SetRemesado(EsS(row, "REMESADO"));
+  vencimiento.SetDevuelto(EsS(row, "DEVUELTO"));
+}
+
 int32_t TCartera::NumeroVencimiento(db::Command& row) {
   db::Field* numero = rowfields::Find(row, "NUMERO1");
   if (!numero) numero = rowfields::Find(row, "NUMERO");

@@ -3,14 +3,17 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "model/core/ListaPropia.h"
 #include "model/core/ObjetoGestion.h"
+#include "model/treasury/FilaCartera.h"
+#include "model/treasury/TerceroCartera.h"
+#include "model/treasury/Vencimiento.h"
+#include "platform/db/Query.h"
 
 class TDocumento;
-class TMovimientoCartera;
-class TVencimiento;
 
 namespace db {
 class Field;
@@ -88,6 +91,16 @@ protected:
                       const std::function<void(db::Command&)>& parametros,
                       const std::function<void(db::Query&)>& fila);
 
+  // The fields of the due that every load reads alike from its row.
+  static void LeerVencimiento(TVencimiento& vencimiento, db::Command& row);
+  // Those only an invoice's due carries: payment type, remitted, returned.
+  static void LeerEstadoFactura(TVencimiento& vencimiento, db::Command& row);
+  // Appends the movement of an advance's row (an Anticipo of either side):
+  // its party, and the order or delivery note it was paid on when the row
+  // names one (its number under columnaNumero).
+  template <class Anticipo>
+  void AnadirAnticipo(db::Query& row, const char* columnaNumero);
+
   // The due's own instalment number: the statements also select the
   // movement's NUMERO first, so the due's is the later column of that name.
   static int32_t NumeroVencimiento(db::Command& row);
@@ -101,3 +114,25 @@ private:
   TListaPropia<TVencimiento> vencimientos_;
   std::vector<std::unique_ptr<TDocumento>> documentos_;
 };
+
+template <class Anticipo>
+void TCartera::AnadirAnticipo(db::Query& row, const char* columnaNumero) {
+  using filacartera::Entero;
+  auto* v = static_cast<Anticipo*>(Adoptar(std::make_unique<Anticipo>()));
+  const std::string tercero = filacartera::Texto(row, "TERCERO");
+  const int32_t tipo = Entero(row, "tipodoc");
+  if (!row.FieldByName(columnaNumero).IsNull() && (tipo == 9 || tipo == 10)) {
+    using Documento = std::remove_pointer_t<decltype(v->GetDocumento())>;
+    auto documento = std::make_unique<Documento>();
+    documento->SetTipo(tipo);
+    documento->SetNumero(Entero(row, columnaNumero));
+    documento->GetSerie().SetSerie(Entero(row, "SERIE_"));
+    tercerocartera::LeerCodigo(tercerocartera::De(*documento), tercero);
+    documento->SetFecha(filacartera::Fecha(row, "FECHA_DOC"));
+    v->SetDocumentoPropio(std::move(documento));
+  }
+  tercerocartera::LeerCodigo(v->GetTercero(), tercero);
+  v->GetTercero().SetNombre(filacartera::Texto(row, "NOMTERCERO"));
+  LeerVencimiento(*v, row);
+  Anadir(v->NuevoMovimiento(), v, row);
+}

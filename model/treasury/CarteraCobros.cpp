@@ -13,7 +13,6 @@
 #include "model/pos/Ticket.h"
 #include "model/pos/Turno.h"
 #include "model/treasury/FilaCartera.h"
-#include "model/treasury/MvtoCarteraCobro.h"
 #include "model/treasury/VencimientoCobro.h"
 #include "model/treasury/VencimientoTPV.h"
 #include "model/treasury/VtoAnticipoCobro.h"
@@ -77,7 +76,6 @@ constexpr const char* kTPVOrden = "ORDER BY V.VENCIMIENTO_ ASC, M.NUMERO ASC, M.
 
 using filacartera::Entero;
 using filacartera::Fecha;
-using filacartera::Real;
 using filacartera::Texto;
 
 // A sales invoice as a due shows it: its key and customer only.
@@ -136,7 +134,6 @@ int TCarteraCobros::LoadMovimientosVencimientos(db::Query& query, bool pendiente
   const int filas = Recorrer(
       query, TextoVencimientos(pendientes), [this](db::Command& sql) { AsignarCliente(sql); },
       [this](db::Query& row) {
-        auto movimiento = std::make_unique<TMvtoCarteraCobro>();
         auto* v = static_cast<TVencimientoCobro*>(Adoptar(std::make_unique<TVencimientoCobro>()));
         const int32_t cliente = Entero(row, "CLIENTE_");
         if (!row.FieldByName("FACTURA_").IsNull()) {
@@ -161,14 +158,9 @@ int TCarteraCobros::LoadMovimientosVencimientos(db::Query& query, bool pendiente
         }
         v->GetCliente().SetCliente(cliente);
         v->SetCobrado(Letra(row.FieldByName("COBRADO")));
-        v->SetVencimiento(Entero(row, "VENCIMIENTO_"));
-        v->SetNumero(NumeroVencimiento(row));
-        v->SetImporte(Real(row, "IMPORTE"));
-        v->SetContabilizado(EsS(row, "VTOCONTABILIZADO"));
-        v->SetTipoPago(Texto(row, "TIPOPAGO"));
-        v->SetRemesado(EsS(row, "REMESADO"));
-        v->SetDevuelto(EsS(row, "DEVUELTO"));
-        Anadir(std::move(movimiento), v, row);
+        LeerVencimiento(*v, row);
+        LeerEstadoFactura(*v, row);
+        Anadir(v->NuevoMovimiento(), v, row);
       });
   LoadMovimientosAnticipos(query, false);
   LoadMovimientosTPV(query);
@@ -178,34 +170,13 @@ int TCarteraCobros::LoadMovimientosVencimientos(db::Query& query, bool pendiente
 int TCarteraCobros::LoadMovimientosAnticipos(db::Query& query, bool conSaldo) {
   return Recorrer(
       query, TextoAnticipos(conSaldo), [this](db::Command& sql) { AsignarCliente(sql); },
-      [this](db::Query& row) {
-        auto movimiento = std::make_unique<TMvtoCarteraCobro>();
-        auto* v = static_cast<TVtoAnticipoCobro*>(Adoptar(std::make_unique<TVtoAnticipoCobro>()));
-        const int32_t cliente = Entero(row, "TERCERO");
-        const int32_t tipo = Entero(row, "tipodoc");
-        if (!row.FieldByName("numerosalida_").IsNull() && (tipo == 9 || tipo == 10)) {
-          auto documento = std::make_unique<TSalidaAlmacen>();
-          documento->SetTipo(tipo);
-          documento->SetNumero(Entero(row, "numerosalida_"));
-          documento->GetSerie().SetSerie(Entero(row, "SERIE_"));
-          documento->GetCliente().SetCliente(cliente);
-          documento->SetFecha(Fecha(row, "FECHA_DOC"));
-          v->SetDocumentoPropio(std::move(documento));
-        }
-        v->GetTercero().SetCliente(cliente);
-        v->SetVencimiento(Entero(row, "VENCIMIENTO_"));
-        v->SetNumero(NumeroVencimiento(row));
-        v->SetImporte(Real(row, "IMPORTE"));
-        v->SetContabilizado(EsS(row, "VTOCONTABILIZADO"));
-        Anadir(std::move(movimiento), v, row);
-      });
+      [this](db::Query& row) { AnadirAnticipo<TVtoAnticipoCobro>(row, "numerosalida_"); });
 }
 
 int TCarteraCobros::LoadMovimientosTPV(db::Query& query) {
   return Recorrer(
       query, TextoTPV(), [this](db::Command& sql) { AsignarCliente(sql); },
       [this](db::Query& row) {
-        auto movimiento = std::make_unique<TMvtoCarteraCobro>();
         auto* v = static_cast<TVencimientoTPV*>(Adoptar(std::make_unique<TVencimientoTPV>()));
         const bool conFactura = !row.FieldByName("FACTURA_").IsNull();
         if (!conFactura && !row.FieldByName("TICKET_").IsNull()) {
@@ -220,10 +191,7 @@ int TCarteraCobros::LoadMovimientosTPV(db::Query& query) {
         }
         v->GetCliente().SetCliente(Entero(row, "CLIENTE_"));
         v->SetCobrado(Letra(row.FieldByName("COBRADO")));
-        v->SetVencimiento(Entero(row, "VENCIMIENTO_"));
-        v->SetNumero(NumeroVencimiento(row));
-        v->SetImporte(Real(row, "IMPORTE"));
-        v->SetContabilizado(EsS(row, "VTOCONTABILIZADO"));
-        Anadir(std::move(movimiento), v, row);
+        LeerVencimiento(*v, row);
+        Anadir(v->NuevoMovimiento(), v, row);
       });
 }

@@ -8,7 +8,6 @@
 #include "model/invoices/FacturaEntradaAlmacen.h"
 #include "model/parties/Proveedor.h"
 #include "model/treasury/FilaCartera.h"
-#include "model/treasury/MvtoCarteraPago.h"
 #include "model/treasury/VencimientoPago.h"
 #include "model/treasury/VtoAnticipoPago.h"
 #include "platform/db/Query.h"
@@ -50,7 +49,6 @@ constexpr const char* kAnticiposOrden = "ORDER BY M.FECHA DESC, M.VENCIMIENTO_ A
 
 using filacartera::Entero;
 using filacartera::Fecha;
-using filacartera::Real;
 using filacartera::Texto;
 
 }  // namespace
@@ -76,7 +74,6 @@ int TCarteraPagos::LoadMovimientosVencimientos(db::Query& query, bool) {
   const int filas = Recorrer(
       query, TextoVencimientos(), [this](db::Command& sql) { AsignarProveedor(sql); },
       [this](db::Query& row) {
-        auto movimiento = std::make_unique<TMvtoCarteraPago>();
         auto* v = static_cast<TVencimientoPago*>(Adoptar(std::make_unique<TVencimientoPago>()));
         const std::string proveedor = Texto(row, "PROVEEDOR_");
         if (!row.FieldByName("FACTURA_").IsNull()) {
@@ -90,14 +87,9 @@ int TCarteraPagos::LoadMovimientosVencimientos(db::Query& query, bool) {
         }
         v->GetProveedor().SetProveedor(proveedor);
         v->SetPagado(Letra(row.FieldByName("PAGADO")));
-        v->SetVencimiento(Entero(row, "VENCIMIENTO_"));
-        v->SetNumero(NumeroVencimiento(row));
-        v->SetImporte(Real(row, "IMPORTE"));
-        v->SetContabilizado(EsS(row, "VTOCONTABILIZADO"));
-        v->SetTipoPago(Texto(row, "TIPOPAGO"));
-        v->SetRemesado(EsS(row, "REMESADO"));
-        v->SetDevuelto(EsS(row, "DEVUELTO"));
-        Anadir(std::move(movimiento), v, row);
+        LeerVencimiento(*v, row);
+        LeerEstadoFactura(*v, row);
+        Anadir(v->NuevoMovimiento(), v, row);
       });
   LoadMovimientosAnticipos(query);
   return filas;
@@ -109,24 +101,6 @@ int TCarteraPagos::LoadMovimientosAnticipos(db::Query& query, bool) {
       [this](db::Query& row) {
         // Only the payable side's movements belong in a supplier's account.
         if (Texto(row, "TIPO_") != "P") return;
-        auto movimiento = std::make_unique<TMvtoCarteraPago>();
-        auto* v = static_cast<TVtoAnticipoPago*>(Adoptar(std::make_unique<TVtoAnticipoPago>()));
-        const std::string proveedor = Texto(row, "TERCERO");
-        const int32_t tipo = Entero(row, "tipodoc");
-        if (!row.FieldByName("numeroentrada_").IsNull() && (tipo == 10 || tipo == 9)) {
-          auto documento = std::make_unique<TEntradaAlmacen>();
-          documento->SetNumero(Entero(row, "numeroentrada_"));
-          documento->GetSerie().SetSerie(Entero(row, "SERIE_"));
-          documento->GetProveedor().SetProveedor(proveedor);
-          documento->SetFecha(Fecha(row, "FECHA_DOC"));
-          v->SetDocumentoPropio(std::move(documento));
-        }
-        v->GetTercero().SetProveedor(proveedor);
-        v->GetTercero().SetNombre(Texto(row, "NOMTERCERO"));
-        v->SetVencimiento(Entero(row, "VENCIMIENTO_"));
-        v->SetNumero(NumeroVencimiento(row));
-        v->SetImporte(Real(row, "IMPORTE"));
-        v->SetContabilizado(EsS(row, "VTOCONTABILIZADO"));
-        Anadir(std::move(movimiento), v, row);
+        AnadirAnticipo<TVtoAnticipoPago>(row, "numeroentrada_");
       });
 }

@@ -85,10 +85,27 @@ TVencimiento::TVencimiento() : vendedor_(std::make_unique<TVendedor>()) {}
 
 TVencimiento::~TVencimiento() = default;
 
-std::unique_ptr<TMovimientoCartera> TVencimiento::NuevoMovimiento() const {
+bool TVencimiento::EsDeudor() const {
   const char tipo = GetTipo();
-  if (tipo == 'P' || tipo == 'B') return std::make_unique<TMvtoCarteraPago>();
+  return tipo != 'P' && tipo != 'B';
+}
+
+std::unique_ptr<TMovimientoCartera> TVencimiento::NuevoMovimiento() const {
+  if (!EsDeudor()) return std::make_unique<TMvtoCarteraPago>();
   return std::make_unique<TMvtoCarteraCobro>();
+}
+
+std::unique_ptr<TMovimientoCartera> TVencimiento::CreateMovimientoInicial() {
+  std::unique_ptr<TMovimientoCartera> movimiento = NuevoMovimiento();
+  movimiento->SetFecha(FECHA);
+  movimiento->SetTextoConcepto(CONCEPTO);
+  movimiento->SetNumero(1);
+  if (EsDeudor())
+    movimiento->SetDebe(IMPORTE);
+  else
+    movimiento->SetHaber(IMPORTE);
+  movimiento->SetVencimiento(this);
+  return movimiento;
 }
 
 int32_t TVencimiento::PrimerLibre(db::Query& query, const std::string& texto,

@@ -70,8 +70,10 @@ public:
 
   // The next free instalment number within the due's document.
   virtual int32_t GetNumerosVencimiento(db::Query& query) = 0;
-  // The opening movement (NUMERO 1) of the kind's side; the caller owns it.
-  virtual std::unique_ptr<TMovimientoCartera> CreateMovimientoInicial() = 0;
+  // The opening movement (NUMERO 1) of the kind's side, with the due's date,
+  // concept and amount on the side's own column (debit receivable, credit
+  // payable); the caller owns it.
+  virtual std::unique_ptr<TMovimientoCartera> CreateMovimientoInicial();
   // The outstanding balance from the movements' sums.
   virtual double GetSumasDebeHaber(db::Query& query) = 0;
   // Deletes the movements after the opening one; rows deleted.
@@ -79,6 +81,9 @@ public:
 
   // A movement of this due's side, not yet in any list.
   std::unique_ptr<TMovimientoCartera> NuevoMovimiento() const;
+  // The receivable side (a customer owes): every kind but the supplier's
+  // invoice dues and advances.
+  bool EsDeudor() const;
   // Frees every movement; how many there were.
   int ClearMovimientos() { return movimientos_.Clear(); }
   // Loads the due's movements in NUMERO order, with their concepts' side and

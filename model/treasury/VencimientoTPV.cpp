@@ -9,7 +9,7 @@
 #include "model/pos/FacturaTPV.h"
 #include "model/pos/Ticket.h"
 #include "model/pos/Turno.h"
-#include "model/treasury/MvtoCarteraCobro.h"
+#include "model/treasury/TerceroCartera.h"
 #include "platform/core/Exception.h"
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
@@ -104,7 +104,6 @@ int TVencimientoTPV::Select(db::Query& query) {
     SetDatos(query);
     cobrado_ = Letra(query.FieldByName("COBRO_PAGO"));
     const std::string tercero = query.FieldByName("TERCERO_").AsString();
-    const int32_t cliente = tercero.empty() ? 0 : std::stoi(tercero);
     const std::string nombre = query.FieldByName("NOMTERCERO").AsString();
     const std::string cuenta = query.FieldByName("CTACONTABLE").AsString();
     const TDateTime fecha = query.FieldByName("FECHAFACTURA").AsDateTime();
@@ -113,9 +112,7 @@ int TVencimientoTPV::Select(db::Query& query) {
     auto rellenar = [&](TDocumentoVenta& documento, int32_t numero) {
       documento.SetFechaCierre(fecha);
       Rellenar(documento, numero, serie, caja);
-      documento.GetCliente().SetCliente(cliente);
-      documento.GetCliente().SetNombre(nombre);
-      documento.GetCliente().SetCtaContable(cuenta);
+      tercerocartera::Leer(documento.GetCliente(), tercero, nombre, cuenta);
     };
     if (!query.FieldByName("FACTURA_").IsNull()) {
       facturaPropia_ = std::make_unique<TFacturaTPV>();
@@ -127,9 +124,7 @@ int TVencimientoTPV::Select(db::Query& query) {
       rellenar(*ticketPropio_, query.FieldByName("TICKET_").AsInteger());
       ticket_ = ticketPropio_.get();
     }
-    cliente_->SetCliente(cliente);
-    cliente_->SetNombre(nombre);
-    cliente_->SetCtaContable(cuenta);
+    tercerocartera::Leer(*cliente_, tercero, nombre, cuenta);
     SetNuevo(false);
     SetModificado(false);
     query.Last();
@@ -170,16 +165,6 @@ int32_t TVencimientoTPV::GetNumerosVencimiento(db::Query& query) {
     c.ParamByName("serie_").SetInteger(serie);
     c.ParamByName("factura_").SetInteger(numero);
   });
-}
-
-std::unique_ptr<TMovimientoCartera> TVencimientoTPV::CreateMovimientoInicial() {
-  auto movimiento = std::make_unique<TMvtoCarteraCobro>();
-  movimiento->SetFecha(FECHA);
-  movimiento->SetTextoConcepto(CONCEPTO);
-  movimiento->SetNumero(1);
-  movimiento->SetDebe(IMPORTE);
-  movimiento->SetVencimiento(this);
-  return movimiento;
 }
 
 double TVencimientoTPV::GetSumasDebeHaber(db::Query& query) {

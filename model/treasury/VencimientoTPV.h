@@ -24,7 +24,6 @@ public:
   // a due that exists, everything read from the first.
   int Select(db::Query& query) override;
   int32_t GetNumerosVencimiento(db::Query& query) override;
-  std::unique_ptr<TMovimientoCartera> CreateMovimientoInicial() override;
   double GetSumasDebeHaber(db::Query& query) override;
   // Only the later movements of the point of sale (SUBTIPO 'T').
   int DeleteMovimientosPosteriores(db::Statement& sql) override;

@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <memory>
+#include <string>
 
 #include "model/treasury/Vencimiento.h"
 
@@ -36,9 +38,6 @@ public:
 protected:
   TVtoAnticipo() = default;
 
-  // The opening movement of the kind's side: NUMERO 1, no concept, the amount
-  // as a debit (customer) or a credit (supplier).
-  std::unique_ptr<TMovimientoCartera> MovimientoInicial(bool deudor);
   // Opens the kind's select with the due number bound; on rows, SetDatos from
   // the first and `cargar` for the rest of it; the number of rows (one per
   // use of the advance).
@@ -56,4 +55,57 @@ private:
   double importeRef_ = 0;
   int32_t facturaRef_ = 0;
   int32_t conCartera_ = 0;
+};
+
+// The statements and column names that tell a customer's advance from a
+// supplier's; the steps around them are one.
+struct TTextosAnticipo {
+  const char* select;          // the due, its kind's row, references, party and document
+  const char* insert;          // the kind's own row
+  const char* posteriores;     // deletes the collection or payment (NUMERO above 1)
+  const char* columnaTercero;  // "CLIENTE_" or "PROVEEDOR_"
+  const char* columnaNumero;   // "NUMEROSALIDA_" or "NUMEROENTRADA_"
+};
+
+// An advance of either side, with its party (Tercero) and the document it
+// was paid on (Documento). The document the caller attaches (SetDocumento)
+// stays the caller's; the one Select creates is the advance's and goes with
+// it.
+//
+// The steps are defined in VtoAnticipo.cpp and instantiated there for both
+// sides.
+template <class Tercero, class Documento>
+class TVtoAnticipoDe : public TVtoAnticipo {
+public:
+  ~TVtoAnticipoDe() override;
+
+  // Rows found: one per use of the advance, the reference fields from the
+  // first.
+  int Select(db::Query& query) override;
+  // Deletes the collection or payment (NUMERO above 1, SUBTIPO 'A'); the
+  // opening stays.
+  int DeleteMovimientosPosteriores(db::Statement& sql) override;
+
+  Tercero& GetTercero() { return *tercero_; }
+  Documento* GetDocumento() const { return documento_; }
+  void SetDocumento(Documento* documento);
+  // A document made for the advance alone (the owner of a use its document
+  // loaded): the advance keeps it and frees it with itself.
+  void SetDocumentoPropio(std::unique_ptr<Documento> documento);
+
+protected:
+  explicit TVtoAnticipoDe(const TTextosAnticipo& textos);
+
+  void CheckInsert() const override;
+  int InsertFila(db::Statement& sql) override;
+  // The advance's own party as the select gives it: the sides book it on
+  // other accounts (see each side).
+  virtual void LeerTercero(Tercero& tercero, const std::string& codigo, const std::string& nombre,
+                           const std::string& cuenta) const = 0;
+
+private:
+  const TTextosAnticipo& textos_;
+  std::unique_ptr<Tercero> tercero_;
+  Documento* documento_ = nullptr;              // the caller's, unless below
+  std::unique_ptr<Documento> documentoPropio_;  // the one Select made
 };

@@ -1,22 +1,12 @@
 #include "model/treasury/VtoAnticipoPago.h"
 
-#include "model/core/ColumnWidth.h"
 #include "model/core/Columnas.h"
-#include "model/core/EntradaAlmacen.h"
-#include "model/core/Serie.h"
 #include "model/parties/Proveedor.h"
-#include "platform/core/Exception.h"
-#include "platform/db/Query.h"
-#include "platform/db/Statement.h"
+#include "model/treasury/TerceroCartera.h"
 
 namespace {
 
-constexpr const char* kTextoInsert =
-    "INSERT INTO VTOANTIPAGO (VENCIMIENTO_, PROVEEDOR_, SERIE_, NUMEROENTRADA_, TIPO_, NUMERO) \n"
-    "VALUES (:VENCIMIENTO_, :PROVEEDOR_, :SERIE_, :NUMEROENTRADA_, :TIPO_, :NUMERO)";
-// The insert, bound by hand from the due and its document.
-const columnas::Registro kRegistro{"VTOANTIPAGO", "insert", kTextoInsert};
-constexpr const char* kTextoSelect =
+constexpr TTextosAnticipo kTextos{
     "SELECT V.VENCIMIENTO_, V.FECHA, V.CONCEPTO, V.IMPORTE, V.TIPOPAGO, V.REFERENCIA, V.ESTADO, "
     "V.REMESADO, V.CONTABILIZADO, \n"
     "VA.SERIE_, VA.NUMEROENTRADA_, VA.TIPO_, VA.NUMERO, VA.PROVEEDOR_, \n"
@@ -27,70 +17,24 @@ constexpr const char* kTextoSelect =
     "JOIN PROVEEDOR P ON VA.PROVEEDOR_=P.PROVEEDOR_ \n"
     "LEFT OUTER JOIN ENTRADAALMACEN EA ON VA.SERIE_=EA.SERIE_ AND "
     "VA.NUMEROENTRADA_=EA.NUMEROENTRADA_ AND VA.TIPO_=EA.TIPO_ \n"
-    "WHERE V.VENCIMIENTO_=:VENCIMIENTO_";
-constexpr const char* kTextoPosteriores =
+    "WHERE V.VENCIMIENTO_=:VENCIMIENTO_",
+    "INSERT INTO VTOANTIPAGO (VENCIMIENTO_, PROVEEDOR_, SERIE_, NUMEROENTRADA_, TIPO_, NUMERO) \n"
+    "VALUES (:VENCIMIENTO_, :PROVEEDOR_, :SERIE_, :NUMEROENTRADA_, :TIPO_, :NUMERO)",
     "DELETE FROM MOVIMIENTOCARTERA WHERE TIPO_='P' AND VENCIMIENTO_=:VENCIMIENTO_ AND NUMERO>1 "
-    "AND SUBTIPO='A'";
+    "AND SUBTIPO='A'",
+    "PROVEEDOR_",
+    "NUMEROENTRADA_",
+};
+// The insert, bound by hand from the due and its document.
+const columnas::Registro kRegistro{"VTOANTIPAGO", "insert", kTextos.insert};
 
 }  // namespace
 
-TVtoAnticipoPago::TVtoAnticipoPago() : tercero_(std::make_unique<TProveedor>()) {}
+TVtoAnticipoPago::TVtoAnticipoPago() : TVtoAnticipoDe(kTextos) {}
 
 TVtoAnticipoPago::~TVtoAnticipoPago() = default;
 
-void TVtoAnticipoPago::SetDocumento(TEntradaAlmacen* documento) {
-  if (documentoPropio_.get() != documento) documentoPropio_.reset();
-  documento_ = documento;
-}
-
-void TVtoAnticipoPago::SetDocumentoPropio(std::unique_ptr<TEntradaAlmacen> documento) {
-  documentoPropio_ = std::move(documento);
-  documento_ = documentoPropio_.get();
-}
-
-int TVtoAnticipoPago::Select(db::Query& query) {
-  return Cargar(query, kTextoSelect, [this](db::Query& row) {
-    const std::string proveedor = row.FieldByName("PROVEEDOR_").AsString();
-    const std::string nombre = row.FieldByName("NOMBRE").AsString();
-    const std::string cuenta = row.FieldByName("CTACONANTICIPOS").AsString();
-    if (!row.FieldByName("TIPO_").IsNull()) {
-      auto documento = std::make_unique<TEntradaAlmacen>();
-      const int32_t tipo = row.FieldByName("TIPO_").AsInteger();
-      documento->SetTipo(tipo);
-      documento->SetFecha(row.FieldByName("FECHADOC").AsDateTime());
-      documento->SetNumero(row.FieldByName("NUMEROENTRADA_").AsInteger());
-      documento->GetSerie().SetSerie(row.FieldByName("SERIE_").AsInteger());
-      documento->GetProveedor().SetProveedor(proveedor);
-      documento->GetProveedor().SetNombre(nombre);
-      documento->GetProveedor().SetCtaConAnticipos(cuenta);
-      documentoPropio_ = std::move(documento);
-      documento_ = documentoPropio_.get();
-      MarcarDocumento(tipo);
-    }
-    tercero_->SetProveedor(proveedor);
-    tercero_->SetNombre(nombre);
-    tercero_->SetCtaConAnticipos(cuenta);
-  });
-}
-
-void TVtoAnticipoPago::CheckInsert() const {
-  if (!documento_)
-    throw Exception("El anticipo " + NumeroVencimientoTexto(VENCIMIENTO_) + " no tiene documento.");
-}
-
-int TVtoAnticipoPago::InsertFila(db::Statement& sql) {
-  sql.SetSQL(kTextoInsert);
-  sql.ParamByName("VENCIMIENTO_").SetInteger(VENCIMIENTO_);
-  const std::string& proveedor = documento_->GetProveedor().GetProveedor();
-  columnwidth::Check(proveedor, 10, "PROVEEDOR_");
-  sql.ParamByName("PROVEEDOR_").SetString(proveedor);
-  sql.ParamByName("SERIE_").SetInteger(documento_->GetSerieCodigo());
-  sql.ParamByName("NUMEROENTRADA_").SetInteger(documento_->GetNumero());
-  sql.ParamByName("TIPO_").SetInteger(documento_->GetTipo());
-  sql.ParamByName("NUMERO").SetInteger(NUMERO);
-  return ExecuteAndClose(sql);
-}
-
-int TVtoAnticipoPago::DeleteMovimientosPosteriores(db::Statement& sql) {
-  return BorrarConVencimiento(sql, kTextoPosteriores);
+void TVtoAnticipoPago::LeerTercero(TProveedor& proveedor, const std::string& codigo,
+                                   const std::string& nombre, const std::string& cuenta) const {
+  tercerocartera::LeerConAnticipos(proveedor, codigo, nombre, cuenta);
 }

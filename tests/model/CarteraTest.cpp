@@ -277,6 +277,8 @@ TEST_F(CarteraTest, APayableLoadListsInvoiceDuesThenOnlyPayableAdvanceMovements)
   EXPECT_EQ(anticipo->GetTercero().GetDatos().NOMBRE, "Bebidas Norte");
   ASSERT_NE(anticipo->GetDocumento(), nullptr);
   EXPECT_EQ(anticipo->GetDocumento()->GetNumero(), 12);
+  // The order it was paid on is an order, as on the receivable side.
+  EXPECT_EQ(anticipo->GetDocumento()->GetTipo(), 9);
   EXPECT_EQ(anticipo->GetDocumento()->FECHA, EncodeDate(2024, 3, 10));
 
   // The other side's row is passed over but counted.
