@@ -387,9 +387,10 @@ TEST_F(ImportacionSparTest, AWithdrawalSetsTheDateAndALaterAdditionKeepsIt) {
 
 TEST_F(ImportacionSparTest, ACapacityThatIsNoNumberEndsTheArticleStep) {
   Maestros();
+  std::string mala = Articulo("000002");
+  mala.replace(mala.rfind("1500"), 4, "mucha");
   TRegistrosCargados& filas =
-      Carga(TListaSpar::Articulos, Articulo("000001") + Articulo("000002") + Articulo("000003"));
-  filas.SetSubItem(1, 15, "mucha");
+      Carga(TListaSpar::Articulos, Articulo("000001") + mala + Articulo("000003"));
   dialogs_.Expect(ui::ModalResult::OK);
   TContextoSpar c = Contexto();
   ImportArticulosSpar(c, filas);
