@@ -1,5 +1,7 @@
 #include "partners/core/FormatoSeparado.h"
 
+#include <algorithm>
+
 #include "partners/core/FicheroTexto.h"
 #include "platform/core/Encoding.h"
 
@@ -46,11 +48,10 @@ bool TFormatoSeparado::Parte(std::string_view linea, std::vector<std::string_vie
           std::string::npos;  // where the field starts in the buffer, once it needs it
       bool cerrada = false;
       while (i < n) {
-        if (linea[i] != '"') {
-          if (enBuffer != std::string::npos) buffer += linea[i];
-          ++i;
-          continue;
-        }
+        const size_t comilla = std::min(linea.find('"', i), n);
+        if (enBuffer != std::string::npos) buffer.append(linea.substr(i, comilla - i));
+        i = comilla;
+        if (i == n) break;
         if (i + 1 < n && linea[i + 1] == '"') {
           if (enBuffer == std::string::npos) {
             enBuffer = buffer.size();

@@ -6,6 +6,7 @@
 #include <exception>
 #include <memory>
 
+#include "partners/core/CacheNumeros.h"
 #include "platform/core/Encoding.h"
 #include "platform/core/Exception.h"
 #include "platform/core/FormatSettings.h"
@@ -399,26 +400,18 @@ void AddCliente(const std::vector<std::string>& c, bool encontrado, TRegistrosCa
 
 void AddArticulo(const std::vector<std::string>& c, bool encontrado, std::string_view articulo,
                  TRegistrosCargados& lista, TEstadoProceso& estado) {
-  // A catalogue has few distinct VAT rates, volumes, weights and levies,
-  // and the conversion costs more than the rest of the row: each column keeps
-  // the texts it has converted (up to a bound, past which it converts anew).
+  // A catalogue has few distinct VAT rates, volumes, weights and levies.
   // The number each keeps is the one its text shows: the import stores what
   // the list shows.
-  struct Numero {
-    std::string texto;
-    double valor;
-  };
-  struct Conversiones {
-    std::unordered_map<std::string, Numero, THashCodigo, std::equal_to<>> hechas;
-    const Numero& De(const std::string& campo, int antesDe, const char* mascara) {
-      if (const auto it = hechas.find(campo); it != hechas.end()) return it->second;
-      if (hechas.size() >= 4096) hechas.clear();
+  using Numero = TCacheNumeros::Numero;
+  thread_local TCacheNumeros numeros[4];
+  const auto convierte = [](int antesDe, const char* mascara) {
+    return [=](std::string_view campo) {
       std::string texto = NumeroImplicito(campo, antesDe, mascara);
       const double valor = StrToFloat(texto);
-      return hechas.emplace(campo, Numero{std::move(texto), valor}).first->second;
-    }
+      return Numero{std::move(texto), valor};
+    };
   };
-  thread_local Conversiones numeros[4];
   const Numero* iva = nullptr;
   const Numero* volumen = nullptr;
   const Numero* peso = nullptr;
@@ -426,10 +419,10 @@ void AddArticulo(const std::vector<std::string>& c, bool encontrado, std::string
   try {
     // Every conversion before the row goes in: a bad number leaves no half
     // row behind, only the error row.
-    iva = &numeros[0].De(c[caTipoIva], 3, "#0.##");
-    volumen = &numeros[1].De(c[caVolumen], 4, "##0.##");
-    peso = &numeros[2].De(c[caPeso], 4, "##0.##");
-    puntoVerde = &numeros[3].De(c[caPuntoVerde], 4, "##0.####");
+    iva = &numeros[0].De(c[caTipoIva], convierte(3, "#0.##"));
+    volumen = &numeros[1].De(c[caVolumen], convierte(4, "##0.##"));
+    peso = &numeros[2].De(c[caPeso], convierte(4, "##0.##"));
+    puntoVerde = &numeros[3].De(c[caPuntoVerde], convierte(4, "##0.####"));
   } catch (const std::exception&) {
     AddFilaError(lista, estado, kErroresArticulos);
     return;

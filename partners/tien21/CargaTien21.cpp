@@ -151,10 +151,9 @@ void TCargaTien21::FillArticulo(size_t fila) {
 }
 
 size_t TCargaTien21::AddLineaAlbaran(const std::vector<std::string_view>& campos) {
-  // Only the formatted fields get strings of their own; the others are shown
-  // as they came.
+  // Only the formatted fields get strings of their own, one per distinct
+  // text of a column; the others are shown as they came.
   const TDisenoFila& diseno = DisenoAlbaranes();
-  formateados_.resize(kCamposAlbaran);
   vistas_.resize(kCamposAlbaran);
   valores_.clear();
   try {
@@ -164,10 +163,14 @@ size_t TCargaTien21::AddLineaAlbaran(const std::vector<std::string_view>& campos
         vistas_[k] = campos[k];
         continue;
       }
-      double valor = 0;
-      FormateaCampo(formato, campos[k], formateados_[k], valor);
-      vistas_[k] = formateados_[k];
-      valores_.push_back(valor);
+      // Valid until this column's next line: the row is added before that.
+      const TCacheNumeros::Numero& n = numeros_[k].De(campos[k], [&](std::string_view campo) {
+        TCacheNumeros::Numero hecho;
+        FormateaCampo(formato, campo, hecho.texto, hecho.valor);
+        return hecho;
+      });
+      vistas_[k] = n.texto;
+      valores_.push_back(n.valor);
     }
   } catch (const std::exception&) {
     return albaranes_.Add(std::string_view(), kImagenError, {}, diseno, AlbaranVacio().data());

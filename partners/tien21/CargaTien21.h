@@ -5,8 +5,10 @@
 #include <string_view>
 #include <vector>
 
+#include "partners/core/CacheNumeros.h"
 #include "partners/core/EstadoProceso.h"
 #include "partners/core/RegistrosCargados.h"
+#include "partners/tien21/FicherosTien21.h"
 
 namespace db {
 class Query;
@@ -91,7 +93,7 @@ private:
   // Buffers a load reuses from line to line.
   std::vector<std::string_view> campos_;
   std::string partido_;
-  std::vector<std::string> formateados_;
+  TCacheNumeros numeros_[kCamposAlbaran];
   std::vector<std::string_view> vistas_;
   std::vector<double> valores_;
   TRegistrosCargados albaranes_;
