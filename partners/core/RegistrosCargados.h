@@ -60,8 +60,9 @@ struct TFilaCargada {
   const std::string& SubItem(size_t i) const;
 };
 
-// A number or date the load could not convert where the Part lets the
-// import find out (the import then fails that row as the Part says).
+// A number or date the load could not convert but still lists (a date shown
+// as it came): the import that reads it fails that row, as it would have
+// on converting the text itself.
 constexpr double kValorNoLeido = std::numeric_limits<double>::quiet_NaN();
 
 // How a column compares when the list is sorted by it.
@@ -113,9 +114,9 @@ public:
   // the order of the layout's value fields (`diseno.Valores()` of them).
   size_t Add(std::string_view caption, int imagen, const std::vector<std::string_view>& subItems,
              const TDisenoFila& diseno, const double* valores);
-  // A record the load could not read: the cells the Part shows for it (often
-  // none) under the record's layout, every value unread, so an import that
-  // reaches it fails as it would on the record's own bad value.
+  // A record the load could not read: the cells the list shows for it
+  // (often none) under the record's layout, every value unread, so an import
+  // that reaches it fails as it would on the record's own bad value.
   size_t AddNoLeida(std::string_view caption, int imagen, const TDisenoFila& diseno,
                     const std::vector<std::string_view>& subItems = {});
   void Replace(size_t i, TFilaCargada fila);

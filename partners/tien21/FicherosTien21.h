@@ -79,7 +79,7 @@ std::string Importe(std::string_view campo);     // "#########0.00": 12.5 -> "12
 std::string Porcentaje(std::string_view campo);  // "##0.00%": 5 -> "5,00%" (not times 100)
 // The field as its column shows it into `texto`, and the number or date the
 // imports store into `valor` (kValorNoLeido for a quantity or date that does
-// not convert: the import fails that line, as the Part has it). Raises as
+// not convert: the import fails that line when it reads it). Raises as
 // above for a number the column formats.
 void FormateaCampo(TFormatoCampo formato, std::string_view campo, std::string& texto,
                    double& valor);
