@@ -56,60 +56,60 @@ const TDisenoBegano kDisenos[] = {
      Formato({{1, 10},   {11, 40},  {51, 30},  {81, 30},  {111, 30}, {141, 20}, {161, 5},
               {166, 20}, {186, 12}, {198, 10}, {208, 40}, {248, 30}, {278, 30}, {308, 30},
               {338, 20}, {358, 5},  {363, 4},  {367, 2},  {369, 2},  {371, 3},  {374, 1}}),
-     {{"Cód.Begano", 75, T::Texto, 0},
-      {"Nombre", 200, T::Texto, 1},
-      {"Dirección", 160, T::Texto, 2},
-      {"Dirección2", 0, T::Texto, 3},
-      {"Población", 120, T::Texto, 4},
-      {"Provincia", 100, T::Texto, 5},
-      {"CP", 50, T::Texto, 6},
-      {"Pais", 80, T::Texto, 7},
-      {"CIF", 90, T::Texto, 8},
-      {"Cuenta Contable", 95, T::Texto, 9},
-      {"Nombre Comercial", 200, T::Texto, 10},
-      {"DireccionComercial", 0, T::Texto, 11},
-      {"Dirección Comercial 2", 0, T::Texto, 12},
-      {"Poblacion Comercial", 0, T::Texto, 13},
-      {"ProvinciaComercial", 0, T::Texto, 14},
-      {"CP Comercial", 0, T::Texto, 15},
-      {"Fecha Alta", 85, T::Fecha, 16},
-      {"Moneda", 0, T::Texto, 19},
-      {"Rec. Eq.", 55, T::Texto, 20}}},
+     {{"CODIGO", "Cód.Begano", 75, T::Texto, 0},
+      {"NOMBRE", "Nombre", 200, T::Texto, 1},
+      {"DIRECCION", "Dirección", 160, T::Texto, 2},
+      {"DIRECCION2", "Dirección2", 0, T::Texto, 3},
+      {"POBLACION", "Población", 120, T::Texto, 4},
+      {"PROVINCIA", "Provincia", 100, T::Texto, 5},
+      {"CP", "CP", 50, T::Texto, 6},
+      {"PAIS", "Pais", 80, T::Texto, 7},
+      {"CIF", "CIF", 90, T::Texto, 8},
+      {"CUENTA", "Cuenta Contable", 95, T::Texto, 9},
+      {"NOMBRE_COMERCIAL", "Nombre Comercial", 200, T::Texto, 10},
+      {"DIRECCION_COMERCIAL", "DireccionComercial", 0, T::Texto, 11},
+      {"DIRECCION_COMERCIAL2", "Dirección Comercial 2", 0, T::Texto, 12},
+      {"POBLACION_COMERCIAL", "Poblacion Comercial", 0, T::Texto, 13},
+      {"PROVINCIA_COMERCIAL", "ProvinciaComercial", 0, T::Texto, 14},
+      {"CP_COMERCIAL", "CP Comercial", 0, T::Texto, 15},
+      {"FECHA_ALTA", "Fecha Alta", 85, T::Fecha, 16},
+      {"MONEDA", "Moneda", 0, T::Texto, 19},
+      {"RECARGO", "Rec. Eq.", 55, T::Texto, 20}}},
     {"ARTI.TXT",
      Formato(
          {{1, 16}, {17, 15}, {32, 50}, {82, 1}, {83, 10}, {93, 15}, {108, 4}, {112, 2}, {114, 2}}),
-     {{"Cod. Artículo", 90, T::Local, -1},
-      {"Ref. Proveedor", 120, T::Texto, 0},
-      {"Cod. Barras", 120, T::Texto, 1},
-      {"Descripción", 260, T::Texto, 2},
-      {"IVA", 45, T::Iva, 3},
-      {"Cod. Proveedor", 90, T::Texto, 4},
-      {"PVP", 80, T::Importe, 5, begano::kPatron4, true},
-      {"Fecha Alta", 85, T::Fecha, 6}}},
+     {{"CODIGO", "Cod. Artículo", 90, T::Local, -1},
+      {"REFERENCIA", "Ref. Proveedor", 120, T::Texto, 0},
+      {"CODIGO_BARRAS", "Cod. Barras", 120, T::Texto, 1},
+      {"DESCRIPCION", "Descripción", 260, T::Texto, 2},
+      {"IVA", "IVA", 45, T::Iva, 3},
+      {"PROVEEDOR", "Cod. Proveedor", 90, T::Texto, 4},
+      {"PVP", "PVP", 80, T::Importe, 5, begano::kPatron4, true},
+      {"FECHA_ALTA", "Fecha Alta", 85, T::Fecha, 6}}},
     {"CABE.TXT",
      Formato({{1, 2},    {3, 6},    {9, 4},    {13, 2},   {15, 2},   {17, 10}, {27, 40},
               {67, 40},  {107, 30}, {137, 30}, {167, 30}, {197, 20}, {217, 5}, {222, 12},
               {234, 4},  {238, 2},  {240, 2},  {242, 4},  {246, 2},  {248, 2}, {250, 1},
               {251, 15}, {266, 15}, {281, 15}, {296, 15}, {311, 3}}),
-     {{"SerFactBegano", 0, T::Clave, 0},
-      {"Fecha", 85, T::Fecha, 2},
-      {"Cod.cliente", 0, T::Texto, 5},
-      {"Cliente", 250, T::Texto, 6},
-      {"Nombre envio", 0, T::Texto, 7},
-      {"Dirección", 0, T::Texto, 8},
-      {"Dirección2", 0, T::Texto, 9},
-      {"Poblacion", 0, T::Texto, 10},
-      {"Provincia", 0, T::Texto, 11},
-      {"CP", 50, T::Texto, 12},
-      {"CIF", 90, T::Texto, 13},
-      {"FechaDoc", 0, T::Fecha, 14},
-      {"FechaPedido", 0, T::Fecha, 17},
-      {"RegimenIVA", 0, T::Texto, 20},
-      {"Base", 0, T::Importe, 21, begano::kPatron2},
-      {"IVA", 0, T::Importe, 22, begano::kPatron2},
-      {"Descuento", 0, T::Importe, 23, begano::kPatron2},
-      {"PuntoVerde", 0, T::Importe, 24, begano::kPatron2},
-      {"Moneda", 0, T::Texto, 25}}},
+     {{"CLAVE", "SerFactBegano", 0, T::Clave, 0},
+      {"FECHA", "Fecha", 85, T::Fecha, 2},
+      {"CODIGO_CLIENTE", "Cod.cliente", 0, T::Texto, 5},
+      {"CLIENTE", "Cliente", 250, T::Texto, 6},
+      {"NOMBRE_ENVIO", "Nombre envio", 0, T::Texto, 7},
+      {"DIRECCION", "Dirección", 0, T::Texto, 8},
+      {"DIRECCION2", "Dirección2", 0, T::Texto, 9},
+      {"POBLACION", "Poblacion", 0, T::Texto, 10},
+      {"PROVINCIA", "Provincia", 0, T::Texto, 11},
+      {"CP", "CP", 50, T::Texto, 12},
+      {"CIF", "CIF", 90, T::Texto, 13},
+      {"FECHA_DOC", "FechaDoc", 0, T::Fecha, 14},
+      {"FECHA_PEDIDO", "FechaPedido", 0, T::Fecha, 17},
+      {"REGIMEN_IVA", "RegimenIVA", 0, T::Texto, 20},
+      {"BASE", "Base", 0, T::Importe, 21, begano::kPatron2},
+      {"IVA", "IVA", 0, T::Importe, 22, begano::kPatron2},
+      {"DESCUENTO", "Descuento", 0, T::Importe, 23, begano::kPatron2},
+      {"PUNTO_VERDE", "PuntoVerde", 0, T::Importe, 24, begano::kPatron2},
+      {"MONEDA", "Moneda", 0, T::Texto, 25}}},
     {"DETA.TXT",
      Formato({{1, 2},
               {3, 6},
@@ -129,30 +129,27 @@ const TDisenoBegano kDisenos[] = {
               {163, 15},
               {178, 15},
               {193, 15}}),
-     {{"SerFactBegano", 0, T::Clave, 0},
-      {"Fecha", 0, T::Fecha, 2},
-      {"Linea", 0, T::Texto, 5},
-      {"Tipo", 0, T::Texto, 6},
-      {"Codigo", 100, T::Recortado, 7},
-      {"Descripcion", 220, T::Recortado, 8},
-      {"IVA", 40, T::Iva, 9},
-      {"Precio", 65, T::Importe, 10, begano::kPatron4, true},
-      {"PrecioConIva", 0, T::Importe, 11, begano::kPatron4, true},
-      {"Cant.", 50, T::Cantidad, 12, begano::kPatron2, true},
-      {"Importe", 65, T::Importe, 13, begano::kPatron2, true},
-      {"ImporteConIva", 0, T::Importe, 14, begano::kPatron2, true},
-      {"Dto", 55, T::Importe, 15, begano::kPatron4, true},
-      {"DtoConIva", 0, T::Importe, 16, begano::kPatron4, true},
-      {"P.Verde", 60, T::Importe, 17, begano::kPatron6, true}}},
+     {{"CLAVE", "SerFactBegano", 0, T::Clave, 0},
+      {"FECHA", "Fecha", 0, T::Fecha, 2},
+      {"LINEA", "Linea", 0, T::Texto, 5},
+      {"TIPO", "Tipo", 0, T::Texto, 6},
+      {"CODIGO", "Codigo", 100, T::Recortado, 7},
+      {"DESCRIPCION", "Descripcion", 220, T::Recortado, 8},
+      {"IVA", "IVA", 40, T::Iva, 9},
+      {"PRECIO", "Precio", 65, T::Importe, 10, begano::kPatron4, true},
+      {"PRECIO_CON_IVA", "PrecioConIva", 0, T::Importe, 11, begano::kPatron4, true},
+      {"CANTIDAD", "Cant.", 50, T::Cantidad, 12, begano::kPatron2, true},
+      {"IMPORTE", "Importe", 65, T::Importe, 13, begano::kPatron2, true},
+      {"IMPORTE_CON_IVA", "ImporteConIva", 0, T::Importe, 14, begano::kPatron2, true},
+      {"DTO", "Dto", 55, T::Importe, 15, begano::kPatron4, true},
+      {"DTO_CON_IVA", "DtoConIva", 0, T::Importe, 16, begano::kPatron4, true},
+      {"PUNTO_VERDE", "P.Verde", 60, T::Importe, 17, begano::kPatron6, true}}},
 };
 
 // The type of a DETA.TXT line and its series and number fields.
 constexpr int kLineaSerie = 0;
 constexpr int kLineaNumero = 1;
 constexpr int kLineaTipo = 6;
-// The header's columns the detail panel reads.
-constexpr size_t kPedFecha = 1, kPedCodCliente = 2, kPedCliente = 3, kPedRegimen = 13,
-                 kPedBase = 14, kPedIva = 15, kPedDto = 16, kPedPuntoVerde = 17;
 // The customer's tax number among the layout's fields.
 constexpr size_t kCampoCif = 8;
 constexpr size_t kCampoReferencia = 0;
@@ -162,8 +159,37 @@ std::string Fecha(const TRegistro& r, int campo) {
   return r.valores[i + 2].texto + "/" + r.valores[i + 1].texto + "/" + r.valores[i].texto;
 }
 
-std::vector<std::string> CeldasDe(const TDisenoBegano& diseno, const TRegistro& r) {
-  std::vector<std::string> celdas;
+// What a column is to the import steps: a text, or a number or date the
+// load read.
+TTipoCampo TipoDe(TTipoColumna tipo) {
+  switch (tipo) {
+    case T::Fecha:
+      return TTipoCampo::Fecha;
+    case T::Importe:
+    case T::Cantidad:
+    case T::Iva:
+      return TTipoCampo::Numero;
+    default:
+      return TTipoCampo::Texto;
+  }
+}
+
+// The number a column shows: the import stores what the list shows, an
+// amount rounded as its pattern rounds it.
+double Mostrado(const std::string& texto, const TColumnaBegano& c) {
+  double valor = 0;
+  if (!TryStrToFloat(texto, valor))
+    throw Exception("'" + texto + "' no es un valor numérico válido (" + c.titulo + ")");
+  return valor;
+}
+
+// The row's cells by the file's columns, and the numbers and dates among
+// them. Raises when an amount is no number; a date that is none is kept as
+// unread, for the import to refuse as it always did.
+void CeldasDe(const TDisenoBegano& diseno, const TRegistro& r, std::vector<std::string>& celdas,
+              std::vector<double>& valores) {
+  celdas.clear();
+  valores.clear();
   celdas.reserve(diseno.columnas.size());
   for (const TColumnaBegano& c : diseno.columnas) {
     const auto i = static_cast<size_t>(std::max(c.campo, 0));
@@ -175,21 +201,31 @@ std::vector<std::string> CeldasDe(const TDisenoBegano& diseno, const TRegistro& 
       case T::Recortado:
         texto = Trim(r.valores[i].texto);
         break;
-      case T::Fecha:
+      case T::Fecha: {
         texto = Fecha(r, c.campo);
+        double fecha = kValorNoLeido;
+        try {
+          fecha = begano::FechaDeLista(texto);
+        } catch (const std::exception&) {
+        }
+        valores.push_back(fecha);
         break;
+      }
       case T::Importe:
         if (!begano::Importe(r.valores[i].texto, c.patron, texto))
           throw Exception("'" + r.valores[i].texto + "' no es un valor numérico válido (" +
                           c.titulo + ")");
+        valores.push_back(Mostrado(texto, c));
         break;
       case T::Cantidad:
         if (!begano::Cantidad(r.valores[i].texto, c.patron, texto))
           throw Exception("'" + r.valores[i].texto + "' no es un valor numérico válido (" +
                           c.titulo + ")");
+        valores.push_back(Mostrado(texto, c));
         break;
       case T::Iva:
         texto = begano::Iva(r.valores[i].texto);
+        valores.push_back(begano::PorcentajeIva(r.valores[i].texto));
         break;
       case T::Clave:
         // The list shows the series trimmed; matching a line keeps it as cut.
@@ -200,7 +236,6 @@ std::vector<std::string> CeldasDe(const TDisenoBegano& diseno, const TRegistro& 
     }
     celdas.push_back(std::move(texto));
   }
-  return celdas;
 }
 
 TRegistro Corta(TFicheroBegano fichero, std::string_view linea) {
@@ -210,16 +245,17 @@ TRegistro Corta(TFicheroBegano fichero, std::string_view linea) {
   return registro;
 }
 
-size_t Anade(TRegistrosCargados& lista, std::string_view caption, int imagen,
-             const std::vector<std::string>& celdas) {
+size_t Anade(TRegistrosCargados& lista, TFicheroBegano fichero, std::string_view caption,
+             int imagen, const std::vector<std::string>& celdas,
+             const std::vector<double>& valores) {
   std::vector<std::string_view> vistas(celdas.begin(), celdas.end());
-  return lista.Add(caption, imagen, vistas);
+  return lista.Add(caption, imagen, vistas, DisenoFilaBegano(fichero), valores.data());
 }
 
 // A record that cannot be listed leaves an empty row with the failed image
 // in its place, which the runs skip.
-void FilaError(TRegistrosCargados& lista) {
-  lista.Add(std::string_view(), imagen_begano::Error, {});
+void FilaError(TRegistrosCargados& lista, TFicheroBegano fichero) {
+  lista.AddNoLeida(std::string_view(), imagen_begano::Error, DisenoFilaBegano(fichero));
 }
 
 template <class F>
@@ -247,6 +283,20 @@ const TDisenoBegano& DisenoBegano(TFicheroBegano fichero) {
   return kDisenos[static_cast<int>(fichero)];
 }
 
+const TDisenoFila& DisenoFilaBegano(TFicheroBegano fichero) {
+  static const std::vector<TDisenoFila> disenos = [] {
+    std::vector<TDisenoFila> v;
+    for (const TDisenoBegano& d : kDisenos) {
+      std::vector<TCampoFila> campos;
+      for (size_t k = 0; k < d.columnas.size(); ++k)
+        campos.push_back({d.columnas[k].nombre, TipoDe(d.columnas[k].tipo), static_cast<int>(k)});
+      v.emplace_back(std::move(campos));
+    }
+    return v;
+  }();
+  return disenos[static_cast<size_t>(fichero)];
+}
+
 namespace begano {
 
 std::string CleanImporte(std::string_view texto) {
@@ -258,8 +308,8 @@ std::string CleanImporte(std::string_view texto) {
 
 bool Cantidad(std::string_view campo, std::string_view patron, std::string& texto) {
   double valor = 0;
-  // Begano writes a decimal point; the program reads a decimal comma.
-  if (!TryStrToFloat(StringReplaceAll(campo, ".", ","), valor)) return false;
+  // Begano writes a decimal point, whatever the program's settings.
+  if (!TryStrToFloatPunto(campo, valor)) return false;
   texto = FormatFloat(patron, valor);
   return true;
 }
@@ -268,7 +318,16 @@ bool Importe(std::string_view campo, std::string_view patron, std::string& texto
   return Cantidad(CleanImporte(campo), patron, texto);
 }
 
-std::string Iva(std::string_view clase) { return clase == "1" ? "10%" : "21%"; }
+int PorcentajeIva(std::string_view clase) { return clase == "1" ? 10 : 21; }
+
+std::string Iva(std::string_view clase) { return std::to_string(PorcentajeIva(clase)) + "%"; }
+
+TDateTime FechaDeLista(std::string_view texto) {
+  const int dia = StrToInt(Utf8Copy(texto, 0, 2));
+  const int mes = StrToInt(Utf8Copy(texto, 3, 2));
+  const int ano = StrToInt(Utf8Copy(texto, 6, 4));
+  return EncodeDate(ano, mes, dia);
+}
 
 std::string Clave(std::string_view serie, std::string_view numero, bool recortaSerie) {
   return (recortaSerie ? Trim(serie) : std::string(serie)) + "/" + Trim(PadCodigo(numero, 6));
@@ -288,7 +347,10 @@ std::vector<std::string> LeeLineas(const std::filesystem::path& ruta) {
 }
 
 std::vector<std::string> Celdas(TFicheroBegano fichero, std::string_view linea) {
-  return CeldasDe(DisenoBegano(fichero), Corta(fichero, linea));
+  std::vector<std::string> celdas;
+  std::vector<double> valores;
+  CeldasDe(DisenoBegano(fichero), Corta(fichero, linea), celdas, valores);
+  return celdas;
 }
 
 }  // namespace begano
@@ -375,11 +437,13 @@ bool AddClienteBegano(TRegistrosCargados& lista, std::string_view linea,
   const TRegistro r = Corta(TFicheroBegano::Clientes, linea);
   const bool existe = claves.ExisteCliente(r.valores[kCampoCif].texto);
   try {
-    Anade(lista, existe ? kClienteExiste : kClienteNuevo,
-          existe ? imagen_begano::Existe : imagen_begano::Importar,
-          CeldasDe(DisenoBegano(TFicheroBegano::Clientes), r));
+    std::vector<std::string> celdas;
+    std::vector<double> valores;
+    CeldasDe(DisenoBegano(TFicheroBegano::Clientes), r, celdas, valores);
+    Anade(lista, TFicheroBegano::Clientes, existe ? kClienteExiste : kClienteNuevo,
+          existe ? imagen_begano::Existe : imagen_begano::Importar, celdas, valores);
   } catch (const std::exception&) {
-    FilaError(lista);
+    FilaError(lista, TFicheroBegano::Clientes);
   }
   return existe;
 }
@@ -390,12 +454,14 @@ bool AddArticuloBegano(TRegistrosCargados& lista, std::string_view linea,
   const std::string codigo = claves.Articulo(r.valores[kCampoReferencia].texto);
   const bool existe = !codigo.empty();
   try {
-    std::vector<std::string> celdas = CeldasDe(DisenoBegano(TFicheroBegano::Articulos), r);
+    std::vector<std::string> celdas;
+    std::vector<double> valores;
+    CeldasDe(DisenoBegano(TFicheroBegano::Articulos), r, celdas, valores);
     celdas[0] = codigo;
-    Anade(lista, existe ? kArticuloExiste : kArticuloNuevo,
-          existe ? imagen_begano::Existe : imagen_begano::Importar, celdas);
+    Anade(lista, TFicheroBegano::Articulos, existe ? kArticuloExiste : kArticuloNuevo,
+          existe ? imagen_begano::Existe : imagen_begano::Importar, celdas, valores);
   } catch (const std::exception&) {
-    FilaError(lista);
+    FilaError(lista, TFicheroBegano::Articulos);
   }
   // Counted as the original counted it: before the row's fields were built.
   return existe;
@@ -403,14 +469,18 @@ bool AddArticuloBegano(TRegistrosCargados& lista, std::string_view linea,
 
 void AddPedidoBegano(TRegistrosCargados& lista, std::string_view linea) {
   try {
-    Anade(lista, kPedidoNuevo, imagen_begano::Importar,
-          begano::Celdas(TFicheroBegano::Pedidos, linea));
+    std::vector<std::string> celdas;
+    std::vector<double> valores;
+    CeldasDe(DisenoBegano(TFicheroBegano::Pedidos), Corta(TFicheroBegano::Pedidos, linea), celdas,
+             valores);
+    Anade(lista, TFicheroBegano::Pedidos, kPedidoNuevo, imagen_begano::Importar, celdas, valores);
   } catch (const std::exception& e) {
     // The error goes into the customer-code column, so selecting the row
     // can show why it failed.
     std::vector<std::string> celdas(20);
     celdas[2] = std::string("No se ha podido cargar el pedido. ") + e.what();
-    Anade(lista, {}, imagen_begano::Error, celdas);
+    std::vector<std::string_view> vistas(celdas.begin(), celdas.end());
+    lista.AddNoLeida({}, imagen_begano::Error, DisenoFilaBegano(TFicheroBegano::Pedidos), vistas);
   }
 }
 
@@ -449,35 +519,26 @@ void AddLineasPedidoBegano(TRegistrosCargados& lineas, const std::vector<std::st
     if (begano::Clave(r.valores[kLineaSerie].texto, r.valores[kLineaNumero].texto, false) != clave)
       continue;
     if (r.valores[kLineaTipo].texto != "1") continue;
-    Anade(lineas, {}, -1, CeldasDe(diseno, r));
+    std::vector<std::string> celdas;
+    std::vector<double> valores;
+    CeldasDe(diseno, r, celdas, valores);
+    Anade(lineas, TFicheroBegano::Lineas, {}, -1, celdas, valores);
   }
 }
 
 TDetallePedido DetallePedidoBegano(const TRegistrosCargados& pedidos, size_t fila) {
-  const auto celda = [&](size_t i) { return std::string(pedidos.SubItem(fila, i)); };
-  const auto numero = [&](size_t i) {
-    double valor = 0;
-    if (!TryStrToFloat(celda(i), valor))
-      throw Exception("'" + celda(i) + "' no es un valor numérico válido");
-    return valor;
-  };
   const auto euros = [](double valor) { return FormatFloat(begano::kPatron2, valor) + " €"; };
-  const std::string fecha = celda(kPedFecha);
-  int dia = 0, mes = 0, ano = 0;
-  if (!TryStrToInt(Utf8Copy(fecha, 0, 2), dia) || !TryStrToInt(Utf8Copy(fecha, 3, 2), mes) ||
-      !TryStrToInt(Utf8Copy(fecha, 6, 4), ano))
-    throw Exception("'" + fecha + "' no es una fecha válida");
   TDetallePedido d;
-  d.fecha = DateToStr(EncodeDate(ano, mes, dia));
-  d.nombreCliente = celda(kPedCliente);
-  d.codigoCliente = celda(kPedCodCliente);
-  const double base = numero(kPedBase);
-  const double iva = numero(kPedIva);
+  d.fecha = DateToStr(pedidos.Valor(fila, "FECHA"));
+  d.nombreCliente = std::string(pedidos.Texto(fila, "CLIENTE"));
+  d.codigoCliente = std::string(pedidos.Texto(fila, "CODIGO_CLIENTE"));
+  const double base = pedidos.Valor(fila, "BASE");
+  const double iva = pedidos.Valor(fila, "IVA");
   d.base = euros(base);
   d.iva = euros(iva);
-  d.dto = euros(numero(kPedDto));
-  d.recargo = celda(kPedRegimen) == "R" ? "Si" : "No";
-  d.puntoVerde = euros(numero(kPedPuntoVerde));
+  d.dto = euros(pedidos.Valor(fila, "DESCUENTO"));
+  d.recargo = pedidos.Texto(fila, "REGIMEN_IVA") == "R" ? "Si" : "No";
+  d.puntoVerde = euros(pedidos.Valor(fila, "PUNTO_VERDE"));
   d.total = euros(base + iva);
   return d;
 }

@@ -44,6 +44,7 @@ enum class TTipoColumna {
 };
 
 struct TColumnaBegano {
+  const char* nombre;  // what the import steps read it by
   const char* titulo;
   int ancho;  // pixels; 0 hides it, the value stays
   TTipoColumna tipo;
@@ -59,6 +60,10 @@ struct TDisenoBegano {
   std::vector<TColumnaBegano> columnas;
 };
 const TDisenoBegano& DisenoBegano(TFicheroBegano fichero);
+// The fields of a list's rows by the columns' names: texts are the cells;
+// amounts, VAT percentages and dates are the values the load read, an
+// amount as its pattern shows it.
+const TDisenoFila& DisenoFilaBegano(TFicheroBegano fichero);
 
 namespace begano {
 
@@ -76,7 +81,12 @@ bool Importe(std::string_view campo, std::string_view patron, std::string& texto
 // The same without CleanImporte: the quantity of DETA.TXT keeps its blanks,
 // so a blank between digits is no number.
 bool Cantidad(std::string_view campo, std::string_view patron, std::string& texto);
+// The VAT class of a file: "1" is 10 %, anything else 21 %; shown "10%".
+int PorcentajeIva(std::string_view clase);
 std::string Iva(std::string_view clase);
+// "DD/MM/YYYY" as the list shows a date; a field of blanks or a day that
+// does not exist fails with the platform's own text.
+TDateTime FechaDeLista(std::string_view texto);
 // "SerFactBegano": the series, "/" and the number brought to six digits. The
 // headers trim the series; the lines keep it as cut.
 std::string Clave(std::string_view serie, std::string_view numero, bool recortaSerie);

@@ -49,22 +49,6 @@ namespace {
 
 // ---- customers
 
-// The columns of lvClientes the run reads (sub-item indexes, Part of the load).
-enum ColumnaCliente : size_t {
-  kNombre = 1,
-  kDireccion = 2,
-  kDireccion2 = 3,
-  kPoblacion = 4,
-  kProvincia = 5,
-  kCp = 6,
-  kPais = 7,
-  kCif = 8,
-  kCuenta = 9,
-  kNombreComercial = 10,
-  kFechaAltaCliente = 16,
-  kRecargo = 18,
-};
-
 constexpr const char* kInsertCliente =
     "INSERT INTO CLIENTE "
     "(CLIENTE_, NOMBRE, DIRECCION, POBLACION, PROVINCIA, CPOSTAL, PAIS, NIF, CTACONTABLE, "
@@ -82,15 +66,6 @@ constexpr int kImagenAntes = imagen_begano::Importar;
 // A text of the row cut to its first characters and trimmed, as the
 // customer's columns take them.
 std::string Corta(std::string_view texto, size_t ancho) { return Trim(Utf8Copy(texto, 0, ancho)); }
-
-// "DD/MM/YYYY" as the list shows a date; a field of blanks or a day that does
-// not exist fails with the platform's own text.
-TDateTime FechaDeLista(std::string_view texto) {
-  const int dia = StrToInt(Utf8Copy(texto, 0, 2));
-  const int mes = StrToInt(Utf8Copy(texto, 3, 2));
-  const int ano = StrToInt(Utf8Copy(texto, 6, 4));
-  return EncodeDate(ano, mes, dia);
-}
 
 void Caja(const std::string& caption, const std::string& texto, ui::MsgIcon icono) {
   ui::ShowMessage(caption, texto, icono, ui::mbOK);
@@ -142,23 +117,23 @@ struct TRunClientes {
   }
 
   void Inserta(size_t i) {
-    const auto celda = [&](size_t col) { return filas.SubItem(i, col); };
+    const auto campo = [&](const char* nombre) { return filas.Texto(i, nombre); };
     // Both address lines with one blank between, cut but not trimmed again:
     // a line ending in blanks at the cut is stored so.
     const std::string direccion =
-        Utf8Copy(Trim(celda(kDireccion)) + " " + Trim(celda(kDireccion2)), 0, 45);
-    const TDateTime alta = FechaDeLista(celda(kFechaAltaCliente));
-    sql.ParamByName("NOMBRE").SetString(Corta(celda(kNombre), 80));
+        Utf8Copy(Trim(campo("DIRECCION")) + " " + Trim(campo("DIRECCION2")), 0, 45);
+    const TDateTime alta = filas.Valor(i, "FECHA_ALTA");
+    sql.ParamByName("NOMBRE").SetString(Corta(campo("NOMBRE"), 80));
     sql.ParamByName("DIRECCION").SetString(direccion);
-    sql.ParamByName("POBLACION").SetString(Corta(celda(kPoblacion), 35));
-    sql.ParamByName("PROVINCIA").SetString(Corta(celda(kProvincia), 25));
-    sql.ParamByName("CPOSTAL").SetString(Corta(celda(kCp), 10));
-    sql.ParamByName("PAIS").SetString(Corta(celda(kPais), 15));
-    sql.ParamByName("NIF").SetString(Corta(celda(kCif), 14));
-    sql.ParamByName("CTACONTABLE").SetString(Corta(celda(kCuenta), 12));
-    sql.ParamByName("NOMCOMERCIAL").SetString(Corta(celda(kNombreComercial), 80));
+    sql.ParamByName("POBLACION").SetString(Corta(campo("POBLACION"), 35));
+    sql.ParamByName("PROVINCIA").SetString(Corta(campo("PROVINCIA"), 25));
+    sql.ParamByName("CPOSTAL").SetString(Corta(campo("CP"), 10));
+    sql.ParamByName("PAIS").SetString(Corta(campo("PAIS"), 15));
+    sql.ParamByName("NIF").SetString(Corta(campo("CIF"), 14));
+    sql.ParamByName("CTACONTABLE").SetString(Corta(campo("CUENTA"), 12));
+    sql.ParamByName("NOMCOMERCIAL").SetString(Corta(campo("NOMBRE_COMERCIAL"), 80));
     sql.ParamByName("FECHAALTA").SetDateTime(alta);
-    sql.ParamByName("CONRECARGO").SetString(std::string(celda(kRecargo)));
+    sql.ParamByName("CONRECARGO").SetString(std::string(campo("RECARGO")));
     // A code another workstation took since the walk is proposed again.
     int32_t codigo = 0;
     numeracion.ConReintentos("el cliente", [&] {
@@ -177,7 +152,7 @@ struct TRunClientes {
       c.importacionOk = false;
       return;
     }
-    const std::string cif = Trim(filas.SubItem(i, kCif));
+    const std::string cif = Trim(filas.Texto(i, "CIF"));
     if (filas.Imagen(i) == imagen_begano::Existe) {
       Log("El cliente con NIF/CIF " + cif + " ya existe. No importado.", imagen_begano::Informacion,
           cif);
@@ -234,16 +209,6 @@ struct TRunClientes {
 
 // ---- articles
 
-enum ColumnaArticulo : size_t {
-  kCodigo = 0,
-  kReferencia = 1,
-  kBarras = 2,
-  kDescripcion = 3,
-  kIva = 4,
-  kPvp = 6,
-  kFechaAltaArticulo = 7,
-};
-
 constexpr const char* kPrimeraFamilia = "SELECT FAMILIA_ FROM FAMILIA ORDER BY FAMILIA_";
 constexpr const char* kPrimeraSubFamilia =
     "SELECT SUBFAMILIA_ FROM SUBFAMILIA ORDER BY SUBFAMILIA_";
@@ -286,7 +251,7 @@ struct TRunArticulos {
     paso.alFallar = [](const std::string&, const std::string&) {};
   }
 
-  std::string Clave(size_t i) const { return Trim(filas.SubItem(i, kCodigo)); }
+  std::string Clave(size_t i) const { return Trim(filas.Texto(i, "CODIGO")); }
 
   void Log(size_t i, const std::string& texto, int imagen) {
     c.estado.AddIncidencia(texto, imagen, Clave(i));
@@ -310,9 +275,9 @@ struct TRunArticulos {
   void Importa(size_t i) {
     // B.
     TArticuloConCompanias articulo;
-    const std::string referencia = Trim(filas.SubItem(i, kReferencia));
+    const std::string referencia = Trim(filas.Texto(i, "REFERENCIA"));
     articulo->SetRefProveedor(referencia);
-    articulo->SetNombre(Trim(filas.SubItem(i, kDescripcion)));
+    articulo->SetNombre(Trim(filas.Texto(i, "DESCRIPCION")));
 
     // C.
     if (o.generarCodigos) {
@@ -344,16 +309,16 @@ struct TRunArticulos {
     const std::string codigo = articulo->GetArticulo();
 
     // D1. The row shows the chosen code even when it is refused below.
-    filas.SetSubItem(i, kCodigo, codigo);
+    filas.SetTexto(i, "CODIGO", codigo);
     // D2.
-    articulo->SetFechaAlta(FechaDeLista(filas.SubItem(i, kFechaAltaArticulo)));
+    articulo->SetFechaAlta(filas.Valor(i, "FECHA_ALTA"));
     const std::string familia = PrimeraClave(query, kPrimeraFamilia);
     articulo->GetFamilia()->SetFamilia(familia);
     articulo->GetSubFamilia()->SetSubFamilia(PrimeraClave(query, kPrimeraSubFamilia));
     if (TFamilia* suya = articulo->GetSubFamilia()->GetFamilia()) suya->SetFamilia(familia);
     articulo->GetMagnitud()->SetMagnitud(PrimeraClave(query, kPrimeraMagnitud));
     // D3.
-    const int porcentaje = StrToInt(Trim(StringReplaceAll(filas.SubItem(i, kIva), "%", " ")));
+    const int porcentaje = static_cast<int>(filas.Valor(i, "IVA"));
     const int iva = FindIvaBegano(c.database, c.transaction, porcentaje);
     if (iva == -1)
       Rechaza(i,
@@ -365,7 +330,7 @@ struct TRunArticulos {
     articulo->GetIvaCompra().SetCodigoIva(iva);
     articulo->GetIvaCompra().Select(query);
     // D4.
-    const std::string barras = Trim(filas.SubItem(i, kBarras));
+    const std::string barras = Trim(filas.Texto(i, "CODIGO_BARRAS"));
     if (const auto otro = ArticuloDelCodigoBarras(query, barras))
       Rechaza(i,
               "El código de barras ya existe para el artículo " + *otro +
@@ -373,7 +338,7 @@ struct TRunArticulos {
               false);
     articulo->AddCodigoBarras()->SetCodigo(barras);
     // D5.
-    const double pvp = StrToFloat(std::string(filas.SubItem(i, kPvp)));
+    const double pvp = filas.Valor(i, "PVP");
     articulo->SetTarifa1(o.ivaIncPrecios ? pvp * (100 + articulo->GetIva()->GetIva()) / 100 : pvp);
     // D6.
     const bool enAlmacen = AddArticuloAlmacen(query, *articulo, o.almacen);
@@ -436,17 +401,6 @@ struct TRunArticulos {
 
 // ---- orders
 
-// The columns of lvPedidos the run reads.
-enum ColumnaPedido : size_t {
-  kClavePedido = 0,
-  kCifPedido = 10,
-  kFechaPedido = 12,
-  kBasePedido = 14,
-  kIvaPedido = 15,
-  kDtoPedido = 16,
-  kPuntoVerdePedido = 17,
-};
-
 // The fields of a DETA.TXT record, by their index in its layout.
 enum CampoLinea : size_t {
   kLinSerie = 0,
@@ -473,12 +427,6 @@ constexpr size_t kAnchoReferencia = 40;
 
 constexpr const char* kNoGuardado = "No se ha podido guardar el pedido.";
 constexpr const char* kSigueConPedidos = "¿Desea continuar con la importación de pedidos?";
-
-// An amount of DETA.TXT: Begano writes a decimal point, the program reads a
-// decimal comma. Blanks around it go; a field of blanks is no number.
-double ImporteLinea(const std::string& campo) {
-  return StrToFloat(Trim(StringReplaceAll(campo, ".", ",")));
-}
 
 // What became of one order after its number was taken.
 enum class TFinPedido {
@@ -753,7 +701,7 @@ struct TRunPedidos {
     LeeCabeceraRun(pedido);
 
     // E. The first customer the database lists with the tax number.
-    const std::string cif = Trim(filas.SubItem(i, kCifPedido));
+    const std::string cif = Trim(filas.Texto(i, "CIF"));
     if (const auto it = clientes.find(cif); it != clientes.end()) {
       pedido.GetCliente().Assign(it->second->cliente);
       pedido.GetFormaPago().Assign(it->second->formaPago);
@@ -784,11 +732,11 @@ struct TRunPedidos {
     }
     columnwidth::Check(clave, kAnchoReferencia, "REFERENCIA");
     pedido.SetReferencia(clave);
-    pedido.SetFecha(FechaDeLista(filas.SubItem(i, kFechaPedido)));
-    pedido.SetTotalBase(StrToFloat(filas.SubItem(i, kBasePedido)));
-    pedido.SetTotalIva(StrToFloat(filas.SubItem(i, kIvaPedido)));
-    pedido.SetImporteDto(StrToFloat(filas.SubItem(i, kDtoPedido)));
-    pedido.SetTotalTasas(StrToFloat(filas.SubItem(i, kPuntoVerdePedido)));
+    pedido.SetFecha(filas.Valor(i, "FECHA_PEDIDO"));
+    pedido.SetTotalBase(filas.Valor(i, "BASE"));
+    pedido.SetTotalIva(filas.Valor(i, "IVA"));
+    pedido.SetImporteDto(filas.Valor(i, "DESCUENTO"));
+    pedido.SetTotalTasas(filas.Valor(i, "PUNTO_VERDE"));
     return true;
   }
 
@@ -819,7 +767,8 @@ struct TRunPedidos {
       return false;
     }
     // 3.
-    const double cantidad = ImporteLinea(campo(kLinCantidad));
+    // DETA.TXT writes its amounts with a decimal point, blanks around them.
+    const double cantidad = StrToFloatPunto(campo(kLinCantidad));
     linea.SetConcepto(Trim(campo(kLinDescripcion)));
     linea.SetCantidad(cantidad);
     // 4.
@@ -839,9 +788,9 @@ struct TRunPedidos {
         articulo.GetIva()->GetCodigoIva() != iva || articulo.GetIvaCompra().GetCodigoIva() != iva;
     if (otroIva) PonIva(articulo, iva);
     // 5.
-    const double precio = ImporteLinea(campo(kLinPrecio));
-    const double importe = ImporteLinea(campo(kLinImporte));
-    const double dto = ImporteLinea(campo(kLinDto)) * cantidad;
+    const double precio = StrToFloatPunto(campo(kLinPrecio));
+    const double importe = StrToFloatPunto(campo(kLinImporte));
+    const double dto = StrToFloatPunto(campo(kLinDto)) * cantidad;
     linea.SetPrecio(precio);
     linea.SetImporteTotal(importe);
     linea.SetImporteDto(dto);
@@ -878,7 +827,7 @@ struct TRunPedidos {
     }
     query.Close();
     // 7.
-    linea.SetImporteTasas(linea.GetUnidades() * ImporteLinea(campo(kLinPuntoVerde)));
+    linea.SetImporteTasas(linea.GetUnidades() * StrToFloatPunto(campo(kLinPuntoVerde)));
     // The series the order took its number from (C), as the run read it:
     // reading it again for every line cost more than the line's own insert.
     if (pedido.GetSerie().GetTasas() && articulo.GetTasa() != nullptr) {
@@ -980,13 +929,13 @@ struct TRunPedidos {
   }
 
   void Fila(size_t i) {
-    if (Trim(filas.SubItem(i, kClavePedido)).empty()) {
+    if (Trim(filas.Texto(i, "CLAVE")).empty()) {
       // The load could not cut it: no key to number it by.
       Log("0", "El pedido no se ha podido cargar del fichero. No importado.", imagen_begano::Error);
       c.estado.Suma("PedidosErrores");
       return;
     }
-    const std::string clave = Trim(filas.SubItem(i, kClavePedido));
+    const std::string clave = Trim(filas.Texto(i, "CLAVE"));
     // A.
     if (filas.Imagen(i) == imagen_begano::Existe) {
       Log(clave, "El pedido " + clave + " ya existe. No importado.", imagen_begano::Informacion);

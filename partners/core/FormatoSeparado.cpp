@@ -1,5 +1,7 @@
 #include "partners/core/FormatoSeparado.h"
 
+#include <algorithm>
+
 #include "partners/core/FicheroTexto.h"
 #include "platform/core/Encoding.h"
 
@@ -10,46 +12,88 @@ const char* const kCampoTipo = "tipo de registro";
 }  // namespace
 
 bool TFormatoSeparado::Parte(std::string_view linea, std::vector<std::string>& campos) const {
+  std::vector<std::string_view> vistas;
+  std::string buffer;
+  const bool entera = Parte(linea, vistas, buffer);
+  campos.assign(vistas.begin(), vistas.end());
+  return entera;
+}
+
+bool TFormatoSeparado::Parte(std::string_view linea, std::vector<std::string_view>& campos,
+                             std::string& buffer) const {
   campos.clear();
   if (separador.empty()) {
-    campos.emplace_back(linea);
+    campos.push_back(linea);
     return true;
   }
+  // Unquoted text never grows: with room for the whole line the views into
+  // the buffer stay where they are.
+  buffer.clear();
+  buffer.reserve(linea.size());
+  const size_t n = linea.size();
+  size_t i = 0;
+  const auto saltaBlancos = [&] {
+    if (recortaBlancos)
+      while (i < n && linea[i] >= 1 && linea[i] <= ' ') ++i;
+  };
+  saltaBlancos();
+  if (recortaBlancos && i == n) return true;
   // The separator and the quote are ASCII, and no byte of a UTF-8 sequence
   // is, so the line is walked byte by byte.
-  size_t i = 0;
   while (true) {
-    std::string campo;
-    if (comillas == TComillas::Dobles && i < linea.size() && linea[i] == '"') {
+    if (comillas == TComillas::Dobles && i < n && linea[i] == '"') {
       ++i;
+      const size_t inicio = i;
+      size_t enBuffer =
+          std::string::npos;  // where the field starts in the buffer, once it needs it
       bool cerrada = false;
-      while (i < linea.size()) {
-        if (linea[i] == '"') {
-          if (i + 1 < linea.size() && linea[i + 1] == '"') {
-            campo += '"';
-            i += 2;
-            continue;
+      while (i < n) {
+        const size_t comilla = std::min(linea.find('"', i), n);
+        if (enBuffer != std::string::npos) buffer.append(linea.substr(i, comilla - i));
+        i = comilla;
+        if (i == n) break;
+        if (i + 1 < n && linea[i + 1] == '"') {
+          if (enBuffer == std::string::npos) {
+            enBuffer = buffer.size();
+            buffer.append(linea.substr(inicio, i - inicio));
           }
-          ++i;
-          cerrada = true;
-          break;
+          buffer += '"';
+          i += 2;
+          continue;
         }
-        campo += linea[i++];
+        cerrada = true;
+        break;
       }
-      if (!cerrada) return false;
-      campos.push_back(std::move(campo));
-      if (i == linea.size()) return true;
-      if (linea.substr(i, separador.size()) != separador) return false;
-      i += separador.size();
-      continue;
+      campos.push_back(enBuffer != std::string::npos ? std::string_view(buffer).substr(enBuffer)
+                                                     : linea.substr(inicio, i - inicio));
+      if (!cerrada) return recortaBlancos;
+      ++i;  // the closing quote
+      saltaBlancos();
+      if (i == n) return true;
+      if (linea.substr(i, separador.size()) == separador) {
+        i += separador.size();
+      } else if (!recortaBlancos) {
+        return false;
+      }
+    } else {
+      size_t fin = linea.find(separador, i);
+      const bool ultimo = fin == std::string_view::npos;
+      if (ultimo) fin = n;
+      size_t corte = fin;
+      if (recortaBlancos)
+        while (corte > i && linea[corte - 1] >= 1 && linea[corte - 1] <= ' ') --corte;
+      campos.push_back(linea.substr(i, corte - i));
+      if (ultimo) return true;
+      i = fin + separador.size();
     }
-    const size_t fin = linea.find(separador, i);
-    if (fin == std::string_view::npos) {
-      campos.emplace_back(linea.substr(i));
+    // A separator that ends the line leaves an empty last field behind it;
+    // blanks after it do not.
+    if (i == n) {
+      campos.emplace_back();
       return true;
     }
-    campos.emplace_back(linea.substr(i, fin - i));
-    i = fin + separador.size();
+    saltaBlancos();
+    if (i == n) return true;
   }
 }
 
@@ -92,8 +136,8 @@ bool TFormatoSeparado::LeeLinea(std::string_view linea, int numero, TRegistro& r
 
   if (!partida) {
     // The fields after a broken quote cannot be told apart; the field it
-    // broke in is the one named.
-    const size_t roto = partes.size();
+    // broke in, the last one read, is the one named.
+    const size_t roto = partes.size() - 1;
     problemas.push_back({numero,
                          roto < diseno->campos.size() ? diseno->campos[roto].nombre
                                                       : "campo " + std::to_string(roto + 1),

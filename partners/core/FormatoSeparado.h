@@ -22,6 +22,12 @@ struct TFormatoSeparado {
   int campoTipo = -1;            // index of the type field; -1: one layout
   std::vector<TDiseno> disenos{};
   bool conBom = false;  // the partner reads a byte-order mark
+  // The platform's comma-text rule, as UGESA's program reads its files:
+  // blanks (characters 1 to 32) around a field are dropped, also before its
+  // opening quote; a quote left open runs to the line's end; text right
+  // after a closing quote starts the next field; a line of blanks has no
+  // fields.
+  bool recortaBlancos = false;
 
   TLectura Lee(std::string_view bytes) const;
   bool LeeLinea(std::string_view linea, int numero, TRegistro& registro,
@@ -32,6 +38,12 @@ struct TFormatoSeparado {
                       std::vector<TProblema>& problemas) const;
 
   // The line's fields, quotes taken off; false when a quote is not closed
-  // or a closing quote is not followed by the separator.
+  // or a closing quote is not followed by the separator (the fields read so
+  // far are given, the broken one last, as far as it could be read).
   bool Parte(std::string_view linea, std::vector<std::string>& campos) const;
+  // The same as views into the line, or into `buffer` for a quoted field
+  // with a doubled quote in it: a load of many lines splits each without a
+  // string per field. The views hold until `buffer` or the line changes.
+  bool Parte(std::string_view linea, std::vector<std::string_view>& campos,
+             std::string& buffer) const;
 };

@@ -6,6 +6,7 @@
 #include <exception>
 #include <memory>
 
+#include "partners/core/CacheNumeros.h"
 #include "platform/core/Encoding.h"
 #include "platform/core/Exception.h"
 #include "platform/core/FormatSettings.h"
@@ -57,7 +58,85 @@ std::string Fecha(const std::vector<std::string>& c, int dia, int mes, int anio)
          c[static_cast<size_t>(anio)];
 }
 
+// A list column by the name the imports read it by.
+struct TCampoLista {
+  int columna;
+  const char* nombre;
+  TTipoCampo tipo = TTipoCampo::Texto;
+};
+
+constexpr TTipoCampo kNumero = TTipoCampo::Numero;
+constexpr TTipoCampo kFecha = TTipoCampo::Fecha;
+
+const TCampoLista kListaClientes[] = {
+    {lcConcesionario, "CONCESIONARIO"},
+    {lcFechaAlta, "FECHA_ALTA", kFecha},
+    {lcTipoCliente, "TIPO_CLIENTE"},
+    {lcCodigoHesa, "CODIGO_HESA"},
+    {lcCif, "CIF"},
+    {lcTipoEstablecimiento, "TIPO_ESTABLECIMIENTO"},
+    {lcNombre, "NOMBRE"},
+    {lcRazonSocial, "RAZON_SOCIAL"},
+    {lcDireccion, "DIRECCION"},
+    {lcCp, "CP"},
+    {lcPoblacion, "POBLACION"},
+    {lcTelefono, "TELEFONO"},
+    {lcFax, "FAX"},
+    {lcRelacion, "RELACION"},
+    {lcSituacion, "SITUACION"},
+    {lcIdenticke, "IDENTICKE"},
+    {lcTipoRegistro, "TIPO_REGISTRO"},
+};
+static_assert(std::size(kListaClientes) == kColumnasCliente);
+
+const TCampoLista kListaArticulos[] = {
+    {laCodigoArticulo, "CODIGO_ARTICULO"},
+    {laCodigoHesa, "CODIGO_HESA"},
+    {laConcesionario, "CONCESIONARIO"},
+    {laFecha, "FECHA", kFecha},
+    {laMoneda, "MONEDA"},
+    {laDescripcion, "DESCRIPCION"},
+    {laTipoIva, "TIPO_IVA", kNumero},
+    {laVolumen, "VOLUMEN", kNumero},
+    {laTipoEnvase, "TIPO_ENVASE"},
+    {laUdsCaja, "UDS_CAJA"},
+    {laCajPalet, "CAJ_PALET"},
+    {laPeso, "PESO", kNumero},
+    {laCodigoBarras, "CODIGO_BARRAS"},
+    {laPuntoVerde, "PUNTO_VERDE", kNumero},
+    {laCodigoFianza, "CODIGO_FIANZA"},
+    {laTipoReg, "TIPO_REG"},
+};
+static_assert(std::size(kListaArticulos) == kColumnasArticulo);
+
+template <size_t N>
+TDisenoFila DisenoFila(const TCampoLista (&campos)[N]) {
+  std::vector<TCampoFila> fila;
+  for (const TCampoLista& c : campos) fila.push_back({c.nombre, c.tipo, c.columna});
+  return TDisenoFila(std::move(fila));
+}
+
 }  // namespace
+
+const TDisenoFila& DisenoFilaClientes() {
+  static const TDisenoFila diseno = DisenoFila(kListaClientes);
+  return diseno;
+}
+
+const TDisenoFila& DisenoFilaArticulos() {
+  static const TDisenoFila diseno = DisenoFila(kListaArticulos);
+  return diseno;
+}
+
+double FechaLista(std::string_view texto) {
+  int dia = 0, mes = 0, ano = 0;
+  if (!TryStrToInt(Utf8Copy(texto, 0, 2), dia) || !TryStrToInt(Utf8Copy(texto, 3, 2), mes) ||
+      !TryStrToInt(Utf8Copy(texto, 6, 4), ano))
+    return kValorNoLeido;
+  // Heineken leaves a part at zero when it has no date to send.
+  if (dia == 0 || mes == 0 || ano == 0) return 0;
+  return IsValidDate(ano, mes, dia) ? EncodeDate(ano, mes, dia) : kValorNoLeido;
+}
 
 const TFormatoFijo& FormatoClientes() {
   static const TFormatoFijo formato = Formato({
@@ -298,7 +377,8 @@ void Carga(const std::vector<std::string>& lineas, const TFormatoFijo& formato,
 }  // namespace
 
 void AddFilaError(TRegistrosCargados& lista, TEstadoProceso& estado, const char* errores) {
-  lista.Add("", kIconoError, {});
+  const bool clientes = std::string_view(errores) == kErroresClientes;
+  lista.AddNoLeida("", kIconoError, clientes ? DisenoFilaClientes() : DisenoFilaArticulos());
   estado.Suma(errores);
 }
 
@@ -313,32 +393,36 @@ void AddCliente(const std::vector<std::string>& c, bool encontrado, TRegistrosCa
       c[ccTipoEstablecimiento], c[ccNombre],   c[ccRazonSocial], c[ccDireccion],  c[ccCp],
       c[ccPoblacion],           c[ccTelefono], c[ccFax],         c[ccRelacion],   c[ccSituacion],
       c[ccIdenticke],           e.tipo};
-  lista.Add(e.texto, e.icono, celdas);
+  const double valores[] = {FechaLista(fecha)};
+  lista.Add(e.texto, e.icono, celdas, DisenoFilaClientes(), valores);
   if (e.existente) estado.Suma(kClientesExistentes);
 }
 
 void AddArticulo(const std::vector<std::string>& c, bool encontrado, std::string_view articulo,
                  TRegistrosCargados& lista, TEstadoProceso& estado) {
-  // A catalogue has few distinct VAT rates, volumes, weights and levies,
-  // and the conversion costs more than the rest of the row: each column keeps
-  // the texts it has converted (up to a bound, past which it converts anew).
-  struct Conversiones {
-    std::unordered_map<std::string, std::string, THashCodigo, std::equal_to<>> hechas;
-    const std::string& De(const std::string& campo, int antesDe, const char* mascara) {
-      if (const auto it = hechas.find(campo); it != hechas.end()) return it->second;
-      if (hechas.size() >= 4096) hechas.clear();
-      return hechas.emplace(campo, NumeroImplicito(campo, antesDe, mascara)).first->second;
-    }
+  // A catalogue has few distinct VAT rates, volumes, weights and levies.
+  // The number each keeps is the one its text shows: the import stores what
+  // the list shows.
+  using Numero = TCacheNumeros::Numero;
+  thread_local TCacheNumeros numeros[4];
+  const auto convierte = [](int antesDe, const char* mascara) {
+    return [=](std::string_view campo) {
+      std::string texto = NumeroImplicito(campo, antesDe, mascara);
+      const double valor = StrToFloat(texto);
+      return Numero{std::move(texto), valor};
+    };
   };
-  thread_local Conversiones numeros[4];
-  std::string_view iva, volumen, peso, puntoVerde;
+  const Numero* iva = nullptr;
+  const Numero* volumen = nullptr;
+  const Numero* peso = nullptr;
+  const Numero* puntoVerde = nullptr;
   try {
     // Every conversion before the row goes in: a bad number leaves no half
     // row behind, only the error row.
-    iva = numeros[0].De(c[caTipoIva], 3, "#0.##");
-    volumen = numeros[1].De(c[caVolumen], 4, "##0.##");
-    peso = numeros[2].De(c[caPeso], 4, "##0.##");
-    puntoVerde = numeros[3].De(c[caPuntoVerde], 4, "##0.####");
+    iva = &numeros[0].De(c[caTipoIva], convierte(3, "#0.##"));
+    volumen = &numeros[1].De(c[caVolumen], convierte(4, "##0.##"));
+    peso = &numeros[2].De(c[caPeso], convierte(4, "##0.##"));
+    puntoVerde = &numeros[3].De(c[caPuntoVerde], convierte(4, "##0.####"));
   } catch (const std::exception&) {
     AddFilaError(lista, estado, kErroresArticulos);
     return;
@@ -353,17 +437,19 @@ void AddArticulo(const std::vector<std::string>& c, bool encontrado, std::string
             fecha,
             c[caMoneda],
             c[caDescripcion],
-            iva,
-            volumen,
+            iva->texto,
+            volumen->texto,
             c[caTipoEnvase],
             c[caUdsCaja],
             c[caCajPalet],
-            peso,
+            peso->texto,
             c[caCodigoBarras],
-            puntoVerde,
+            puntoVerde->texto,
             c[caCodigoFianza],
             c[caTipoReg]};
-  lista.Add(e.texto, e.icono, celdas);
+  const double valores[] = {FechaLista(fecha), iva->valor, volumen->valor, peso->valor,
+                            puntoVerde->valor};
+  lista.Add(e.texto, e.icono, celdas, DisenoFilaArticulos(), valores);
   if (e.existente) estado.Suma(kArticulosExistentes);
 }
 

@@ -17,8 +17,8 @@ class Query;
 // "Cargar" shows them: every line one record, cut by characters into the
 // fields below, looked up in the company database and turned into one row of
 // the window's list with the icon and text that say what the import will do.
-// The imports work from those rows alone, so the column indexes below are
-// also what they read. No widget here: the window hands in its lists' stores
+// The imports work from those rows alone and read them by the names of
+// DisenoFilaClientes and DisenoFilaArticulos. No widget here: the window hands in its lists' stores
 // and its run state, and tests and the benchmark call the same functions.
 namespace heineken {
 
@@ -132,6 +132,17 @@ enum TColumnaArticulo {
   laTipoReg,
   kColumnasArticulo
 };
+
+// The fields of the lists' rows by name, as the imports read them: texts
+// are the cells ("CIF", "TIPO_REGISTRO"…); the dates ("FECHA_ALTA",
+// "FECHA") and the articles' amounts ("PESO"…) are the values the load read,
+// an amount as its column shows it.
+const TDisenoFila& DisenoFilaClientes();
+const TDisenoFila& DisenoFilaArticulos();
+// A date as the lists show it, "DD/MM/YYYY": 0 when Heineken left a part at
+// zero (no date to send); kValorNoLeido when a part is no number or the day
+// does not exist.
+double FechaLista(std::string_view texto);
 
 // The layouts: texts as cut, nothing trimmed or checked, a short line read
 // with empty fields past its end.

@@ -33,21 +33,6 @@ namespace {
 
 // The day, month and year of a date cell as the load built it ("dd/mm/yyyy"),
 // each read as an integer: a cell that holds no number raises.
-struct TFechaCelda {
-  int dia = 0;
-  int mes = 0;
-  int ano = 0;
-
-  explicit TFechaCelda(std::string_view texto)
-      : dia(StrToInt(Utf8Copy(texto, 0, 2))),
-        mes(StrToInt(Utf8Copy(texto, 3, 2))),
-        ano(StrToInt(Utf8Copy(texto, 6, 4))) {}
-  // Heineken leaves a part at zero when it has no date to send.
-  bool Completa() const { return dia != 0 && mes != 0 && ano != 0; }
-  // Raises for a day or month that does not exist.
-  TDateTime Fecha() const { return EncodeDate(ano, mes, dia); }
-};
-
 void Caja(const std::string& caption, const std::string& texto, ui::MsgIcon icono) {
   ui::ShowMessage(caption, texto, icono, ui::mbOK);
 }
@@ -85,29 +70,30 @@ struct TRunClientes {
 
   // The fields the file gives, as the row holds them (untrimmed), over
   // whatever the customer holds already.
-  void Rellena(size_t i, TCliente& cliente, const TFechaCelda& alta) const {
-    const auto celda = [&](size_t col) { return std::string(filas.SubItem(i, col)); };
-    if (alta.Completa()) cliente.SetFechaAlta(alta.Fecha());
-    cliente.SetTipoClienteHeineken(celda(lcTipoCliente));
-    cliente.SetCodigoHeineken(celda(lcCodigoHesa));
-    cliente.SetNIF(celda(lcCif));
-    cliente.SetTipoEstablecimientoHeineken(celda(lcTipoEstablecimiento));
-    cliente.SetNombre(celda(lcNombre));
-    cliente.SetNomComercial(celda(lcRazonSocial));
-    cliente.SetDireccion(celda(lcDireccion));
-    cliente.SetCPostal(celda(lcCp));
-    cliente.SetPoblacion(celda(lcPoblacion));
-    cliente.SetTlfFijo(celda(lcTelefono));
-    cliente.SetFax(celda(lcFax));
-    cliente.SetActivo(filas.SubItem(i, lcSituacion) == "A" ? 'S' : 'N');
+  // `alta` is 0 when Heineken sent no date: the customer keeps its own.
+  void Rellena(size_t i, TCliente& cliente, TDateTime alta) const {
+    const auto campo = [&](const char* nombre) { return std::string(filas.Texto(i, nombre)); };
+    if (alta != 0) cliente.SetFechaAlta(alta);
+    cliente.SetTipoClienteHeineken(campo("TIPO_CLIENTE"));
+    cliente.SetCodigoHeineken(campo("CODIGO_HESA"));
+    cliente.SetNIF(campo("CIF"));
+    cliente.SetTipoEstablecimientoHeineken(campo("TIPO_ESTABLECIMIENTO"));
+    cliente.SetNombre(campo("NOMBRE"));
+    cliente.SetNomComercial(campo("RAZON_SOCIAL"));
+    cliente.SetDireccion(campo("DIRECCION"));
+    cliente.SetCPostal(campo("CP"));
+    cliente.SetPoblacion(campo("POBLACION"));
+    cliente.SetTlfFijo(campo("TELEFONO"));
+    cliente.SetFax(campo("FAX"));
+    cliente.SetActivo(filas.Texto(i, "SITUACION") == "A" ? 'S' : 'N');
   }
 
   void Fila(size_t i) {
     // Done already, by this window's earlier import or as the load found it:
     // a second press must not insert the same customers again.
     if (filas.Imagen(i) == kIconoHecho) return;
-    const std::string tipo(filas.SubItem(i, lcTipoRegistro));
-    const std::string cif = Trim(filas.SubItem(i, lcCif));
+    const std::string tipo(filas.Texto(i, "TIPO_REGISTRO"));
+    const std::string cif = Trim(filas.Texto(i, "CIF"));
     db::Transaction& tr = c.transaction;
     if (!tr.InTransaction()) tr.StartTransaction();
 
@@ -115,9 +101,8 @@ struct TRunClientes {
     int32_t alta = 0;  // the code of a new customer
     const TResultadoRegistro resultado = paso.Procesa(cif, [&]() -> std::optional<std::string> {
       // The date is read for every row, so a bad one fails whatever the type.
-      const TFechaCelda fecha(filas.SubItem(i, lcFechaAlta));
-      if (fecha.Completa()) fecha.Fecha();
-      const int32_t existente = FindClienteHeineken(query, filas.SubItem(i, lcCodigoHesa));
+      const TDateTime fecha = filas.Valor(i, "FECHA_ALTA");
+      const int32_t existente = FindClienteHeineken(query, filas.Texto(i, "CODIGO_HESA"));
       TCliente cliente;
       cliente.Clear();
       if (tipo == "A") {
@@ -261,12 +246,12 @@ struct TRunArticulos {
   void Importa(size_t i) {
     // 1, 2.
     TArticuloConCompanias articulo;
-    const std::string referencia = Trim(filas.SubItem(i, laCodigoHesa));
-    const std::string nombre = Utf8Copy(Trim(filas.SubItem(i, laDescripcion)), 0, 35);
+    const std::string referencia = Trim(filas.Texto(i, "CODIGO_HESA"));
+    const std::string nombre = Utf8Copy(Trim(filas.Texto(i, "DESCRIPCION")), 0, 35);
     articulo->SetRefProveedor(referencia);
     articulo->SetNombre(nombre);
     // 3.
-    const std::string tipo(filas.SubItem(i, laTipoReg));
+    const std::string tipo(filas.Texto(i, "TIPO_REG"));
     const bool nuevo = tipo == "A";
     if (nuevo) {
       const std::string codigo = CodigoNuevo(referencia);
@@ -295,11 +280,16 @@ struct TRunArticulos {
         Rechaza(i, "Modificación de un artículo no existente. Importación cancelada.");
         return;
       }
-      if (tipo == "B") articulo->SetFechaBaja(TFechaCelda(filas.SubItem(i, laFecha)).Fecha());
+      if (tipo == "B") {
+        // A date Heineken left at zero is no day to withdraw the article on.
+        const TDateTime baja = filas.Valor(i, "FECHA");
+        if (baja == 0) throw Exception("Fecha no válida");
+        articulo->SetFechaBaja(baja);
+      }
     }
     const std::string codigo = articulo->GetArticulo();
     // 4.
-    filas.SetSubItem(i, laCodigoArticulo, codigo);
+    filas.SetTexto(i, "CODIGO_ARTICULO", codigo);
     // 5, 6. A stored article keeps its own classification and VAT types.
     if (nuevo) {
       if (!clasificacion) clasificacion.emplace().Lee(query, o);
@@ -310,10 +300,10 @@ struct TRunArticulos {
       query.Close();
     }
     // 7.
-    const std::string barras = Trim(filas.SubItem(i, laCodigoBarras));
+    const std::string barras = Trim(filas.Texto(i, "CODIGO_BARRAS"));
     if (!barras.empty() && !ArticuloDelCodigoBarras(query, barras))
       articulo->AddCodigoBarras()->SetCodigo(barras);
-    articulo->SetPeso(StrToFloat(Trim(filas.SubItem(i, laPeso))));
+    articulo->SetPeso(filas.Valor(i, "PESO"));
     // 8.
     const bool enAlmacen = AddArticuloAlmacen(query, *articulo, o.almacen);
     db::Transaction& tr = c.transaction;

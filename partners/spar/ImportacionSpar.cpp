@@ -35,37 +35,6 @@
 
 namespace {
 
-// Sub-items of the rows as the load lists them: Tipo, Fecha and Modif first,
-// then the record's own fields (partners/spar/MaestrosSpar).
-constexpr size_t kFecha = 1;
-constexpr size_t kModif = 2;
-
-enum ColumnaFamilia : size_t {
-  kCodSubfamilia = 3,
-  kDescSubfamilia = 4,
-  kCodFamilia = 5,
-  kDescFamilia = 6,
-};
-
-enum ColumnaCodigoBarras : size_t {
-  kArticuloBarras = 3,
-  kCodigoBarras = 4,
-};
-
-enum ColumnaArticulo : size_t {
-  kArticulo = 3,
-  kDescripcion = 4,
-  kDescCorta = 5,
-  kIva = 6,
-  kSubfamiliaArticulo = 7,
-  kPrecioCompra = 8,
-  kUdsFrac = 12,
-  kUdsForm = 13,
-  kMagnitud = 14,
-  kCapacidad = 15,
-  kAlmacen = 16,
-};
-
 constexpr size_t kAnchoFamilia = 3;
 constexpr size_t kAnchoSubfamilia = 4;
 constexpr size_t kAnchoNombreFamilia = 15;
@@ -77,14 +46,10 @@ constexpr const char* kIvas = "SELECT IVA_, IVA FROM IVA ORDER BY IVA_";
 
 bool AltaOModificacion(const std::string& modif) { return modif == "A" || modif == "M"; }
 
-std::string Celda(const TRegistrosCargados& filas, size_t i, size_t col) {
-  return Trim(filas.SubItem(i, col));
-}
-
-// A number of the list: the load wrote the decimal comma, but a "." that
-// slipped through is read as one too.
-double Numero(const std::string& texto) {
-  return StrToFloat(Trim(StringReplaceAll(texto, ".", ",")));
+// A text field of a row by its name in the record (partners/spar/MaestrosSpar),
+// trimmed: the load keeps the fields as they came.
+std::string Campo(const TRegistrosCargados& filas, size_t i, const char* nombre) {
+  return Trim(filas.Texto(i, nombre));
 }
 
 std::string TextoCodigoLargo(const std::string& codigo) {
@@ -209,13 +174,13 @@ struct TRunFamilias : TPasoSpar {
   }
 
   void Fila(size_t i) {
-    const std::string modif = Celda(filas, i, kModif);
-    const std::string codSub = Celda(filas, i, kCodSubfamilia);
+    const std::string modif = Campo(filas, i, "Modif");
+    const std::string codSub = Campo(filas, i, "CodSubfamilia");
     const std::string nomSub =
-        Trim(Utf8Copy(filas.SubItem(i, kDescSubfamilia), 0, kAnchoNombreFamilia));
-    const std::string codFam = Celda(filas, i, kCodFamilia);
+        Trim(Utf8Copy(filas.Texto(i, "DescSubfamilia"), 0, kAnchoNombreFamilia));
+    const std::string codFam = Campo(filas, i, "CodFamilia");
     const std::string nomFam =
-        Trim(Utf8Copy(filas.SubItem(i, kDescFamilia), 0, kAnchoNombreFamilia));
+        Trim(Utf8Copy(filas.Texto(i, "DescFamilia"), 0, kAnchoNombreFamilia));
     if (!AltaOModificacion(modif)) return;
     try {
       if (codFam.empty() || Utf8Length(codFam) > kAnchoFamilia) {
@@ -306,9 +271,9 @@ struct TRunCodigosBarras : TPasoSpar {
   }
 
   void Fila(size_t i) {
-    const std::string modif = Celda(filas, i, kModif);
-    const std::string articuloCodigo = Celda(filas, i, kArticuloBarras);
-    const std::string codigo = Celda(filas, i, kCodigoBarras);
+    const std::string modif = Campo(filas, i, "Modif");
+    const std::string articuloCodigo = Campo(filas, i, "CodArticulo");
+    const std::string codigo = Campo(filas, i, "CodBarras");
     if (codigo.empty() || articuloCodigo.empty()) {
       const char* texto = "Código de barras o artículo vacío. No importado.";
       Log(texto);
@@ -403,20 +368,20 @@ struct TRunArticulos : TPasoSpar {
   // Errors here end the step: they are no record's fault.
   TFilaArticulo Lee(size_t i) const {
     TFilaArticulo f;
-    f.fecha = ParseFechaYYYYMMDD(Celda(filas, i, kFecha));
-    f.modif = Celda(filas, i, kModif);
-    f.codigo = Celda(filas, i, kArticulo);
-    f.nombre = Trim(Utf8Copy(Celda(filas, i, kDescripcion), 0, kAnchoNombre));
-    f.alias = Trim(Utf8Copy(Celda(filas, i, kDescCorta), 0, kAnchoAlias));
-    f.ivaTexto = Celda(filas, i, kIva);
-    f.iva = CodigoIva(StrToFloat(f.ivaTexto));
-    f.subfamilia = Celda(filas, i, kSubfamiliaArticulo);
-    f.precio = Numero(Celda(filas, i, kPrecioCompra));
-    f.udsFrac = Numero(Celda(filas, i, kUdsFrac));
-    f.udsForm = Numero(Celda(filas, i, kUdsForm));
-    f.magnitud = Utf8Copy(Celda(filas, i, kMagnitud), 0, kAnchoMagnitud);
-    Numero(Celda(filas, i, kCapacidad));  // never stored, but it must be a number
-    f.almacen = Celda(filas, i, kAlmacen);
+    f.fecha = filas.Valor(i, "Fecha");
+    f.modif = Campo(filas, i, "Modif");
+    f.codigo = Campo(filas, i, "CodArticulo");
+    f.nombre = Trim(Utf8Copy(Campo(filas, i, "Descripcion"), 0, kAnchoNombre));
+    f.alias = Trim(Utf8Copy(Campo(filas, i, "DescCorta"), 0, kAnchoAlias));
+    f.ivaTexto = Campo(filas, i, "Iva");  // as shown, for the message
+    f.iva = CodigoIva(filas.Valor(i, "Iva"));
+    f.subfamilia = Campo(filas, i, "CodSubfamilia");
+    f.precio = filas.Valor(i, "PrecioCompra");
+    f.udsFrac = filas.Valor(i, "UdsFrac");
+    f.udsForm = filas.Valor(i, "UdsForm");
+    f.magnitud = Utf8Copy(Campo(filas, i, "Magn"), 0, kAnchoMagnitud);
+    // The capacity is never stored; the load refused a row where it is no number.
+    f.almacen = Campo(filas, i, "Almacen");
     return f;
   }
 
@@ -627,13 +592,6 @@ namespace {
 
 // ---- tariff prices
 
-enum ColumnaPrecio : size_t {
-  kArticuloPrecio = 3,
-  kTarifa = 4,
-  kPrecio = 5,
-  kFechaPrecio = 6,  // the price's own date, hidden in the list
-};
-
 // DESGLOSE_ 0 is the article itself, as for its bar codes: the line and its
 // removal name the same row.
 constexpr const char* kLineaTarifa =
@@ -660,11 +618,11 @@ struct TRunPrecios : TPasoSpar {
 
   TFilaPrecio Lee(size_t i) const {
     TFilaPrecio f;
-    f.modif = Celda(filas, i, kModif);
-    f.codigo = Celda(filas, i, kArticuloPrecio);
-    f.tarifa = UpperCase(Celda(filas, i, kTarifa));
-    f.precio = Numero(Celda(filas, i, kPrecio));
-    f.fecha = ParseFechaYYYYMMDD(Celda(filas, i, kFechaPrecio));
+    f.modif = Campo(filas, i, "Modif");
+    f.codigo = Campo(filas, i, "CodArticulo");
+    f.tarifa = UpperCase(Campo(filas, i, "Tarifa"));
+    f.precio = filas.Valor(i, "Precio");
+    f.fecha = filas.Valor(i, "FechaPrecio");
     return f;
   }
 
@@ -811,13 +769,6 @@ struct TRunPrecios : TPasoSpar {
 
 // ---- offers
 
-enum ColumnaOferta : size_t {
-  kArticuloOferta = 3,
-  kPrecioOferta = 4,
-  kDesde = 5,
-  kHasta = 6,
-};
-
 // The stored offers that end the Spar offer of the article with these days:
 // they begin and end now. Offers already over stay as they ended.
 constexpr const char* kFinOfertas =
@@ -854,11 +805,11 @@ struct TRunOfertas : TPasoSpar {
 
   TFilaOferta Lee(size_t i) const {
     TFilaOferta f;
-    f.modif = Celda(filas, i, kModif);
-    f.codigo = Celda(filas, i, kArticuloOferta);
-    f.precio = Numero(Celda(filas, i, kPrecioOferta));
-    f.desde = ParseFechaYYYYMMDD(Celda(filas, i, kDesde));
-    f.hasta = ParseFechaYYYYMMDD(Celda(filas, i, kHasta));
+    f.modif = Campo(filas, i, "Modif");
+    f.codigo = Campo(filas, i, "CodArticulo");
+    f.precio = filas.Valor(i, "Precio");
+    f.desde = filas.Valor(i, "Desde");
+    f.hasta = filas.Valor(i, "Hasta");
     return f;
   }
 

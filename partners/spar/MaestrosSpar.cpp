@@ -4,6 +4,7 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <system_error>
 #include <utility>
 
@@ -13,57 +14,138 @@
 #include "platform/core/Exception.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/core/TextUtils.h"
+#include "util/uStringsUtils.h"
 
 namespace {
 
-TCampo Texto(const char* nombre) {
-  TCampo campo;
-  campo.nombre = nombre;
-  campo.recortar = false;  // the import steps trim what they read, not the load
-  return campo;
+// A field of a Spar record: how the list shows it and what the import
+// reads of it.
+struct TCampoSpar {
+  const char* nombre;
+  TTipoCampo tipo = TTipoCampo::Texto;
+  double divisor = 1;             // a number: hundredths (100) or thousandths (1000)
+  bool signo = false;             // a number: a "-" anywhere in it makes it negative
+  const char* mascara = nullptr;  // a number: as the list shows it
+  int subItem = -1;               // -1: its place in the record
+};
+
+constexpr TTipoCampo kNumero = TTipoCampo::Numero;
+constexpr TTipoCampo kFecha = TTipoCampo::Fecha;
+
+// One kind of record: its fields after the three every kind has, the list
+// it goes to and the field its caption names.
+struct TRegistroSpar {
+  const char* tipo;
+  TListaSpar lista;
+  const char* caption;
+  std::vector<TCampoSpar> propios;
+  const char* campoCaption = "CodArticulo";
+  bool conAlmacen = false;  // the list adds the store's warehouse code as its last sub-item
+
+  std::vector<TCampoSpar> Campos() const {
+    // Only the article step reads the record's date, but every kind
+    // carries it the same way.
+    std::vector<TCampoSpar> campos{{"Tipo"}, {"Fecha", kFecha}, {"Modif"}};
+    campos.insert(campos.end(), propios.begin(), propios.end());
+    return campos;
+  }
+};
+
+const std::vector<TRegistroSpar>& RegistrosSpar() {
+  static const std::vector<TRegistroSpar> registros{
+      {"01",
+       TListaSpar::Familias,
+       "Familia ",
+       {{"CodSubfamilia"}, {"DescSubfamilia"}, {"CodFamilia"}, {"DescFamilia"}},
+       "CodFamilia"},
+      // The file carries the bar code first; the list shows the article first.
+      {"02",
+       TListaSpar::CodigosBarras,
+       "Artículo ",
+       {{.nombre = "CodBarras", .subItem = 4}, {.nombre = "CodArticulo", .subItem = 3}}},
+      {"03",
+       TListaSpar::Articulos,
+       "Artículo ",
+       {{"CodArticulo"},
+        {"Descripcion"},
+        {"DescCorta"},
+        {"Iva", kNumero, 100, false, "#0.00"},
+        {"CodSubfamilia"},
+        {"PrecioCompra", kNumero, 1000, true, "##0.000"},
+        {"Fijo"},
+        {"Bloq"},
+        {"N"},
+        {"UdsFrac", kNumero, 1000, false, "##0.000"},
+        {"UdsForm", kNumero, 1000, false, "##0.000"},
+        {"Magn"},
+        {"Capac", kNumero, 1000, false, "##0.000"}},
+       "CodArticulo",
+       true},
+      {"04",
+       TListaSpar::Precios,
+       "Artículo ",
+       {{"CodArticulo"},
+        {"Tarifa"},
+        {"Precio", kNumero, 100, true, "##0.00"},
+        {"FechaPrecio", kFecha}}},
+      {"06",
+       TListaSpar::Ofertas,
+       "Artículo ",
+       {{"CodArticulo"},
+        {"Precio", kNumero, 100, true, "##0.00"},
+        {"Desde", kFecha},
+        {"Hasta", kFecha}}},
+  };
+  return registros;
 }
 
-TDiseno Diseno(const char* tipo, std::initializer_list<const char*> propios) {
-  TDiseno diseno;
-  diseno.tipo = tipo;
-  for (const char* nombre : {"Tipo", "Fecha", "Modif"}) diseno.campos.push_back(Texto(nombre));
-  for (const char* nombre : propios) diseno.campos.push_back(Texto(nombre));
-  return diseno;
+// A kind of record as the load uses it, everything worked out once: its
+// fields, where each goes in the row, and the row's layout.
+struct TCargaRegistro {
+  const TRegistroSpar* registro;
+  std::vector<TCampoSpar> campos;  // in file order
+  std::vector<size_t> celdas;      // per field: its sub-item
+  size_t caption = 0;              // the field the caption names
+  size_t subItems = 0;
+  TDisenoFila diseno;
+
+  size_t Indice(std::string_view nombre) const {
+    for (size_t k = 0; k < campos.size(); ++k)
+      if (campos[k].nombre == nombre) return k;
+    throw std::logic_error("El registro de Spar no tiene el campo " + std::string(nombre));
+  }
+};
+
+const std::vector<TCargaRegistro>& CargasSpar() {
+  static const std::vector<TCargaRegistro> cargas = [] {
+    std::vector<TCargaRegistro> v;
+    for (const TRegistroSpar& registro : RegistrosSpar()) {
+      std::vector<TCampoSpar> campos = registro.Campos();
+      std::vector<TCampoFila> fila;
+      std::vector<size_t> celdas;
+      size_t caption = 0;
+      for (size_t k = 0; k < campos.size(); ++k) {
+        const size_t celda = campos[k].subItem >= 0 ? static_cast<size_t>(campos[k].subItem) : k;
+        celdas.push_back(celda);
+        fila.push_back({campos[k].nombre, campos[k].tipo, static_cast<int>(celda)});
+        if (std::string_view(campos[k].nombre) == registro.campoCaption) caption = k;
+      }
+      size_t subItems = campos.size();
+      if (registro.conAlmacen)
+        fila.push_back({"Almacen", TTipoCampo::Texto, static_cast<int>(subItems++)});
+      v.push_back({&registro, std::move(campos), std::move(celdas), caption, subItems,
+                   TDisenoFila(std::move(fila))});
+    }
+    return v;
+  }();
+  return cargas;
 }
 
-const TDiseno* DisenoDe(std::string_view tipo) {
-  for (const TDiseno& d : FormatoMaestrosSpar().disenos)
-    if (d.tipo == tipo) return &d;
+const TCargaRegistro* CargaDe(std::string_view tipo) {
+  for (const TCargaRegistro& carga : CargasSpar())
+    if (carga.registro->tipo == tipo) return &carga;
   return nullptr;
 }
-
-// The fields of a line as views into it; an empty field counts, so does the
-// text after a trailing separator.
-void Parte(std::string_view linea, std::string_view separador,
-           std::vector<std::string_view>& campos) {
-  campos.clear();
-  size_t inicio = 0;
-  while (true) {
-    const size_t fin = linea.find(separador, inicio);
-    if (fin == std::string_view::npos) {
-      campos.push_back(linea.substr(inicio));
-      return;
-    }
-    campos.push_back(linea.substr(inicio, fin - inicio));
-    inicio = fin + separador.size();
-  }
-}
-
-std::string Concat(std::string_view a, std::string_view b) {
-  std::string s;
-  s.reserve(a.size() + b.size());
-  s.append(a);
-  s.append(b);
-  return s;
-}
-
-// A row that failed while being filled: empty, image 4, in its place.
-void FilaError(TRegistrosCargados& lista) { lista.Add(std::string_view(), imagen_spar::Error, {}); }
 
 std::string LeeDisco(const std::filesystem::path& ruta) {
   std::ifstream in(ruta, std::ios::binary);
@@ -96,17 +178,26 @@ const TFormatoSeparado& FormatoMaestrosSpar() {
     f.comillas = TComillas::Ninguna;
     f.campoTipo = 0;
     f.conBom = true;
-    f.disenos = {
-        Diseno("01", {"CodSubfamilia", "DescSubfamilia", "CodFamilia", "DescFamilia"}),
-        Diseno("02", {"CodBarras", "CodArticulo"}),
-        Diseno("03", {"CodArticulo", "Descripcion", "DescCorta", "Iva", "CodSubfamilia",
-                      "PrecioCompra", "Fijo", "Bloq", "N", "UdsFrac", "UdsForm", "Magn", "Capac"}),
-        Diseno("04", {"CodArticulo", "Tarifa", "Precio", "FechaPrecio"}),
-        Diseno("06", {"CodArticulo", "Precio", "Desde", "Hasta"}),
-    };
+    for (const TRegistroSpar& registro : RegistrosSpar()) {
+      TDiseno diseno;
+      diseno.tipo = registro.tipo;
+      for (const TCampoSpar& campo : registro.Campos()) {
+        TCampo c;
+        c.nombre = campo.nombre;
+        c.recortar = false;  // the import steps trim what they read, not the load
+        diseno.campos.push_back(std::move(c));
+      }
+      f.disenos.push_back(std::move(diseno));
+    }
     return f;
   }();
   return formato;
+}
+
+const TDisenoFila& DisenoFilaSpar(TListaSpar lista) {
+  for (const TCargaRegistro& carga : CargasSpar())
+    if (carga.registro->lista == lista) return carga.diseno;
+  throw std::logic_error("Ningún registro de Spar llena esa lista");
 }
 
 const std::vector<TColumnaSpar>& ColumnasSpar(TListaSpar lista) {
@@ -163,19 +254,6 @@ bool LineaFichero(std::string_view carpeta, std::string_view nombre, std::string
 
 namespace {
 
-// The list a record type goes to; none for a type the lists do not show.
-std::optional<TListaSpar> ListaDeTipo(std::string_view tipo) {
-  static constexpr std::pair<std::string_view, TListaSpar> kTipos[] = {
-      {"01", TListaSpar::Familias},
-      {"02", TListaSpar::CodigosBarras},
-      {"03", TListaSpar::Articulos},
-      {"04", TListaSpar::Precios},
-      {"06", TListaSpar::Ofertas}};
-  for (const auto& [codigo, lista] : kTipos)
-    if (codigo == tipo) return lista;
-  return std::nullopt;
-}
-
 // The decimals of a mask "#0.00", "##0.000": placeholders, one "0" before
 // the point and only "0"s after it; -1 for any other mask.
 int DecimalesDeMascara(std::string_view mascara) {
@@ -192,15 +270,18 @@ int DecimalesDeMascara(std::string_view mascara) {
 // writes for the number, without converting it there and back. Up to 15
 // significant digits, the double that the field divided by 10^k becomes
 // gives back those very digits to FormatFloat, and a mask with k decimals
-// then only moves the comma; anything else goes the long way (false).
+// then only moves the comma; anything else goes the long way (false). That
+// double is also the one the shown text reads as: the digits are exact and
+// one division rounds them once.
 bool NumeroDeCifras(std::string_view campo, double divisor, bool signo, std::string_view mascara,
-                    std::string& texto) {
+                    std::string& texto, double& valor) {
   const int decimales = divisor == 100 ? 2 : divisor == 1000 ? 3 : -1;
   if (decimales < 0 || DecimalesDeMascara(mascara) != decimales) return false;
   char cifras[16];
   size_t n = 0;
   bool negativo = false;
   bool vistas = false;  // a digit was read
+  int64_t entero = 0;
   for (const char c : campo) {
     if (signo && c == '-') {
       negativo = true;
@@ -211,10 +292,12 @@ bool NumeroDeCifras(std::string_view campo, double divisor, bool signo, std::str
     if (n == 0 && c == '0') continue;  // leading zeros
     if (n == sizeof cifras - 1) return false;
     cifras[n++] = c;
+    entero = entero * 10 + (c - '0');
   }
   if (!vistas) return false;
   const auto k = static_cast<size_t>(decimales);
   texto.clear();
+  valor = entero == 0 ? 0.0 : static_cast<double>(negativo ? -entero : entero) / divisor;
   if (n == 0) {  // zero has no sign
     texto = "0";
     texto += FormatSettings().DecimalSeparator;
@@ -235,8 +318,8 @@ bool NumeroDeCifras(std::string_view campo, double divisor, bool signo, std::str
 }  // namespace
 
 bool Numero(std::string_view campo, double divisor, bool signo, std::string_view mascara,
-            std::string& texto) {
-  if (NumeroDeCifras(campo, divisor, signo, mascara, texto)) return true;
+            std::string& texto, double& valor) {
+  if (NumeroDeCifras(campo, divisor, signo, mascara, texto, valor)) return true;
   std::string limpio;
   limpio.reserve(campo.size());
   bool negativo = false;
@@ -245,62 +328,74 @@ bool Numero(std::string_view campo, double divisor, bool signo, std::string_view
       negativo = true;
       continue;
     }
-    // The files write a decimal point; the program reads the comma.
-    limpio += c == '.' ? ',' : c;
+    limpio += c;
   }
-  double valor = 0;
-  if (!TryStrToFloat(limpio, valor)) return false;
-  valor /= divisor;
-  if (negativo) valor = -valor;
-  texto = FormatFloat(mascara, valor);
-  return true;
-}
-
-void AddFamilia(TRegistrosCargados& lista, const std::vector<std::string_view>& f) {
-  lista.Add(Concat("Familia ", f[5]), imagen_spar::Cargado,
-            {f[0], f[1], f[2], f[3], f[4], f[5], f[6]});
-}
-
-void AddCodigoBarras(TRegistrosCargados& lista, const std::vector<std::string_view>& f) {
-  lista.Add(Concat("Artículo ", f[4]), imagen_spar::Cargado, {f[0], f[1], f[2], f[4], f[3]});
-}
-
-void AddArticulo(TRegistrosCargados& lista, const std::vector<std::string_view>& f,
-                 std::string_view almacen) {
-  std::string iva, precio, frac, form, capac;
-  if (!Numero(f[6], 100, false, "#0.00", iva) || !Numero(f[8], 1000, true, "##0.000", precio) ||
-      !Numero(f[12], 1000, false, "##0.000", frac) ||
-      !Numero(f[13], 1000, false, "##0.000", form) ||
-      !Numero(f[15], 1000, false, "##0.000", capac)) {
-    FilaError(lista);
-    return;
-  }
-  lista.Add(Concat("Artículo ", f[3]), imagen_spar::Cargado,
-            {f[0], f[1], f[2], f[3], f[4], f[5], iva, f[7], precio, f[9], f[10], f[11], frac, form,
-             f[14], capac, almacen});
-}
-
-void AddPrecio(TRegistrosCargados& lista, const std::vector<std::string_view>& f) {
-  std::string precio;
-  if (!Numero(f[5], 100, true, "##0.00", precio)) {
-    FilaError(lista);
-    return;
-  }
-  lista.Add(Concat("Artículo ", f[3]), imagen_spar::Cargado,
-            {f[0], f[1], f[2], f[3], f[4], precio, f[6]});
-}
-
-void AddOferta(TRegistrosCargados& lista, const std::vector<std::string_view>& f) {
-  std::string precio;
-  if (!Numero(f[4], 100, true, "##0.00", precio)) {
-    FilaError(lista);
-    return;
-  }
-  lista.Add(Concat("Artículo ", f[3]), imagen_spar::Cargado,
-            {f[0], f[1], f[2], f[3], precio, f[5], f[6]});
+  // The files write a decimal point.
+  double leido = 0;
+  if (!TryStrToFloatPunto(limpio, leido)) return false;
+  leido /= divisor;
+  if (negativo) leido = -leido;
+  texto = FormatFloat(mascara, leido);
+  // What the list shows is what the import stores: the number as the mask
+  // rounds it.
+  return TryStrToFloat(texto, valor);
 }
 
 }  // namespace maestros_spar
+
+namespace {
+
+// What a load reuses from record to record.
+struct TBufferSpar {
+  std::vector<std::string_view> campos;
+  std::string partido;  // the splitter's
+  std::vector<std::string> numeros;
+  std::vector<std::string_view> celdas;
+  std::vector<double> valores;
+  std::string caption;
+};
+
+// One row of the record's list from its fields, or the empty error row
+// (image 4) when a number does not convert.
+void AddRegistro(TRegistrosCargados& lista, const TCargaRegistro& carga, std::string_view almacen,
+                 TBufferSpar& b) {
+  const std::vector<std::string_view>& f = b.campos;
+  b.numeros.resize(f.size());
+  b.celdas.assign(carga.subItems, std::string_view());
+  b.valores.clear();
+  for (size_t k = 0; k < f.size(); ++k) {
+    const TCampoSpar& campo = carga.campos[k];
+    std::string_view celda = f[k];
+    if (campo.tipo == TTipoCampo::Numero) {
+      double valor = 0;
+      if (!maestros_spar::Numero(f[k], campo.divisor, campo.signo, campo.mascara, b.numeros[k],
+                                 valor)) {
+        // A row that failed while being filled: empty, image 4, in its place.
+        lista.AddNoLeida(std::string_view(), imagen_spar::Error, carga.diseno);
+        return;
+      }
+      b.valores.push_back(valor);
+      celda = b.numeros[k];
+    } else if (campo.tipo == TTipoCampo::Fecha) {
+      // The list shows the date as read; one that is no date fails its row
+      // when the import reads it, as it always did.
+      double fecha = kValorNoLeido;
+      try {
+        fecha = ParseFechaYYYYMMDD(Trim(f[k]));
+      } catch (const std::exception&) {
+      }
+      b.valores.push_back(fecha);
+    }
+    b.celdas[carga.celdas[k]] = celda;
+  }
+  if (carga.registro->conAlmacen) b.celdas.back() = almacen;
+  b.caption.assign(carga.registro->caption).append(f[carga.caption]);
+  lista.Add(b.caption, imagen_spar::Cargado, b.celdas, carga.diseno, b.valores.data());
+}
+
+}  // namespace
+
+namespace maestros_spar {}  // namespace maestros_spar
 
 TExploracionSpar ScanFicheros(const std::vector<TTiendaSpar>& tiendas) {
   TExploracionSpar exploracion;
@@ -331,53 +426,48 @@ std::string TResultadoCarga::Aviso() const {
 
 void CargaLineas(std::string_view bytes, std::string_view almacen, TEstadoProceso& estado,
                  TDestinoMaestros& destino, TResultadoCarga& resultado) {
-  using namespace maestros_spar;
   const TFormatoSeparado& formato = FormatoMaestrosSpar();
   const std::vector<std::string> lineas = LineasDeFichero(bytes, formato.conBom);
   const std::string total = std::to_string(lineas.size());
-  std::vector<std::string_view> campos;
+  TBufferSpar b;
   // A store file holds records of one kind: room in its list for every line,
-  // its cells and its text.
+  // its cells, its text and its values.
   if (!lineas.empty()) {
-    Parte(lineas.front(), formato.separador, campos);
-    if (const std::optional<TListaSpar> lista = ListaDeTipo(campos[0]))
-      destino.Lista(*lista).ReservaMas(lineas.size(), lineas.size() * (campos.size() + 2),
-                                       bytes.size() + lineas.size() * 16);
+    formato.Parte(lineas.front(), b.campos, b.partido);
+    if (const TCargaRegistro* carga = CargaDe(b.campos[0]))
+      destino.Lista(carga->registro->lista)
+          .ReservaMas(lineas.size(), lineas.size() * (carga->subItems + 1),
+                      bytes.size() + lineas.size() * 16, lineas.size() * carga->diseno.Valores());
   }
   estado.InicioProgreso(static_cast<int>(lineas.size()));
   for (size_t i = 0; i < lineas.size() && estado.EnProceso(); ++i) {
     // An empty line holds no type: it is passed over like any line that is no record.
     if (!lineas[i].empty()) {
-      Parte(lineas[i], formato.separador, campos);
-      const TDiseno* diseno = DisenoDe(campos[0]);
-      if (diseno != nullptr && campos.size() == diseno->campos.size()) {
-        const std::optional<TListaSpar> cual = ListaDeTipo(campos[0]);
-        if (cual) destino.ListaActiva(*cual);
+      formato.Parte(lineas[i], b.campos, b.partido);
+      const TCargaRegistro* carga = CargaDe(b.campos[0]);
+      if (carga != nullptr && b.campos.size() == carga->campos.size()) {
+        const TListaSpar cual = carga->registro->lista;
+        destino.ListaActiva(cual);
+        TRegistrosCargados& lista = destino.Lista(cual);
+        AddRegistro(lista, *carga, almacen, b);
+        const size_t fila = lista.Count() - 1;
         if (cual == TListaSpar::Familias) {
-          TRegistrosCargados& lista = destino.Lista(TListaSpar::Familias);
-          AddFamilia(lista, campos);
-          const size_t fila = lista.Count() - 1;
-          if (Trim(campos[3]).size() > 4) {
+          if (Trim(lista.Texto(fila, "CodSubfamilia")).size() > 4) {
             lista.SetImagen(fila, imagen_spar::Aviso);
             lista.SetCaption(fila, "Código de subfamilia demasiado largo");
             resultado.codigosLargos = true;
           }
-          if (Trim(campos[5]).size() > 3) {
+          if (Trim(lista.Texto(fila, "CodFamilia")).size() > 3) {
             lista.SetImagen(fila, imagen_spar::Aviso);
             lista.SetCaption(fila, "Código de familia demasiado largo");
             resultado.codigosLargos = true;
           }
-        } else if (cual == TListaSpar::CodigosBarras) {
-          AddCodigoBarras(destino.Lista(TListaSpar::CodigosBarras), campos);
         } else if (cual == TListaSpar::Articulos) {
-          AddArticulo(destino.Lista(TListaSpar::Articulos), campos, almacen);
-          if (Trim(campos[7]).size() > 4) resultado.articulosSinFamilia = true;
-        } else if (cual == TListaSpar::Precios) {
-          AddPrecio(destino.Lista(TListaSpar::Precios), campos);
-        } else if (cual == TListaSpar::Ofertas) {
-          AddOferta(destino.Lista(TListaSpar::Ofertas), campos);
+          // Read from the record: an error row shows no subfamily.
+          if (Trim(b.campos[carga->Indice("CodSubfamilia")]).size() > 4)
+            resultado.articulosSinFamilia = true;
         }
-        if (cual) destino.FilaAnadida(*cual, destino.Lista(*cual).Count() - 1);
+        destino.FilaAnadida(cual, fila);
       }
     }
     // The count moves faster than anyone reads it and the window repaints

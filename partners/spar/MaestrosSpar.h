@@ -43,6 +43,11 @@ struct TFicheroMaestro {
 
 // The record layouts as data: the five types with their exact field counts.
 const TFormatoSeparado& FormatoMaestrosSpar();
+// The fields of a list's rows by name, as the import steps read them: the
+// record's fields ("Tipo", "Fecha", "Modif", then its own as the layouts
+// name them) and, for the articles, "Almacen". Numbers and dates are the
+// values the load read.
+const TDisenoFila& DisenoFilaSpar(TListaSpar lista);
 
 // The column headers of a list after the hidden Tipo, Fecha and Modif.
 struct TColumnaSpar {
@@ -67,20 +72,12 @@ bool ExistsFichero(std::string_view carpeta, std::string_view nombre);
 // False when the name is too short to hold the date.
 bool LineaFichero(std::string_view carpeta, std::string_view nombre, std::string& linea);
 
-// Row builders: the record's fields in file order. They add one row, or an
-// empty error row (image 4) when a number does not convert.
-void AddFamilia(TRegistrosCargados& lista, const std::vector<std::string_view>& f);
-void AddCodigoBarras(TRegistrosCargados& lista, const std::vector<std::string_view>& f);
-void AddArticulo(TRegistrosCargados& lista, const std::vector<std::string_view>& f,
-                 std::string_view almacen);
-void AddPrecio(TRegistrosCargados& lista, const std::vector<std::string_view>& f);
-void AddOferta(TRegistrosCargados& lista, const std::vector<std::string_view>& f);
-
-// A number field as the list shows it: hundredths or thousandths, "." read
-// as the decimal comma; with `signo`, every "-" is dropped and makes it
-// negative. False when the field is no number.
+// A number field as the list shows it (`texto`) and as the import stores
+// it (`valor`, the number the text shows): hundredths or thousandths, with
+// `signo` every "-" dropped and making it negative. False when the field is
+// no number.
 bool Numero(std::string_view campo, double divisor, bool signo, std::string_view mascara,
-            std::string& texto);
+            std::string& texto, double& valor);
 
 }  // namespace maestros_spar
 

@@ -25,14 +25,32 @@ bool SoloBlancos(const std::string& linea) {
   return true;
 }
 
-// The cells of a row as the list shows them: field k formatted by its
-// column. Raises on a number that cannot be read.
-std::vector<std::string> Celdas(const std::vector<std::string>& campos,
-                                const TCampoTien21* columnas, size_t n) {
-  std::vector<std::string> celdas;
-  celdas.reserve(n);
-  for (size_t k = 0; k < n; ++k) celdas.push_back(FormateaCampo(columnas[k].formato, campos[k]));
-  return celdas;
+// The values of a row the load could not read, as its empty cells read:
+// an amount or a quantity that is no number, a date that is none.
+std::vector<double> ValoresVacios(const TCampoTien21* campos, size_t n) {
+  std::vector<double> valores;
+  for (size_t k = 0; k < n; ++k) {
+    if (campos[k].formato == TFormatoCampo::Texto) continue;
+    std::string texto;
+    double valor = kValorNoLeido;
+    try {
+      FormateaCampo(campos[k].formato, "", texto, valor);
+    } catch (const std::exception&) {
+      valor = kValorNoLeido;
+    }
+    valores.push_back(valor);
+  }
+  return valores;
+}
+
+const std::vector<double>& ArticuloVacio() {
+  static const std::vector<double> valores = ValoresVacios(kCamposArticulos, kCamposArticulo);
+  return valores;
+}
+
+const std::vector<double>& AlbaranVacio() {
+  static const std::vector<double> valores = ValoresVacios(kCamposAlbaranes, kCamposAlbaran);
+  return valores;
 }
 
 }  // namespace
@@ -96,6 +114,8 @@ void TCargaTien21::FillArticulo(size_t fila) {
   std::string& estadoFila = EstadosArticulos[fila];
   const std::vector<std::string> campos = ParteLinea(LineasArticulos[fila]);
   TFilaCargada nueva;
+  nueva.diseno = &DisenoArticulos();
+  nueva.valores = ArticuloVacio();
   try {
     if (campos.size() == kCamposArticulo) {
       if (estadoFila == "0") {
@@ -106,8 +126,16 @@ void TCargaTien21::FillArticulo(size_t fila) {
       } else {
         nueva.imagen = StrToIntDef(estadoFila, 0);
       }
-      nueva.subItems = Celdas(campos, kCamposArticulos, kCamposArticulo);
+      nueva.subItems.resize(kCamposArticulo);
+      nueva.valores.clear();
+      for (size_t k = 0; k < kCamposArticulo; ++k) {
+        double valor = 0;
+        FormateaCampo(kCamposArticulos[k].formato, campos[k], nueva.subItems[k], valor);
+        if (kCamposArticulos[k].formato != TFormatoCampo::Texto) nueva.valores.push_back(valor);
+      }
     } else {
+      // What the row shows stands in its first two fields: the import takes
+      // "ERROR" for its code and finds no price in it.
       nueva.imagen = StrToIntDef(estadoFila, 0);
       nueva.subItems.assign(std::begin(kErrorArticulo), std::end(kErrorArticulo));
     }
@@ -116,28 +144,38 @@ void TCargaTien21::FillArticulo(size_t fila) {
     // order, which the import steps through.
     nueva = TFilaCargada{};
     nueva.imagen = kImagenError;
+    nueva.diseno = &DisenoArticulos();
+    nueva.valores = ArticuloVacio();
   }
   articulos_.Replace(fila, std::move(nueva));
 }
 
-size_t TCargaTien21::AddLineaAlbaran(const std::vector<std::string>& campos) {
-  // Only the formatted fields get strings of their own; the others are shown
-  // as they came.
-  formateados_.resize(kCamposAlbaran);
+size_t TCargaTien21::AddLineaAlbaran(const std::vector<std::string_view>& campos) {
+  // Only the formatted fields get strings of their own, one per distinct
+  // text of a column; the others are shown as they came.
+  const TDisenoFila& diseno = DisenoAlbaranes();
   vistas_.resize(kCamposAlbaran);
+  valores_.clear();
   try {
     for (size_t k = 0; k < kCamposAlbaran; ++k) {
-      if (kCamposAlbaranes[k].formato == TFormatoCampo::Texto) {
+      const TFormatoCampo formato = kCamposAlbaranes[k].formato;
+      if (formato == TFormatoCampo::Texto) {
         vistas_[k] = campos[k];
-      } else {
-        formateados_[k] = FormateaCampo(kCamposAlbaranes[k].formato, campos[k]);
-        vistas_[k] = formateados_[k];
+        continue;
       }
+      // Valid until this column's next line: the row is added before that.
+      const TCacheNumeros::Numero& n = numeros_[k].De(campos[k], [&](std::string_view campo) {
+        TCacheNumeros::Numero hecho;
+        FormateaCampo(formato, campo, hecho.texto, hecho.valor);
+        return hecho;
+      });
+      vistas_[k] = n.texto;
+      valores_.push_back(n.valor);
     }
   } catch (const std::exception&) {
-    return albaranes_.Add(std::string_view(), kImagenError, {});
+    return albaranes_.Add(std::string_view(), kImagenError, {}, diseno, AlbaranVacio().data());
   }
-  return albaranes_.Add(std::string_view(), kImagenAlbaran, vistas_);
+  return albaranes_.Add(std::string_view(), kImagenAlbaran, vistas_, diseno, valores_.data());
 }
 
 void TCargaTien21::LoadAlbaranes(const std::string& carpeta, const std::string& patron,
@@ -158,10 +196,12 @@ void TCargaTien21::LoadAlbaranes(const std::string& carpeta, const std::string& 
     size_t bytes = 0;
     for (const std::string& linea : lineas) bytes += linea.size();
     albaranes_.Reserve(lineas.size(), bytes);
+    albaranes_.ReservaMas(0, lineas.size() * (kCamposAlbaran + 1), 0,
+                          lineas.size() * DisenoAlbaranes().Valores());
     estado.InicioProgreso(total);
     for (size_t i = 0; i < lineas.size() && estado.EnProceso(); ++i) {
       if (!SoloBlancos(lineas[i])) {
-        ParteLinea(lineas[i], campos_);
+        FormatoTien21().Parte(lineas[i], campos_, partido_);
         if (campos_.size() < kCamposAlbaran) {
           // Half a delivery note must not reach the import: the lines
           // loaded so far go too.

@@ -5,8 +5,10 @@
 #include <string_view>
 #include <vector>
 
+#include "partners/core/CacheNumeros.h"
 #include "partners/core/EstadoProceso.h"
 #include "partners/core/RegistrosCargados.h"
+#include "partners/tien21/FicherosTien21.h"
 
 namespace db {
 class Query;
@@ -14,8 +16,9 @@ class Query;
 
 // Shows what UGESA sent before the user imports it: the article file in
 // `Articulos()` and the delivery lines in `Albaranes()`, sub-item k holding
-// field k. The imports read their values back from these rows, so the
-// formatting done here feeds what they store. No widget: the form
+// field k. The imports read each row's fields by name (DisenoArticulos,
+// DisenoAlbaranes): the numbers and dates as this load read them, an amount
+// as the list rounds it. No widget: the form
 // hands in its run state and a sink for what the window does around a load.
 
 namespace tien21 {
@@ -83,14 +86,16 @@ public:
                      TDestinoCargaTien21* destino = nullptr);
   // One delivery row from the line's first 28 fields (image 12); the empty
   // row with image 4 when a number cannot be read. The new row's index.
-  size_t AddLineaAlbaran(const std::vector<std::string>& campos);
+  size_t AddLineaAlbaran(const std::vector<std::string_view>& campos);
 
 private:
   TRegistrosCargados articulos_;
   // Buffers a load reuses from line to line.
-  std::vector<std::string> campos_;
-  std::vector<std::string> formateados_;
+  std::vector<std::string_view> campos_;
+  std::string partido_;
+  TCacheNumeros numeros_[kCamposAlbaran];
   std::vector<std::string_view> vistas_;
+  std::vector<double> valores_;
   TRegistrosCargados albaranes_;
   std::vector<char> rellenos_;
   TExisteArticulo existe_;

@@ -11,6 +11,7 @@
 #include "partners/core/FicheroTexto.h"
 #include "platform/core/Exception.h"
 #include "platform/core/FormatSettings.h"
+#include "platform/core/TextUtils.h"
 
 namespace fs = std::filesystem;
 
@@ -24,106 +25,108 @@ constexpr TAlineacion C = TAlineacion::Centro;
 constexpr TFormatoCampo T = TFormatoCampo::Texto;
 constexpr TFormatoCampo M = TFormatoCampo::Importe;
 constexpr TFormatoCampo P = TFormatoCampo::Porcentaje;
-
-// What the comma-text rule counts as a blank: every control character and
-// the space.
-bool Blanco(char c) { return c >= 1 && c <= ' '; }
+constexpr TFormatoCampo Q = TFormatoCampo::Cantidad;
+constexpr TFormatoCampo F = TFormatoCampo::Fecha;
 
 }  // namespace
 
 const TCampoTien21 kCamposArticulos[kCamposArticulo] = {
-    {"Cód. Artículo", 100, I, T}, {"Descripción", 175, I, T},
-    {"Marca", 0, I, T},           {"Gama", 0, D, T},
-    {"Familia", 50, I, T},        {"Precio Tarifa", 100, D, M},
-    {"Precio Recom.", 100, D, M}, {"Precio Neto", 0, D, T},
-    {"Calidad", 0, C, T},         {"Oferta", 0, I, T},
-    {"Disponible", 0, I, T},      {"Cod.Barras", 150, I, T},
-    {"%Dto 1", 75, D, P},         {"VtoDto1", 0, I, T},
-    {"%Dto 2", 75, D, P},         {"VtoDto2", 0, I, T},
-    {"%Dto3", 75, D, P},          {"VtoDto3", 0, I, T}};
+    {"CODIGO", "Cód. Artículo", 100, I, T},
+    {"DESCRIPCION", "Descripción", 175, I, T},
+    {"MARCA", "Marca", 0, I, T},
+    {"GAMA", "Gama", 0, D, T},
+    {"FAMILIA", "Familia", 50, I, T},
+    {"PRECIO_TARIFA", "Precio Tarifa", 100, D, M},
+    {"PRECIO_RECOMENDADO", "Precio Recom.", 100, D, M},
+    {"PRECIO_NETO", "Precio Neto", 0, D, T},
+    {"CALIDAD", "Calidad", 0, C, T},
+    {"OFERTA", "Oferta", 0, I, T},
+    {"DISPONIBLE", "Disponible", 0, I, T},
+    {"CODIGO_BARRAS", "Cod.Barras", 150, I, T},
+    {"DTO1", "%Dto 1", 75, D, P},
+    {"VTO_DTO1", "VtoDto1", 0, I, T},
+    {"DTO2", "%Dto 2", 75, D, P},
+    {"VTO_DTO2", "VtoDto2", 0, I, T},
+    {"DTO3", "%Dto3", 75, D, P},
+    {"VTO_DTO3", "VtoDto3", 0, I, T}};
 
-const TCampoTien21 kCamposAlbaranes[kCamposAlbaran] = {{"Cliente", 0, I, T},
-                                                       {"Fecha", 75, I, T},
-                                                       {"Codigo", 0, I, T},
-                                                       {"Número", 75, I, T},
-                                                       {"Línea", 25, I, T},
-                                                       {"Artículo", 100, I, T},
-                                                       {"EAN13", 100, I, T},
-                                                       {"Descripción", 150, I, T},
-                                                       {"Marca", 0, D, T},
-                                                       {"Familia", 0, D, T},
-                                                       {"Precio Recom.", 100, D, M},
-                                                       {"Uds.", 50, D, T},
-                                                       {"Precio Tarifa", 100, D, M},
-                                                       {"Dto1", 50, D, P},
-                                                       {"Dto2", 50, D, P},
-                                                       {"Dto3", 50, D, P},
-                                                       {"Dto4", 50, D, P},
-                                                       {"Dto5", 50, D, P},
-                                                       {"%IVA", 50, D, P},
-                                                       {"%RE", 50, D, P},
-                                                       {"Forma Pago", 50, I, T},
-                                                       {"Importe", 100, D, M},
-                                                       {"Vencim", 0, I, T},
-                                                       {"Dias 1 Vto", 0, I, T},
-                                                       {"Periodicidad", 0, I, T},
-                                                       {"Dia1", 50, I, T},
-                                                       {"Dia2", 0, I, T},
-                                                       {"Dia3", 0, I, T}};
+const TCampoTien21 kCamposAlbaranes[kCamposAlbaran] = {
+    {"CLIENTE", "Cliente", 0, I, T},
+    {"FECHA", "Fecha", 75, I, F},
+    {"CODIGO", "Codigo", 0, I, T},
+    {"NUMERO", "Número", 75, I, T},
+    {"LINEA", "Línea", 25, I, T},
+    {"ARTICULO", "Artículo", 100, I, T},
+    {"EAN13", "EAN13", 100, I, T},
+    {"DESCRIPCION", "Descripción", 150, I, T},
+    {"MARCA", "Marca", 0, D, T},
+    {"FAMILIA", "Familia", 0, D, T},
+    {"PRECIO_RECOMENDADO", "Precio Recom.", 100, D, M},
+    {"UNIDADES", "Uds.", 50, D, Q},
+    {"PRECIO_TARIFA", "Precio Tarifa", 100, D, M},
+    {"DTO1", "Dto1", 50, D, P},
+    {"DTO2", "Dto2", 50, D, P},
+    {"DTO3", "Dto3", 50, D, P},
+    {"DTO4", "Dto4", 50, D, P},
+    {"DTO5", "Dto5", 50, D, P},
+    {"IVA", "%IVA", 50, D, P},
+    {"RE", "%RE", 50, D, P},
+    {"FORMA_PAGO", "Forma Pago", 50, I, T},
+    {"IMPORTE", "Importe", 100, D, M},
+    {"VENCIMIENTO", "Vencim", 0, I, T},
+    {"DIAS_1_VTO", "Dias 1 Vto", 0, I, T},
+    {"PERIODICIDAD", "Periodicidad", 0, I, T},
+    {"DIA1", "Dia1", 50, I, T},
+    {"DIA2", "Dia2", 0, I, T},
+    {"DIA3", "Dia3", 0, I, T}};
+
+const TFormatoSeparado& FormatoTien21() {
+  static const TFormatoSeparado formato{
+      .separador = ",", .comillas = TComillas::Dobles, .recortaBlancos = true};
+  return formato;
+}
 
 std::vector<std::string> ParteLinea(std::string_view linea) {
   std::vector<std::string> campos;
-  ParteLinea(linea, campos);
+  FormatoTien21().Parte(linea, campos);
   return campos;
 }
 
-void ParteLinea(std::string_view linea, std::vector<std::string>& campos) {
-  size_t usados = 0;
-  // The next field's string, keeping what an earlier line left in it.
-  auto siguiente = [&]() -> std::string& {
-    if (usados == campos.size()) campos.emplace_back();
-    std::string& campo = campos[usados++];
-    campo.clear();
-    return campo;
-  };
-  size_t i = 0;
-  const size_t n = linea.size();
-  auto saltaBlancos = [&] {
-    while (i < n && Blanco(linea[i])) ++i;
-  };
-  saltaBlancos();
-  while (i < n) {
-    std::string& campo = siguiente();
-    if (linea[i] == '"') {
-      ++i;
-      while (i < n) {
-        if (linea[i] == '"') {
-          if (i + 1 < n && linea[i + 1] == '"') {
-            campo += '"';
-            i += 2;
-            continue;
-          }
-          ++i;
-          break;
-        }
-        campo += linea[i++];
-      }
-    } else {
-      const size_t inicio = i;
-      while (i < n && linea[i] != ',') ++i;
-      size_t fin = i;
-      while (fin > inicio && Blanco(linea[fin - 1])) --fin;
-      campo.assign(linea.substr(inicio, fin - inicio));
-    }
-    saltaBlancos();
-    if (i < n && linea[i] == ',') {
-      ++i;
-      // A comma that ends the line leaves an empty last field behind it.
-      if (i == n) siguiente();
-      saltaBlancos();
-    }
+namespace {
+
+// Field k of a line is sub-item k of its row.
+TDisenoFila Diseno(const TCampoTien21* campos, size_t n) {
+  std::vector<TCampoFila> fila;
+  for (size_t k = 0; k < n; ++k) {
+    const TTipoCampo tipo = campos[k].formato == TFormatoCampo::Texto   ? TTipoCampo::Texto
+                            : campos[k].formato == TFormatoCampo::Fecha ? TTipoCampo::Fecha
+                                                                        : TTipoCampo::Numero;
+    fila.push_back({campos[k].nombre, tipo, static_cast<int>(k)});
   }
-  campos.resize(usados);
+  return TDisenoFila(std::move(fila));
+}
+
+// "2024-03-05": year, month and day at characters 1-4, 6-7 and 9-10, each
+// read as a whole number (0 when it is none). A part that is 0 is no date
+// (0); a day that does not exist does not convert.
+double FechaCampo(std::string_view campo) {
+  const int ano = StrToIntDef(Utf8Copy(campo, 0, 4), 0);
+  const int mes = StrToIntDef(Utf8Copy(campo, 5, 2), 0);
+  const int dia = StrToIntDef(Utf8Copy(campo, 8, 2), 0);
+  if (ano == 0 || mes == 0 || dia == 0) return 0;
+  return IsValidDate(ano, mes, dia) ? EncodeDate(ano, mes, dia) : kValorNoLeido;
+}
+
+}  // namespace
+
+const TDisenoFila& DisenoArticulos() {
+  static const TDisenoFila diseno = Diseno(kCamposArticulos, kCamposArticulo);
+  return diseno;
+}
+
+const TDisenoFila& DisenoAlbaranes() {
+  static const TDisenoFila diseno = Diseno(kCamposAlbaranes, kCamposAlbaran);
+  return diseno;
 }
 
 std::vector<std::string> LeeLineas(const std::string& ruta) {
@@ -136,11 +139,8 @@ std::vector<std::string> LeeLineas(const std::string& ruta) {
 }
 
 double NumeroCampo(std::string_view campo) {
-  // The files write "." as the decimal point; the program reads "," (as the
-  // wholesaler's own program did: every point becomes a comma first).
-  std::string texto(campo);
-  std::replace(texto.begin(), texto.end(), '.', ',');
-  return StrToFloat(texto);
+  // The files write "." as the decimal point, whatever the program's settings.
+  return StrToFloatPunto(campo);
 }
 
 std::string Importe(std::string_view campo) {
@@ -151,16 +151,37 @@ std::string Porcentaje(std::string_view campo) {
   return FormatFloat("##0.00%", NumeroCampo(campo));
 }
 
-std::string FormateaCampo(TFormatoCampo formato, std::string_view campo) {
+void FormateaCampo(TFormatoCampo formato, std::string_view campo, std::string& texto,
+                   double& valor) {
   switch (formato) {
     case TFormatoCampo::Importe:
-      return Importe(campo);
+      // Shown with two decimals, and that is the amount: the import stores
+      // the number the list shows.
+      texto = Importe(campo);
+      valor = StrToFloat(texto);
+      return;
     case TFormatoCampo::Porcentaje:
-      return Porcentaje(campo);
+      valor = NumeroCampo(campo);
+      texto = FormatFloat("##0.00%", valor);
+      return;
+    case TFormatoCampo::Cantidad:
+      if (!TryStrToFloatPunto(campo, valor)) valor = kValorNoLeido;
+      break;
+    case TFormatoCampo::Fecha:
+      valor = FechaCampo(campo);
+      break;
     case TFormatoCampo::Texto:
+      valor = 0;
       break;
   }
-  return std::string(campo);
+  texto.assign(campo);
+}
+
+std::string FormateaCampo(TFormatoCampo formato, std::string_view campo) {
+  std::string texto;
+  double valor = 0;
+  FormateaCampo(formato, campo, texto, valor);
+  return texto;
 }
 
 std::vector<TEntradaCarpeta> BuscaEntradas(const std::string& patron) {

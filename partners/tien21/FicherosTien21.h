@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "partners/core/FicherosCarpeta.h"
+#include "partners/core/FormatoSeparado.h"
+#include "partners/core/RegistrosCargados.h"
 #include "platform/core/DateTime.h"
 
 // The two comma-separated files UGESA leaves for us (the article catalogue
@@ -25,12 +27,20 @@ constexpr int kImagenAlbaran = 12;
 constexpr size_t kCamposArticulo = 18;
 constexpr size_t kCamposAlbaran = 28;
 
-// How a field is shown in its list.
-enum class TFormatoCampo { Texto, Importe, Porcentaje };
+// How a field is shown in its list, and what the imports read of it.
+enum class TFormatoCampo {
+  Texto,       // shown as it came
+  Importe,     // a number shown "#########0.00", stored as shown
+  Porcentaje,  // a number shown "##0.00%"
+  Cantidad,    // a number shown as it came
+  Fecha,       // a date shown as it came: year, month and day at 1-4, 6-7 and 9-10
+};
 enum class TAlineacion { Izquierda, Derecha, Centro };
 
-// One field of a line and its list column; width 0 hides the column.
+// One field of a line and its list column; width 0 hides the column. The
+// imports read the field by its name.
 struct TCampoTien21 {
+  const char* nombre;
   const char* titulo;
   int ancho;
   TAlineacion alineacion;
@@ -42,15 +52,20 @@ struct TCampoTien21 {
 extern const TCampoTien21 kCamposArticulos[kCamposArticulo];
 extern const TCampoTien21 kCamposAlbaranes[kCamposAlbaran];
 
-// Splits a line into its fields. UGESA quotes a text that holds a comma;
-// everything else is separated by commas only: blanks around an unquoted
-// field are dropped, blanks inside it kept (a description "AGUA MINERAL"
-// written without quotes is one field). A quoted field runs to its closing
-// quote, a doubled quote inside standing for one; a comma at the end of the
-// line adds an empty last field. An empty line or one of blanks has none.
+// How UGESA's lines split into fields. UGESA quotes a text that holds a
+// comma; everything else is separated by commas only: blanks around an
+// unquoted field are dropped, blanks inside it kept (a description "AGUA
+// MINERAL" written without quotes is one field). A quoted field runs to its
+// closing quote, a doubled quote inside standing for one; a comma at the end
+// of the line adds an empty last field. An empty line or one of blanks has
+// none.
+const TFormatoSeparado& FormatoTien21();
 std::vector<std::string> ParteLinea(std::string_view linea);
-// The same into `campos`, whose strings a loop over many lines reuses.
-void ParteLinea(std::string_view linea, std::vector<std::string>& campos);
+
+// The fields of a list's rows by name (the `nombre` of the tables above):
+// texts are the cells, numbers and dates the values the load read.
+const TDisenoFila& DisenoArticulos();
+const TDisenoFila& DisenoAlbaranes();
 
 // The file's lines as UTF-8: a byte-order mark chooses UTF-8 or UTF-16,
 // otherwise the bytes are Windows-1252; lines end at CR LF, LF or CR.
@@ -62,7 +77,12 @@ std::vector<std::string> LeeLineas(const std::string& ruta);
 double NumeroCampo(std::string_view campo);
 std::string Importe(std::string_view campo);     // "#########0.00": 12.5 -> "12,50"
 std::string Porcentaje(std::string_view campo);  // "##0.00%": 5 -> "5,00%" (not times 100)
-// The field as its column shows it; raises as above.
+// The field as its column shows it into `texto`, and the number or date the
+// imports store into `valor` (kValorNoLeido for a quantity or date that does
+// not convert: the import fails that line when it reads it). Raises as
+// above for a number the column formats.
+void FormateaCampo(TFormatoCampo formato, std::string_view campo, std::string& texto,
+                   double& valor);
 std::string FormateaCampo(TFormatoCampo formato, std::string_view campo);
 
 // A pattern of the settings matches as every partner's file names do:

@@ -50,12 +50,9 @@ int Custom(const std::string& texto, const std::string& caption, unsigned estilo
   return ui::Dialogs().CustomMessageBox(texto, caption, estilo, 0, true);
 }
 
-// The delivery files write amounts with "."; the list shows them with ",".
-double Numero(std::string_view celda) {
-  std::string texto(celda);
-  for (char& ch : texto)
-    if (ch == '.') ch = ',';
-  return StrToFloat(Trim(texto));
+// A text field of a row by its name (partners/tien21/FicherosTien21), trimmed.
+std::string Campo(const TRegistrosCargados& filas, size_t i, const char* nombre) {
+  return Trim(filas.Texto(i, nombre));
 }
 
 void Deshace(db::Transaction& tr) {
@@ -119,7 +116,7 @@ void TImportacionTien21::ImportArticulos() {
                       kImagenInicio);
       for (size_t i = 0; i < total && e.EnProceso(); ++i) {
         c_.carga.FillArticulo(i);
-        const std::string codigo = Trim(filas.SubItem(i, 0));
+        const std::string codigo = Campo(filas, i, "CODIGO");
         TArticuloConCompanias articulo;
         articulo->SetArticulo(codigo);
         impl_->query.Close();
@@ -184,7 +181,7 @@ bool TImportacionTien21::InsertArticulo(int fila, const std::string& codigo, dou
       bool hallado = false;
       for (size_t k = 0; k < total && !hallado; ++k) {
         c_.carga.FillArticulo(k);
-        if (Trim(filas.SubItem(k, 0)) == codigo) {
+        if (Campo(filas, k, "CODIGO") == codigo) {
           hallado = true;
           i = k;
         }
@@ -210,7 +207,7 @@ bool TImportacionTien21::InsertArticulo(int fila, const std::string& codigo, dou
     return false;
   }
 
-  const std::string codigoFila = Trim(filas.SubItem(i, 0));
+  const std::string codigoFila = Campo(filas, i, "CODIGO");
   // A longer code would be cut by the look-ups and name another article.
   if (Utf8Length(codigoFila) > TArticulo::kLongitudCodigo) {
     e.AddIncidencia("El código de artículo " + codigoFila +
@@ -225,10 +222,10 @@ bool TImportacionTien21::InsertArticulo(int fila, const std::string& codigo, dou
     // 2.
     articulo->SetArticulo(codigoFila);
     articulo->SetRefProveedor(codigoFila);
-    articulo->SetNombre(Trim(filas.SubItem(i, 1)));
+    articulo->SetNombre(Campo(filas, i, "DESCRIPCION"));
     // The insert stores FAMILIA_ from the subfamily's family: the code goes
     // there too, or the article would be stored without the file's family.
-    const std::string familia(filas.SubItem(i, 4));
+    const std::string familia(filas.Texto(i, "FAMILIA"));
     articulo->GetFamilia()->SetFamilia(familia);
     if (TFamilia* suya = articulo->GetSubFamilia()->GetFamilia()) suya->SetFamilia(familia);
     // 3, 4.
@@ -248,7 +245,7 @@ bool TImportacionTien21::InsertArticulo(int fila, const std::string& codigo, dou
     query.Close();
     // 5. An empty field is no bar code: storing one would make every later
     // article without a code a clash.
-    const std::string barras = Trim(filas.SubItem(i, 11));
+    const std::string barras = Campo(filas, i, "CODIGO_BARRAS");
     if (!barras.empty()) {
       if (const auto otro = ArticuloDelCodigoBarras(query, barras)) {
         e.AddIncidencia("El código de barras del artículo " + codigoFila +
@@ -259,10 +256,11 @@ bool TImportacionTien21::InsertArticulo(int fila, const std::string& codigo, dou
       }
       articulo->AddCodigoBarras()->SetCodigo(barras);
     }
-    // 6. The list shows the price with two decimals: that is the price.
-    const double precio = StrToFloat(Trim(filas.SubItem(i, 5)));
+    // 6. The list shows the price with two decimals: that is the price the
+    // load kept.
+    const double precio = filas.Valor(i, "PRECIO_TARIFA");
     const double iva = articulo->GetIva()->GetIva();
-    const bool neto = Trim(filas.SubItem(i, 7)) == "S";
+    const bool neto = Campo(filas, i, "PRECIO_NETO") == "S";
     if (c_.ajustes.ivaIncPrecios)
       articulo->SetTarifa1(neto ? precio : precio * (iva + 100) / 100);
     else
@@ -508,9 +506,9 @@ void TImportacionTien21::ImportAlbaranes() {
       size_t fila = 0;
       while (fila < total && e.EnProceso()) {
         const size_t primera = fila;
-        const std::string referencia = Trim(filas.SubItem(primera, 3));
+        const std::string referencia = Campo(filas, primera, "NUMERO");
         const auto mismoAlbaran = [&](size_t f) {
-          return f < total && Trim(filas.SubItem(f, 3)) == referencia;
+          return f < total && Campo(filas, f, "NUMERO") == referencia;
         };
         const auto marcaNota = [&](size_t hasta, int imagen, const std::string& texto) {
           for (size_t f = primera; f <= hasta && f < total; ++f) {
@@ -544,20 +542,18 @@ void TImportacionTien21::ImportAlbaranes() {
             query.Close();
             albaran.GetSerie().SetSigAlbaranCompra(sql, albaran.GetNumero() + 1);
             tr.Commit();
-            const std::string fecha(filas.SubItem(primera, 1));
-            const int ano = StrToIntDef(Utf8Copy(fecha, 0, 4), 0);
-            const int mes = StrToIntDef(Utf8Copy(fecha, 5, 2), 0);
-            const int dia = StrToIntDef(Utf8Copy(fecha, 8, 2), 0);
-            if (ano != 0 && mes != 0 && dia != 0) albaran.SetFecha(EncodeDate(ano, mes, dia));
+            // 0: a part of the date is 0, and the note keeps the day it was made.
+            const TDateTime fecha = filas.Valor(primera, "FECHA");
+            if (fecha != 0) albaran.SetFecha(fecha);
 
             // d. Lines.
             bool fallo = false;
             for (; mismoAlbaran(fila); ++fila) {
               if (!fallo) {
                 try {
-                  const std::string codigo = Trim(filas.SubItem(fila, 5));
-                  const double cantidad = Numero(filas.SubItem(fila, 11));
-                  const double importe = Numero(filas.SubItem(fila, 21));
+                  const std::string codigo = Campo(filas, fila, "ARTICULO");
+                  const double cantidad = filas.Valor(fila, "UNIDADES");
+                  const double importe = filas.Valor(fila, "IMPORTE");
                   TArticuloConCompanias articulo;
                   if (!UpdateArticulo(codigo, importe, cantidad, articulo.Get())) {
                     Custom("El artículo con código " + codigo +
@@ -575,7 +571,7 @@ void TImportacionTien21::ImportAlbaranes() {
                     }
                     auto linea = std::make_unique<TLineaAlmacen>();
                     linea->GetArticulo().Assign(*articulo);
-                    linea->SetConcepto(Trim(filas.SubItem(fila, 7)));
+                    linea->SetConcepto(Campo(filas, fila, "DESCRIPCION"));
                     linea->SetCantidad(cantidad);
                     const int codIva = CodigoIva(aj.iva);
                     if (codIva < 0) {

@@ -9,6 +9,7 @@
 #include "model/articles/Articulo.h"
 #include "partners/core/EstadoProceso.h"
 #include "partners/heineken/FicherosHeineken.h"
+#include "platform/core/FormatSettings.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
@@ -369,7 +370,11 @@ TEST_F(ImportacionHeinekenTest, AnUpdateKeepsWhatTheFileDoesNotGive) {
                  Articulo("HK-9", "M", "POR NOMBRE", "8410000000009") +
                  Articulo("HK-8", "B", "NADIE") + Articulo("HK-1", "M") +
                  Articulo("HK-1", "A", "YA ESTA", "8410000000077"));
-  articulos_.SetSubItem(4, laPeso, "1,2x");
+  // A weight the load could not read: the row fails on its own.
+  TFilaCargada mala = articulos_[4];
+  mala.subItems[laPeso] = "1,2x";
+  mala.valores[DisenoFilaArticulos().Indice("PESO")] = kValorNoLeido;
+  articulos_.Replace(4, mala);
   for (int i = 0; i < 2; ++i) dialogs_.Expect(ui::ModalResult::OK);
   ASSERT_TRUE(ImportaArticulos(Opciones()));
 
@@ -490,6 +495,36 @@ TEST_F(ImportacionHeinekenTest, AFailedSaveIsReportedAndRolledBack) {
   EXPECT_EQ(Codigos("SELECT CODIGO_ FROM CODIGOBARRAS"), "2");
   EXPECT_EQ(articulos_.Imagen(0), kIconoError);
   EXPECT_EQ(estado_.Contador(kErroresArticulos), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Heineken writes amounts with implied decimals, read as Spanish numbers
+// once the comma is in: what the article import stores is that number.
+TEST_F(ImportacionHeinekenTest, TheWeightStoredIsTheOneTheLoadRead) {
+  struct Caso {
+    const char* texto;  // the five characters at position 94
+    double leido;
+  } casos[] = {{"00500", 5}, {"01234", 12.34}, {"-0050", -0.5}, {"  500", 5}};
+  Maestros();
+  std::string lineas;
+  for (size_t k = 0; k < std::size(casos); ++k) {
+    std::string linea =
+        Articulo("HKP" + std::to_string(k), "A", "CERVEZA", "841000000010" + std::to_string(k));
+    linea.replace(93, 5, casos[k].texto);
+    lineas += linea;
+  }
+  CargaArticulos(lineas);
+  dialogs_.Expect(ui::ModalResult::OK);
+  ASSERT_TRUE(ImportaArticulos(Opciones()));
+  for (size_t k = 0; k < std::size(casos); ++k) {
+    SCOPED_TRACE(casos[k].texto);
+    EXPECT_EQ(articulos_.Valor(k, "PESO"), casos[k].leido);
+    EXPECT_EQ(Valor("SELECT PESO FROM ARTICULO WHERE ARTICULO_ = 'HKP" + std::to_string(k) + "'"),
+              FloatToStr(casos[k].leido));
+  }
 }
 
 }  // namespace

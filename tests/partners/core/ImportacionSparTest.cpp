@@ -373,9 +373,10 @@ TEST_F(ImportacionSparTest, AWithdrawalSetsTheDateAndALaterAdditionKeepsIt) {
 
 TEST_F(ImportacionSparTest, ACapacityThatIsNoNumberEndsTheArticleStep) {
   Maestros();
+  std::string mala = Articulo("000002");
+  mala.replace(mala.rfind("1500"), 4, "mucha");
   TRegistrosCargados& filas =
-      Carga(TListaSpar::Articulos, Articulo("000001") + Articulo("000002") + Articulo("000003"));
-  filas.SetSubItem(1, 15, "mucha");
+      Carga(TListaSpar::Articulos, Articulo("000001") + mala + Articulo("000003"));
   dialogs_.Expect(ui::ModalResult::OK);
   TContextoSpar c = Contexto();
   ImportArticulosSpar(c, filas);
@@ -411,6 +412,63 @@ TEST_F(ImportacionSparTest, OnlyTheFilesGivenAreMovedAndAMissingFolderKeepsThem)
   EXPECT_TRUE(fs::exists(raiz / "t1" / "A2.txt"));
   EXPECT_TRUE(fs::exists(raiz / "t2" / "A3.txt"));
   fs::remove_all(raiz);
+}
+
+}  // namespace
+
+namespace {
+
+// One field of an article record, written as Grupo Cuevas might: the value
+// the load reads from it, and where the article step stores it.
+TEST_F(ImportacionSparTest, WhatTheArticleStepStoresIsTheValueTheLoadRead) {
+  struct Caso {
+    const char* que;
+    const char* campo;    // the record's field name
+    const char* texto;    // as written in the file
+    double leido;         // what the load reads
+    const char* columna;  // where the step stores it
+  } casos[] = {
+      {"implied thousandths", "PrecioCompra", "1500", 1.5, "COSTE_BRUTO"},
+      {"a sign after the digits", "PrecioCompra", "1500-", -1.5, "COSTE_BRUTO"},
+      {"a sign between the digits", "PrecioCompra", "12-50", -1.25, "COSTE_BRUTO"},
+      // Shown "0,002": the list rounds it, and so does what is stored.
+      {"a decimal point", "PrecioCompra", "1.5", 0.002, "COSTE_BRUTO"},
+      {"blanks around", "PrecioCompra", " 2500 ", 2.5, "COSTE_BRUTO"},
+      {"leading zeros", "UdsFrac", "0000125", 0.125, "FACTORCOMPRA"},
+      {"hundredths", "Iva", "1000", 10, "(SELECT IVA FROM IVA I WHERE I.IVA_ = A.IVA_)"},
+      {"a date", "Fecha", "20240315", EncodeDate(2024, 3, 15),
+       "CAST(FECHAALTA AS DATE) - DATE '1899-12-30'"},
+  };
+  Maestros();
+  std::string lineas;
+  for (size_t k = 0; k < std::size(casos); ++k) {
+    std::string campos[] = {"03",   "20240101", "A",    "V" + std::to_string(k),
+                            "Agua", "Agua",     "2100", "AGUA",
+                            "0",    "S",        "N",    "X",
+                            "1000", "1000",     "LI",   "1500"};
+    const char* nombres[] = {"Tipo",         "Fecha",     "Modif", "CodArticulo",
+                             "Descripcion",  "DescCorta", "Iva",   "CodSubfamilia",
+                             "PrecioCompra", "Fijo",      "Bloq",  "N",
+                             "UdsFrac",      "UdsForm",   "Magn",  "Capac"};
+    for (size_t c = 0; c < std::size(nombres); ++c)
+      if (std::string_view(nombres[c]) == casos[k].campo) campos[c] = casos[k].texto;
+    for (size_t c = 0; c < std::size(campos); ++c) lineas += (c ? "|" : "") + campos[c];
+    lineas += "\r\n";
+  }
+  TRegistrosCargados& filas = Carga(TListaSpar::Articulos, lineas);
+  ASSERT_EQ(filas.Count(), std::size(casos));
+  std::vector<double> leidos;
+  for (size_t k = 0; k < std::size(casos); ++k) leidos.push_back(filas.Valor(k, casos[k].campo));
+  TContextoSpar c = Contexto();
+  ASSERT_TRUE(ImportArticulosSpar(c, filas));
+
+  for (size_t k = 0; k < std::size(casos); ++k) {
+    SCOPED_TRACE(casos[k].que);
+    EXPECT_EQ(leidos[k], casos[k].leido);
+    EXPECT_EQ(Doble(std::string("SELECT ") + casos[k].columna + " FROM ARTICULO A WHERE " +
+                    "ARTICULO_ = 'V" + std::to_string(k) + "'"),
+              leidos[k]);
+  }
 }
 
 }  // namespace

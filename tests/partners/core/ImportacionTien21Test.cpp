@@ -428,3 +428,45 @@ TEST_F(AlbaranesTien21Test, AStopDuringTheImportKeepsTheNotesCommittedBeforeIt) 
 }
 
 }  // namespace
+
+namespace {
+
+// What the list shows of an amount is the amount: the load keeps the number
+// it shows, and the import stores that number.
+TEST_F(ImportacionTien21Test, WhatTheArticleImportStoresIsThePriceTheLoadRead) {
+  struct Caso {
+    const char* texto;
+    double leido;
+  } casos[] = {{"10", 10}, {" 7.5 ", 7.5}, {"-3.25", -3.25}, {"12.555", 12.56}, {"1e2", 100}};
+  std::string lineas;
+  for (size_t k = 0; k < std::size(casos); ++k)
+    lineas += Articulo("P" + std::to_string(k), casos[k].texto, "S", "84" + std::to_string(k));
+  CargaArticulos(lineas);
+  dialogs_.ExpectCustom(kSi);
+  ImportaArticulos();
+  const TRegistrosCargados& filas = carga_.Articulos();
+  for (size_t k = 0; k < std::size(casos); ++k) {
+    SCOPED_TRACE(casos[k].texto);
+    EXPECT_EQ(filas.Valor(k, "PRECIO_TARIFA"), casos[k].leido);
+    EXPECT_EQ(Valor("SELECT TARIFA1 FROM ARTICULO WHERE ARTICULO_ = 'P" + std::to_string(k) + "'"),
+              FloatToStr(casos[k].leido));
+  }
+}
+
+TEST_F(AlbaranesTien21Test, WhatTheNoteImportStoresIsWhatTheLoadRead) {
+  CargaAlbaranes(Linea("A", "A001", "4", "12.345", "2024-03-07"));
+  const TRegistrosCargados& filas = carga_.Albaranes();
+  // Shown "12,35": that is the amount.
+  EXPECT_EQ(filas.Valor(0, "IMPORTE"), 12.35);
+  EXPECT_EQ(filas.Valor(0, "UNIDADES"), 4);
+  EXPECT_EQ(filas.Valor(0, "FECHA"), EncodeDate(2024, 3, 7));
+  dialogs_.ExpectCustom(kSi).Expect(ui::ModalResult::OK);
+  ImportaAlbaranes();
+  EXPECT_EQ(Valor("SELECT PRECIOCOSTE FROM ARTICULO WHERE ARTICULO_ = 'A001'"),
+            FloatToStr(12.35 / 4));
+  EXPECT_EQ(Valor("SELECT STOCK FROM ARTALMACEN WHERE ARTICULO_ = 'A001'"), "4");
+  EXPECT_EQ(Valor("SELECT CAST(FECHA AS DATE) - DATE '1899-12-30' FROM ENTRADAALMACEN"),
+            std::to_string(static_cast<int>(EncodeDate(2024, 3, 7))));
+}
+
+}  // namespace

@@ -219,10 +219,14 @@ TEST(MaestrosSparNumero, AFieldReadsAsTheMaskWritesItsNumber) {
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.campo);
     std::string texto = "sin tocar";
+    double valor = -1;
     const bool leido =
-        maestros_spar::Numero(caso.campo, caso.divisor, caso.signo, caso.mascara, texto);
+        maestros_spar::Numero(caso.campo, caso.divisor, caso.signo, caso.mascara, texto, valor);
     ASSERT_EQ(leido, !std::isnan(caso.valor));
-    if (leido) EXPECT_EQ(texto, FormatFloat(caso.mascara, caso.valor));
+    if (!leido) continue;
+    EXPECT_EQ(texto, FormatFloat(caso.mascara, caso.valor));
+    // What the import stores is the number the list shows, to the bit.
+    EXPECT_EQ(valor, StrToFloat(texto));
   }
 }
 

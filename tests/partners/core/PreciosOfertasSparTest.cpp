@@ -254,10 +254,9 @@ TEST_F(PreciosOfertasSparTest, ABadPriceRowIsAnErrorOfItsOwn) {
   Commit();
   TRegistrosCargados& filas = Carga(
       TListaSpar::Precios,
-      Precio("A", "000001", "T1", "100") + Precio("A", "000002", "T1", "100", "20241340") +
+      Precio("A", "000001", "T1", "doce") + Precio("A", "000002", "T1", "100", "20241340") +
           Precio("A", "000003", "TARIFA123", "100") + Precio("A", "123456789012345", "T1", "100") +
           Precio("A", "MALA", "T2", "100") + Precio("A", "000004", "T1", "100"));
-  filas.SetSubItem(0, 5, "doce");
   Precios(filas);
   for (size_t i = 0; i < 5; ++i) EXPECT_EQ(filas.Imagen(i), 4) << i;
   EXPECT_EQ(filas.Imagen(5), 9);
@@ -420,10 +419,11 @@ TEST_F(PreciosOfertasSparTest, EndingRowsEndRunningOffersOnly) {
 }
 
 TEST_F(PreciosOfertasSparTest, ABadOfferRowIsAnErrorOfItsOwn) {
-  TRegistrosCargados& filas = Carga(TListaSpar::Ofertas, Oferta("A", "000001", 1, 2) +
-                                                             Oferta("A", "123456789012345", 1, 2) +
-                                                             Oferta("A", "000003", 1, 2));
-  filas.SetSubItem(0, 5, "20241340");
+  std::string mala = Oferta("A", "000001", 1, 2);
+  mala.replace(mala.find(Dia(1)), 8, "20241340");
+  TRegistrosCargados& filas =
+      Carga(TListaSpar::Ofertas,
+            mala + Oferta("A", "123456789012345", 1, 2) + Oferta("A", "000003", 1, 2));
   Ofertas(filas);
   EXPECT_EQ(filas.Imagen(0), 4);
   EXPECT_EQ(filas.Caption(0), "Error importando oferta. Revise incidencias.");

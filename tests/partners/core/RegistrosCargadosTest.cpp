@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/Exception.h"
+
 #include <string>
 #include <vector>
 
@@ -93,6 +95,70 @@ TEST(RegistrosCargadosTest, SortingReordersTheRowsStablyByTextOrNumber) {
     EXPECT_EQ(orden, caso.esperado);
     EXPECT_EQ(avisos, 1u);
   }
+}
+
+}  // namespace
+
+namespace {
+
+const TDisenoFila& Diseno() {
+  static const TDisenoFila diseno({{"CODIGO", TTipoCampo::Texto, 0},
+                                   {"PRECIO", TTipoCampo::Numero, 1},
+                                   {"ALTA", TTipoCampo::Fecha}});
+  return diseno;
+}
+
+TEST(RegistrosCargadosTest, FieldsReadByNameAndKeepTheirValuesThroughRewrites) {
+  TRegistrosCargados lista;
+  const double valores[][2] = {{12.5, 45000}, {-0.125, 0}, {kValorNoLeido, kValorNoLeido}};
+  lista.Add("Nuevo", 7, {"B123", "12,50"}, Diseno(), valores[0]);
+  lista.Add("Nuevo", 7, {"B456", "-0,13"}, Diseno(), valores[1]);
+  lista.Add("Error", 4, {"B789", "doce"}, Diseno(), valores[2]);
+  lista.Add("Sin diseño", 0, {"X"});
+
+  // Rewriting rows many times leaves dead text and values behind; once it
+  // is reclaimed every row still reads what it held.
+  const std::string largo(4000, 'x');
+  for (int vez = 0; vez < 200; ++vez) lista.SetCaption(0, largo + std::to_string(vez));
+  lista.Remove(3);
+  lista.Add(lista[1]);
+
+  EXPECT_EQ(lista.Texto(0, "CODIGO"), "B123");
+  EXPECT_EQ(lista.Valor(0, "PRECIO"), 12.5);
+  EXPECT_EQ(lista.Valor(0, "ALTA"), 45000);
+  // The list shows "-0,13"; the value is what the load read.
+  EXPECT_EQ(lista.Valor(1, "PRECIO"), -0.125);
+  EXPECT_EQ(lista.Valor(3, "PRECIO"), -0.125);
+  EXPECT_EQ(lista.Texto(3, "CODIGO"), "B456");
+  EXPECT_EQ(lista.Diseno(3), &Diseno());
+  try {
+    lista.Valor(2, "PRECIO");
+    ADD_FAILURE() << "a value the load could not read";
+  } catch (const Exception& e) {
+    EXPECT_STREQ(e.what(), "'doce' no es un valor numérico válido");
+  }
+  EXPECT_THROW(lista.Valor(2, "ALTA"), Exception);
+  try {
+    lista.Valor(0, "PRECIO_COMPRA");
+    ADD_FAILURE() << "a name the layout lacks";
+  } catch (const std::logic_error& e) {
+    EXPECT_NE(std::string(e.what()).find("PRECIO_COMPRA"), std::string::npos);
+  }
+  EXPECT_THROW(lista.Valor(0, "CODIGO"), std::logic_error);  // a text has no value
+  EXPECT_THROW(lista.Texto(0, "ALTA"), std::logic_error);    // nor a cell here
+
+  lista.SetTexto(1, "CODIGO", "C001");
+  EXPECT_EQ(lista.SubItem(1, 0), "C001");
+  EXPECT_EQ(lista.Valor(1, "PRECIO"), -0.125);
+  EXPECT_LT(lista.Memoria(), 64u * 1024 + 4 * largo.size());
+}
+
+TEST(RegistrosCargadosTest, ARowWithoutLayoutReadsEmptyAndHasNoValue) {
+  TRegistrosCargados lista;
+  lista.Add(std::string_view(), 4, {});
+  EXPECT_EQ(lista.Diseno(0), nullptr);
+  EXPECT_EQ(lista.Texto(0, "CODIGO"), "");
+  EXPECT_THROW(lista.Valor(0, "PRECIO"), Exception);
 }
 
 }  // namespace
