@@ -63,6 +63,16 @@ Variant TDocumentoAlmacen<Doc, Tercero, Anticipo>::GetSiguienteNumero(db::Query&
 }
 
 template <class Doc, class Tercero, class Anticipo>
+void TDocumentoAlmacen<Doc, Tercero, Anticipo>::NumerarSiNuevo(db::Query& query,
+                                                               db::Statement& sql) {
+  const int tipo = Propio().GetTipo();
+  if (GetNumero() != 0 || (tipo != 9 && tipo != 10)) return;
+  SetNumero(TNumeracion().Numerar(GetSerie(),
+                                  TNumeracion::ContadorDocumento(Doc::kLado.clase, tipo), query,
+                                  sql, Doc::kLado.usados(tipo, GetSerieCodigo())));
+}
+
+template <class Doc, class Tercero, class Anticipo>
 int TDocumentoAlmacen<Doc, Tercero, Anticipo>::InsertLineas(db::Statement& sql) {
   return lineasdocumento::InsertLineas(partes_.lineas, GetAlmacen(), sql);
 }

@@ -155,5 +155,7 @@ private:
   // TraspasarPosibleProveedor's split: a line of an article with dynamic
   // property values becomes one line per variant with a chosen quantity.
   void DesglosarLineas();
-  // ApplyStock's and RevertStock's walk; s is -1 to bring goods in, 1 to
+  // ApplyStock's (aplicar) and RevertStock's step, for a note that moves
+  // stock.
+  int CambiarStock(db::Statement& sql, bool aplicar);
 };

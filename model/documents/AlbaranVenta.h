@@ -199,7 +199,9 @@ private:
   std::unique_ptr<TTipoVenta> tipoVenta_;
   std::unique_ptr<TVendedor> repartidor_;
 
-  // ApplyStock's and RevertStock's movement; s is 1 to take the goods out,
+  // ApplyStock's (aplicar) and RevertStock's step: the stock moved with the
+  // rebate marks.
+  int CambiarStock(db::Statement& sql, bool aplicar);
   // ApplyRapel's and RevertRapel's walk; `hayRapel` is whether the
   // customer has a rebate in force on the note's day, when the caller has
   // read it already.
