@@ -87,6 +87,11 @@ public:
   // Intrastat rows, then every stored line; the line rows deleted.
   int DeleteAllLineas(db::Statement& sql);
 
+  // The line's four discount amounts from its price, quantity and the
+  // percentages, each on what the ones before left. Rounds nothing and
+  // changes no other field.
+  void CalculateDescuentosLinea(TLineaAlmacen& linea) const;
+
   // States from the lines: 0 every line 0 (also none), 1 every line 1, else 2.
   int ComputeServido() const;
   int ComputePedido() const;

@@ -91,6 +91,20 @@ int TDocumentoAlmacen<Doc, Tercero, Anticipo>::DeleteAllLineas(db::Statement& sq
 }
 
 template <class Doc, class Tercero, class Anticipo>
+void TDocumentoAlmacen<Doc, Tercero, Anticipo>::CalculateDescuentosLinea(
+    TLineaAlmacen& linea) const {
+  const double g = linea.GetPrecio() * linea.GetCantidad();
+  const double dto1 = g * linea.GetDto() / 100;
+  const double dto2 = (g - dto1) * linea.GetDto2() / 100;
+  const double dto3 = (g - dto1 - dto2) * linea.GetDto3() / 100;
+  const double dto4 = (g - dto1 - dto2 - dto3) * linea.GetDto4() / 100;
+  linea.SetImpDto(dto1);
+  linea.SetImpDto2(dto2);
+  linea.SetImpDto3(dto3);
+  linea.SetImpDto4(dto4);
+}
+
+template <class Doc, class Tercero, class Anticipo>
 int TDocumentoAlmacen<Doc, Tercero, Anticipo>::ComputeServido() const {
   return lineasdocumento::ComputeEstado(partes_.lineas, &TLineaAlmacen::GetServido);
 }

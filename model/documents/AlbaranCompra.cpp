@@ -778,6 +778,9 @@ void TAlbaranCompra::CalculateTotales(db::Query&) {
   double retencion = 0;
   double tasas = 0;
 
+  // Not shared with the sales note, which rounds the sums: a supplier's
+  // note states its taxes line by line, and its kind of supplier decides the
+  // withholding and the VAT.
   // Each line's amounts are rounded as they are added; the levies' taxes
   // as they come. No floating-point mode is changed: the roundings are
   // explicit, halves away from zero.
@@ -851,18 +854,6 @@ void TAlbaranCompra::CalculateTotales(db::Query&) {
   }
 
   NotificaCambio();
-}
-
-void TAlbaranCompra::CalculateDescuentosLinea(TLineaAlmacen& linea) const {
-  const double g = linea.GetPrecio() * linea.GetCantidad();
-  const double dto1 = g * linea.GetDto() / 100;
-  const double dto2 = (g - dto1) * linea.GetDto2() / 100;
-  const double dto3 = (g - dto1 - dto2) * linea.GetDto3() / 100;
-  const double dto4 = (g - dto1 - dto2 - dto3) * linea.GetDto4() / 100;
-  linea.SetImpDto(dto1);
-  linea.SetImpDto2(dto2);
-  linea.SetImpDto3(dto3);
-  linea.SetImpDto4(dto4);
 }
 
 // ---------------------------------------------------------------------------

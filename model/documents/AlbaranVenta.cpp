@@ -981,6 +981,9 @@ void TAlbaranVenta::CalculateTotales(db::Query&) {
   double retencion = 0;
   double tasas = 0;
 
+  // Not shared with the purchase note, which rounds each line's taxes: a
+  // sales note's taxes are stated once on the document and exempted by the
+  // customer's flags.
   // The line's total is rounded as it is added; its taxes are added as they
   // come and the sums rounded at the end. The amounts are computed the same
   // whatever the sign of the quantity: no floating-point mode is changed.
@@ -1038,18 +1041,6 @@ void TAlbaranVenta::CalculateTotales(db::Query&) {
            TOTALIVA_TASAS + TOTALRECARGO_TASAS);
 
   NotificaCambio();
-}
-
-void TAlbaranVenta::CalculateDescuentosLinea(TLineaAlmacen& linea) const {
-  const double g = linea.GetPrecio() * linea.GetCantidad();
-  const double dto1 = g * linea.GetDto() / 100;
-  const double dto2 = (g - dto1) * linea.GetDto2() / 100;
-  const double dto3 = (g - dto1 - dto2) * linea.GetDto3() / 100;
-  const double dto4 = (g - dto1 - dto2 - dto3) * linea.GetDto4() / 100;
-  linea.SetImpDto(dto1);
-  linea.SetImpDto2(dto2);
-  linea.SetImpDto3(dto3);
-  linea.SetImpDto4(dto4);
 }
 
 // ---------------------------------------------------------------------------

@@ -140,10 +140,6 @@ public:
   bool ExisteNumero(db::Query& query);
   // Writes the held stock flag ("S"/"N") to the stored row; rows affected.
   int UpdateStockFlag(db::Statement& sql);
-  // The line's four discount amounts from its price, quantity and the
-  // percentages, each on what the ones before left. Rounds nothing and
-  // changes no other field.
-  void CalculateDescuentosLinea(TLineaAlmacen& linea) const;
 
   // ---- owned objects
   TDireccionEnvio& GetDireccionEnvio() { return *direccionEnvio_; }
