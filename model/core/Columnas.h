@@ -364,6 +364,22 @@ constexpr std::array<Columna<O>, (N + ...)> Juntar(const std::array<Columna<O>, 
   return todo;
 }
 
+// One list of column names out of runs that several statements name in the
+// same order: the statement's text follows the list, so each run is written
+// once and the lists cannot drift apart.
+template <size_t... N>
+constexpr std::array<const char*, (N + ...)> JuntarNombres(
+    const std::array<const char*, N>&... partes) {
+  std::array<const char*, (N + ...)> todo{};
+  size_t i = 0;
+  (
+      [&] {
+        for (const char* nombre : partes) todo[i++] = nombre;
+      }(),
+      ...);
+  return todo;
+}
+
 // ---------------------------------------------------------------------------
 // What follows from a table.
 

@@ -79,8 +79,18 @@ public:
   // lock holds until the caller ends it). Stored as the document's number
   // and returned as an integer. The counter is the caller's to move.
   Variant GetSiguienteNumero(db::Query& query);
+  // An order (9) or a delivery note (10) saved without a number takes the
+  // next one of its type's counter in its series, moving the counter in the
+  // statement's transaction; any other document, or one numbered already,
+  // keeps its number.
+  void NumerarSiNuevo(db::Query& query, db::Statement& sql);
   // Intrastat rows, then every stored line; the line rows deleted.
   int DeleteAllLineas(db::Statement& sql);
+
+  // The line's four discount amounts from its price, quantity and the
+  // percentages, each on what the ones before left. Rounds nothing and
+  // changes no other field.
+  void CalculateDescuentosLinea(TLineaAlmacen& linea) const;
 
   // States from the lines: 0 every line 0 (also none), 1 every line 1, else 2.
   int ComputeServido() const;

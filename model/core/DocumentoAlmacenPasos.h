@@ -63,6 +63,16 @@ Variant TDocumentoAlmacen<Doc, Tercero, Anticipo>::GetSiguienteNumero(db::Query&
 }
 
 template <class Doc, class Tercero, class Anticipo>
+void TDocumentoAlmacen<Doc, Tercero, Anticipo>::NumerarSiNuevo(db::Query& query,
+                                                               db::Statement& sql) {
+  const int tipo = Propio().GetTipo();
+  if (GetNumero() != 0 || (tipo != 9 && tipo != 10)) return;
+  SetNumero(TNumeracion().Numerar(GetSerie(),
+                                  TNumeracion::ContadorDocumento(Doc::kLado.clase, tipo), query,
+                                  sql, Doc::kLado.usados(tipo, GetSerieCodigo())));
+}
+
+template <class Doc, class Tercero, class Anticipo>
 int TDocumentoAlmacen<Doc, Tercero, Anticipo>::InsertLineas(db::Statement& sql) {
   return lineasdocumento::InsertLineas(partes_.lineas, GetAlmacen(), sql);
 }
@@ -78,6 +88,20 @@ template <class Doc, class Tercero, class Anticipo>
 int TDocumentoAlmacen<Doc, Tercero, Anticipo>::DeleteAllLineas(db::Statement& sql) {
   return lineasdocumento::DeleteAllLineas(sql, {Doc::kLado.tablaLineas, Doc::kLado.es,
                                                 Propio().GetTipo(), GetSerieCodigo(), GetNumero()});
+}
+
+template <class Doc, class Tercero, class Anticipo>
+void TDocumentoAlmacen<Doc, Tercero, Anticipo>::CalculateDescuentosLinea(
+    TLineaAlmacen& linea) const {
+  const double g = linea.GetPrecio() * linea.GetCantidad();
+  const double dto1 = g * linea.GetDto() / 100;
+  const double dto2 = (g - dto1) * linea.GetDto2() / 100;
+  const double dto3 = (g - dto1 - dto2) * linea.GetDto3() / 100;
+  const double dto4 = (g - dto1 - dto2 - dto3) * linea.GetDto4() / 100;
+  linea.SetImpDto(dto1);
+  linea.SetImpDto2(dto2);
+  linea.SetImpDto3(dto3);
+  linea.SetImpDto4(dto4);
 }
 
 template <class Doc, class Tercero, class Anticipo>

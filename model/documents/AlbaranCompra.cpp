@@ -14,7 +14,6 @@
 #include "model/core/Columnas.h"
 #include "model/core/DesvioAvisos.h"
 #include "model/core/GuardadoDocumento.h"
-#include "model/core/Numeracion.h"
 #include "model/core/ObjetoGestion.h"
 #include "model/core/Serie.h"
 #include "model/documents/ComunDocumentos.h"
@@ -678,12 +677,7 @@ int TAlbaranCompra::InsertarDocumento(db::Statement& sql, bool comprobarProveedo
   // a proposal's is checked whatever the caller asks.
   CheckCabecera(query, comprobarProveedor || tipo == 8);
 
-  if (GetNumero() == 0 && (tipo == 9 || tipo == kTipo)) {
-    const int32_t numero = TNumeracion().Numerar(
-        GetSerie(), TNumeracion::ContadorDocumento(TClaseDocumento::EntradaAlmacen, tipo), query,
-        sql, TNumeracion::UsadosEntrada(tipo, GetSerieCodigo()));
-    SetNumero(numero);
-  }
+  NumerarSiNuevo(query, sql);
 
   sql.SetSQL(TextoInsert());
   BindCabecera(sql);
@@ -784,6 +778,9 @@ void TAlbaranCompra::CalculateTotales(db::Query&) {
   double retencion = 0;
   double tasas = 0;
 
+  // Not shared with the sales note, which rounds the sums: a supplier's
+  // note states its taxes line by line, and its kind of supplier decides the
+  // withholding and the VAT.
   // Each line's amounts are rounded as they are added; the levies' taxes
   // as they come. No floating-point mode is changed: the roundings are
   // explicit, halves away from zero.
@@ -859,18 +856,6 @@ void TAlbaranCompra::CalculateTotales(db::Query&) {
   NotificaCambio();
 }
 
-void TAlbaranCompra::CalculateDescuentosLinea(TLineaAlmacen& linea) const {
-  const double g = linea.GetPrecio() * linea.GetCantidad();
-  const double dto1 = g * linea.GetDto() / 100;
-  const double dto2 = (g - dto1) * linea.GetDto2() / 100;
-  const double dto3 = (g - dto1 - dto2) * linea.GetDto3() / 100;
-  const double dto4 = (g - dto1 - dto2 - dto3) * linea.GetDto4() / 100;
-  linea.SetImpDto(dto1);
-  linea.SetImpDto2(dto2);
-  linea.SetImpDto3(dto3);
-  linea.SetImpDto4(dto4);
-}
-
 // ---------------------------------------------------------------------------
 // Stock
 
@@ -895,28 +880,22 @@ int TAlbaranCompra::UpdateStockFlag(db::Statement& sql) {
 // come, whatever its flag says.
 bool TAlbaranCompra::MueveStockAhora() const { return GetMueveStock() && GetTipo() == kTipo; }
 
-int TAlbaranCompra::ApplyStock(db::Statement& sql) {
-  if (GetStock() || !MueveStockAhora()) return 0;
-  db::Query query(*sql.GetDatabase(), *sql.GetTransaction());
-  if (!ExisteNumero(query)) return 0;
-  CalculateTotales(query);
-  stockalbaran::Mover(GetLineas(), GetAlmacen(), sql, -1, stockalbaran::kCompra);
-  SetStock(true);
-  NotificaCambio();
-  UpdateStockFlag(sql);
-  return 1;
-}
+int TAlbaranCompra::ApplyStock(db::Statement& sql) { return CambiarStock(sql, true); }
 
-int TAlbaranCompra::RevertStock(db::Statement& sql) {
-  if (!GetStock() || !MueveStockAhora()) return 0;
-  db::Query query(*sql.GetDatabase(), *sql.GetTransaction());
-  if (!ExisteNumero(query)) return 0;
-  CalculateTotales(query);
-  stockalbaran::Mover(GetLineas(), GetAlmacen(), sql, 1, stockalbaran::kCompra);
-  SetStock(false);
-  NotificaCambio();
-  UpdateStockFlag(sql);
-  return 1;
+int TAlbaranCompra::RevertStock(db::Statement& sql) { return CambiarStock(sql, false); }
+
+int TAlbaranCompra::CambiarStock(db::Statement& sql, bool aplicar) {
+  if (!MueveStockAhora()) return 0;
+  // The totals are recomputed before the goods move: that puts every line
+  // in the note's warehouse, where the purchase note always takes them in.
+  return stockalbaran::Cambiar(
+      *this, sql, aplicar, stockalbaran::kCompra,
+      [&](db::Query& query) {
+        if (!ExisteNumero(query)) return false;
+        CalculateTotales(query);
+        return true;
+      },
+      [] {});
 }
 
 // ---------------------------------------------------------------------------

@@ -89,9 +89,6 @@ public:
   bool ExisteNumero(db::Query& query);
   // Writes the held stock flag ("S"/"N") to the stored row; rows affected.
   int UpdateStockFlag(db::Statement& sql);
-  // The line's four discount amounts, each on what the ones before left.
-  // Rounds nothing and changes no other field.
-  void CalculateDescuentosLinea(TLineaAlmacen& linea) const;
 
   // Moves the stored document from the old series and number to the ones it
   // holds now, with every row that carries its key. A failure is shown
@@ -155,5 +152,7 @@ private:
   // TraspasarPosibleProveedor's split: a line of an article with dynamic
   // property values becomes one line per variant with a chosen quantity.
   void DesglosarLineas();
-  // ApplyStock's and RevertStock's walk; s is -1 to bring goods in, 1 to
+  // ApplyStock's (aplicar) and RevertStock's step, for a note that moves
+  // stock.
+  int CambiarStock(db::Statement& sql, bool aplicar);
 };

@@ -1,5 +1,7 @@
 #include "model/documents/AlbaranVenta.h"
 
+#include <tuple>
+
 #include "model/articles/Almacen.h"
 #include "model/articles/Articulo.h"
 #include "model/articles/ConjuntoDesgloses.h"
@@ -12,7 +14,6 @@
 #include "model/articles/SubFamilia.h"
 #include "model/core/ColumnWidth.h"
 #include "model/core/GuardadoDocumento.h"
-#include "model/core/Numeracion.h"
 #include "model/core/ObjetoGestion.h"
 #include "model/core/RowFields.h"
 #include "model/core/Serie.h"
@@ -820,12 +821,7 @@ int TAlbaranVenta::InsertarNota(db::Statement& sql) {
   db::Query query(*sql.GetDatabase(), *sql.GetTransaction());
   CheckCabecera(query);
 
-  if (GetNumero() == 0 && (TIPO_ == 9 || TIPO_ == 10)) {
-    const int32_t numero = TNumeracion().Numerar(
-        GetSerie(), TNumeracion::ContadorDocumento(TClaseDocumento::SalidaAlmacen, TIPO_), query,
-        sql, TNumeracion::UsadosSalida(TIPO_, GetSerieCodigo()));
-    SetNumero(numero);
-  }
+  NumerarSiNuevo(query, sql);
 
   static const std::string texto = TextoInsert();
   sql.SetSQL(texto);
@@ -985,6 +981,9 @@ void TAlbaranVenta::CalculateTotales(db::Query&) {
   double retencion = 0;
   double tasas = 0;
 
+  // Not shared with the purchase note, which rounds each line's taxes: a
+  // sales note's taxes are stated once on the document and exempted by the
+  // customer's flags.
   // The line's total is rounded as it is added; its taxes are added as they
   // come and the sums rounded at the end. The amounts are computed the same
   // whatever the sign of the quantity: no floating-point mode is changed.
@@ -1044,18 +1043,6 @@ void TAlbaranVenta::CalculateTotales(db::Query&) {
   NotificaCambio();
 }
 
-void TAlbaranVenta::CalculateDescuentosLinea(TLineaAlmacen& linea) const {
-  const double g = linea.GetPrecio() * linea.GetCantidad();
-  const double dto1 = g * linea.GetDto() / 100;
-  const double dto2 = (g - dto1) * linea.GetDto2() / 100;
-  const double dto3 = (g - dto1 - dto2) * linea.GetDto3() / 100;
-  const double dto4 = (g - dto1 - dto2 - dto3) * linea.GetDto4() / 100;
-  linea.SetImpDto(dto1);
-  linea.SetImpDto2(dto2);
-  linea.SetImpDto3(dto3);
-  linea.SetImpDto4(dto4);
-}
-
 // ---------------------------------------------------------------------------
 // Stock
 
@@ -1102,30 +1089,22 @@ int TAlbaranVenta::UpdateStockFlag(db::Statement& sql) {
   return TObjetoGestion::ExecuteAndClose(sql);
 }
 
-int TAlbaranVenta::ApplyStock(db::Statement& sql) {
-  if (GetStock()) return 0;
-  db::Query query(*sql.GetDatabase(), *sql.GetTransaction());
-  const auto [existe, hayRapel] = ExisteNumeroYRapel(query);
-  if (!existe) return 0;
-  stockalbaran::Mover(GetLineas(), GetAlmacen(), sql, 1, stockalbaran::kVenta);
-  SetStock(true);
-  NotificaCambio();
-  UpdateStockFlag(sql);
-  MarcarRapel(sql, true, hayRapel);
-  return 1;
-}
+int TAlbaranVenta::ApplyStock(db::Statement& sql) { return CambiarStock(sql, true); }
 
-int TAlbaranVenta::RevertStock(db::Statement& sql) {
-  if (!GetStock()) return 0;
-  db::Query query(*sql.GetDatabase(), *sql.GetTransaction());
-  const auto [existe, hayRapel] = ExisteNumeroYRapel(query);
-  if (!existe) return 0;
-  stockalbaran::Mover(GetLineas(), GetAlmacen(), sql, -1, stockalbaran::kVenta);
-  SetStock(false);
-  NotificaCambio();
-  UpdateStockFlag(sql);
-  MarcarRapel(sql, false, hayRapel);
-  return 1;
+int TAlbaranVenta::RevertStock(db::Statement& sql) { return CambiarStock(sql, false); }
+
+int TAlbaranVenta::CambiarStock(db::Statement& sql, bool aplicar) {
+  // The rebate marks follow the stock; whether the customer has a rebate in
+  // force is read with the note's key.
+  bool hayRapel = false;
+  return stockalbaran::Cambiar(
+      *this, sql, aplicar, stockalbaran::kVenta,
+      [&](db::Query& query) {
+        bool existe = false;
+        std::tie(existe, hayRapel) = ExisteNumeroYRapel(query);
+        return existe;
+      },
+      [&] { MarcarRapel(sql, aplicar, hayRapel); });
 }
 
 void TAlbaranVenta::ApplyRapel(db::Statement& sql) { MarcarRapel(sql, true); }

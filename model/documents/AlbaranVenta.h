@@ -140,10 +140,6 @@ public:
   bool ExisteNumero(db::Query& query);
   // Writes the held stock flag ("S"/"N") to the stored row; rows affected.
   int UpdateStockFlag(db::Statement& sql);
-  // The line's four discount amounts from its price, quantity and the
-  // percentages, each on what the ones before left. Rounds nothing and
-  // changes no other field.
-  void CalculateDescuentosLinea(TLineaAlmacen& linea) const;
 
   // ---- owned objects
   TDireccionEnvio& GetDireccionEnvio() { return *direccionEnvio_; }
@@ -199,7 +195,9 @@ private:
   std::unique_ptr<TTipoVenta> tipoVenta_;
   std::unique_ptr<TVendedor> repartidor_;
 
-  // ApplyStock's and RevertStock's movement; s is 1 to take the goods out,
+  // ApplyStock's (aplicar) and RevertStock's step: the stock moved with the
+  // rebate marks.
+  int CambiarStock(db::Statement& sql, bool aplicar);
   // ApplyRapel's and RevertRapel's walk; `hayRapel` is whether the
   // customer has a rebate in force on the note's day, when the caller has
   // read it already.

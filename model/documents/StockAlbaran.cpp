@@ -27,12 +27,14 @@ const TLadoStock kVenta{
     [](const TArticulo& a) { return a.GetFactor(); },
     [](const TDesglose& d) { return d.GetFactor(); },
     false,
+    1,
 };
 
 const TLadoStock kCompra{
     [](const TArticulo& a) { return FactorCompra(a.GetFactorCompra()); },
     [](const TDesglose& d) { return FactorCompra(d.GetFactorCompra()); },
     true,
+    -1,
 };
 
 void Mover(TListaPropia<TLineaAlmacen>& lineas, const TAlmacen& almacenDocumento,

@@ -666,67 +666,10 @@ void TFacturaEntradaAlmacen::ClearAlbaranesAnticipos() {
 }
 
 int TFacturaEntradaAlmacen::SaveVencimientos(db::Statement& sql) {
-  // The balance moves from what is stored, read in this transaction: a
-  // supplier object the caller never loaded must not wipe the supplier's
-  // debit and credit with its zeros.
-  double debe = 0;
-  double haber = 0;
-  {
-    db::Query query(*sql.GetDatabase(), *sql.GetTransaction());
-    query.SetSQL(kTextoDebeHaber);
-    query.ParamByName("PROVEEDOR_").SetString(GetProveedor().GetProveedor());
-    vencimientosfactura::LeerDebeHaber(query, debe, haber);
-  }
-
-  // A due the caller added without an invoice belongs to this one, also
-  // with an advance: stored without it, the due would be nobody's, the
-  // invoice's load would miss it and its delete would leave it behind.
-  for (TVencimientoPago& v : vencimientos_) {
-    if (v.GetFactura()) continue;
-    v.SetFactura(this);
-    v.GetProveedor().Assign(GetProveedor());
-  }
-
-  int filas = 0;
-  if (ANTICIPOTOTAL == 0) {
-    for (TVencimientoPago& v : vencimientos_) {
-      filas += v.Insert(sql);
-      haber += v.GetImporte();
-    }
-  } else if (!vencimientos_.Empty()) {
-    filas += vencimientosfactura::InsertarConAnticipo(sql, vencimientos_, haber);
-    debe += AplicarAnticipos(sql);
-  }
-
-  GetProveedor().UpdateDebeHaber(sql, debe, haber);
-  GetProveedor().SetSaldo(haber - debe);
-  GetProveedor().UpdateSaldo(sql);
-  return filas;
-}
-
-double TFacturaEntradaAlmacen::AplicarAnticipos(db::Statement& sql) {
-  db::Query query(*sql.GetDatabase(), *sql.GetTransaction());
-  ClearAlbaranesAnticipos();
-  auto guardarReferencias = [this, &sql] {
-    db::Statement referencias(*sql.GetDatabase(), *sql.GetTransaction());
-    satelite::Sincronizar(anticiposAplicados_, referencias,
-                          satelite::ReemplazarTodas{
-                              .borrarTodas = [this](db::Statement& s) { DeleteReferenciasVto(s); },
-                              .insertar = [this](db::Statement& s) { InsertReferenciasVto(s); }});
-  };
-  // The advances the notes carried: their own, applied whole, and those of
-  // the orders behind them, for what the note used of each.
-  vencimientosfactura::RecogerAnticipos<TAlbaranCompra>(query, albaranes_, GetSerieCodigo(),
-                                                        GetNumero(), anticiposAplicados_,
-                                                        albaranesAnticipos_, guardarReferencias);
-
-  // Each advance's payment records what this invoice used of it, and the
-  // invoice's last due is paid by that much.
-  TVencimientoPago& ultimo = *vencimientos_.Get(vencimientos_.Count() - 1);
-  double pagado = 0;
-  vencimientosfactura::AplicarAnticipos(sql, query, anticiposAplicados_, ultimo, GetSerieCodigo(),
-                                        GetNumero(), 'E', pagado);
-  return pagado;
+  // What is owed to the supplier is its HABER; the advances paid are DEBE.
+  static constexpr vencimientosfactura::TLadoSaldo kLado{kTextoDebeHaber, false, 'E'};
+  return vencimientosfactura::GuardarVencimientos<TAlbaranCompra>(
+      *this, sql, kLado, vencimientos_, anticiposAplicados_, albaranesAnticipos_);
 }
 
 void TFacturaEntradaAlmacen::DeleteReferenciasVto(db::Statement& sql) {

@@ -179,9 +179,6 @@ private:
   void Asignar(db::Command& sql) const;
   // Releases the notes an earlier insert loaded for their advances.
   void ClearAlbaranesAnticipos();
-  // The advances the notes carried, recorded against this invoice and
-  // applied to its last due; what they paid of it.
-  double AplicarAnticipos(db::Statement& sql);
 
   TListaAlbaranes albaranes_;
   std::unique_ptr<TIva> ivaPortes_;

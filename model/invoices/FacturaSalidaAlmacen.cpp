@@ -1007,53 +1007,10 @@ int TFacturaSalidaAlmacen::CreateVencimientos(db::Query& query, bool agrupar) {
 }
 
 void TFacturaSalidaAlmacen::SaveVencimientos(db::Statement& sql) {
-  db::Query query(*sql.GetDatabase(), *sql.GetTransaction());
-
-  // The balance moves from what is stored, read in this transaction: an
-  // import's customer object may never have been loaded, and its zeros must
-  // not wipe the customer's debit and credit.
-  double debe = 0;
-  double haber = 0;
-  query.SetSQL(kTextoDebeHaber);
-  query.ParamByName("CLIENTE_").SetInteger(GetCliente().GetCliente());
-  vencimientosfactura::LeerDebeHaber(query, debe, haber);
-
-  if (ANTICIPOTOTAL == 0) {
-    for (TVencimientoCobro& v : vencimientos_) {
-      if (!v.GetFactura()) {
-        v.SetFactura(this);
-        v.GetCliente().Assign(GetCliente());
-      }
-      v.Insert(sql);
-      debe += v.GetImporte();
-    }
-  } else if (!vencimientos_.Empty()) {
-    TVencimientoCobro& anticipo = *vencimientos_.Get(vencimientos_.Count() - 1);
-    vencimientosfactura::InsertarConAnticipo(sql, vencimientos_, debe);
-
-    // The advances the notes carried: their own and those they used.
-    ClearAlbaranesAnticipos();
-    auto guardarReferencias = [this, &sql] {
-      db::Statement referencias(*sql.GetDatabase(), *sql.GetTransaction());
-      satelite::Sincronizar(
-          anticiposUsados_, referencias,
-          satelite::ReemplazarTodas{
-              .borrarTodas = [this](db::Statement& s) { DeleteReferenciasVto(s); },
-              .insertar = [this](db::Statement& s) { InsertReferenciasVto(s); }});
-    };
-    vencimientosfactura::RecogerAnticipos<TAlbaranVenta>(query, albaranes_, GetSerieCodigo(),
-                                                         GetNumero(), anticiposUsados_,
-                                                         albaranesAnticipos_, guardarReferencias);
-
-    // Each advance's collection records what this invoice used of it, and
-    // the invoice's advance due is settled by that much.
-    vencimientosfactura::AplicarAnticipos(sql, query, anticiposUsados_, anticipo, GetSerieCodigo(),
-                                          GetNumero(), 'S', haber);
-  }
-
-  GetCliente().UpdateDebeHaber(sql, debe, haber);
-  GetCliente().SetSaldo(debe - haber);
-  GetCliente().UpdateSaldo(sql);
+  // What the customer owes is its DEBE; the advances it paid are HABER.
+  static constexpr vencimientosfactura::TLadoSaldo kLado{kTextoDebeHaber, true, 'S'};
+  vencimientosfactura::GuardarVencimientos<TAlbaranVenta>(*this, sql, kLado, vencimientos_,
+                                                          anticiposUsados_, albaranesAnticipos_);
 }
 
 void TFacturaSalidaAlmacen::DeleteReferenciasVto(db::Statement& sql) {

@@ -106,8 +106,9 @@ public:
   // does the invoice get any: the rest (number 2) and the advance (number 1),
   // adding up to the total. Always 0.
   int CreateVencimientos(db::Query& query, bool agrupar);
-  // Inserts the dues, records the notes' advances the invoice uses and moves
-  // the customer's balance from the stored DEBE and HABER.
+  // Inserts the dues (one the caller added without an invoice becomes this
+  // one's), records the notes' advances the invoice uses and moves the
+  // customer's balance from the stored DEBE and HABER.
   void SaveVencimientos(db::Statement& sql);
   // Gives back what the invoice's dues drew from advances and deletes the
   // dues; the VENCIMIENTO rows deleted.

@@ -7,6 +7,7 @@
 
 #include "model/core/ListaPropia.h"
 #include "model/treasury/MovimientoCartera.h"
+#include "model/treasury/TerceroCartera.h"
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
 #include "util/uStringsUtils.h"
@@ -143,6 +144,81 @@ void AplicarAnticipos(db::Statement& sql, db::Query& query, const std::vector<TA
       aplicado += usado;
     }
   }
+}
+
+// What tells the sides apart in the save of an invoice's dues: the text
+// that reads the party's stored DEBE and HABER (its code the parameter),
+// whether the dues charge the party's DEBE (a customer owes them) or its
+// HABER (what is owed to a supplier), and the side's letter in the
+// advances' uses ('S' sale, 'E' purchase).
+struct TLadoSaldo {
+  const char* textoDebeHaber;
+  bool cargoEnDebe;
+  char es;
+};
+
+// The dues' save, one for both sides. A due the caller added without an
+// invoice becomes this one's, with its party, also with an advance: stored
+// without it, the due would be nobody's, the invoice's load would miss it
+// and its delete would leave it behind. Without an advance each due is
+// inserted and charged; with one, InsertarConAnticipo, then the advances
+// the notes carried (reloaded as TNota into notas, gathered into usados,
+// the references rewritten) settle the last due, and what they paid is
+// credited. The party's DEBE and HABER move from what is stored, read in
+// this transaction: a party object the caller never loaded must not wipe
+// them with its zeros; its balance is the charge less the credit. The rows
+// the dues' inserts wrote.
+template <class TNota, class TFactura, class TVto, class TAnticipo, class TGuardada>
+int GuardarVencimientos(TFactura& factura, db::Statement& sql, const TLadoSaldo& lado,
+                        TListaPropia<TVto>& vencimientos, std::vector<TAnticipo*>& usados,
+                        std::vector<std::unique_ptr<TGuardada>>& notas) {
+  auto& tercero = tercerocartera::De(factura);
+  db::Query query(*sql.GetDatabase(), *sql.GetTransaction());
+  double debe = 0;
+  double haber = 0;
+  query.SetSQL(lado.textoDebeHaber);
+  tercerocartera::Asignar(query, tercero);
+  LeerDebeHaber(query, debe, haber);
+  double& cargo = lado.cargoEnDebe ? debe : haber;
+  double& abono = lado.cargoEnDebe ? haber : debe;
+
+  for (TVto& v : vencimientos) {
+    if (v.GetFactura()) continue;
+    v.SetFactura(&factura);
+    tercerocartera::De(v).Assign(tercero);
+  }
+
+  int filas = 0;
+  if (factura.ANTICIPOTOTAL == 0) {
+    for (TVto& v : vencimientos) {
+      filas += v.Insert(sql);
+      cargo += v.GetImporte();
+    }
+  } else if (!vencimientos.Empty()) {
+    filas += InsertarConAnticipo(sql, vencimientos, cargo);
+    // The notes of an earlier save go first: usados points into them.
+    usados.clear();
+    notas.clear();
+    auto guardarReferencias = [&] {
+      db::Statement referencias(*sql.GetDatabase(), *sql.GetTransaction());
+      satelite::Sincronizar(
+          usados, referencias,
+          satelite::ReemplazarTodas{
+              .borrarTodas = [&](db::Statement& s) { factura.DeleteReferenciasVto(s); },
+              .insertar = [&](db::Statement& s) { factura.InsertReferenciasVto(s); }});
+    };
+    const int32_t serie = factura.GetSerieCodigo();
+    const int32_t numero = factura.GetNumero();
+    RecogerAnticipos<TNota>(query, factura.GetAlbaranes(), serie, numero, usados, notas,
+                            guardarReferencias);
+    AplicarAnticipos(sql, query, usados, *vencimientos.Get(vencimientos.Count() - 1), serie, numero,
+                     lado.es, abono);
+  }
+
+  tercero.UpdateDebeHaber(sql, debe, haber);
+  tercero.SetSaldo(cargo - abono);
+  tercero.UpdateSaldo(sql);
+  return filas;
 }
 
 // The invoice's dues by the side's select (params SERIE_ and FACTURA_):

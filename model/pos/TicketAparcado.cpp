@@ -4,6 +4,7 @@
 // A reserved ticket lives in TICKET_RESERVADO under its number alone. Nothing
 // here inserts either header row: the rows handled are there already.
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <iterator>
 #include <limits>
@@ -111,45 +112,12 @@ const std::vector<columnas::Columna<TTicket>>& TablaAparcado() {
 const columnas::Registro kRegistroAparcado{"TICKET_APARCADO", "update", kUpdateAparcado,
                                            TablaAparcado()};
 
-constexpr const char* kRegistroColumnasReservado[] = {"TURNO",
-                                                      "VENDEDOR_",
-                                                      "NOMVENDEDOR",
-                                                      "ALMACEN_",
-                                                      "FECHA_APERTURA",
-                                                      "CLIENTE_",
-                                                      "LOCALIZADOR",
-                                                      "CAJA_",
-                                                      "TIPOLOCALIZADOR",
-                                                      "NCOMENSALES",
-                                                      "FECHAAPERTURA",
-                                                      "FECHACIERRE",
-                                                      "NUMLINEAS",
-                                                      "NOMCLI",
-                                                      "PORDTO",
-                                                      "IMPORTEDTO",
-                                                      "PORCOMI_VENDEDOR",
-                                                      "BASE",
-                                                      "CUANTIAIVA",
-                                                      "CUANTIARECARGO",
-                                                      "IMPORTETOTAL",
-                                                      "CONTADO",
-                                                      "CUENTA",
-                                                      "TARJETA",
-                                                      "VALE",
-                                                      "MARFELO",
-                                                      "HABITACION_MARFELO",
-                                                      "BASE1",
-                                                      "BASE2",
-                                                      "BASE3",
-                                                      "BASEEXENTA",
-                                                      "IMPORTEIVA1",
-                                                      "IMPORTEIVA2",
-                                                      "IMPORTEIVA3",
-                                                      "RECARGO1",
-                                                      "RECARGO2",
-                                                      "RECARGO3",
-                                                      "REFERENCIA",
-                                                      "TICKET_"};
+namespace tc = ticket_columnas;
+constexpr auto kRegistroColumnasReservado = columnas::JuntarNombres(
+    std::array{"TURNO", "VENDEDOR_", "NOMVENDEDOR", "ALMACEN_", "FECHA_APERTURA", "CLIENTE_",
+               "LOCALIZADOR", "CAJA_", "TIPOLOCALIZADOR", "NCOMENSALES", "FECHAAPERTURA",
+               "FECHACIERRE", "NUMLINEAS", "NOMCLI", "PORDTO"},
+    tc::kImportes, tc::kBases, std::array{"REFERENCIA", "TICKET_"});
 const columnas::Registro kRegistroReservado{"TICKET_RESERVADO", "update",
                                             kRegistroColumnasReservado};
 
@@ -185,30 +153,17 @@ constexpr const char* kUpdateComandaImpresa[] = {
 
 // What the parked header reader takes from the row, in its order; PORDTO
 // goes to the header alone and is read apart.
-constexpr const char* kCargaAparcadoClave[] = {
-    "TICKET_",     "TURNO",         "VENDEDOR_",      "NOMVENDEDOR", "CAJA_",
-    "ALMACEN_",    "SERIE_",        "FECHA_APERTURA", "LOCALIZADOR", "TIPOLOCALIZADOR",
-    "NCOMENSALES", "FECHAAPERTURA", "FECHACIERRE"};
-constexpr const char* kCargaImportes[] = {"IMPORTEDTO",     "PORCOMI_VENDEDOR",
-                                          "BASE",           "CUANTIAIVA",
-                                          "CUANTIARECARGO", "IMPORTETOTAL",
-                                          "CONTADO",        "CUENTA",
-                                          "TARJETA",        "VALE",
-                                          "MARFELO",        "HABITACION_MARFELO",
-                                          "BASE1",          "BASE2",
-                                          "BASE3",          "BASEEXENTA",
-                                          "IMPORTEIVA1",    "IMPORTEIVA2",
-                                          "IMPORTEIVA3",    "RECARGO1",
-                                          "RECARGO2",       "RECARGO3"};
+constexpr auto kCargaAparcadoClave = columnas::JuntarNombres(tc::kClave, tc::kMesa);
+constexpr auto kCargaImportes = columnas::JuntarNombres(tc::kImportes, tc::kBases);
 constexpr const char* kCargaAparcadoFlags[] = {"CAMBIO", "IMPRESO", "VALIDADO"};
 constexpr const char* kCargaAparcadoOpcionales[] = {
     "SINCRONIZADO", "NUMCOMANDA", "REFERENCIA",    "ID_TERMINAL",     "HORAIMPCUENTA",
     "NOMCLI",       "ID",         "TFIDE_NUMERO_", "TFIDE_MOV_PUNTOS"};
 
-constexpr const char* kCargaReservadoClave[] = {
-    "TICKET_",     "TURNO",          "VENDEDOR_",   "NOMVENDEDOR", "CAJA_",
-    "ALMACEN_",    "FECHA_APERTURA", "CLIENTE_",    "LOCALIZADOR", "TIPOLOCALIZADOR",
-    "NCOMENSALES", "FECHAAPERTURA",  "FECHACIERRE", "NOMCLI",      "PORDTO"};
+constexpr auto kCargaReservadoClave =
+    columnas::JuntarNombres(std::array{"TICKET_", "TURNO", "VENDEDOR_", "NOMVENDEDOR", "CAJA_",
+                                       "ALMACEN_", "FECHA_APERTURA", "CLIENTE_"},
+                            tc::kMesa, std::array{"NOMCLI", "PORDTO"});
 constexpr const char* kCargaReservadoOpcionales[] = {"REFERENCIA", "ID_TERMINAL"};
 
 bool TieneCampo(db::Command& row, const char* nombre) { return row.FindField(nombre) != nullptr; }

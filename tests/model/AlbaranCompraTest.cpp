@@ -182,62 +182,17 @@ TEST_F(AlbaranCompraTest, RevertingCreatesNoRowAndProposalsAndOrdersNeverMoveSto
   }
 }
 
-TEST_F(AlbaranCompraTest, ALineThatCannotBeStoredUndoesTheWholeInsert) {
-  for (const bool conSave : {true, false}) {
-    SCOPED_TRACE(conSave ? "Save" : "Insert");
-    dialogs_.Clear();
-    TAlbaranCompra nota;
-    Preparar(nota);
-    // Longer than the line's article column holds.
-    TLineaAlmacen& mala = nota.AddLinea();
-    mala.GetArticulo().SetArticulo(std::string(60, 'X'));
-    dialogs_.Expect(ui::ModalResult::OK);
-
-    EXPECT_EQ(conSave ? nota.Save(sql_) : nota.Insert(sql_), 0);
-    ASSERT_EQ(dialogs_.Calls().size(), 1u);  // the line's box, no second one
-    EXPECT_EQ(dialogs_.Calls()[0].text.rfind("Error guardando línea documento", 0), 0u);
-    EXPECT_EQ(nota.GetNumero(), 0);
-    EXPECT_TRUE(nota.GetNuevo());
-    EXPECT_TRUE(Cabecera(22).empty());
-    EXPECT_EQ(Count("LINEAENTRADA", "TIPO_=10 AND SERIE_=3 AND NUMERO_=22"), 0);
-    EXPECT_EQ(ValorContador(), 5);
-  }
-}
-
-TEST_F(AlbaranCompraTest, TheAdvanceCheckBelongsToTheNoteAlone) {
-  ui::SetTituloAplicacion("Distribución de prueba");
-  struct Caso {
-    int tipo;
-    double anticipo;
-    int resultado;
-    bool pagado;
-  };
-  for (const Caso& caso : {Caso{10, 100.004, 1, true}, Caso{10, 150, 0, false},
-                           Caso{8, 150, 1, false}, Caso{10, 0, 1, false}}) {
-    SCOPED_TRACE(std::to_string(caso.tipo) + " " + std::to_string(caso.anticipo));
-    dialogs_.Clear();
-    TDocumentoCompraDeTipo nota(caso.tipo);
-    Preparar(nota);
-    nota.SetNumero(40);
-    nota.ANTICIPOTOTAL = caso.anticipo;
-    nota.SetTotal(100);
-    if (caso.resultado == 0) dialogs_.Expect(ui::ModalResult::OK);
-
-    EXPECT_EQ(nota.Insert(sql_), caso.resultado);
-    EXPECT_EQ(nota.GetCobrado(), caso.pagado);
-    if (caso.resultado == 0) {
-      ASSERT_EQ(dialogs_.Calls().size(), 1u);
-      EXPECT_EQ(dialogs_.Calls()[0].text, "El anticipo no puede superar el total del documento");
-      EXPECT_EQ(dialogs_.Calls()[0].caption, "Distribución de prueba");
-      EXPECT_EQ(dialogs_.Calls()[0].icon, ui::MsgIcon::Information);
-      EXPECT_TRUE(Cabecera(40).empty());
-    } else {
-      EXPECT_EQ(Cabecera(40, caso.tipo)["PAGADO"].AsString(), caso.pagado ? "S" : "N");
-      Run("DELETE FROM LINEAENTRADA WHERE SERIE_=3 AND NUMERO_=40");
-      Run("DELETE FROM ENTRADAALMACEN WHERE SERIE_=3 AND NUMEROENTRADA_=40");
-    }
-  }
-  ui::SetTituloAplicacion("Módulo Distribución - Tarvex ERP");
+// The note's advance check (the saves' shared tests hold its cases) is the
+// note's alone: a proposal keeps an advance above its total.
+TEST_F(AlbaranCompraTest, AProposalIsNotHeldToTheAdvance) {
+  TDocumentoCompraDeTipo propuesta(8);
+  Preparar(propuesta);
+  propuesta.SetNumero(40);
+  propuesta.ANTICIPOTOTAL = 150;
+  propuesta.SetTotal(100);
+  EXPECT_EQ(propuesta.Insert(sql_), 1);
+  EXPECT_FALSE(propuesta.GetCobrado());
+  EXPECT_EQ(Cabecera(40, 8)["PAGADO"].AsString(), "N");
 }
 
 TEST_F(AlbaranCompraTest, TheChecksOfTheHeader) {

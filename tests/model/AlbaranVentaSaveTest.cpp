@@ -142,63 +142,6 @@ TEST_F(AlbaranVentaSaveTest, TheImportOrderInsertsThenMovesTheStock) {
   EXPECT_EQ(Cabecera(30)["STOCK"].AsString(), "S");
 }
 
-TEST_F(AlbaranVentaSaveTest, ALineThatCannotBeStoredUndoesTheWholeSave) {
-  for (const bool conSave : {true, false}) {
-    SCOPED_TRACE(conSave ? "Save" : "Insert");
-    dialogs_.Clear();
-    TAlbaranVenta nota;
-    Preparar(nota);
-    // Longer than the line's article column holds.
-    nota.GetLineas().Get(1)->GetArticulo().SetArticulo(std::string(60, 'X'));
-    dialogs_.Expect(ui::ModalResult::OK);
-
-    EXPECT_EQ(conSave ? nota.Save(sql_) : nota.Insert(sql_), 0);
-    ASSERT_EQ(dialogs_.Calls().size(), 1u);  // the line's box, no second one
-    EXPECT_EQ(dialogs_.Calls()[0].text.rfind("Error guardando línea documento", 0), 0u);
-    EXPECT_EQ(nota.GetNumero(), 0);
-    EXPECT_TRUE(nota.GetNuevo());
-    EXPECT_EQ(Count("SALIDAALMACEN", "TIPO_=10 AND SERIE_=3 AND NUMEROSALIDA_=7"), 0);
-    EXPECT_EQ(Count("LINEASALIDA", "TIPO_=10 AND SERIE_=3 AND NUMERO_=7"), 0);
-    EXPECT_EQ(ValorContador(Contador::SIGALBARANVENTA), 5);
-  }
-}
-
-TEST_F(AlbaranVentaSaveTest, TheAdvanceCheck) {
-  ui::SetTituloAplicacion("Distribución de prueba");
-  struct Caso {
-    double anticipo;
-    double total;
-    int resultado;
-    bool cobrado;
-  };
-  for (const Caso& caso : {Caso{100.004, 100, 1, true}, Caso{100.01, 100, 0, false},
-                           Caso{0, 100, 1, false}, Caso{5, 0, 0, false}}) {
-    SCOPED_TRACE(caso.anticipo);
-    dialogs_.Clear();
-    TAlbaranVenta nota;
-    Preparar(nota);
-    nota.SetNumero(40);
-    nota.ANTICIPOTOTAL = caso.anticipo;
-    nota.SetTotal(caso.total);
-    if (caso.resultado == 0) dialogs_.Expect(ui::ModalResult::OK);
-
-    EXPECT_EQ(nota.Insert(sql_), caso.resultado);
-    EXPECT_EQ(nota.GetCobrado(), caso.cobrado);
-    if (caso.resultado == 0) {
-      ASSERT_EQ(dialogs_.Calls().size(), 1u);
-      EXPECT_EQ(dialogs_.Calls()[0].text, "El anticipo no puede superar el total del documento");
-      EXPECT_EQ(dialogs_.Calls()[0].caption, "Distribución de prueba");
-      EXPECT_EQ(dialogs_.Calls()[0].icon, ui::MsgIcon::Information);
-      EXPECT_TRUE(Cabecera(40).empty());
-    } else {
-      EXPECT_EQ(Cabecera(40)["COBRADO"].AsString(), caso.cobrado ? "S" : "N");
-      Run("DELETE FROM LINEASALIDA WHERE TIPO_=10 AND SERIE_=3 AND NUMERO_=40");
-      Run("DELETE FROM SALIDAALMACEN WHERE TIPO_=10 AND SERIE_=3 AND NUMEROSALIDA_=40");
-    }
-  }
-  ui::SetTituloAplicacion("Módulo Distribución - Tarvex ERP");
-}
-
 TEST_F(AlbaranVentaSaveTest, TheChecksOfTheHeader) {
   struct Caso {
     const char* nombre;

@@ -486,6 +486,21 @@ TEST_F(FacturaAnticipoTest, InsertRecordsTheUsedAdvanceAndMovesTheBalance) {
   EXPECT_DOUBLE_EQ(cliente["SALDO"].AsDouble(), 400);
 }
 
+TEST_F(FacturaAnticipoTest, DuesAddedByTheCallerBelongToTheInvoiceAlsoWithAnAdvance) {
+  auto nota = Nota(51);
+  TFacturaSalidaAlmacen factura;
+  Facturar(factura, *nota);
+  factura.ClearVencimientos();
+  for (double importe : {100.0, 21.0}) {  // the advance's due last
+    TVencimientoCobro* v = factura.GetVencimientos().Add(std::make_unique<TVencimientoCobro>());
+    v->SetFecha(kCierre);
+    v->SetImporte(importe);
+  }
+  ASSERT_EQ(factura.Insert(sql_), 1);
+  EXPECT_EQ(Count("VENCIMIENTOCOBRO", "SERIE_=2 AND FACTURA_=7 AND CLIENTE_=1"), 2);
+  EXPECT_EQ(Usado(), 21);
+}
+
 TEST_F(FacturaAnticipoTest, AUseWithoutAmountGetsNoReference) {
   // Note 52 used the same advance for nothing.
   Run("INSERT INTO REFERENCIASVTO (VENCIMIENTO_, SERIE_, NUMERODOC_, TIPODOC_, TIPO_REF, "
