@@ -118,7 +118,7 @@ int TConexionBD::Insert(db::Statement& sql) {
   static const std::string texto = columnas::TextoInsert("CONEXIONBD", Columnas::kInsert);
   sql.SetSQL(texto);
   BindColumns(sql, Columnas::kInsert);
-  const int rows = ExecuteAndClose(sql);
+  const int rows = sql.Execute();
   SetFlags(false, false, false);
   return rows;
 }
@@ -127,7 +127,7 @@ int TConexionBD::Update(db::Statement& sql) {
   static const std::string texto = columnas::TextoUpdate("CONEXIONBD", Columnas::kUpdate, {"ID"});
   sql.SetSQL(texto);
   BindColumns(sql, Columnas::kUpdate);
-  const int rows = ExecuteAndClose(sql);
+  const int rows = sql.Execute();
   SetFlags(false, false, true);
   return rows;
 }

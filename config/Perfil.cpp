@@ -83,7 +83,7 @@ int TPerfil::Insert(db::Statement& sql) {
   static const std::string texto = columnas::TextoInsert("PERFIL", Columnas::kInsert);
   sql.SetSQL(texto);
   columnas::Asignar<TPerfil>(Columnas::kTabla, *this, sql, Columnas::kInsert);
-  const int rows = ExecuteAndClose(sql);
+  const int rows = sql.Execute();
   SavePermisos(sql);
   SetFlags(false, false, false);
   return rows;
@@ -103,7 +103,7 @@ int TPerfil::Delete(db::Statement& sql) {
   if (columnwidth::Fits(d_.codigo, kAnchoPerfil)) {
     sql.SetSQL("DELETE FROM PERFIL WHERE PERFIL_ = :PERFIL_");
     sql.ParamByName("PERFIL_").SetString(d_.codigo);
-    rows = ExecuteAndClose(sql);
+    rows = sql.Execute();
   }
   SetFlags(false, false, false);
   return rows;
@@ -114,7 +114,7 @@ int TPerfil::Update(db::Statement& sql) {
   static const std::string texto = columnas::TextoUpdate("PERFIL", Columnas::kUpdate, {"PERFIL_"});
   sql.SetSQL(texto);
   columnas::Asignar<TPerfil>(Columnas::kTabla, *this, sql, Columnas::kUpdate);
-  const int rows = ExecuteAndClose(sql);
+  const int rows = sql.Execute();
   SavePermisos(sql);
   SetFlags(false, false, true);
   return rows;

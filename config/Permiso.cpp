@@ -40,7 +40,7 @@ int TPermiso::Insert(db::Statement& sql) {
   static const std::string texto = columnas::TextoInsert("PERMISO", Columnas::kInsert);
   sql.SetSQL(texto);
   columnas::Asignar<TPermiso>(Columnas::kTabla, *this, sql, Columnas::kInsert);
-  const int rows = ExecuteAndClose(sql);
+  const int rows = sql.Execute();
   SetFlags(false, false, false);
   return rows;
 }

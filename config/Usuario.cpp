@@ -151,7 +151,7 @@ int TUsuario::Update(db::Statement& sql) {
   columnas::AsignarParametros<TUsuario>(kTabla, *this, sql);
   sql.ParamByName("ADMINISTRADOR").SetString(kAdministrador);
   sql.ParamByName("USRTAGID").SetSecret();
-  return ExecuteAndClose(sql);
+  return sql.Execute();
 }
 
 int TUsuario::GetPermiso(db::Query& query, std::string_view permiso) {

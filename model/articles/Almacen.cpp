@@ -178,7 +178,7 @@ int TAlmacen::Select(db::Query& query) {
 int TAlmacen::GuardarAlmacen(db::Statement& sql, const std::string& texto) {
   sql.SetSQL(texto);
   columnas::Asignar<TAlmacen>(Columnas::kAlmacen, *this, sql, Columnas::kInsert);
-  return ExecuteAndClose(sql);
+  return sql.Execute();
 }
 
 int TAlmacen::Insert(db::Statement& sql) {
@@ -216,7 +216,7 @@ int TAlmacen::GuardarArtAlmacen(db::Statement& sql, const std::string& texto,
   sql.SetSQL(texto);
   columnas::AsignarParametros<TAlmacen>(Columnas::kArtAlmacen, *this, sql);
   articulo.BindClasificacion(sql);
-  return ExecuteAndClose(sql);
+  return sql.Execute();
 }
 
 int TAlmacen::InsertArtAlmacen(db::Statement& sql) {
@@ -257,5 +257,5 @@ int TAlmacen::UpdateStock(db::Statement& sql, double cantidad) {
   sql.SetSQL(Columnas::kTextoStock);
   columnas::AsignarParametros<TAlmacen>(Columnas::kArtAlmacen, *this, sql);
   sql.ParamByName("CANTIDAD").SetDouble(cantidad);
-  return ExecuteAndClose(sql);
+  return sql.Execute();
 }

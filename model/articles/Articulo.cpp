@@ -593,7 +593,7 @@ int TArticulo::Insert(db::Statement& sql) {
   static const std::string texto = columnas::TextoInsert("ARTICULO", Columnas::kInsert);
   sql.SetSQL(texto);
   BindColumnas(sql, Columnas::kInsert);
-  const int rows = ExecuteAndClose(sql);
+  const int rows = sql.Execute();
 
   SavePerfil(sql);
   for (TAlmacen& almacen : almacenes_) {
@@ -640,7 +640,7 @@ int TArticulo::UpdateArticulo(db::Statement& sql, db::Query& query, bool conStoc
       columnas::TextoUpdate("ARTICULO", Columnas::kUpdate, {"articulo_"});
   sql.SetSQL(texto);
   BindColumnas(sql, Columnas::kUpdate);
-  const int rows = ExecuteAndClose(sql);
+  const int rows = sql.Execute();
   SavePerfil(sql);
 
   SyncAlmacenes(sql, query, conStock);
@@ -662,7 +662,7 @@ int TArticulo::UpdateTarifas(db::Statement& sql) {
       columnas::TextoUpdate("ARTICULO", Columnas::kTarifas, {"articulo_"});
   sql.SetSQL(texto);
   columnas::Asignar<TArticulo>(Columnas::kTabla, *this, sql, Columnas::kTarifas);
-  const int rows = ExecuteAndClose(sql);
+  const int rows = sql.Execute();
   SetFlags(false, false, true);
   return rows;
 }
@@ -677,7 +677,7 @@ int TArticulo::Delete(db::Statement& sql) {
   for (const char* text : kSatelites) {
     sql.SetSQL(text);
     sql.ParamByName("articulo_").SetString(d_.codigo);
-    ExecuteAndClose(sql);
+    sql.Execute();
   }
   return TObjetoGestion::Delete(sql);
 }
@@ -698,7 +698,7 @@ int TArticulo::SavePerfil(db::Statement& sql) {
         columnas::TextoUpdate("ARTICULO", Columnas::kPerfil, {"ARTICULO_"});
     sql.SetSQL(texto);
     columnas::Asignar<TArticulo>(Columnas::kTabla, *this, sql, Columnas::kPerfil);
-    return ExecuteAndClose(sql);
+    return sql.Execute();
   }
   if (!Trim(d_.grupo).empty()) {
     sql.SetSQL(
@@ -711,7 +711,7 @@ int TArticulo::SavePerfil(db::Statement& sql) {
   }
   sql.ParamByName("PERFIL_").SetString(CodigoPerfil(perfil_));
   sql.ParamByName("ARTICULO_").SetString(d_.codigo);
-  return ExecuteAndClose(sql);
+  return sql.Execute();
 }
 
 // ---------------------------------------------------------------------------
@@ -785,7 +785,7 @@ void TArticulo::SyncAlmacenes(db::Statement& sql, db::Query& query, bool conStoc
                     ":almacen_");
                 s.ParamByName("articulo_").SetString(d_.codigo);
                 s.ParamByName("almacen_").SetString(almacen);
-                ExecuteAndClose(s);
+                s.Execute();
               },
           // Only an edit that counts stock writes STOCK: an ordinary one
           // leaves what documents have moved.
@@ -850,7 +850,7 @@ void TArticulo::SyncCodigosBarras(db::Statement& sql, db::Query& query) {
                     ":articulo_ AND desglose_ = 0");
                 s.ParamByName("codigo_").SetString(codigo);
                 s.ParamByName("articulo_").SetString(d_.codigo);
-                ExecuteAndClose(s);
+                s.Execute();
               },
           .escribir =
               [&](TCodigoBarras& codigoBarras) {
@@ -933,7 +933,7 @@ void TArticulo::SyncRefsProveedor(db::Statement& sql, db::Query& query) {
                 s.ParamByName("articulo_").SetString(d_.codigo);
                 s.ParamByName("proveedor_").SetString(proveedor);
                 s.ParamByName("refarticulo_").SetString(referencia);
-                ExecuteAndClose(s);
+                s.Execute();
               },
           .escribir =
               [&](TRefProveedor& ref) {
@@ -980,7 +980,7 @@ int TArticulo::EscribirGruposExtra(db::Statement& sql, bool soloQueFalten) {
     maximo.SetNull();
     if (grupo.GetMinimo() != 0) minimo.SetInteger(grupo.GetMinimo());
     if (grupo.GetMaximo() != 0) maximo.SetInteger(grupo.GetMaximo());
-    ExecuteAndClose(sql);
+    sql.Execute();
   }
   return GetGruposExtraCount();
 }
@@ -995,7 +995,7 @@ int TArticulo::DeleteGruposExtra(db::Statement& sql) {
   if (!CabeCodigo()) return 0;
   sql.SetSQL("DELETE FROM ARTGRUPOEXTRA WHERE ARTICULO_ = :ARTICULO_");
   sql.ParamByName("ARTICULO_").SetString(d_.codigo);
-  return ExecuteAndClose(sql);
+  return sql.Execute();
 }
 
 int TArticulo::ClearGruposExtra() { return gruposExtra_.Clear(); }
@@ -1078,7 +1078,7 @@ int EscribirDispositivos(db::Statement& sql, const EnlaceDispositivo& enlace,
     columnwidth::Check(codigo, TDispositivoSalida::kLongitudCodigo, enlace.columna);
     sql.ParamByName("ARTICULO_").SetString(articulo);
     sql.ParamByName(enlace.columna).SetString(codigo);
-    TObjetoGestion::ExecuteAndClose(sql);
+    sql.Execute();
   }
   return lista.Count();
 }
@@ -1087,7 +1087,7 @@ int BorrarEnlaces(db::Statement& sql, const EnlaceDispositivo& enlace,
                   const std::string& articulo) {
   sql.SetSQL(enlace.del);
   sql.ParamByName("ARTICULO_").SetString(articulo);
-  return TObjetoGestion::ExecuteAndClose(sql);
+  return sql.Execute();
 }
 
 }  // namespace
@@ -1212,7 +1212,7 @@ int TArticulo::EscribirPropiedades(db::Statement& sql, bool soloQueFalten) {
     columnwidth::Check(propiedad, kAnchoPropiedad, "PROPIEDAD_");
     sql.ParamByName("articulo_").SetString(d_.codigo);
     sql.ParamByName("propiedad_").SetString(propiedad);
-    ExecuteAndClose(sql);
+    sql.Execute();
   }
   return count;
 }
@@ -1222,7 +1222,7 @@ int TArticulo::InsertPropiedades(db::Statement& sql) { return EscribirPropiedade
 int TArticulo::DeletePropiedades(db::Statement& sql) {
   sql.SetSQL("DELETE FROM ART_PROP WHERE ARTICULO_ = :ARTICULO_");
   sql.ParamByName("ARTICULO_").SetString(d_.codigo);
-  return ExecuteAndClose(sql);
+  return sql.Execute();
 }
 
 bool TArticulo::HasValoresDinamicos() const { return propiedades_->HasValoresDinamicos(); }

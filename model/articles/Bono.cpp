@@ -275,7 +275,7 @@ int TBono::DeleteCliBono(db::Statement& sql, int id) {
   if (id == 0) id = d_.idCliBono;
   sql.SetSQL("DELETE FROM CLIBONO WHERE IDCLIBONO_ = :bono_");
   sql.ParamByName("bono_").SetInteger(id);
-  const int rows = ExecuteAndClose(sql);
+  const int rows = sql.Execute();
   Clear();
   return rows;
 }
@@ -292,7 +292,7 @@ void TBono::InsertConsumo(db::Statement& sql, const std::string& vendedor, int i
     sql.ParamByName("VENDEDOR_").SetString(vendedor);
     sql.ParamByName("ARTICULO_").SetString(componente->GetArticulo());
     sql.ParamByName("UDS").SetDouble(componente->GetUdsConsumidas());
-    ExecuteAndClose(sql);
+    sql.Execute();
   }
 }
 
@@ -310,7 +310,7 @@ int TBono::InsertCliBono(db::Statement& sql, int cliente) {
   sql.SetSQL(ticket ? kTicket : kFactura);
   Columnas::Asignar(*this, sql, nombres);
   sql.ParamByName("CLIENTE_").SetInteger(cliente);
-  ExecuteAndClose(sql);
+  sql.Execute();
 
   for (int i = 0; i < GetArticulosCount(); ++i) {
     const TArticulo* componente = GetArticulo(i);
@@ -321,7 +321,7 @@ int TBono::InsertCliBono(db::Statement& sql, int cliente) {
     sql.ParamByName("idclibono_").SetInteger(d_.idCliBono);
     sql.ParamByName("articulo_").SetString(componente->GetArticulo());
     sql.ParamByName("uds").SetDouble(componente->GetFactor());
-    ExecuteAndClose(sql);
+    sql.Execute();
   }
   return GetArticulosCount();
 }

@@ -69,7 +69,7 @@ int TCodigoBarras::Insert(db::Statement& sql) {
   sql.SetSQL(texto);
   BindClave(sql, *articulo);
   articulo->BindClasificacion(sql);
-  return TObjetoGestion::ExecuteAndClose(sql);
+  return sql.Execute();
 }
 
 int TCodigoBarras::Update(db::Statement& sql) {
@@ -81,7 +81,7 @@ int TCodigoBarras::Update(db::Statement& sql) {
   sql.SetSQL(texto);
   if (!BindClave(sql, articulo)) return 0;
   articulo.BindClasificacion(sql);
-  return TObjetoGestion::ExecuteAndClose(sql);
+  return sql.Execute();
 }
 
 int TCodigoBarras::Delete(db::Statement& sql) {
@@ -90,7 +90,7 @@ int TCodigoBarras::Delete(db::Statement& sql) {
       "DELETE FROM CODIGOBARRAS WHERE codigo_ = :codigo_ AND articulo_ = :articulo_ AND "
       "desglose_ = :desglose_");
   if (!BindClave(sql, articulo)) return 0;
-  return TObjetoGestion::ExecuteAndClose(sql);
+  return sql.Execute();
 }
 
 bool TCodigoBarras::Exists(db::Query& query) {

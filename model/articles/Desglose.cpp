@@ -200,7 +200,7 @@ int TDesglose::Insert(db::Statement& sql) {
     static const std::string texto = columnas::TextoInsert("DESGLOSE", Columnas::kInsert);
     sql.SetSQL(texto);
     columnas::Asignar<TDesglose>(Columnas::kTabla, *this, sql, Columnas::kInsert);
-    rows = ExecuteAndClose(sql);
+    rows = sql.Execute();
     InsertValores(sql);
     InsertStock(sql);
     InsertCodigosBarras(sql);
@@ -217,7 +217,7 @@ int TDesglose::Update(db::Statement& sql, bool purgarStock, bool purgarCodigos) 
       columnas::TextoUpdate("DESGLOSE", Columnas::kUpdate, Columnas::kClaveUpdate);
   sql.SetSQL(texto);
   columnas::Asignar<TDesglose>(Columnas::kTabla, *this, sql, Columnas::kUpdate);
-  const int rows = ExecuteAndClose(sql);
+  const int rows = sql.Execute();
   SaveStock(sql, purgarStock);
   SaveCodigosBarras(sql, purgarCodigos);
   SetFlags(false, false, true);
@@ -230,7 +230,7 @@ int TDesglose::UpdateTarifas(db::Statement& sql) {
       columnas::TextoUpdate("DESGLOSE", Columnas::kUpdateTarifas, Columnas::kClaveUpdate);
   sql.SetSQL(texto);
   columnas::Asignar<TDesglose>(Columnas::kTabla, *this, sql, Columnas::kUpdateTarifas);
-  const int rows = ExecuteAndClose(sql);
+  const int rows = sql.Execute();
   SetFlags(false, false, true);
   return rows;
 }
@@ -291,7 +291,7 @@ int TDesglose::InsertValores(db::Statement& sql) {
     BindClave(sql);
     sql.ParamByName("PROPIEDAD_").SetString(valor.GetPropiedad()->GetPropiedad());
     sql.ParamByName("VALOR_").SetString(valor.GetValor());
-    rows += ExecuteAndClose(sql);
+    rows += sql.Execute();
   }
   return rows;
 }
@@ -360,7 +360,7 @@ int TDesglose::PurgeStock(db::Statement& sql) {
   if (stock_.Empty()) {
     sql.SetSQL("DELETE FROM DESG_ALMACEN WHERE (articulo_ = :articulo_ AND desglose_=:desglose_)");
     BindClave(sql);
-    return ExecuteAndClose(sql);
+    return sql.Execute();
   }
   // Each stored warehouse missing from the list goes by its own key: a code
   // is never put into the statement's text.
@@ -387,7 +387,7 @@ int TDesglose::PurgeStock(db::Statement& sql) {
         "almacen_ = :almacen_");
     BindClave(sql);
     sql.ParamByName("almacen_").SetString(almacen);
-    rows += ExecuteAndClose(sql);
+    rows += sql.Execute();
   }
   return rows;
 }
@@ -477,7 +477,7 @@ int TDesglose::PurgeCodigosBarras(db::Statement& sql) {
   if (codigosBarras_.Empty()) {
     sql.SetSQL("DELETE FROM CODIGOBARRAS WHERE (articulo_ = :articulo_ AND desglose_=:desglose_)");
     BindClave(sql);
-    return ExecuteAndClose(sql);
+    return sql.Execute();
   }
   CheckConexion(sql);
   db::Query query(*sql.GetDatabase(), *sql.GetTransaction());
@@ -502,7 +502,7 @@ int TDesglose::PurgeCodigosBarras(db::Statement& sql) {
         "codigo_ = :codigo_");
     BindClave(sql);
     sql.ParamByName("codigo_").SetString(codigo);
-    rows += ExecuteAndClose(sql);
+    rows += sql.Execute();
   }
   return rows;
 }

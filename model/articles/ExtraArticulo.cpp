@@ -103,5 +103,5 @@ int TExtraArticulo::Insert(db::Statement& sql, const std::string& grupo) const {
   sql.SetSQL(texto);
   sql.ParamByName(Columnas::kGrupo).SetString(grupo);
   columnas::AsignarParametros<TExtraArticulo>(Columnas::kTabla, *this, sql);
-  return TObjetoGestion::ExecuteAndClose(sql);
+  return sql.Execute();
 }

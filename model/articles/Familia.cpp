@@ -87,7 +87,7 @@ int TFamilia::Update(db::Statement& sql) {
       columnas::TextoUpdate("FAMILIA", Columnas::kUpdate, {Columnas::kClave});
   sql.SetSQL(texto);
   columnas::Asignar<TFamilia>(Columnas::kTabla, *this, sql, Columnas::kUpdate);
-  const int rows = ExecuteAndClose(sql);
+  const int rows = sql.Execute();
   nuevo_ = false;
   modificado_ = false;
   return rows;

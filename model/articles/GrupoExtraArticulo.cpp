@@ -117,7 +117,7 @@ int TGrupoExtraArticulo::Select(db::Query& query) {
 int TGrupoExtraArticulo::Guardar(db::Statement& sql, const std::string& texto) {
   sql.SetSQL(texto);
   columnas::Asignar<TGrupoExtraArticulo>(Columnas::kTabla, *this, sql, Columnas::kInsert);
-  return ExecuteAndClose(sql);
+  return sql.Execute();
 }
 
 int TGrupoExtraArticulo::Insert(db::Statement& sql) {
@@ -148,7 +148,7 @@ int TGrupoExtraArticulo::Delete(db::Statement& sql) {
   if (columnwidth::Fits(d_.codigo, kLongitudCodigo)) {
     sql.SetSQL("DELETE FROM GRUPOEXTRA WHERE GRUPOEXTRA_ = :GRUPOEXTRA_");
     sql.ParamByName("GRUPOEXTRA_").SetString(d_.codigo);
-    rows = ExecuteAndClose(sql);
+    rows = sql.Execute();
   }
   SetFlags(false, false, false);
   return rows;
@@ -196,7 +196,7 @@ int TGrupoExtraArticulo::DeleteExtras(db::Statement& sql) {
   if (columnwidth::Fits(d_.codigo, kLongitudCodigo)) {
     sql.SetSQL("DELETE FROM EXTRAART WHERE GRUPOEXTRA_ = :GRUPOEXTRA_");
     sql.ParamByName("GRUPOEXTRA_").SetString(d_.codigo);
-    rows = ExecuteAndClose(sql);
+    rows = sql.Execute();
   }
   SetFlags(false, false, false);
   return rows;

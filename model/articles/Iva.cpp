@@ -116,7 +116,7 @@ int TIva::Select(db::Query& query) {
 int TIva::Guardar(db::Statement& sql, const std::string& texto) {
   sql.SetSQL(texto);
   columnas::Asignar<TIva>(Columnas::kTabla, *this, sql, Columnas::kInsert);
-  const int rows = ExecuteAndClose(sql);
+  const int rows = sql.Execute();
   nuevo_ = false;
   modificado_ = false;
   return rows;
@@ -135,7 +135,7 @@ int TIva::Update(db::Statement& sql) {
 int TIva::Delete(db::Statement& sql) {
   sql.SetSQL("DELETE FROM iva WHERE iva_ = :iva_");
   sql.ParamByName("iva_").SetInteger(d_.codigo);
-  const int rows = ExecuteAndClose(sql);
+  const int rows = sql.Execute();
   nuevo_ = false;
   modificado_ = false;
   return rows;

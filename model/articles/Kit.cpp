@@ -142,21 +142,21 @@ void TKit::InsertComponentes(db::Statement& sql, const Sentencias& s) {
     sql.ParamByName(s.parametro).SetString(d_.codigo);
     sql.ParamByName("articulo_").SetString(articulo->GetArticulo());
     sql.ParamByName("factor").SetDouble(articulo->GetFactor());
-    ExecuteAndClose(sql);
+    sql.Execute();
   }
 }
 
 int TKit::DeleteComponentes(db::Statement& sql, const Sentencias& s) {
   sql.SetSQL(s.deleteComponentes);
   sql.ParamByName(s.parametro).SetString(d_.codigo);
-  return ExecuteAndClose(sql);
+  return sql.Execute();
 }
 
 int TKit::InsertKit(db::Statement& sql, const Sentencias& s) {
   GuardarArticuloKit(sql, false);
   sql.SetSQL(s.insertCabecera);
   columnas::Asignar<TKit>(s.cabecera, *this, sql, s.columnasInsert);
-  const int rows = ExecuteAndClose(sql);
+  const int rows = sql.Execute();
   InsertComponentes(sql, s);
   SetFlags(false, false, false);
   return rows;
@@ -166,7 +166,7 @@ int TKit::UpdateKit(db::Statement& sql, const Sentencias& s) {
   GuardarArticuloKit(sql, true);
   sql.SetSQL(s.updateCabecera);
   columnas::Asignar<TKit>(s.cabecera, *this, sql, s.columnasUpdate);
-  const int rows = ExecuteAndClose(sql);
+  const int rows = sql.Execute();
   // The stored components become the list, whether or not the header was
   // there.
   satelite::Sincronizar(
@@ -184,7 +184,7 @@ int TKit::DeleteKit(db::Statement& sql, const Sentencias& s) {
     if (s.deleteComponentes) DeleteComponentes(sql, s);
     sql.SetSQL(s.deleteCabecera);
     sql.ParamByName(s.parametro).SetString(d_.codigo);
-    rows = ExecuteAndClose(sql);
+    rows = sql.Execute();
   }
   ClearArticulos();
   SetFlags(false, false, true);

@@ -86,7 +86,7 @@ int TLineaTarifaVenta::Insert(db::Statement& sql) {
   // A line without a registration date is registered now; the line keeps
   // its 0.
   if (d_.fechaAlta == 0) sql.ParamByName("FECHAALTA").SetDateTime(Now());
-  const int rows = TObjetoGestion::ExecuteAndClose(sql);
+  const int rows = sql.Execute();
   nuevo_ = false;
   cargado_ = false;
   return rows;

@@ -85,7 +85,7 @@ int TMagnitud::Update(db::Statement& sql) {
       columnas::TextoUpdate("MAGNITUD", Columnas::kUpdate, {Columnas::kClave});
   sql.SetSQL(texto);
   columnas::Asignar<TMagnitud>(Columnas::kTabla, *this, sql, Columnas::kUpdate);
-  const int rows = ExecuteAndClose(sql);
+  const int rows = sql.Execute();
   nuevo_ = false;
   modificado_ = false;
   return rows;

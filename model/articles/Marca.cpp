@@ -46,7 +46,7 @@ void TMarca::SetDatos(db::Command& row) {
 int TMarca::Guardar(db::Statement& sql, const std::string& texto) {
   sql.SetSQL(texto);
   columnas::Asignar<TMarca>(Columnas::kTabla, *this, sql, Columnas::kUpdate);
-  const int rows = ExecuteAndClose(sql);
+  const int rows = sql.Execute();
   nuevo_ = false;
   modificado_ = false;
   return rows;

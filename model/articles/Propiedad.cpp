@@ -52,7 +52,7 @@ int TValorPropiedad::Insert(db::Statement& sql) {
   static const std::string texto = columnas::TextoInsert("VALOR_PROP", Columnas::kInsert);
   sql.SetSQL(texto);
   columnas::Asignar<TValorPropiedad>(Columnas::kTabla, *this, sql, Columnas::kInsert);
-  return TObjetoGestion::ExecuteAndClose(sql);
+  return sql.Execute();
 }
 
 void TValorPropiedad::Assign(const TValorPropiedad& other) { d_ = other.d_; }
@@ -205,7 +205,7 @@ int TPropiedad::LoadValores(db::Query& query, const std::string& articulo) {
 int TPropiedad::Guardar(db::Statement& sql, const std::string& texto) {
   sql.SetSQL(texto);
   columnas::Asignar<TPropiedad>(Columnas::kTabla, *this, sql, Columnas::kInsert);
-  return ExecuteAndClose(sql);
+  return sql.Execute();
 }
 
 int TPropiedad::Insert(db::Statement& sql) {
@@ -235,7 +235,7 @@ int TPropiedad::Delete(db::Statement& sql) {
   if (columnwidth::Fits(d_.propiedad, Columnas::kAnchoCodigo)) {
     sql.SetSQL("DELETE FROM PROPIEDAD WHERE propiedad_ = :propiedad_");
     sql.ParamByName("propiedad_").SetString(d_.propiedad);
-    rows = ExecuteAndClose(sql);
+    rows = sql.Execute();
   }
   SetFlags(false, false, false);
   return rows;
@@ -254,7 +254,7 @@ int TPropiedad::DeleteValores(db::Statement& sql) {
   if (!columnwidth::Fits(codigo, Columnas::kAnchoCodigo)) return 0;
   sql.SetSQL("DELETE FROM VALOR_PROP WHERE TRIM(propiedad_) = :propiedad_");
   sql.ParamByName("propiedad_").SetString(codigo);
-  return ExecuteAndClose(sql);
+  return sql.Execute();
 }
 
 void TPropiedad::Assign(const TPropiedad& other) {

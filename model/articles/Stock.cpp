@@ -89,14 +89,14 @@ int TStock::Insert(db::Statement& sql) {
   static const std::string texto = columnas::TextoInsert("DESG_ALMACEN", Columnas::kInsert);
   sql.SetSQL(texto);
   columnas::Asignar<TStock>(Columnas::kTabla, *this, sql, Columnas::kInsert);
-  return TObjetoGestion::ExecuteAndClose(sql);
+  return sql.Execute();
 }
 
 int TStock::InsertSinFechaAlta(db::Statement& sql) {
   static const std::string texto = columnas::TextoInsert("DESG_ALMACEN", Columnas::kInsertSinFecha);
   sql.SetSQL(texto);
   columnas::Asignar<TStock>(Columnas::kTabla, *this, sql, Columnas::kInsertSinFecha);
-  return TObjetoGestion::ExecuteAndClose(sql);
+  return sql.Execute();
 }
 
 int TStock::UpdateExMinMax(db::Statement& sql) {
@@ -105,7 +105,7 @@ int TStock::UpdateExMinMax(db::Statement& sql) {
                                                          {"ALMACEN_", "ARTICULO_", "DESGLOSE_"});
   sql.SetSQL(texto);
   if (!BindClave(sql)) return 0;
-  return TObjetoGestion::ExecuteAndClose(sql);
+  return sql.Execute();
 }
 
 int TStock::DecrementStock(db::Statement& sql, double cantidad) {
@@ -113,5 +113,5 @@ int TStock::DecrementStock(db::Statement& sql, double cantidad) {
   sql.SetSQL(Columnas::kDecremento);
   if (!BindClave(sql)) return 0;
   sql.ParamByName("cantidad").SetDouble(cantidad);
-  return TObjetoGestion::ExecuteAndClose(sql);
+  return sql.Execute();
 }

@@ -177,7 +177,7 @@ int TSubFamilia::Insert(db::Statement& sql) {
   static const std::string texto = columnas::TextoInsert("SUBFAMILIA", Columnas::kInsert);
   sql.SetSQL(texto);
   columnas::Asignar<TSubFamilia>(Columnas::kTabla, *this, sql, Columnas::kInsert);
-  const int rows = ExecuteAndClose(sql);
+  const int rows = sql.Execute();
   InsertPropiedades(sql);
   // A new subfamily's links are exactly its set.
   propiedades_.Lista().MarcarCargada(d_.subFamilia);
@@ -192,7 +192,7 @@ int TSubFamilia::Update(db::Statement& sql) {
       columnas::TextoUpdate("SUBFAMILIA", Columnas::kUpdate, {Columnas::kClave});
   sql.SetSQL(texto);
   columnas::Asignar<TSubFamilia>(Columnas::kTabla, *this, sql, Columnas::kUpdate);
-  const int rows = ExecuteAndClose(sql);
+  const int rows = sql.Execute();
   // Links are rewritten only from a set that holds the stored ones; a set
   // filled by hand adds what is missing, so unloaded links survive.
   satelite::Sincronizar(propiedades_.Lista(), d_.subFamilia, sql,
@@ -215,7 +215,7 @@ int TSubFamilia::InsertPropiedades(db::Statement& sql) {
     sql.SetSQL(texto);
     sql.ParamByName("SUBFAMILIA_").SetString(d_.subFamilia);
     sql.ParamByName("PROPIEDAD_").SetString(propiedad.GetPropiedad());
-    ExecuteAndClose(sql);
+    sql.Execute();
   }
   return propiedades_.GetCount();
 }
@@ -228,7 +228,7 @@ void TSubFamilia::CompletarPropiedades(db::Statement& sql) {
         ":PROPIEDAD_) MATCHING (SUBFAMILIA_, PROPIEDAD_)");
     sql.ParamByName("SUBFAMILIA_").SetString(d_.subFamilia);
     sql.ParamByName("PROPIEDAD_").SetString(propiedad.GetPropiedad());
-    ExecuteAndClose(sql);
+    sql.Execute();
   }
 }
 
@@ -237,5 +237,5 @@ int TSubFamilia::DeletePropiedades(db::Statement& sql) {
   if (!columnwidth::Fits(d_.subFamilia, Columnas::kAnchoCodigo)) return 0;
   sql.SetSQL("DELETE FROM SUBF_PROP WHERE SUBFAMILIA_ = :SUBFAMILIA_");
   sql.ParamByName("SUBFAMILIA_").SetString(d_.subFamilia);
-  return ExecuteAndClose(sql);
+  return sql.Execute();
 }

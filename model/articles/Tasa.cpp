@@ -103,7 +103,7 @@ int TTasa::Select(db::Query& query) {
 int TTasa::Guardar(db::Statement& sql, const std::string& texto) {
   sql.SetSQL(texto);
   columnas::Asignar<TTasa>(Columnas::kTabla, *this, sql, Columnas::kInsert);
-  const int rows = ExecuteAndClose(sql);
+  const int rows = sql.Execute();
   nuevo_ = false;
   modificado_ = false;
   return rows;
@@ -123,7 +123,7 @@ int TTasa::Update(db::Statement& sql) {
 int TTasa::Delete(db::Statement& sql) {
   sql.SetSQL("DELETE FROM TASAS WHERE TASA_ = :TASA_");
   sql.ParamByName("TASA_").SetInteger(d_.tasa);
-  const int rows = ExecuteAndClose(sql);
+  const int rows = sql.Execute();
   nuevo_ = false;
   modificado_ = false;
   return rows;

@@ -151,7 +151,7 @@ int InsertReferencias(TListaPropia<TAnticipo>& referencias, db::Statement& sql) 
     else
       sql.ParamByName("FACTURA_REF").SetInteger(referencia.GetFacturaRef());
     sql.ParamByName("IMPORTE_REF").SetDouble(referencia.GetImporteRef());
-    filas += TObjetoGestion::ExecuteAndClose(sql);
+    filas += sql.Execute();
   }
   return filas;
 }
@@ -220,7 +220,7 @@ template <class TDoc>
 int BorrarAnticipos(const Clave& clave, db::Statement& sql) {
   sql.SetSQL(TLadoAnticipos<TDoc>::textos.borrarAnticipos);
   BindClave(sql, clave, "TIPO_", "SERIE_", TLadoAnticipos<TDoc>::textos.columnaNumero);
-  return TObjetoGestion::ExecuteAndClose(sql);
+  return sql.Execute();
 }
 
 template <class TDoc>
@@ -230,7 +230,7 @@ int BorrarReferencias(const Clave& clave, db::Statement& sql) {
   for (const char* texto : {t.borrarUsadas, t.borrarPropias}) {
     sql.SetSQL(texto);
     BindClave(sql, clave, "TIPO", "SERIE", "DOC");
-    filas += TObjetoGestion::ExecuteAndClose(sql);
+    filas += sql.Execute();
   }
   return filas;
 }

@@ -98,5 +98,5 @@ int TDocumentoVenta::UpdateTicketBaiId(db::Statement& sql) {
       columnas::TextoUpdate("FACTURA", kUpdateTicketBai, {"FACTURA_", "SERIE_"});
   sql.SetSQL(texto);
   columnas::Asignar<TDocumentoVenta>(kFactura, *this, sql, kUpdateTicketBai);
-  return TObjetoGestion::ExecuteAndClose(sql);
+  return sql.Execute();
 }

@@ -375,7 +375,7 @@ int TObjetoGestion::Delete(db::Statement& sql) {
   try {
     sql.Close();
     int rows = 0;
-    if (PrepareKeyLookup(sql, "DELETE FROM " + tabla_)) rows = ExecuteAndClose(sql);
+    if (PrepareKeyLookup(sql, "DELETE FROM " + tabla_)) rows = sql.Execute();
     SetFlags(false, false, false);
     return rows;
   } catch (const Exception& e) {
@@ -386,8 +386,6 @@ int TObjetoGestion::Delete(db::Statement& sql) {
 
 // ---------------------------------------------------------------------------
 // Steps the stored subclasses share
-
-int TObjetoGestion::ExecuteAndClose(db::Statement& sql) { return sql.Execute(); }
 
 int TObjetoGestion::OpenAndLoad(db::Query& query) {
   query.Open();

@@ -78,7 +78,9 @@ public:
   // Generic lookups by key. A database error does not reach the caller: it is
   // shown in a stop box captioned "Error", kept in GetUltimoError(), and the
   // result is false or 0 with the flags as they were. A composite key runs no
-  // statement and gives false or 0.
+  // statement and gives false or 0. Each sets its own text on the command
+  // given (which closes it) and leaves it closed: callers need not close it
+  // before or after.
   //
   // True when a row with the key exists; the object then takes the key as the
   // database spells it (SetCodigo).
@@ -131,13 +133,6 @@ public:
   // The server's text of the last failed Exists, Select or Delete; empty after
   // a successful one. Lets a caller tell a failed lookup from a missing row.
   const std::string& GetUltimoError() const { return ultimoError_; }
-
-  // Runs a statement whose text and parameters the caller has set (preparing
-  // it first when it is not prepared yet), closes it and returns the rows it
-  // touched. Errors reach the caller with the statement left open. Static so
-  // that the article's companion rows, which are no business objects of their
-  // own, write through the same step.
-  static int ExecuteAndClose(db::Statement& sql);
 
 protected:
   // Sets the three state flags at once, in the meaning the table above gives

@@ -111,7 +111,7 @@ int TSalidaAlmacen::UpdateEnviadoEmail(db::Statement& sql) {
                                                          {"TIPO_", "SERIE_", "NUMEROSALIDA_"});
   sql.SetSQL(texto);
   columnas::Asignar<TSalidaAlmacen>(kTabla, *this, sql, kUpdateEnviadoEmail);
-  return TObjetoGestion::ExecuteAndClose(sql);
+  return sql.Execute();
 }
 
 int TSalidaAlmacen::ComputeComprado() const {

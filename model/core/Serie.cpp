@@ -449,7 +449,7 @@ int TSerie::Guardar(db::Statement& sql, bool insertar) {
                         : columnas::TextoUpdate("SERIE", lista, {"SERIE_"}));
     columnas::Asignar<TSerie>(Columnas::kTabla, *this, sql, lista);
 
-    const int filas = ExecuteAndClose(sql);
+    const int filas = sql.Execute();
     cargado_ = !insertar;
     nuevo_ = false;
     modificado_ = false;
@@ -478,7 +478,7 @@ int TSerie::EscribirContador(db::Statement& sql, Contador contador, int32_t valo
   sql.SetSQL("UPDATE SERIE SET " + columna + " = :" + columna + " WHERE SERIE_ = :SERIE_");
   sql.ParamByName("SERIE_").SetInteger(d_.serie);
   sql.ParamByName(columna).SetInteger(valor);
-  const int filas = ExecuteAndClose(sql);
+  const int filas = sql.Execute();
   if (filas > 0) d_.contadores[Idx(contador)] = valor;
   return filas;
 }

@@ -503,7 +503,6 @@ int TAlbaranCompra::LoadLineas(db::Query& query) {
       if (db::Field& iva = query.FieldByName("ARTIVACOMPRA_"); !iva.IsNull()) {
         articulo.GetIvaCompra().SetCodigoIva(iva.AsInteger());
         articulo.GetIvaCompra().Select(interna);
-        interna.Close();
       }
       linea.LoadDeFila(query, interna);
       // The line keeps the VAT it was stored with: its recomputation reads
@@ -681,7 +680,7 @@ int TAlbaranCompra::InsertarDocumento(db::Statement& sql, bool comprobarProveedo
 
   sql.SetSQL(TextoInsert());
   BindCabecera(sql);
-  const int filas = TObjetoGestion::ExecuteAndClose(sql);
+  const int filas = sql.Execute();
   if (filas < 1) return 0;
 
   InsertLineas(sql);
@@ -711,7 +710,7 @@ int TAlbaranCompra::ActualizarDocumento(db::Statement& sql) {
 
   sql.SetSQL(TextoUpdate());
   BindCabecera(sql);
-  const int filas = TObjetoGestion::ExecuteAndClose(sql);
+  const int filas = sql.Execute();
   // A document whose key is not stored has nothing to update: its lines and
   // dues would hang from no header.
   if (filas < 1) return 0;
@@ -745,7 +744,7 @@ int TAlbaranCompra::DeleteReferencias(db::Statement& sql) {
   sql.ParamByName("TIPO_").SetInteger(GetTipo());
   sql.ParamByName("SERIE_").SetInteger(GetSerieCodigo());
   sql.ParamByName("NUMERO_").SetInteger(GetNumero());
-  const int filas = TObjetoGestion::ExecuteAndClose(sql);
+  const int filas = sql.Execute();
   DeleteAllLineas(sql);
   return filas;
 }
@@ -760,7 +759,7 @@ int TAlbaranCompra::Delete(db::Statement& sql) {
   sql.ParamByName("NUMEROENTRADA_").SetInteger(GetNumero());
   sql.ParamByName("SERIE_").SetInteger(GetSerieCodigo());
   sql.ParamByName("TIPO_").SetInteger(GetTipo());
-  return TObjetoGestion::ExecuteAndClose(sql);
+  return sql.Execute();
 }
 
 // ---------------------------------------------------------------------------
@@ -873,7 +872,7 @@ int TAlbaranCompra::UpdateStockFlag(db::Statement& sql) {
   sql.ParamByName("NUMEROENTRADA_").SetInteger(GetNumero());
   sql.ParamByName("SERIE_").SetInteger(GetSerieCodigo());
   sql.ParamByName("TIPO_").SetInteger(GetTipo());
-  return TObjetoGestion::ExecuteAndClose(sql);
+  return sql.Execute();
 }
 
 // Only a delivery note moves stock: a proposal or an order is goods still to
@@ -916,7 +915,7 @@ int TAlbaranCompra::UpdateNumeracion(db::Statement& sql, int32_t serieAntes, int
       sql.ParamByName("OLD_SERIE").SetInteger(serieAntes);
       sql.ParamByName("OLD_NUMERO").SetInteger(numeroAntes);
       sql.ParamByName("TIPO_").SetInteger(GetTipo());
-      const int n = TObjetoGestion::ExecuteAndClose(sql);
+      const int n = sql.Execute();
       if (i == kRenumerarCabecera) filas = n;
     }
     punto.Release();

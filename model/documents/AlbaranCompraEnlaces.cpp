@@ -284,7 +284,7 @@ int TAlbaranCompra::UpdateServido(db::Statement& sql, TListaDocumentos& document
       sql.ParamByName("NUMEROENTRADA_").SetInteger(documento->GetNumero());
       sql.ParamByName("SERIE_").SetInteger(documento->GetSerieCodigo());
       sql.ParamByName("TIPO_").SetInteger(9);
-      filas = TObjetoGestion::ExecuteAndClose(sql);
+      filas = sql.Execute();
     }
   } catch (const Exception& e) {
     Aviso("Update - Albarán de Compra: \n\n" + e.Message());

@@ -826,7 +826,7 @@ int TAlbaranVenta::InsertarNota(db::Statement& sql) {
   static const std::string texto = TextoInsert();
   sql.SetSQL(texto);
   BindCabecera(sql);
-  const int filas = TObjetoGestion::ExecuteAndClose(sql);
+  const int filas = sql.Execute();
   if (filas < 1) return 0;
 
   InsertLineas(sql);
@@ -884,7 +884,7 @@ int TAlbaranVenta::ActualizarNota(db::Statement& sql) {
   static const std::string texto = TextoUpdate();
   sql.SetSQL(texto);
   BindCabecera(sql);
-  const int filas = TObjetoGestion::ExecuteAndClose(sql);
+  const int filas = sql.Execute();
   // A note whose key is not stored has nothing to update: its lines and
   // dues would hang from no header.
   if (filas < 1) return 0;
@@ -955,7 +955,6 @@ int TAlbaranVenta::Delete(db::Statement& sql) {
   sql.ParamByName("SERIE_ALB_").SetInteger(GetSerieCodigo());
   sql.ParamByName("NUMERO_ALB_").SetInteger(GetNumero());
   sql.ExecQuery();
-  sql.Close();
 
   sql.SetSQL(
       "DELETE FROM SALIDAALMACEN WHERE TIPO_ = :TIPO_ AND SERIE_ = :SERIE_ AND NUMEROSALIDA_ = "
@@ -963,7 +962,7 @@ int TAlbaranVenta::Delete(db::Statement& sql) {
   sql.ParamByName("TIPO_").SetInteger(TIPO_);
   sql.ParamByName("SERIE_").SetInteger(GetSerieCodigo());
   sql.ParamByName("NUMEROSALIDA_").SetInteger(GetNumero());
-  return TObjetoGestion::ExecuteAndClose(sql);
+  return sql.Execute();
 }
 
 // ---------------------------------------------------------------------------
@@ -1086,7 +1085,7 @@ int TAlbaranVenta::UpdateStockFlag(db::Statement& sql) {
   sql.ParamByName("NUMEROSALIDA_").SetInteger(GetNumero());
   sql.ParamByName("SERIE_").SetInteger(GetSerieCodigo());
   sql.ParamByName("TIPO_").SetInteger(TIPO_);
-  return TObjetoGestion::ExecuteAndClose(sql);
+  return sql.Execute();
 }
 
 int TAlbaranVenta::ApplyStock(db::Statement& sql) { return CambiarStock(sql, true); }

@@ -100,7 +100,7 @@ int TAlbaranVenta::UpdateServido(db::Statement& sql, TListaDocumentos& documento
       sql.ParamByName("NUMEROSALIDA_").SetInteger(documento->GetNumero());
       sql.ParamByName("SERIE_").SetInteger(documento->GetSerieCodigo());
       sql.ParamByName("TIPO_").SetInteger(9);
-      filas = TObjetoGestion::ExecuteAndClose(sql);
+      filas = sql.Execute();
     }
   } catch (const Exception& e) {
     ui::ShowMessage(ui::TituloAplicacion(), "Update - Albarán de Venta: \n\n" + e.Message());
@@ -268,7 +268,7 @@ int TAlbaranVenta::UpdateNumeracion(db::Statement& sql, int32_t serieAnterior,
       sql.ParamByName("OLD_SERIE").SetInteger(serieAnterior);
       sql.ParamByName("OLD_NUMEROSALIDA").SetInteger(numeroAnterior);
       sql.ParamByName("TIPO_").SetInteger(TIPO_);
-      const int filas = TObjetoGestion::ExecuteAndClose(sql);
+      const int filas = sql.Execute();
       if (std::string_view(traslado.tabla) == "SALIDAALMACEN") filasCabecera = filas;
     }
   } catch (const Exception& e) {

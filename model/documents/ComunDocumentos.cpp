@@ -99,7 +99,7 @@ int BorrarEnlaces(db::Statement& sql, const char* tabla1, const char* tabla2, in
     sql.ParamByName("TIPO_").SetInteger(tipo);
     sql.ParamByName("ES").SetString(es);
     sql.ParamByName("ES_REF").SetString(es);
-    filas = TObjetoGestion::ExecuteAndClose(sql);
+    filas = sql.Execute();
   }
   return filas;
 }

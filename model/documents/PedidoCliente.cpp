@@ -80,7 +80,7 @@ int TPedidoCliente::UpdatePedido(db::Statement& sql) {
   if (conEntrega) sql.ParamByName("FECHAREALENTREGA").SetDateTime(FECHAREALENTREGA);
   documentos::FechaONulo(sql.ParamByName("FECHAPREVENTREGA"), FECHAPREVENTREGA);
   sql.ParamByName("POSIBLECLIENTE_").SetInteger(posible_->GetPosibleCliente());
-  return TObjetoGestion::ExecuteAndClose(sql);
+  return sql.Execute();
 }
 
 int TPedidoCliente::GuardarPedido(db::Statement& sql) {
@@ -145,7 +145,7 @@ int TPedidoCliente::Delete(db::Statement& sql) {
   sql.ParamByName("NUMEROSALIDA_").SetInteger(GetNumero());
   sql.ParamByName("SERIE_").SetInteger(GetSerieCodigo());
   sql.ParamByName("TIPO_").SetInteger(9);
-  return TObjetoGestion::ExecuteAndClose(sql);
+  return sql.Execute();
 }
 
 // ---------------------------------------------------------------------------

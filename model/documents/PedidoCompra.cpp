@@ -109,7 +109,7 @@ int TPedidoCompra::UpdatePedido(db::Statement& sql, bool enInsert) {
       .SetString(posible_->GetPosibleProveedor().empty() ? GetProveedor().GetDatos().NOMBRE
                                                          : posible_->GetDatos().NOMBRE);
   sql.ParamByName("FINALIZADO").SetString(FINALIZADO ? "S" : "N");
-  return TObjetoGestion::ExecuteAndClose(sql);
+  return sql.Execute();
 }
 
 int TPedidoCompra::GuardarPedido(db::Statement& sql, bool enInsert) {

@@ -65,7 +65,7 @@ int TPresupuesto::UpdatePresupuesto(db::Statement& sql, int16_t estado) {
   sql.ParamByName("ESTADOPRESUPUESTO").SetInteger(estado);
   sql.ParamByName("POSIBLECLIENTE_").SetInteger(posible_->GetPosibleCliente());
   sql.ParamByName("FINALIZADO").SetString(FINALIZADO ? "S" : "N");
-  return TObjetoGestion::ExecuteAndClose(sql);
+  return sql.Execute();
 }
 
 int TPresupuesto::Insert(db::Statement& sql) {

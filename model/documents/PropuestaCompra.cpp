@@ -73,7 +73,7 @@ int TPropuestaCompra::UpdatePropuesta(db::Statement& sql, int16_t estado) {
       .SetString(posible_->GetPosibleProveedor().empty() ? GetProveedor().GetDatos().NOMBRE
                                                          : posible_->GetDatos().NOMBRE);
   sql.ParamByName("FINALIZADO").SetString(FINALIZADO ? "S" : "N");
-  return TObjetoGestion::ExecuteAndClose(sql);
+  return sql.Execute();
 }
 
 int TPropuestaCompra::Insert(db::Statement& sql) {

@@ -22,7 +22,7 @@ int ActualizarMarca(db::Statement& sql, const char* texto, const char* columna, 
   sql.ParamByName(columna).SetString(valor ? "S" : "N");
   sql.ParamByName("FACTURA_").SetInteger(numero);
   sql.ParamByName("SERIE_").SetInteger(serie);
-  return TObjetoGestion::ExecuteAndClose(sql);
+  return sql.Execute();
 }
 
 int LiberarNotas(db::Statement& sql, const char* texto, const char* columnaNumero, int32_t numero,
@@ -31,7 +31,7 @@ int LiberarNotas(db::Statement& sql, const char* texto, const char* columnaNumer
   sql.ParamByName(columnaNumero).SetInteger(numero);
   sql.ParamByName("SERIEFAC_").SetInteger(serie);
   sql.ParamByName("FACTURADO").SetString("N");
-  return TObjetoGestion::ExecuteAndClose(sql);
+  return sql.Execute();
 }
 
 bool HayVencimientosCerrados(db::Query& query, const char* texto, int32_t serie, int32_t numero) {

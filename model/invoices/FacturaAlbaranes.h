@@ -153,7 +153,6 @@ int Seleccionar(TFactura& factura, db::Query& query, const TLadoFactura& lado) {
   if (filas > 0) factura.LoadFirma(query, lado.firma, lado.fechaFirma);
   factura.LoadLineas(query);
   factura.LoadVencimientos(query);
-  query.Close();
   factura.SetNuevo(false);
   factura.SetModificado(false);
   return filas;

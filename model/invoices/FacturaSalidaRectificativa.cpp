@@ -44,14 +44,14 @@ int TFacturaSalidaRectificativa::GuardarRectificada(db::Statement& sql) {
   sql.ParamByName("NUMFRA_RECTIFICADA").SetInteger(FacturaRectificada->GetNumero());
   sql.ParamByName("SERIE_").SetInteger(GetSerieCodigo());
   sql.ParamByName("FACTURA_").SetInteger(GetNumero());
-  int filas = TObjetoGestion::ExecuteAndClose(sql);
+  int filas = sql.Execute();
   // Without dues of its own the correction is settled as the invoice it
   // corrects is.
   if (GetVencimientos().Empty()) {
     sql.SetSQL(kTextoCobrado);
     sql.ParamByName("SERIE_").SetInteger(GetSerieCodigo());
     sql.ParamByName("FACTURA_").SetInteger(GetNumero());
-    filas = TObjetoGestion::ExecuteAndClose(sql);
+    filas = sql.Execute();
   }
   return filas;
 }

@@ -982,7 +982,7 @@ int TLineaAlmacen::EscribirFila(db::Statement& sql, const TClaveLinea& clave, bo
   // carries its record's date); only a line without one takes the moment of
   // saving.
   if (insertar && HORA != 0) sql.ParamByName("HORA").SetDateTime(HORA);
-  return TObjetoGestion::ExecuteAndClose(sql);
+  return sql.Execute();
 }
 
 int TLineaAlmacen::Insert(db::Statement& sql) {
@@ -1253,7 +1253,6 @@ void TLineaAlmacen::LoadDeFila(db::Query& query, db::Query& interna) {
   if (rowfields::Find(query, "INFO_ADICIONAL") != nullptr) LeerExtension(query);
   LoadDesglose(query, interna);
   textos_->Select(interna);
-  interna.Close();
 }
 
 void TLineaAlmacen::LoadDesglose(db::Query& query, db::Query& interna) {
@@ -1651,7 +1650,7 @@ int TLineaAlmacen::InsertReferencia(db::Statement& sql, TLineaAlmacen* linea,
   sql.ParamByName("ES_REF").SetString(Lado(hacia.salida).es);
   BindClave(sql, desde);
   sql.ParamByName("ES").SetString(Lado(desde.salida).es);
-  return TObjetoGestion::ExecuteAndClose(sql);
+  return sql.Execute();
 }
 
 int TLineaAlmacen::UpdateReferencias(db::Statement& sql) {
@@ -1664,7 +1663,7 @@ int TLineaAlmacen::UpdateReferencias(db::Statement& sql) {
                                       const TClaveLinea clave = Clave("UpdateReferencias");
                                       s.SetSQL(Lado(clave.salida).borrarReferencias);
                                       BindClave(s, clave);
-                                      TObjetoGestion::ExecuteAndClose(s);
+                                      s.Execute();
                                     },
                                 .insertar =
                                     [&](db::Statement& s) {
@@ -1683,7 +1682,7 @@ int TLineaAlmacen::AddCantServida(db::Statement& sql, double cantidad) {
   sql.SetSQL(Lado(clave.salida).sumaServida);
   BindClave(sql, clave);
   sql.ParamByName("CANT_SERVIDA").SetDouble(cantidad);
-  return TObjetoGestion::ExecuteAndClose(sql);
+  return sql.Execute();
 }
 
 int TLineaAlmacen::AddCantPedida(db::Statement& sql, double cantidad) {
@@ -1691,7 +1690,7 @@ int TLineaAlmacen::AddCantPedida(db::Statement& sql, double cantidad) {
   sql.SetSQL(Lado(clave.salida).sumaPedida);
   BindClave(sql, clave);
   sql.ParamByName("CANT_PEDIDA").SetDouble(cantidad);
-  return TObjetoGestion::ExecuteAndClose(sql);
+  return sql.Execute();
 }
 
 int TLineaAlmacen::UpdateCantComprada(db::Statement& sql, double cantidad) {
@@ -1702,7 +1701,7 @@ int TLineaAlmacen::UpdateCantComprada(db::Statement& sql, double cantidad) {
   BindClave(sql, clave);
   sql.ParamByName("CANT_COMPRADA").SetDouble(cantidad);
   sql.ParamByName("COMPRADO").SetInteger(d_.comprado);
-  return TObjetoGestion::ExecuteAndClose(sql);
+  return sql.Execute();
 }
 
 int TLineaAlmacen::UpdateRapel(db::Statement& sql) {
@@ -1715,5 +1714,5 @@ int TLineaAlmacen::UpdateRapel(db::Statement& sql) {
     sql.ParamByName("RAPEL_CODIGO").SetInteger(RAPEL_CODIGO);
   else
     sql.ParamByName("RAPEL_CODIGO").SetNull();
-  return TObjetoGestion::ExecuteAndClose(sql);
+  return sql.Execute();
 }

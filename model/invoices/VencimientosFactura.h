@@ -107,7 +107,6 @@ void RecogerAnticipos(db::Query& query, const TAlbaranes& albaranes, int32_t ser
     nota->GetSerie().SetSerie(albaran.GetSerieCodigo());
     nota->SetNumero(albaran.GetNumero());
     nota->Select(query);
-    query.Close();
     for (TAnticipo& a : nota->GetAnticipos()) {
       a.SetSerieRef(serie);
       a.SetFacturaRef(numero);

@@ -115,7 +115,7 @@ int TAutomovil::Guardar(db::Statement& sql, const char* texto) {
   columnas::CheckAnchos<TAutomovil>(Columnas::kTabla, *this, Columnas::kInsert);
   sql.SetSQL(texto);
   columnas::AsignarParametros<TAutomovil>(Columnas::kTabla, *this, sql);
-  return ExecuteAndClose(sql);
+  return sql.Execute();
 }
 
 int TAutomovil::Insert(db::Statement& sql) {

@@ -148,7 +148,7 @@ int TCentrosAdministrativos::Select(db::Query& query) {
 int TCentrosAdministrativos::Insert(db::Statement& sql) {
   sql.SetSQL(Columnas::kInsert);
   columnas::Asignar<TCentrosAdministrativos>(Columnas::kTabla, *this, sql, Columnas::kColumnas);
-  const int rows = ExecuteAndClose(sql);
+  const int rows = sql.Execute();
   SetFlags(false, false, false);
   return rows;
 }
@@ -159,7 +159,7 @@ int TCentrosAdministrativos::Update(db::Statement& sql) {
   if (CodigosCaben()) {
     sql.SetSQL(Columnas::kUpdate);
     columnas::Asignar<TCentrosAdministrativos>(Columnas::kTabla, *this, sql, Columnas::kColumnas);
-    rows = ExecuteAndClose(sql);
+    rows = sql.Execute();
   }
   SetFlags(false, false, true);
   return rows;
@@ -171,7 +171,7 @@ int TCentrosAdministrativos::Delete(db::Statement& sql) {
   if (CodigosCaben()) {
     sql.SetSQL(Columnas::kDelete);
     columnas::AsignarParametros<TCentrosAdministrativos>(Columnas::kTabla, *this, sql);
-    rows = ExecuteAndClose(sql);
+    rows = sql.Execute();
   }
   SetFlags(false, false, false);
   return rows;

@@ -249,7 +249,7 @@ int TCita::Guardar(db::Statement& sql, const char* texto, bool estadoComoTexto) 
     estado.SetString(std::to_string(codigo));
   else
     estado.SetInteger(codigo);
-  return ExecuteAndClose(sql);
+  return sql.Execute();
 }
 
 int TCita::Insert(db::Statement& sql) {
@@ -273,7 +273,7 @@ int TCita::Delete(db::Statement& sql) {
   DeleteArticulos(sql);
   sql.SetSQL(Columnas::kDelete);
   sql.ParamByName("cita_").SetString(std::to_string(d_.CITA_));
-  const int rows = ExecuteAndClose(sql);
+  const int rows = sql.Execute();
   SetFlags(false, false, false);
   return rows;
 }
@@ -283,7 +283,7 @@ int TCita::UpdateEnviada(db::Statement& sql, bool enviada) {
   sql.ParamByName("CITA_").SetInteger(d_.CITA_);
   sql.ParamByName("ENVIADA").SetString(enviada ? "S" : "N");
   try {
-    return ExecuteAndClose(sql);
+    return sql.Execute();
   } catch (...) {
     sql.Close();
     throw;
@@ -343,7 +343,7 @@ int TCita::InsertArticulos(db::Statement& sql) {
     const LineaCita linea = LineaDe(articulo, d_.CITA_, orden++);
     sql.SetSQL(Columnas::kInsertLinea);
     columnas::AsignarParametros<LineaCita>(Columnas::kLinea, linea, sql);
-    total += ExecuteAndClose(sql);
+    total += sql.Execute();
   }
   return total;
 }
@@ -351,5 +351,5 @@ int TCita::InsertArticulos(db::Statement& sql) {
 int TCita::DeleteArticulos(db::Statement& sql) {
   sql.SetSQL(Columnas::kDeleteLineas);
   sql.ParamByName("cita_").SetInteger(d_.CITA_);
-  return ExecuteAndClose(sql);
+  return sql.Execute();
 }

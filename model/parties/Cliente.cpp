@@ -804,14 +804,14 @@ void TCliente::ClearAutomoviles() {
 int TCliente::DeleteObservaciones(db::Statement& sql) {
   sql.SetSQL(Columnas::kDeleteObservaciones);
   sql.ParamByName("cliente_").SetInteger(d_.CLIENTE_);
-  return ExecuteAndClose(sql);
+  return sql.Execute();
 }
 
 int TCliente::Delete(db::Statement& sql) {
   DeleteObservaciones(sql);
   sql.SetSQL(Columnas::kDelete);
   sql.ParamByName("CLIENTE_").SetInteger(d_.CLIENTE_);
-  const int rows = ExecuteAndClose(sql);
+  const int rows = sql.Execute();
   SetFlags(false, false, false);
   return rows;
 }
@@ -981,7 +981,7 @@ int TCliente::InsertObservaciones(db::Statement& sql) {
 int TCliente::DeleteDireccionesEnvio(db::Statement& sql) {
   sql.SetSQL(Columnas::kDeleteDirecciones);
   sql.ParamByName("cliente_").SetInteger(d_.CLIENTE_);
-  return ExecuteAndClose(sql);
+  return sql.Execute();
 }
 
 int TCliente::InsertDireccionesEnvio(db::Statement& sql) {
@@ -1004,7 +1004,7 @@ int TCliente::InsertDireccionesEnvio(db::Statement& sql) {
 int TCliente::DeleteContactos(db::Statement& sql) {
   sql.SetSQL(Columnas::kDeleteContactos);
   sql.ParamByName("cliente_").SetInteger(d_.CLIENTE_);
-  return ExecuteAndClose(sql);
+  return sql.Execute();
 }
 
 int TCliente::InsertContactos(db::Statement& sql) {
@@ -1028,7 +1028,7 @@ int TCliente::InsertContactos(db::Statement& sql) {
 int TCliente::DeleteSubcuentas(db::Statement& sql) {
   sql.SetSQL(Columnas::kDeleteSubcuentas);
   sql.ParamByName("cliente_").SetInteger(d_.CLIENTE_);
-  return ExecuteAndClose(sql);
+  return sql.Execute();
 }
 
 int TCliente::InsertSubcuentas(db::Statement& sql) {
@@ -1048,7 +1048,7 @@ int TCliente::InsertSubcuentas(db::Statement& sql) {
 int TCliente::DeleteAutomoviles(db::Statement& sql) {
   sql.SetSQL(Columnas::kDeleteAutomoviles);
   sql.ParamByName("cliente_").SetInteger(d_.CLIENTE_);
-  return ExecuteAndClose(sql);
+  return sql.Execute();
 }
 
 int TCliente::InsertAutomoviles(db::Statement& sql) {
@@ -1123,7 +1123,7 @@ int TCliente::UpdateSaldo(db::Statement& sql) const {
   sql.SetSQL(Columnas::kUpdateSaldo);
   sql.ParamByName("CLIENTE_").SetInteger(d_.CLIENTE_);
   sql.ParamByName("SALDO").SetDouble(d_.SALDO);
-  return ExecuteAndClose(sql);
+  return sql.Execute();
 }
 
 int TCliente::UpdateDebeHaber(db::Statement& sql, double debe, double haber) const {
@@ -1131,7 +1131,7 @@ int TCliente::UpdateDebeHaber(db::Statement& sql, double debe, double haber) con
   sql.ParamByName("CLIENTE_").SetInteger(d_.CLIENTE_);
   sql.ParamByName("DEBE").SetDouble(debe);
   sql.ParamByName("HABER").SetDouble(haber);
-  return ExecuteAndClose(sql);
+  return sql.Execute();
 }
 
 TCliente& TCliente::AssignPosibleCliente(const TPosibleCliente& posible) {

@@ -70,7 +70,7 @@ int TDepartamento::Select(db::Query& query) {
 int TDepartamento::Guardar(db::Statement& sql, const char* texto) {
   sql.SetSQL(texto);
   columnas::AsignarParametros<TDepartamento>(Columnas::kTabla, *this, sql);
-  return ExecuteAndClose(sql);
+  return sql.Execute();
 }
 
 int TDepartamento::Insert(db::Statement& sql) {
@@ -93,7 +93,7 @@ int TDepartamento::Delete(db::Statement& sql) {
   if (columnwidth::Fits(d_.codigo, kAnchoCodigo)) {
     sql.SetSQL(Columnas::kDelete);
     columnas::AsignarParametros<TDepartamento>(Columnas::kTabla, *this, sql);
-    rows = ExecuteAndClose(sql);
+    rows = sql.Execute();
   }
   SetFlags(false, false, false);
   return rows;

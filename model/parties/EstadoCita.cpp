@@ -111,7 +111,7 @@ int TEstadoCita::Guardar(db::Statement& sql, const char* texto) {
   columnas::AsignarParametros<TEstadoCita>(Columnas::kTabla, *this, sql);
   // The code goes in as the text of the number, as the ERP always bound it.
   sql.ParamByName("ESTADO_").SetString(std::to_string(d_.ESTADO_));
-  return ExecuteAndClose(sql);
+  return sql.Execute();
 }
 
 int TEstadoCita::Insert(db::Statement& sql) {
@@ -129,7 +129,7 @@ int TEstadoCita::Update(db::Statement& sql) {
 int TEstadoCita::Delete(db::Statement& sql) {
   sql.SetSQL(Columnas::kDelete);
   sql.ParamByName("ESTADO_").SetString(std::to_string(d_.ESTADO_));
-  const int rows = ExecuteAndClose(sql);
+  const int rows = sql.Execute();
   SetFlags(false, false, false);
   return rows;
 }

@@ -64,7 +64,7 @@ int TFormaEnvio::Select(db::Query& query) {
 int TFormaEnvio::Guardar(db::Statement& sql, const char* texto) {
   sql.SetSQL(texto);
   columnas::AsignarParametros<TFormaEnvio>(Columnas::kTabla, *this, sql);
-  return ExecuteAndClose(sql);
+  return sql.Execute();
 }
 
 int TFormaEnvio::Insert(db::Statement& sql) {
@@ -87,7 +87,7 @@ int TFormaEnvio::Delete(db::Statement& sql) {
   if (columnwidth::Fits(d_.codigo, kAnchoCodigo)) {
     sql.SetSQL(Columnas::kDelete);
     columnas::AsignarParametros<TFormaEnvio>(Columnas::kTabla, *this, sql);
-    rows = ExecuteAndClose(sql);
+    rows = sql.Execute();
   }
   SetFlags(false, false, false);
   return rows;

@@ -69,7 +69,7 @@ int TGrupoCliente::Select(db::Query& query) {
 int TGrupoCliente::Guardar(db::Statement& sql, const char* texto) {
   sql.SetSQL(texto);
   columnas::AsignarParametros<TGrupoCliente>(Columnas::kTabla, *this, sql);
-  return ExecuteAndClose(sql);
+  return sql.Execute();
 }
 
 int TGrupoCliente::Insert(db::Statement& sql) {
@@ -92,7 +92,7 @@ int TGrupoCliente::Delete(db::Statement& sql) {
   if (columnwidth::Fits(d_.codigo, kAnchoCodigo)) {
     sql.SetSQL(Columnas::kDelete);
     columnas::AsignarParametros<TGrupoCliente>(Columnas::kTabla, *this, sql);
-    rows = ExecuteAndClose(sql);
+    rows = sql.Execute();
   }
   SetFlags(false, false, false);
   return rows;

@@ -173,7 +173,7 @@ int TPosibleCliente::Guardar(db::Statement& sql, const char* texto) {
   columnas::AsignarParametros<TPosibleCliente>(Columnas::kTabla, *this, sql);
   sql.ParamByName("PROVINCIA").SetString(nombres.provincia);
   sql.ParamByName("PAIS").SetString(nombres.pais);
-  return ExecuteAndClose(sql);
+  return sql.Execute();
 }
 
 int TPosibleCliente::Insert(db::Statement& sql) {
@@ -192,7 +192,7 @@ int TPosibleCliente::Update(db::Statement& sql) {
 int TPosibleCliente::Delete(db::Statement& sql) {
   sql.SetSQL(Columnas::kDelete);
   sql.ParamByName("posiblecliente_").SetInteger(d_.POSIBLECLIENTE_);
-  const int rows = ExecuteAndClose(sql);
+  const int rows = sql.Execute();
   SetFlags(false, false, false);
   return rows;
 }

@@ -123,7 +123,7 @@ int TPosibleProveedor::Escribir(db::Statement& sql, const std::string& texto) {
   columnas::CheckAnchos<TPosibleProveedor>(Columnas::kTabla, *this, Columnas::kColumnas);
   sql.SetSQL(texto);
   columnas::Asignar<TPosibleProveedor>(Columnas::kTabla, *this, sql, Columnas::kColumnas);
-  return ExecuteAndClose(sql);
+  return sql.Execute();
 }
 
 int TPosibleProveedor::Insert(db::Statement& sql) {
@@ -149,7 +149,7 @@ int TPosibleProveedor::Delete(db::Statement& sql) {
   if (columnwidth::Fits(d_.POSIBLEPROVEEDOR_, kAnchoCodigo)) {
     sql.SetSQL(Columnas::kDelete);
     sql.ParamByName("posibleProveedor_").SetString(d_.POSIBLEPROVEEDOR_);
-    rows = ExecuteAndClose(sql);
+    rows = sql.Execute();
   }
   SetFlags(false, false, false);
   return rows;

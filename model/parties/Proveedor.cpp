@@ -436,7 +436,7 @@ void TProveedor::ClearContactos() { contactos_.Clear(); }
 void TProveedor::DeleteContactos(db::Statement& sql) {
   sql.SetSQL(Columnas::kDeleteContactos);
   sql.ParamByName("proveedor_").SetString(d_.PROVEEDOR_);
-  ExecuteAndClose(sql);
+  sql.Execute();
 }
 
 void TProveedor::InsertContactos(db::Statement& sql) {
@@ -451,7 +451,7 @@ void TProveedor::InsertContactos(db::Statement& sql) {
     sql.SetSQL(Columnas::kInsertContacto);
     contacto.AsignarParametros(sql, ++numero, nombres.provincia, nombres.pais);
     sql.ParamByName("proveedor_").SetString(d_.PROVEEDOR_);
-    ExecuteAndClose(sql);
+    sql.Execute();
   }
   sql.Close();
 }
@@ -475,7 +475,7 @@ int TProveedor::Guardar(db::Statement& sql, const std::string& texto) {
   sql.ParamByName("PAIS").SetString(nombres.pais);
   // An active supplier has no remark on its state.
   sql.ParamByName("OBS_ESTADO").SetString(d_.ACTIVO == 'S' ? std::string() : d_.OBS_ESTADO);
-  return ExecuteAndClose(sql);
+  return sql.Execute();
 }
 
 int TProveedor::Insert(db::Statement& sql) {
@@ -510,7 +510,7 @@ int TProveedor::UpdateSaldo(db::Statement& sql) {
   sql.SetSQL(Columnas::kUpdateSaldo);
   sql.ParamByName("SALDO").SetDouble(d_.SALDO);
   sql.ParamByName("PROVEEDOR_").SetString(d_.PROVEEDOR_);
-  return ExecuteAndClose(sql);
+  return sql.Execute();
 }
 
 int TProveedor::UpdateDebeHaber(db::Statement& sql, double debe, double haber) {
@@ -518,7 +518,7 @@ int TProveedor::UpdateDebeHaber(db::Statement& sql, double debe, double haber) {
   sql.ParamByName("DEBE").SetDouble(debe);
   sql.ParamByName("HABER").SetDouble(haber);
   sql.ParamByName("PROVEEDOR_").SetString(d_.PROVEEDOR_);
-  return ExecuteAndClose(sql);
+  return sql.Execute();
 }
 
 // ---------------------------------------------------------------------------

@@ -42,7 +42,7 @@ int TRefProveedor::Insert(db::Statement& sql) {
   sql.SetSQL(texto);
   columnas::AsignarParametros<TRefProveedor>(Columnas::kTabla, *this, sql);
   owner_->BindClasificacion(sql);
-  return TObjetoGestion::ExecuteAndClose(sql);
+  return sql.Execute();
 }
 
 bool TRefProveedor::Exists(db::Query& query) {

@@ -60,7 +60,7 @@ int TRuta::Select(db::Query& query) {
 int TRuta::Guardar(db::Statement& sql, const char* texto) {
   sql.SetSQL(texto);
   columnas::AsignarParametros<TRuta>(Columnas::kTabla, *this, sql);
-  return ExecuteAndClose(sql);
+  return sql.Execute();
 }
 
 int TRuta::Insert(db::Statement& sql) {
@@ -83,7 +83,7 @@ int TRuta::Delete(db::Statement& sql) {
   if (columnwidth::Fits(d_.codigo, kAnchoCodigo)) {
     sql.SetSQL(Columnas::kDelete);
     sql.ParamByName("ruta_").SetString(d_.codigo);
-    rows = ExecuteAndClose(sql);
+    rows = sql.Execute();
   }
   SetFlags(false, false, false);
   return rows;

@@ -263,7 +263,7 @@ int TVendedor::Guardar(db::Statement& sql, const std::string& texto, bool esUpda
   // shows it.
   sql.ParamByName("PASS").SetSecret();
   sql.ParamByName("USRTAGID").SetSecret();
-  return ExecuteAndClose(sql);
+  return sql.Execute();
 }
 
 int TVendedor::Insert(db::Statement& sql) {
@@ -287,7 +287,7 @@ int TVendedor::Delete(db::Statement& sql) {
   if (columnwidth::Fits(Vendedor, kAnchoCodigo)) {
     sql.SetSQL(Columnas::kDelete);
     sql.ParamByName("vendedor_").SetString(Vendedor);
-    rows = ExecuteAndClose(sql);
+    rows = sql.Execute();
   }
   SetFlags(false, false, false);
   return rows;

@@ -132,7 +132,7 @@ int TCaja::Escribir(db::Statement& sql, const char* texto) {
   columnas::CheckAnchos<TCaja>(Columnas::kTabla, *this, Columnas::kTextoInsert);
   sql.SetSQL(texto);
   columnas::AsignarParametros<TCaja>(Columnas::kTabla, *this, sql);
-  return ExecuteAndClose(sql);
+  return sql.Execute();
 }
 
 int TCaja::Insert(db::Statement& sql) {

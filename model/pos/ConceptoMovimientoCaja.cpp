@@ -100,7 +100,7 @@ int TConceptoMovimientoCaja::Escribir(db::Statement& sql, const char* texto) {
   columnas::CheckAnchos<TConceptoMovimientoCaja>(Columnas::kTabla, *this, Columnas::kTextoInsert);
   sql.SetSQL(texto);
   columnas::AsignarParametros<TConceptoMovimientoCaja>(Columnas::kTabla, *this, sql);
-  return ExecuteAndClose(sql);
+  return sql.Execute();
 }
 
 int TConceptoMovimientoCaja::Insert(db::Statement& sql) {
@@ -124,7 +124,7 @@ int TConceptoMovimientoCaja::Select(db::Query& query) {
 int TConceptoMovimientoCaja::Delete(db::Statement& sql) {
   sql.SetSQL(Columnas::kTextoDelete);
   sql.ParamByName("CONCEPTO_").SetInteger(d_.concepto);
-  const int rows = ExecuteAndClose(sql);
+  const int rows = sql.Execute();
   SetFlags(false, false, false);
   return rows;
 }

@@ -143,7 +143,7 @@ int TDetalleTjtaFidelizacion::Insert(db::Statement& sql) {
   columnas::CheckAnchos<TDetalleTjtaFidelizacion>(Columnas::kTabla, *this, kTextoInsert);
   sql.SetSQL(kTextoInsert);
   columnas::AsignarParametros<TDetalleTjtaFidelizacion>(Columnas::kTabla, *this, sql);
-  const int rows = ExecuteAndClose(sql);
+  const int rows = sql.Execute();
   sql.SetSQL("");
   return rows;
 }

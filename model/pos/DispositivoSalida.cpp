@@ -39,7 +39,7 @@ int TDispositivoSalida::Delete(db::Statement& sql) {
     // the statement so, and the server runs it as the plain comparison.
     sql.SetSQL("DELETE FROM " + tabla_ + " WHERE +" + campoClave_ + " = :COD_");
     sql.ParamByName("COD_").SetString(codigo_);
-    rows = ExecuteAndClose(sql);
+    rows = sql.Execute();
   }
   SetFlags(false, false, false);
   return rows;

@@ -119,7 +119,6 @@ void BindDocumento(db::Command& c, const TDocumentoTPV& d, bool conCaja) {
 
 int Ejecutar(db::Statement& sql) {
   const int filas = sql.Execute();
-  sql.Close();
   return filas;
 }
 

@@ -152,7 +152,6 @@ int Ejecutar(db::Statement& sql, const std::string& texto, const F& f,
   sql.SetSQL(texto);
   columnas::Asignar<F>(kCabecera, f, sql, nombres);
   const int filas = sql.Execute();
-  sql.Close();
   return filas;
 }
 
@@ -163,7 +162,6 @@ int EjecutarClave(db::Statement& sql, const char* texto, const F& f, bool conCaj
   else
     f.BindNumeroSerie(sql);
   const int filas = sql.Execute();
-  sql.Close();
   return filas;
 }
 
@@ -319,7 +317,6 @@ int TFacturaTPV::UpdateTicketBaiId(db::Statement& sql) {
   sql.ParamByName("TICKETBAI_ID").SetString(std::to_string(TICKETBAI_ID));
   BindClaveCaja(sql, *this);
   const int filas = sql.Execute();
-  sql.Close();
   return filas;
 }
 

@@ -166,7 +166,7 @@ int TImpresora::Escribir(db::Statement& sql, const char* texto) {
   columnas::CheckAnchos<TImpresora>(Columnas::kTabla, *this, Columnas::kTextoInsert);
   sql.SetSQL(texto);
   columnas::AsignarParametros<TImpresora>(Columnas::kTabla, *this, sql);
-  return ExecuteAndClose(sql);
+  return sql.Execute();
 }
 
 int TImpresora::Insert(db::Statement& sql) {

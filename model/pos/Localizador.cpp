@@ -160,7 +160,7 @@ int TLocalizador::Update(db::Statement& sql) {
       columnas::TextoUpdate("LOCALIZADOR", Columnas::kUpdate, {Columnas::kClave});
   sql.SetSQL(texto);
   AsignarComunes(sql, true);
-  const int rows = ExecuteAndClose(sql);
+  const int rows = sql.Execute();
   SetFlags(false, false, true);
   return rows;
 }
@@ -170,7 +170,7 @@ int TLocalizador::Delete(db::Statement& sql) {
   if (CodigoCabe()) {
     sql.SetSQL("DELETE FROM LOCALIZADOR WHERE localizador_ = :localizador_");
     sql.ParamByName("localizador_").SetString(d_.localizador);
-    rows = ExecuteAndClose(sql);
+    rows = sql.Execute();
   }
   SetFlags(false, false, true);
   return rows;

@@ -307,7 +307,7 @@ void TMenuTPV::InsertPlatos(db::Statement& sql) {
       sql.ParamByName("INCPRECIO").SetDouble(plato->GetIncPrecio());
       sql.ParamByName("MORDART").SetInteger(plato->GetOrdArt());
       sql.ParamByName("GORDART").SetInteger(j);
-      ExecuteAndClose(sql);
+      sql.Execute();
     }
     ++i;
   }
@@ -321,7 +321,7 @@ int TMenuTPV::Insert(db::Statement& sql) {
   sql.ParamByName("MENU_").SetString(GetCodigoKit());
   sql.ParamByName("NOMBRE").SetString(GetNombre());
   sql.ParamByName("NPLATOS").SetInteger(nPlatos_);
-  const int rows = ExecuteAndClose(sql);
+  const int rows = sql.Execute();
   InsertPlatos(sql);
   SetFlags(false, false, false);
   return rows;
@@ -335,7 +335,7 @@ int TMenuTPV::Update(db::Statement& sql) {
   sql.ParamByName("MENU_").SetString(GetCodigoKit());
   sql.ParamByName("NOMBRE").SetString(GetNombre());
   sql.ParamByName("NPLATOS").SetInteger(nPlatos_);
-  const int rows = ExecuteAndClose(sql);
+  const int rows = sql.Execute();
   satelite::Sincronizar(
       grupos_, sql,
       satelite::ReemplazarTodas{.borrarTodas = [this](db::Statement& s) { DeletePlatos(s); },
@@ -347,7 +347,7 @@ int TMenuTPV::Update(db::Statement& sql) {
 void TMenuTPV::DeletePlatos(db::Statement& sql) {
   sql.SetSQL("DELETE FROM ARTMENU WHERE menu_ = :menu_");
   sql.ParamByName("menu_").SetString(GetCodigoKit());
-  ExecuteAndClose(sql);
+  sql.Execute();
 }
 
 int TMenuTPV::Delete(db::Statement& sql) {
@@ -356,7 +356,7 @@ int TMenuTPV::Delete(db::Statement& sql) {
     DeletePlatos(sql);
     sql.SetSQL("DELETE FROM MENU WHERE menu_ = :menu_");
     sql.ParamByName("menu_").SetString(GetCodigoKit());
-    rows = ExecuteAndClose(sql);
+    rows = sql.Execute();
   }
   ClearGrupos();
   SetFlags(false, false, true);

@@ -168,7 +168,7 @@ int TMonitorCocina::Escribir(db::Statement& sql, const char* texto) {
   columnas::CheckAnchos<TMonitorCocina>(Columnas::kTabla, *this, Columnas::kTextoInsert);
   sql.SetSQL(texto);
   columnas::AsignarParametros<TMonitorCocina>(Columnas::kTabla, *this, sql);
-  return ExecuteAndClose(sql);
+  return sql.Execute();
 }
 
 int TMonitorCocina::Insert(db::Statement& sql) {

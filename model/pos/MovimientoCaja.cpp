@@ -376,7 +376,7 @@ int TMovimientoCaja::Insert(db::Statement& sql) {
     d_.movimiento = Numerar(sql);
     sql.SetSQL(Columnas::kTextoInsert);
     columnas::AsignarParametros<TMovimientoCaja>(Columnas::kTabla, *this, sql);
-    const int rows = ExecuteAndClose(sql);
+    const int rows = sql.Execute();
     InsertMovimientosCartera(sql);
     InsertFormasPago(sql);
     punto.Release();
@@ -415,7 +415,7 @@ int TMovimientoCaja::InsertFormasPago(db::Statement& sql) {
     else
       sql.ParamByName("CTACONTABLEFP").SetString(cuenta);
     sql.ParamByName("IMPORTE").SetDouble(item.importe);
-    ExecuteAndClose(sql);
+    sql.Execute();
     ++rows;
   }
   return rows;
@@ -425,7 +425,7 @@ void TMovimientoCaja::DeleteFormasPago(db::Statement& sql) {
   sql.SetSQL(Columnas::kTextoDeleteFP);
   sql.ParamByName("SERIE_").SetInteger(GetCaja().GetSerie().GetSerie());
   sql.ParamByName("MOVIMIENTO_").SetInteger(d_.movimiento);
-  ExecuteAndClose(sql);
+  sql.Execute();
 }
 
 int TMovimientoCaja::Update(db::Statement& sql) {
@@ -434,7 +434,7 @@ int TMovimientoCaja::Update(db::Statement& sql) {
   db::PuntoGuardado punto(*sql.GetTransaction());
   sql.SetSQL(Columnas::kTextoUpdate);
   columnas::AsignarParametros<TMovimientoCaja>(Columnas::kTabla, *this, sql);
-  const int rows = ExecuteAndClose(sql);
+  const int rows = sql.Execute();
   satelite::Sincronizar(
       *otrasFP_, sql,
       satelite::ReemplazarTodas{.borrarTodas = [this](db::Statement& s) { DeleteFormasPago(s); },

@@ -66,7 +66,7 @@ int TPerfilTerminal::Insert(db::Statement& sql) {
   static const std::string texto = columnas::TextoInsert("PERFIL_TERM", Columnas::kInsert);
   sql.SetSQL(texto);
   columnas::Asignar<TPerfilTerminal>(Columnas::kTabla, *this, sql, Columnas::kInsert);
-  const int rows = ExecuteAndClose(sql);
+  const int rows = sql.Execute();
   SetFlags(false, false, false);
   return rows;
 }
@@ -85,7 +85,7 @@ int TPerfilTerminal::Delete(db::Statement& sql) {
   if (CabeEnClave(d_.perfil)) {
     sql.SetSQL("DELETE FROM PERFIL_TERM WHERE PERFIL_ = :PERFIL_");
     sql.ParamByName("PERFIL_").SetString(d_.perfil);
-    rows = ExecuteAndClose(sql);
+    rows = sql.Execute();
   }
   SetFlags(false, false, false);
   return rows;
@@ -99,7 +99,7 @@ int TPerfilTerminal::Update(db::Statement& sql) {
       columnas::TextoUpdate("PERFIL_TERM", Columnas::kUpdate, {"PERFIL_"});
   sql.SetSQL(texto);
   columnas::Asignar<TPerfilTerminal>(Columnas::kTabla, *this, sql, Columnas::kUpdate);
-  const int rows = ExecuteAndClose(sql);
+  const int rows = sql.Execute();
   SetFlags(false, false, true);
   return rows;
 }

@@ -134,7 +134,7 @@ int TTarjetaFidelizacion::Update(db::Statement& sql) {
   else
     sql.ParamByName("TFIDE_FECHA_CONSOL").SetDateTime(d_.fechaConsol);
   sql.ParamByName("TFIDE_ACTIVA").SetString(d_.activa ? "S" : "N");
-  const int rows = ExecuteAndClose(sql);
+  const int rows = sql.Execute();
   SetFlags(false, false, true);
   return rows;
 }
@@ -143,7 +143,7 @@ int TTarjetaFidelizacion::Delete(db::Statement& sql) {
   const int32_t cliente = CodigoClienteDuenyo();
   sql.SetSQL(kDelete);
   sql.ParamByName("CLIENTE_").SetInteger(cliente);
-  const int rows = ExecuteAndClose(sql);
+  const int rows = sql.Execute();
   SetFlags(false, false, false);
   return rows;
 }

@@ -134,7 +134,6 @@ int Ejecutar(db::Statement& sql, const std::string& texto, const TTicket& t,
   sql.SetSQL(texto);
   columnas::Asignar<TTicket>(kCabecera, t, sql, nombres);
   const int filas = sql.Execute();
-  sql.Close();
   return filas;
 }
 
@@ -239,7 +238,6 @@ int TTicket::Delete(db::Statement& sql) {
   sql.SetSQL(kDelete);
   BindNumeroSerie(sql);
   const int filas = sql.Execute();
-  sql.Close();
   if (Adjunto) {
     Adjunto->Numero = GetNumero();
     Adjunto->Serie = Caja(*this).GetSerie().GetSerie();
@@ -270,7 +268,6 @@ int TTicket::DeleteLineas(db::Statement& sql) {
   sql.SetSQL(kDeleteLineas);
   BindNumeroSerie(sql);
   const int filas = sql.Execute();
-  sql.Close();
   return filas;
 }
 

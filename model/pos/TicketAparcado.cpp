@@ -234,7 +234,6 @@ int TTicket::UpdateAparcado(db::Statement& sql) {
   sql.SetSQL(kUpdateAparcado);
   columnas::AsignarParametros<TTicket>(TablaAparcado(), *this, sql);
   const int filas = sql.Execute();
-  sql.Close();
   // Without its row there is no parked copy to hold the lines: writing them
   // would leave orphan lines and report a copy that is not there.
   if (filas == 0) return 0;
@@ -281,7 +280,6 @@ int TTicket::DeleteLineasAparcado(db::Statement& sql, bool porClaveAparcado) {
   sql.ParamByName("serie_").SetInteger(porClaveAparcado ? SerieAparcado
                                                         : Caja(*this).GetSerie().GetSerie());
   const int filas = sql.Execute();
-  sql.Close();
   return filas;
 }
 
@@ -293,13 +291,11 @@ int TTicket::DeleteAparcado(db::Statement& sql, bool porClaveAparcado) {
   sql.ParamByName("ticket_").SetInteger(ticket);
   sql.ParamByName("serie_").SetInteger(serie);
   const int filas = sql.Execute();
-  sql.Close();
   if (Comanda) {
     sql.SetSQL(kDeleteComanda);
     sql.ParamByName("ticket_").SetInteger(ticket);
     sql.ParamByName("serie_").SetInteger(serie);
     sql.Execute();
-    sql.Close();
   }
   if (Adjunto) {
     Adjunto->Numero = ticket;
@@ -383,7 +379,6 @@ int TTicket::UpdateComandaImpresa(db::Statement& sql) {
   sql.ParamByName("SERIE_").SetInteger(SerieAparcado);
   sql.ParamByName("CAJA_").SetInteger(CajaAparcado);
   const int filas = sql.Execute();
-  sql.Close();
   return filas;
 }
 
@@ -426,7 +421,6 @@ int TTicket::DeleteLineasReservado(db::Statement& sql) {
   sql.SetSQL(kDeleteLineasReservado);
   sql.ParamByName("ticket_").SetInteger(GetNumero());
   const int filas = sql.Execute();
-  sql.Close();
   return filas;
 }
 
@@ -434,7 +428,6 @@ int TTicket::UpdateReservado(db::Statement& sql) {
   sql.SetSQL(columnas::TextoUpdate("TICKET_RESERVADO", kRegistroColumnasReservado, {"TICKET_"}));
   columnas::AsignarParametros<TTicket>(ticket_columnas::Tabla(), *this, sql);
   const int filas = sql.Execute();
-  sql.Close();
   satelite::Sincronizar(*GetLineas(), sql,
                         satelite::ReemplazarTodas{
                             .borrarTodas = [this](db::Statement& s) { DeleteLineasReservado(s); },
@@ -447,6 +440,5 @@ int TTicket::DeleteReservado(db::Statement& sql) {
   sql.SetSQL(kDeleteReservado);
   sql.ParamByName("ticket_").SetInteger(GetNumero());
   const int filas = sql.Execute();
-  sql.Close();
   return filas;
 }

@@ -205,7 +205,7 @@ int TTipoTarjetaFidelizacion::Guardar(db::Statement& sql, const std::string& tex
     db::Param& param = sql.ParamByName(nombre);
     if (param.Value().IsNull() || param.Value().AsDouble() <= 0) param.SetNull();
   }
-  const int rows = ExecuteAndClose(sql);
+  const int rows = sql.Execute();
   sql.SetSQL("");
 
   satelite::Sincronizar(
@@ -233,7 +233,7 @@ int TTipoTarjetaFidelizacion::Update(db::Statement& sql) {
 int TTipoTarjetaFidelizacion::Delete(db::Statement& sql) {
   sql.SetSQL(kDeleteTipo);
   sql.ParamByName("FIDE_TT_TIPO_").SetInteger(d_.tipo);
-  const int rows = ExecuteAndClose(sql);
+  const int rows = sql.Execute();
   SetFlags(false, false, false);
   return rows;
 }
@@ -273,7 +273,7 @@ int TTipoTarjetaFidelizacion::LoadDetalles(db::Query& query) {
 int TTipoTarjetaFidelizacion::DeleteDetalles(db::Statement& sql) {
   sql.SetSQL(kDeleteDetalles);
   sql.ParamByName("FIDE_TT_TIPO_").SetInteger(d_.tipo);
-  return ExecuteAndClose(sql);
+  return sql.Execute();
 }
 
 int TTipoTarjetaFidelizacion::InsertDetalles(db::Statement& sql) {

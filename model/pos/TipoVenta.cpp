@@ -75,7 +75,7 @@ int TTipoVenta::Update(db::Statement& sql) {
       columnas::TextoUpdate("TIPOVENTA", Columnas::kUpdate, {Columnas::kClave});
   sql.SetSQL(texto);
   columnas::Asignar<TTipoVenta>(Columnas::kTabla, *this, sql, Columnas::kUpdate);
-  const int rows = ExecuteAndClose(sql);
+  const int rows = sql.Execute();
   SetFlags(false, false, true);
   return rows;
 }
@@ -85,7 +85,7 @@ int TTipoVenta::Delete(db::Statement& sql) {
   if (columnwidth::Fits(d_.codigo, kLongitudCodigo)) {
     sql.SetSQL("DELETE FROM TIPOVENTA WHERE TIPOVENTA_ = :TIPOVENTA_");
     sql.ParamByName("TIPOVENTA_").SetString(d_.codigo);
-    rows = ExecuteAndClose(sql);
+    rows = sql.Execute();
   }
   SetFlags(false, false, false);
   return rows;

@@ -84,7 +84,7 @@ int TVale::Insert(db::Statement& sql) {
   columnas::CheckAnchos<TVale>(Columnas::kTabla, *this, Columnas::kTextoInsert);
   sql.SetSQL(Columnas::kTextoInsert);
   columnas::AsignarParametros<TVale>(Columnas::kTabla, *this, sql);
-  const int rows = ExecuteAndClose(sql);
+  const int rows = sql.Execute();
   SetFlags(false, false, false);
   return rows;
 }
@@ -98,7 +98,7 @@ int TVale::Select(db::Query& query) {
 int TVale::Delete(db::Statement& sql) {
   sql.SetSQL("DELETE FROM VALE WHERE VALE_ = :VALE_");
   sql.ParamByName("VALE_").SetInteger(d_.vale);
-  const int rows = ExecuteAndClose(sql);
+  const int rows = sql.Execute();
   SetFlags(false, false, true);
   return rows;
 }
@@ -108,7 +108,7 @@ int TVale::Update(db::Statement& sql) {
   columnas::CheckAnchos<TVale>(Columnas::kTabla, *this, Columnas::kTextoInsert);
   sql.SetSQL(Columnas::kTextoUpdate);
   columnas::AsignarParametros<TVale>(Columnas::kTabla, *this, sql);
-  const int rows = ExecuteAndClose(sql);
+  const int rows = sql.Execute();
   SetFlags(false, false, false);
   return rows;
 }

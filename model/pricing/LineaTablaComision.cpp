@@ -68,7 +68,7 @@ int TLineaTablaComision::Insert(db::Statement& sql) {
   columnas::CheckAnchos<TLineaTablaComision>(Columnas::kTabla, *this, Columnas::kInsert);
   sql.SetSQL(texto);
   columnas::Asignar<TLineaTablaComision>(Columnas::kTabla, *this, sql, Columnas::kInsert);
-  return TObjetoGestion::ExecuteAndClose(sql);
+  return sql.Execute();
 }
 
 TLineaTablaComision& TLineaTablaComision::Assign(const TLineaTablaComision& other) {

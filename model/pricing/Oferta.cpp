@@ -308,14 +308,14 @@ void TOferta::InsertHorarios(db::Statement& sql) {
     BindCodigo(sql, "OFERTA_", d_.oferta);
     sql.ParamByName("DESDE").SetDateTime(horario.Desde);
     sql.ParamByName("HASTA").SetDateTime(horario.Hasta);
-    ExecuteAndClose(sql);
+    sql.Execute();
   }
 }
 
 void TOferta::DeleteHorarios(db::Statement& sql) {
   sql.SetSQL(kDeleteHorarios);
   BindCodigo(sql, "OFERTA_", d_.oferta);
-  ExecuteAndClose(sql);
+  sql.Execute();
 }
 
 // ---------------------------------------------------------------------------
@@ -405,7 +405,7 @@ int TOferta::Insert(db::Statement& sql) {
   }
   sql.SetSQL(kInsertOferta);
   columnas::AsignarParametros<TOferta>(Columnas::kTabla, *this, sql);
-  const int filas = ExecuteAndClose(sql);
+  const int filas = sql.Execute();
   InsertHorarios(sql);
   return filas;
 }
@@ -418,7 +418,7 @@ int TOferta::Update(db::Statement& sql) {
   }
   sql.SetSQL(kUpdateOferta);
   columnas::AsignarParametros<TOferta>(Columnas::kTabla, *this, sql);
-  const int filas = ExecuteAndClose(sql);
+  const int filas = sql.Execute();
   satelite::Sincronizar(
       horarios_, sql,
       satelite::ReemplazarTodas{.borrarTodas = [this](db::Statement& s) { DeleteHorarios(s); },
@@ -429,7 +429,7 @@ int TOferta::Update(db::Statement& sql) {
 int TOferta::Delete(db::Statement& sql) {
   sql.SetSQL(kDeleteOferta);
   BindCodigo(sql, "oferta_", d_.oferta);
-  const int filas = ExecuteAndClose(sql);
+  const int filas = sql.Execute();
   SetFlags(false, false, true);
   return filas;
 }
@@ -439,7 +439,7 @@ int TOferta::UpdateEnviada(db::Statement& sql, bool enviada) {
   BindCodigo(sql, "OFERTA_", d_.oferta);
   sql.ParamByName("ENVIADA").SetString(enviada ? "S" : "N");
   try {
-    return ExecuteAndClose(sql);
+    return sql.Execute();
   } catch (...) {
     sql.Close();
     throw;
@@ -452,7 +452,7 @@ int TOferta::UpdateEnviada(db::Statement& sql, bool enviada) {
 int TOferta::DeleteDetalle(db::Statement& sql) {
   sql.SetSQL(kDeleteDetalle);
   BindCodigo(sql, "OFERTA_", d_.oferta);
-  const int filas = ExecuteAndClose(sql);
+  const int filas = sql.Execute();
   SetFlags(false, false, true);
   return filas;
 }
@@ -476,12 +476,12 @@ void TOferta::InsertAmbito(db::Statement& sql, bool conAplicaDto) {
     comunes(texto);
     sql.ParamByName(columna).SetString(codigo);
     if (conAplicaDto) sql.ParamByName("APLICADTO").SetInteger(marca > 0 ? 1 : 0);
-    ExecuteAndClose(sql);
+    sql.Execute();
   };
 
   if (subFamilias_.Empty() && articulos_.Empty() && marcas_.Empty()) {
     comunes(kDetalleSinAmbito);
-    ExecuteAndClose(sql);
+    sql.Execute();
     return;
   }
   const SentenciasAmbito& s = conAplicaDto ? kAmbitoConAplicaDto : kAmbitoSinAplicaDto;

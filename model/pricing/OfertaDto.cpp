@@ -33,7 +33,7 @@ struct TOfertaDto::Columnas {
   static int Escribir(TOfertaDto& oferta, db::Statement& sql, const char* texto) {
     sql.SetSQL(texto);
     columnas::AsignarParametros<TOfertaDto>(kTabla, oferta, sql);
-    return ExecuteAndClose(sql);
+    return sql.Execute();
   }
 };
 

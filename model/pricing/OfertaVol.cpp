@@ -39,7 +39,7 @@ struct TOfertaVol::Columnas {
   static int Escribir(TOfertaVol& oferta, db::Statement& sql, const char* texto) {
     sql.SetSQL(texto);
     columnas::AsignarParametros<TOfertaVol>(kTabla, oferta, sql);
-    return ExecuteAndClose(sql);
+    return sql.Execute();
   }
 };
 

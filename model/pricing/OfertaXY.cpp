@@ -49,7 +49,7 @@ struct TOfertaXY::Columnas {
   static int Escribir(TOfertaXY& oferta, db::Statement& sql, const char* texto) {
     sql.SetSQL(texto);
     columnas::AsignarParametros<TOfertaXY>(kTabla, oferta, sql);
-    return ExecuteAndClose(sql);
+    return sql.Execute();
   }
 };
 

@@ -241,7 +241,7 @@ int TRapel::Guardar(db::Statement& sql, const std::string& texto) {
   if (!articulo_) sql.ParamByName("ARTICULO_").SetNull();
   if (!subFamilia_) sql.ParamByName("SUBFAMILIA_").SetNull();
   if (!familia_) sql.ParamByName("FAMILIA_").SetNull();
-  return ExecuteAndClose(sql);
+  return sql.Execute();
 }
 
 int TRapel::Insert(db::Statement& sql) {
@@ -267,7 +267,7 @@ int TRapel::Delete(db::Statement& sql) {
   DeleteTramos(sql);
   sql.SetSQL(kDelete);
   sql.ParamByName("RAPEL_").SetInteger(d_.RAPEL_);
-  const int rows = ExecuteAndClose(sql);
+  const int rows = sql.Execute();
   SetFlags(false, false, false);
   return rows;
 }
@@ -316,7 +316,7 @@ int TRapel::InsertTramos(db::Statement& sql) {
 int TRapel::DeleteTramos(db::Statement& sql) {
   sql.SetSQL(kDeleteTramos);
   sql.ParamByName("RAPEL_").SetInteger(d_.RAPEL_);
-  const int rows = ExecuteAndClose(sql);
+  const int rows = sql.Execute();
   SetFlags(false, false, false);
   return rows;
 }

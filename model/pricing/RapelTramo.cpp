@@ -53,7 +53,7 @@ int TRapelTramo::Insert(db::Statement& sql) {
   static const std::string texto = columnas::TextoInsert("RAPEL_TRAMO", Columnas::kInsert);
   sql.SetSQL(texto);
   columnas::Asignar<TRapelTramo>(Columnas::kTabla, *this, sql, Columnas::kInsert);
-  return ExecuteAndClose(sql);
+  return sql.Execute();
 }
 
 int TRapelTramo::Select(db::Query& query) {
@@ -71,7 +71,7 @@ int TRapelTramo::Delete(db::Statement& sql) {
   sql.SetSQL("DELETE FROM RAPEL_TRAMO WHERE RAPEL_ = :RAPEL_ AND TRAMO_ = :TRAMO_");
   sql.ParamByName("RAPEL_").SetInteger(d_.RAPEL_);
   sql.ParamByName("TRAMO_").SetInteger(d_.TRAMO_);
-  return ExecuteAndClose(sql);
+  return sql.Execute();
 }
 
 bool TRapelTramo::Contiene(double total) const {

@@ -95,7 +95,7 @@ int TTablaComision::Insert(db::Statement& sql) {
     sql.SetSQL(kInsertVacia);
     sql.ParamByName("TABLACOMISION_").SetInteger(codigo_);
     sql.ParamByName("NUM_LIN").SetInteger(kNumLinVacia);
-    ExecuteAndClose(sql);
+    sql.Execute();
     return 1;
   }
   int rows = 0;
@@ -115,7 +115,7 @@ int TTablaComision::Update(db::Statement& sql) {
                                     [this](db::Statement& s) {
                                       s.SetSQL(kDelete);
                                       s.ParamByName("TABLACOMISION_").SetInteger(codigo_);
-                                      ExecuteAndClose(s);
+                                      s.Execute();
                                     },
                                 .insertar = [&](db::Statement& s) { rows = Insert(s); }});
   SetFlags(false, false, true);

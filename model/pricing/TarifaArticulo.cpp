@@ -54,7 +54,7 @@ int TTarifaArticulo::Insert(db::Statement& sql) {
   columnas::CheckAnchos<TTarifaArticulo>(Columnas::kTabla, *this, Columnas::kInsert);
   sql.SetSQL(Columnas::kInsert);
   columnas::AsignarParametros<TTarifaArticulo>(Columnas::kTabla, *this, sql);
-  const int rows = ExecuteAndClose(sql);
+  const int rows = sql.Execute();
   SetFlags(false, false, false);
   return rows;
 }
@@ -64,7 +64,7 @@ int TTarifaArticulo::Update(db::Statement& sql) {
   columnwidth::Check(d_.descripcion, Columnas::kAnchoDescripcion, "DESCTARIFART");
   sql.SetSQL(Columnas::kUpdate);
   columnas::AsignarParametros<TTarifaArticulo>(Columnas::kTabla, *this, sql);
-  const int rows = ExecuteAndClose(sql);
+  const int rows = sql.Execute();
   SetFlags(false, false, true);
   return rows;
 }
@@ -74,7 +74,7 @@ int TTarifaArticulo::Delete(db::Statement& sql) {
   if (columnwidth::Fits(d_.codigo, kLongitudCodigo)) {
     sql.SetSQL("DELETE FROM TARIFARTICULO WHERE TARIFART_ = :TARIFART_");
     sql.ParamByName("TARIFART_").SetString(d_.codigo);
-    rows = ExecuteAndClose(sql);
+    rows = sql.Execute();
   }
   SetFlags(false, false, false);
   return rows;

@@ -110,7 +110,7 @@ int TTarifaVenta::Insert(db::Statement& sql) {
   sql.SetSQL(kInsert);
   sql.ParamByName("TARIFA_").SetInteger(codigo_);
   sql.ParamByName("DESCTARIFA").SetString(descripcion_);
-  const int rows = ExecuteAndClose(sql);
+  const int rows = sql.Execute();
   SaveLineas(sql);
   SetFlags(false, false, false);
   return rows;
@@ -121,7 +121,7 @@ int TTarifaVenta::Update(db::Statement& sql) {
   sql.SetSQL(kUpdate);
   sql.ParamByName("DESCTARIFA").SetString(descripcion_);
   sql.ParamByName("TARIFA_").SetInteger(codigo_);
-  const int rows = ExecuteAndClose(sql);
+  const int rows = sql.Execute();
   DeleteLineas(sql);
   SaveLineas(sql);
   SetFlags(false, false, true);
@@ -131,7 +131,7 @@ int TTarifaVenta::Update(db::Statement& sql) {
 int TTarifaVenta::Delete(db::Statement& sql) {
   sql.SetSQL(kDelete);
   sql.ParamByName("TARIFA_").SetInteger(codigo_);
-  const int rows = ExecuteAndClose(sql);
+  const int rows = sql.Execute();
   SetFlags(false, false, false);
   return rows;
 }
@@ -139,7 +139,7 @@ int TTarifaVenta::Delete(db::Statement& sql) {
 int TTarifaVenta::DeleteLineas(db::Statement& sql) {
   sql.SetSQL(kDeleteLineas);
   sql.ParamByName("TARIFA_").SetInteger(codigo_);
-  const int rows = ExecuteAndClose(sql);
+  const int rows = sql.Execute();
   SetFlags(false, false, false);
   return rows;
 }

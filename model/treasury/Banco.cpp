@@ -181,7 +181,7 @@ int TBanco::Select(db::Query& query) {
 int TBanco::Escribir(db::Statement& sql, const std::string& texto) {
   sql.SetSQL(texto);
   columnas::AsignarParametros<TBanco>(Columnas::kTabla, *this, sql);
-  const int rows = ExecuteAndClose(sql);
+  const int rows = sql.Execute();
   SaveCuentas(sql);
   return rows;
 }
@@ -202,7 +202,7 @@ int TBanco::Delete(db::Statement& sql) {
   sql.SetSQL(Columnas::kTextoDelete);
   sql.ParamByName("entidad_").SetInteger(d_.entidad);
   sql.ParamByName("sucursal_").SetInteger(d_.sucursal);
-  const int rows = ExecuteAndClose(sql);
+  const int rows = sql.Execute();
   SetFlags(false, false, false);
   return rows;
 }
@@ -210,7 +210,7 @@ int TBanco::Delete(db::Statement& sql) {
 int TBanco::UpdateBIC(db::Statement& sql) {
   sql.SetSQL(Columnas::kTextoBIC);
   columnas::AsignarParametros<TBanco>(Columnas::kTabla, *this, sql);
-  const int rows = ExecuteAndClose(sql);
+  const int rows = sql.Execute();
   SetFlags(false, false, true);
   return rows;
 }
@@ -274,7 +274,7 @@ void TBanco::SaveCuentas(db::Statement& sql) {
                 s.ParamByName("ENTIDAD").SetInteger(d_.entidad);
                 s.ParamByName("SUCURSAL").SetInteger(d_.sucursal);
                 s.ParamByName("CUENTA_").SetInteger(std::stoll(cuenta));
-                ExecuteAndClose(s);
+                s.Execute();
               },
           .escribir =
               [&](TCuentaBancaria& cuenta) {

@@ -76,7 +76,7 @@ int TConceptoCartera::Select(db::Query& query) {
 int TConceptoCartera::Escribir(db::Statement& sql, const char* texto) {
   sql.SetSQL(texto);
   columnas::AsignarParametros<TConceptoCartera>(Columnas::kTabla, *this, sql);
-  return ExecuteAndClose(sql);
+  return sql.Execute();
 }
 
 int TConceptoCartera::Insert(db::Statement& sql) {
@@ -94,7 +94,7 @@ int TConceptoCartera::Update(db::Statement& sql) {
 int TConceptoCartera::Delete(db::Statement& sql) {
   sql.SetSQL(Columnas::kTextoDelete);
   columnas::AsignarParametros<TConceptoCartera>(Columnas::kTabla, *this, sql);
-  const int rows = ExecuteAndClose(sql);
+  const int rows = sql.Execute();
   SetFlags(false, false, false);
   return rows;
 }

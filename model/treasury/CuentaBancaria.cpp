@@ -93,7 +93,7 @@ int TCuentaBancaria::Select(db::Query& query) {
 int TCuentaBancaria::Escribir(db::Statement& sql, const char* texto) {
   sql.SetSQL(texto);
   columnas::AsignarParametros<TCuentaBancaria>(Columnas::kTabla, *this, sql);
-  return ExecuteAndClose(sql);
+  return sql.Execute();
 }
 
 int TCuentaBancaria::Insert(db::Statement& sql) {

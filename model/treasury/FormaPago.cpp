@@ -207,7 +207,7 @@ int TFormaPago::Escribir(db::Statement& sql, const char* texto) {
   columnas::AsignarParametros<TFormaPago>(Columnas::kTabla, *this, sql);
   // An accounting account of blanks is none.
   if (Trim(d_.ctaContable).empty()) sql.ParamByName("CTACONTABLE").SetNull();
-  return ExecuteAndClose(sql);
+  return sql.Execute();
 }
 
 int TFormaPago::Insert(db::Statement& sql) {

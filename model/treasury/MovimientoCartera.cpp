@@ -217,7 +217,7 @@ int32_t TMovimientoCartera::NumeroMovimientoCaja() const {
 int TMovimientoCartera::InsertarFila(db::Statement& sql) {
   sql.SetSQL(Columnas::kTextoInsert);
   columnas::AsignarParametros<TMovimientoCartera>(Columnas::kTabla, *this, sql);
-  return ExecuteAndClose(sql);
+  return sql.Execute();
 }
 
 int TMovimientoCartera::Insert(db::Statement& sql) {
@@ -251,7 +251,7 @@ int TMovimientoCartera::Update(db::Statement& sql) {
   else
     sql.ParamByName("VENDEDOR_").SetString(vendedor_->Vendedor);
   EnteroONulo(sql, "REMESA_", remesa_, remesa_ > 0);
-  const int rows = ExecuteAndClose(sql);
+  const int rows = sql.Execute();
   SetFlags(false, false, true);
   return rows;
 }
@@ -306,7 +306,7 @@ int TMovimientoCartera::Delete(db::Statement& sql) {
   sql.SetSQL(Columnas::kTextoDelete);
   sql.ParamByName("vencimiento_").SetInteger(NumeroVencimiento());
   sql.ParamByName("numero").SetInteger(d_.numero);
-  const int rows = ExecuteAndClose(sql);
+  const int rows = sql.Execute();
   SetFlags(false, false, false);
   return rows;
 }
@@ -335,5 +335,5 @@ int TMovimientoCartera::UpdateUsado(db::Statement& sql, double importe) {
   sql.SetSQL(Columnas::kTextoUsado);
   sql.ParamByName("USADO").SetDouble(d_.usado + importe);
   sql.ParamByName("VENCIMIENTO_").SetInteger(NumeroVencimiento());
-  return ExecuteAndClose(sql);
+  return sql.Execute();
 }

@@ -153,7 +153,7 @@ int TVencimiento::InsertVencimiento(db::Statement& sql, db::Query& query) {
   if (VENCIMIENTO_ == 0 || Exists(query)) VENCIMIENTO_ = GetSiguienteCodigo(query).AsInteger();
   sql.SetSQL(Columnas::kTextoInsert);
   columnas::AsignarParametros<TVencimiento>(Columnas::kTabla, *this, sql);
-  return ExecuteAndClose(sql);
+  return sql.Execute();
 }
 
 int TVencimiento::Insert(db::Statement& sql) {
@@ -199,13 +199,13 @@ int TVencimiento::Delete(db::Statement& sql) {
 int TVencimiento::BorrarConVencimiento(db::Statement& sql, const char* texto) const {
   sql.SetSQL(texto);
   sql.ParamByName("VENCIMIENTO_").SetInteger(VENCIMIENTO_);
-  return ExecuteAndClose(sql);
+  return sql.Execute();
 }
 
 int TVencimiento::Update(db::Statement& sql) {
   sql.SetSQL(Columnas::kTextoUpdate);
   columnas::AsignarParametros<TVencimiento>(Columnas::kTabla, *this, sql);
-  const int rows = ExecuteAndClose(sql);
+  const int rows = sql.Execute();
   SetFlags(false, false, true);
   return rows;
 }

@@ -64,7 +64,7 @@ int TVencimientoFactura<Tercero, Factura>::InsertFila(db::Statement& sql) {
   sql.ParamByName("NUMERO").SetInteger(NUMERO);
   sql.ParamByName("VENCIMIENTO_").SetInteger(VENCIMIENTO_);
   AsignarLetra(sql, textos_.columnaEstado, estado_);
-  return ExecuteAndClose(sql);
+  return sql.Execute();
 }
 
 template <class Tercero, class Factura>
@@ -106,7 +106,7 @@ int TVencimientoFactura<Tercero, Factura>::UpdateEstado(db::Statement& sql) {
   sql.SetSQL(textos_.estado);
   AsignarLetra(sql, textos_.columnaEstado, estado_);
   sql.ParamByName("VENCIMIENTO_").SetInteger(VENCIMIENTO_);
-  const int rows = ExecuteAndClose(sql);
+  const int rows = sql.Execute();
   SetFlags(false, false, true);
   return rows;
 }

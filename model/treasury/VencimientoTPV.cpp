@@ -152,7 +152,7 @@ int TVencimientoTPV::InsertFila(db::Statement& sql) {
   sql.ParamByName("NUMERO").SetInteger(NUMERO);
   sql.ParamByName("VENCIMIENTO_").SetInteger(VENCIMIENTO_);
   AsignarLetra(sql, "COBRADO", cobrado_);
-  return ExecuteAndClose(sql);
+  return sql.Execute();
 }
 
 int32_t TVencimientoTPV::GetNumerosVencimiento(db::Query& query) {

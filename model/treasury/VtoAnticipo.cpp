@@ -110,7 +110,7 @@ int TVtoAnticipoDe<Tercero, Documento>::InsertFila(db::Statement& sql) {
   sql.ParamByName(textos_.columnaNumero).SetInteger(documento_->GetNumero());
   sql.ParamByName("TIPO_").SetInteger(documento_->GetTipo());
   sql.ParamByName("NUMERO").SetInteger(NUMERO);
-  return ExecuteAndClose(sql);
+  return sql.Execute();
 }
 
 template <class Tercero, class Documento>

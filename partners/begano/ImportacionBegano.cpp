@@ -536,7 +536,6 @@ struct TRunPedidos {
         pedido.GetSerie().Assign(*serie);
       } else {
         pedido.GetSerie().SetSerie(StrToInt(o.serie));
-        query.Close();
         if (pedido.GetSerie().Select(query) > 0) {
           serie = std::make_unique<TSerie>();
           serie->Assign(pedido.GetSerie());
@@ -544,7 +543,6 @@ struct TRunPedidos {
       }
       if (!tr.InTransaction()) tr.StartTransaction();
       const int32_t numero = static_cast<int32_t>(pedido.GetSiguienteNumero(query).AsInteger());
-      query.Close();
       pedido.GetSerie().SetSigPedidoVenta(sql, numero + 1);
       tr.Commit();
       return numero;
@@ -599,7 +597,6 @@ struct TRunPedidos {
   bool Lee(TArticulo& articulo, const std::string& codigo) {
     articulo.SetArticulo(codigo);
     const bool hay = articulo.Select(query) > 0;
-    query.Close();
     if (hay) articulo.LoadAlmacenes(query);
     query.Close();
     return hay;
@@ -622,7 +619,6 @@ struct TRunPedidos {
     articulo.GetIva()->Select(query);
     articulo.GetIvaCompra().SetCodigoIva(iva);
     articulo.GetIvaCompra().Select(query);
-    query.Close();
   }
 
   // AddArtAlmacen with the warehouse looked up once.
@@ -630,9 +626,7 @@ struct TRunPedidos {
     if (!almacenExiste) {
       TAlmacen almacen;
       almacen.SetCodigoAlmacen(o.almacen);
-      query.Close();
       almacenExiste = almacen.Select(query) > 0;
-      query.Close();
     }
     if (!*almacenExiste) {
       ui::ShowMessage("Alta Artículo Almacén", "No existe almacén para dar de alta el artículo.",
@@ -708,7 +702,6 @@ struct TRunPedidos {
     } else {
       const TCliente busca;
       pedido.GetCliente().SetCliente(busca.GetClienteMismoNIF(cif, query));
-      query.Close();
       if (pedido.GetCliente().Select(query) < 1) {
         query.Close();
         Rechaza(i, clave,
@@ -722,7 +715,6 @@ struct TRunPedidos {
       // F.
       pedido.GetFormaPago().SetFormaPago(pedido.GetCliente().GetFormaPago().GetFormaPago());
       pedido.GetFormaPago().Select(query);
-      query.Close();
       if (clientes.size() < kClientesLeidos) {
         auto leido = std::make_unique<TClienteLeido>();
         leido->cliente.Assign(pedido.GetCliente());

@@ -198,9 +198,7 @@ struct TImportAlbaranesEG::TImpl {
   }
 
   int Carga(TObjetoGestion& objeto) {
-    query.Close();
     const int filasLeidas = objeto.Select(query);
-    query.Close();
     return filasLeidas;
   }
 
@@ -404,9 +402,7 @@ bool TImportAlbaranesEG::ImportFactura(TAlbaranVenta& albaran, IXMLcabeceraAlbar
       factura.SetReferencia(x->GetSerie() + std::to_string(x->GetNumero()));
       factura.CalculateTotales(m.query);
       m.Carga(factura.GetSerie());
-      m.query.Close();
       const int32_t numero = factura.GetSiguienteNumero(m.query).AsInteger();
-      m.query.Close();
       factura.GetSerie().SetSiguienteFactura(m.sql, numero + 1);
       factura.SetNumero(factura.GetSerie().GetContador(TSerie::Contador::SIGUIENTEFACTURA) - 1);
       factura.CreateVencimientos(m.query, true);
@@ -521,9 +517,7 @@ private:
     m_.CargaAlmacen(albaran.GetAlmacen());
     if (aj.codIvaPortes > 0) m_.CargaIva(albaran.GetIvaPortes(), aj.codIvaPortes);
 
-    m_.query.Close();
     const int32_t n = albaran.GetSiguienteNumero(m_.query).AsInteger();
-    m_.query.Close();
     albaran.GetSerie().SetSigAlbaranVenta(m_.sql, n + 1);
 
     const std::string cliente = Trim(cab_.GetCliente());
@@ -617,7 +611,6 @@ private:
       articulo.LoadImpresoras(q);
       articulo.LoadMonitores(q);
       articulo.LoadGruposExtra(q);
-      q.Close();
     }
     m_.CargaIva(*articulo.GetIva(), iva);
     m_.CargaIva(articulo.GetIvaCompra(), iva);

@@ -159,7 +159,6 @@ std::string SqlFiltroClientes(const TFiltroClientesExport& f) {
 }
 
 void PreparaFiltroClientes(db::Query& query, const TFiltroClientesExport& f) {
-  query.Close();
   query.SetSQL(SqlFiltroClientes(f));
   BindCliente(query, f);
   query.ParamByName("FECHAALTA_INI").SetDateTime(f.altaIni);
@@ -197,10 +196,8 @@ std::string SqlFiltroAlbaranesAgrupada(const TFiltroAlbaranesExport& f) {
 
 void PreparaFiltroAlbaranes(db::Query& agrupada, db::Query& lineas,
                             const TFiltroAlbaranesExport& f) {
-  lineas.Close();
   lineas.SetSQL(SqlFiltroAlbaranesLineas(f));
   BindAlbaranes(lineas, f);
-  agrupada.Close();
   agrupada.SetSQL(SqlFiltroAlbaranesAgrupada(f));
   BindAlbaranes(agrupada, f);
 }
@@ -249,7 +246,6 @@ std::string SqlFiltroVentas(const TFiltroVentasExport& f) {
 }
 
 void PreparaFiltroVentas(db::Query& query, const TFiltroVentasExport& f) {
-  query.Close();
   query.SetSQL(SqlFiltroVentas(f));
   BindNotas(query, f);
   if (f.porFamilia) {
@@ -288,7 +284,6 @@ bool PagoRapel(TRapelesExport& r, int codigo, double generado, const std::string
   TRapel rapel;
   rapel.SetRapel(codigo);
   const bool existe = rapel.Select(r.rapeles) > 0;
-  r.rapeles.Close();
   if (!existe) return false;
   aceptado = importe;
   // A day-based export only tells Heineken; the month's settles the payment.
@@ -317,7 +312,6 @@ void CloseRapeles(TRapelesExport& r, db::Query& candidatos, const TParametrosVen
     TRapel rapel;
     rapel.SetRapel(codigo);
     const bool existe = rapel.Select(r.rapeles) > 0;
-    r.rapeles.Close();
     if (!existe) continue;
     double importe = rapel.GetImporteGenerado() - rapel.GetImportePagado();
     if (importe == 0) continue;

@@ -186,10 +186,8 @@ struct TClasificacion {
     Primera(query, magnitud, kPrimeraMagnitud);
     ventas.SetCodigoIva(o.ivaVentas);
     ventas.Select(query);
-    query.Close();
     compras.SetCodigoIva(o.ivaCompras);
     compras.Select(query);
-    query.Close();
   }
 
   void Aplica(TArticulo& articulo) const {
@@ -275,7 +273,6 @@ struct TRunArticulos {
     } else {
       articulo->SetArticulo(FindArticuloRefProveedor(query, referencia));
       const int encontrados = articulo->Select(query);
-      query.Close();
       if (encontrados == 0) {
         Rechaza(i, "Modificación de un artículo no existente. Importación cancelada.");
         return;
@@ -297,7 +294,6 @@ struct TRunArticulos {
     } else {
       // Its stored stock rows, so that the one for our warehouse is seen.
       articulo->LoadAlmacenes(query);
-      query.Close();
     }
     // 7.
     const std::string barras = Trim(filas.Texto(i, "CODIGO_BARRAS"));
@@ -347,10 +343,8 @@ std::string Resumen(const TContextoHeineken& c, const TRegistrosCargados& filas,
 }  // namespace
 
 int32_t TCodigosClienteHeineken::Siguiente(db::Query& query) const {
-  query.Close();
   const int32_t codigo =
       TCliente::GetPrimerCodigoLibre(query, std::max(kPrimero, ultimo_ + 1), kUltimo);
-  query.Close();
   return codigo;
 }
 

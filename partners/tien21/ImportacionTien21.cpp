@@ -100,7 +100,6 @@ void TImportacionTien21::ImportArticulos() {
   try {
     TIva iva;
     iva.SetCodigoIva(CodigoIva(c_.ajustes.iva));
-    impl_->query.Close();
     if (iva.Select(impl_->query) == 0) {
       d.MuestraConfiguracion();
       throw Exception("Debe indicar el código de IVA por defecto para los artículos.");
@@ -119,12 +118,10 @@ void TImportacionTien21::ImportArticulos() {
         const std::string codigo = Campo(filas, i, "CODIGO");
         TArticuloConCompanias articulo;
         articulo->SetArticulo(codigo);
-        impl_->query.Close();
         // A code wider than ARTICULO_ is no stored article; InsertArticulo
         // refuses it.
         const bool existe =
             Utf8Length(codigo) <= TArticulo::kLongitudCodigo && articulo->Exists(impl_->query);
-        impl_->query.Close();
         int imagen;
         if (existe) {
           e.AddIncidencia("El artículo código " + codigo + " ya existe. No importado.",
@@ -237,12 +234,9 @@ bool TImportacionTien21::InsertArticulo(int fila, const std::string& codigo, dou
       return false;
     }
     articulo->GetIva()->SetCodigoIva(codIva);
-    query.Close();
     articulo->GetIva()->Select(query);
     articulo->GetIvaCompra().SetCodigoIva(codIva);
-    query.Close();
     articulo->GetIvaCompra().Select(query);
-    query.Close();
     // 5. An empty field is no bar code: storing one would make every later
     // article without a code a clash.
     const std::string barras = Campo(filas, i, "CODIGO_BARRAS");
@@ -325,19 +319,16 @@ bool TImportacionTien21::UpdateArticulo(const std::string& codigo, double import
     e.AddIncidencia("Actualizando artículo " + codigo, kImagenInicio);
     TArticuloConCompanias articulo;
     articulo->SetArticulo(codigo);
-    query.Close();
     // The load of the row answers whether it exists: a line pays for one
     // read of the article, not two.
     const bool existe =
         Utf8Length(codigo) <= TArticulo::kLongitudCodigo && articulo->Select(query) > 0;
-    query.Close();
     if (!existe) return InsertArticulo(-1, codigo, importe, unidades);
     articulo->LoadAlmacenes(query);
     articulo->LoadCodigosBarras(query);
     articulo->LoadRefsProveedor(query);
     articulo->LoadImpresoras(query);
     articulo->LoadMonitores(query);
-    query.Close();
     // A double division by zero gives no error: the cost would be stored as
     // infinity or NaN.
     if (unidades == 0)
@@ -435,9 +426,7 @@ void TImportacionTien21::ImportAlbaranes() {
       const char* texto;
     };
     const auto existe = [&](TObjetoGestion& objeto) {
-      query.Close();
       const bool hay = objeto.Select(query) > 0;
-      query.Close();
       return hay;
     };
     TSerie serie;
@@ -482,11 +471,7 @@ void TImportacionTien21::ImportAlbaranes() {
     try {
       // 5.
       TPlantillas p;
-      const auto carga = [&](TObjetoGestion& objeto) {
-        query.Close();
-        objeto.Select(query);
-        query.Close();
-      };
+      const auto carga = [&](TObjetoGestion& objeto) { objeto.Select(query); };
       p.serie.SetSerie(StrToIntDef(Trim(aj.serie), 0));
       carga(p.serie);
       p.proveedor.SetProveedor(Trim(aj.codUgesa));
@@ -537,9 +522,7 @@ void TImportacionTien21::ImportAlbaranes() {
             albaran.GetVendedor().Assign(p.vendedor);
             albaran.GetIvaPortes().Assign(p.ivaPortes);
             tr.EnsureStarted();
-            query.Close();
             albaran.GetSiguienteNumero(query);
-            query.Close();
             albaran.GetSerie().SetSigAlbaranCompra(sql, albaran.GetNumero() + 1);
             tr.Commit();
             // 0: a part of the date is 0, and the note keeps the day it was made.
@@ -565,9 +548,7 @@ void TImportacionTien21::ImportAlbaranes() {
                     // An article the line created is read as stored.
                     if (articulo->GetArticulo().empty()) {
                       articulo->SetArticulo(codigo);
-                      query.Close();
                       articulo->Select(query);
-                      query.Close();
                     }
                     auto linea = std::make_unique<TLineaAlmacen>();
                     linea->GetArticulo().Assign(*articulo);

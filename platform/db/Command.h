@@ -18,6 +18,12 @@ struct CommandImpl;
 // prepared statement (from the connection's cache) and the current row's
 // fields. Names are found without regard to case. Result columns with the same
 // name are renamed NAME, NAME1, NAME2... in order.
+//
+// Who closes: setting the text (SetSQL, AddSQL, ClearSQL) closes first;
+// Statement::Execute and both ForEachRow close after; a query opened by
+// Open/OpenFirst stays open until Close, new text, or the end of its
+// transaction. Who prepares: the first Open, ExecQuery or Execute after new
+// text prepares it (from the connection's cache); nothing else needs to.
 class Command {
 public:
   Command();

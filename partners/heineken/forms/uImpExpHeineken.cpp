@@ -976,7 +976,6 @@ void TFImpExpHeineken::edAlmacenExit() {
     TAlmacen almacen;
     almacen.SetCodigoAlmacen(S(edAlmacen->text()));
     encontrados = almacen.Select(*Query);
-    Query->Close();
   }
   if (encontrados > 0) return;
   ui::ShowMessage(S(windowTitle()), "Almacén no existente", ui::MsgIcon::Stop, ui::mbOK);
