@@ -7,12 +7,8 @@ namespace cacaolat {
 
 TConexionFtp ConexionCacaolat(std::string host, std::string puerto, std::string usuario,
                               std::string contrasena, long esperaConexionMs) {
-  TConexionFtp conexion;
-  conexion.host = std::move(host);
-  conexion.puerto = std::move(puerto);
-  conexion.usuario = std::move(usuario);
-  conexion.contrasena = std::move(contrasena);
-  conexion.esperaConexionMs = esperaConexionMs;
+  TConexionFtp conexion = CuentaFtp(std::move(host), std::move(puerto), std::move(usuario),
+                                    std::move(contrasena), esperaConexionMs);
   // Cacaolat's server has always been reached over IPv4 and directly, never
   // through a proxy of the environment.
   conexion.soloIpv4 = true;

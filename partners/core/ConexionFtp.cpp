@@ -4,6 +4,7 @@
 #include <exception>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 namespace {
 
@@ -14,7 +15,35 @@ std::string Recorta(std::string_view texto) {
   return std::string(texto.substr(inicio, fin - inicio + 1));
 }
 
+// Connects. A server that cannot be reached or refuses the login raises
+// here and ends in the routine's error path, unless the account asks for the
+// "not connected" branch: then the client's reason comes back, to go under
+// the box's text.
+std::string Conecta(net::NetClient& cliente, const TConexionFtp& conexion) {
+  if (!conexion.sinConexionConMotivo) {
+    cliente.Connect();
+    return {};
+  }
+  try {
+    cliente.Connect();
+  } catch (const net::NetError& error) {
+    return std::string("\n\n") + error.what();
+  }
+  return {};
+}
+
 }  // namespace
+
+TConexionFtp CuentaFtp(std::string host, std::string puerto, std::string usuario,
+                       std::string contrasena, long esperaConexionMs) {
+  TConexionFtp conexion;
+  conexion.host = std::move(host);
+  conexion.puerto = std::move(puerto);
+  conexion.usuario = std::move(usuario);
+  conexion.contrasena = std::move(contrasena);
+  conexion.esperaConexionMs = esperaConexionMs;
+  return conexion;
+}
 
 void TInformeFtp::Progreso(net::NetClient& cliente) const {
   if (!avisos.posicion) return;
@@ -98,18 +127,7 @@ bool DescargaFicherosFtp(const TConexionFtp& conexion, const std::string& carpet
     informe.Progreso(cliente);
     informe.Estado("Conectando al servidor FTP.");
     informe.Incidencia("Iniciando conexión al servidor FTP.", kImagenFtpProgreso);
-    std::string motivo;
-    if (conexion.sinConexionConMotivo) {
-      try {
-        cliente.Connect();
-      } catch (const net::NetError& error) {
-        motivo = std::string("\n\n") + error.what();
-      }
-    } else {
-      // A server that cannot be reached or refuses the login raises here
-      // and ends in the error path below.
-      cliente.Connect();
-    }
+    const std::string motivo = Conecta(cliente, conexion);
     if (!cliente.Connected()) {
       informe.Incidencia("No se ha podido conectar al servidor FTP.", kImagenFtpError);
       informe.Mensaje("El servidor FTP está desconectado." + motivo);
@@ -162,16 +180,7 @@ bool SubeFicherosFtp(const TConexionFtp& conexion, const std::string& carpetaLoc
     informe.Progreso(cliente);
     informe.Estado("Conectando al servidor FTP.");
     informe.Incidencia("Conectando al servidor FTP.", kImagenFtpProgreso);
-    std::string motivo;
-    if (conexion.sinConexionConMotivo) {
-      try {
-        cliente.Connect();
-      } catch (const net::NetError& error) {
-        motivo = std::string("\n\n") + error.what();
-      }
-    } else {
-      cliente.Connect();
-    }
+    const std::string motivo = Conecta(cliente, conexion);
     if (!cliente.Connected()) {
       informe.Mensaje("Error. Imposible conectar al FTP." + motivo);
       informe.Estado("Imposible conectar al FTP.");

@@ -66,6 +66,11 @@ struct TConexionFtp {
   net::FileSinkFactory sumidero;
 };
 
+// An account with the settings every partner has; the partner sets its own
+// options after.
+TConexionFtp CuentaFtp(std::string host, std::string puerto, std::string usuario,
+                       std::string contrasena, long esperaConexionMs);
+
 // The client's settings for the account. Raises NetError with the partner's
 // text when the port breaks the rule.
 net::ConnectionSettings AjustesConexion(const TConexionFtp& conexion);

@@ -54,12 +54,8 @@ void MueveAlHistorico(net::NetClient& cliente, const net::RemoteName& nombre,
 
 TConexionFtp ConexionEstrellaGalicia(std::string host, std::string puerto, std::string usuario,
                                      std::string contrasena, long esperaConexionMs) {
-  TConexionFtp conexion;
-  conexion.host = std::move(host);
-  conexion.puerto = std::move(puerto);
-  conexion.usuario = std::move(usuario);
-  conexion.contrasena = std::move(contrasena);
-  conexion.esperaConexionMs = esperaConexionMs;
+  TConexionFtp conexion = CuentaFtp(std::move(host), std::move(puerto), std::move(usuario),
+                                    std::move(contrasena), esperaConexionMs);
   conexion.errorPuerto = ErrorPuerto;
   // The box of a failed connection says why, with the server and port tried.
   conexion.sinConexionConMotivo = true;

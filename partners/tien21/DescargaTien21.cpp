@@ -6,13 +6,8 @@ namespace tien21 {
 
 TConexionFtp ConexionTien21(std::string host, std::string puerto, std::string usuario,
                             std::string contrasena, long esperaConexionMs) {
-  TConexionFtp conexion;
-  conexion.host = std::move(host);
-  conexion.puerto = std::move(puerto);
-  conexion.usuario = std::move(usuario);
-  conexion.contrasena = std::move(contrasena);
-  conexion.esperaConexionMs = esperaConexionMs;
-  return conexion;
+  return CuentaFtp(std::move(host), std::move(puerto), std::move(usuario), std::move(contrasena),
+                   esperaConexionMs);
 }
 
 bool DescargarFicheros(const TConexionFtp& conexion, const std::string& carpeta,
