@@ -19,7 +19,8 @@
 // the list fill plus a day-based VENTAS.DAT (LoadVentasExport +
 // ExportVentas), and their ratio (target: at most 2).
 //
-//   heineken_export_bench [customers] [lines] [sales]     (default 100000 each)
+//   heineken_export_bench [customers] [lines] [sales] [rounds]
+//   (default 100000 each, the best of 3 rounds: the machine is shared)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -55,8 +56,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr int kRounds = 3;  // the best of each counts: the machine is shared
 
 double Seconds(const std::function<void()>& what) {
   const auto start = std::chrono::steady_clock::now();
@@ -165,6 +164,7 @@ int main(int argc, char** argv) {
   const int clientes = argc > 1 ? std::max(1, std::atoi(argv[1])) : 100000;
   const int lineas = argc > 2 ? std::max(1, std::atoi(argv[2])) : 100000;
   const int ventas = argc > 3 ? std::max(1, std::atoi(argv[3])) : 100000;
+  const int rondas = argc > 4 ? std::max(1, std::atoi(argv[4])) : 3;
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   Respuestas respuestas;
@@ -234,7 +234,7 @@ int main(int argc, char** argv) {
 
     int filas = 0;
     double consulta = 1e300, exporta = 1e300;
-    for (int round = 0; round < kRounds; ++round) {
+    for (int round = 0; round < rondas; ++round) {
       consulta = std::min(consulta, Seconds([&] {
                             form.Query->Open();
                             form.Query->Last();
@@ -285,7 +285,7 @@ int main(int argc, char** argv) {
     int filas = 0, grupos = 0;
     double consulta = 1e300, exporta = 1e300;
     long pico = 0;
-    for (int round = 0; round < kRounds; ++round) {
+    for (int round = 0; round < rondas; ++round) {
       consulta = std::min(consulta, Seconds([&] {
                             form.Query2->Open();
                             form.Query2->Last();
@@ -333,7 +333,7 @@ int main(int argc, char** argv) {
     filtro.Execute(*form.Query, form.DiaEnvio, form.MesCompleto, form.AnioEnvio, form.MesEnvio);
     int filas = 0;
     double consulta = 1e300, exporta = 1e300;
-    for (int round = 0; round < kRounds; ++round) {
+    for (int round = 0; round < rondas; ++round) {
       consulta = std::min(consulta, Seconds([&] {
                             form.Query->Open();
                             form.Query->Last();
