@@ -36,6 +36,7 @@
 #include <QLineEdit>
 #include <QTabWidget>
 
+#include "bench/support/Memoria.h"
 #include "bench/support/RawInsert.h"
 #include "partners/heineken/FicherosHeineken.h"
 #include "partners/heineken/forms/uFFiltroAlbaranesHeineken.h"
@@ -145,18 +146,6 @@ void SiembraAlbaranes(db::Database& database, int lineas, int serie, int primerC
 // What "Exportar" runs on the delivery-note page, stamps and commit
 // included; the one place that names the export's entry point.
 void ExportaAlbaranes(TFImpExpHeineken& form) { form.ExportAlbaranes(); }
-
-// The process's peak resident memory from here on: the kernel's high-water
-// mark is set back to what is resident now.
-void ReiniciaPico() { std::ofstream("/proc/self/clear_refs") << "5"; }
-
-long PicoResidente() {
-  std::ifstream status("/proc/self/status");
-  std::string linea;
-  while (std::getline(status, linea))
-    if (linea.rfind("VmHWM:", 0) == 0) return std::atol(linea.c_str() + 6) * 1024;
-  return 0;
-}
 
 }  // namespace
 
@@ -297,13 +286,13 @@ int main(int argc, char** argv) {
                             form.Query1->Close();
                           }));
       barre();
-      ReiniciaPico();
+      bench::ReiniciaPicoMemoria();
       exporta = std::min(exporta, Seconds([&] {
                            form.LoadAlbaranesExport(*form.Query2);
                            ExportaAlbaranes(form);
                            QApplication::processEvents();
                          }));
-      pico = std::max(pico, PicoResidente());
+      pico = std::max(pico, bench::PicoMemoriaResidente());
     }
     std::printf(
         "delivery notes: %d lines and %d groups of the filter's queries, %zu listed, %d "
