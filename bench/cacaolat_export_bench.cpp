@@ -184,13 +184,16 @@ int main(int argc, char** argv) {
   FiltrarYGenerar(base, carpeta);
   const double sentencias = SoloSentencias(base);
   bench::ReiniciaPicoMemoria();
+  const long antes = bench::MemoriaResidente();
   const double exportacion = FiltrarYGenerar(base, carpeta);
   const long pico = bench::PicoMemoriaResidente();
   const double ratio = exportacion / sentencias;
   std::printf("  statements: %.3f s   filter + files: %.3f s   ratio %.2f (target <= 2)  %s\n",
               sentencias, exportacion, ratio, ratio <= 2 ? "ok" : "OVER");
-  std::printf("  peak resident during the export: %.0f MB (target at 500 000 lines: < 1 GB)\n",
-              static_cast<double>(pico) / 1e6);
+  std::printf(
+      "  peak resident during the export: %.0f MB, %.0f MB resident before it (target at 500 000 "
+      "lines: < 1 GB)\n",
+      static_cast<double>(pico) / 1e6, static_cast<double>(antes) / 1e6);
   std::filesystem::remove_all(carpeta);
   return 0;
 }

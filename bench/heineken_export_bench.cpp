@@ -273,7 +273,7 @@ int main(int argc, char** argv) {
     // all again.
     int filas = 0, grupos = 0;
     double consulta = 1e300, exporta = 1e300;
-    long pico = 0;
+    long pico = 0, antes = 0;
     for (int round = 0; round < rondas; ++round) {
       consulta = std::min(consulta, Seconds([&] {
                             form.Query2->Open();
@@ -287,6 +287,7 @@ int main(int argc, char** argv) {
                           }));
       barre();
       bench::ReiniciaPicoMemoria();
+      antes = bench::MemoriaResidente();
       exporta = std::min(exporta, Seconds([&] {
                            form.LoadAlbaranesExport(*form.Query2);
                            ExportaAlbaranes(form);
@@ -303,8 +304,10 @@ int main(int argc, char** argv) {
     std::printf("  list fill + export with stamps: %8.3f s\n", exporta);
     std::printf("  ratio:                          %8.2f  (target: at most 2)  %s\n",
                 exporta / consulta, exporta <= 2 * consulta ? "ok" : "OVER");
-    std::printf("  peak resident during the export: %.0f MB (target at 500 000 lines: < 1 GB)\n",
-                static_cast<double>(pico) / 1e6);
+    std::printf(
+        "  peak resident during the export: %.0f MB, %.0f MB resident before it (target at 500 000 "
+        "lines: < 1 GB)\n",
+        static_cast<double>(pico) / 1e6, static_cast<double>(antes) / 1e6);
   }
   if (main.InTransaction()) main.Commit();
 

@@ -6,14 +6,21 @@
 
 namespace bench {
 
-void ReiniciaPicoMemoria() { std::ofstream("/proc/self/clear_refs") << "5"; }
+namespace {
 
-long PicoMemoriaResidente() {
+long Campo(const char* nombre) {
   std::ifstream status("/proc/self/status");
+  const std::string prefijo = std::string(nombre) + ":";
   std::string linea;
   while (std::getline(status, linea))
-    if (linea.rfind("VmHWM:", 0) == 0) return std::atol(linea.c_str() + 6) * 1024;
+    if (linea.rfind(prefijo, 0) == 0) return std::atol(linea.c_str() + prefijo.size()) * 1024;
   return 0;
 }
+
+}  // namespace
+
+void ReiniciaPicoMemoria() { std::ofstream("/proc/self/clear_refs") << "5"; }
+long PicoMemoriaResidente() { return Campo("VmHWM"); }
+long MemoriaResidente() { return Campo("VmRSS"); }
 
 }  // namespace bench

@@ -10,5 +10,6 @@ namespace bench {
 
 void ReiniciaPicoMemoria();
 long PicoMemoriaResidente();  // bytes
+long MemoriaResidente();      // bytes resident now
 
 }  // namespace bench
