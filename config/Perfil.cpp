@@ -26,9 +26,12 @@ struct TPerfil::Columnas {
   static inline const columnas::Registro kRegistroUpdate{"PERFIL", "update", kUpdate};
 };
 
-// The values of the profile's rights, written with one statement per right.
-constexpr const char* kValores[] = {"PERFIL_", "PERMISO_", "VALOR"};
-const columnas::Registro kRegistroValores{"PERF_PERM", "update or insert", kValores};
+// The values of the profile's rights, written with one statement per right
+// and bound by hand from the profile and each right.
+constexpr const char* kGuardarValor =
+    "UPDATE OR INSERT INTO PERF_PERM (PERFIL_, PERMISO_, VALOR) VALUES (:PERFIL_, :PERMISO_, "
+    ":VALOR) MATCHING (PERFIL_, PERMISO_)";
+const columnas::Registro kRegistroValores{"PERF_PERM", "update or insert", kGuardarValor};
 
 TPerfil::TPerfil() : permisos_(std::make_unique<TConjuntoPermisos>(this)) {
   tabla_ = "PERFIL";
@@ -118,9 +121,7 @@ int TPerfil::Update(db::Statement& sql) {
 }
 
 int TPerfil::SavePermisos(db::Statement& sql) {
-  sql.SetSQL(
-      "UPDATE OR INSERT INTO PERF_PERM (PERFIL_, PERMISO_, VALOR) VALUES (:PERFIL_, :PERMISO_, "
-      ":VALOR) MATCHING (PERFIL_, PERMISO_)");
+  sql.SetSQL(kGuardarValor);
   for (int i = 0; i < permisos_->GetCount(); ++i) {
     const TPermiso& permiso = *permisos_->GetItem(i);
     columnwidth::Check(d_.codigo, kAnchoPerfil, "PERFIL_");

@@ -125,6 +125,11 @@ void AjustaAhora(QTreeView& vista) {
   vista.setProperty(kAjustePendiente, false);
   if (!vista.model() || !vista.isVisible()) return;
   QHeaderView* cabecera = vista.header();
+  // Only the rows in view are measured: by default the view lays out up to a
+  // thousand rows per column, and a load that adds rows between its event
+  // rounds spent nearly all its time here (20 lines a second on a Spar file).
+  const int precision = cabecera->resizeContentsPrecision();
+  cabecera->setResizeContentsPrecision(0);
   for (int i = 0; i < cabecera->count(); ++i) {
     // A column of no width is one the list keeps hidden.
     if (cabecera->isSectionHidden(i) || cabecera->sectionSize(i) <= 0) continue;
@@ -132,6 +137,7 @@ void AjustaAhora(QTreeView& vista) {
                                    static_cast<QAbstractItemView&>(vista).sizeHintForColumn(i));
     if (necesario > cabecera->sectionSize(i)) cabecera->resizeSection(i, necesario);
   }
+  cabecera->setResizeContentsPrecision(precision);
 }
 
 }  // namespace

@@ -91,7 +91,6 @@ struct TDesglose::Columnas {
       T::De<&Datos::margenComT3s>("MARGENCOMT3S"),
       T::Fecha<&Datos::fechaCad>("FECHACAD", columnas::Regla::NuloSinDia).Opcional(),
   };
-  static constexpr const char* kClave[] = {"ARTICULO_", "DESGLOSE_"};
   static constexpr const char* kInsert[] = {
       "DESGLOSE_",   "ARTICULO_",    "TARIFA1",      "TARIFA1S",     "TARIFA2",     "TARIFA2S",
       "TARIFA3",     "TARIFA3S",     "FACTOR",       "FACTORCOMPRA", "IMAGEN",      "PRECIOCOSTE",
@@ -130,7 +129,9 @@ TArticulo& TDesglose::Articulo(const char* operacion) const {
 
 bool TDesglose::BindClave(db::Command& command) const {
   if (!owner_ || !owner_->CabeCodigo()) return false;
-  columnas::Asignar<TDesglose>(Columnas::kTabla, *this, command, Columnas::kClave);
+  // The statements that name the variant by its key name no other of its
+  // columns.
+  columnas::AsignarParametros<TDesglose>(Columnas::kTabla, *this, command);
   return true;
 }
 

@@ -134,8 +134,10 @@ int TGrupoExtraArticulo::Update(db::Statement& sql) {
   const int rows = Guardar(sql, texto);
   // The list is the group's extras, whether loaded or not: they replace the
   // stored ones.
-  DeleteExtras(sql);
-  InsertExtras(sql);
+  satelite::Sincronizar(
+      extras_, sql,
+      satelite::ReemplazarTodas{.borrarTodas = [this](db::Statement& s) { DeleteExtras(s); },
+                                .insertar = [this](db::Statement& s) { InsertExtras(s); }});
   SetFlags(false, false, true);
   return rows;
 }

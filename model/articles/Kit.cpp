@@ -146,6 +146,12 @@ void TKit::InsertComponentes(db::Statement& sql, const Sentencias& s) {
   }
 }
 
+int TKit::DeleteComponentes(db::Statement& sql, const Sentencias& s) {
+  sql.SetSQL(s.deleteComponentes);
+  sql.ParamByName(s.parametro).SetString(d_.codigo);
+  return ExecuteAndClose(sql);
+}
+
 int TKit::InsertKit(db::Statement& sql, const Sentencias& s) {
   GuardarArticuloKit(sql, false);
   sql.SetSQL(s.insertCabecera);
@@ -163,10 +169,10 @@ int TKit::UpdateKit(db::Statement& sql, const Sentencias& s) {
   const int rows = ExecuteAndClose(sql);
   // The stored components become the list, whether or not the header was
   // there.
-  sql.SetSQL(s.deleteComponentes);
-  sql.ParamByName(s.parametro).SetString(d_.codigo);
-  ExecuteAndClose(sql);
-  InsertComponentes(sql, s);
+  satelite::Sincronizar(
+      articulos_, sql,
+      satelite::ReemplazarTodas{.borrarTodas = [&](db::Statement& st) { DeleteComponentes(st, s); },
+                                .insertar = [&](db::Statement& st) { InsertComponentes(st, s); }});
   SetFlags(false, false, true);
   return rows;
 }
@@ -175,11 +181,7 @@ int TKit::DeleteKit(db::Statement& sql, const Sentencias& s) {
   int rows = 0;
   // No row is stored under a code longer than the column.
   if (CabeCodigo()) {
-    if (s.deleteComponentes) {
-      sql.SetSQL(s.deleteComponentes);
-      sql.ParamByName(s.parametro).SetString(d_.codigo);
-      ExecuteAndClose(sql);
-    }
+    if (s.deleteComponentes) DeleteComponentes(sql, s);
     sql.SetSQL(s.deleteCabecera);
     sql.ParamByName(s.parametro).SetString(d_.codigo);
     rows = ExecuteAndClose(sql);

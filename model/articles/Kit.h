@@ -153,6 +153,7 @@ protected:
 
 private:
   void InsertComponentes(db::Statement& sql, const Sentencias& s);
+  int DeleteComponentes(db::Statement& sql, const Sentencias& s);
   bool CabeCodigo() const;
 
   TArticuloConCompanias::Ptr articulo_;

@@ -221,8 +221,10 @@ int TPropiedad::Update(db::Statement& sql) {
       columnas::TextoUpdate("PROPIEDAD", Columnas::kUpdate, {Columnas::kClave});
   const int rows = Guardar(sql, texto);
   // The list is the property's values: the stored ones are replaced.
-  DeleteValores(sql);
-  InsertValores(sql);
+  satelite::Sincronizar(
+      valores_, sql,
+      satelite::ReemplazarTodas{.borrarTodas = [this](db::Statement& s) { DeleteValores(s); },
+                                .insertar = [this](db::Statement& s) { InsertValores(s); }});
   SetFlags(false, false, true);
   return rows;
 }

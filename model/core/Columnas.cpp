@@ -353,16 +353,26 @@ const std::vector<Sentencia>& Registradas() { return Todas(); }
 
 Registro::Registro(const char* tabla, const char* que, std::span<const char* const> columnas) {
   Todas().push_back(
-      {tabla, que, std::vector<std::string>(columnas.begin(), columnas.end()), {}, {}});
+      {tabla, que, std::vector<std::string>(columnas.begin(), columnas.end()), {}, {}, false});
 }
 
 Registro::Registro(const char* tabla, const char* que, const std::vector<std::string>& columnas) {
-  Todas().push_back({tabla, que, columnas, {}, {}});
+  Todas().push_back({tabla, que, columnas, {}, {}, false});
+}
+
+Registro::Registro(const char* tabla, const char* que, std::string texto) {
+  Todas().push_back({tabla, que, {}, std::move(texto), {}, true});
+}
+
+Registro::Registro(const char* tabla, const char* que, std::string texto,
+                   std::vector<std::string> parametros, std::initializer_list<const char*> aparte) {
+  parametros.insert(parametros.end(), aparte.begin(), aparte.end());
+  RegistrarTexto(tabla, que, std::move(texto), std::move(parametros));
 }
 
 void Registro::RegistrarTexto(const char* tabla, const char* que, std::string texto,
                               std::vector<std::string> parametros) {
-  Todas().push_back({tabla, que, {}, std::move(texto), std::move(parametros)});
+  Todas().push_back({tabla, que, {}, std::move(texto), std::move(parametros), false});
 }
 
 }  // namespace columnas

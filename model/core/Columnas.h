@@ -548,18 +548,37 @@ void Asignar(Lista<O> tabla, const O& objeto, db::Command& sql,
   AsignarValores(sql, nombres, Valores(tabla, objeto, nombres));
 }
 
+// A value the caller computed apart for a column of the table (the name it
+// looked up for a code, the number a row takes from its place in a list),
+// bound in place of the object's own under the column's parameter, by the
+// column's rule and width.
+struct ValorAparte {
+  const char* columna;
+  Variant valor;
+};
+
 // Binds every parameter the statement's text names from the column of that
-// name or alias; a text longer than its column raises naming it, before
-// anything is bound. A parameter that names no column is the caller's to
-// bind (a statement run with one left unbound raises).
+// name or alias, or from the value given apart for that column; a text
+// longer than its column raises naming it, before anything is bound. A
+// parameter that names no column is the caller's to bind (a statement run
+// with one left unbound raises).
 template <class O>
-void AsignarParametros(Lista<O> tabla, const O& objeto, db::Command& sql) {
+void AsignarParametros(Lista<O> tabla, const O& objeto, db::Command& sql,
+                       std::initializer_list<ValorAparte> aparte = {}) {
   const std::vector<size_t> posiciones =
       detail::PosicionesParametros(tabla.data(), tabla.size(), &detail::ParametroDe<O>,
                                    &detail::AliasDe<O>, detail::TextoDe(sql));
   std::vector<Variant> valores(posiciones.size());
-  for (size_t i = 0; i < posiciones.size(); ++i)
-    if (posiciones[i] < tabla.size()) valores[i] = ValorParametro(tabla[posiciones[i]], objeto);
+  for (size_t i = 0; i < posiciones.size(); ++i) {
+    if (posiciones[i] >= tabla.size()) continue;
+    const Columna<O>& c = tabla[posiciones[i]];
+    const ValorAparte* dado = nullptr;
+    for (const ValorAparte& a : aparte)
+      if (detail::MismoNombre(a.columna, c.nombre)) dado = &a;
+    valores[i] =
+        dado ? detail::AParametro(c.tipo, c.regla, c.ancho, c.centinela, c.nombre, dado->valor)
+             : ValorParametro(c, objeto);
+  }
   AsignarPorPosicion(sql, posiciones, tabla.size(), valores);
 }
 
@@ -572,6 +591,18 @@ void CheckAnchos(Lista<O> tabla, const O& objeto, const std::string& texto) {
       tabla.data(), tabla.size(), &detail::ParametroDe<O>, &detail::AliasDe<O>, texto);
   for (size_t posicion : posiciones)
     if (posicion < tabla.size()) ValorParametro(tabla[posicion], objeto);
+}
+
+// The parameters a fixed text may bind from the table: every column's name
+// and alias. What a registered text names beyond them, its caller binds.
+template <class Columnas>
+std::vector<std::string> Parametros(const Columnas& tabla) {
+  std::vector<std::string> parametros;
+  for (const auto& c : tabla) {
+    parametros.emplace_back(c.nombre);
+    if (c.nombreParametro) parametros.emplace_back(c.nombreParametro);
+  }
+  return parametros;
 }
 
 // The table's column names, in its order: registered as a list of their own
@@ -605,6 +636,9 @@ struct Sentencia {
   // parameters its caller binds itself).
   std::string texto;
   std::vector<std::string> parametros;
+  // A text its caller binds by hand, from no table: only the columns it
+  // writes are checked.
+  bool aMano = false;
 };
 
 // All the lists registered so far (by every object linked into the program).
@@ -622,13 +656,17 @@ public:
   template <class Columnas>
   Registro(const char* tabla, const char* que, std::string texto, const Columnas& columnas,
            std::initializer_list<const char*> aparte = {}) {
-    std::vector<std::string> parametros(aparte.begin(), aparte.end());
-    for (const auto& c : columnas) {
-      parametros.emplace_back(c.nombre);
-      if (c.nombreParametro) parametros.emplace_back(c.nombreParametro);
-    }
+    std::vector<std::string> parametros = Parametros(columnas);
+    parametros.insert(parametros.begin(), aparte.begin(), aparte.end());
     RegistrarTexto(tabla, que, std::move(texto), std::move(parametros));
   }
+  // A text its caller binds by hand (a row no table describes): the
+  // columns it writes are checked, and its parameters are its own.
+  Registro(const char* tabla, const char* que, std::string texto);
+  // A text bound from a table its object keeps to itself, which gives the
+  // parameters it may bind (Parametros) through an accessor of its own.
+  Registro(const char* tabla, const char* que, std::string texto,
+           std::vector<std::string> parametros, std::initializer_list<const char*> aparte = {});
 
 private:
   static void RegistrarTexto(const char* tabla, const char* que, std::string texto,

@@ -1,12 +1,14 @@
 #include "model/core/EntradaAlmacen.h"
 
 #include <array>
+#include <tuple>
 
 #include "model/articles/Almacen.h"
 #include "model/articles/Iva.h"
 #include "model/core/AnticiposAlmacen.h"
 #include "model/core/ColumnasAlmacen.h"
 #include "model/core/LineasDocumento.h"
+#include "model/core/ListaPropia.h"
 #include "model/core/Numeracion.h"
 #include "model/core/Serie.h"
 #include "model/invoices/LineaAlmacen.h"
@@ -241,6 +243,12 @@ struct TLadoAnticipos<TEntradaAlmacen> {
   }
 };
 
+namespace {
+// The use's insert, bound by hand from the advance and its owner.
+const columnas::Registro kRegistroReferencia{
+    "REFERENCIASVTO", "insert", TLadoAnticipos<TEntradaAlmacen>::textos.insertReferencia};
+}  // namespace
+
 }  // namespace anticipos
 
 // The document's own type is its TIPO_: a purchase delivery note's GetTipo
@@ -267,4 +275,17 @@ int TEntradaAlmacen::DeleteAnticipos(db::Statement& sql) {
 
 int TEntradaAlmacen::DeleteReferenciasVto(db::Statement& sql) {
   return anticipos::BorrarReferencias<TEntradaAlmacen>({TIPO_, GetSerieCodigo(), GetNumero()}, sql);
+}
+
+void TEntradaAlmacen::SincronizarAnticipos(db::Statement& sql, bool usosSueltos) {
+  satelite::Sincronizar(
+      std::tie(partes_.anticipos, partes_.referenciasVto), sql,
+      satelite::ReemplazarTodas{.borrarTodas = [this](db::Statement& s) { DeleteAnticipos(s); },
+                                .insertar =
+                                    [this, usosSueltos](db::Statement& s) {
+                                      if (!partes_.anticipos.Empty())
+                                        SaveAnticipos(s);
+                                      else if (usosSueltos && !partes_.referenciasVto.Empty())
+                                        InsertReferenciasVto(s);
+                                    }});
 }

@@ -109,6 +109,11 @@ public:
   int InsertReferenciasVto(db::Statement& sql);
   // The uses this document made and those of its own advances; rows deleted.
   int DeleteReferenciasVto(db::Statement& sql);
+  // Both lists written back over the stored rows, which all go first. A
+  // delivery note writes its uses of other documents' advances with or
+  // without advances of its own (`usosSueltos`); an order's uses are of its
+  // own advances, written with them.
+  void SincronizarAnticipos(db::Statement& sql, bool usosSueltos);
 
   // ---- owned objects and lists
   TAlmacen& GetAlmacen() { return *partes_.almacen; }

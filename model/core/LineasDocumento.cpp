@@ -25,6 +25,21 @@ void Preparar(TLineaAlmacen& linea, int32_t posicion, const TAlmacen& almacen) {
   linea.GetAlmacen().Assign(almacen);
 }
 
+// The stored lines numbered from `cuantas` up (or below 0), with their
+// Intrastat rows.
+void BorrarFuera(db::Statement& sql, const TDocumentoLineas& documento, int32_t cuantas) {
+  const std::string sobrantes =
+      "TIPO_=:TIPO_ AND SERIE_=:SERIE_ AND NUMERO_=:NUMERO_ AND (NUM_LIN >= :NUM_LIN OR "
+      "NUM_LIN < 0)";
+  Ejecutar(
+      sql,
+      std::string("DELETE FROM INTST_DECLARACION WHERE ES='") + documento.es + "' AND " + sobrantes,
+      documento, &cuantas);
+  Ejecutar(sql, std::string("DELETE FROM ") + documento.tablaLineas + " WHERE " + sobrantes,
+           documento, &cuantas);
+  sql.Close();
+}
+
 }  // namespace
 
 int InsertLineas(TListaLineas& lineas, const TAlmacen& almacen, db::Statement& sql) {
@@ -41,28 +56,21 @@ int SaveLineas(TListaLineas& lineas, const TAlmacen& almacen, db::Statement& sql
   // Renumbering first and deleting by the new numbers keeps the stored lines
   // exactly the list's, whatever was removed from it; and needs no list of
   // numbers in the statement, which the server limits to 1500 values.
-  const int32_t cuantas = lineas.Count();
-  for (int32_t i = 0; i < cuantas; ++i) Preparar(*lineas.Get(i), i, almacen);
-
-  const std::string sobrantes =
-      "TIPO_=:TIPO_ AND SERIE_=:SERIE_ AND NUMERO_=:NUMERO_ AND (NUM_LIN >= :NUM_LIN OR "
-      "NUM_LIN < 0)";
-  Ejecutar(
-      sql,
-      std::string("DELETE FROM INTST_DECLARACION WHERE ES='") + documento.es + "' AND " + sobrantes,
-      documento, &cuantas);
-  Ejecutar(sql, std::string("DELETE FROM ") + documento.tablaLineas + " WHERE " + sobrantes,
-           documento, &cuantas);
-  sql.Close();
-
   db::Query query(*sql.GetDatabase(), *sql.GetTransaction());
-  for (TLineaAlmacen& linea : lineas) {
-    if (linea.Exists(query))
-      linea.Update(sql);
-    else
-      linea.Insert(sql);
-  }
-  return static_cast<int>(cuantas);
+  return satelite::Sincronizar(
+      lineas, sql,
+      satelite::PorPosicion<TLineaAlmacen>{
+          .numerar = [&](TLineaAlmacen& linea,
+                         int32_t posicion) { Preparar(linea, posicion, almacen); },
+          .borrarFuera = [&](db::Statement& s,
+                             int32_t cuantas) { BorrarFuera(s, documento, cuantas); },
+          .escribir =
+              [&](TLineaAlmacen& linea) {
+                if (linea.Exists(query))
+                  linea.Update(sql);
+                else
+                  linea.Insert(sql);
+              }});
 }
 
 int DeleteAllLineas(db::Statement& sql, const TDocumentoLineas& documento) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -197,6 +198,54 @@ void Sincronizar(const TListaPropia<T>& lista, const std::string& codigo, db::St
   } else {
     regla.escribir(sql, true);
   }
+}
+
+// Replace all, whoever filled the list: every stored row of the owner goes
+// and every item is inserted again. The rule of the child rows the ERP has
+// always rewritten whole on each save (a document's payments, a customer's
+// addresses), where the list is the owner's rows by definition. The owner's
+// own delete runs the same borrarTodas, so the rows' DELETE is written once.
+//
+// With sonLasGuardadas, a list that does not hold the stored rows (a line's
+// links that were never loaded, sub-accounts nobody asked to save) leaves
+// them as they are and writes nothing.
+struct ReemplazarTodas {
+  std::function<void(db::Statement&)> borrarTodas;
+  // Inserts every item, in the list's order.
+  std::function<void(db::Statement&)> insertar;
+  std::function<bool()> sonLasGuardadas;
+};
+
+// The list is any the owner holds its items in: the rule reaches them
+// through insertar.
+template <class Lista>
+void Sincronizar(const Lista& /*lista*/, db::Statement& sql, const ReemplazarTodas& regla) {
+  if (regla.sonLasGuardadas && !regla.sonLasGuardadas()) return;
+  regla.borrarTodas(sql);
+  regla.insertar(sql);
+}
+
+// Rows keyed by their item's place in the list (a document's lines): the
+// items are numbered 0 … n-1 first, so that the stored rows numbered outside
+// that range are exactly what the list lost and go by one statement; then
+// each item is written, an update where its row is stored and an insert
+// otherwise. Loaded or not, the list is the owner's rows.
+template <class T>
+struct PorPosicion {
+  std::function<void(T&, int32_t posicion)> numerar;
+  // Deletes the stored rows numbered from `cuantas` up, and below 0.
+  std::function<void(db::Statement&, int32_t cuantas)> borrarFuera;
+  std::function<void(T&)> escribir;
+};
+
+// The number of items.
+template <class T>
+int Sincronizar(const TListaPropia<T>& lista, db::Statement& sql, const PorPosicion<T>& regla) {
+  const int32_t cuantas = lista.Count();
+  for (int32_t i = 0; i < cuantas; ++i) regla.numerar(*lista.Get(i), i);
+  regla.borrarFuera(sql, cuantas);
+  for (T& item : lista) regla.escribir(item);
+  return cuantas;
 }
 
 }  // namespace satelite

@@ -1,12 +1,14 @@
 #include "model/core/SalidaAlmacen.h"
 
 #include <array>
+#include <tuple>
 
 #include "model/articles/Almacen.h"
 #include "model/articles/Iva.h"
 #include "model/core/AnticiposAlmacen.h"
 #include "model/core/ColumnasAlmacen.h"
 #include "model/core/LineasDocumento.h"
+#include "model/core/ListaPropia.h"
 #include "model/core/Numeracion.h"
 #include "model/core/ObjetoGestion.h"
 #include "model/core/Serie.h"
@@ -204,16 +206,6 @@ int TSalidaAlmacen::EmptyHook(std::vector<std::unique_ptr<TVencimiento>>&, db::Q
 
 namespace anticipos {
 
-namespace {
-
-// REFERENCIASVTO's columns as the insert names them, checked by the tests.
-constexpr const char* kColumnasReferencia[] = {
-    "VENCIMIENTO_", "SERIE_",     "NUMERODOC_",  "TIPODOC_",    "TIPO_REF",
-    "SERIE_REF",    "NUMDOC_REF", "FACTURA_REF", "IMPORTE_REF", "ES"};
-const columnas::Registro kRegistroReferencia{"REFERENCIASVTO", "insert", kColumnasReferencia};
-
-}  // namespace
-
 // Both loads join only the lowest movement above the opening one, the
 // advance's collection: a due with more movements would otherwise load once
 // per movement, and the next save would write the advance that many times.
@@ -279,6 +271,12 @@ struct TLadoAnticipos<TSalidaAlmacen> {
   }
 };
 
+namespace {
+// The use's insert, bound by hand from the advance and its owner.
+const columnas::Registro kRegistroReferencia{
+    "REFERENCIASVTO", "insert", TLadoAnticipos<TSalidaAlmacen>::textos.insertReferencia};
+}  // namespace
+
 }  // namespace anticipos
 
 namespace {
@@ -310,4 +308,19 @@ int TSalidaAlmacen::DeleteAnticipos(db::Statement& sql) {
 
 int TSalidaAlmacen::DeleteReferenciasVto(db::Statement& sql) {
   return anticipos::BorrarReferencias<TSalidaAlmacen>(ClaveAnticipos(*this), sql);
+}
+
+void TSalidaAlmacen::SincronizarAnticipos(db::Statement& sql, bool usosSueltos) {
+  satelite::Sincronizar(
+      std::tie(partes_.anticipos, partes_.referenciasVto), sql,
+      satelite::ReemplazarTodas{
+          .borrarTodas = [this](db::Statement& s) { DeleteAnticipos(s); },
+          .insertar = [this, usosSueltos](db::Statement& s) { InsertAnticipos(s, usosSueltos); }});
+}
+
+void TSalidaAlmacen::InsertAnticipos(db::Statement& sql, bool usosSueltos) {
+  if (!partes_.anticipos.Empty())
+    SaveAnticipos(sql);
+  else if (usosSueltos && !partes_.referenciasVto.Empty())
+    InsertReferenciasVto(sql);
 }

@@ -225,9 +225,8 @@ constexpr const char* kExisteNumero =
 constexpr const char* kUpdateStockFlag =
     "UPDATE ENTRADAALMACEN SET STOCK = :STOCK WHERE NUMEROENTRADA_ =:NUMEROENTRADA_ AND SERIE_ "
     "=:SERIE_ AND TIPO_ =:TIPO_";
-constexpr const char* kColumnasStockFlag[] = {"STOCK", "NUMEROENTRADA_", "SERIE_", "TIPO_"};
 const columnas::Registro kRegistroStockFlag{"ENTRADAALMACEN", "update (purchase stock flag)",
-                                            kColumnasStockFlag};
+                                            kUpdateStockFlag};
 
 constexpr const char* kDeleteReferencias =
     "DELETE FROM REFERENCIASENTRADA "
@@ -669,14 +668,6 @@ void TAlbaranCompra::CheckCabecera(db::Query& query, bool comprobarTercero) {
   if (GetAlmacen().Select(query) < 1) throw Exception("¡El almacén indicado no existe!");
 }
 
-void TAlbaranCompra::GuardarAnticipos(db::Statement& sql) {
-  DeleteAnticipos(sql);
-  if (!GetAnticipos().Empty())
-    SaveAnticipos(sql);
-  else if (!GetReferenciasVto().Empty())
-    InsertReferenciasVto(sql);
-}
-
 void TAlbaranCompra::MostrarError(const char* operacion, const std::string& texto) const {
   const int tipo = GetTipo();
   // The advance's refusal speaks for itself; any other error says where it
@@ -709,7 +700,7 @@ int TAlbaranCompra::InsertarDocumento(db::Statement& sql, bool comprobarProveedo
   if (filas < 1) return 0;
 
   InsertLineas(sql);
-  if (tipo == kTipo) GuardarAnticipos(sql);
+  if (tipo == kTipo) SincronizarAnticipos(sql, true);
   SetNuevo(false);
   SetModificado(false);
   return filas;
@@ -750,7 +741,7 @@ int TAlbaranCompra::ActualizarDocumento(db::Statement& sql) {
   if (tipo == 8 || tipo == 9) {
     SaveLineas(sql);
   } else if (tipo == kTipo) {
-    GuardarAnticipos(sql);
+    SincronizarAnticipos(sql, true);
     SaveLineas(sql);
   }
   return filas;

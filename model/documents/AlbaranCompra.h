@@ -148,8 +148,6 @@ private:
   // A note's advance above its rounded total is refused; one that reaches
   // it marks the note paid.
   void CheckAnticipo();
-  // The advance dues of a note, as its insert and update store them.
-  void GuardarAnticipos(db::Statement& sql);
   // Shows a save's failure as the kind shows it.
   void MostrarError(const char* operacion, const std::string& texto) const;
   // Whether the document's stock moves at all.

@@ -846,12 +846,7 @@ int TAlbaranVenta::InsertarNota(db::Statement& sql) {
   InsertLineas(sql);
   // The header's insert found no note with this key: it has no advance dues
   // or due references to clear before its own are written.
-  if (TIPO_ == 10) {
-    if (!GetAnticipos().Empty())
-      SaveAnticipos(sql);
-    else if (!GetReferenciasVto().Empty())
-      InsertReferenciasVto(sql);
-  }
+  if (TIPO_ == 10) InsertAnticipos(sql, true);
   SetNuevo(false);
   SetModificado(false);
   return filas;
@@ -916,11 +911,7 @@ int TAlbaranVenta::ActualizarNota(db::Statement& sql) {
   if (TIPO_ == 8 || TIPO_ == 9) {
     SaveLineas(sql);
   } else if (TIPO_ == 10) {
-    DeleteAnticipos(sql);
-    if (!GetAnticipos().Empty())
-      SaveAnticipos(sql);
-    else if (!GetReferenciasVto().Empty())
-      InsertReferenciasVto(sql);
+    SincronizarAnticipos(sql, true);
     SaveLineas(sql);
   }
   if (GetFacturado()) UpdateCobradoFactura(sql);
@@ -1100,8 +1091,8 @@ constexpr const char* kExisteNumero =
 constexpr const char* kUpdateStockFlag =
     "UPDATE SALIDAALMACEN SET STOCK = :STOCK WHERE NUMEROSALIDA_ =:NUMEROSALIDA_ AND SERIE_ "
     "=:SERIE_ AND TIPO_ =:TIPO_";
-
-constexpr const char* kColumnasStockFlag[] = {"STOCK", "NUMEROSALIDA_", "SERIE_", "TIPO_"};
+const columnas::Registro kRegistroStockFlag{"SALIDAALMACEN", "update (stock flag)",
+                                            kUpdateStockFlag};
 
 constexpr const char* kHayRapel =
     "SELECT FIRST 1 1 FROM RAPEL WHERE CLIENTE_ = :CLIENTE_ AND FECHAINI <= :FECHA AND "
@@ -1112,8 +1103,6 @@ constexpr const char* kExisteNumeroYRapel =
     "SERIE_ = :SERIE_ AND TIPO_ = :TIPO_), "
     "IIF(EXISTS(SELECT 1 FROM RAPEL WHERE CLIENTE_ = :CLIENTE_ AND FECHAINI <= :FECHA AND "
     ":FECHA <= FECHAFIN), 1, 0) FROM RDB$DATABASE";
-const columnas::Registro kRegistroStockFlag{"SALIDAALMACEN", "update (stock flag)",
-                                            kColumnasStockFlag};
 
 }  // namespace
 

@@ -51,22 +51,26 @@ namespace {
 
 // The order's own columns, written after the note's save; FECHAREALENTREGA
 // only while something is served.
-constexpr const char* kColumnasPedido[] = {"POSIBLECLIENTE_", "SERVIDO",    "FECHAPREVENTREGA",
-                                           "COMPRADO",        "FINALIZADO", "FECHAREALENTREGA"};
-const columnas::Registro kRegistroPedido{"SALIDAALMACEN", "update (customer order)",
-                                         kColumnasPedido};
+constexpr const char* kUpdatePedido =
+    "UPDATE SALIDAALMACEN SET "
+    "POSIBLECLIENTE_=:POSIBLECLIENTE_, SERVIDO=:SERVIDO, FECHAPREVENTREGA=:FECHAPREVENTREGA, "
+    "COMPRADO=:COMPRADO, FINALIZADO=:FINALIZADO"
+    " WHERE TIPO_=:TIPO_ AND SERIE_=:SERIE_ AND NUMEROSALIDA_=:NUMEROSALIDA_";
+constexpr const char* kUpdatePedidoEntregado =
+    "UPDATE SALIDAALMACEN SET "
+    "POSIBLECLIENTE_=:POSIBLECLIENTE_, SERVIDO=:SERVIDO, FECHAPREVENTREGA=:FECHAPREVENTREGA, "
+    "COMPRADO=:COMPRADO, FINALIZADO=:FINALIZADO, FECHAREALENTREGA=:FECHAREALENTREGA"
+    " WHERE TIPO_=:TIPO_ AND SERIE_=:SERIE_ AND NUMEROSALIDA_=:NUMEROSALIDA_";
+const columnas::Registro kRegistrosPedido[] = {
+    {"SALIDAALMACEN", "update (customer order)", kUpdatePedido},
+    {"SALIDAALMACEN", "update (customer order, served)", kUpdatePedidoEntregado},
+};
 
 }  // namespace
 
 int TPedidoCliente::UpdatePedido(db::Statement& sql) {
   const bool conEntrega = GetServido() == 1 || GetServido() == 2;
-  std::string texto =
-      "UPDATE SALIDAALMACEN SET "
-      "POSIBLECLIENTE_=:POSIBLECLIENTE_, SERVIDO=:SERVIDO, FECHAPREVENTREGA=:FECHAPREVENTREGA, ";
-  texto += "COMPRADO=:COMPRADO, FINALIZADO=:FINALIZADO";
-  if (conEntrega) texto += ", FECHAREALENTREGA=:FECHAREALENTREGA";
-  texto += " WHERE TIPO_=:TIPO_ AND SERIE_=:SERIE_ AND NUMEROSALIDA_=:NUMEROSALIDA_";
-  sql.SetSQL(texto);
+  sql.SetSQL(conEntrega ? kUpdatePedidoEntregado : kUpdatePedido);
   sql.ParamByName("TIPO_").SetInteger(9);
   sql.ParamByName("SERIE_").SetInteger(GetSerieCodigo());
   sql.ParamByName("NUMEROSALIDA_").SetInteger(GetNumero());
@@ -85,8 +89,7 @@ int TPedidoCliente::GuardarPedido(db::Statement& sql) {
   const int filas = UpdatePedido(sql);
   if (filas < 1) return 0;
   // The advance dues are written anew at every save.
-  DeleteAnticipos(sql);
-  if (!GetAnticipos().Empty()) SaveAnticipos(sql);
+  SincronizarAnticipos(sql, false);
   return filas;
 }
 

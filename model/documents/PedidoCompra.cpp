@@ -52,27 +52,50 @@ bool TPedidoCompra::ExistePosibleProveedor(db::Query& query) { return posible_->
 namespace {
 
 // The order's own columns, written after the note's save;
-// FECHAREALRECEPCION only while something is received.
-constexpr const char* kColumnasPedido[] = {"POSIBLEPROVEEDOR_",  "SERVIDO",
-                                           "FECHAPREVRECEPCION", "FINALIZADO",
-                                           "NOMPROVEEDOR",       "FECHAREALRECEPCION"};
-const columnas::Registro kRegistroPedido{"ENTRADAALMACEN", "update (purchase order)",
-                                         kColumnasPedido};
+// FECHAREALRECEPCION only while something is received. The insert's and the
+// update's texts differ only in how they spell FINALIZADO.
+constexpr const char* kUpdatePedidoAlInsertar =
+    "UPDATE ENTRADAALMACEN SET "
+    "POSIBLEPROVEEDOR_=:POSIBLEPROVEEDOR_, SERVIDO=:SERVIDO, "
+    "FECHAPREVRECEPCION=:FECHAPREVRECEPCION, FINALIZADO=:FINALIZADO, "
+    "NOMPROVEEDOR=:NOMPROVEEDOR"
+    " WHERE TIPO_=:TIPO_ AND SERIE_=:SERIE_ AND NUMEROENTRADA_=:NUMEROENTRADA_";
+constexpr const char* kUpdatePedidoAlInsertarRecibido =
+    "UPDATE ENTRADAALMACEN SET "
+    "POSIBLEPROVEEDOR_=:POSIBLEPROVEEDOR_, SERVIDO=:SERVIDO, "
+    "FECHAPREVRECEPCION=:FECHAPREVRECEPCION, FINALIZADO=:FINALIZADO, "
+    "NOMPROVEEDOR=:NOMPROVEEDOR"
+    ", FECHAREALRECEPCION=:FECHAREALRECEPCION"
+    " WHERE TIPO_=:TIPO_ AND SERIE_=:SERIE_ AND NUMEROENTRADA_=:NUMEROENTRADA_";
+constexpr const char* kUpdatePedido =
+    "UPDATE ENTRADAALMACEN SET "
+    "POSIBLEPROVEEDOR_=:POSIBLEPROVEEDOR_, SERVIDO=:SERVIDO, "
+    "FECHAPREVRECEPCION=:FECHAPREVRECEPCION, finalizado=:finalizado, "
+    "NOMPROVEEDOR=:NOMPROVEEDOR"
+    " WHERE TIPO_=:TIPO_ AND SERIE_=:SERIE_ AND NUMEROENTRADA_=:NUMEROENTRADA_";
+constexpr const char* kUpdatePedidoRecibido =
+    "UPDATE ENTRADAALMACEN SET "
+    "POSIBLEPROVEEDOR_=:POSIBLEPROVEEDOR_, SERVIDO=:SERVIDO, "
+    "FECHAPREVRECEPCION=:FECHAPREVRECEPCION, finalizado=:finalizado, "
+    "NOMPROVEEDOR=:NOMPROVEEDOR"
+    ", FECHAREALRECEPCION=:FECHAREALRECEPCION"
+    " WHERE TIPO_=:TIPO_ AND SERIE_=:SERIE_ AND NUMEROENTRADA_=:NUMEROENTRADA_";
+const columnas::Registro kRegistrosPedido[] = {
+    {"ENTRADAALMACEN", "update (purchase order, insert)", kUpdatePedidoAlInsertar},
+    {"ENTRADAALMACEN", "update (purchase order, insert, received)",
+     kUpdatePedidoAlInsertarRecibido},
+    {"ENTRADAALMACEN", "update (purchase order)", kUpdatePedido},
+    {"ENTRADAALMACEN", "update (purchase order, received)", kUpdatePedidoRecibido},
+};
 
 }  // namespace
 
 int TPedidoCompra::UpdatePedido(db::Statement& sql, bool enInsert) {
   const bool conRecepcion = GetServido() == 1 || GetServido() == 2;
-  std::string texto = "UPDATE ENTRADAALMACEN SET ";
-  texto += enInsert ? "POSIBLEPROVEEDOR_=:POSIBLEPROVEEDOR_, SERVIDO=:SERVIDO, "
-                      "FECHAPREVRECEPCION=:FECHAPREVRECEPCION, FINALIZADO=:FINALIZADO, "
-                      "NOMPROVEEDOR=:NOMPROVEEDOR"
-                    : "POSIBLEPROVEEDOR_=:POSIBLEPROVEEDOR_, SERVIDO=:SERVIDO, "
-                      "FECHAPREVRECEPCION=:FECHAPREVRECEPCION, finalizado=:finalizado, "
-                      "NOMPROVEEDOR=:NOMPROVEEDOR";
-  if (conRecepcion) texto += ", FECHAREALRECEPCION=:FECHAREALRECEPCION";
-  texto += " WHERE TIPO_=:TIPO_ AND SERIE_=:SERIE_ AND NUMEROENTRADA_=:NUMEROENTRADA_";
-  sql.SetSQL(texto);
+  if (enInsert)
+    sql.SetSQL(conRecepcion ? kUpdatePedidoAlInsertarRecibido : kUpdatePedidoAlInsertar);
+  else
+    sql.SetSQL(conRecepcion ? kUpdatePedidoRecibido : kUpdatePedido);
   sql.ParamByName("TIPO_").SetInteger(GetTipo());
   sql.ParamByName("SERIE_").SetInteger(GetSerieCodigo());
   sql.ParamByName("NUMEROENTRADA_").SetInteger(GetNumero());
@@ -94,8 +117,7 @@ int TPedidoCompra::GuardarPedido(db::Statement& sql, bool enInsert) {
   const int filas = UpdatePedido(sql, enInsert);
   if (filas < 1) return 0;
   // The advance dues are written anew at every save.
-  DeleteAnticipos(sql);
-  if (!GetAnticipos().Empty()) SaveAnticipos(sql);
+  SincronizarAnticipos(sql, false);
   return filas;
 }
 

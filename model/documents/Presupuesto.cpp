@@ -43,21 +43,19 @@ void TPresupuesto::CheckTercero(db::Query& query, bool clienteGuardado) {
 
 namespace {
 
-constexpr const char* kColumnasPresupuesto[] = {"FECHAVIGENCIA",     "FECHAENTREGA",
-                                                "ESTADOPRESUPUESTO", "PEDIDO",
-                                                "POSIBLECLIENTE_",   "FINALIZADO"};
+constexpr const char* kUpdatePresupuesto =
+    "UPDATE SALIDAALMACEN SET "
+    "FECHAVIGENCIA =:FECHAVIGENCIA , FECHAENTREGA =:FECHAENTREGA, "
+    "ESTADOPRESUPUESTO=:ESTADOPRESUPUESTO, PEDIDO=:PEDIDO, POSIBLECLIENTE_=:POSIBLECLIENTE_, "
+    "FINALIZADO=:FINALIZADO "
+    "WHERE NUMEROSALIDA_ =:NUMEROSALIDA_ AND SERIE_ =:SERIE_ AND TIPO_ =:TIPO_";
 const columnas::Registro kRegistroPresupuesto{"SALIDAALMACEN", "update (sales quote)",
-                                              kColumnasPresupuesto};
+                                              kUpdatePresupuesto};
 
 }  // namespace
 
 int TPresupuesto::UpdatePresupuesto(db::Statement& sql, int16_t estado) {
-  sql.SetSQL(
-      "UPDATE SALIDAALMACEN SET "
-      "FECHAVIGENCIA =:FECHAVIGENCIA , FECHAENTREGA =:FECHAENTREGA, "
-      "ESTADOPRESUPUESTO=:ESTADOPRESUPUESTO, PEDIDO=:PEDIDO, POSIBLECLIENTE_=:POSIBLECLIENTE_, "
-      "FINALIZADO=:FINALIZADO "
-      "WHERE NUMEROSALIDA_ =:NUMEROSALIDA_ AND SERIE_ =:SERIE_ AND TIPO_ =:TIPO_");
+  sql.SetSQL(kUpdatePresupuesto);
   sql.ParamByName("NUMEROSALIDA_").SetInteger(GetNumero());
   sql.ParamByName("SERIE_").SetInteger(GetSerieCodigo());
   sql.ParamByName("TIPO_").SetInteger(8);

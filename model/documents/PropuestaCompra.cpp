@@ -46,21 +46,19 @@ bool TPropuestaCompra::ExistePosibleProveedor(db::Query& query) { return posible
 
 namespace {
 
-constexpr const char* kColumnasPropuesta[] = {
-    "FECHAVIGENCIA",     "FECHARECEPCION", "ESTADOPROPUESTA", "PEDIDO",
-    "POSIBLEPROVEEDOR_", "FINALIZADO",     "NOMPROVEEDOR"};
+constexpr const char* kUpdatePropuesta =
+    "UPDATE ENTRADAALMACEN SET "
+    "FECHAVIGENCIA =:FECHAVIGENCIA , FECHARECEPCION =:FECHARECEPCION, "
+    "ESTADOPROPUESTA=:ESTADOPROPUESTA, PEDIDO=:PEDIDO, POSIBLEPROVEEDOR_=:POSIBLEPROVEEDOR_, "
+    "FINALIZADO=:FINALIZADO, NOMPROVEEDOR=:NOMPROVEEDOR "
+    "WHERE NUMEROENTRADA_ =:NUMEROENTRADA_ AND SERIE_ =:SERIE_ AND TIPO_ =:TIPO_";
 const columnas::Registro kRegistroPropuesta{"ENTRADAALMACEN", "update (purchase proposal)",
-                                            kColumnasPropuesta};
+                                            kUpdatePropuesta};
 
 }  // namespace
 
 int TPropuestaCompra::UpdatePropuesta(db::Statement& sql, int16_t estado) {
-  sql.SetSQL(
-      "UPDATE ENTRADAALMACEN SET "
-      "FECHAVIGENCIA =:FECHAVIGENCIA , FECHARECEPCION =:FECHARECEPCION, "
-      "ESTADOPROPUESTA=:ESTADOPROPUESTA, PEDIDO=:PEDIDO, POSIBLEPROVEEDOR_=:POSIBLEPROVEEDOR_, "
-      "FINALIZADO=:FINALIZADO, NOMPROVEEDOR=:NOMPROVEEDOR "
-      "WHERE NUMEROENTRADA_ =:NUMEROENTRADA_ AND SERIE_ =:SERIE_ AND TIPO_ =:TIPO_");
+  sql.SetSQL(kUpdatePropuesta);
   sql.ParamByName("NUMEROENTRADA_").SetInteger(GetNumero());
   sql.ParamByName("SERIE_").SetInteger(GetSerieCodigo());
   sql.ParamByName("TIPO_").SetInteger(GetTipo());

@@ -7,6 +7,7 @@
 #include "model/articles/Iva.h"
 #include "model/core/Columnas.h"
 #include "model/core/EntradaAlmacen.h"
+#include "model/core/ListaPropia.h"
 #include "model/core/Numeracion.h"
 #include "model/core/ObjetoGestion.h"
 #include "model/core/RowFields.h"
@@ -323,10 +324,6 @@ constexpr const char* kCargaImportes[] = {
     "TOTALIVA_TASAS", "TOTALRECARGO_TASAS", "TOTALIMPESPECIAL", "IMPIVAIMPESPECIAL",
     "RECIMPESPECIAL", "PORIVAIMPESPECIAL"};
 
-constexpr const char* kMarcar[] = {"SERIEFAC_", "FACTURA_",       "FECHAFAC", "FACTURADO",
-                                   "PAGADO",    "NUMEROENTRADA_", "SERIE_",   "TIPO_"};
-const columnas::Registro kRegistroMarcar{"ENTRADAALMACEN", "update (invoiced)", kMarcar};
-
 constexpr const char* kTextoSelectCabecera =
     "select * from FACTURACOMPRA where SERIEFAC_=:SERIEFAC_ AND FACTURA_=:FACTURA_";
 constexpr const char* kTextoMarcar =
@@ -335,6 +332,7 @@ constexpr const char* kTextoMarcar =
     " where NUMEROENTRADA_=:NUMEROENTRADA_ and SERIE_=:SERIE_ and TIPO_=:TIPO_";
 constexpr facturaalbaranes::NombresMarca kNombresMarca{kTextoMarcar, "NUMEROENTRADA_", "FACTURA_",
                                                        "PAGADO"};
+const columnas::Registro kRegistroMarcar{"ENTRADAALMACEN", "update (invoiced)", kTextoMarcar};
 constexpr const char* kTextoLiberar =
     "update ENTRADAALMACEN set SERIEFAC_=NULL, FACTURA_=NULL, FECHAFAC=NULL, "
     "FACTURADO=:FACTURADO\n"
@@ -399,16 +397,6 @@ constexpr vencimientosfactura::TextosAnticipos kTextosAnticipos{
     kTextoAnticipos, kTextoAnticiposFactura, kTextoAnticiposPedido, kTextoNotasFactura,
     "NUMEROENTRADA_"};
 
-// The columns of a statement's list that the table binds: all but the
-// signature's.
-std::vector<const char*> DeLaTabla(const std::vector<const char*>& columnas) {
-  std::vector<const char*> tabla;
-  for (const char* c : columnas)
-    if (std::string_view(c) != "FC_FIRMA" && std::string_view(c) != "FC_FECHAFIRMA")
-      tabla.push_back(c);
-  return tabla;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -438,9 +426,8 @@ std::string TFacturaEntradaAlmacen::GetDescripcion() const {
   return FormatDescripcion("Factura de Compra : ");
 }
 
-void TFacturaEntradaAlmacen::Asignar(db::Command& sql,
-                                     const std::vector<const char*>& columnas) const {
-  columnas::Asignar<F>(kTabla, *this, sql, DeLaTabla(columnas));
+void TFacturaEntradaAlmacen::Asignar(db::Command& sql) const {
+  columnas::AsignarParametros<F>(kTabla, *this, sql);
   SetParamsFirma(sql, "FC_FIRMA", "FC_FECHAFIRMA");
 }
 
@@ -524,7 +511,7 @@ int TFacturaEntradaAlmacen::Insert(db::Statement& sql) {
 
   static const std::string texto = columnas::TextoInsert("FACTURACOMPRA", kInsert);
   sql.SetSQL(texto);
-  Asignar(sql, {std::begin(kInsert), std::end(kInsert)});
+  Asignar(sql);
   sql.ExecQuery();
   const int filas = sql.RowsAffected();
   sql.Close();
@@ -553,9 +540,11 @@ int TFacturaEntradaAlmacen::Update(db::Statement& sql) {
   return facturaalbaranes::ActualizarTodoONada(
       sql,
       [&] {
-        columnas::CheckAnchos<F>(kTabla, *this, DeLaTabla(columnas));
-        sql.SetSQL(columnas::TextoUpdate("FACTURACOMPRA", columnas, {"SERIEFAC_", "FACTURA_"}));
-        Asignar(sql, columnas);
+        const std::string texto =
+            columnas::TextoUpdate("FACTURACOMPRA", columnas, {"SERIEFAC_", "FACTURA_"});
+        columnas::CheckAnchos<F>(kTabla, *this, texto);
+        sql.SetSQL(texto);
+        Asignar(sql);
         // The accounting date is stored without its time here, as the ERP's
         // own update does.
         sql.ParamByName("FECHA_CONTABLE").SetDateTime(static_cast<double>(DateOf(FECHA_CONTABLE)));
@@ -794,8 +783,10 @@ double TFacturaEntradaAlmacen::AplicarAnticipos(db::Statement& sql) {
   ClearAlbaranesAnticipos();
   auto guardarReferencias = [this, &sql] {
     db::Statement referencias(*sql.GetDatabase(), *sql.GetTransaction());
-    DeleteReferenciasVto(referencias);
-    InsertReferenciasVto(referencias);
+    satelite::Sincronizar(anticiposAplicados_, referencias,
+                          satelite::ReemplazarTodas{
+                              .borrarTodas = [this](db::Statement& s) { DeleteReferenciasVto(s); },
+                              .insertar = [this](db::Statement& s) { InsertReferenciasVto(s); }});
   };
   // The advances the notes carried: their own, applied whole, and those of
   // the orders behind them, for what the note used of each.

@@ -174,8 +174,9 @@ public:
   TDateTime FECHA_CONTABLE = 0;
 
 private:
-  // Checks the texts against their columns and binds the named columns.
-  void Asignar(db::Command& sql, const std::vector<const char*>& columnas) const;
+  // Binds the statement's parameters from the table, the texts checked
+  // against their columns first, and the signature's two.
+  void Asignar(db::Command& sql) const;
   // Releases the notes an earlier insert loaded for their advances.
   void ClearAlbaranesAnticipos();
   // The advances the notes carried, recorded against this invoice and

@@ -7,6 +7,7 @@
 #include "model/articles/Iva.h"
 #include "model/core/ColumnWidth.h"
 #include "model/core/Columnas.h"
+#include "model/core/ListaPropia.h"
 #include "model/core/Numeracion.h"
 #include "model/core/ObjetoGestion.h"
 #include "model/core/RowFields.h"
@@ -428,14 +429,6 @@ constexpr const char* kCargaImportes[] = {
     "CAJA_",      "OBSERVACIONES",  "PORRETENCION",       "IMPRETENCION",
     "TOTALTASAS", "TOTALIVA_TASAS", "TOTALRECARGO_TASAS", "ANTICIPOTOTAL"};
 
-constexpr const char* kFace[] = {"SERIE_",          "FACTURA_",        "FECHA_OPERACION",
-                                 "PERIODO_FAC_INI", "PERIODO_FAC_FIN", "LITERAL_LEGAL"};
-const columnas::Registro kRegistroFace{"FACE_AMP_CABE_FAC", "insert", kFace};
-
-constexpr const char* kMarcar[] = {"SERIEFAC_", "NUMEROFAC_",    "FECHAFAC", "FACTURADO", "COBRADO",
-                                   "fecha",     "NUMEROSALIDA_", "SERIE_",   "TIPO_"};
-const columnas::Registro kRegistroMarcar{"SALIDAALMACEN", "update (invoiced)", kMarcar};
-
 constexpr const char* kTextoSelectCabecera =
     "SELECT F.*,iif(F2.SERIEFRA_RECTIFICADA_ IS NULL,0,1) AS FRARECTIFICADA, "
     "iif(F.SERIEFRA_RECTIFICADA_ is null,0,1) AS FRARECTIFICATIVA\n"
@@ -454,6 +447,7 @@ constexpr const char* kTextoMarcar =
     " where NUMEROSALIDA_=:NUMEROSALIDA_ and SERIE_=:SERIE_ and TIPO_=:TIPO_";
 constexpr facturaalbaranes::NombresMarca kNombresMarca{kTextoMarcar, "NUMEROSALIDA_", "NUMEROFAC_",
                                                        "COBRADO"};
+const columnas::Registro kRegistroMarcar{"SALIDAALMACEN", "update (invoiced)", kTextoMarcar};
 constexpr const char* kTextoLiberar =
     "update SALIDAALMACEN set SERIEFAC_=NULL, NUMEROFAC_=NULL, FECHAFAC=NULL, "
     "FACTURADO=:FACTURADO, FINALIZADO='N'\n"
@@ -468,6 +462,7 @@ constexpr const char* kTextoInsertFace =
     "PERIODO_FAC_FIN, LITERAL_LEGAL)\n"
     "VALUES (:SERIE_, :FACTURA_, :FECHA_OPERACION, :PERIODO_FAC_INI, :PERIODO_FAC_FIN, "
     ":LITERAL_LEGAL)";
+const columnas::Registro kRegistroFace{"FACE_AMP_CABE_FAC", "insert", kTextoInsertFace};
 constexpr const char* kTextoVtosCobrados =
     "SELECT VC.VENCIMIENTO_\n"
     "FROM VENCIMIENTOCOBRO VC\n"
@@ -532,16 +527,6 @@ constexpr vencimientosfactura::TextosAnticipos kTextosAnticipos{
     kTextoAnticipos, kTextoAnticiposFactura, kTextoAnticiposPedido, kTextoNotasFactura,
     "NUMEROSALIDA_"};
 
-// The columns of a statement's list that the table binds: all but the
-// signature's.
-std::vector<const char*> DeLaTabla(const std::vector<const char*>& columnas) {
-  std::vector<const char*> tabla;
-  for (const char* c : columnas)
-    if (std::string_view(c) != "FV_FIRMA" && std::string_view(c) != "FV_FECHAFIRMA")
-      tabla.push_back(c);
-  return tabla;
-}
-
 // A date parameter, NULL for a date without a day.
 void AsignarFecha(db::Command& sql, const char* nombre, TDateTime fecha) {
   if (DateOf(fecha) == 0)
@@ -589,9 +574,8 @@ std::string TFacturaSalidaAlmacen::GetDescripcion() const {
   return FormatDescripcion("Factura de Venta : ");
 }
 
-void TFacturaSalidaAlmacen::Asignar(db::Command& sql,
-                                    const std::vector<const char*>& columnas) const {
-  columnas::Asignar<F>(kTabla, *this, sql, DeLaTabla(columnas));
+void TFacturaSalidaAlmacen::Asignar(db::Command& sql) const {
+  columnas::AsignarParametros<F>(kTabla, *this, sql);
   SetParamsFirma(sql, "FV_FIRMA", "FV_FECHAFIRMA");
 }
 
@@ -740,7 +724,7 @@ int TFacturaSalidaAlmacen::Insert(db::Statement& sql) {
 
   static const std::string texto = columnas::TextoInsert("FACTURA", kInsert);
   sql.SetSQL(texto);
-  Asignar(sql, {std::begin(kInsert), std::end(kInsert)});
+  Asignar(sql);
   sql.ExecQuery();
   const int filas = sql.RowsAffected();
   sql.Close();
@@ -770,9 +754,11 @@ int TFacturaSalidaAlmacen::Update(db::Statement& sql) {
   return facturaalbaranes::ActualizarTodoONada(
       sql,
       [&] {
-        columnas::CheckAnchos<F>(kTabla, *this, DeLaTabla(columnas));
-        sql.SetSQL(columnas::TextoUpdate("FACTURA", columnas, {"SERIE_", "FACTURA_"}));
-        Asignar(sql, columnas);
+        const std::string texto =
+            columnas::TextoUpdate("FACTURA", columnas, {"SERIE_", "FACTURA_"});
+        columnas::CheckAnchos<F>(kTabla, *this, texto);
+        sql.SetSQL(texto);
+        Asignar(sql);
         sql.ExecQuery();
         const int filas = sql.RowsAffected();
         sql.Close();
@@ -1120,8 +1106,11 @@ void TFacturaSalidaAlmacen::SaveVencimientos(db::Statement& sql) {
     ClearAlbaranesAnticipos();
     auto guardarReferencias = [this, &sql] {
       db::Statement referencias(*sql.GetDatabase(), *sql.GetTransaction());
-      DeleteReferenciasVto(referencias);
-      InsertReferenciasVto(referencias);
+      satelite::Sincronizar(
+          anticiposUsados_, referencias,
+          satelite::ReemplazarTodas{
+              .borrarTodas = [this](db::Statement& s) { DeleteReferenciasVto(s); },
+              .insertar = [this](db::Statement& s) { InsertReferenciasVto(s); }});
     };
     vencimientosfactura::RecogerAnticipos<TAlbaranVenta>(query, albaranes_, GetSerieCodigo(),
                                                          GetNumero(), anticiposUsados_,

@@ -186,8 +186,9 @@ public:
 private:
   // The FACE_AMP_CABE_FAC row, deleted and written again when it has a value.
   void GuardarFace(db::Statement& sql);
-  // Checks the texts against their columns and binds the named columns.
-  void Asignar(db::Command& sql, const std::vector<const char*>& columnas) const;
+  // Binds the statement's parameters from the table, the texts checked
+  // against their columns first, and the signature's two.
+  void Asignar(db::Command& sql) const;
   // Releases the advance notes of an earlier insert.
   void ClearAlbaranesAnticipos();
 

@@ -1,7 +1,6 @@
 #include "model/invoices/LineaAlmacen.h"
 
 #include <cmath>
-#include <initializer_list>
 #include <span>
 #include <string>
 #include <utility>
@@ -75,12 +74,6 @@ constexpr columnas::Columna<TLineaAlmacen> DelDocumento(const char* nombre) {
       .SinCarga();
 }
 
-void AddLineas(db::Command& sql, std::initializer_list<const char*> lineas) {
-  for (const char* linea : lineas) sql.AddSQL(linea);
-}
-
-void Empezar(db::Command& sql) { sql.ClearSQL(); }
-
 void BindClave(db::Command& sql, const TClaveLinea& clave) {
   sql.ParamByName("TIPO_").SetInteger(clave.tipo);
   sql.ParamByName("SERIE_").SetInteger(clave.serie);
@@ -92,6 +85,101 @@ std::string Texto(db::Command& row, const char* nombre) {
   const db::Field& f = row.FieldByName(nombre);
   return f.IsNull() ? std::string() : f.AsString();
 }
+
+// The line's own row: whether it is stored, the load with its property
+// values (one row per value), the picture and the discounts.
+
+constexpr const char* kExisteSalida =
+    "SELECT * FROM LINEASALIDA WHERE \n"
+    "TIPO_=:TIPO_ AND SERIE_=:SERIE_ AND NUMERO_=:NUMERO_ \n"
+    "AND NUM_LIN=:NUM_LIN";
+
+constexpr const char* kExisteEntrada =
+    "SELECT * FROM LINEAENTRADA WHERE \n"
+    "TIPO_=:TIPO_ AND SERIE_=:SERIE_ AND NUMERO_=:NUMERO_ \n"
+    "AND NUM_LIN=:NUM_LIN";
+
+constexpr const char* kCargaSalidaLinea =
+    "SELECT L.*, V.*, O.TIPO_ AS TIPO_OFERTA FROM LINEASALIDA L LEFT OUTER JOIN "
+    "VAL_PROP_LIN_SAL V \n"
+    "ON (L.TIPO_=V.TIPO_ AND L.SERIE_=V.SERIE_ AND L.NUMERO_=V.NUMERO_ \n"
+    "AND L.NUM_LIN=V.NUM_LIN) \n"
+    "LEFT OUTER JOIN OFERTA O ON O.OFERTA_=L.OFERTA_\n"
+    "WHERE L.NUMERO_=:NUMERO_ AND L.SERIE_=:SERIE_ \n"
+    "AND L.TIPO_=:TIPO_ AND L.NUM_LIN=:NUM_LIN";
+
+constexpr const char* kCargaEntradaLinea =
+    "SELECT * FROM LINEAENTRADA L LEFT OUTER JOIN VAL_PROP_LIN_ENT V \n"
+    "ON (L.TIPO_=V.TIPO_ AND L.SERIE_=V.SERIE_ AND L.NUMERO_=V.NUMERO_ \n"
+    "AND L.NUM_LIN=V.NUM_LIN) \n"
+    "WHERE L.NUMERO_=:NUMERO_ AND L.SERIE_=:SERIE_ \n"
+    "AND L.TIPO_=:TIPO_ AND L.NUM_LIN=:NUM_LIN";
+
+constexpr const char* kImagenSalida =
+    "SELECT LSIMG FROM LINEASALIDA L\n"
+    "WHERE L.NUMERO_=:NUMERO_ AND L.SERIE_=:SERIE_ \n"
+    "AND L.TIPO_=:TIPO_ AND L.NUM_LIN=:NUM_LIN";
+
+constexpr const char* kImagenEntrada =
+    "SELECT LSIMG FROM LINEAENTRADA L\n"
+    "WHERE L.NUMERO_=:NUMERO_ AND L.SERIE_=:SERIE_ \n"
+    "AND L.TIPO_=:TIPO_ AND L.NUM_LIN=:NUM_LIN";
+
+constexpr const char* kDescuentosSalida =
+    "SELECT DTO,DTO2,DTO3,DTO4, \n"
+    "IMPDTO,IMPDTO2,IMPDTO3,IMPDTO4,IMPORTEDTO, \n"
+    "IMPORTETOTAL \n"
+    "FROM LINEASALIDA \n"
+    "WHERE NUMERO_=:NUMERO_ AND SERIE_=:SERIE_ \n"
+    "AND TIPO_=:TIPO_ AND NUM_LIN=:NUM_LIN";
+
+constexpr const char* kDescuentosEntrada =
+    "SELECT DTO,DTO2,DTO3,DTO4, \n"
+    "IMPDTO,IMPDTO2,IMPDTO3,IMPDTO4,IMPORTEDTO, \n"
+    "IMPORTETOTAL \n"
+    "FROM LINEAENTRADA \n"
+    "WHERE NUMERO_=:NUMERO_ AND SERIE_=:SERIE_ \n"
+    "AND TIPO_=:TIPO_ AND NUM_LIN=:NUM_LIN";
+
+// What the line's update deletes before writing its rows again: the
+// property values, the Intrastat row and the sales line's extension; the
+// goods-in line's insert clears its Intrastat row first.
+
+constexpr const char* kBorrarValoresSalida =
+    "DELETE FROM VAL_PROP_LIN_SAL \n"
+    "WHERE TIPO_=:TIPO_ AND SERIE_=:SERIE_ AND NUMERO_=:NUMERO_ AND \n"
+    "NUM_LIN=:NUM_LIN";
+
+constexpr const char* kBorrarValoresEntrada =
+    "DELETE FROM VAL_PROP_LIN_ENT \n"
+    "WHERE TIPO_=:TIPO_ AND SERIE_=:SERIE_ AND NUMERO_=:NUMERO_ AND \n"
+    "NUM_LIN=:NUM_LIN";
+
+constexpr const char* kBorrarIntrastat =
+    "DELETE FROM INTST_DECLARACION \n"
+    "WHERE ES=:ES AND TIPO_=:TIPO_ AND SERIE_=:SERIE_ AND NUMERO_=:NUMERO_ AND NUM_LIN=:NUM_LIN";
+
+constexpr const char* kBorrarIntrastatEntrada =
+    "DELETE FROM INTST_DECLARACION WHERE ES='E' AND TIPO_=:TIPO_ AND SERIE_=:SERIE_ AND "
+    "NUMERO_=:NUMERO_ AND NUM_LIN=:NUM_LIN";
+
+constexpr const char* kBorrarExtension =
+    "DELETE FROM FACE_AMP_LIN_FAC WHERE TIPO_=:TIPO_ AND SERIE_=:SERIE_ AND NUMERO_=:NUMERO_ AND "
+    "NUM_LIN=:NUM_LIN";
+
+constexpr const char* kCargaExtension =
+    "SELECT * FROM FACE_AMP_LIN_FAC WHERE TIPO_=:TIPO_ AND SERIE_=:SERIE_ AND NUMERO_=:NUMERO_ AND "
+    "NUM_LIN=:NUM_LIN";
+
+// The links that start from the line, rewritten whole.
+
+constexpr const char* kBorrarReferenciasSalida =
+    "DELETE FROM REFERENCIASSALIDA \n"
+    "WHERE TIPO_=:TIPO_ AND SERIE_=:SERIE_ AND NUMERO_=:NUMERO_ AND NUM_LIN=:NUM_LIN";
+
+constexpr const char* kBorrarReferenciasEntrada =
+    "DELETE FROM REFERENCIASENTRADA \n"
+    "WHERE TIPO_=:TIPO_ AND SERIE_=:SERIE_ AND NUMERO_=:NUMERO_ AND NUM_LIN=:NUM_LIN";
 
 // The property values of the line's variant: the line's insert and its
 // update write the same columns, each in the lines it has always had.
@@ -270,43 +358,20 @@ constexpr const char* kCargaComun[] = {
 constexpr const char* kCargaSalida[] = {
     "PORCOMI", "IMPCOMI", "RAPEL_GENERADO", "RAPEL_CODIGO", "TFIDE_PUNTOS_CANJEADOS", "TARIFA"};
 
-constexpr const char* kValores[] = {"TIPO_",     "SERIE_",    "NUMERO_", "NUM_LIN",  "PROPIEDAD_",
-                                    "DESGLOSE_", "ARTICULO_", "VALOR_",  "VALOR_LIN"};
-constexpr const char* kIntrastat[] = {"ES",      "TIPO_",        "SERIE_",      "NUMERO_",
-                                      "NUM_LIN", "CONDICIONES_", "NATURALEZA_", "TRANSPORTE_",
-                                      "PUERTO_", "REG_",         "CN8_"};
-constexpr const char* kExtension[] = {"TIPO_",
-                                      "SERIE_",
-                                      "NUMERO_",
-                                      "NUM_LIN",
-                                      "REF_CONTRATO_EMI",
-                                      "FECHA_CONTRATO_EMI",
-                                      "REF_OPE_EMI",
-                                      "FECHA_OPE_EMI",
-                                      "REF_CONTRATO_REC",
-                                      "FECHA_CONTRATO_REC",
-                                      "REF_OPE_REC",
-                                      "FECHA_OPE_REC",
-                                      "REF_EXPEDIENTE",
-                                      "FECHA_EXPEDIENTE",
-                                      "INFO_ADICIONAL",
-                                      "num_lin_pedido",
-                                      "indicar_sernum_alb",
-                                      "indicar_num_alb",
-                                      "indicar_ref_alb"};
-constexpr const char* kReferencia[] = {"TIPO_REF", "SERIE_REF", "NUMERO_REF", "NUM_LIN_REF",
-                                       "TIPO_",    "SERIE_",    "NUMERO_",    "NUM_LIN",
-                                       "ES",       "ES_REF"};
-
+// The dependent rows' texts, bound by hand from the line and its variant,
+// party and links.
 const columnas::Registro kRegistros[] = {
-    {"VAL_PROP_LIN_SAL", "insert", kValores},
-    {"VAL_PROP_LIN_ENT", "insert", kValores},
-    {"INTST_DECLARACION", "insert", kIntrastat},
-    {"FACE_AMP_LIN_FAC", "insert", kExtension},
-    {"REFERENCIASSALIDA", "insert", kReferencia},
-    {"REFERENCIASENTRADA", "insert", kReferencia},
-    {"LINEASALIDA", "update of one column",
-     std::vector<std::string>{"CANT_COMPRADA", "RAPEL_GENERADO", "RAPEL_CODIGO"}},
+    {"VAL_PROP_LIN_SAL", "insert", kValoresAlInsertarSalida},
+    {"VAL_PROP_LIN_SAL", "insert (update)", kValoresAlActualizarSalida},
+    {"VAL_PROP_LIN_ENT", "insert", kValoresAlInsertarEntrada},
+    {"VAL_PROP_LIN_ENT", "insert (update)", kValoresAlActualizarEntrada},
+    {"INTST_DECLARACION", "insert", kIntrastatAlInsertar},
+    {"INTST_DECLARACION", "insert (update)", kIntrastatAlActualizar},
+    {"FACE_AMP_LIN_FAC", "insert", kInsertExtension},
+    {"REFERENCIASSALIDA", "insert", kInsertReferenciaSalida},
+    {"REFERENCIASENTRADA", "insert", kInsertReferenciaEntrada},
+    {"LINEASALIDA", "update (bought)", kUpdateComprada},
+    {"LINEASALIDA", "update (rebate)", kUpdateRapel},
 };
 
 // The party of the line's side, as the Intrastat rows need it.
@@ -790,11 +855,7 @@ double TLineaAlmacen::FactorCajas() const {
 
 bool TLineaAlmacen::Exists(db::Query& query) {
   const TClaveLinea clave = Clave("Exists");
-  Empezar(query);
-  query.AddSQL(clave.salida ? "SELECT * FROM LINEASALIDA WHERE "
-                            : "SELECT * FROM LINEAENTRADA WHERE ");
-  AddLineas(query,
-            {"TIPO_=:TIPO_ AND SERIE_=:SERIE_ AND NUMERO_=:NUMERO_ ", "AND NUM_LIN=:NUM_LIN"});
+  query.SetSQL(clave.salida ? kExisteSalida : kExisteEntrada);
   BindClave(query, clave);
   query.Open();
   const bool existe = query.RecordCount() > 0;
@@ -856,21 +917,19 @@ int TLineaAlmacen::Update(db::Statement& sql) {
   try {
     const int filas = EscribirFila(sql, clave, false);
 
-    Empezar(sql);
-    sql.AddSQL(clave.salida ? "DELETE FROM VAL_PROP_LIN_SAL " : "DELETE FROM VAL_PROP_LIN_ENT ");
-    AddLineas(sql, {"WHERE TIPO_=:TIPO_ AND SERIE_=:SERIE_ AND NUMERO_=:NUMERO_ AND ",
-                    "NUM_LIN=:NUM_LIN"});
-    BindClave(sql, clave);
-    sql.ExecQuery();
-    InsertValores(sql, clave, false);
+    // The variant's values and the free texts are the line's, whoever filled
+    // them: both replace the stored rows.
+    satelite::Sincronizar(
+        GetArticulo().GetDesgloses(), sql,
+        satelite::ReemplazarTodas{
+            .borrarTodas = [&](db::Statement& s) { BorrarValores(s, clave); },
+            .insertar = [&](db::Statement& s) { InsertValores(s, clave, false); }});
+    satelite::Sincronizar(
+        *textos_, sql,
+        satelite::ReemplazarTodas{.borrarTodas = [this](db::Statement& s) { textos_->Delete(s); },
+                                  .insertar = [this](db::Statement& s) { textos_->Insert(s); }});
 
-    textos_->Delete(sql);
-    textos_->Insert(sql);
-
-    Empezar(sql);
-    AddLineas(sql, {"DELETE FROM INTST_DECLARACION ",
-                    "WHERE ES=:ES AND TIPO_=:TIPO_ AND SERIE_=:SERIE_ AND NUMERO_=:NUMERO_ AND "
-                    "NUM_LIN=:NUM_LIN"});
+    sql.SetSQL(kBorrarIntrastat);
     sql.ParamByName("ES").SetString(clave.salida ? "S" : "E");
     BindClave(sql, clave);
     sql.ExecQuery();
@@ -890,6 +949,12 @@ int TLineaAlmacen::Update(db::Statement& sql) {
 // ---------------------------------------------------------------------------
 // Dependent rows
 
+void TLineaAlmacen::BorrarValores(db::Statement& sql, const TClaveLinea& clave) {
+  sql.SetSQL(clave.salida ? kBorrarValoresSalida : kBorrarValoresEntrada);
+  BindClave(sql, clave);
+  sql.ExecQuery();
+}
+
 void TLineaAlmacen::InsertValores(db::Statement& sql, const TClaveLinea& clave, bool enInsert) {
   TDesglose* desglose = GetArticulo().GetDesgloses().GetDesgloseSeleccionado();
   if (desglose == nullptr) return;
@@ -902,7 +967,7 @@ void TLineaAlmacen::InsertValores(db::Statement& sql, const TClaveLinea& clave, 
     // TDesglose::Insert writes only a fixed variant: one with variable values
     // has no DESGLOSE row.
     if (desglose->GetNuevo()) {
-      Empezar(sql);
+      sql.ClearSQL();
       db::Query busca(*sql.GetDatabase(), *sql.GetTransaction());
       busca.SetSQL(
           "SELECT articulo_,desglose_ FROM DESGLOSE WHERE articulo_=:articulo_ and "
@@ -948,10 +1013,7 @@ void TLineaAlmacen::EscribirIntrastat(db::Statement& sql, const TClaveLinea& cla
   // The insert of a goods-in line clears its row first; the update has
   // already cleared it, whatever the party.
   if (!enUpdate && !clave.salida && parte.cee) {
-    Empezar(sql);
-    sql.AddSQL(
-        "DELETE FROM INTST_DECLARACION WHERE ES='E' AND TIPO_=:TIPO_ AND SERIE_=:SERIE_ AND "
-        "NUMERO_=:NUMERO_ AND NUM_LIN=:NUM_LIN");
+    sql.SetSQL(kBorrarIntrastatEntrada);
     BindClave(sql, clave);
     sql.ExecQuery();
   }
@@ -973,10 +1035,7 @@ void TLineaAlmacen::EscribirExtension(db::Statement& sql, const TClaveLinea& cla
   // A line just inserted has no extension row: its key was free, and the
   // line's delete trigger takes the extension with every line that goes.
   if (!nueva) {
-    Empezar(sql);
-    sql.AddSQL(
-        "DELETE FROM FACE_AMP_LIN_FAC WHERE TIPO_=:TIPO_ AND SERIE_=:SERIE_ AND NUMERO_=:NUMERO_ "
-        "AND NUM_LIN=:NUM_LIN");
+    sql.SetSQL(kBorrarExtension);
     BindClave(sql, clave);
     sql.ExecQuery();
   }
@@ -1042,20 +1101,7 @@ int TLineaAlmacen::Load(db::Query& query, bool conReferencias) {
   // The second query reads the article's properties, variants and offer
   // while the line query stays on its rows.
   db::Query interna(*query.GetDatabase(), *query.GetTransaction());
-  Empezar(query);
-  if (clave.salida)
-    AddLineas(query,
-              {"SELECT L.*, V.*, O.TIPO_ AS TIPO_OFERTA FROM LINEASALIDA L LEFT OUTER JOIN "
-               "VAL_PROP_LIN_SAL V ",
-               "ON (L.TIPO_=V.TIPO_ AND L.SERIE_=V.SERIE_ AND L.NUMERO_=V.NUMERO_ ",
-               "AND L.NUM_LIN=V.NUM_LIN) ", "LEFT OUTER JOIN OFERTA O ON O.OFERTA_=L.OFERTA_",
-               "WHERE L.NUMERO_=:NUMERO_ AND L.SERIE_=:SERIE_ ",
-               "AND L.TIPO_=:TIPO_ AND L.NUM_LIN=:NUM_LIN"});
-  else
-    AddLineas(query, {"SELECT * FROM LINEAENTRADA L LEFT OUTER JOIN VAL_PROP_LIN_ENT V ",
-                      "ON (L.TIPO_=V.TIPO_ AND L.SERIE_=V.SERIE_ AND L.NUMERO_=V.NUMERO_ ",
-                      "AND L.NUM_LIN=V.NUM_LIN) ", "WHERE L.NUMERO_=:NUMERO_ AND L.SERIE_=:SERIE_ ",
-                      "AND L.TIPO_=:TIPO_ AND L.NUM_LIN=:NUM_LIN"});
+  query.SetSQL(clave.salida ? kCargaSalidaLinea : kCargaEntradaLinea);
   BindClave(query, clave);
   query.Open();
   if (!query.IsEmpty()) {
@@ -1181,10 +1227,7 @@ void TLineaAlmacen::LoadDesglose(db::Query& query, db::Query& interna) {
 }
 
 void TLineaAlmacen::LoadExtension(db::Query& query, const TClaveLinea& clave) {
-  Empezar(query);
-  query.AddSQL(
-      "SELECT * FROM FACE_AMP_LIN_FAC WHERE TIPO_=:TIPO_ AND SERIE_=:SERIE_ AND NUMERO_=:NUMERO_ "
-      "AND NUM_LIN=:NUM_LIN");
+  query.SetSQL(kCargaExtension);
   BindClave(query, clave);
   query.Open();
   if (!query.IsEmpty()) LeerExtension(query);
@@ -1217,11 +1260,7 @@ void TLineaAlmacen::LeerExtension(db::Command& row) {
 
 int TLineaAlmacen::LoadLsImg(db::Query& query) {
   const TClaveLinea clave = Clave("LoadLsImg");
-  Empezar(query);
-  AddLineas(query,
-            {clave.salida ? "SELECT LSIMG FROM LINEASALIDA L" : "SELECT LSIMG FROM LINEAENTRADA L",
-             "WHERE L.NUMERO_=:NUMERO_ AND L.SERIE_=:SERIE_ ",
-             "AND L.TIPO_=:TIPO_ AND L.NUM_LIN=:NUM_LIN"});
+  query.SetSQL(clave.salida ? kImagenSalida : kImagenEntrada);
   BindClave(query, clave);
   query.Open();
   int filas = 0;
@@ -1419,11 +1458,7 @@ int TLineaAlmacen::LoadDescuentos(db::Query& query) {
   // A reading that fails leaves the line as it was.
   try {
     const TClaveLinea clave = Clave("LoadDescuentos");
-    Empezar(query);
-    AddLineas(query, {"SELECT DTO,DTO2,DTO3,DTO4, ", "IMPDTO,IMPDTO2,IMPDTO3,IMPDTO4,IMPORTEDTO, ",
-                      "IMPORTETOTAL ", clave.salida ? "FROM LINEASALIDA " : "FROM LINEAENTRADA ",
-                      "WHERE NUMERO_=:NUMERO_ AND SERIE_=:SERIE_ ",
-                      "AND TIPO_=:TIPO_ AND NUM_LIN=:NUM_LIN"});
+    query.SetSQL(clave.salida ? kDescuentosSalida : kDescuentosEntrada);
     BindClave(query, clave);
     query.Open();
     int filas = 0;
@@ -1562,21 +1597,27 @@ int TLineaAlmacen::InsertReferencia(db::Statement& sql, TLineaAlmacen* linea,
 }
 
 int TLineaAlmacen::UpdateReferencias(db::Statement& sql) {
-  // No entries means none were loaded: the stored rows stay.
-  if (Referencias.Empty()) return 0;
-  const TClaveLinea clave = Clave("UpdateReferencias");
-  Empezar(sql);
-  AddLineas(sql,
-            {clave.salida ? "DELETE FROM REFERENCIASSALIDA " : "DELETE FROM REFERENCIASENTRADA ",
-             "WHERE TIPO_=:TIPO_ AND SERIE_=:SERIE_ AND NUMERO_=:NUMERO_ AND NUM_LIN=:NUM_LIN"});
-  BindClave(sql, clave);
-  TObjetoGestion::ExecuteAndClose(sql);
   int filas = 0;
-  for (TLineaAlmacen& entrada : Referencias) {
-    LineaEnlace = &entrada;
-    filas += InsertReferencia(sql, this, &entrada);
-  }
-  sql.Close();
+  // No entries means none were loaded: the stored rows stay.
+  satelite::Sincronizar(
+      Referencias, sql,
+      satelite::ReemplazarTodas{.borrarTodas =
+                                    [this](db::Statement& s) {
+                                      const TClaveLinea clave = Clave("UpdateReferencias");
+                                      s.SetSQL(clave.salida ? kBorrarReferenciasSalida
+                                                            : kBorrarReferenciasEntrada);
+                                      BindClave(s, clave);
+                                      TObjetoGestion::ExecuteAndClose(s);
+                                    },
+                                .insertar =
+                                    [&](db::Statement& s) {
+                                      for (TLineaAlmacen& entrada : Referencias) {
+                                        LineaEnlace = &entrada;
+                                        filas += InsertReferencia(s, this, &entrada);
+                                      }
+                                      s.Close();
+                                    },
+                                .sonLasGuardadas = [this] { return !Referencias.Empty(); }});
   return filas;
 }
 

@@ -290,6 +290,7 @@ private:
   // The line's row, by the statement text given.
   int EscribirFila(db::Statement& sql, const TClaveLinea& clave, bool insertar);
   // The dependent rows, in the order the insert and the update write them.
+  void BorrarValores(db::Statement& sql, const TClaveLinea& clave);
   void InsertValores(db::Statement& sql, const TClaveLinea& clave, bool enInsert);
   void EscribirIntrastat(db::Statement& sql, const TClaveLinea& clave, bool enUpdate);
   void EscribirExtension(db::Statement& sql, const TClaveLinea& clave, bool nueva);

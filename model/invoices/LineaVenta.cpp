@@ -395,8 +395,6 @@ constexpr const char* kComandaExtraColumnas[] = {
 constexpr const char* kUpdateRapel =
     "UPDATE LINEAVENTA SET RAPEL_GENERADO=:RAPEL_GENERADO, RAPEL_CODIGO=:RAPEL_CODIGO WHERE "
     "TICKET_=:TICKET_ AND SERIE_=:SERIE_ AND NUM_LIN=:NUM_LIN";
-constexpr const char* kUpdateRapelColumnas[] = {"RAPEL_GENERADO", "RAPEL_CODIGO", "TICKET_",
-                                                "SERIE_", "NUM_LIN"};
 constexpr const char* kGeneradorComanda = "SELECT GEN_ID(IDLIN_COMANDA, 0) AS ID FROM RDB$DATABASE";
 
 // One line table with everything that differs between the five.
@@ -489,7 +487,7 @@ const bool kRegistradas = [] {
   columnas::Registro("LINEACOMANDA", "insert of a dish", kComandaPlatoColumnas);
   columnas::Registro("LINEACOMANDA", "insert of an extra", kComandaExtraColumnas);
   columnas::Registro("VAL_PROP_LINEACOMANDA", "insert", kValoresTicket);
-  columnas::Registro("LINEAVENTA", "rebate stamp", kUpdateRapelColumnas);
+  columnas::Registro("LINEAVENTA", "rebate stamp", kUpdateRapel);
   return true;
 }();
 

@@ -261,8 +261,10 @@ int TCita::Insert(db::Statement& sql) {
 
 int TCita::Update(db::Statement& sql) {
   const int rows = Guardar(sql, Columnas::kUpdate, true);
-  DeleteArticulos(sql);
-  InsertArticulos(sql);
+  satelite::Sincronizar(
+      articulos_, sql,
+      satelite::ReemplazarTodas{.borrarTodas = [this](db::Statement& s) { DeleteArticulos(s); },
+                                .insertar = [this](db::Statement& s) { InsertArticulos(s); }});
   SetFlags(false, false, true);
   return rows;
 }

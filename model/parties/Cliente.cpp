@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <iterator>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -416,6 +415,11 @@ struct TCliente::Columnas {
   static constexpr const char* kInsertObservacion =
       "INSERT INTO OBSERVACIONES (cliente_, fecha, observaciones) VALUES (:cliente_, :fecha, "
       ":observaciones)";
+  static inline const columnas::Registro kRegistroObservacion{"OBSERVACIONES",
+                                                              "insert",
+                                                              kInsertObservacion,
+                                                              TObservacionSeguimiento::Parametros(),
+                                                              {"cliente_"}};
   static constexpr const char* kDeleteDirecciones =
       "DELETE FROM DIRECCIONENVIO WHERE cliente_ = :cliente_";
   static constexpr const char* kInsertDireccion =
@@ -423,13 +427,11 @@ struct TCliente::Columnas {
       "ENVIO_Provincia,ENVIO_CPostal,ENVIO_Pais,ENVIO_Telefono1,ENVIO_Telefono2,ENVIO_Fax,"
       "ENVIO_Email,ENVIO_Obra,Provincia_,Pais_) VALUES (:cliente_,:numero,:Direccion,:Poblacion,"
       ":Provincia,:CPostal,:Pais,:Telefono1,:Telefono2,:Fax,:Email,:Obra,:Provincia_,:Pais_)";
-  static constexpr const char* kColumnasDireccion[] = {
-      "CLIENTE_",        "NUMERO",        "ENVIO_DIRECCION", "ENVIO_POBLACION",
-      "ENVIO_PROVINCIA", "ENVIO_CPOSTAL", "ENVIO_PAIS",      "ENVIO_TELEFONO1",
-      "ENVIO_TELEFONO2", "ENVIO_FAX",     "ENVIO_EMAIL",     "ENVIO_OBRA",
-      "PROVINCIA_",      "PAIS_"};
-  static inline const columnas::Registro kRegistroDireccion{"DIRECCIONENVIO", "insert",
-                                                            kColumnasDireccion};
+  static inline const columnas::Registro kRegistroDireccion{"DIRECCIONENVIO",
+                                                            "insert",
+                                                            kInsertDireccion,
+                                                            TDireccionEnvio::Parametros(),
+                                                            {"cliente_", "numero"}};
   static constexpr const char* kDeleteContactos =
       "DELETE FROM CONTACTOCLI WHERE cliente_ = :cliente_";
   static constexpr const char* kInsertContacto =
@@ -438,14 +440,8 @@ struct TCliente::Columnas {
       "CONTACTO_Telefono1,CONTACTO_Telefono2,CONTACTO_Fax,CONTACTO_Email,Provincia_,Pais_) \n"
       "VALUES (:cliente_,:numerocont_,:Nombre,:CONTACTO_NIF,:Direccion,:Poblacion,:Provincia,"
       ":CPostal,:Pais,:Telefono1,:Telefono2,:Fax,:Email,:Provincia_,:Pais_)";
-  static constexpr const char* kColumnasContacto[] = {
-      "CLIENTE_",           "NUMEROCONT_",        "CONTACTO_NOMBRE",
-      "CONTACTO_NIF",       "CONTACTO_DIRECCION", "CONTACTO_POBLACION",
-      "CONTACTO_PROVINCIA", "CONTACTO_CPOSTAL",   "CONTACTO_PAIS",
-      "CONTACTO_TELEFONO1", "CONTACTO_TELEFONO2", "CONTACTO_FAX",
-      "CONTACTO_EMAIL",     "PROVINCIA_",         "PAIS_"};
-  static inline const columnas::Registro kRegistroContacto{"CONTACTOCLI", "insert",
-                                                           kColumnasContacto};
+  static inline const columnas::Registro kRegistroContacto{
+      "CONTACTOCLI", "insert", kInsertContacto, TContacto::Parametros(), {"cliente_"}};
   static constexpr const char* kDeleteSubcuentas =
       "DELETE FROM SUBCUENTA WHERE cliente_ = :cliente_";
   static constexpr const char* kInsertSubcuenta =
@@ -457,6 +453,8 @@ struct TCliente::Columnas {
       ":TLFFIJO,:TLFMOVIL,:FAX,\n"
       ":OBSERVACIONES, :EAN13, :RUTA_, :CLIENTE_, :REFERENCIA, :PROVINCIA_, :PAIS_, :SCLONGITUD, "
       ":SCLATITUD)";
+  static inline const columnas::Registro kRegistroSubcuenta{"SUBCUENTA", "insert", kInsertSubcuenta,
+                                                            TSubcuenta::Parametros()};
   static constexpr const char* kDeleteAutomoviles =
       "DELETE FROM AUTOMOVIL WHERE cliente_ = :cliente_";
 };
@@ -866,27 +864,6 @@ int TCliente::Delete(db::Statement& sql) {
 
 namespace {
 
-// A text bound to a child row's parameter, checked against its column.
-struct TextoHijo {
-  const char* parametro;
-  const std::string& valor;
-  size_t ancho;
-  const char* columna;
-};
-
-void AsignarTextos(db::Statement& sql, std::span<const TextoHijo> textos) {
-  for (const TextoHijo& t : textos) columnwidth::Check(t.valor, t.ancho, t.columna);
-  for (const TextoHijo& t : textos) sql.ParamByName(t.parametro).SetString(t.valor);
-}
-
-// References to other master records: a code of 0 is none.
-void AsignarCodigo(db::Statement& sql, const char* parametro, int64_t codigo) {
-  if (codigo == 0)
-    sql.ParamByName(parametro).SetNull();
-  else
-    sql.ParamByName(parametro).SetInteger(codigo);
-}
-
 // The province and country texts every row of the customer stores: the names
 // of the objects' codes, or the owner's own texts where the reference tables
 // lack the code. The objects hold only the codes after a plain load, so
@@ -1016,21 +993,32 @@ int TCliente::Update(db::Statement& sql) {
   int rows = 0;
   try {
     rows = GuardarFila(sql, false);
-    // The child rows are replaced whether or not the row was there.
-    DeleteObservaciones(sql);
-    InsertObservaciones(sql);
-    DeleteDireccionesEnvio(sql);
-    InsertDireccionesEnvio(sql);
-    DeleteContactos(sql);
-    InsertContactos(sql);
-    if (GuardarSubcuentas) {
-      DeleteSubcuentas(sql);
-      InsertSubcuentas(sql);
-    }
-    if (GuardarAutomoviles) {
-      DeleteAutomoviles(sql);
-      InsertAutomoviles(sql);
-    }
+    // The child rows are replaced whether or not the row was there. Nothing
+    // loads the sub-accounts and vehicles: their stored rows stay unless the
+    // caller asked for them to be saved.
+    satelite::Sincronizar(observaciones_, sql,
+                          satelite::ReemplazarTodas{
+                              .borrarTodas = [this](db::Statement& s) { DeleteObservaciones(s); },
+                              .insertar = [this](db::Statement& s) { InsertObservaciones(s); }});
+    satelite::Sincronizar(
+        direcciones_, sql,
+        satelite::ReemplazarTodas{
+            .borrarTodas = [this](db::Statement& s) { DeleteDireccionesEnvio(s); },
+            .insertar = [this](db::Statement& s) { InsertDireccionesEnvio(s); }});
+    satelite::Sincronizar(
+        contactos_, sql,
+        satelite::ReemplazarTodas{.borrarTodas = [this](db::Statement& s) { DeleteContactos(s); },
+                                  .insertar = [this](db::Statement& s) { InsertContactos(s); }});
+    satelite::Sincronizar(
+        subcuentas_, sql,
+        satelite::ReemplazarTodas{.borrarTodas = [this](db::Statement& s) { DeleteSubcuentas(s); },
+                                  .insertar = [this](db::Statement& s) { InsertSubcuentas(s); },
+                                  .sonLasGuardadas = [this] { return GuardarSubcuentas; }});
+    satelite::Sincronizar(
+        automoviles_, sql,
+        satelite::ReemplazarTodas{.borrarTodas = [this](db::Statement& s) { DeleteAutomoviles(s); },
+                                  .insertar = [this](db::Statement& s) { InsertAutomoviles(s); },
+                                  .sonLasGuardadas = [this] { return GuardarAutomoviles; }});
     if (cuentaBancaria_->GetModificado()) cuentaBancaria_->UpdateIBAN(sql);
     if (bancoCuenta_->GetModificado()) bancoCuenta_->UpdateBIC(sql);
   } catch (...) {
@@ -1048,10 +1036,8 @@ int TCliente::InsertObservaciones(db::Statement& sql) {
   int rows = 0;
   for (const TObservacionSeguimiento& nota : observaciones_) {
     sql.SetSQL(Columnas::kInsertObservacion);
+    nota.AsignarParametros(sql);
     sql.ParamByName("cliente_").SetInteger(d_.CLIENTE_);
-    // The notes keep their day only.
-    sql.ParamByName("fecha").SetDateTime(static_cast<TDateTime>(DateOf(nota.GetFecha())));
-    sql.ParamByName("observaciones").SetString(nota.GetObservaciones());
     sql.ExecQuery();
     rows = sql.RowsAffected();
   }
@@ -1071,24 +1057,10 @@ int TCliente::InsertDireccionesEnvio(db::Statement& sql) {
   for (TDireccionEnvio& d : direcciones_) {
     const Nombres nombres =
         NombresDe(sql, d.GetProvincia(), d.GetProvinciaTexto(), d.GetPais(), d.GetPaisTexto());
-    const TextoHijo textos[] = {
-        {"Direccion", d.GetDireccion(), 100, "ENVIO_DIRECCION"},
-        {"Poblacion", d.GetPoblacion(), 50, "ENVIO_POBLACION"},
-        {"Provincia", nombres.provincia, 50, "ENVIO_PROVINCIA"},
-        {"CPostal", d.GetCPostal(), 10, "ENVIO_CPOSTAL"},
-        {"Pais", nombres.pais, 50, "ENVIO_PAIS"},
-        {"Telefono1", d.GetTelefono1(), 20, "ENVIO_TELEFONO1"},
-        {"Telefono2", d.GetTelefono2(), 20, "ENVIO_TELEFONO2"},
-        {"Fax", d.GetFax(), 20, "ENVIO_FAX"},
-        {"Email", d.GetEmail(), 100, "ENVIO_EMAIL"},
-        {"Obra", d.GetObra(), 100, "ENVIO_OBRA"},
-    };
     sql.SetSQL(Columnas::kInsertDireccion);
+    d.AsignarParametros(sql, nombres.provincia, nombres.pais);
     sql.ParamByName("cliente_").SetInteger(d_.CLIENTE_);
     sql.ParamByName("numero").SetInteger(++numero);
-    AsignarTextos(sql, textos);
-    AsignarCodigo(sql, "PROVINCIA_", d.GetProvincia().GetProvincia());
-    AsignarCodigo(sql, "PAIS_", d.GetPais().GetPais());
     sql.ExecQuery();
     rows = sql.RowsAffected();
   }
@@ -1108,27 +1080,11 @@ int TCliente::InsertContactos(db::Statement& sql) {
   for (TContactoCliente& c : contactos_) {
     const Nombres nombres =
         NombresDe(sql, c.GetProvincia(), c.GetProvinciaTexto(), c.GetPais(), c.GetPaisTexto());
-    const TextoHijo textos[] = {
-        {"Nombre", c.GetNombre(), 80, "CONTACTO_NOMBRE"},
-        {"CONTACTO_NIF", c.GetNIF(), 20, "CONTACTO_NIF"},
-        {"Direccion", c.GetDireccion(), 100, "CONTACTO_DIRECCION"},
-        {"Poblacion", c.GetPoblacion(), 50, "CONTACTO_POBLACION"},
-        {"Provincia", nombres.provincia, 50, "CONTACTO_PROVINCIA"},
-        {"CPostal", c.GetCPostal(), 10, "CONTACTO_CPOSTAL"},
-        {"Pais", nombres.pais, 50, "CONTACTO_PAIS"},
-        {"Telefono1", c.GetTelefono1(), 20, "CONTACTO_TELEFONO1"},
-        {"Telefono2", c.GetTelefono2(), 20, "CONTACTO_TELEFONO2"},
-        {"Fax", c.GetFax(), 20, "CONTACTO_FAX"},
-        {"Email", c.GetEmail(), 100, "CONTACTO_EMAIL"},
-    };
     sql.SetSQL(Columnas::kInsertContacto);
-    sql.ParamByName("cliente_").SetInteger(d_.CLIENTE_);
     // The list position, not the contact's own number: the list's order is
     // the one the user left.
-    sql.ParamByName("numerocont_").SetInteger(++numero);
-    AsignarTextos(sql, textos);
-    AsignarCodigo(sql, "PROVINCIA_", c.GetProvincia().GetProvincia());
-    AsignarCodigo(sql, "PAIS_", c.GetPais().GetPais());
+    c.AsignarParametros(sql, ++numero, nombres.provincia, nombres.pais);
+    sql.ParamByName("cliente_").SetInteger(d_.CLIENTE_);
     sql.ExecQuery();
     rows = sql.RowsAffected();
   }
@@ -1147,38 +1103,8 @@ int TCliente::InsertSubcuentas(db::Statement& sql) {
   for (TSubcuenta& s : subcuentas_) {
     const TSubcuenta::Datos& d = s.GetDatos();
     const Nombres nombres = NombresDe(sql, s.GetProvincia(), d.PROVINCIA, s.GetPais(), d.PAIS);
-    const TextoHijo textos[] = {
-        {"DESCRIPCION", d.DESCRIPCION, 80, "DESCRIPCION"},
-        {"NIF", d.NIF, 20, "NIF"},
-        {"Direccion", d.DIRECCION, 100, "DIRECCION"},
-        {"Poblacion", d.POBLACION, 50, "POBLACION"},
-        {"Provincia", nombres.provincia, 50, "PROVINCIA"},
-        {"CPostal", d.CPOSTAL, 10, "CPOSTAL"},
-        {"Pais", nombres.pais, 50, "PAIS"},
-        {"Email", d.EMAIL, 100, "EMAIL"},
-        {"TLFFIJO", d.TLFFIJO, 20, "TLFFIJO"},
-        {"TLFMOVIL", d.TLFMOVIL, 20, "TLFMOVIL"},
-        {"FAX", d.FAX, 20, "FAX"},
-        {"OBSERVACIONES", d.OBSERVACIONES, 2000, "OBSERVACIONES"},
-        {"EAN13", d.EAN13, 13, "EAN13"},
-        {"REFERENCIA", d.REFERENCIA, 40, "REFERENCIA"},
-    };
-    const std::string& ruta = s.GetRuta().GetRuta();
-    columnwidth::Check(ruta, 5, "RUTA_");
     sql.SetSQL(Columnas::kInsertSubcuenta);
-    sql.ParamByName("NUMERO").SetInteger(d.NUMERO);
-    AsignarTextos(sql, textos);
-    if (ruta.empty())
-      sql.ParamByName("RUTA_").SetNull();
-    else
-      sql.ParamByName("RUTA_").SetString(ruta);
-    sql.ParamByName("CLIENTE_").SetInteger(d_.CLIENTE_);
-    AsignarCodigo(sql, "PROVINCIA_", s.GetProvincia().GetProvincia());
-    AsignarCodigo(sql, "PAIS_", s.GetPais().GetPais());
-    // Each sub-account is a place of its own: its coordinates, not the
-    // customer's.
-    sql.ParamByName("SCLONGITUD").SetDouble(d.SCLONGITUD);
-    sql.ParamByName("SCLATITUD").SetDouble(d.SCLATITUD);
+    s.AsignarParametros(sql, d_.CLIENTE_, nombres.provincia, nombres.pais);
     sql.ExecQuery();
     rows = sql.RowsAffected();
   }

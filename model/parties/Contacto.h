@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "model/parties/Pais.h"
 #include "model/parties/Provincia.h"
@@ -25,6 +26,16 @@ public:
   // The number, the eleven texts, the province and the country's code and
   // name.
   TContacto& Assign(const TContacto& other);
+  // Binds the parameters of its owner's statement that name the contact's
+  // columns; the owner gives the number it stores the contact under (its
+  // place in the owner's list) and, in place of the texts, the province's
+  // and country's names (those of the codes, where the reference tables know
+  // them). Every width is checked first.
+  void AsignarParametros(db::Command& sql, int32_t numero, const std::string& provincia,
+                         const std::string& pais) const;
+  // The parameters AsignarParametros binds, for the owners' statements'
+  // registration.
+  static std::vector<std::string> Parametros();
 
   int32_t GetNumeroCont() const { return d_.numero; }
   void SetNumeroCont(int32_t value) { d_.numero = value; }

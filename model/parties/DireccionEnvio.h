@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "model/parties/Pais.h"
 #include "model/parties/Provincia.h"
@@ -26,6 +27,15 @@ public:
   // codes (Pais_ also the province's own country): the names stay as they
   // were, and the texts keep what the user typed.
   void SetDatos(db::Command& row);
+  // Binds the parameters of its owner's statement that name the address's
+  // columns; `provincia` and `pais` are the names the owner stores in place
+  // of the texts (those of the codes, where the reference tables know them).
+  // Every width is checked first.
+  void AsignarParametros(db::Command& sql, const std::string& provincia,
+                         const std::string& pais) const;
+  // The parameters AsignarParametros binds, for the owner's statement's
+  // registration.
+  static std::vector<std::string> Parametros();
 
   const std::string& GetDireccion() const { return d_.direccion; }
   const std::string& GetPoblacion() const { return d_.poblacion; }

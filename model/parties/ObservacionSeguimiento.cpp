@@ -13,3 +13,13 @@ struct TObservacionSeguimiento::Columnas {
 void TObservacionSeguimiento::SetDatos(db::Command& row) {
   columnas::Cargar<TObservacionSeguimiento>(Columnas::kTabla, *this, row);
 }
+
+void TObservacionSeguimiento::AsignarParametros(db::Command& sql) const {
+  // The notes keep their day only.
+  columnas::AsignarParametros<TObservacionSeguimiento>(
+      Columnas::kTabla, *this, sql, {{"FECHA", Variant(static_cast<TDateTime>(DateOf(d_.fecha)))}});
+}
+
+std::vector<std::string> TObservacionSeguimiento::Parametros() {
+  return columnas::Parametros(Columnas::kTabla);
+}

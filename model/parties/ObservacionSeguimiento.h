@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "platform/core/DateTime.h"
 
@@ -19,6 +20,12 @@ public:
 
   // FECHA and OBSERVACIONES, each only when the row has it.
   void SetDatos(db::Command& row);
+  // Binds the parameters of the customer's statement that name the note's
+  // columns (the date without its time).
+  void AsignarParametros(db::Command& sql) const;
+  // The parameters AsignarParametros binds, for the statement's
+  // registration.
+  static std::vector<std::string> Parametros();
 
   TDateTime GetFecha() const { return d_.fecha; }
   void SetFecha(TDateTime value) { d_.fecha = value; }

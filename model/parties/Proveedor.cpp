@@ -227,14 +227,8 @@ struct TProveedor::Columnas {
       "CONTACTO_Telefono1,CONTACTO_Telefono2,CONTACTO_Fax,CONTACTO_Email,Provincia_,Pais_) VALUES "
       "(:proveedor_,:numerocont_,:Nombre,:CONTACTO_NIF,:Direccion,:Poblacion,:Provincia,:CPostal,"
       ":Pais,:Telefono1,:Telefono2,:Fax,:Email,:Provincia_,:Pais_)";
-  static constexpr const char* kColumnasContacto[] = {
-      "PROVEEDOR_",         "NUMEROCONT_",        "CONTACTO_NOMBRE",
-      "CONTACTO_NIF",       "CONTACTO_DIRECCION", "CONTACTO_POBLACION",
-      "CONTACTO_PROVINCIA", "CONTACTO_CPOSTAL",   "CONTACTO_PAIS",
-      "CONTACTO_TELEFONO1", "CONTACTO_TELEFONO2", "CONTACTO_FAX",
-      "CONTACTO_EMAIL",     "PROVINCIA_",         "PAIS_"};
-  static inline const columnas::Registro kRegistroContacto{"CONTACTOPROV", "insert",
-                                                           kColumnasContacto};
+  static inline const columnas::Registro kRegistroContacto{
+      "CONTACTOPROV", "insert", kInsertContacto, TContacto::Parametros(), {"proveedor_"}};
   static constexpr const char* kUpdateSaldo =
       "UPDATE PROVEEDOR SET SALDO = :SALDO WHERE PROVEEDOR_ = :PROVEEDOR_";
   static constexpr const char* kUpdateDebeHaber =
@@ -499,41 +493,9 @@ void TProveedor::InsertContactos(db::Statement& sql) {
       provincia = NombreOTexto(contacto.GetProvincia(), nombres, contacto.GetProvinciaTexto());
       pais = NombreOTexto(contacto.GetPais(), nombres, contacto.GetPaisTexto());
     }
-    struct Texto {
-      const char* parametro;
-      const std::string& valor;
-      size_t ancho;
-      const char* columna;
-    };
-    const Texto textos[] = {
-        {"Nombre", contacto.GetNombre(), 80, "CONTACTO_NOMBRE"},
-        {"CONTACTO_NIF", contacto.GetNIF(), 20, "CONTACTO_NIF"},
-        {"Direccion", contacto.GetDireccion(), 100, "CONTACTO_DIRECCION"},
-        {"Poblacion", contacto.GetPoblacion(), 50, "CONTACTO_POBLACION"},
-        {"Provincia", provincia, 50, "CONTACTO_PROVINCIA"},
-        {"CPostal", contacto.GetCPostal(), 10, "CONTACTO_CPOSTAL"},
-        {"Pais", pais, 50, "CONTACTO_PAIS"},
-        {"Telefono1", contacto.GetTelefono1(), 20, "CONTACTO_TELEFONO1"},
-        {"Telefono2", contacto.GetTelefono2(), 20, "CONTACTO_TELEFONO2"},
-        {"Fax", contacto.GetFax(), 20, "CONTACTO_FAX"},
-        {"Email", contacto.GetEmail(), 100, "CONTACTO_EMAIL"},
-    };
-    for (const Texto& t : textos) columnwidth::Check(t.valor, t.ancho, t.columna);
-
     sql.SetSQL(Columnas::kInsertContacto);
+    contacto.AsignarParametros(sql, ++numero, provincia, pais);
     sql.ParamByName("proveedor_").SetString(d_.PROVEEDOR_);
-    sql.ParamByName("numerocont_").SetInteger(++numero);
-    for (const Texto& t : textos) sql.ParamByName(t.parametro).SetString(t.valor);
-    const int32_t codigoProvincia = contacto.GetProvincia().GetProvincia();
-    const int32_t codigoPais = contacto.GetPais().GetPais();
-    if (codigoProvincia == 0)
-      sql.ParamByName("Provincia_").SetNull();
-    else
-      sql.ParamByName("Provincia_").SetInteger(codigoProvincia);
-    if (codigoPais == 0)
-      sql.ParamByName("Pais_").SetNull();
-    else
-      sql.ParamByName("Pais_").SetInteger(codigoPais);
     ExecuteAndClose(sql);
   }
   sql.Close();
@@ -584,8 +546,10 @@ int TProveedor::Update(db::Statement& sql) {
   static const std::string texto =
       columnas::TextoUpdate("PROVEEDOR", Columnas::kColumnas, {"PROVEEDOR_"});
   const int rows = Guardar(sql, texto);
-  DeleteContactos(sql);
-  InsertContactos(sql);
+  satelite::Sincronizar(
+      contactos_, sql,
+      satelite::ReemplazarTodas{.borrarTodas = [this](db::Statement& s) { DeleteContactos(s); },
+                                .insertar = [this](db::Statement& s) { InsertContactos(s); }});
   if (cuentaBancaria_->GetModificado()) cuentaBancaria_->UpdateIBAN(sql);
   if (bancoCuenta_->GetModificado()) bancoCuenta_->UpdateBIC(sql);
   sql.Close();

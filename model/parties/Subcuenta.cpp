@@ -73,14 +73,6 @@ struct TSubcuenta::Columnas {
       T::De<&Datos::SCLATITUD>("SCLATITUD").Opcional(),
   };
 
-  // The customer's save writes these, in this order.
-  static constexpr const char* kColumnas[] = {
-      "NUMERO",        "DESCRIPCION", "NIF",      "DIRECCION", "POBLACION",  "PROVINCIA",
-      "CPOSTAL",       "PAIS",        "EMAIL",    "TLFFIJO",   "TLFMOVIL",   "FAX",
-      "OBSERVACIONES", "EAN13",       "RUTA_",    "CLIENTE_",  "REFERENCIA", "PROVINCIA_",
-      "PAIS_",         "SCLONGITUD",  "SCLATITUD"};
-  static inline const columnas::Registro kRegistro{"SUBCUENTA", "insert, load", kColumnas};
-
   static constexpr const char* kSelect =
       "SELECT * FROM SUBCUENTA S\n"
       "WHERE S.CLIENTE_ = :CLIENTE_ AND S.NUMERO=:NUMERO";
@@ -100,6 +92,15 @@ void TSubcuenta::Assign(const TSubcuenta& other) {
   pais_.Assign(other.pais_);
   ruta_->SetRuta(other.ruta_->GetRuta());
 }
+
+void TSubcuenta::AsignarParametros(db::Command& sql, int32_t cliente, const std::string& provincia,
+                                   const std::string& pais) const {
+  columnas::AsignarParametros<TSubcuenta>(
+      Columnas::kTabla, *this, sql,
+      {{"CLIENTE_", Variant(cliente)}, {"PROVINCIA", Variant(provincia)}, {"PAIS", Variant(pais)}});
+}
+
+std::vector<std::string> TSubcuenta::Parametros() { return columnas::Parametros(Columnas::kTabla); }
 
 void TSubcuenta::SetDatos(db::Command& row) {
   columnas::Cargar<TSubcuenta>(Columnas::kTabla, *this, row);

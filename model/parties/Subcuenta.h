@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "model/parties/Pais.h"
 #include "model/parties/Provincia.h"
@@ -55,6 +56,15 @@ public:
   // the codes of province, country and route are read; a NULL route keeps
   // the code, a NULL text reads as empty. Errors reach the caller.
   void SetDatos(db::Command& row);
+  // Binds the parameters of the customer's statement that name the
+  // sub-account's columns; the customer gives its own code and, in place of
+  // the texts, the province's and country's names (those of the codes, where
+  // the reference tables know them). Every width is checked first.
+  void AsignarParametros(db::Command& sql, int32_t cliente, const std::string& provincia,
+                         const std::string& pais) const;
+  // The parameters AsignarParametros binds, for the customer's statement's
+  // registration.
+  static std::vector<std::string> Parametros();
   // The row of the customer's code and the number, then the whole customer
   // on the same query (left closed). The record count; 0 changes nothing.
   int Select(db::Query& query);

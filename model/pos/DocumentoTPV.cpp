@@ -14,6 +14,7 @@
 #include "model/articles/SubFamilia.h"
 #include "model/core/ColumnWidth.h"
 #include "model/core/Columnas.h"
+#include "model/core/ListaPropia.h"
 #include "model/core/Numeracion.h"
 #include "model/core/Serie.h"
 #include "model/invoices/LineaVenta.h"
@@ -33,17 +34,6 @@
 
 namespace {
 
-// The payment rows' columns, the same in both documents' tables but for the
-// number's.
-std::vector<std::string> ColumnasFP(const TDocumentoTPV::TTablas& t) {
-  return {"SERIE_",        t.columnaDocumento, "NUMERO", "FORMAPAGO_",
-          "DESCFORMAPAGO", "CTACONTABLEFP",    "IMPORTE"};
-}
-const columnas::Registro kRegistroTicketFP{TDocumentoTPV::kTablasTicket.tablaFP, "insert",
-                                           ColumnasFP(TDocumentoTPV::kTablasTicket)};
-const columnas::Registro kRegistroFacturaFP{TDocumentoTPV::kTablasFacturaTPV.tablaFP, "insert",
-                                            ColumnasFP(TDocumentoTPV::kTablasFacturaTPV)};
-
 std::string TextoLoadFormasPago(const TDocumentoTPV::TTablas& t) {
   const std::string a = t.aliasFP;
   return "SELECT " + a + ".FORMAPAGO_," + a + ".DESCFORMAPAGO AS DESCRIPCION, " + a +
@@ -59,6 +49,14 @@ std::string TextoInsertFormasPago(const TDocumentoTPV::TTablas& t) {
          ", NUMERO, FORMAPAGO_, DESCFORMAPAGO, CTACONTABLEFP, IMPORTE) VALUES (:SERIE_, "
          ":NUMERO_DOC, :NUMERO, :FORMAPAGO_, :DESCFORMAPAGO, :CTACONTABLEFP, :IMPORTE)";
 }
+
+// The payment rows, bound by hand from the split; the same in both
+// documents' tables but for the number's column.
+const columnas::Registro kRegistroTicketFP{TDocumentoTPV::kTablasTicket.tablaFP, "insert",
+                                           TextoInsertFormasPago(TDocumentoTPV::kTablasTicket)};
+const columnas::Registro kRegistroFacturaFP{
+    TDocumentoTPV::kTablasFacturaTPV.tablaFP, "insert",
+    TextoInsertFormasPago(TDocumentoTPV::kTablasFacturaTPV)};
 
 std::string TextoDeleteFormasPago(const TDocumentoTPV::TTablas& t) {
   return std::string("DELETE FROM ") + t.tablaFP + " WHERE SERIE_=:SERIE_ AND " +
@@ -394,6 +392,13 @@ int TDocumentoTPV::DeleteFormasPago(db::Statement& sql) {
   sql.SetSQL(TextoDeleteFormasPago(tablas_));
   BindDocumento(sql, *this, false);
   return Ejecutar(sql);
+}
+
+void TDocumentoTPV::SincronizarFormasPago(db::Statement& sql) {
+  satelite::Sincronizar(
+      *importesFP_, sql,
+      satelite::ReemplazarTodas{.borrarTodas = [this](db::Statement& s) { DeleteFormasPago(s); },
+                                .insertar = [this](db::Statement& s) { InsertFormasPago(s); }});
 }
 
 // ---------------------------------------------------------------------------

@@ -140,6 +140,8 @@ protected:
   Variant PrimerNumeroLibre(db::Query& query, const char* numerosUsados);
   // Every line numbered from 0 and written into the line table.
   void GuardarLineas(db::Statement& sql, const char* tablaLineas);
+  // The payment split written back over the stored rows, which it replaces.
+  void SincronizarFormasPago(db::Statement& sql);
   // What an insert writes after its header and lines: the due over the
   // customer's balance read again, and the payment split; then the flags
   // cleared and the change told.

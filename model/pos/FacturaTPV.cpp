@@ -6,6 +6,7 @@
 
 #include "model/articles/Almacen.h"
 #include "model/core/Columnas.h"
+#include "model/core/ListaPropia.h"
 #include "model/core/Serie.h"
 #include "model/invoices/LineaVenta.h"
 #include "model/parties/Cliente.h"
@@ -258,10 +259,11 @@ int TFacturaTPV::Update(db::Statement& sql) {
   static const std::string texto =
       columnas::TextoUpdate("FACTURA", kUpdate, {"FACTURA_", "SERIE_"});
   const int filas = Ejecutar(sql, texto, *this, kUpdate);
-  DeleteLineas(sql);
-  SaveLineas(sql);
-  DeleteFormasPago(sql);
-  InsertFormasPago(sql);
+  satelite::Sincronizar(
+      *GetLineas(), sql,
+      satelite::ReemplazarTodas{.borrarTodas = [this](db::Statement& s) { DeleteLineas(s); },
+                                .insertar = [this](db::Statement& s) { SaveLineas(s); }});
+  SincronizarFormasPago(sql);
   // The dues are linked under the till the invoice was stored with: moved to
   // another till, it loses them there too, or the customer would owe the
   // amount on account twice.

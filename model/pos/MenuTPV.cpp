@@ -336,20 +336,24 @@ int TMenuTPV::Update(db::Statement& sql) {
   sql.ParamByName("NOMBRE").SetString(GetNombre());
   sql.ParamByName("NPLATOS").SetInteger(nPlatos_);
   const int rows = ExecuteAndClose(sql);
+  satelite::Sincronizar(
+      grupos_, sql,
+      satelite::ReemplazarTodas{.borrarTodas = [this](db::Statement& s) { DeletePlatos(s); },
+                                .insertar = [this](db::Statement& s) { InsertPlatos(s); }});
+  SetFlags(false, false, true);
+  return rows;
+}
+
+void TMenuTPV::DeletePlatos(db::Statement& sql) {
   sql.SetSQL("DELETE FROM ARTMENU WHERE menu_ = :menu_");
   sql.ParamByName("menu_").SetString(GetCodigoKit());
   ExecuteAndClose(sql);
-  InsertPlatos(sql);
-  SetFlags(false, false, true);
-  return rows;
 }
 
 int TMenuTPV::Delete(db::Statement& sql) {
   int rows = 0;
   if (columnwidth::Fits(GetCodigoKit(), kLongitudCodigo)) {
-    sql.SetSQL("DELETE FROM ARTMENU WHERE menu_ = :menu_");
-    sql.ParamByName("menu_").SetString(GetCodigoKit());
-    ExecuteAndClose(sql);
+    DeletePlatos(sql);
     sql.SetSQL("DELETE FROM MENU WHERE menu_ = :menu_");
     sql.ParamByName("menu_").SetString(GetCodigoKit());
     rows = ExecuteAndClose(sql);

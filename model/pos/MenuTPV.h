@@ -78,6 +78,7 @@ private:
   void PonerArticuloPorDefecto();
   void CheckAnchos() const;
   void InsertPlatos(db::Statement& sql);
+  void DeletePlatos(db::Statement& sql);
   // The variant the dish's rows name, from the current row on; the query is
   // left on the dish's last row.
   void LeerDesglose(db::Query& query, db::Query& auxiliar, TArticulo& plato);

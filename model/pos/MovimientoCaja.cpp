@@ -7,6 +7,7 @@
 #include "model/articles/Almacen.h"
 #include "model/core/ColumnWidth.h"
 #include "model/core/Columnas.h"
+#include "model/core/ListaPropia.h"
 #include "model/core/Numeracion.h"
 #include "model/core/RowFields.h"
 #include "model/core/Serie.h"
@@ -118,9 +119,6 @@ struct TMovimientoCaja::Columnas {
   static constexpr auto kTabla = columnas::Juntar<TMovimientoCaja>(
       std::to_array(kPropias),
       Cantidades(std::make_index_sequence<TRecuentoSaldoFinal::kNumCantidades>()));
-  static constexpr const char* kFP[] = {"SERIE_",        "MOVIMIENTO_",   "NUMERO", "FORMAPAGO_",
-                                        "DESCFORMAPAGO", "CTACONTABLEFP", "IMPORTE"};
-  static inline const columnas::Registro kRegistroFP{"MOVIMIENTOCAJA_FP", "insert", kFP};
 
   // The statements as the ERP's other programs write them, a line of text
   // each.
@@ -179,6 +177,8 @@ struct TMovimientoCaja::Columnas {
       ":DESCFORMAPAGO, :CTACONTABLEFP, :IMPORTE)";
   static constexpr const char* kTextoDeleteFP =
       "DELETE FROM MOVIMIENTOCAJA_FP WHERE SERIE_=:SERIE_ AND MOVIMIENTO_=:MOVIMIENTO_";
+  // The payments' rows, bound by hand from the split.
+  static inline const columnas::Registro kRegistroFP{"MOVIMIENTOCAJA_FP", "insert", kTextoInsertFP};
 };
 
 namespace {
@@ -435,8 +435,10 @@ int TMovimientoCaja::Update(db::Statement& sql) {
   sql.SetSQL(Columnas::kTextoUpdate);
   columnas::AsignarParametros<TMovimientoCaja>(Columnas::kTabla, *this, sql);
   const int rows = ExecuteAndClose(sql);
-  DeleteFormasPago(sql);
-  InsertFormasPago(sql);
+  satelite::Sincronizar(
+      *otrasFP_, sql,
+      satelite::ReemplazarTodas{.borrarTodas = [this](db::Statement& s) { DeleteFormasPago(s); },
+                                .insertar = [this](db::Statement& s) { InsertFormasPago(s); }});
   punto.Release();
   SetFlags(false, false, true);
   return rows;

@@ -48,10 +48,9 @@ constexpr const char* kDelete =
     "TFIDE_SALDO_CONSOL=NULL, TFIDE_FECHA_CONSOL=NULL, TFIDE_ACTIVA=NULL, SINCRONIZADO='N' \n"
     "WHERE CLIENTE_=:CLIENTE_";
 
-constexpr const char* kColumnasUpdate[] = {
-    "TFIDE_TIPO_",  "TFIDE_SALDO",  "TFIDE_SALDO_CONSOL", "TFIDE_FECHA_CONSOL",
-    "TFIDE_ACTIVA", "SINCRONIZADO", "CLIENTE_",           "TFIDE_NUMERO_"};
-const columnas::Registro kRegistroUpdate{"CLIENTE", "update (loyalty card)", kColumnasUpdate};
+// The card's update, bound by hand: the type and the owner come from the
+// objects the card refers to.
+const columnas::Registro kRegistroUpdate{"CLIENTE", "update (loyalty card)", kUpdate};
 
 }  // namespace
 

@@ -21,6 +21,7 @@
 #include "model/articles/Propiedad.h"
 #include "model/articles/SubFamilia.h"
 #include "model/core/Columnas.h"
+#include "model/core/ListaPropia.h"
 #include "model/core/Serie.h"
 #include "model/invoices/LineaVenta.h"
 #include "model/parties/Cliente.h"
@@ -344,10 +345,12 @@ int TTicket::Update(db::Statement& sql) {
   columnas::CheckAnchos<TTicket>(kCabecera, *this, nombres);
   const int filas = Ejecutar(sql, columnas::TextoUpdate("TICKET", nombres, {"TICKET_", "SERIE_"}),
                              *this, nombres);
-  DeleteLineas(sql);
-  SaveLineas(sql);
-  DeleteFormasPago(sql);
-  InsertFormasPago(sql);
+  // The lines and the payment split are the ticket's, whoever filled them.
+  satelite::Sincronizar(
+      *GetLineas(), sql,
+      satelite::ReemplazarTodas{.borrarTodas = [this](db::Statement& s) { DeleteLineas(s); },
+                                .insertar = [this](db::Statement& s) { SaveLineas(s); }});
+  SincronizarFormasPago(sql);
   RehacerVencimiento(sql);
   return filas;
 }
@@ -600,7 +603,5 @@ namespace ticket_columnas {
 void Cargar(TTicket& ticket, db::Command& row, std::span<const char* const> nombres) {
   columnas::CargarColumnas<TTicket>(kCabecera, ticket, row, nombres);
 }
-void Asignar(const TTicket& ticket, db::Command& sql, std::span<const char* const> nombres) {
-  columnas::Asignar<TTicket>(kCabecera, ticket, sql, nombres);
-}
+columnas::Lista<TTicket> Tabla() { return kCabecera; }
 }  // namespace ticket_columnas

@@ -3,12 +3,15 @@
 // (the parked key); the kitchen orders sent for it are filed under that key.
 // A reserved ticket lives in TICKET_RESERVADO under its number alone. Nothing
 // here inserts either header row: the rows handled are there already.
-#include <cmath>
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "model/core/Columnas.h"
+#include "model/core/ListaPropia.h"
 #include "model/core/Numeracion.h"
 #include "model/core/Serie.h"
 #include "model/invoices/LineaVenta.h"
@@ -33,103 +36,81 @@ constexpr const char* kSiguienteIdAparcado =
 constexpr const char* kExisteDefinitivo =
     "SELECT * FROM TICKET WHERE TICKET_ = :TICKET_ AND SERIE_ = :SERIE_";
 
-constexpr const char* kUpdateAparcado[] = {
+constexpr const char* kUpdateAparcado =
     "UPDATE TICKET_APARCADO SET TURNO = :TURNO, VENDEDOR_ = :VENDEDOR_, NOMVENDEDOR = "
-    ":NOMVENDEDOR, ALMACEN_ = :ALMACEN_, FECHA_APERTURA = :FECHA_APERTURA, ",
+    ":NOMVENDEDOR, ALMACEN_ = :ALMACEN_, FECHA_APERTURA = :FECHA_APERTURA, \n"
     "CLIENTE_ = :CLIENTE_, LOCALIZADOR = :LOCALIZADOR, CAJA_=:CAJA_, TIPOLOCALIZADOR = "
-    ":TIPOLOCALIZADOR, NCOMENSALES = :NCOMENSALES, FECHAAPERTURA = :FECHAAPERTURA, ",
+    ":TIPOLOCALIZADOR, NCOMENSALES = :NCOMENSALES, FECHAAPERTURA = :FECHAAPERTURA, \n"
     "FECHACIERRE = :FECHACIERRE, NUMLINEAS = :NUMLINEAS, NOMCLI = :NOMCLI, PORDTO = :PORDTO, "
-    "IMPORTEDTO = :IMPORTEDTO, PORCOMI_VENDEDOR = :PORCOMI_VENDEDOR, ",
+    "IMPORTEDTO = :IMPORTEDTO, PORCOMI_VENDEDOR = :PORCOMI_VENDEDOR, \n"
     "BASE = :BASE, CUANTIAIVA = :CUANTIAIVA, CUANTIARECARGO = :CUANTIARECARGO, IMPORTETOTAL = "
-    ":IMPORTETOTAL, CONTADO = :CONTADO, CUENTA = :CUENTA, TARJETA = :TARJETA, ",
+    ":IMPORTETOTAL, CONTADO = :CONTADO, CUENTA = :CUENTA, TARJETA = :TARJETA, \n"
     "VALE = :VALE, MARFELO = :MARFELO, HABITACION_MARFELO = :HABITACION_MARFELO, BASE1 = :BASE1, "
-    "BASE2 = :BASE2, BASE3 = :BASE3, BASEEXENTA = :BASEEXENTA, ",
+    "BASE2 = :BASE2, BASE3 = :BASE3, BASEEXENTA = :BASEEXENTA, \n"
     "IMPORTEIVA1 = :IMPORTEIVA1, IMPORTEIVA2 = :IMPORTEIVA2, IMPORTEIVA3 = :IMPORTEIVA3, "
-    "RECARGO1 = :RECARGO1, RECARGO2 = :RECARGO2, RECARGO3 = :RECARGO3, ",
+    "RECARGO1 = :RECARGO1, RECARGO2 = :RECARGO2, RECARGO3 = :RECARGO3, \n"
     "CAMBIO = :CAMBIO, IMPRESO = :IMPRESO, IMPRESOBORRADOR = :IMPRESOBORRADOR, VALIDADO = "
-    ":VALIDADO, NUMCOMANDA=:NUMCOMANDA, SERIE_DEF=:SERIE_DEF, ",
+    ":VALIDADO, NUMCOMANDA=:NUMCOMANDA, SERIE_DEF=:SERIE_DEF, \n"
     "TICKET_DEF=:TICKET_DEF, MAXORDENVIADO=:MAXORDENVIADO, REFERENCIA=:REFERENCIA, "
-    "HORAIMPCUENTA=:HORAIMPCUENTA, HORAENVORDEN=:HORAENVORDEN, ",
-    "TFIDE_NUMERO_=:TFIDE_NUMERO_, TFIDE_MOV_PUNTOS=:TFIDE_MOV_PUNTOS",
-    "WHERE TICKET_ = :TICKET_ AND SERIE_ = :SERIE_"};
+    "HORAIMPCUENTA=:HORAIMPCUENTA, HORAENVORDEN=:HORAENVORDEN, \n"
+    "TFIDE_NUMERO_=:TFIDE_NUMERO_, TFIDE_MOV_PUNTOS=:TFIDE_MOV_PUNTOS\n"
+    "WHERE TICKET_ = :TICKET_ AND SERIE_ = :SERIE_";
 
-// The parameters the ticket's column table binds, with its NULL rules (the
-// locator's three columns, the loyalty card's two, HORAIMPCUENTA without a
-// day). The parked key, the kitchen columns and VALIDADO are bound apart.
-constexpr const char* kColumnasCopia[] = {"TURNO",          "VENDEDOR_",
-                                          "NOMVENDEDOR",    "ALMACEN_",
-                                          "FECHA_APERTURA", "CLIENTE_",
-                                          "LOCALIZADOR",    "TIPOLOCALIZADOR",
-                                          "NCOMENSALES",    "FECHAAPERTURA",
-                                          "FECHACIERRE",    "NUMLINEAS",
-                                          "NOMCLI",         "PORDTO",
-                                          "IMPORTEDTO",     "PORCOMI_VENDEDOR",
-                                          "BASE",           "CUANTIAIVA",
-                                          "CUANTIARECARGO", "IMPORTETOTAL",
-                                          "CONTADO",        "CUENTA",
-                                          "TARJETA",        "VALE",
-                                          "MARFELO",        "HABITACION_MARFELO",
-                                          "BASE1",          "BASE2",
-                                          "BASE3",          "BASEEXENTA",
-                                          "IMPORTEIVA1",    "IMPORTEIVA2",
-                                          "IMPORTEIVA3",    "RECARGO1",
-                                          "RECARGO2",       "RECARGO3",
-                                          "REFERENCIA"};
-constexpr const char* kColumnasAparcado[] = {"CAMBIO",        "IMPRESO",       "NUMCOMANDA",
-                                             "HORAIMPCUENTA", "TFIDE_NUMERO_", "TFIDE_MOV_PUNTOS"};
+Variant NuloSiNoPositivo(int32_t valor) {
+  return valor > 0 ? Variant(static_cast<int64_t>(valor)) : Variant();
+}
+void NoSeCarga(TTicket&, const Variant&) {}
 
-constexpr const char* kRegistroColumnasAparcado[] = {"TURNO",
-                                                     "VENDEDOR_",
-                                                     "NOMVENDEDOR",
-                                                     "ALMACEN_",
-                                                     "FECHA_APERTURA",
-                                                     "CLIENTE_",
-                                                     "LOCALIZADOR",
-                                                     "CAJA_",
-                                                     "TIPOLOCALIZADOR",
-                                                     "NCOMENSALES",
-                                                     "FECHAAPERTURA",
-                                                     "FECHACIERRE",
-                                                     "NUMLINEAS",
-                                                     "NOMCLI",
-                                                     "PORDTO",
-                                                     "IMPORTEDTO",
-                                                     "PORCOMI_VENDEDOR",
-                                                     "BASE",
-                                                     "CUANTIAIVA",
-                                                     "CUANTIARECARGO",
-                                                     "IMPORTETOTAL",
-                                                     "CONTADO",
-                                                     "CUENTA",
-                                                     "TARJETA",
-                                                     "VALE",
-                                                     "MARFELO",
-                                                     "HABITACION_MARFELO",
-                                                     "BASE1",
-                                                     "BASE2",
-                                                     "BASE3",
-                                                     "BASEEXENTA",
-                                                     "IMPORTEIVA1",
-                                                     "IMPORTEIVA2",
-                                                     "IMPORTEIVA3",
-                                                     "RECARGO1",
-                                                     "RECARGO2",
-                                                     "RECARGO3",
-                                                     "CAMBIO",
-                                                     "IMPRESO",
-                                                     "IMPRESOBORRADOR",
-                                                     "VALIDADO",
-                                                     "NUMCOMANDA",
-                                                     "SERIE_DEF",
-                                                     "TICKET_DEF",
-                                                     "MAXORDENVIADO",
-                                                     "REFERENCIA",
-                                                     "HORAIMPCUENTA",
-                                                     "HORAENVORDEN",
-                                                     "TFIDE_NUMERO_",
-                                                     "TFIDE_MOV_PUNTOS",
-                                                     "TICKET_",
-                                                     "SERIE_"};
+// The parked copy's own columns: its key and till, its own validation flag,
+// the link to its final ticket and the kitchen columns only the parked table
+// has. A final ticket not there yet, or an order never sent, is stored NULL.
+using C = columnas::Campos<TTicket>;
+using columnas::Regla;
+using columnas::Tipo;
+constexpr columnas::Columna<TTicket> kPropiasAparcado[] = {
+    C::Propia(
+        "TICKET_", Tipo::Entero,
+        [](const TTicket& t) { return Variant(static_cast<int64_t>(t.TicketAparcado)); },
+        NoSeCarga),
+    C::Propia(
+        "SERIE_", Tipo::Entero,
+        [](const TTicket& t) { return Variant(static_cast<int64_t>(t.SerieAparcado)); }, NoSeCarga),
+    C::Propia(
+        "CAJA_", Tipo::Entero,
+        [](const TTicket& t) { return Variant(static_cast<int64_t>(t.CajaAparcado)); }, NoSeCarga),
+    C::De<&TTicket::ValidadoAparcado>("VALIDADO", Regla::SiNo),
+    C::De<&TTicket::IMPRESOBORRADOR>("IMPRESOBORRADOR", Regla::SiNo),
+    C::Propia(
+        "TICKET_DEF", Tipo::Entero, [](const TTicket& t) { return NuloSiNoPositivo(t.TICKET_DEF); },
+        NoSeCarga),
+    C::Propia(
+        "SERIE_DEF", Tipo::Entero, [](const TTicket& t) { return NuloSiNoPositivo(t.SERIE_DEF); },
+        NoSeCarga),
+    C::Propia(
+        "MAXORDENVIADO", Tipo::Entero,
+        [](const TTicket& t) {
+          return Variant(static_cast<int64_t>(static_cast<int16_t>(t.MAXORDENVIADO)));
+        },
+        NoSeCarga),
+    C::Fecha<&TTicket::HORAENVORDEN>("HORAENVORDEN", Regla::NuloSinDia),
+};
+
+// The parked copy's row: its own columns, then the ticket's but those.
+const std::vector<columnas::Columna<TTicket>>& TablaAparcado() {
+  static const std::vector<columnas::Columna<TTicket>> tabla = [] {
+    std::vector<columnas::Columna<TTicket>> v(std::begin(kPropiasAparcado),
+                                              std::end(kPropiasAparcado));
+    for (const columnas::Columna<TTicket>& c : ticket_columnas::Tabla())
+      if (std::none_of(std::begin(kPropiasAparcado), std::end(kPropiasAparcado),
+                       [&](const auto& propia) { return SameText(propia.nombre, c.nombre); }))
+        v.push_back(c);
+    return v;
+  }();
+  return tabla;
+}
+const columnas::Registro kRegistroAparcado{"TICKET_APARCADO", "update", kUpdateAparcado,
+                                           TablaAparcado()};
+
 constexpr const char* kRegistroColumnasReservado[] = {"TURNO",
                                                       "VENDEDOR_",
                                                       "NOMVENDEDOR",
@@ -169,7 +150,6 @@ constexpr const char* kRegistroColumnasReservado[] = {"TURNO",
                                                       "RECARGO3",
                                                       "REFERENCIA",
                                                       "TICKET_"};
-const columnas::Registro kRegistroAparcado{"TICKET_APARCADO", "update", kRegistroColumnasAparcado};
 const columnas::Registro kRegistroReservado{"TICKET_RESERVADO", "update",
                                             kRegistroColumnasReservado};
 
@@ -245,11 +225,6 @@ int32_t EnteroONulo(db::Command& row, const char* nombre) {
 
 bool EsS(const db::Field& f) { return !f.IsNull() && f.AsString() == "S"; }
 
-Variant NuloSinDia(TDateTime valor) { return std::trunc(valor) != 0 ? Variant(valor) : Variant(); }
-Variant NuloSiNoPositivo(int32_t valor) {
-  return valor > 0 ? Variant(static_cast<int64_t>(valor)) : Variant();
-}
-
 void SetSQL(db::Command& c, std::span<const char* const> lineas) {
   c.ClearSQL();
   for (const char* linea : lineas) c.AddSQL(linea);
@@ -301,26 +276,19 @@ int TTicket::UpdateAparcado(db::Statement& sql) {
   // A final ticket deleted since leaves no dangling link behind.
   if (TICKET_DEF > 0 && !ExisteTicketDefinitivo(sql)) TICKET_DEF = SERIE_DEF = 0;
 
-  SetSQL(sql, kUpdateAparcado);
-  ticket_columnas::Asignar(*this, sql, kColumnasCopia);
-  ticket_columnas::Asignar(*this, sql, kColumnasAparcado);
-  sql.ParamByName("TICKET_").SetInteger(TicketAparcado);
-  sql.ParamByName("SERIE_").SetInteger(SerieAparcado);
-  sql.ParamByName("CAJA_").SetInteger(CajaAparcado);
-  sql.ParamByName("IMPRESOBORRADOR").SetString(IMPRESOBORRADOR ? "S" : "N");
-  sql.ParamByName("VALIDADO").SetString(ValidadoAparcado ? "S" : "N");
-  sql.ParamByName("TICKET_DEF").SetVariant(NuloSiNoPositivo(TICKET_DEF));
-  sql.ParamByName("SERIE_DEF").SetVariant(NuloSiNoPositivo(SERIE_DEF));
-  sql.ParamByName("MAXORDENVIADO").SetInteger(static_cast<int16_t>(MAXORDENVIADO));
-  sql.ParamByName("HORAENVORDEN").SetVariant(NuloSinDia(HORAENVORDEN));
+  sql.SetSQL(kUpdateAparcado);
+  columnas::AsignarParametros<TTicket>(TablaAparcado(), *this, sql);
   const int filas = sql.Execute();
   sql.Close();
   // Without its row there is no parked copy to hold the lines: writing them
   // would leave orphan lines and report a copy that is not there.
   if (filas == 0) return 0;
 
-  DeleteLineasAparcado(sql, true);
-  SaveLineasAparcado(sql);
+  satelite::Sincronizar(
+      *GetLineas(), sql,
+      satelite::ReemplazarTodas{
+          .borrarTodas = [this](db::Statement& s) { DeleteLineasAparcado(s, true); },
+          .insertar = [this](db::Statement& s) { SaveLineasAparcado(s); }});
   if (Adjunto) {
     Adjunto->Numero = TicketAparcado;
     Adjunto->Serie = SerieAparcado;
@@ -533,13 +501,13 @@ int TTicket::DeleteLineasReservado(db::Statement& sql) {
 
 int TTicket::UpdateReservado(db::Statement& sql) {
   sql.SetSQL(columnas::TextoUpdate("TICKET_RESERVADO", kRegistroColumnasReservado, {"TICKET_"}));
-  ticket_columnas::Asignar(*this, sql, kColumnasCopia);
-  sql.ParamByName("TICKET_").SetInteger(GetNumero());
-  sql.ParamByName("CAJA_").SetInteger(Caja(*this).GetCaja());
+  columnas::AsignarParametros<TTicket>(ticket_columnas::Tabla(), *this, sql);
   const int filas = sql.Execute();
   sql.Close();
-  DeleteLineasReservado(sql);
-  SaveLineasReservado(sql);
+  satelite::Sincronizar(*GetLineas(), sql,
+                        satelite::ReemplazarTodas{
+                            .borrarTodas = [this](db::Statement& s) { DeleteLineasReservado(s); },
+                            .insertar = [this](db::Statement& s) { SaveLineasReservado(s); }});
   return filas;
 }
 

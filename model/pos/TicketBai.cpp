@@ -34,9 +34,6 @@ struct TTicketBai::Columnas {
                                              "SERIE_",          "NUMERO_",         "FECHA_DOC",
                                              "SIGNATURE_VALUE", "QR_DATA",         "IDTBAI"};
   static constexpr const char* kTrasQr[] = {"FECHA_ENVIO", "ESTADO_ENVIO", "RESULTADO_ENVIO"};
-  // The document's own columns, bound from the table; FECHA_TICKETBAI, the
-  // cut texts and QR are bound by hand.
-  static constexpr const char* kDocumento[] = {"TIPO_DOC", "SERIE_", "NUMERO_", "FECHA_DOC"};
   static constexpr const char* kInsert[] = {"FECHA_TICKETBAI", "TIPO_DOC",  "SERIE_",
                                             "NUMERO_",         "FECHA_DOC", "SIGNATURE_VALUE",
                                             "QR_DATA",         "IDTBAI",    "QR"};
@@ -110,11 +107,14 @@ int TTicketBai::Insert(db::Statement& sql) {
   static const std::string texto =
       columnas::TextoInsert("TICKETBAI", Columnas::kInsert) + "\nRETURNING TICKETBAI_ID";
   sql.SetSQL(texto);
-  sql.ParamByName("FECHA_TICKETBAI").SetDateTime(Now());
-  columnas::Asignar<TTicketBai>(Columnas::kTabla, *this, sql, Columnas::kDocumento);
-  sql.ParamByName("SIGNATURE_VALUE").SetString(Utf8Copy(d_.signatureValue, 0, kLongitudTexto));
-  sql.ParamByName("QR_DATA").SetString(Utf8Copy(d_.qrData, 0, kLongitudTexto));
-  sql.ParamByName("IDTBAI").SetString(Utf8Copy(d_.idTbai, 0, kLongitudTexto));
+  // Stamped now, and the texts cut to their columns; QR is read and written
+  // by hand.
+  columnas::AsignarParametros<TTicketBai>(
+      Columnas::kTabla, *this, sql,
+      {{"FECHA_TICKETBAI", Variant(Now())},
+       {"SIGNATURE_VALUE", Variant(Utf8Copy(d_.signatureValue, 0, kLongitudTexto))},
+       {"QR_DATA", Variant(Utf8Copy(d_.qrData, 0, kLongitudTexto))},
+       {"IDTBAI", Variant(Utf8Copy(d_.idTbai, 0, kLongitudTexto))}});
   if (qr_.empty())
     sql.ParamByName("QR").SetNull();
   else

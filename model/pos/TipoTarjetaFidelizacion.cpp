@@ -208,8 +208,10 @@ int TTipoTarjetaFidelizacion::Guardar(db::Statement& sql, const std::string& tex
   const int rows = ExecuteAndClose(sql);
   sql.SetSQL("");
 
-  DeleteDetalles(sql);
-  InsertDetalles(sql);
+  satelite::Sincronizar(
+      detalles_, sql,
+      satelite::ReemplazarTodas{.borrarTodas = [this](db::Statement& s) { DeleteDetalles(s); },
+                                .insertar = [this](db::Statement& s) { InsertDetalles(s); }});
   return rows;
 }
 

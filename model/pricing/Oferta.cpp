@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include "model/articles/Articulo.h"
@@ -74,9 +75,15 @@ constexpr SentenciasAmbito kAmbitoConAplicaDto = {
     "INSERT INTO OFERTADETALLE (OFERTA_, TIPO, SUBFAMILIA, ARTICULO, MARCA_, TIPO_, APLICADTO) "
     "VALUES (:OFERTA_, :TIPO, NULL, :ARTICULO, NULL, :TIPO_, :APLICADTO)",
 };
-constexpr const char* kColumnasDetalle[] = {"OFERTA_", "TIPO",  "SUBFAMILIA", "ARTICULO",
-                                            "MARCA_",  "TIPO_", "APLICADTO"};
-const columnas::Registro kRegistroDetalle{"OFERTADETALLE", "insert", kColumnasDetalle};
+const columnas::Registro kRegistrosDetalle[] = {
+    {"OFERTADETALLE", "insert (no scope)", kDetalleSinAmbito},
+    {"OFERTADETALLE", "insert (subfamily)", kAmbitoSinAplicaDto.subFamilia},
+    {"OFERTADETALLE", "insert (brand)", kAmbitoSinAplicaDto.marca},
+    {"OFERTADETALLE", "insert (article)", kAmbitoSinAplicaDto.articulo},
+    {"OFERTADETALLE", "insert (subfamily, APLICADTO)", kAmbitoConAplicaDto.subFamilia},
+    {"OFERTADETALLE", "insert (brand, APLICADTO)", kAmbitoConAplicaDto.marca},
+    {"OFERTADETALLE", "insert (article, APLICADTO)", kAmbitoConAplicaDto.articulo},
+};
 
 // The scope query of the kinds' select; the X-for-Y kind reads the marks.
 constexpr const char* kAmbitoSelect =
@@ -96,8 +103,7 @@ constexpr const char* kLoadHorarios =
 constexpr const char* kInsertHorario =
     "INSERT INTO OFERTAHORARIO (OFERTA_, DESDE, HASTA) VALUES (:OFERTA_, :DESDE, :HASTA)";
 constexpr const char* kDeleteHorarios = "DELETE FROM OFERTAHORARIO WHERE OFERTA_ = :OFERTA_";
-constexpr const char* kColumnasHorario[] = {"OFERTA_", "DESDE", "HASTA"};
-const columnas::Registro kRegistroHorario{"OFERTAHORARIO", "insert", kColumnasHorario};
+const columnas::Registro kRegistroHorario{"OFERTAHORARIO", "insert", kInsertHorario};
 
 // The line tables that may carry an offer, in the order they are asked.
 constexpr const char* kTablasLineas[] = {
@@ -413,8 +419,10 @@ int TOferta::Update(db::Statement& sql) {
   sql.SetSQL(kUpdateOferta);
   columnas::AsignarParametros<TOferta>(Columnas::kTabla, *this, sql);
   const int filas = ExecuteAndClose(sql);
-  DeleteHorarios(sql);
-  InsertHorarios(sql);
+  satelite::Sincronizar(
+      horarios_, sql,
+      satelite::ReemplazarTodas{.borrarTodas = [this](db::Statement& s) { DeleteHorarios(s); },
+                                .insertar = [this](db::Statement& s) { InsertHorarios(s); }});
   return filas;
 }
 
@@ -553,8 +561,10 @@ int TOferta::UpdateOferta(db::Statement& sql,
   } else {
     TOferta::Update(sql);
     filas = actualizarFila(sql);
-    DeleteDetalle(sql);
-    InsertDetalle(sql);
+    satelite::Sincronizar(
+        std::tie(subFamilias_, marcas_, articulos_), sql,
+        satelite::ReemplazarTodas{.borrarTodas = [this](db::Statement& s) { DeleteDetalle(s); },
+                                  .insertar = [this](db::Statement& s) { InsertDetalle(s); }});
   }
   SetFlags(false, false, true);
   return filas;

@@ -255,16 +255,16 @@ int TRapel::Insert(db::Statement& sql) {
 int TRapel::Update(db::Statement& sql) {
   static const std::string texto = columnas::TextoUpdate("RAPEL", Columnas::kColumnas, {"RAPEL_"});
   const int rows = Guardar(sql, texto);
-  DeleteTramos(sql);
-  InsertTramos(sql);
+  satelite::Sincronizar(
+      tramos_, sql,
+      satelite::ReemplazarTodas{.borrarTodas = [this](db::Statement& s) { DeleteTramos(s); },
+                                .insertar = [this](db::Statement& s) { InsertTramos(s); }});
   SetFlags(false, false, true);
   return rows;
 }
 
 int TRapel::Delete(db::Statement& sql) {
-  sql.SetSQL(kDeleteTramos);
-  sql.ParamByName("RAPEL_").SetInteger(d_.RAPEL_);
-  ExecuteAndClose(sql);
+  DeleteTramos(sql);
   sql.SetSQL(kDelete);
   sql.ParamByName("RAPEL_").SetInteger(d_.RAPEL_);
   const int rows = ExecuteAndClose(sql);

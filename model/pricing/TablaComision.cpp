@@ -108,10 +108,16 @@ int TTablaComision::Update(db::Statement& sql) {
   // Not the base's Delete: that one shows its error in a box and goes on,
   // and the insert after it would then fail on the rows it left, or add to
   // them.
-  sql.SetSQL(kDelete);
-  sql.ParamByName("TABLACOMISION_").SetInteger(codigo_);
-  ExecuteAndClose(sql);
-  const int rows = Insert(sql);
+  int rows = 0;
+  satelite::Sincronizar(
+      lineas_, sql,
+      satelite::ReemplazarTodas{.borrarTodas =
+                                    [this](db::Statement& s) {
+                                      s.SetSQL(kDelete);
+                                      s.ParamByName("TABLACOMISION_").SetInteger(codigo_);
+                                      ExecuteAndClose(s);
+                                    },
+                                .insertar = [&](db::Statement& s) { rows = Insert(s); }});
   SetFlags(false, false, true);
   return rows;
 }

@@ -26,8 +26,11 @@ constexpr const char* kUpdate =
 constexpr const char* kDelete = "DELETE FROM TARIFAVENTA WHERE TARIFA_ = :TARIFA_";
 constexpr const char* kDeleteLineas = "DELETE FROM TARIFASVENTA WHERE TARIFA_ = :TARIFA_";
 
-constexpr const char* kCabecera[] = {"TARIFA_", "DESCTARIFA"};
-const columnas::Registro kRegistroCabecera{"TARIFAVENTA", "insert, update", kCabecera};
+// The header's statements, bound by hand from the tariff's code and name.
+const columnas::Registro kRegistrosCabecera[] = {
+    {"TARIFAVENTA", "insert", kInsert},
+    {"TARIFAVENTA", "update", kUpdate},
+};
 
 }  // namespace
 
@@ -143,8 +146,13 @@ int TTarifaVenta::DeleteLineas(db::Statement& sql) {
 
 int TTarifaVenta::SaveLineas(db::Statement& sql) {
   RenumberLineas();
-  DeleteLineas(sql);
-  for (TLineaTarifaVenta& linea : lineas_) linea.Insert(sql);
+  satelite::Sincronizar(
+      lineas_, sql,
+      satelite::ReemplazarTodas{.borrarTodas = [this](db::Statement& s) { DeleteLineas(s); },
+                                .insertar =
+                                    [this](db::Statement& s) {
+                                      for (TLineaTarifaVenta& linea : lineas_) linea.Insert(s);
+                                    }});
   return lineas_.Count();
 }
 

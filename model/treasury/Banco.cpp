@@ -58,37 +58,6 @@ struct TBanco::Columnas {
       T::Propia("PAIS_", columnas::Tipo::Entero, Pais, SetPais, kNulo).Opcional().Aparte(),
   };
 
-  // The select also names PAIS, the country's name, which nothing here
-  // writes or reads.
-  static constexpr const char* kSelect[] = {"ENTIDAD",
-                                            "SUCURSAL",
-                                            "NOMBREENTIDAD",
-                                            "NOMBRESUCURSAL",
-                                            "TELEFONO",
-                                            "FAX",
-                                            "EMAIL",
-                                            "DIRECCION",
-                                            "POBLACION",
-                                            "PROVINCIA",
-                                            "NOMBRECONTACTO1",
-                                            "CARGOCONTACTO1",
-                                            "TELEFONOCONTACTO1",
-                                            "EMAILCONTACTO1",
-                                            "NOMBRECONTACTO2",
-                                            "CARGOCONTACTO2",
-                                            "TELEFONOCONTACTO2",
-                                            "EMAILCONTACTO2",
-                                            "CTACONTABLE",
-                                            "IDCEDENTECUADERNO32",
-                                            "SUFIJOCUADERNO19",
-                                            "SUFIJOCUADERNO58",
-                                            "BIC",
-                                            "CODIGO_ABA",
-                                            "PAIS",
-                                            "PAIS_",
-                                            "PROVINCIA_"};
-  static inline const columnas::Registro kRegistroSelect{"BANCO", "select", kSelect};
-
   static constexpr const char* kTextoSelect =
       "SELECT ENTIDAD,SUCURSAL,NOMBREENTIDAD,NOMBRESUCURSAL,TELEFONO,FAX,EMAIL,DIRECCION,"
       "POBLACION,PROVINCIA,NOMBRECONTACTO1,CARGOCONTACTO1,TELEFONOCONTACTO1,\n"
@@ -97,6 +66,7 @@ struct TBanco::Columnas {
       "CODIGO_ABA, PAIS, PAIS_, PROVINCIA_\n"
       "FROM BANCO\n"
       "WHERE ENTIDAD=:ENTIDAD AND SUCURSAL=:SUCURSAL";
+  static inline const columnas::Registro kRegistroSelect{"BANCO", "select", kTextoSelect, kTabla};
   static constexpr const char* kTextoInsert =
       "INSERT INTO BANCO (ENTIDAD,SUCURSAL,NOMBREENTIDAD,NOMBRESUCURSAL,TELEFONO,FAX,EMAIL,"
       "DIRECCION,\n"

@@ -12,11 +12,6 @@
 
 namespace {
 
-// The columns the kind's insert names, checked against the table by the tests.
-constexpr const char* kColumnasInsert[] = {"CLIENTE_", "SERIE_",       "FACTURA_",
-                                           "NUMERO",   "VENCIMIENTO_", "COBRADO"};
-const columnas::Registro kRegistro{"VENCIMIENTOCOBRO", "insert", kColumnasInsert};
-
 constexpr const char* kTextoSelect =
     "SELECT VTO.VENCIMIENTO_, VTO.TIPO, VTO.FECHA, VTO.CONCEPTO, VTO.IMPORTE, VTO.ESTADO, "
     "VTO.REMESADO, VTO.TIPOPAGO, VTO.REMESA_, VTO.SERIE_, VTO.FACTURA_, CAST(F.FECHACIERRE AS "
@@ -28,6 +23,8 @@ constexpr const char* kTextoSelect =
 constexpr const char* kTextoInsert =
     "INSERT INTO VENCIMIENTOCOBRO (CLIENTE_, SERIE_,FACTURA_,NUMERO,VENCIMIENTO_,COBRADO) VALUES "
     "(:CLIENTE_,:SERIE_,:FACTURA_,:NUMERO,:VENCIMIENTO_,:COBRADO)";
+// The insert, bound by hand from the due and its document.
+const columnas::Registro kRegistro{"VENCIMIENTOCOBRO", "insert", kTextoInsert};
 constexpr const char* kTextoNumeros =
     "SELECT numero FROM vencimientocobro WHERE serie_=:serie_ AND factura_=:factura_ ORDER BY "
     "numero ASC;";

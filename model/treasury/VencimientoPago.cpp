@@ -11,11 +11,6 @@
 
 namespace {
 
-// The columns the kind's insert names, checked against the table by the tests.
-constexpr const char* kColumnasInsert[] = {"PROVEEDOR_", "SERIE_",       "FACTURA_",
-                                           "NUMERO",     "VENCIMIENTO_", "PAGADO"};
-const columnas::Registro kRegistro{"VENCIMIENTOPAGO", "insert", kColumnasInsert};
-
 constexpr const char* kTextoSelect =
     "SELECT VTO.VENCIMIENTO_, VTO.TIPO, VTO.FECHA, VTO.CONCEPTO, VTO.IMPORTE, VTO.ESTADO, "
     "VTO.REMESADO, VTO.TIPOPAGO, VTO.REMESA_, VTO.SERIE_, VTO.FACTURA_, CAST(F.FECHA AS DATE) AS "
@@ -27,6 +22,8 @@ constexpr const char* kTextoSelect =
 constexpr const char* kTextoInsert =
     "INSERT INTO VENCIMIENTOPAGO (PROVEEDOR_, SERIE_,FACTURA_,NUMERO,VENCIMIENTO_,PAGADO) VALUES "
     "(:PROVEEDOR_,:SERIE_,:FACTURA_,:NUMERO,:VENCIMIENTO_,:PAGADO)";
+// The insert, bound by hand from the due and its document.
+const columnas::Registro kRegistro{"VENCIMIENTOPAGO", "insert", kTextoInsert};
 constexpr const char* kTextoNumeros =
     "SELECT numero FROM vencimientopago WHERE serie_=:serie_ AND factura_=:factura_ ORDER BY "
     "numero ASC;";

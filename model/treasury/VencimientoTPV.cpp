@@ -16,11 +16,6 @@
 
 namespace {
 
-// The columns the kind's insert names, checked against the table by the tests.
-constexpr const char* kColumnasInsert[] = {"CLIENTE_", "SERIE_", "CAJA_",        "FACTURA_",
-                                           "TICKET_",  "NUMERO", "VENCIMIENTO_", "COBRADO"};
-const columnas::Registro kRegistro{"VENCIMIENTOTPV", "insert", kColumnasInsert};
-
 // Each half of the select reads the same columns; the first joins the
 // invoice, the second the ticket.
 constexpr const char* kColumnasSelect =
@@ -45,6 +40,11 @@ constexpr const char* kTextoInsertFactura =
 constexpr const char* kTextoInsertTicket =
     "INSERT INTO VENCIMIENTOTPV (CLIENTE_, SERIE_, CAJA_, TICKET_, NUMERO,VENCIMIENTO_,COBRADO) "
     "VALUES (:CLIENTE_,:SERIE_,:CAJA_,:TICKET_,:NUMERO,:VENCIMIENTO_,:COBRADO)";
+// The inserts, bound by hand from the due and its document.
+const columnas::Registro kRegistros[] = {
+    {"VENCIMIENTOTPV", "insert (invoice)", kTextoInsertFactura},
+    {"VENCIMIENTOTPV", "insert (ticket)", kTextoInsertTicket},
+};
 constexpr const char* kTextoNumeros =
     "SELECT numero FROM vencimientotpv WHERE caja_=:caja_ and serie_=:serie_ AND "
     "factura_=:factura_ ORDER BY numero ASC;";

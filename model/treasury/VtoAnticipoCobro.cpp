@@ -10,16 +10,13 @@
 
 namespace {
 
-// The columns the kind's insert names, checked against the table by the tests.
-constexpr const char* kColumnasInsert[] = {"VENCIMIENTO_",  "CLIENTE_", "SERIE_",
-                                           "NUMEROSALIDA_", "TIPO_",    "NUMERO"};
-const columnas::Registro kRegistro{"VTOANTICOBRO", "insert", kColumnasInsert};
-
 constexpr const char* kTextoInsert =
     "INSERT INTO VTOANTICOBRO (VENCIMIENTO_, CLIENTE_, SERIE_, \n"
     "NUMEROSALIDA_, TIPO_, NUMERO)\n"
     "VALUES (:VENCIMIENTO_, :CLIENTE_, :SERIE_, :NUMEROSALIDA_, :TIPO_, \n"
     ":NUMERO)";
+// The insert, bound by hand from the due and its document.
+const columnas::Registro kRegistro{"VTOANTICOBRO", "insert", kTextoInsert};
 constexpr const char* kTextoSelect =
     "SELECT V.VENCIMIENTO_, V.FECHA, V.CONCEPTO, V.IMPORTE, V.TIPOPAGO, V.REFERENCIA, V.ESTADO, "
     "V.REMESADO, V.CONTABILIZADO, \n"

@@ -11,14 +11,11 @@
 
 namespace {
 
-// The columns the kind's insert names, checked against the table by the tests.
-constexpr const char* kColumnasInsert[] = {"VENCIMIENTO_",   "PROVEEDOR_", "SERIE_",
-                                           "NUMEROENTRADA_", "TIPO_",      "NUMERO"};
-const columnas::Registro kRegistro{"VTOANTIPAGO", "insert", kColumnasInsert};
-
 constexpr const char* kTextoInsert =
     "INSERT INTO VTOANTIPAGO (VENCIMIENTO_, PROVEEDOR_, SERIE_, NUMEROENTRADA_, TIPO_, NUMERO) \n"
     "VALUES (:VENCIMIENTO_, :PROVEEDOR_, :SERIE_, :NUMEROENTRADA_, :TIPO_, :NUMERO)";
+// The insert, bound by hand from the due and its document.
+const columnas::Registro kRegistro{"VTOANTIPAGO", "insert", kTextoInsert};
 constexpr const char* kTextoSelect =
     "SELECT V.VENCIMIENTO_, V.FECHA, V.CONCEPTO, V.IMPORTE, V.TIPOPAGO, V.REFERENCIA, V.ESTADO, "
     "V.REMESADO, V.CONTABILIZADO, \n"

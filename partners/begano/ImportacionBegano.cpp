@@ -30,6 +30,7 @@
 #include "model/parties/Vendedor.h"
 #include "model/treasury/FormaPago.h"
 #include "partners/begano/FicherosBegano.h"
+#include "partners/core/ArticuloAlmacen.h"
 #include "partners/core/CodigoBarrasUnico.h"
 #include "partners/core/EstadoProceso.h"
 #include "partners/core/PasoRegistro.h"
@@ -70,10 +71,7 @@ constexpr const char* kInsertCliente =
     "NOMCOMERCIAL, FECHAALTA, CONRECARGO) "
     "VALUES (:ClIENTE_, :NOMBRE, :DIRECCION, :POBLACION, :PROVINCIA, :CPOSTAL, :PAIS, :NIF, "
     ":CTACONTABLE, :NOMCOMERCIAL, :FECHAALTA, :CONRECARGO)";
-constexpr const char* kColumnasCliente[] = {
-    "CLIENTE_", "NOMBRE",      "DIRECCION",    "POBLACION", "PROVINCIA",  "CPOSTAL",
-    "PAIS",     "CTACONTABLE", "NOMCOMERCIAL", "FECHAALTA", "CONRECARGO", "NIF"};
-const columnas::Registro kRegistroCliente{"CLIENTE", "insert (Begano)", kColumnasCliente};
+const columnas::Registro kRegistroCliente{"CLIENTE", "insert (Begano)", kInsertCliente};
 
 constexpr const char* kCodigosUsados =
     "SELECT CLIENTE_ FROM CLIENTE WHERE CLIENTE_ >= :INICIAL AND CLIENTE_ <= :FINAL "
@@ -378,7 +376,7 @@ struct TRunArticulos {
     const double pvp = StrToFloat(std::string(filas.SubItem(i, kPvp)));
     articulo->SetTarifa1(o.ivaIncPrecios ? pvp * (100 + articulo->GetIva()->GetIva()) / 100 : pvp);
     // D6.
-    const bool enAlmacen = AddArtAlmacenBegano(query, *articulo, o.almacen);
+    const bool enAlmacen = AddArticuloAlmacen(query, *articulo, o.almacen);
     // D7, D8. The article's rows in a savepoint and committed alone.
     db::Transaction& tr = c.transaction;
     if (!tr.InTransaction()) tr.StartTransaction();
@@ -1134,20 +1132,6 @@ int FindIvaBegano(db::Database& database, db::Transaction& transaction, int porc
   });
   query.Close();
   return iva;
-}
-
-bool AddArtAlmacenBegano(db::Query& query, TArticulo& articulo, const std::string& almacen) {
-  TAlmacen existe;
-  existe.SetCodigoAlmacen(almacen);
-  query.Close();
-  const bool hay = existe.Select(query) > 0;
-  query.Close();
-  if (!hay) {
-    ui::ShowMessage("Alta Artículo Almacén", "No existe almacén para dar de alta el artículo.",
-                    ui::MsgIcon::Stop, ui::mbOK);
-    return false;
-  }
-  return articulo.RegistrarEnAlmacen(almacen);
 }
 
 TInicioPedidosBegano ImportPedidosBegano(TContextoBegano& c, TRegistrosCargados& filas,

@@ -80,11 +80,6 @@ bool ImportArticulosBegano(TContextoBegano& contexto, TRegistrosCargados& filas,
 // first of the table in key order; -1 when none.
 int FindIvaBegano(db::Database& database, db::Transaction& transaction, int porcentaje);
 
-// Registers the article in the warehouse, in memory: false, after the box
-// "No existe almacén para dar de alta el artículo.", when no warehouse has
-// the code, and false when the article has a stock row there already.
-bool AddArtAlmacenBegano(db::Query& query, TArticulo& articulo, const std::string& almacen);
-
 // What the order run takes from the form besides its list.
 struct TOpcionesPedidosBegano {
   std::string carpeta;     // edDirectorioExp: where DETA.TXT is

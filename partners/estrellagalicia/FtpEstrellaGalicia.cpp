@@ -14,40 +14,18 @@ constexpr const char* kEnvio = "/ENVIO";
 constexpr const char* kHistorico = "/ENVIO/HISTORICO";
 constexpr const char* kRecepcion = "/RECEPCION";
 
-constexpr int kProgreso = 9;
-constexpr int kAviso = 7;
-constexpr int kError = 4;
+constexpr int kProgreso = kImagenFtpProgreso;
+constexpr int kError = kImagenFtpError;
 
-// The hooks of a routine, each doing nothing when the form left it unset.
-struct TInforme {
-  const TAvisosFtp& avisos;
-  void Incidencia(const std::string& texto, int imagen) const {
-    if (avisos.incidencia) avisos.incidencia(texto, imagen);
-  }
-  void Estado(const std::string& texto) const {
-    if (avisos.estado) avisos.estado(texto);
-  }
-  void Mensaje(const std::string& texto) const {
-    if (avisos.mensaje) avisos.mensaje(texto);
-  }
-  void Maximo(int64_t bytes) const;
-  void Progreso(net::NetClient& cliente) const;
-};
+// The partner's own words for a port that is no number: they name the
+// setting to correct.
+std::string ErrorPuerto(const std::string& puerto) {
+  return "El puerto del servidor FTP ('" + puerto +
+         "') no es un número válido: indíquelo en la pestaña de Configuración (el habitual es 21)";
+}
 
 bool EsDatos(const std::string& nombre) {
   return nombre != "HISTORICO" && nombre != "." && nombre != "..";
-}
-
-int Kilobytes(int64_t bytes) { return bytes < 0 ? 0 : static_cast<int>(bytes / 1024); }
-
-void TInforme::Maximo(int64_t bytes) const {
-  if (avisos.maximo) avisos.maximo(Kilobytes(bytes));
-}
-
-void TInforme::Progreso(net::NetClient& cliente) const {
-  if (!avisos.posicion) return;
-  auto posicion = avisos.posicion;
-  cliente.SetProgress([posicion](int64_t hechos, int64_t) { posicion(Kilobytes(hechos)); });
 }
 
 // One file from "/ENVIO" into "/ENVIO/HISTORICO", replacing an older one
@@ -74,28 +52,23 @@ void MueveAlHistorico(net::NetClient& cliente, const net::RemoteName& nombre,
 
 }  // namespace
 
-net::ConnectionSettings AjustesConexion(const TConexionFtp& conexion) {
-  std::string puerto = conexion.puerto;
-  bool numero =
-      !puerto.empty() && puerto.size() <= 5 &&
-      std::all_of(puerto.begin(), puerto.end(), [](char c) { return c >= '0' && c <= '9'; });
-  if (!numero)
-    throw net::NetError("El puerto del servidor FTP ('" + puerto +
-                        "') no es un número válido: indíquelo en la pestaña de Configuración "
-                        "(el habitual es 21)");
-  net::ConnectionSettings ajustes;
-  ajustes.host = conexion.host;
-  ajustes.port = std::stoi(puerto);
-  ajustes.user = conexion.usuario;
-  ajustes.password = conexion.contrasena;
-  ajustes.defaultProtocol = net::Protocol::Ftp;
-  ajustes.connectTimeoutMs = conexion.esperaConexionMs;
-  return ajustes;
+TConexionFtp ConexionEstrellaGalicia(std::string host, std::string puerto, std::string usuario,
+                                     std::string contrasena, long esperaConexionMs) {
+  TConexionFtp conexion;
+  conexion.host = std::move(host);
+  conexion.puerto = std::move(puerto);
+  conexion.usuario = std::move(usuario);
+  conexion.contrasena = std::move(contrasena);
+  conexion.esperaConexionMs = esperaConexionMs;
+  conexion.errorPuerto = ErrorPuerto;
+  // The box of a failed connection says why, with the server and port tried.
+  conexion.sinConexionConMotivo = true;
+  return conexion;
 }
 
 bool MoverFicherosHistorico(const TConexionFtp& conexion, const std::string& rutaTemporal,
                             const std::vector<std::string>& ficheros, const TAvisosFtp& avisos) {
-  const TInforme informe{avisos};
+  const TInformeFtp informe{avisos};
   try {
     net::NetClient cliente(AjustesConexion(conexion));
     informe.Progreso(cliente);
@@ -130,134 +103,22 @@ bool MoverFicherosHistorico(const TConexionFtp& conexion, const std::string& rut
 
 bool DescargarFicheros(const TConexionFtp& conexion, const std::string& rutaTemporal,
                        const TAvisosFtp& avisos) {
-  const TInforme informe{avisos};
-  net::ConnectionSettings ajustes;
-  try {
-    ajustes = AjustesConexion(conexion);
-  } catch (const std::exception& e) {
-    informe.Mensaje(std::string("Error '") + e.what() + "' al descargar los ficheros de datos.");
-    return false;
-  }
-  if (conexion.host.empty()) {
-    informe.Mensaje("Debe configurar el host del FTP en la pestaña de Configuración.");
-    informe.Estado("No se han podido descargar ficheros de datos.");
-    informe.Incidencia("Servidor FTP no configurado.", kAviso);
-    return false;
-  }
-  try {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    // Every file of the folder goes, export files a failed upload left
-    // included: the next export writes them again.
-    if (fs::is_directory(rutaTemporal, ec)) {
-      for (const auto& entrada : fs::directory_iterator(rutaTemporal)) {
-        if (!entrada.is_directory()) fs::remove(entrada.path());
-      }
-    } else {
-      std::string texto = "La carpeta '" + rutaTemporal +
-                          "' no existe. No se ha podido descargar el fichero de artículos.";
-      informe.Mensaje(texto);
-      informe.Incidencia(texto, kError);
-      return false;
-    }
-    net::NetClient cliente(ajustes);
-    informe.Progreso(cliente);
-    informe.Estado("Conectando al servidor FTP.");
-    informe.Incidencia("Iniciando conexión al servidor FTP.", kProgreso);
-    try {
-      cliente.Connect();
-    } catch (const net::NetError& error) {
-      informe.Incidencia("No se ha podido conectar al servidor FTP.", kError);
-      // The reason, with the server and the port tried.
-      informe.Mensaje(std::string("El servidor FTP está desconectado.\n\n") + error.what());
-      return false;
-    }
-    informe.Incidencia("Conectado al servidor FTP.", kProgreso);
-    informe.Estado("Descargando ficheros de datos.");
-    cliente.ChangeDir(kEnvio);
-    int descargados = 0;
-    for (const net::RemoteEntry& entrada : cliente.List()) {
-      const net::RemoteName& nombre = entrada.name;
-      if (!EsDatos(nombre.raw)) continue;
-      // A name with a folder part could write outside the folder.
-      if (!net::NetClient::IsPlainName(nombre.raw)) {
-        informe.Incidencia("Nombre de fichero no válido en el servidor: " + nombre.display, kError);
-        continue;
-      }
-      informe.Estado("Descargando ficheros " + nombre.display);
-      informe.Incidencia("Descargando fichero " + nombre.display, kProgreso);
-      cliente.Download(nombre, rutaTemporal);
-      informe.Maximo(cliente.Size(nombre));
-      ++descargados;
-    }
-    informe.Estado("Descarga completada.");
-    cliente.Disconnect();
-    if (descargados == 0) {
-      informe.Mensaje("No hay ficheros para descargar.");
-      informe.Incidencia("No hay ficheros para descargar.", kAviso);
-      return false;
-    }
-    return true;
-  } catch (const std::exception& e) {
-    informe.Mensaje(std::string("Error '") + e.what() + "' al descargar los ficheros de datos.");
-    informe.Estado("Error descargando ficheros de datos.");
-    informe.Incidencia(std::string("Error ") + e.what() + " al descargar ficheros de datos.",
-                       kError);
-    return false;
-  }
+  TConexionFtp envio = conexion;
+  envio.carpeta = kEnvio;
+  TDescargaFtp como;
+  como.esDatos = EsDatos;
+  // Every file of the folder goes, export files a failed upload left
+  // included: the next export writes them again.
+  como.vaciaCarpetaLocal = true;
+  como.imagenNombreNoValido = kError;
+  return DescargaFicherosFtp(envio, rutaTemporal, como, avisos);
 }
 
 bool SubirFicheros(const TConexionFtp& conexion, const std::string& rutaTemporal,
                    const std::vector<std::string>& ficheros, const TAvisosFtp& avisos) {
-  const TInforme informe{avisos};
-  try {
-    net::NetClient cliente(AjustesConexion(conexion));
-    informe.Progreso(cliente);
-    informe.Estado("Conectando al servidor FTP.");
-    informe.Incidencia("Conectando al servidor FTP.", kProgreso);
-    try {
-      cliente.Connect();
-    } catch (const net::NetError& error) {
-      informe.Mensaje(std::string("Error. Imposible conectar al FTP.\n\n") + error.what());
-      informe.Estado("Imposible conectar al FTP.");
-      informe.Incidencia("Error. Imposible conectar al FTP.", kError);
-      return false;
-    }
-    cliente.ChangeDir(kRecepcion);
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    int64_t total = 0;
-    for (const auto& fichero : ficheros) {
-      auto tamano = fs::file_size(rutaTemporal + "/" + fichero, ec);
-      if (!ec) total += static_cast<int64_t>(tamano);
-    }
-    informe.Maximo(total);
-    if (!fs::is_directory(rutaTemporal, ec)) {
-      std::string texto =
-          "La carpeta '" + rutaTemporal + "' no existe. No se encuentran los ficheros a subir.";
-      informe.Mensaje(texto);
-      informe.Incidencia(texto, kError);
-      return false;
-    }
-    informe.Estado("Subiendo ficheros de datos.");
-    informe.Incidencia("Subiendo ficheros de datos.", kProgreso);
-    for (const auto& fichero : ficheros) {
-      cliente.Upload(rutaTemporal + "/" + fichero, net::RemoteName::FromText(fichero),
-                     net::UploadMode::Replace);
-    }
-    informe.Estado("Subida de ficheros completada.");
-    informe.Incidencia("Envio de datos finalizado.", kProgreso);
-    cliente.Disconnect();
-    for (const auto& fichero : ficheros) fs::remove(rutaTemporal + "/" + fichero, ec);
-    return true;
-  } catch (const std::exception& e) {
-    std::string texto =
-        std::string("Error '") + e.what() + "' al subir al FTP los ficheros de datos.";
-    informe.Mensaje(texto);
-    informe.Estado("Error subiendo ficheros de datos.");
-    informe.Incidencia(texto, kError);
-    return false;
-  }
+  TConexionFtp recepcion = conexion;
+  recepcion.carpeta = kRecepcion;
+  return SubeFicherosFtp(recepcion, rutaTemporal, ficheros, avisos);
 }
 
 }  // namespace estrellagalicia

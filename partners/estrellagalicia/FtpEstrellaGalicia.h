@@ -1,37 +1,19 @@
 #pragma once
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "platform/net/NetClient.h"
+#include "partners/core/ConexionFtp.h"
 
 // The FTP exchange with Estrella Galicia, without a window: the form hands in
 // its settings as they stand in the edits and binds the reports to its log,
 // status bar and boxes.
 namespace estrellagalicia {
 
-struct TConexionFtp {
-  std::string host;
-  std::string puerto;  // the edit's text; no number is an error, not port 21
-  std::string usuario;
-  std::string contrasena;  // only ever handed to the client's options
-  // The partner serves plain FTP in passive mode; 600 ms to connect is what
-  // the distributors have always had. Tests on a loaded machine wait longer.
-  int esperaConexionMs = 600;
-};
-
-// What a routine reports; an unset hook is skipped.
-struct TAvisosFtp {
-  std::function<void(const std::string&, int)> incidencia;  // text, image
-  std::function<void(const std::string&)> estado;
-  std::function<void(const std::string&)> mensaje;
-  std::function<void(int)> maximo;  // the bar's maximum, kilobytes
-  std::function<void(int)> posicion;
-};
-
-// The client's settings for the connection: passive FTP, the connection's
-// wait to connect.
-net::ConnectionSettings AjustesConexion(const TConexionFtp& conexion);
+// The account as the form's edits hold it: passive FTP, the partner's text
+// for a port that is no number, and a connection that fails reported with
+// its reason in the "not connected" box.
+TConexionFtp ConexionEstrellaGalicia(std::string host, std::string puerto, std::string usuario,
+                                     std::string contrasena, long esperaConexionMs = 600);
 
 // Moves the received files the import run read to their end from "/ENVIO"
 // into "/ENVIO/HISTORICO", replacing older files of their names there: a

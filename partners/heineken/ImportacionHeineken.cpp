@@ -14,6 +14,7 @@
 #include "model/articles/SubFamilia.h"
 #include "model/core/Numeracion.h"
 #include "model/parties/Cliente.h"
+#include "partners/core/ArticuloAlmacen.h"
 #include "partners/core/CodigoBarrasUnico.h"
 #include "partners/core/EstadoProceso.h"
 #include "partners/core/PasoRegistro.h"
@@ -314,7 +315,7 @@ struct TRunArticulos {
       articulo->AddCodigoBarras()->SetCodigo(barras);
     articulo->SetPeso(StrToFloat(Trim(filas.SubItem(i, laPeso))));
     // 8.
-    const bool enAlmacen = AddArticuloAlmacenHeineken(query, *articulo, o.almacen);
+    const bool enAlmacen = AddArticuloAlmacen(query, *articulo, o.almacen);
     db::Transaction& tr = c.transaction;
     const TResultadoRegistro resultado = paso.Procesa(codigo, [&]() -> std::optional<std::string> {
       if (nuevo)
@@ -435,18 +436,4 @@ bool ImportArticulosHeineken(TContextoHeineken& c, TRegistrosCargados& filas,
   if (c.alResumir) c.alResumir(resumen);
   c.estado.SetEnProceso(false);
   return true;
-}
-
-bool AddArticuloAlmacenHeineken(db::Query& query, TArticulo& articulo, const std::string& almacen) {
-  TAlmacen existe;
-  existe.SetCodigoAlmacen(almacen);
-  query.Close();
-  const bool hay = existe.Select(query) > 0;
-  query.Close();
-  if (!hay) {
-    ui::ShowMessage("Alta Artículo Almacén", "No existe almacén para dar de alta el artículo.",
-                    ui::MsgIcon::Stop, ui::mbOK);
-    return false;
-  }
-  return articulo.RegistrarEnAlmacen(almacen);
 }

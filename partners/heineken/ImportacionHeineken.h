@@ -75,8 +75,3 @@ struct TOpcionesArticulosHeineken {
 // start (no warehouse given).
 bool ImportArticulosHeineken(TContextoHeineken& contexto, TRegistrosCargados& filas,
                              const TOpcionesArticulosHeineken& opciones);
-
-// Registers the article in the warehouse, in memory: false, after the box
-// "No existe almacén para dar de alta el artículo.", when no warehouse has
-// the code, and false when the article's list has a stock row there already.
-bool AddArticuloAlmacenHeineken(db::Query& query, TArticulo& articulo, const std::string& almacen);

@@ -16,35 +16,6 @@ bool EmpiezaPor(const std::string& texto, const std::string& prefijo) {
   return texto.compare(0, prefijo.size(), prefijo) == 0;
 }
 
-int LeePuerto(const std::string& texto) {
-  // The whole text must be a number: "12abc" is as wrong as "abc".
-  size_t usados = 0;
-  int puerto = 0;
-  try {
-    puerto = std::stoi(texto, &usados);
-  } catch (const std::exception&) {
-    usados = 0;
-  }
-  if (texto.empty() || usados != texto.size())
-    throw Exception("'" + texto + "' no es un valor entero válido");
-  return puerto;
-}
-
-net::ConnectionSettings Conexion(const TConfigTiendaSpar& tienda, int puerto, const TRedSpar& red) {
-  net::ConnectionSettings ajustes;
-  ajustes.host = tienda.host;
-  ajustes.port = puerto;
-  ajustes.user = tienda.usuario;
-  ajustes.password = tienda.contrasena;
-  // Seconds for both protocols: a store that does not answer in five seconds
-  // is not going to, and the user waits for every store in turn.
-  ajustes.connectTimeoutMs = 5000;
-  ajustes.idleTimeoutMs = 10000;
-  ajustes.knownHostsFile = red.knownHostsFile;
-  ajustes.hostKeyQuestion = red.preguntaClave;
-  return ajustes;
-}
-
 // A listed name becomes a local file only as a plain base name; anything
 // else could write outside the store's folder. A folder that matches the
 // pattern is no master file either: its download could only fail, and over
@@ -56,11 +27,11 @@ bool NombreAceptable(const net::RemoteEntry& entrada, TVistaDescargaSpar& vista)
   return false;
 }
 
-void DescargaFtp(const TConfigTiendaSpar& tienda, int puerto, const std::string& carpeta,
-                 TVistaDescargaSpar& vista, const TRedSpar& red) {
+void DescargaFtp(const TConfigTiendaSpar& tienda, const net::ConnectionSettings& ajustes,
+                 const std::string& carpeta, TVistaDescargaSpar& vista) {
   try {
-    net::NetClient cliente(Conexion(tienda, puerto, red));
-    if (red.sumidero) cliente.SetFileSinkFactory(red.sumidero);
+    net::NetClient cliente(ajustes);
+    if (tienda.sumidero) cliente.SetFileSinkFactory(tienda.sumidero);
     cliente.Connect();
     vista.Estado(1, "Buscando ficheros de datos.");
     vista.Incidencia("Buscando ficheros de datos.", 9);
@@ -114,11 +85,11 @@ void DescargaFtp(const TConfigTiendaSpar& tienda, int puerto, const std::string&
   }
 }
 
-void DescargaSftp(const TConfigTiendaSpar& tienda, int puerto, const std::string& carpeta,
-                  TVistaDescargaSpar& vista, const TRedSpar& red) {
+void DescargaSftp(const TConfigTiendaSpar& tienda, const net::ConnectionSettings& ajustes,
+                  const std::string& carpeta, TVistaDescargaSpar& vista) {
   try {
-    net::NetClient cliente(Conexion(tienda, puerto, red));
-    if (red.sumidero) cliente.SetFileSinkFactory(red.sumidero);
+    net::NetClient cliente(ajustes);
+    if (tienda.sumidero) cliente.SetFileSinkFactory(tienda.sumidero);
     cliente.SetProgress([&vista](int64_t bytes, int64_t) {
       vista.ProcesaEventos();
       const int kb = static_cast<int>(bytes / 1024);
@@ -174,6 +145,16 @@ void DescargaSftp(const TConfigTiendaSpar& tienda, int puerto, const std::string
 
 }  // namespace
 
+net::ConnectionSettings ConexionTiendaSpar(const TConfigTiendaSpar& tienda) {
+  TConexionFtp conexion = tienda;
+  conexion.ceroEsElPuertoDelProtocolo = true;
+  // A store that does not answer in five seconds is not going to, and the
+  // user waits for every store in turn.
+  conexion.esperaConexionMs = 5000;
+  conexion.esperaInactivaMs = 10000;
+  return AjustesConexion(conexion);
+}
+
 std::string CarpetaTiendaSpar(const std::string& base, const std::string& carpetaLocal) {
   return Recorta(Recorta(base) + "/" + Recorta(carpetaLocal));
 }
@@ -189,11 +170,10 @@ std::string TextoProgresoSpar(const std::string& fichero, long long bytes, int m
 }
 
 void DownloadTiendaSpar(int n, const std::string& numTiendas, const std::string& carpetaBase,
-                        const TConfigTiendaSpar& tienda, TVistaDescargaSpar& vista,
-                        const TRedSpar& red) {
+                        const TConfigTiendaSpar& tienda, TVistaDescargaSpar& vista) {
   vista.SetPosicionBarra(0);
   try {
-    const int puerto = LeePuerto(tienda.puerto);
+    const net::ConnectionSettings ajustes = ConexionTiendaSpar(tienda);
     const std::string carpeta = CarpetaTiendaSpar(carpetaBase, tienda.carpetaLocal);
     std::error_code ec;
     if (!std::filesystem::is_directory(carpeta, ec)) {
@@ -207,9 +187,9 @@ void DownloadTiendaSpar(int n, const std::string& numTiendas, const std::string&
       vista.Incidencia("Iniciando conexión al servidor FTP.", 9);
       vista.ProcesaEventos();
       if (EmpiezaPor(tienda.host, "ftp://")) {
-        DescargaFtp(tienda, puerto, carpeta, vista, red);
+        DescargaFtp(tienda, ajustes, carpeta, vista);
       } else if (EmpiezaPor(tienda.host, "sftp://")) {
-        DescargaSftp(tienda, puerto, carpeta, vista, red);
+        DescargaSftp(tienda, ajustes, carpeta, vista);
       } else {
         vista.Mensaje(
             "El servidor FTP debe comenzar por 'ftp://' o por 'sftp://'.\r\n\r\nCambie la "

@@ -2,7 +2,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/net/NetClient.h"
+#include "partners/core/ConexionFtp.h"
 
 // The download of the Spar stores' master files: store after store, every
 // A*.txt of the server folder "entrada" into the store's local folder, each
@@ -10,11 +10,12 @@
 // hands a view of its status bar, bar, log and boxes.
 
 // One store's saved settings, as the INI file and the secret file hold them.
-struct TConfigTiendaSpar {
-  std::string host;    // as stored, untrimmed: its prefix chooses the protocol
-  std::string puerto;  // "0" when the key is missing
-  std::string usuario;
-  std::string contrasena;
+// The host is kept as stored, untrimmed: its prefix chooses the protocol, and
+// a host without one is refused. The port reads "0" when its key is missing,
+// which leaves the protocol's own port. The known-hosts file and the question
+// about a new host key are the form's; tests hand a disk that fills up as the
+// sink.
+struct TConfigTiendaSpar : TConexionFtp {
   std::string carpetaLocal;
 };
 
@@ -34,14 +35,11 @@ public:
   virtual void ProcesaEventos() {}
 };
 
-// Where the SFTP host keys are checked and who is asked about a new one.
-struct TRedSpar {
-  std::string knownHostsFile;  // empty: the user's own
-  net::HostKeyQuestion* preguntaClave = nullptr;
-  // Where the downloaded bytes are written; empty: the disk (tests hand a
-  // disk that fills up).
-  net::FileSinkFactory sumidero;
-};
+// The store's account as the client takes it: the port read by the one
+// rule, "0" leaving the protocol's own; five seconds to connect and ten of
+// silence. Raises the platform's conversion error for a port that is no
+// number.
+net::ConnectionSettings ConexionTiendaSpar(const TConfigTiendaSpar& tienda);
 
 // The store's folder: the base folder and the local folder, both trimmed,
 // joined by "/"; the whole trimmed again.
@@ -53,8 +51,7 @@ bool EsMaestroSpar(const std::string& nombre);
 // One store (number n, from 1); `numTiendas` is the stored text of the count,
 // for the status panel. Never raises: every error ends in the store's log.
 void DownloadTiendaSpar(int n, const std::string& numTiendas, const std::string& carpetaBase,
-                        const TConfigTiendaSpar& tienda, TVistaDescargaSpar& vista,
-                        const TRedSpar& red);
+                        const TConfigTiendaSpar& tienda, TVistaDescargaSpar& vista);
 
 // The panel-1 text while an SFTP file arrives.
 std::string TextoProgresoSpar(const std::string& fichero, long long bytes, int maximo);

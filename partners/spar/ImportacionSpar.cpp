@@ -641,10 +641,8 @@ constexpr const char* kLineaTarifa =
     "TIMEUPDATE, SINCRONIZADO) "
     "VALUES (:TARIFART_, :ARTICULO_, 0, '', :PTV, 0, :TIMEUPDATE, 'S') "
     "MATCHING (TARIFART_, ARTICULO_, DESGLOSE_)";
-constexpr const char* kColumnasLineaTarifa[] = {
-    "TARIFART_", "ARTICULO_", "DESGLOSE_", "CONCEPTO", "PTV", "PTVS", "TIMEUPDATE", "SINCRONIZADO"};
 const columnas::Registro kRegistroLineaTarifa{"TARIFARTLIN", "update or insert (Spar)",
-                                              kColumnasLineaTarifa};
+                                              kLineaTarifa};
 constexpr const char* kBorraLineaTarifa =
     "DELETE FROM TARIFARTLIN WHERE TARIFART_=:TARIFART_ AND ARTICULO_=:ARTICULO_ AND DESGLOSE_=0";
 

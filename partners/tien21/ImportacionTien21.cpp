@@ -16,6 +16,7 @@
 #include "model/invoices/LineaAlmacen.h"
 #include "model/parties/Proveedor.h"
 #include "model/parties/Vendedor.h"
+#include "partners/core/ArticuloAlmacen.h"
 #include "partners/core/CodigoBarrasUnico.h"
 #include "partners/core/EstadoProceso.h"
 #include "partners/core/PasoRegistro.h"
@@ -91,20 +92,7 @@ TImportacionTien21::~TImportacionTien21() = default;
 // Articles
 
 bool TImportacionTien21::AddArticuloAlmacen(TArticulo& articulo) {
-  db::Query& query = impl_->query;
-  TAlmacen almacen;
-  almacen.SetCodigoAlmacen(c_.ajustes.almacenDefecto);
-  query.Close();
-  const bool existe = !c_.ajustes.almacenDefecto.empty() &&
-                      Utf8Length(c_.ajustes.almacenDefecto) <= TAlmacen::kAnchoCodigo &&
-                      almacen.Select(query) > 0;
-  query.Close();
-  if (!existe) {
-    ui::ShowMessage("Alta Artículo Almacén", "No existe almacén para dar de alta el artículo.",
-                    ui::MsgIcon::Stop, ui::mbOK);
-    return false;
-  }
-  return articulo.RegistrarEnAlmacen(c_.ajustes.almacenDefecto);
+  return ::AddArticuloAlmacen(impl_->query, articulo, c_.ajustes.almacenDefecto);
 }
 
 void TImportacionTien21::ImportArticulos() {

@@ -240,6 +240,7 @@ TEST_F(DemoImportacionesTest, EstrellaGalicia) {
       fs::copy_file(e.path(), fs::path(servidor.Root()) / "ENVIO" / e.path().filename());
   TFImpExpEstrellaGalicia form;
   form.SetIntervaloEventos(0);
+  form.SetEsperaConexionFtp(10000);  // a loaded test machine answers slower than 600 ms
   form.edFTPDireccion->setText(QString::fromStdString(servidor.Host()));
   form.edFTPPort->setText(QString::number(servidor.Port()));
   form.edFTPUsuario->setText(LocalFileServer::kUser);

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "platform/core/Exception.h"
+#include "platform/db/Statement.h"
 
 namespace {
 
@@ -80,6 +82,61 @@ TEST(ListaPropia, ItemsWithADeleterOfTheirOwnAreFreedByIt) {
     lista.Add(Puntero(new Item{"y"}, liberar));
   }
   EXPECT_EQ(liberados, 5);
+}
+
+// A list rewritten whole runs its one delete before the inserts, however it
+// was filled; a list that says it does not hold the stored rows leaves them
+// and writes nothing.
+TEST(SateliteReemplazarTodas, DeletesOnceThenInsertsUnlessTheListIsNotTheStoredRows) {
+  const struct {
+    const char* caso;
+    std::optional<bool> sonLasGuardadas;
+    const char* pasos;
+  } casos[] = {
+      {"no mark: always the stored rows", std::nullopt, "DI"},
+      {"marked as the stored rows", true, "DI"},
+      {"marked as not the stored rows", false, ""},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    TListaPropia<Item> lista;
+    db::Statement sql;
+    std::string pasos;
+    satelite::ReemplazarTodas regla{.borrarTodas = [&](db::Statement&) { pasos += "D"; },
+                                    .insertar = [&](db::Statement&) { pasos += "I"; },
+                                    .sonLasGuardadas = {}};
+    if (c.sonLasGuardadas) regla.sonLasGuardadas = [&] { return *c.sonLasGuardadas; };
+    satelite::Sincronizar(lista, sql, regla);
+    EXPECT_EQ(pasos, c.pasos);
+  }
+}
+
+// Rows keyed by place: every item is numbered before the one delete of what
+// lies outside the new numbers, so that the delete keeps exactly the rows
+// the items will update.
+TEST(SatelitePorPosicion, NumbersEveryItemThenDeletesOutsideTheCountThenWritesInOrder) {
+  TListaPropia<Item> lista;
+  for (const char* c : {"A", "B", "C"}) lista.Add()->codigo = c;
+  db::Statement sql;
+  std::string pasos;
+  const int cuantas = satelite::Sincronizar(
+      lista, sql,
+      satelite::PorPosicion<Item>{
+          .numerar = [&](Item& i, int32_t p) { i.codigo += std::to_string(p); },
+          .borrarFuera = [&](db::Statement&, int32_t n) { pasos += "D" + std::to_string(n) + " "; },
+          .escribir = [&](Item& i) { pasos += i.codigo + " "; }});
+  EXPECT_EQ(cuantas, 3);
+  EXPECT_EQ(pasos, "D3 A0 B1 C2 ");
+
+  TListaPropia<Item> vacia;
+  pasos.clear();
+  satelite::Sincronizar(
+      vacia, sql,
+      satelite::PorPosicion<Item>{
+          .numerar = [](Item&, int32_t) {},
+          .borrarFuera = [&](db::Statement&, int32_t n) { pasos += "D" + std::to_string(n); },
+          .escribir = [&](Item&) { pasos += "W"; }});
+  EXPECT_EQ(pasos, "D0");  // an empty list deletes every stored row
 }
 
 TEST(SateliteIgualEnSql, TrailingBlanksDoNotCountLetterCaseDoes) {

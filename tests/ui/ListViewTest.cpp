@@ -4,6 +4,7 @@
 
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QStyledItemDelegate>
 #include <QWidget>
 
 #include "tests/support/QtApp.h"
@@ -49,6 +50,37 @@ TEST(ListViewTest, AListFilledWhileHiddenWidensWhenItShows) {
   lista->show();
   EXPECT_TRUE(testing_support::WaitFor(
       [&] { return lista->header()->sectionSize(0) >= lista->header()->sectionSizeHint(0); }));
+}
+
+// Widening measures the rows in view, not a thousand of them per column: a
+// load adds rows between its event rounds, and measuring them all each time
+// slowed a 30 000-line Spar file to 20 lines a second.
+TEST(ListViewTest, WideningMeasuresOnlyTheRowsInView) {
+  testing_support::QtApp();
+  struct Contador : QStyledItemDelegate {
+    mutable int medidas = 0;
+    QSize sizeHint(const QStyleOptionViewItem& opcion, const QModelIndex& indice) const override {
+      ++medidas;
+      return QStyledItemDelegate::sizeHint(opcion, indice);
+    }
+  };
+  TListView lista;
+  Contador contador;
+  lista.setItemDelegate(&contador);
+  lista.AddColumn("", 20);
+  lista.AddColumn("Descripción", 30);
+  lista.AddColumn("Precio", 30);
+  lista.resize(600, 300);
+  lista.show();
+  lista.BeginUpdate();
+  for (int i = 0; i < 5000; ++i) lista.AddItem("", {"Artículo de prueba", "0,350"});
+  lista.EndUpdate();
+  ASSERT_TRUE(testing_support::WaitFor(
+      [&] { return lista.header()->sectionSize(1) >= lista.header()->sectionSizeHint(1); }));
+  testing_support::WaitFor([] { return false; }, 50);
+  const int filasALaVista = lista.viewport()->height() / std::max(1, lista.sizeHintForRow(0)) + 2;
+  EXPECT_LE(contador.medidas, 4 * filasALaVista * 3);
+  lista.setItemDelegate(nullptr);
 }
 
 }  // namespace

@@ -29,6 +29,8 @@
 #include "model/parties/FormaEnvio.h"
 #include "model/parties/Vendedor.h"
 #include "partners/begano/ImportacionBegano.h"
+#include "partners/core/ArticuloAlmacen.h"
+#include "partners/forms/ArmazonSocio.h"
 #include "partners/forms/ModeloRegistros.h"
 #include "partners/forms/SalidaCampo.h"
 #include "partners/forms/VistaProcesoQt.h"
@@ -366,16 +368,12 @@ void TFImportarBegano::Construye() {
   LbErrorDetallePed->hide();
   pedidos->addWidget(gbNoDetallesPedido, 1);
 
-  auto* incidencias = new QVBoxLayout(tsIncidencias);
-  LvIncidencias = new TListView(tsIncidencias);
-  LvIncidencias->setObjectName("LvIncidencias");
-  LvIncidencias->AddColumn(QString(), 20);
-  LvIncidencias->AddColumn(QStringLiteral("Hora"), 70);
-  LvIncidencias->AddColumn(QStringLiteral("Incidencia"), 450);
-  LvIncidencias->AddColumn(QStringLiteral("Código Cliente"), 100);
-  LvIncidencias->AddColumn(QStringLiteral("Nombre Cliente"), 200);
-  LvIncidencias->SetSmallImages(FindImageList("LVImageList"));
-  incidencias->addWidget(LvIncidencias);
+  LvIncidencias = CreaListaIncidencias(tsIncidencias, "LvIncidencias",
+                                       {{QStringLiteral("Hora"), 70},
+                                        {QStringLiteral("Incidencia"), 450},
+                                        {QStringLiteral("Código Cliente"), 100},
+                                        {QStringLiteral("Nombre Cliente"), 200}},
+                                       FindImageList("LVImageList"));
 
   // ---- the import buttons under the pages
   auto* filaImportar = new QHBoxLayout;
@@ -389,20 +387,13 @@ void TFImportarBegano::Construye() {
   raiz->addLayout(filaImportar);
 
   // ---- status bar with the progress bar over its first panel
-  Status = new QStatusBar(this);
-  Status->setObjectName("Status");
-  Status->setSizeGripEnabled(false);
-  const int anchos[2] = {420, 150};
-  for (size_t i = 0; i < 2; ++i) {
-    Panels[i] = new QLabel(Status);
-    Panels[i]->setObjectName(QStringLiteral("Panel%1").arg(i));
-    Panels[i]->setMinimumWidth(anchos[i]);
-    Status->addWidget(Panels[i], i == 1 ? 1 : 0);
-  }
-  PBTras = new QProgressBar(Status);
-  PBTras->setObjectName("PBTras");
-  PBTras->setGeometry(2, 2, 416, 16);
-  PBTras->hide();
+  TDisenoBarraEstado diseno{
+      "Status", {{"Panel0", 420}, {"Panel1", 150, 1}}, "PBTras", -1, QRect(2, 2, 416, 16)};
+  diseno.textoProgreso = true;
+  const TBarraEstado barra = CreaBarraEstado(this, diseno);
+  Status = barra.barra;
+  for (size_t i = 0; i < Panels.size(); ++i) Panels[i] = barra.paneles[i];
+  PBTras = barra.progreso;
   raiz->addWidget(Status);
 
   vista_ = std::make_unique<TVista>(PBTras, LvIncidencias,
@@ -421,7 +412,7 @@ void TFImportarBegano::Construye() {
   connect(bbAceptar, &QPushButton::clicked, this, [this] { bbAceptarClick(); });
   connect(bbImportar, &QPushButton::clicked, this, [this] { bbImportarClick(); });
   connect(bbImportarTodo, &QPushButton::clicked, this, [this] { bbImportarTodoClick(); });
-  connect(botonSTOP, &QPushButton::clicked, this, [this] { botonSTOPClick(); });
+  ConectaDetener(botonSTOP, nullptr, this, [this] { botonSTOPClick(); });
   connect(bbCancelar, &QPushButton::clicked, this, [this] { bbCancelarClick(); });
   connect(bbDirectorioExp, &QPushButton::clicked, this, [this] { bbDirectorioExpClick(); });
   connect(bbBuscarSerie, &QPushButton::clicked, this, [this] { bbBuscarSerieClick(); });
@@ -952,7 +943,7 @@ bool TFImportarBegano::AddArtAlmacen(TArticulo& articulo) {
   TConexionFormularios& c = ConexionFormularios();
   if (c.AlmacenDB == nullptr || c.IBTransaction == nullptr) return false;
   db::Query query(*c.AlmacenDB, *c.IBTransaction);
-  return AddArtAlmacenBegano(query, articulo, S(EdAlmacen->text()));
+  return ::AddArticuloAlmacen(query, articulo, S(EdAlmacen->text()));
 }
 
 void TFImportarBegano::ImportPedidos() {

@@ -23,6 +23,7 @@
 #include "partners/cacaolat/FicherosCacaolat.h"
 #include "partners/cacaolat/FtpCacaolat.h"
 #include "partners/cacaolat/forms/uFFiltroCacaolat.h"
+#include "partners/forms/ArmazonSocio.h"
 #include "partners/forms/ModeloRegistros.h"
 #include "partners/forms/VistaProcesoQt.h"
 #include "platform/core/DateTime.h"
@@ -327,37 +328,24 @@ void TFExpCacaolat::CreaComponentes() {
   CreaConfiguracion(tsConfiguracion);
 
   // Incidences: newest on top.
-  {
-    auto* l = new QVBoxLayout(tsIncidencias);
-    lvIncidencias = new TListView(tsIncidencias);
-    lvIncidencias->setObjectName("lvIncidencias");
-    lvIncidencias->AddColumn("", 20);
-    lvIncidencias->AddColumn(QStringLiteral("Hora"), 100);
-    lvIncidencias->AddColumn(QStringLiteral("Descripción"), 800);
-    lvIncidencias->SetSmallImages(imagenes);
-    l->addWidget(lvIncidencias);
-  }
+  lvIncidencias = CreaListaIncidencias(
+      tsIncidencias, "lvIncidencias",
+      {{QStringLiteral("Hora"), 100}, {QStringLiteral("Descripción"), 800}}, imagenes);
 
-  StatusBar = new QStatusBar(this);
-  StatusBar->setObjectName("StatusBar");
-  StatusBar->setSizeGripEnabled(false);
-  StatusPanel0 = new QLabel(StatusBar);
-  StatusPanel0->setObjectName("StatusPanel0");
-  StatusPanel0->setMinimumWidth(420);
-  StatusPanel1 = new QLabel(StatusBar);
-  StatusPanel1->setObjectName("StatusPanel1");
-  StatusPanel1->setMinimumWidth(150);
-  StatusBar->addWidget(StatusPanel0);
-  StatusBar->addWidget(StatusPanel1, 1);
   // Laid over the first panel; shown only while a step runs.
-  pbBarraProgreso = new QProgressBar(StatusPanel0);
-  pbBarraProgreso->setObjectName("pbBarraProgreso");
-  pbBarraProgreso->setGeometry(0, 0, 420, 18);
-  pbBarraProgreso->setTextVisible(false);
-  pbBarraProgreso->setVisible(false);
+  const TBarraEstado barra =
+      CreaBarraEstado(this, {"StatusBar",
+                             {{"StatusPanel0", 420}, {"StatusPanel1", 150, 1}},
+                             "pbBarraProgreso",
+                             0,
+                             QRect(0, 0, 420, 18)});
+  StatusBar = barra.barra;
+  StatusPanel0 = barra.paneles[0];
+  StatusPanel1 = barra.paneles[1];
+  pbBarraProgreso = barra.progreso;
   raiz->addWidget(StatusBar);
 
-  connect(bbDetener, &QPushButton::clicked, this, [this] { bbDetenerClick(); });
+  ConectaDetener(bbDetener, nullptr, this, [this] { bbDetenerClick(); });
   connect(bbGenerarFicheros, &QPushButton::clicked, this, [this] { bbGenerarFicherosClick(); });
   connect(bbEnviarDatos, &QPushButton::clicked, this, [this] { bbEnviarDatosClick(); });
   connect(bbGuardarConfiguracion, &QPushButton::clicked, this,
@@ -669,11 +657,11 @@ bool TFExpCacaolat::SendFicheros() {
   } fin{*this};
 
   // The edits as they stand, saved or not.
-  cacaolat::TConexionFtpCacaolat conexion{S(edFTPDireccion->text()), S(edFTPPort->text()),
-                                          S(edFTPUsuario->text()), S(edFTPContrasena->text()),
-                                          esperaConexionMs_};
+  const TConexionFtp conexion = cacaolat::ConexionCacaolat(
+      S(edFTPDireccion->text()), S(edFTPPort->text()), S(edFTPUsuario->text()),
+      S(edFTPContrasena->text()), esperaConexionMs_);
   const std::string titulo = S(windowTitle());
-  cacaolat::TAvisosFtpCacaolat avisos;
+  TAvisosFtp avisos;
   avisos.incidencia = [this](const std::string& texto, int imagen) {
     estado_.AddIncidencia(texto, imagen);
   };
@@ -681,8 +669,11 @@ bool TFExpCacaolat::SendFicheros() {
     SetEstadoTexto(Q(texto));
     estado_.ProcesaEventos();
   };
-  avisos.mensaje = [titulo](const std::string& texto, bool aviso) {
-    ShowCustomMessageBox(texto, titulo, aviso ? kAvisoOK : kStopOK, 0, true);
+  avisos.mensaje = [titulo](const std::string& texto) {
+    ShowCustomMessageBox(texto, titulo, kStopOK, 0, true);
+  };
+  avisos.aviso = [titulo](const std::string& texto) {
+    ShowCustomMessageBox(texto, titulo, kAvisoOK, 0, true);
   };
   avisos.maximo = [this](int kilobytes) { pbBarraProgreso->setMaximum(kilobytes); };
   avisos.posicion = [this](int kilobytes) { idFTPWork(static_cast<int64_t>(kilobytes) * 1024); };

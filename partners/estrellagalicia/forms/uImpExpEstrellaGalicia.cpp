@@ -29,6 +29,7 @@
 #include "partners/estrellagalicia/FtpEstrellaGalicia.h"
 #include "partners/estrellagalicia/ImportacionAlbaranesEstrellaGalicia.h"
 #include "partners/estrellagalicia/ImportacionEstrellaGalicia.h"
+#include "partners/forms/ArmazonSocio.h"
 #include "partners/forms/ModeloRegistros.h"
 #include "partners/forms/SalidaCampo.h"
 #include "partners/forms/VistaProcesoQt.h"
@@ -375,37 +376,24 @@ void TFImpExpEstrellaGalicia::CreaComponentes() {
   CreaConfiguracion(tsConfiguracion);
 
   // Incidences: newest on top.
-  {
-    auto* l = new QVBoxLayout(TabSheet4);
-    lvIncidencias = new TListView(TabSheet4);
-    lvIncidencias->setObjectName("lvIncidencias");
-    lvIncidencias->AddColumn("", 20);
-    lvIncidencias->AddColumn(QStringLiteral("Hora"), 75);
-    lvIncidencias->AddColumn(QStringLiteral("Descripción"), 600);
-    lvIncidencias->SetSmallImages(imagenes);
-    l->addWidget(lvIncidencias);
-  }
+  lvIncidencias = CreaListaIncidencias(
+      TabSheet4, "lvIncidencias",
+      {{QStringLiteral("Hora"), 75}, {QStringLiteral("Descripción"), 600}}, imagenes);
 
-  StatusBar = new QStatusBar(this);
-  StatusBar->setObjectName("StatusBar");
-  StatusBar->setSizeGripEnabled(false);
-  StatusPanel0 = new QLabel(StatusBar);
-  StatusPanel0->setObjectName("StatusPanel0");
-  StatusPanel0->setMinimumWidth(420);
-  StatusPanel1 = new QLabel(StatusBar);
-  StatusPanel1->setObjectName("StatusPanel1");
-  StatusPanel1->setMinimumWidth(150);
-  StatusBar->addWidget(StatusPanel0);
-  StatusBar->addWidget(StatusPanel1, 1);
   // Laid over the first panel; shown only while a routine runs.
-  pbBarraProgreso = new QProgressBar(StatusPanel0);
-  pbBarraProgreso->setObjectName("pbBarraProgreso");
-  pbBarraProgreso->setGeometry(0, 0, 420, 18);
-  pbBarraProgreso->setTextVisible(false);
-  pbBarraProgreso->setVisible(false);
+  const TBarraEstado barra =
+      CreaBarraEstado(this, {"StatusBar",
+                             {{"StatusPanel0", 420}, {"StatusPanel1", 150, 1}},
+                             "pbBarraProgreso",
+                             0,
+                             QRect(0, 0, 420, 18)});
+  StatusBar = barra.barra;
+  StatusPanel0 = barra.paneles[0];
+  StatusPanel1 = barra.paneles[1];
+  pbBarraProgreso = barra.progreso;
   raiz->addWidget(StatusBar);
 
-  connect(bbDetener, &QPushButton::clicked, this, [this] { bbDetenerClick(); });
+  ConectaDetener(bbDetener, nullptr, this, [this] { bbDetenerClick(); });
 }
 
 void TFImpExpEstrellaGalicia::CreaConfiguracion(QWidget* pagina) {
@@ -607,15 +595,16 @@ bool TFImpExpEstrellaGalicia::FamiliaExiste(const QString& texto) {
 
 namespace {
 
-estrellagalicia::TConexionFtp ConexionDe(const TFImpExpEstrellaGalicia& f) {
-  return {S(f.edFTPDireccion->text()), S(f.edFTPPort->text()), S(f.edFTPUsuario->text()),
-          S(f.edFTPContrasena->text()), f.GetEsperaConexionFtp()};
+TConexionFtp ConexionDe(const TFImpExpEstrellaGalicia& f) {
+  return estrellagalicia::ConexionEstrellaGalicia(
+      S(f.edFTPDireccion->text()), S(f.edFTPPort->text()), S(f.edFTPUsuario->text()),
+      S(f.edFTPContrasena->text()), f.GetEsperaConexionFtp());
 }
 
 // The routines' reports go to the log, the second status panel (repainted at
 // once) and boxes with no icon under the form's caption.
-estrellagalicia::TAvisosFtp AvisosDe(TFImpExpEstrellaGalicia& f) {
-  estrellagalicia::TAvisosFtp avisos;
+TAvisosFtp AvisosDe(TFImpExpEstrellaGalicia& f) {
+  TAvisosFtp avisos;
   avisos.incidencia = [&f](const std::string& texto, int imagen) {
     f.AddIncidencia(texto, imagen);
   };

@@ -19,6 +19,7 @@
 #include "model/pricing/Rapel.h"
 #include "partners/forms/ModeloRegistros.h"
 #include "partners/heineken/EscritorHeineken.h"
+#include "partners/heineken/ExportacionHeineken.h"
 #include "partners/heineken/FicherosHeineken.h"
 #include "partners/heineken/forms/uFFiltroAlbaranesHeineken.h"
 #include "partners/heineken/forms/uFFiltroClientesHeineken.h"
@@ -429,14 +430,6 @@ void TFImpExpHeineken::LoadVentasExport(db::Query& query) {
 
 // ---- the delivery-note files
 
-namespace {
-
-constexpr const char* kSqlStampAlbaranResumen =
-    "UPDATE LINEASALIDA SET ALBARANRESUMEN_HEINEKEN=:ALBARANRESUMEN\n"
-    "WHERE TIPO_=10 AND SERIE_=:SERIE AND NUMERO_=:NUMEROSALIDA AND NUM_LIN=:NUM_LIN";
-
-}  // namespace
-
 heineken::TParametrosAlbaranes TFImpExpHeineken::ParametrosAlbaranes() const {
   heineken::TParametrosAlbaranes p;
   // Checked by ExportAlbaranes; written as a plain number whatever blanks
@@ -451,17 +444,6 @@ heineken::TParametrosAlbaranes TFImpExpHeineken::ParametrosAlbaranes() const {
   p.diaEnvio = DiaEnvio;
   p.tipoTransmision = TipoTransmision;
   return p;
-}
-
-bool TFImpExpHeineken::StampAlbaranResumen(int serie, int numero, int resumen, int linea) {
-  if (!SQL) throw Exception("No hay ninguna base de datos abierta.");
-  // The same text every time: the connection's cache prepares it once.
-  SQL->SetSQL(kSqlStampAlbaranResumen);
-  SQL->ParamByName("ALBARANRESUMEN").SetInteger(resumen);
-  SQL->ParamByName("SERIE").SetInteger(serie);
-  SQL->ParamByName("NUMEROSALIDA").SetInteger(numero);
-  SQL->ParamByName("NUM_LIN").SetInteger(linea);
-  return SQL->Execute() > 0;
 }
 
 void TFImpExpHeineken::Anuncia(const std::string& texto) {
@@ -524,8 +506,10 @@ void TFImpExpHeineken::WriteAlbat02() {
         const std::string_view nota = celdas[caeNumAlbaran];
         // A line gone since the filter stops the export: the summary note
         // would name a line Heineken never gets stamped for.
-        SetProcesando(StampAlbaranResumen(SerieNota(nota), StrToInt(NumeroNota(nota)), resumen,
-                                          StrToInt(std::string(celdas[caeNumLinea]))));
+        if (!SQL) throw Exception("No hay ninguna base de datos abierta.");
+        SetProcesando(heineken::StampAlbaranResumen(*SQL, SerieNota(nota),
+                                                    StrToInt(NumeroNota(nota)), resumen,
+                                                    StrToInt(std::string(celdas[caeNumLinea]))));
         if (i == 0 || nota != anterior) estado_.Suma(kNumAlbaranes);
         anterior = nota;
         estado_.Suma(kNumLineas);
@@ -685,14 +669,16 @@ void TFImpExpHeineken::ExportAlbaranes() {
 
 namespace {
 
-// The open rebates whose period ended in the export month or in the two
-// months before; the first day of the export month is bound once and used
-// by both conditions.
-constexpr const char* kSqlRapelesACerrar =
-    "SELECT RAPEL_ FROM RAPEL\n"
-    "WHERE DATEDIFF (MONTH, FECHAFIN, CAST(:INICIO_MES AS DATE)) >= 0 and "
-    "DATEDIFF (MONTH, FECHAFIN, CAST(:INICIO_MES AS DATE)) <= 2\n"
-    "AND (CERRADO != 'S' OR CERRADO IS NULL)";
+// The rebate question is the window's dialog.
+heineken::TPreguntaRapel PreguntaRapel() {
+  return [](const std::string& modo, int codigo, double& importe, const std::string& articulo,
+            bool& noPreguntar) {
+    TFPideRapelCobrado dialogo(nullptr);
+    const int resultado = dialogo.Execute(modo, codigo, importe, articulo);
+    noPreguntar = dialogo.NoPreguntar;
+    return resultado;
+  };
+}
 
 }  // namespace
 
@@ -706,92 +692,6 @@ heineken::TParametrosVentas TFImpExpHeineken::ParametrosVentas() const {
   return p;
 }
 
-bool TFImpExpHeineken::PagoRapel(db::Query& rapeles, int codigo, double generado, size_t ultima,
-                                 bool& preguntar, double& aceptado) {
-  using namespace heineken;
-  double importe = generado;
-  int resultado = 1;
-  if (preguntar) {
-    TFPideRapelCobrado dialogo(nullptr);
-    resultado = dialogo.Execute("LINEA_RAPEL", codigo, importe,
-                                std::string(ventasExport_.SubItem(ultima, cveArticulo)));
-    preguntar = !dialogo.NoPreguntar;
-  }
-  if (resultado != 1) return false;
-  // Loaded also without a dialog: a rebate that is gone pays nothing.
-  TRapel rapel;
-  rapel.SetRapel(codigo);
-  const bool existe = rapel.Select(rapeles) > 0;
-  rapeles.Close();
-  if (!existe) return false;
-  aceptado = importe;
-  // A day-based export only tells Heineken; the month's settles the payment.
-  if (!MesCompleto) return true;
-  const std::string_view fecha = ventasExport_.SubItem(ultima, cveFecha);
-  const std::string mes(fecha.substr(std::min<size_t>(3, fecha.size()), 2));
-  const std::string anio(fecha.substr(std::min<size_t>(6, fecha.size()), 4));
-  // The column holds 250 characters: a full reference loses the new entry.
-  const std::string referencia =
-      QString::fromStdString(rapel.GetReferenciaPago() + FormatFloat("0.#0", importe) +
-                             " en Liq. " + mes + "/" + anio + "; ")
-          .left(250)
-          .toStdString();
-  rapel.SetImportePagado(rapel.GetImportePagado() + importe);
-  rapel.SetReferenciaPago(referencia);
-  rapel.Update(*SQLAux);
-  return true;
-}
-
-void TFImpExpHeineken::CloseRapeles(std::vector<std::string>& registros) {
-  using namespace heineken;
-  TConexionFormularios& c = ConexionFormularios();
-  if (c.AlmacenDB == nullptr || c.IBTransactionAux == nullptr || !SQLAux)
-    throw Exception("No hay ninguna base de datos abierta.");
-  db::Query candidatos(*c.AlmacenDB, *c.IBTransactionAux);
-  db::Query rapeles(*c.AlmacenDB, *c.IBTransactionAux);
-  candidatos.SetSQL(kSqlRapelesACerrar);
-  candidatos.ParamByName("INICIO_MES")
-      .SetDateTime(EncodeDate(StrToInt(AnioEnvio), StrToInt(MesEnvio), 1));
-  std::vector<int> codigos;
-  candidatos.ForEachRow(
-      [&](db::Query& q) { codigos.push_back(q.FieldByName("RAPEL_").AsInteger()); });
-  const TParametrosVentas p = ParametrosVentas();
-  TConfigAlmacen* cfg = c.ConfigAlmacen;
-  const std::string proveedor = cfg != nullptr ? cfg->GetCodigoProveedorERPHeineken() : "0";
-  for (int codigo : codigos) {
-    TRapel rapel;
-    rapel.SetRapel(codigo);
-    const bool existe = rapel.Select(rapeles) > 0;
-    rapeles.Close();
-    if (!existe) continue;
-    double importe = rapel.GetImporteGenerado() - rapel.GetImportePagado();
-    if (importe == 0) continue;
-    int resultado = 2;
-    {
-      TFPideRapelCobrado dialogo(nullptr);
-      resultado = dialogo.Execute("CIERRE_RAPEL", codigo, importe, "");
-    }
-    if (resultado != 1) continue;
-    // Only the closed mark changes: what is paid at closing goes to the
-    // file, not into the rebate.
-    rapel.SetCerrado(true);
-    rapel.Update(*SQLAux);
-    if (importe == 0) continue;
-    TCierreRapel cierre;
-    if (const TCliente* cliente = rapel.GetCliente()) {
-      cierre.tipoCliente = cliente->GetDatos().TIPOCLIENTE_HEINEKEN;
-      cierre.cliente = std::to_string(cliente->GetCliente());
-    }
-    if (const TArticulo* articulo = rapel.GetArticulo())
-      cierre.referencia = articulo->GetRefProveedor();
-    else
-      cierre.referencia = rapel.GetRefProveedor(rapeles, proveedor);
-    rapeles.Close();
-    cierre.importe = importe;
-    registros.push_back(RegistroCierreRapel(cierre, p));
-  }
-}
-
 void TFImpExpHeineken::ExportVentas() {
   using namespace heineken;
   TConexionFormularios& c = ConexionFormularios();
@@ -802,6 +702,7 @@ void TFImpExpHeineken::ExportVentas() {
   // Payments and closings of this export stand or fall with its file.
   db::TransactionScope transaccion(*c.IBTransactionAux);
   db::Query rapeles(*c.AlmacenDB, *c.IBTransactionAux);
+  heineken::TRapelesExport pagos{rapeles, *SQLAux, PreguntaRapel()};
   std::vector<std::string> registros;
   ui::CursorEspera cursor;
   const size_t filas = ventasExport_.Count();
@@ -809,7 +710,6 @@ void TFImpExpHeineken::ExportVentas() {
   SetProcesando(true);
   SetContador(kLineasVentaExportadas, 0);
   const TParametrosVentas p = ParametrosVentas();
-  bool preguntar = true;
   auto celdasFila = [this](size_t i, std::vector<std::string_view>& celdas) {
     celdas.clear();
     for (size_t k = 0; k < kCeldasVentaExport; ++k) celdas.push_back(ventasExport_.SubItem(i, k));
@@ -856,7 +756,9 @@ void TFImpExpHeineken::ExportVentas() {
       bool hayPago = false;
       for (const auto& [codigo, generado] : generados) {
         double aceptado = 0;
-        if (generado != 0 && PagoRapel(rapeles, codigo, generado, i, preguntar, aceptado)) {
+        if (generado != 0 &&
+            PagoRapel(pagos, codigo, generado, std::string(ventasExport_.SubItem(i, cveArticulo)),
+                      std::string(ventasExport_.SubItem(i, cveFecha)), MesCompleto, aceptado)) {
           pagado += aceptado;
           hayPago = true;
         }
@@ -868,7 +770,12 @@ void TFImpExpHeineken::ExportVentas() {
       estado_.ProcesaEventos();
     }
     // A stop by a page change still writes what was built, with its payments.
-    if (MesCompleto) CloseRapeles(registros);
+    if (MesCompleto) {
+      db::Query candidatos(*c.AlmacenDB, *c.IBTransactionAux);
+      TConfigAlmacen* cfg = c.ConfigAlmacen;
+      CloseRapeles(pagos, candidatos, p,
+                   cfg != nullptr ? cfg->GetCodigoProveedorERPHeineken() : "0", registros);
+    }
     const std::string carpeta = S(edDirectorioExport->text());
     const std::string nombre = NombreExportacion(S(edCodigoTransmision->text()), kFicheroVentas);
     std::error_code ec;

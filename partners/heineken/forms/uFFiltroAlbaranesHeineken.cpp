@@ -30,29 +30,6 @@ QLineEdit* NuevoEdit(QWidget* padre, const char* nombre, int maximo, const char*
   return edit;
 }
 
-constexpr const char* kVentas =
-    " AND ((A.FAMILIA_ = 'ENV' OR A.FAMILIA_ LIKE 'E0%') OR (LS.CANTIDAD > 0 AND "
-    "A.FAMILIA_!='ENV' AND A.FAMILIA_ NOT LIKE 'E0%')) ";
-constexpr const char* kDevoluciones =
-    " AND (LS.CANTIDAD < 0 AND A.FAMILIA_!='ENV' AND A.FAMILIA_ NOT LIKE 'E0%') ";
-
-// The transmission types in the order of the combo box.
-struct TipoTransmision {
-  const char* Item;
-  const char* TipoIni;
-  const char* TipoFin;
-  const char* Clausula;
-};
-constexpr TipoTransmision kTipos[] = {
-    {"Ventas Clientes Tipo 2", "2", "2", kVentas},
-    {"Devoluciones Clientes Tipo 2", "2", "2", kDevoluciones},
-    {"Ventas Clientes Tipo 3 y 4", "3", "4", kVentas},
-    {"Devoluciones Clientes Tipo 3 y 4", "3", "4", kDevoluciones},
-};
-
-// The lot property is typed up to 10 characters into a column of 8.
-constexpr int kAnchoLote = 10;
-
 std::string Proveedor() {
   TConfigAlmacen* cfg = ConexionFormularios().ConfigAlmacen;
   return cfg != nullptr ? cfg->GetCodigoProveedorERPHeineken() : std::string("0");
@@ -118,7 +95,8 @@ TFFiltroAlbaranesHeineken::TFFiltroAlbaranesHeineken(QWidget* owner) : QDialog(o
   cbTipoTransmision = new QComboBox(this);
   cbTipoTransmision->setObjectName("cbTipoTransmision");
   cbTipoTransmision->setEditable(true);
-  for (const TipoTransmision& t : kTipos) cbTipoTransmision->addItem(QString::fromUtf8(t.Item));
+  for (const heineken::TTipoTransmision& t : heineken::kTiposTransmision)
+    cbTipoTransmision->addItem(QString::fromUtf8(t.item));
   cbTipoTransmision->setCurrentIndex(0);
   rejilla->addWidget(new QLabel(QStringLiteral("Tipo transmisión: "), this), fila, 0);
   rejilla->addWidget(cbTipoTransmision, fila, 1, 1, 2);
@@ -255,96 +233,33 @@ int TFFiltroAlbaranesHeineken::IndiceTransmision() const {
 
 std::string TFFiltroAlbaranesHeineken::SetTiposPorTransmision() {
   const int indice = IndiceTransmision();
-  clausula_.clear();
-  if (indice < 0 || indice >= static_cast<int>(std::size(kTipos))) return clausula_;
-  edTipoClienteIni->setText(QString::fromLatin1(kTipos[indice].TipoIni));
-  edTipoClienteFin->setText(QString::fromLatin1(kTipos[indice].TipoFin));
-  clausula_ = kTipos[indice].Clausula;
-  return clausula_;
+  if (indice < 0 || indice >= static_cast<int>(std::size(heineken::kTiposTransmision))) return {};
+  const heineken::TTipoTransmision& tipo = heineken::kTiposTransmision[indice];
+  edTipoClienteIni->setText(QString::fromLatin1(tipo.tipoIni));
+  edTipoClienteFin->setText(QString::fromLatin1(tipo.tipoFin));
+  return tipo.clausula;
 }
 
-// Lines 4 to 19 of the line query, with the customer range on the note's
-// column for the grouped one.
-std::vector<std::string> TFFiltroAlbaranesHeineken::LineasFiltro(
-    bool grupo, const std::string& proveedor) const {
-  std::vector<std::string> l = {
-      "FROM LINEASALIDA LS ",
-      "LEFT JOIN SALIDAALMACEN SA ON (LS.TIPO_=SA.TIPO_) AND (LS.SERIE_=SA.SERIE_) AND "
-      "(LS.NUMERO_=SA.NUMEROSALIDA_) ",
-      "LEFT OUTER JOIN CLIENTE C ON SA.CLIENTE_=C.CLIENTE_ ",
-      "LEFT JOIN ARTICULO A ON LS.ARTICULO_=A.ARTICULO_ ",
-      // The lot property is bound at the width it may be typed with.
-      "LEFT OUTER JOIN VAL_PROP_LIN_SAL VP ON VP.TIPO_=LS.TIPO_ AND VP.SERIE_=LS.SERIE_ AND "
-      "VP.NUMERO_=LS.NUMERO_ AND VP.NUM_LIN=LS.NUM_LIN AND VP.PROPIEDAD_=CAST(:PROPIEDAD_ AS "
-      "VARCHAR(" +
-          std::to_string(kAnchoLote) + "))",
-      "WHERE LS.TIPO_ = 10 AND SA.STOCK = 'S'",
-      "AND LS.SERIE_>=:SERIE_INI AND LS.SERIE_<=:SERIE_FIN ",
-      "AND LS.NUMERO_>=:NUMERO_INI AND LS.NUMERO_<=:NUMERO_FIN ",
-      "AND CAST(SA.FECHA AS DATE)>=:FECHA_INI AND CAST(SA.FECHA AS DATE)<=:FECHA_FIN ",
-      grupo ? "AND SA.CLIENTE_>=:CLIENTE_INI AND SA.CLIENTE_<=:CLIENTE_FIN "
-            : "AND C.CLIENTE_>=:CLIENTE_INI AND C.CLIENTE_<=:CLIENTE_FIN ",
-  };
-  if (!edHESAIni->text().isEmpty() || edHESAFin->text() != QLatin1String("ZZZZZZZZZ"))
-    l.push_back(
-        "AND C.CODIGO_HEINEKEN>=:CODIGO_HEINEKEN_INI AND "
-        "C.CODIGO_HEINEKEN<=:CODIGO_HEINEKEN_FIN ");
-  l.push_back(
-      "AND C.TIPOCLIENTE_HEINEKEN>=:TIPOCLIENTE_HEINEKEN_INI AND "
-      "C.TIPOCLIENTE_HEINEKEN<=:TIPOCLIENTE_HEINEKEN_FIN ");
-  if (!edGrupoCliente->text().isEmpty()) l.push_back("AND C.GRUPO=:GRUPO ");
-  if (!cbIncluirTraspasadas->isChecked()) l.push_back("AND LS.ALBARANRESUMEN_HEINEKEN=0 ");
-  l.push_back(clausula_);
-  if (proveedor != "0") l.push_back("AND A.PROVEEDOR_ = :PROVEEDOR_");
-  return l;
-}
-
-std::vector<std::string> TFFiltroAlbaranesHeineken::LineasSQLLineas(
-    const std::string& proveedor) const {
-  std::vector<std::string> l = {
-      "SELECT LS.SERIE_ AS SERIE_, LS.NUMERO_ AS NUMERO_, LS.NUM_LIN AS NUM_LIN, CAST(SA.FECHA AS "
-      "DATE) AS FECHA, C.TIPOCLIENTE_HEINEKEN AS TIPOCLIENTE_HEINEKEN, C.CLIENTE_ AS CLIENTE_, "
-      "C.CODIGO_HEINEKEN AS CODIGO_HEINEKEN, A.REFPROVEEDOR AS REFPROVEEDOR, ",
-      "A.NOMBRE AS NOMBRE, A.ARTICULO_ AS ARTICULO_, A.TARIFA1 AS TARIFA, A.FAMILIA_, LS.CANTIDAD "
-      "AS CANTIDAD, LS.PRECIO AS PRECIO, LS.IMPORTETOTAL AS TOTAL, LS.IMPORTEDTO AS DESCUENTO, ",
-      "VP.VALOR_LIN AS LOTE",
-  };
-  for (std::string& linea : LineasFiltro(false, proveedor)) l.push_back(std::move(linea));
-  l.push_back("ORDER BY LS.SERIE_, LS.NUMERO_, LS.NUM_LIN, C.CLIENTE_, A.ARTICULO_ ");
-  return l;
-}
-
-std::vector<std::string> TFFiltroAlbaranesHeineken::LineasSQLAgrupada(
-    const std::string& proveedor) const {
-  std::vector<std::string> l = {
-      "SELECT MAX(CAST(SA.FECHA AS DATE)) AS FECHA, A.REFPROVEEDOR AS REFPROVEEDOR, "
-      "SUM(LS.CANTIDAD) AS CANTIDAD, ",
-      "VP.VALOR_LIN AS LOTE",
-  };
-  for (std::string& linea : LineasFiltro(true, proveedor)) l.push_back(std::move(linea));
-  l.push_back("GROUP BY A.REFPROVEEDOR, VP.VALOR_LIN ");
-  l.push_back("ORDER BY A.REFPROVEEDOR, VP.VALOR_LIN ");
-  return l;
-}
-
-void TFFiltroAlbaranesHeineken::SetParametros(db::Query& query, const std::string& proveedor,
-                                              const std::string& propiedad) const {
-  query.ParamByName("PROPIEDAD_").SetString(propiedad);
-  query.ParamByName("SERIE_INI").SetInteger(Entero(edSerieIni));
-  query.ParamByName("SERIE_FIN").SetInteger(Entero(edSerieFin));
-  query.ParamByName("NUMERO_INI").SetInteger(Entero(edNumAlbaranIni));
-  query.ParamByName("NUMERO_FIN").SetInteger(Entero(edNumAlbaranFin));
-  query.ParamByName("FECHA_INI").SetDateTime(deFechaIni->Date());
-  query.ParamByName("FECHA_FIN").SetDateTime(deFechaFin->Date());
-  query.ParamByName("CLIENTE_INI").SetInteger(Entero(edClienteIni));
-  query.ParamByName("CLIENTE_FIN").SetInteger(Entero(edClienteFin));
-  if (db::Param* p = query.FindParam("CODIGO_HEINEKEN_INI")) p->SetString(Texto(edHESAIni));
-  if (db::Param* p = query.FindParam("CODIGO_HEINEKEN_FIN")) p->SetString(Texto(edHESAFin));
-  query.ParamByName("TIPOCLIENTE_HEINEKEN_INI").SetString(Texto(edTipoClienteIni));
-  query.ParamByName("TIPOCLIENTE_HEINEKEN_FIN").SetString(Texto(edTipoClienteFin));
-  if (db::Param* p = query.FindParam("GRUPO")) p->SetString(Texto(edGrupoCliente));
-  if (db::Param* p = query.FindParam("PROVEEDOR_")) p->SetString(proveedor);
-  if (!query.Prepared()) query.Prepare();
+heineken::TFiltroAlbaranesExport TFFiltroAlbaranesHeineken::Filtro() const {
+  heineken::TFiltroAlbaranesExport f;
+  f.serieIni = Entero(edSerieIni);
+  f.serieFin = Entero(edSerieFin);
+  f.numeroIni = Entero(edNumAlbaranIni);
+  f.numeroFin = Entero(edNumAlbaranFin);
+  f.fechaIni = deFechaIni->Date();
+  f.fechaFin = deFechaFin->Date();
+  f.clienteIni = Entero(edClienteIni);
+  f.clienteFin = Entero(edClienteFin);
+  f.hesaIni = Texto(edHESAIni);
+  f.hesaFin = Texto(edHESAFin);
+  f.tipoIni = Texto(edTipoClienteIni);
+  f.tipoFin = Texto(edTipoClienteFin);
+  f.grupo = Texto(edGrupoCliente);
+  f.incluirTraspasadas = cbIncluirTraspasadas->isChecked();
+  f.tipoTransmision = IndiceTransmision();
+  f.proveedor = Proveedor();
+  f.propiedadLote = PropiedadLote();
+  return f;
 }
 
 int TFFiltroAlbaranesHeineken::Execute(db::Query& query1, db::Query& query2, int& tipoTransmision,
@@ -353,14 +268,7 @@ int TFFiltroAlbaranesHeineken::Execute(db::Query& query1, db::Query& query2, int
   const int resultado = ui::ModalResultCode(ui::Dialogs().RunModal(*this));
   if (resultado == 1) {
     SetTiposPorTransmision();
-    const std::string proveedor = Proveedor();
-    const std::string propiedad = PropiedadLote();
-    query2.Close();
-    query2.SetSQL(Une(LineasSQLLineas(proveedor)));
-    SetParametros(query2, proveedor, propiedad);
-    query1.Close();
-    query1.SetSQL(Une(LineasSQLAgrupada(proveedor)));
-    SetParametros(query1, proveedor, propiedad);
+    heineken::PreparaFiltroAlbaranes(query1, query2, Filtro());
   }
   tipoTransmision = IndiceTransmision();
   PartesFecha(deFechaEnvio, diaEnvio, mesEnvio, anioEnvio);

@@ -5,6 +5,7 @@
 #include <QDialog>
 
 #include "partners/forms/FormularioSocio.h"
+#include "partners/heineken/ExportacionHeineken.h"
 #include "platform/ui/DialogService.h"
 
 class QCheckBox;
@@ -68,10 +69,9 @@ public:
   int Execute(db::Query& query1, db::Query& query2, int& tipoTransmision, std::string& anioEnvio,
               std::string& mesEnvio, std::string& diaEnvio);
 
-  // The two statements' lines for the dialog as it stands and the given
-  // supplier setting; SetTiposPorTransmision first (Execute does).
-  std::vector<std::string> LineasSQLLineas(const std::string& proveedor) const;
-  std::vector<std::string> LineasSQLAgrupada(const std::string& proveedor) const;
+  // The filter as the dialog stands, with the stored supplier and lot
+  // settings; SetTiposPorTransmision first (Execute does).
+  heineken::TFiltroAlbaranesExport Filtro() const;
   // Sets the customer-type edits from the transmission type and answers the
   // sales or returns clause (empty without a type).
   std::string SetTiposPorTransmision();
@@ -82,9 +82,5 @@ protected:
   void showEvent(QShowEvent* event) override;
 
 private:
-  std::vector<std::string> LineasFiltro(bool grupo, const std::string& proveedor) const;
-  void SetParametros(db::Query& query, const std::string& proveedor,
-                     const std::string& propiedad) const;
   std::vector<QWidget*> orden_;
-  std::string clausula_;
 };

@@ -146,24 +146,18 @@ void TFFiltroClientesHeineken::bbAceptarClick() {
   done(1);
 }
 
-std::vector<std::string> TFFiltroClientesHeineken::LineasSQL() const {
-  std::vector<std::string> l = {
-      "SELECT * FROM CLIENTE ",
-      "LEFT JOIN VENDEDOR ON VENDEDOR.VENDEDOR_ = CLIENTE.VENDEDOR_CLI",
-      "LEFT JOIN RUTA ON CLIENTE.RUTA_=RUTA.RUTA_",
-      "WHERE ACTIVO = 'S' AND CLIENTE_>=:CLIENTE_INI AND CLIENTE_<=:CLIENTE_FIN ",
-  };
-  if (!edHESAIni->text().isEmpty() || edHESAFin->text() != QLatin1String("ZZZZZZZZZ"))
-    l.push_back(
-        "AND CODIGO_HEINEKEN>=:CODIGO_HEINEKEN_INI AND CODIGO_HEINEKEN<=:CODIGO_HEINEKEN_FIN ");
-  l.push_back("AND ((CLIENTE.FECHAALTA>=:FECHAALTA_INI AND CLIENTE.FECHAALTA<=:FECHAALTA_FIN) ");
-  l.push_back("OR (CLIENTE.TIMEUPDATE>=:FECHAALTA_INI AND CLIENTE.TIMEUPDATE<=:FECHAALTA_FIN)) ");
-  l.push_back(
-      "AND TIPOCLIENTE_HEINEKEN>=:TIPOCLIENTE_HEINEKEN_INI AND "
-      "TIPOCLIENTE_HEINEKEN<=:TIPOCLIENTE_HEINEKEN_FIN ");
-  if (!edGrupoCliente->text().isEmpty()) l.push_back("AND GRUPO=:GRUPO ");
-  l.push_back("ORDER BY CLIENTE_ ");
-  return l;
+heineken::TFiltroClientesExport TFFiltroClientesHeineken::Filtro() const {
+  heineken::TFiltroClientesExport f;
+  f.clienteIni = Entero(edClienteIni);
+  f.clienteFin = Entero(edClienteFin);
+  f.hesaIni = Texto(edHESAIni);
+  f.hesaFin = Texto(edHESAFin);
+  f.altaIni = deFechaAltaIni->Date();
+  f.altaFin = deFechaAltaFin->Date();
+  f.tipoIni = Texto(edTipoClienteIni);
+  f.tipoFin = Texto(edTipoClienteFin);
+  f.grupo = Texto(edGrupoCliente);
+  return f;
 }
 
 int TFFiltroClientesHeineken::Execute(db::Query& query, std::string& diaIni, std::string& mesIni,
@@ -171,23 +165,9 @@ int TFFiltroClientesHeineken::Execute(db::Query& query, std::string& diaIni, std
                                       std::string& mesFin, std::string& anioFin) {
   const int resultado = ui::ModalResultCode(ui::Dialogs().RunModal(*this));
   if (resultado != 1) return resultado;
-  const TDateTime ini = deFechaAltaIni->Date();
-  const TDateTime fin = deFechaAltaFin->Date();
-  query.Close();
-  query.SetSQL(Une(LineasSQL()));
-  query.ParamByName("CLIENTE_INI").SetInteger(Entero(edClienteIni));
-  query.ParamByName("CLIENTE_FIN").SetInteger(Entero(edClienteFin));
-  if (db::Param* p = query.FindParam("CODIGO_HEINEKEN_INI")) p->SetString(Texto(edHESAIni));
-  if (db::Param* p = query.FindParam("CODIGO_HEINEKEN_FIN")) p->SetString(Texto(edHESAFin));
-  query.ParamByName("FECHAALTA_INI").SetDateTime(ini);
-  // Registration and change stamps carry the time of day: the whole end day
-  // counts, or a customer changed today would be left out by default.
-  query.ParamByName("FECHAALTA_FIN").SetDateTime(fin + EncodeTime(23, 59, 59, 999));
-  query.ParamByName("TIPOCLIENTE_HEINEKEN_INI").SetString(Texto(edTipoClienteIni));
-  query.ParamByName("TIPOCLIENTE_HEINEKEN_FIN").SetString(Texto(edTipoClienteFin));
-  if (db::Param* p = query.FindParam("GRUPO")) p->SetString(Texto(edGrupoCliente));
-  PartesFecha(ini, diaIni, mesIni, anioIni);
-  PartesFecha(fin, diaFin, mesFin, anioFin);
-  if (!query.Prepared()) query.Prepare();
+  const heineken::TFiltroClientesExport f = Filtro();
+  heineken::PreparaFiltroClientes(query, f);
+  PartesFecha(f.altaIni, diaIni, mesIni, anioIni);
+  PartesFecha(f.altaFin, diaFin, mesFin, anioFin);
   return resultado;
 }

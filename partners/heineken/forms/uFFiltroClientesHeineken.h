@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+#include "partners/heineken/ExportacionHeineken.h"
 #include "platform/ui/DialogService.h"
 
 class QLabel;
@@ -51,8 +52,8 @@ public:
   int Execute(db::Query& query, std::string& diaIni, std::string& mesIni, std::string& anioIni,
               std::string& diaFin, std::string& mesFin, std::string& anioFin);
 
-  // The statement's lines for the dialog as it stands.
-  std::vector<std::string> LineasSQL() const;
+  // The filter as the dialog stands.
+  heineken::TFiltroClientesExport Filtro() const;
 
 protected:
   void showEvent(QShowEvent* event) override;

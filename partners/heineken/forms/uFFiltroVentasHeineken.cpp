@@ -48,12 +48,6 @@ QPushButton* NuevoBoton(QWidget* padre, const char* nombre, const char* pista) {
   return boton;
 }
 
-// The family and article ranges are typed wider than their columns (6 into
-// 3, unlimited into 14): bound at the typed width they compare as the user
-// means instead of being refused.
-constexpr int kAnchoFamilia = 6;
-constexpr int kAnchoArticulo = 255;
-
 std::string Proveedor() {
   TConfigAlmacen* cfg = ConexionFormularios().ConfigAlmacen;
   return cfg != nullptr ? cfg->GetCodigoProveedorERPHeineken() : std::string("0");
@@ -88,8 +82,8 @@ TFFiltroVentasHeineken::TFFiltroVentasHeineken(QWidget* owner) : QDialog(owner) 
   edArticuloFin = NuevoEdit(this, "edArticuloFin", 0, "ZZZZZZZ");
   bbBuscarArticuloIni = NuevoBoton(this, "bbBuscarArticuloIni", "Buscar Artículo Inicial ...");
   bbBuscarArticuloFin = NuevoBoton(this, "bbBuscarArticuloFin", "Buscar Artículo Final ...");
-  edFamiliaIni = NuevoEdit(this, "edFamiliaIni", kAnchoFamilia, "");
-  edFamiliaFin = NuevoEdit(this, "edFamiliaFin", kAnchoFamilia, "");
+  edFamiliaIni = NuevoEdit(this, "edFamiliaIni", heineken::kAnchoFamiliaFiltro, "");
+  edFamiliaFin = NuevoEdit(this, "edFamiliaFin", heineken::kAnchoFamiliaFiltro, "");
   Mayusculas(edFamiliaIni);
   Mayusculas(edFamiliaFin);
   BBuscarFamiliaIni = NuevoBoton(this, "BBuscarFamiliaIni", "Buscar Familia...");
@@ -276,78 +270,35 @@ bool TFFiltroVentasHeineken::FamiliasLlenas() const {
   return !edFamiliaIni->text().isEmpty() && !edFamiliaFin->text().isEmpty();
 }
 
-std::vector<std::string> TFFiltroVentasHeineken::LineasSQL(const std::string& proveedor) const {
-  std::vector<std::string> l = {
-      "SELECT LS.SERIE_ AS SERIE_, LS.NUMERO_ AS NUMERO_, CAST(SA.FECHA AS DATE) AS FECHA, "
-      "C.TIPOCLIENTE_HEINEKEN AS TIPOCLIENTE_HEINEKEN, C.CLIENTE_ AS CLIENTE_, A.REFPROVEEDOR AS "
-      "REFPROVEEDOR, ",
-      "A.ARTICULO_ AS ARTICULO_, A.TARIFA1 AS TARIFA, LS.CANTIDAD AS CANTIDAD, LS.PRECIO AS "
-      "PRECIO, LS.IMPORTETOTAL AS TOTAL, LS.IMPORTEDTO AS DESCUENTO, LS.RAPEL_CODIGO AS "
-      "RAPEL_CODIGO , LS.RAPEL_GENERADO AS RAPEL_GENERADO, LS.DTO AS POR_DTO ",
-      "FROM LINEASALIDA LS ",
-      "LEFT JOIN SALIDAALMACEN SA ON (LS.TIPO_=SA.TIPO_) AND (LS.SERIE_=SA.SERIE_) AND "
-      "(LS.NUMERO_=SA.NUMEROSALIDA_) ",
-      "LEFT OUTER JOIN CLIENTE C ON SA.CLIENTE_=C.CLIENTE_ ",
-      "LEFT JOIN ARTICULO A ON LS.ARTICULO_=A.ARTICULO_ ",
-      "WHERE SA.TIPO_ = 10 AND SA.STOCK = 'S'",
-      "AND LS.SERIE_>=:SERIE_INI AND LS.SERIE_<=:SERIE_FIN ",
-      "AND LS.NUMERO_>=:NUMERO_INI AND LS.NUMERO_<=:NUMERO_FIN ",
-      "AND CAST(SA.FECHA AS DATE)>=:FECHA_INI AND CAST(SA.FECHA AS DATE)<=:FECHA_FIN ",
-  };
-  if (FamiliasLlenas()) {
-    const std::string ancho = std::to_string(kAnchoFamilia);
-    l.push_back("AND A.FAMILIA_>=CAST(:FAMILIA_INI AS VARCHAR(" + ancho +
-                ")) AND A.FAMILIA_<=CAST(:FAMILIA_FIN AS VARCHAR(" + ancho + ")) ");
-  } else {
-    const std::string ancho = std::to_string(kAnchoArticulo);
-    l.push_back("AND LS.ARTICULO_>=CAST(:ARTICULO_INI AS VARCHAR(" + ancho +
-                ")) AND LS.ARTICULO_<=CAST(:ARTICULO_FIN AS VARCHAR(" + ancho + ")) ");
-  }
-  l.push_back("AND SA.CLIENTE_>=:CLIENTE_INI AND SA.CLIENTE_<=:CLIENTE_FIN ");
-  if (!edHESAIni->text().isEmpty() || edHESAFin->text() != QLatin1String("ZZZZZZZZZ"))
-    l.push_back(
-        "AND C.CODIGO_HEINEKEN>=:CODIGO_HEINEKEN_INI AND "
-        "C.CODIGO_HEINEKEN<=:CODIGO_HEINEKEN_FIN ");
-  l.push_back(
-      "AND C.TIPOCLIENTE_HEINEKEN>=:TIPOCLIENTE_HEINEKEN_INI AND "
-      "C.TIPOCLIENTE_HEINEKEN<=:TIPOCLIENTE_HEINEKEN_FIN ");
-  if (!edGrupoCliente->text().isEmpty()) l.push_back("AND C.GRUPO=:GRUPO ");
-  // "0" is the setting's default and means no supplier, as in the
-  // delivery-note filter: no article carries supplier "0".
-  if (!proveedor.empty() && proveedor != "0") l.push_back("AND A.PROVEEDOR_ = :PROVEEDOR_");
-  l.push_back("ORDER BY C.CLIENTE_, A.ARTICULO_, LS.SERIE_, LS.NUMERO_ ");
-  return l;
+heineken::TFiltroVentasExport TFFiltroVentasHeineken::Filtro() const {
+  heineken::TFiltroVentasExport f;
+  f.serieIni = Entero(edSerieIni);
+  f.serieFin = Entero(edSerieFin);
+  f.numeroIni = Entero(edNumAlbaranIni);
+  f.numeroFin = Entero(edNumAlbaranFin);
+  f.fechaIni = deFechaIni->Date();
+  f.fechaFin = deFechaFin->Date();
+  f.porFamilia = FamiliasLlenas();
+  f.familiaIni = Texto(edFamiliaIni);
+  f.familiaFin = Texto(edFamiliaFin);
+  f.articuloIni = Texto(edArticuloIni);
+  f.articuloFin = Texto(edArticuloFin);
+  f.clienteIni = Entero(edClienteIni);
+  f.clienteFin = Entero(edClienteFin);
+  f.hesaIni = Texto(edHESAIni);
+  f.hesaFin = Texto(edHESAFin);
+  f.tipoIni = Texto(edTipoClienteIni);
+  f.tipoFin = Texto(edTipoClienteFin);
+  f.grupo = Texto(edGrupoCliente);
+  f.proveedor = Proveedor();
+  return f;
 }
 
 int TFFiltroVentasHeineken::Execute(db::Query& query, std::string& diaEnvio, bool& mesCompleto,
                                     std::string& anioEnvio, std::string& mesEnvio) {
   const int resultado = ui::ModalResultCode(ui::Dialogs().RunModal(*this));
   if (resultado == 1) {
-    const std::string proveedor = Proveedor();
-    query.Close();
-    query.SetSQL(Une(LineasSQL(proveedor)));
-    query.ParamByName("SERIE_INI").SetInteger(Entero(edSerieIni));
-    query.ParamByName("SERIE_FIN").SetInteger(Entero(edSerieFin));
-    query.ParamByName("NUMERO_INI").SetInteger(Entero(edNumAlbaranIni));
-    query.ParamByName("NUMERO_FIN").SetInteger(Entero(edNumAlbaranFin));
-    query.ParamByName("FECHA_INI").SetDateTime(deFechaIni->Date());
-    query.ParamByName("FECHA_FIN").SetDateTime(deFechaFin->Date());
-    if (FamiliasLlenas()) {
-      query.ParamByName("FAMILIA_INI").SetString(Texto(edFamiliaIni));
-      query.ParamByName("FAMILIA_FIN").SetString(Texto(edFamiliaFin));
-    } else {
-      query.ParamByName("ARTICULO_INI").SetString(Texto(edArticuloIni));
-      query.ParamByName("ARTICULO_FIN").SetString(Texto(edArticuloFin));
-    }
-    query.ParamByName("CLIENTE_INI").SetInteger(Entero(edClienteIni));
-    query.ParamByName("CLIENTE_FIN").SetInteger(Entero(edClienteFin));
-    if (db::Param* p = query.FindParam("CODIGO_HEINEKEN_INI")) p->SetString(Texto(edHESAIni));
-    if (db::Param* p = query.FindParam("CODIGO_HEINEKEN_FIN")) p->SetString(Texto(edHESAFin));
-    query.ParamByName("TIPOCLIENTE_HEINEKEN_INI").SetString(Texto(edTipoClienteIni));
-    query.ParamByName("TIPOCLIENTE_HEINEKEN_FIN").SetString(Texto(edTipoClienteFin));
-    if (db::Param* p = query.FindParam("GRUPO")) p->SetString(Texto(edGrupoCliente));
-    if (db::Param* p = query.FindParam("PROVEEDOR_")) p->SetString(proveedor);
-    if (!query.Prepared()) query.Prepare();
+    heineken::PreparaFiltroVentas(query, Filtro());
   }
   mesCompleto = cbMesCompleto->isChecked();
   if (mesCompleto) {

@@ -5,6 +5,7 @@
 #include <QDialog>
 
 #include "partners/forms/FormularioSocio.h"
+#include "partners/heineken/ExportacionHeineken.h"
 #include "platform/ui/DialogService.h"
 
 class QCheckBox;
@@ -76,9 +77,8 @@ public:
   int Execute(db::Query& query, std::string& diaEnvio, bool& mesCompleto, std::string& anioEnvio,
               std::string& mesEnvio);
 
-  // The statement's lines for the dialog as it stands and the given
-  // supplier setting.
-  std::vector<std::string> LineasSQL(const std::string& proveedor) const;
+  // The filter as the dialog stands, with the stored supplier setting.
+  heineken::TFiltroVentasExport Filtro() const;
 
 protected:
   void showEvent(QShowEvent* event) override;

@@ -21,7 +21,9 @@
 
 #include "config/ConfigAlmacen.h"
 #include "model/articles/Almacen.h"
+#include "partners/core/ArticuloAlmacen.h"
 #include "partners/core/FicherosCarpeta.h"
+#include "partners/forms/ArmazonSocio.h"
 #include "partners/forms/ModeloRegistros.h"
 #include "partners/forms/SalidaCampo.h"
 #include "partners/forms/VistaProcesoQt.h"
@@ -314,23 +316,17 @@ void TFImpExpHeineken::CreaComponentes() {
   CreaExportacion();
   CreaConfiguracion();
 
-  StatusBar = new QStatusBar(this);
-  StatusBar->setObjectName("StatusBar");
-  StatusBar->setSizeGripEnabled(false);
-  StatusPanel0 = new QLabel(StatusBar);
-  StatusPanel0->setObjectName("StatusPanel0");
-  StatusPanel0->setMinimumWidth(420);
-  StatusPanel1 = new QLabel(StatusBar);
-  StatusPanel1->setObjectName("StatusPanel1");
-  StatusPanel1->setMinimumWidth(150);
-  StatusBar->addWidget(StatusPanel0);
-  StatusBar->addWidget(StatusPanel1, 1);
   // Laid over the first panel; shown only while a load runs.
-  pbBarraProgreso = new QProgressBar(StatusPanel0);
-  pbBarraProgreso->setObjectName("pbBarraProgreso");
-  pbBarraProgreso->setGeometry(0, 0, 420, 18);
-  pbBarraProgreso->setTextVisible(false);
-  pbBarraProgreso->setVisible(false);
+  const TBarraEstado barra =
+      CreaBarraEstado(this, {"StatusBar",
+                             {{"StatusPanel0", 420}, {"StatusPanel1", 150, 1}},
+                             "pbBarraProgreso",
+                             0,
+                             QRect(0, 0, 420, 18)});
+  StatusBar = barra.barra;
+  StatusPanel0 = barra.paneles[0];
+  StatusPanel1 = barra.paneles[1];
+  pbBarraProgreso = barra.progreso;
   raiz->addWidget(StatusBar);
 }
 
@@ -1055,5 +1051,5 @@ void TFImpExpHeineken::ImportArticulos() {
 
 bool TFImpExpHeineken::AddArticuloAlmacen(TArticulo& articulo) {
   if (!Query) return false;
-  return AddArticuloAlmacenHeineken(*Query, articulo, S(edAlmacen->text()));
+  return ::AddArticuloAlmacen(*Query, articulo, S(edAlmacen->text()));
 }

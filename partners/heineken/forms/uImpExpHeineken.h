@@ -220,22 +220,15 @@ public:
   void WriteAlbat02();
   void WriteAlbat01();
   void WriteAlbat00();
-  // Marks one line as sent under `resumen`; false when no row changed (the
-  // line is gone since the filter).
-  bool StampAlbaranResumen(int serie, int numero, int resumen, int linea);
   // The writers' first step for each row they handle: the row into view,
   // as often as the window processes its events.
   void MuestraFila(QAbstractItemView* lista, size_t fila);
   // Writes lvVentasExport to <code>VENTAS.DAT, one record per run of rows
   // of one customer and article, asking for the rebate each group paid;
   // on whole-month exports it records the payments and offers to close the
-  // rebates that ended (CloseRapeles). Payments and closings go into the
+  // rebates that ended. Payments and closings go into the
   // auxiliary transaction, committed only once the file is written.
   void ExportVentas();
-  // Offers every open rebate that ended in the export month or the two
-  // before for closing, and appends a closing record for each one closed
-  // with an amount.
-  void CloseRapeles(std::vector<std::string>& registros);
 
   // ---- the imports ("Importar"), whose steps live in
   // partners/heineken/ImportacionHeineken
@@ -286,13 +279,8 @@ private:
   // Status panel 1, now.
   void Anuncia(const std::string& texto);
   std::vector<std::unique_ptr<heineken::TFicheroTemporal>> albatPendientes_;
-  // The sales export's pieces: its record values, and the rebate step of
-  // one rebate code of a group (false: nothing paid for it; `aceptado` the
-  // amount paid otherwise). Both read the rebates through `rapeles`, a
-  // query on the auxiliary transaction.
+  // The values the sales records take.
   heineken::TParametrosVentas ParametrosVentas() const;
-  bool PagoRapel(db::Query& rapeles, int codigo, double generado, size_t ultima, bool& preguntar,
-                 double& aceptado);
 
   TEstadoProceso estado_{false};
   std::unique_ptr<TVistaForm> vista_;

@@ -29,6 +29,7 @@
 #include "config/forms/uFIBBackup.h"
 #include "model/articles/Almacen.h"
 #include "model/articles/Iva.h"
+#include "partners/forms/ArmazonSocio.h"
 #include "partners/forms/ModeloRegistros.h"
 #include "partners/forms/SalidaCampo.h"
 #include "platform/core/DateTime.h"
@@ -346,28 +347,22 @@ void TFImportacionSpar::Construye() {
   tsIncidencias = new QWidget;
   tsIncidencias->setObjectName("tsIncidencias");
   pcSpar->addTab(tsIncidencias, QStringLiteral("Incidencias"));
-  auto* incidencias = new QVBoxLayout(tsIncidencias);
-  lvIncidencias = new TListView(tsIncidencias);
-  lvIncidencias->setObjectName("lvIncidencias");
-  lvIncidencias->AddColumn(QString(), 20);
-  lvIncidencias->AddColumn(QStringLiteral("Hora"), 100);
-  lvIncidencias->AddColumn(QStringLiteral("Descripción"), 800);
-  incidencias->addWidget(lvIncidencias);
+  lvIncidencias = CreaListaIncidencias(
+      tsIncidencias, "lvIncidencias",
+      {{QStringLiteral("Hora"), 100}, {QStringLiteral("Descripción"), 800}}, nullptr);
 
   // ---- status bar with the progress bar over its left end
-  StatusBar = new QStatusBar(this);
-  StatusBar->setObjectName("StatusBar");
-  StatusBar->setSizeGripEnabled(false);
-  const int anchos[3] = {250, 400, 100};
-  for (int i = 0; i < 3; ++i) {
-    Panels[static_cast<size_t>(i)] = new QLabel(StatusBar);
-    Panels[static_cast<size_t>(i)]->setObjectName(QStringLiteral("Panel%1").arg(i));
-    Panels[static_cast<size_t>(i)]->setMinimumWidth(anchos[i]);
-    StatusBar->addWidget(Panels[static_cast<size_t>(i)]);
-  }
-  pbBarraProgreso = new QProgressBar(StatusBar);
-  pbBarraProgreso->setObjectName("pbBarraProgreso");
-  pbBarraProgreso->setGeometry(2, 2, 246, 16);
+  TDisenoBarraEstado diseno{"StatusBar",
+                            {{"Panel0", 250}, {"Panel1", 400}, {"Panel2", 100}},
+                            "pbBarraProgreso",
+                            -1,
+                            QRect(2, 2, 246, 16)};
+  diseno.textoProgreso = true;
+  diseno.progresoVisible = true;
+  const TBarraEstado barra = CreaBarraEstado(this, diseno);
+  StatusBar = barra.barra;
+  for (size_t i = 0; i < Panels.size(); ++i) Panels[i] = barra.paneles[i];
+  pbBarraProgreso = barra.progreso;
   raiz->addWidget(StatusBar);
 
   // ---- actions
@@ -378,10 +373,7 @@ void TFImportacionSpar::Construye() {
   acDetener->setCheckable(true);
   addAction(acImportar);
   addAction(acDetener);
-  connect(acDetener, &QAction::triggered, this, [this] { acDetenerExecute(); });
-  connect(bbDetener, &QPushButton::clicked, acDetener, &QAction::trigger);
-  connect(acDetener, &QAction::changed, this,
-          [this] { bbDetener->setEnabled(acDetener->isEnabled()); });
+  ConectaDetener(bbDetener, acDetener, this, [this] { acDetenerExecute(); });
   connect(acImportar, &QAction::changed, this,
           [this] { bbImportar->setEnabled(acImportar->isEnabled()); });
   connect(bbImportar, &QPushButton::clicked, acImportar, &QAction::trigger);
@@ -949,10 +941,11 @@ void TFImportacionSpar::DownloadTienda(int n) {
     tienda.contrasena = Contrasena(n);
     TConfigAlmacen* config = ConexionFormularios().ConfigAlmacen;
     TPreguntaClave pregunta(*this);
-    TRedSpar red{FicheroHostsConocidos, &pregunta, {}};
+    tienda.knownHostsFile = FicheroHostsConocidos;
+    tienda.preguntaClave = &pregunta;
     DownloadTiendaSpar(n, Ini("SparNumTiendas", "1"),
-                       config != nullptr ? config->GetSparFilePath() : std::string(), tienda, vista,
-                       red);
+                       config != nullptr ? config->GetSparFilePath() : std::string(), tienda,
+                       vista);
   } catch (const std::exception& e) {
     vista.Incidencia("Error " + std::string(e.what()) + " al descargar ficheros de datos.",
                      imagen_spar::Error);

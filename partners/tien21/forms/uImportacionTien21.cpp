@@ -25,6 +25,7 @@
 #include "model/articles/Almacen.h"
 #include "model/articles/Iva.h"
 #include "model/core/Serie.h"
+#include "partners/forms/ArmazonSocio.h"
 #include "partners/forms/ModeloRegistros.h"
 #include "partners/forms/SalidaCampo.h"
 #include "partners/forms/VistaProcesoQt.h"
@@ -363,38 +364,24 @@ void TFImportacionTien21::CreaComponentes() {
   CreaConfiguracion(tsConfiguracion);
 
   // Incidences: newest on top.
-  {
-    auto* l = new QVBoxLayout(tsIncidencias);
-    lvIncidencias = new TListView(tsIncidencias);
-    lvIncidencias->setObjectName("lvIncidencias");
-    lvIncidencias->AddColumn("", 20);
-    lvIncidencias->AddColumn(QStringLiteral("Hora"), 100);
-    lvIncidencias->AddColumn(QStringLiteral("Descripción"), 800);
-    lvIncidencias->SetSmallImages(imagenes);
-    l->addWidget(lvIncidencias);
-  }
+  lvIncidencias = CreaListaIncidencias(
+      tsIncidencias, "lvIncidencias",
+      {{QStringLiteral("Hora"), 100}, {QStringLiteral("Descripción"), 800}}, imagenes);
 
-  StatusBar = new QStatusBar(this);
-  StatusBar->setObjectName("StatusBar");
-  StatusBar->setSizeGripEnabled(false);
-  StatusPanel0 = new QLabel(StatusBar);
-  StatusPanel0->setObjectName("StatusPanel0");
-  StatusPanel0->setMinimumWidth(250);
-  StatusPanel1 = new QLabel(StatusBar);
-  StatusPanel1->setObjectName("StatusPanel1");
-  StatusPanel1->setMinimumWidth(150);
-  StatusBar->addWidget(StatusPanel0);
-  StatusBar->addWidget(StatusPanel1, 1);
   // Laid over the first panel; shown only while a routine runs.
-  pbBarraProgreso = new QProgressBar(StatusPanel0);
-  pbBarraProgreso->setObjectName("pbBarraProgreso");
-  pbBarraProgreso->setGeometry(0, 0, 250, 18);
-  pbBarraProgreso->setTextVisible(false);
-  pbBarraProgreso->setVisible(false);
+  const TBarraEstado barra =
+      CreaBarraEstado(this, {"StatusBar",
+                             {{"StatusPanel0", 250}, {"StatusPanel1", 150, 1}},
+                             "pbBarraProgreso",
+                             0,
+                             QRect(0, 0, 250, 18)});
+  StatusBar = barra.barra;
+  StatusPanel0 = barra.paneles[0];
+  StatusPanel1 = barra.paneles[1];
+  pbBarraProgreso = barra.progreso;
   raiz->addWidget(StatusBar);
 
-  connect(bbDetener, &QPushButton::clicked, acDetener, &QAction::trigger);
-  connect(acDetener, &QAction::triggered, this, [this] { acDetenerExecute(); });
+  ConectaDetener(bbDetener, acDetener, this, [this] { acDetenerExecute(); });
   connect(pcTien21, &QTabWidget::currentChanged, this, [this] { pcTien21Change(); });
 }
 
@@ -903,10 +890,10 @@ bool TFImportacionTien21::DownloadFicheros() {
   bool resultado = false;
   {
     ui::CursorEspera cursor;
-    tien21::TConexionFtp conexion{S(edFTPDireccion->text()), S(edFTPPort->text()),
-                                  S(edFTPUsuario->text()), S(edFTPContrasena->text()),
-                                  esperaConexionFtpMs_};
-    tien21::TAvisosDescarga avisos;
+    const TConexionFtp conexion = tien21::ConexionTien21(
+        S(edFTPDireccion->text()), S(edFTPPort->text()), S(edFTPUsuario->text()),
+        S(edFTPContrasena->text()), esperaConexionFtpMs_);
+    TAvisosFtp avisos;
     avisos.incidencia = [this](const std::string& texto, int imagen) {
       AddIncidencia(texto, imagen);
     };

@@ -87,17 +87,16 @@ struct Tienda {
     config.usuario = LocalFileServer::kUser;
     config.contrasena = LocalFileServer::kPassword;
     config.carpetaLocal = " tienda1 ";
-    red.knownHostsFile = servidor.KnownHostsFile();
-    red.preguntaClave = &pregunta;
+    config.knownHostsFile = servidor.KnownHostsFile();
+    config.preguntaClave = &pregunta;
   }
   std::string Entrada() const { return servidor.Root() + "/entrada"; }
   std::string Carpeta() const { return servidor.LocalFolder() + "/tienda1"; }
-  void Descarga() { DownloadTiendaSpar(1, "2", servidor.LocalFolder(), config, vista, red); }
+  void Descarga() { DownloadTiendaSpar(1, "2", servidor.LocalFolder(), config, vista); }
 
   LocalFileServer servidor;
   TConfigTiendaSpar config;
   Pregunta pregunta;
-  TRedSpar red;
   VistaGrabada vista;
 };
 
@@ -223,7 +222,7 @@ private:
 TEST_P(DescargaCortadaTest, ALocalCopyThatCannotBeWrittenKeepsTheRemoteFile) {
   Tienda tienda(GetParam());
   WriteFile(tienda.Entrada() + "/A1.txt", std::string(300000, 'x'));
-  tienda.red.sumidero = [](const std::string&) { return std::make_unique<DiscoLleno>(); };
+  tienda.config.sumidero = [](const std::string&) { return std::make_unique<DiscoLleno>(); };
   tienda.Descarga();
 
   EXPECT_TRUE(FileExists(tienda.Entrada() + "/A1.txt"));
@@ -305,7 +304,7 @@ TEST(DescargaSparTest, AnSftpFileThatFailsKeepsItAndEveryLaterFileOnTheServer) {
   for (const char* nombre : {"A1.txt", "A2.txt", "A3.txt", "A4.txt"})
     WriteFile(tienda.Entrada() + "/" + nombre, std::string(1000, 'x'));
   int llamadas = 0;
-  tienda.red.sumidero = [&llamadas](const std::string& ruta) -> std::unique_ptr<net::FileSink> {
+  tienda.config.sumidero = [&llamadas](const std::string& ruta) -> std::unique_ptr<net::FileSink> {
     if (++llamadas == 2) return std::make_unique<DiscoLleno>();
     return std::make_unique<ADisco>(ruta);
   };
@@ -391,7 +390,7 @@ TEST(DescargaSparTest, SettingsThatCannotWorkEndTheStoreWithTheirMessage) {
       TConfigTiendaSpar config;
       config.host = host;
       config.puerto = "0";
-      DownloadTiendaSpar(1, "1", carpeta.Path(), config, vista, {});
+      DownloadTiendaSpar(1, "1", carpeta.Path(), config, vista);
       ASSERT_EQ(vista.mensajes.size(), 1u) << host;
       EXPECT_EQ(vista.mensajes[0],
                 "El servidor FTP debe comenzar por 'ftp://' o por 'sftp://'.\r\n\r\nCambie la "
@@ -404,7 +403,7 @@ TEST(DescargaSparTest, SettingsThatCannotWorkEndTheStoreWithTheirMessage) {
     TConfigTiendaSpar config;
     config.host = "ftp://127.0.0.1";
     config.puerto = "abc";
-    DownloadTiendaSpar(1, "1", carpeta.Path(), config, vista, {});
+    DownloadTiendaSpar(1, "1", carpeta.Path(), config, vista);
     EXPECT_TRUE(vista.mensajes.empty());
     ASSERT_EQ(vista.incidencias.size(), 1u);
     EXPECT_EQ(vista.incidencias[0],
@@ -417,7 +416,7 @@ TEST(DescargaSparTest, SettingsThatCannotWorkEndTheStoreWithTheirMessage) {
   config.host = "ftp://127.0.0.1";
   config.puerto = "0";
   config.carpetaLocal = "tienda9";
-  DownloadTiendaSpar(1, "1", base, config, vista, {});
+  DownloadTiendaSpar(1, "1", base, config, vista);
   const std::string texto =
       "La carpeta '" + base +
       "/tienda9' no existe. No se ha podido descargar el fichero de maestros.";

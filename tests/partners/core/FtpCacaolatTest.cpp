@@ -31,12 +31,12 @@ protected:
     for (size_t k = 0; k < kFicherosCacaolat; ++k)
       WriteFile(Local(k), "fichero " + std::to_string(k) + "|#|\r\n" +
                               std::string(k == 4 ? 300000 : 10, 'x'));
-    conexion_ = {server_->Host(), std::to_string(server_->Port()), LocalFileServer::kUser,
-                 LocalFileServer::kPassword, 10000};
+    conexion_ = ConexionCacaolat(server_->Host(), std::to_string(server_->Port()),
+                                 LocalFileServer::kUser, LocalFileServer::kPassword, 10000);
     avisos_.incidencia = [this](const std::string& t, int imagen) {
       log_.push_back(std::to_string(imagen) + " " + t);
     };
-    avisos_.mensaje = [this](const std::string& t, bool) { mensajes_.push_back(t); };
+    avisos_.mensaje = [this](const std::string& t) { mensajes_.push_back(t); };
     avisos_.estado = [this](const std::string& t) { estados_.push_back(t); };
     avisos_.maximo = [this](int m) { maximo_ = m; };
     avisos_.posicion = [this](int p) { posicionMaxima_ = std::max(posicionMaxima_, p); };
@@ -47,8 +47,8 @@ protected:
 
   TNombresFicheros nombres_ = NombresFicheros(EncodeDate(2026, 12, 10));
   std::unique_ptr<LocalFileServer> server_;
-  TConexionFtpCacaolat conexion_;
-  TAvisosFtpCacaolat avisos_;
+  TConexionFtp conexion_;
+  TAvisosFtp avisos_;
   std::vector<std::string> log_, mensajes_, estados_;
   int maximo_ = -99, posicionMaxima_ = 0;
 };

@@ -10,8 +10,6 @@
 
 namespace {
 
-using estrellagalicia::TAvisosFtp;
-using estrellagalicia::TConexionFtp;
 using testing_support::FileExists;
 using testing_support::FileServerOptions;
 using testing_support::LocalFileServer;
@@ -37,8 +35,9 @@ protected:
       WriteFile(envio_ + "/" + nombre, "<datos>" + nombre + "</datos>");
     WriteFile(envio_ + "/readme.txt", "léame");
     WriteFile(envio_ + "/Alb_0.xml", "<datos/>");
-    conexion_ = {server_->Host(), std::to_string(server_->Port()), LocalFileServer::kUser,
-                 LocalFileServer::kPassword, 10000};
+    conexion_ = estrellagalicia::ConexionEstrellaGalicia(
+        server_->Host(), std::to_string(server_->Port()), LocalFileServer::kUser,
+        LocalFileServer::kPassword, 10000);
     avisos_.incidencia = [this](const std::string& texto, int imagen) {
       log_.push_back(std::to_string(imagen) + " " + texto);
     };

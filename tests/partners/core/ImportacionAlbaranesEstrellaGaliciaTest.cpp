@@ -13,6 +13,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
+#include "tests/partners/LecturaBase.h"
 #include "tests/partners/core/Grabadora.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDatabase.h"
@@ -123,15 +124,7 @@ protected:
     std::ofstream(carpeta_ / nombre, std::ios::binary) << xml;
   }
   // What another workstation sees: committed rows only.
-  std::string Valor(const std::string& sql) {
-    db::Transaction otra(db_);
-    db::Query q(db_, otra);
-    q.SetSQL(sql);
-    std::string v = q.OpenFirst() ? q.Fields(0).AsString() : "(ninguna fila)";
-    q.Close();
-    otra.Rollback();
-    return v;
-  }
+  std::string Valor(const std::string& sql) { return partners_test::Valor(db_, sql); }
   TContextoImportEG Contexto() {
     return TContextoImportEG{db_, tr_, estado_, carpeta_.string(), "Estrella", nullptr};
   }

@@ -15,6 +15,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
+#include "tests/partners/LecturaBase.h"
 #include "tests/partners/core/BeganoLineas.h"
 #include "tests/partners/core/Grabadora.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -69,25 +70,9 @@ protected:
     s.SetSQL(sql);
     s.ExecQuery();
   }
-  int Cuenta(const std::string& donde) {
-    db::Transaction otra(db_);  // what another workstation sees
-    db::Query q(db_, otra);
-    q.SetSQL("SELECT COUNT(*) AS N FROM " + donde);
-    q.OpenFirst();
-    const int n = static_cast<int>(q.FieldByName("N").AsInteger());
-    q.Close();
-    otra.Rollback();
-    return n;
-  }
-  std::string Valor(const std::string& sql) {
-    db::Transaction otra(db_);
-    db::Query q(db_, otra);
-    q.SetSQL(sql);
-    std::string v = q.OpenFirst() ? q.Fields(0).AsString() : "(ninguna fila)";
-    q.Close();
-    otra.Rollback();
-    return v;
-  }
+  // What another workstation sees.
+  int Cuenta(const std::string& donde) { return partners_test::Cuenta(db_, donde); }
+  std::string Valor(const std::string& sql) { return partners_test::Valor(db_, sql); }
   void CargaClientes(const std::vector<std::string>& lineas) {
     TClavesBegano claves;
     claves.Lee(db_, tr_);

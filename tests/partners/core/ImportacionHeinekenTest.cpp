@@ -13,6 +13,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
+#include "tests/partners/LecturaBase.h"
 #include "tests/partners/core/Grabadora.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDatabase.h"
@@ -86,15 +87,7 @@ protected:
   }
   void Confirma() { tr_.Commit(); }
   // What another workstation sees.
-  std::string Valor(const std::string& sql) {
-    db::Transaction otra(db_);
-    db::Query q(db_, otra);
-    q.SetSQL(sql);
-    std::string v = q.OpenFirst() ? q.Fields(0).AsString() : "(ninguna fila)";
-    q.Close();
-    otra.Rollback();
-    return v;
-  }
+  std::string Valor(const std::string& sql) { return partners_test::Valor(db_, sql); }
   std::string Codigos(const std::string& sql) {
     db::Transaction otra(db_);
     db::Query q(db_, otra);

@@ -13,6 +13,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
+#include "tests/partners/LecturaBase.h"
 #include "tests/partners/core/Grabadora.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDatabase.h"
@@ -49,25 +50,10 @@ protected:
   void Commit() { tr_.Commit(); }
   // What another workstation sees.
   std::string Valor(const std::string& sql) {
-    db::Transaction otra(db_);
-    db::Query q(db_, otra);
-    q.SetSQL(sql);
-    std::string v =
-        q.OpenFirst() ? (q.Fields(0).IsNull() ? "NULL" : q.Fields(0).AsString()) : "(ninguna fila)";
-    q.Close();
-    otra.Rollback();
-    return v;
+    return partners_test::Valor(db_, sql, partners_test::TNulo::Marcado);
   }
-  double Doble(const std::string& sql) {
-    db::Transaction otra(db_);
-    db::Query q(db_, otra);
-    q.SetSQL(sql);
-    const double v = q.OpenFirst() ? q.Fields(0).AsDouble() : -1;
-    q.Close();
-    otra.Rollback();
-    return v;
-  }
-  int Cuenta(const std::string& donde) { return std::stoi(Valor("SELECT COUNT(*) FROM " + donde)); }
+  double Doble(const std::string& sql) { return partners_test::Doble(db_, sql); }
+  int Cuenta(const std::string& donde) { return partners_test::Cuenta(db_, donde); }
 
   TRegistrosCargados& Carga(TListaSpar lista, const std::string& lineas) {
     TResultadoCarga resultado;

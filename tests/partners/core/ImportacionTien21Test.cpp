@@ -14,6 +14,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
+#include "tests/partners/LecturaBase.h"
 #include "tests/partners/core/Grabadora.h"
 #include "tests/support/LocalFileServers.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -88,20 +89,7 @@ protected:
     s.ExecQuery();
   }
   // What another workstation sees: the rows joined by ",", the fields by "|".
-  std::string Valor(const std::string& sql) {
-    db::Transaction otra(db_);
-    db::Query q(db_, otra);
-    q.SetSQL(sql);
-    std::string v;
-    q.ForEachRow([&](db::Query& f) {
-      if (!v.empty()) v += ",";
-      for (int i = 0; i < f.FieldCount(); ++i) v += (i ? "|" : "") + f.Fields(i).AsString();
-      return true;
-    });
-    q.Close();
-    otra.Rollback();
-    return v;
-  }
+  std::string Valor(const std::string& sql) { return partners_test::Filas(db_, sql); }
 
   void CargaArticulos(const std::string& lineas) {
     std::ofstream(carpeta_.Path() + "/ARTICULOS.CSV", std::ios::binary) << lineas;

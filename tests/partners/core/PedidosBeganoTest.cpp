@@ -18,6 +18,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
+#include "tests/partners/LecturaBase.h"
 #include "tests/partners/core/BeganoLineas.h"
 #include "tests/partners/core/Grabadora.h"
 #include "tests/support/ProcesoHijo.h"
@@ -170,15 +171,7 @@ protected:
     s.ExecQuery();
   }
   // What another workstation sees.
-  std::string Valor(const std::string& sql) {
-    db::Transaction otra(db_);
-    db::Query q(db_, otra);
-    q.SetSQL(sql);
-    std::string v = q.OpenFirst() ? q.Fields(0).AsString() : "(ninguna fila)";
-    q.Close();
-    otra.Rollback();
-    return v;
-  }
+  std::string Valor(const std::string& sql) { return partners_test::Valor(db_, sql); }
   std::string Contador() { return Valor("SELECT SIGPEDIDOVENTA FROM SERIE WHERE SERIE_ = 1"); }
   // Each case its own orders: an order stored by an earlier case would be
   // one that exists. The counter stays, so no number is free below it.

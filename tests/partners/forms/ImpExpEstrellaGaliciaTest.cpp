@@ -18,6 +18,7 @@
 #include "platform/ini/IniFile.h"
 #include "tests/config/ConfigDatabase.h"
 #include "tests/config/ConfigTestFolders.h"
+#include "tests/partners/LecturaBase.h"
 #include "tests/support/LocalFileServers.h"
 #include "tests/support/QtApp.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -585,15 +586,7 @@ protected:
     cfg_.SetEstrellaGaliciaFamiliaEnvases("ENV");
     if (main_.InTransaction()) main_.Rollback();
   }
-  std::string Valor(const std::string& sql) {
-    db::Transaction otra(db_);
-    db::Query q(db_, otra);
-    q.SetSQL(sql);
-    std::string v = q.OpenFirst() ? q.Fields(0).AsString() : "(ninguna fila)";
-    q.Close();
-    otra.Rollback();
-    return v;
-  }
+  std::string Valor(const std::string& sql) { return partners_test::Valor(db_, sql); }
   // The lists as the download leaves them, then "Importar".
   void Importa(ImportacionSinFtp& form) {
     form.SetIntervaloEventos(0);

@@ -10,6 +10,7 @@
 #include "partners/heineken/FicherosHeineken.h"
 #include "partners/heineken/forms/uImpExpHeineken.h"
 #include "tests/partners/FormularioSocioFixture.h"
+#include "tests/partners/LecturaBase.h"
 #include "ui/FPideCodigoArticulo.h"
 
 namespace {
@@ -31,15 +32,7 @@ protected:
     form.pcImport->setCurrentIndex(subpagina);
     form.bbCargarClick();
   }
-  std::string Valor(const std::string& sql) {
-    db::Transaction otra(db_);
-    db::Query q(db_, otra);
-    q.SetSQL(sql);
-    std::string v = q.OpenFirst() ? q.Fields(0).AsString() : "(ninguna fila)";
-    q.Close();
-    otra.Rollback();
-    return v;
-  }
+  std::string Valor(const std::string& sql) { return partners_test::Valor(db_, sql); }
 };
 
 TEST_F(ImpExpHeinekenImportarTest, ImportarRunsTheCustomerImportOfTheActiveSubPage) {

@@ -27,6 +27,7 @@
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "platform/ini/IniFile.h"
+#include "tests/partners/LecturaBase.h"
 #include "tests/support/LocalFileServers.h"
 #include "tests/support/QtApp.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -436,14 +437,7 @@ protected:
     return form;
   }
   std::string Valor(const std::string& sql) {
-    db::Transaction otra(db_);
-    db::Query q(db_, otra);
-    q.SetSQL(sql);
-    std::string v =
-        q.OpenFirst() ? (q.Fields(0).IsNull() ? "NULL" : q.Fields(0).AsString()) : "(ninguna fila)";
-    q.Close();
-    otra.Rollback();
-    return v;
+    return partners_test::Valor(db_, sql, partners_test::TNulo::Marcado);
   }
   bool Existe(const std::string& relativo) {
     return fs::exists(fs::path(config_->GetSparFilePath()) / relativo);

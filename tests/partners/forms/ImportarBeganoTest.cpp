@@ -25,6 +25,7 @@
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "platform/ini/IniFile.h"
+#include "tests/partners/LecturaBase.h"
 #include "tests/partners/core/BeganoLineas.h"
 #include "tests/support/QtApp.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -114,14 +115,8 @@ protected:
     statement.SetSQL(sql);
     statement.ExecQuery();
   }
-  int Cuenta(const char* tabla) {
-    db::Query query(db_, tr_);
-    query.SetSQL(std::string("SELECT COUNT(*) AS N FROM ") + tabla);
-    query.OpenFirst();
-    const int n = static_cast<int>(query.FieldByName("N").AsInteger());
-    query.Close();
-    return n;
-  }
+  // In the window's own transaction: what it has not committed counts too.
+  int Cuenta(const char* tabla) { return partners_test::Cuenta(db_, tr_, tabla); }
   void Escribe(const char* nombre, const std::vector<std::string>& lineas) {
     std::ofstream out(fs::path(Carpeta()) / nombre, std::ios::binary);
     for (const std::string& l : lineas) out << l << "\r\n";
@@ -182,13 +177,7 @@ protected:
     form.cbGenerarCodigos->setChecked(true);
   }
   void SeleccionaPedidos(TFImportarBegano& form) { form.lvPedidos->selectAll(); }
-  std::string Valor(const std::string& sql) {
-    db::Query query(db_, tr_);
-    query.SetSQL(sql);
-    std::string v = query.OpenFirst() ? query.Fields(0).AsString() : "(ninguna fila)";
-    query.Close();
-    return v;
-  }
+  std::string Valor(const std::string& sql) { return partners_test::Valor(db_, tr_, sql); }
   QString Celda(TListView* lista, int fila, int columna) { return lista->Cell(fila, columna); }
 
   QApplication& app_ = testing_support::QtApp();

@@ -1,0 +1,102 @@
+#include "partners/forms/ArmazonSocio.h"
+
+#include <algorithm>
+
+#include <QAction>
+#include <QEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+#include "ui/ListView.h"
+
+namespace {
+
+// A panel wider than its least width (a long text widens it) would show the
+// end of its text beside a bar sized for the least width: the bar follows
+// the width of the panel it lies over, keeping the margin the window's
+// design gives it. Over the status bar's left end it lies over panel 0.
+class BarraSobrePanel : public QObject {
+public:
+  BarraSobrePanel(QWidget* panel, bool hijaDelPanel, QProgressBar* barra, QRect geometria)
+      : QObject(barra),
+        barra_(barra),
+        geometria_(geometria),
+        hijaDelPanel_(hijaDelPanel),
+        margen_(std::max(0, panel->minimumWidth() - geometria.x() - geometria.width())) {
+    panel->installEventFilter(this);
+  }
+  bool eventFilter(QObject* objeto, QEvent* event) override {
+    if (event->type() == QEvent::Resize || event->type() == QEvent::Move) {
+      const auto* panel = static_cast<QWidget*>(objeto);
+      const int derecha = hijaDelPanel_ ? panel->width() : panel->geometry().right() + 1;
+      barra_->setGeometry(geometria_.x(), geometria_.y(),
+                          std::max(geometria_.width(), derecha - geometria_.x() - margen_),
+                          geometria_.height());
+    }
+    return false;
+  }
+
+private:
+  QProgressBar* barra_;
+  QRect geometria_;
+  bool hijaDelPanel_;
+  int margen_;
+};
+
+}  // namespace
+
+TBarraEstado CreaBarraEstado(QWidget* ventana, const TDisenoBarraEstado& diseno) {
+  TBarraEstado b;
+  b.barra = new QStatusBar(ventana);
+  b.barra->setObjectName(diseno.nombre);
+  b.barra->setSizeGripEnabled(false);
+  for (const TPanelEstado& panel : diseno.paneles) {
+    auto* etiqueta = new QLabel(b.barra);
+    etiqueta->setObjectName(panel.nombre);
+    etiqueta->setMinimumWidth(panel.anchoMinimo);
+    b.barra->addWidget(etiqueta, panel.estiramiento);
+    b.paneles.push_back(etiqueta);
+  }
+  QWidget* debajo =
+      diseno.panelProgreso >= 0
+          ? static_cast<QWidget*>(b.paneles.at(static_cast<size_t>(diseno.panelProgreso)))
+          : b.barra;
+  b.progreso = new QProgressBar(debajo);
+  b.progreso->setObjectName(diseno.nombreProgreso);
+  b.progreso->setGeometry(diseno.geometria);
+  if (!b.paneles.empty())
+    new BarraSobrePanel(b.paneles.at(static_cast<size_t>(std::max(0, diseno.panelProgreso))),
+                        diseno.panelProgreso >= 0, b.progreso, diseno.geometria);
+  b.progreso->setTextVisible(diseno.textoProgreso);
+  b.progreso->setVisible(diseno.progresoVisible);
+  return b;
+}
+
+TListView* CreaListaIncidencias(QWidget* pagina, const char* nombre,
+                                const std::vector<TColumnaIncidencias>& columnas,
+                                TImageList* imagenes) {
+  auto* layout = new QVBoxLayout(pagina);
+  auto* lista = new TListView(pagina);
+  lista->setObjectName(nombre);
+  lista->AddColumn(QString(), 20);
+  for (const TColumnaIncidencias& columna : columnas)
+    lista->AddColumn(columna.titulo, columna.ancho);
+  if (imagenes != nullptr) lista->SetSmallImages(imagenes);
+  layout->addWidget(lista);
+  return lista;
+}
+
+void ConectaDetener(QPushButton* boton, QAction* accion, QWidget* ventana,
+                    std::function<void()> detener) {
+  if (accion == nullptr) {
+    QObject::connect(boton, &QPushButton::clicked, ventana, std::move(detener));
+    return;
+  }
+  QObject::connect(boton, &QPushButton::clicked, accion, &QAction::trigger);
+  QObject::connect(accion, &QAction::triggered, ventana, std::move(detener));
+  QObject::connect(accion, &QAction::changed, boton,
+                   [boton, accion] { boton->setEnabled(accion->isEnabled()); });
+}

@@ -1,0 +1,66 @@
+#pragma once
+#include <functional>
+#include <vector>
+
+#include <QRect>
+#include <QString>
+
+class QAction;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QStatusBar;
+class QWidget;
+class TImageList;
+class TListView;
+
+// The frame every partner window builds around its own pages: the status
+// bar with its panels and the progress bar laid over one of them, the
+// "Incidencias" list, and the stop button. Each window keeps the names and
+// widths its Part gives these widgets; the shell builds them one way.
+
+struct TPanelEstado {
+  const char* nombre;
+  int anchoMinimo;
+  int estiramiento = 0;  // the panel that takes the bar's spare width: 1
+};
+
+struct TDisenoBarraEstado {
+  const char* nombre;  // the status bar's objectName
+  std::vector<TPanelEstado> paneles;
+  const char* nombreProgreso;  // the progress bar's objectName
+  // The progress bar lies over panel `panelProgreso` (a child of it) or,
+  // with -1, over the status bar's left end; `geometria` places it there.
+  int panelProgreso = 0;
+  QRect geometria;
+  bool textoProgreso = false;    // the bar's percentage shown
+  bool progresoVisible = false;  // shown from the start
+};
+
+struct TBarraEstado {
+  QStatusBar* barra = nullptr;
+  std::vector<QLabel*> paneles;
+  QProgressBar* progreso = nullptr;
+};
+
+// Builds the status bar of `ventana` (its owner) as `diseno` says; the
+// caller adds it to its layout.
+TBarraEstado CreaBarraEstado(QWidget* ventana, const TDisenoBarraEstado& diseno);
+
+struct TColumnaIncidencias {
+  QString titulo;
+  int ancho;
+};
+
+// The incidence list filling `pagina` (which gets a layout holding only
+// it): an image column of 20 pixels, then `columnas` ("Hora",
+// "Descripción" and the partner's own), with `imagenes` as its small
+// images (null: none). New lines go on top (TVistaProcesoQt).
+TListView* CreaListaIncidencias(QWidget* pagina, const char* nombre,
+                                const std::vector<TColumnaIncidencias>& columnas,
+                                TImageList* imagenes);
+
+// The stop button runs `detener`; with `accion`, through that action, whose
+// enabled state the button then follows.
+void ConectaDetener(QPushButton* boton, QAction* accion, QWidget* ventana,
+                    std::function<void()> detener);
