@@ -4,6 +4,8 @@
 // files written). Target: the export at most twice the statements alone.
 // It prints the peak memory of the export too (target at 500 000 lines:
 // under 1 GB).
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -175,8 +177,9 @@ int main(int argc, char** argv) {
       "5000 articles\n",
       lineas, lineas / 10);
   CreaEmpresa(base, empresa.Path(), lineas, lineas / 10, 2000, 50, 5000);
-  const std::string carpeta =
-      (std::filesystem::temp_directory_path() / "cacaolat_export_bench").string();
+  const std::string carpeta = (std::filesystem::temp_directory_path() /
+                               ("cacaolat_export_bench_" + std::to_string(::getpid())))
+                                  .string();
   std::filesystem::create_directories(carpeta);
 
   // Once each to warm the caches, then measured.
