@@ -9,6 +9,8 @@
 // never waits.
 //
 //   tien21_import_bench [articles] [notes]     (default 3000 300)
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -117,6 +119,12 @@ int main(int argc, char** argv) {
   TDialogosSinEspera dialogos;
   ui::SetDialogs(&dialogos);
 
+  // A common data folder of its own: two runs at once would otherwise load
+  // and remove each other's files.
+  const std::filesystem::path raiz = std::filesystem::temp_directory_path() /
+                                     ("tien21_import_bench_" + std::to_string(::getpid()));
+  ::setenv("TARVEX_COMMON_APPDATA", raiz.c_str(), 1);
+  TVistaPaths::FreeInstance();
   const std::string carpeta = TVistaPaths::GetInstance().GetCommonDataFolder() + "/Temp/TIEN21B";
   std::filesystem::create_directories(carpeta);
   generador_ficheros::Guarda(carpeta + "/ARTICULOS.CSV", Articulos(articulos));
@@ -184,6 +192,6 @@ int main(int argc, char** argv) {
   std::printf("  %s\n", cuenta.c_str());
   std::printf("  boxes answered: %d\n", dialogos.cajas);
   ui::SetDialogs(nullptr);
-  std::filesystem::remove_all(carpeta);
+  std::filesystem::remove_all(raiz);
   return 0;
 }
