@@ -5,18 +5,15 @@
 // bytes (decode, split, cut every field). Prints both times, their ratio
 // (target: at most 3x) and what a listed record costs (target: at most 1 KB).
 //
-// Then the two import runs against the raw rate of the same rows under the
-// same commit policy, measured in the same run (target: ratio >= 0.5):
+// Then the import runs, each against the replay of its own statements through
+// the client library (bench/support/Reproduccion.h; target: ratio >= 0.5):
 // 9 000 customers of a CLIE.TXT into a fresh company database whose CLIENTE
-// holds a few codes with gaps (raw: the same 12 CLIENTE columns, one
-// transaction), and 2 000 articles of an ARTI.TXT, a commit per article (raw:
-// the same ARTICULO, CODIGOBARRAS and ARTALMACEN rows, a commit per article).
-// Last the order run: 1 000 selected orders of 10 lines each from a CABE.TXT
-// and a DETA.TXT whose customers and articles the company has, the counter
-// committed and then the order committed, per order, in one run (raw: the
-// same counter update and commit, then the SALIDAALMACEN and LINEASALIDA rows
-// the import stored, every column of them, and commit, per order, in turns
-// taken between the run's orders).
+// holds a few codes with gaps, one transaction; 2 000 articles of an
+// ARTI.TXT, a commit per article; last the order run, 1 000 selected orders
+// of 10 lines each from a CABE.TXT and a DETA.TXT whose customers and
+// articles the company has, the counter committed and then the order
+// committed, per order, in one run. The runs that commit per record are
+// measured with forced writes on and off.
 //
 //   build/bench/begano_bench [records]     (default 100000)
 #include <unistd.h>
@@ -30,8 +27,8 @@
 #include <utility>
 #include <vector>
 
-#include "bench/support/FilasGuardadas.h"
 #include "bench/support/GeneradorFicheros.h"
+#include "bench/support/Reproduccion.h"
 #include "partners/begano/FicherosBegano.h"
 #include "partners/begano/ImportacionBegano.h"
 #include "partners/core/EstadoProceso.h"
@@ -177,151 +174,67 @@ struct TRun {
   }
 };
 
-// The customer run against the raw insert of the same rows, one transaction.
+// The customer run against its replay, one transaction.
 void CasoClientes(const fs::path& raiz) {
   const fs::path carpeta = raiz / "clientes";
   fs::create_directories(carpeta);
   generador_ficheros::Guarda((carpeta / "CLIE.TXT").string(), Clientes(kClientesRun));
-
-  db::Database base;
-  CreaEmpresa(base, raiz / "clientes.fdb");
-  db::Transaction tr(base, {"read_committed", "rec_version", "nowait"});
-  TRegistrosCargados filas;
-  TCargaBegano carga;
-  TClavesBegano claves;
-  claves.Lee(base, tr);
-  LoadClientesBegano(carpeta.string(), claves, filas, carga, nullptr);
-  tr.Rollback();
-  TRun run;
-  run.estado.SetContador("ClientesImportados", 0);
-  TContextoBegano contexto = run.Contexto(base, tr);
-  const double import = Seconds([&] { ImportClientesBegano(contexto, filas); });
-  const int importados = run.estado.Contador("ClientesImportados");
-
-  db::Database cruda;
-  CreaEmpresa(cruda, raiz / "clientes_raw.fdb");
-  db::Transaction trCruda(cruda, {"read_committed", "rec_version", "nowait"});
-  const double raw = Seconds([&] {
-    db::Statement alta(cruda, trCruda);
-    alta.SetSQL(
-        "INSERT INTO CLIENTE (CLIENTE_, NOMBRE, DIRECCION, POBLACION, PROVINCIA, CPOSTAL, PAIS, "
-        "NIF, CTACONTABLE, NOMCOMERCIAL, FECHAALTA, CONRECARGO) VALUES (:CLIENTE_, :NOMBRE, "
-        ":DIRECCION, :POBLACION, :PROVINCIA, :CPOSTAL, :PAIS, :NIF, :CTACONTABLE, :NOMCOMERCIAL, "
-        ":FECHAALTA, :CONRECARGO)");
-    int codigo = 0;
-    size_t previo = 0;
-    for (size_t i = 0; i < filas.Count(); ++i) {
-      ++codigo;
-      while (previo < std::size(kCodigosPrevios) && kCodigosPrevios[previo] == codigo) {
-        ++codigo;
-        ++previo;
-      }
-      const auto celda = [&](size_t c) { return Trim(filas.SubItem(i, c)); };
-      alta.ParamByName("CLIENTE_").SetInteger(codigo);
-      alta.ParamByName("NOMBRE").SetString(celda(1));
-      alta.ParamByName("DIRECCION").SetString(Utf8Copy(celda(2) + " " + celda(3), 0, 45));
-      alta.ParamByName("POBLACION").SetString(celda(4));
-      alta.ParamByName("PROVINCIA").SetString(celda(5));
-      alta.ParamByName("CPOSTAL").SetString(celda(6));
-      alta.ParamByName("PAIS").SetString(celda(7));
-      alta.ParamByName("NIF").SetString(celda(8));
-      alta.ParamByName("CTACONTABLE").SetString(celda(9));
-      alta.ParamByName("NOMCOMERCIAL").SetString(celda(10));
-      alta.ParamByName("FECHAALTA").SetDateTime(EncodeDate(2020, 1, 1 + static_cast<int>(i % 28)));
-      alta.ParamByName("CONRECARGO").SetString(celda(18));
-      alta.ExecQuery();
-    }
-    trCruda.Commit();
-  });
-  const double ratio = raw / import;
-  std::printf("Begano customer run, %zu customers (%d imported), one transaction\n", filas.Count(),
-              importados);
-  std::printf("  import: %8.0f rows/s   raw: %8.0f rows/s   ratio %.2f (target >= 0.5)  %s\n",
-              static_cast<double>(filas.Count()) / import, static_cast<double>(filas.Count()) / raw,
-              ratio, ratio >= 0.5 ? "ok" : "UNDER");
-  base.DropDatabase();
-  cruda.DropDatabase();
+  int importados = 0;
+  const auto importa = [&](db::Database& base) {
+    db::Transaction tr(base, {"read_committed", "rec_version", "nowait"});
+    TRegistrosCargados filas;
+    TCargaBegano carga;
+    TClavesBegano claves;
+    claves.Lee(base, tr);
+    LoadClientesBegano(carpeta.string(), claves, filas, carga, nullptr);
+    tr.Rollback();
+    TRun run;
+    run.estado.SetContador("ClientesImportados", 0);
+    TContextoBegano contexto = run.Contexto(base, tr);
+    const double segundos = Seconds([&] { ImportClientesBegano(contexto, filas); });
+    importados = run.estado.Contador("ClientesImportados");
+    return segundos;
+  };
+  bench::MideContraReproduccion("Begano customer run, one transaction", "customers", kClientesRun,
+                                kRounds, false, CreaEmpresa, importa);
+  std::printf("  %d imported\n", importados);
 }
 
-// The article run against the raw insert of the same rows, a commit per
-// article.
+// The article run against its replay, a commit per article.
 void CasoArticulos(const fs::path& raiz) {
   const fs::path carpeta = raiz / "articulos";
   fs::create_directories(carpeta);
   generador_ficheros::Guarda((carpeta / "ARTI.TXT").string(), Articulos(kArticulosRun));
-
-  db::Database base;
-  CreaEmpresa(base, raiz / "articulos.fdb");
-  db::Transaction tr(base, {"read_committed", "rec_version", "nowait"});
-  TRegistrosCargados filas;
-  TCargaBegano carga;
-  TClavesBegano claves;
-  claves.Lee(base, tr);
-  LoadArticulosBegano(carpeta.string(), claves, filas, carga, nullptr);
-  tr.Rollback();
-  TRun run;
-  run.estado.SetContador("ArticulosImportados", 0);
-  TContextoBegano contexto = run.Contexto(base, tr);
-  TOpcionesArticulosBegano opciones;
-  opciones.almacen = "001";
-  opciones.generarCodigos = true;
-  opciones.ivaIncPrecios = true;
-  const double import = Seconds([&] { ImportArticulosBegano(contexto, filas, opciones); });
-  const int importados = run.estado.Contador("ArticulosImportados");
-
-  db::Database cruda;
-  CreaEmpresa(cruda, raiz / "articulos_raw.fdb");
-  db::Transaction trCruda(cruda, {"read_committed", "rec_version", "nowait"});
-  const double raw = Seconds([&] {
-    db::Statement articulo(cruda, trCruda);
-    db::Statement barras(cruda, trCruda);
-    db::Statement almacen(cruda, trCruda);
-    articulo.SetSQL(
-        "INSERT INTO ARTICULO (ARTICULO_, NOMBRE, REFPROVEEDOR, FAMILIA_, SUBFAMILIA_, "
-        "MAGNITUD_, IVA_, IVACOMPRA_, TARIFA1, FECHAALTA) VALUES (:ARTICULO_, :NOMBRE, "
-        ":REFPROVEEDOR, 'F1', 'S1', 'UN', :IVA_, :IVA_, :TARIFA1, :FECHAALTA)");
-    barras.SetSQL(
-        "INSERT INTO CODIGOBARRAS (CODIGO_, ARTICULO_, SUBFAMILIA_, FAMILIA_, IVA_, MAGNITUD_) "
-        "VALUES (:CODIGO_, :ARTICULO_, 'S1', 'F1', :IVA_, 'UN')");
-    almacen.SetSQL(
-        "INSERT INTO ARTALMACEN (ALMACEN_, ARTICULO_, SUBFAMILIA_, FAMILIA_, IVA_, STOCK, EXMAX, "
-        "EXMIN) VALUES ('001', :ARTICULO_, 'S1', 'F1', :IVA_, 0, 0, 0)");
-    for (size_t i = 0; i < filas.Count(); ++i) {
-      const std::string codigo = Trim(filas.SubItem(i, 1));
-      const int iva = filas.SubItem(i, 4) == "10%" ? 2 : 1;
-      articulo.ParamByName("ARTICULO_").SetString(codigo);
-      articulo.ParamByName("NOMBRE").SetString(Trim(filas.SubItem(i, 3)));
-      articulo.ParamByName("REFPROVEEDOR").SetString(codigo);
-      articulo.ParamByName("IVA_").SetInteger(iva);
-      articulo.ParamByName("TARIFA1").SetDouble(1.21);
-      articulo.ParamByName("FECHAALTA").SetDateTime(EncodeDate(2024, 1, 10));
-      articulo.ExecQuery();
-      barras.ParamByName("CODIGO_").SetString(Trim(filas.SubItem(i, 2)));
-      barras.ParamByName("ARTICULO_").SetString(codigo);
-      barras.ParamByName("IVA_").SetInteger(iva);
-      barras.ExecQuery();
-      almacen.ParamByName("ARTICULO_").SetString(codigo);
-      almacen.ParamByName("IVA_").SetInteger(iva);
-      almacen.ExecQuery();
-      trCruda.Commit();
-    }
-  });
-  const double ratio = raw / import;
-  std::printf("Begano article run, %zu articles (%d imported), a commit per article\n",
-              filas.Count(), importados);
-  std::printf("  import: %8.0f rows/s   raw: %8.0f rows/s   ratio %.2f (target >= 0.5)  %s\n",
-              static_cast<double>(filas.Count()) / import, static_cast<double>(filas.Count()) / raw,
-              ratio, ratio >= 0.5 ? "ok" : "UNDER");
-  base.DropDatabase();
-  cruda.DropDatabase();
+  int importados = 0;
+  const auto importa = [&](db::Database& base) {
+    db::Transaction tr(base, {"read_committed", "rec_version", "nowait"});
+    TRegistrosCargados filas;
+    TCargaBegano carga;
+    TClavesBegano claves;
+    claves.Lee(base, tr);
+    LoadArticulosBegano(carpeta.string(), claves, filas, carga, nullptr);
+    tr.Rollback();
+    TRun run;
+    run.estado.SetContador("ArticulosImportados", 0);
+    TContextoBegano contexto = run.Contexto(base, tr);
+    TOpcionesArticulosBegano opciones;
+    opciones.almacen = "001";
+    opciones.generarCodigos = true;
+    opciones.ivaIncPrecios = true;
+    const double segundos = Seconds([&] { ImportArticulosBegano(contexto, filas, opciones); });
+    importados = run.estado.Contador("ArticulosImportados");
+    return segundos;
+  };
+  bench::MideContraReproduccion("Begano article run, a commit per article", "articles",
+                                kArticulosRun, kRounds, true, CreaEmpresa, importa);
+  std::printf("  %d imported\n", importados);
 }
+
 // ---- the order run
 
 constexpr size_t kPedidosRun = 1000;
 constexpr size_t kLineasPedido = 10;
 constexpr size_t kArticulosPedidos = 200;
-constexpr size_t kPedidosTurno = 100;  // orders between two turns of the raw side
-constexpr int kRondasPedidos = 3;      // rounds of the order case, each side's best counts
 
 // A fixed-width line with each text at its 1-based position.
 std::string Registro(size_t largo, const std::vector<std::pair<size_t, std::string>>& campos) {
@@ -405,125 +318,44 @@ void MaestrosPedidos(db::Database& base) {
   tr.Commit();
 }
 
-// One round of the order case on fresh databases: the order run against the
-// raw writes of the same rows with the same commits, the counter, then the
-// order.
-struct TRondaPedidos {
-  double import = 0, raw = 0;
-  int importados = 0;
-  size_t pedidos = 0;
-};
-TRondaPedidos RondaPedidos(const fs::path& raiz, const fs::path& carpeta) {
-  db::Database base;
-  CreaEmpresa(base, raiz / "pedidos.fdb");
-  MaestrosPedidos(base);
-  db::Transaction tr(base, {"read_committed", "rec_version", "nowait"});
-  TRegistrosCargados filas;
-  TCargaBegano carga;
-  LoadPedidosBegano(carpeta.string(), filas, carga, nullptr);
-  TRun run;
-  for (const char* c : {"PedidosExistentes", "PedidosImportados", "PedidosErrores"})
-    run.estado.SetContador(c, 0);
-  int importados = 0;
-  run.estado.Vincula(nullptr);
-  TContextoBegano contexto = run.Contexto(base, tr);
-  contexto.alResumir = [&](const std::string&) {
-    importados += run.estado.Contador("PedidosImportados");
-  };
-  TOpcionesPedidosBegano opciones;
-  opciones.carpeta = carpeta.string();
-  opciones.serie = "1";
-  opciones.almacen = "001";
-  opciones.vendedor = "V1";
-  db::Database cruda;
-  CreaEmpresa(cruda, raiz / "pedidos_raw.fdb");
-  MaestrosPedidos(cruda);
-  db::Transaction trCruda(cruda, {"read_committed", "rec_version", "nowait"});
-  db::Statement contador(cruda, trCruda);
-  db::Statement cabecera(cruda, trCruda);
-  db::Statement linea(cruda, trCruda);
-  contador.SetSQL("UPDATE SERIE SET SIGPEDIDOVENTA = :S WHERE SERIE_ = 1");
-  // The raw side writes the very header and line rows the import stored for
-  // the turn, every column of them, with the import's commits: the counter,
-  // then the order.
-  const auto crudo = [&](const bench::TFilasGuardadas& cabeceras,
-                         const bench::TFilasGuardadas& lineas) {
-    const size_t numeroCabecera = cabeceras.Indice("NUMEROSALIDA_");
-    const size_t numeroLinea = lineas.Indice("NUMERO_");
-    cabeceras.Prepara(cabecera);
-    lineas.Prepara(linea);
-    size_t l = 0;
-    for (size_t p = 0; p < cabeceras.Count(); ++p) {
-      const int64_t numero = cabeceras.Valor(p, numeroCabecera).AsInt64();
-      contador.ParamByName("S").SetInteger(numero + 1);
-      contador.ExecQuery();
-      trCruda.Commit();
-      cabeceras.Inserta(cabecera, p);
-      for (; l < lineas.Count() && lineas.Valor(l, numeroLinea).AsInt64() == numero; ++l)
-        lineas.Inserta(linea, l);
-      trCruda.Commit();
-    }
-  };
-
-  // One run imports every order, as a user's "Importar" of them all would:
-  // the run reads DETA.TXT, the series and each article once. The raw side
-  // takes its turns inside it, a block of orders at a time, between two
-  // orders (the run shows each row before it handles it), so the disk the
-  // commits wait for is shared and a burst of someone else's writes weighs
-  // on both alike. The time of the raw turns, and of reading back what they
-  // write, is taken off the run's.
-  double raw = 0, dentro = 0;
-  size_t hecho = 0;  // orders the raw side has written
-  const auto turnoCrudo = [&](size_t hasta) {
-    // The orders hecho to hasta - 1 took the numbers hecho + 1 to hasta.
-    const auto donde = [&](const std::string& columna) {
-      return "TIPO_ = 9 AND SERIE_ = 1 AND " + columna + " BETWEEN " + std::to_string(hecho + 1) +
-             " AND " + std::to_string(hasta);
-    };
-    const bench::TFilasGuardadas cabeceras(base, "SALIDAALMACEN", "NUMEROSALIDA_",
-                                           donde("NUMEROSALIDA_"));
-    const bench::TFilasGuardadas lineas(base, "LINEASALIDA", "NUMERO_, NUM_LIN", donde("NUMERO_"));
-    raw += Seconds([&] { crudo(cabeceras, lineas); });
-    hecho = hasta;
-  };
-  contexto.alMostrarFila = [&](size_t fila) {
-    if (fila == 0 || fila % kPedidosTurno != 0) return;
-    dentro += Seconds([&] { turnoCrudo(fila); });
-  };
-  const std::vector<bool> todas(filas.Count(), true);
-  const double total = Seconds([&] { ImportPedidosBegano(contexto, filas, todas, opciones); });
-  const double import = total - dentro;
-  turnoCrudo(filas.Count());
-
-  base.DropDatabase();
-  cruda.DropDatabase();
-  return {import, raw, importados, filas.Count()};
-}
-
-// The order run against the raw writes of the same rows with the same
-// commits. A thousand orders pay two thousand commits, which with forced
-// writes wait for the disk, and its swings move either side by a fifth from
-// one run to the next: each side counts its best of a few rounds, each round
-// on fresh databases.
+// The order run against its replay: 1 000 selected orders in one run, as a
+// user's "Importar" of them all; each order commits the counter it took,
+// then itself.
 void CasoPedidos(const fs::path& raiz) {
   const fs::path carpeta = raiz / "pedidos";
   fs::create_directories(carpeta);
   FicherosPedidos(carpeta);
-  TRondaPedidos mejor;
-  for (int ronda = 0; ronda < kRondasPedidos; ++ronda) {
-    const TRondaPedidos esta = RondaPedidos(raiz, carpeta);
-    mejor.import = ronda == 0 ? esta.import : std::min(mejor.import, esta.import);
-    mejor.raw = ronda == 0 ? esta.raw : std::min(mejor.raw, esta.raw);
-    mejor.importados = esta.importados;
-    mejor.pedidos = esta.pedidos;
-  }
-  const double ratio = mejor.raw / mejor.import;
-  std::printf(
-      "Begano order run, %zu orders of %zu lines (%d imported), counter then order committed\n",
-      mejor.pedidos, kLineasPedido, mejor.importados);
-  std::printf("  import: %8.1f orders/s   raw: %8.1f orders/s   ratio %.2f (target >= 0.5)  %s\n",
-              static_cast<double>(mejor.pedidos) / mejor.import,
-              static_cast<double>(mejor.pedidos) / mejor.raw, ratio, ratio >= 0.5 ? "ok" : "UNDER");
+  const auto crea = [](db::Database& base, const std::string& ruta) {
+    CreaEmpresa(base, ruta);
+    MaestrosPedidos(base);
+  };
+  int importados = 0;
+  const auto importa = [&](db::Database& base) {
+    db::Transaction tr(base, {"read_committed", "rec_version", "nowait"});
+    TRegistrosCargados filas;
+    TCargaBegano carga;
+    LoadPedidosBegano(carpeta.string(), filas, carga, nullptr);
+    TRun run;
+    for (const char* c : {"PedidosExistentes", "PedidosImportados", "PedidosErrores"})
+      run.estado.SetContador(c, 0);
+    run.estado.Vincula(nullptr);
+    TContextoBegano contexto = run.Contexto(base, tr);
+    importados = 0;
+    contexto.alResumir = [&](const std::string&) {
+      importados += run.estado.Contador("PedidosImportados");
+    };
+    TOpcionesPedidosBegano opciones;
+    opciones.carpeta = carpeta.string();
+    opciones.serie = "1";
+    opciones.almacen = "001";
+    opciones.vendedor = "V1";
+    const std::vector<bool> todas(filas.Count(), true);
+    return Seconds([&] { ImportPedidosBegano(contexto, filas, todas, opciones); });
+  };
+  bench::MideContraReproduccion(
+      "Begano order run, orders of 10 lines, counter then order committed", "orders", kPedidosRun,
+      kRounds, true, crea, importa);
+  std::printf("  %d imported\n", importados);
 }
 
 }  // namespace

@@ -2,6 +2,10 @@
 // selection statements alone (executed, every row fetched) against
 // "Filtrar" (the loaders into the lists) plus "Generar ficheros" (the six
 // files written). Target: the export at most twice the statements alone.
+// It prints the peak memory of the export too (target at 500 000 lines:
+// under 1 GB).
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +14,7 @@
 #include <sstream>
 #include <string>
 
+#include "bench/support/Memoria.h"
 #include "bench/support/RawInsert.h"
 #include "partners/cacaolat/FicherosCacaolat.h"
 #include "partners/cacaolat/SeleccionCacaolat.h"
@@ -172,18 +177,26 @@ int main(int argc, char** argv) {
       "5000 articles\n",
       lineas, lineas / 10);
   CreaEmpresa(base, empresa.Path(), lineas, lineas / 10, 2000, 50, 5000);
-  const std::string carpeta =
-      (std::filesystem::temp_directory_path() / "cacaolat_export_bench").string();
+  const std::string carpeta = (std::filesystem::temp_directory_path() /
+                               ("cacaolat_export_bench_" + std::to_string(::getpid())))
+                                  .string();
   std::filesystem::create_directories(carpeta);
 
   // Once each to warm the caches, then measured.
   SoloSentencias(base);
   FiltrarYGenerar(base, carpeta);
   const double sentencias = SoloSentencias(base);
+  bench::ReiniciaPicoMemoria();
+  const long antes = bench::MemoriaResidente();
   const double exportacion = FiltrarYGenerar(base, carpeta);
+  const long pico = bench::PicoMemoriaResidente();
   const double ratio = exportacion / sentencias;
   std::printf("  statements: %.3f s   filter + files: %.3f s   ratio %.2f (target <= 2)  %s\n",
               sentencias, exportacion, ratio, ratio <= 2 ? "ok" : "OVER");
+  std::printf(
+      "  peak resident during the export: %.0f MB, %.0f MB resident before it (target at 500 000 "
+      "lines: < 1 GB)\n",
+      static_cast<double>(pico) / 1e6, static_cast<double>(antes) / 1e6);
   std::filesystem::remove_all(carpeta);
   return 0;
 }

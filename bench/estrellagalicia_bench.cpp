@@ -4,9 +4,14 @@
 // and then loaded by the form into lvArticulos. Prints both times, their
 // ratio (target: at most 3x) and the bytes a listed record costs (target: at
 // most 1 KB). Before it, the three export files against their selection of
-// 100 000 line rows (each file step at most 2x the select alone).
+// 100 000 line rows (each file step at most 2x the select alone). After it
+// the three import steps, each against the replay of its own statements
+// through the client library (bench/support/Reproduccion.h; target: ratio
+// >= 0.5): 10 000 customers, 5 000 articles a commit each, 2 000 notes of
+// five lines.
 //
-//   estrellagalicia_bench [records] [clientes|articulos|albaranes]   (default 100000, all)
+//   estrellagalicia_bench [records] [exportaciones|lista|clientes|articulos|albaranes]
+//                         (default 100000, all)
 //
 // Naming one step runs that step alone, which is what a profile of it wants.
 #include <algorithm>
@@ -20,7 +25,7 @@
 
 #include <QApplication>
 
-#include "bench/support/FilasGuardadas.h"
+#include "bench/support/Reproduccion.h"
 #include "partners/core/EstadoProceso.h"
 #include "partners/estrellagalicia/ExportacionEstrellaGalicia.h"
 #include "partners/estrellagalicia/ImportacionAlbaranesEstrellaGalicia.h"
@@ -84,7 +89,6 @@ size_t LeeTodo(const std::string& fichero) {
 // ---- the import steps
 
 constexpr int kClientesRun = 10000;
-constexpr int kRondasClientes = 3;  // rounds of the customer case, each side's best counts
 constexpr int kArticulosRun = 5000;
 constexpr int kFamilias = 40;
 
@@ -138,195 +142,61 @@ void EscribeArticulosNuevos(const std::string& ruta) {
   out << "</listaArticulos>\n";
 }
 
-void Informe(const char* que, int filas, int importados, double import, double raw) {
-  const double ratio = raw / import;
-  std::printf("%s, %d records (%d imported)\n", que, filas, importados);
-  std::printf("  import: %8.0f rows/s   raw: %8.0f rows/s   ratio %.2f (target >= 0.5)  %s\n",
-              filas / import, filas / raw, ratio, ratio >= 0.5 ? "ok" : "UNDER");
-}
-
-// The customer step against the raw insert of the same rows, a savepoint per
-// row in one transaction.
+// The customer step against its replay, a savepoint per customer in one
+// transaction.
 void CasoClientes(const fs::path& raiz) {
   const fs::path carpeta = raiz / "clientes";
   fs::create_directories(carpeta);
   EscribeClientes((carpeta / "Cli_1.xml").string());
-
-  // A run's one commit writes every page the file filled, and with forced
-  // writes the disk's hiccups swing either side by half: each side counts
-  // its best of a few rounds, each round on fresh databases.
-  double import = 0, raw = 0, estrecho = 0;
   int importados = 0;
-  for (int ronda = 0; ronda < kRondasClientes; ++ronda) {
-    db::Database base;
-    CreaEmpresa(base, raiz / "clientes.fdb");
+  const auto importa = [&](db::Database& base) {
     db::Transaction tr(base, {"read_committed", "rec_version", "nowait"});
     TEstadoProceso estado;
     TRegistrosCargados filas;
     estado.SetEnProceso(true);
     CargaClientesEG(carpeta.string(), filas, estado);
     TContextoImportEG contexto{base, tr, estado, carpeta.string(), "Estrella", nullptr};
-    const double esteImport = Seconds([&] { ImportClientesEG(contexto, filas); });
+    const double segundos = Seconds([&] { ImportClientesEG(contexto, filas); });
     importados = estado.Contador("ClientesImportados");
-
-    db::Database cruda;
-    CreaEmpresa(cruda, raiz / "clientes_raw.fdb");
-    db::Transaction trCruda(cruda, {"read_committed", "rec_version", "nowait"});
-    // The raw side writes the very rows the import stored, every column of
-    // them, under the import's policy.
-    const bench::TFilasGuardadas guardadas(base, "CLIENTE", "CLIENTE_");
-    const double esteRaw = Seconds([&] {
-      db::Statement alta(cruda, trCruda);
-      guardadas.Prepara(alta);
-      trCruda.StartTransaction();
-      for (size_t i = 0; i < guardadas.Count(); ++i) {
-        db::PuntoGuardado punto(trCruda);
-        guardadas.Inserta(alta, i);
-        punto.Release();
-      }
-      trCruda.Commit();
-    });
-    // For reference: the same customers with only the file's columns, the
-    // rest left NULL.
-    const double esteEstrecho = Seconds([&] {
-      db::Statement alta(cruda, trCruda);
-      alta.SetSQL(
-          "INSERT INTO CLIENTE (CLIENTE_, NOMCOMERCIAL, NOMBRE, DIRECCION, POBLACION, PROVINCIA, "
-          "CPOSTAL, PAIS, NIF, TLFFIJO, CONRECARGO, EXENTOIVA, TIPOCLIENTE_ESTRELLAGALICIA, "
-          "CATEGORIA_ESTRELLAGALICIA, CODIGO_ESTRELLAGALICIA, ACTIVO, CEE, FECHAALTA) VALUES "
-          "(:CLIENTE_, :NOMCOMERCIAL, :NOMBRE, :DIRECCION, :POBLACION, :PROVINCIA, :CPOSTAL, "
-          ":PAIS, :NIF, :TLFFIJO, :CONRECARGO, 'N', :TIPO, :CATEGORIA, :CODIGO, 'S', 'S', "
-          ":FECHAALTA)");
-      trCruda.StartTransaction();
-      for (int i = 0; i < kClientesRun; ++i) {
-        db::PuntoGuardado punto(trCruda);
-        alta.ParamByName("CLIENTE_").SetInteger(kClientesRun + i + 1);
-        alta.ParamByName("NOMCOMERCIAL").SetString("Bar Ñandú " + std::to_string(i));
-        alta.ParamByName("NOMBRE").SetString("Hostelería " + std::to_string(i) + " SL");
-        alta.ParamByName("DIRECCION").SetString("Rúa do Franco, " + std::to_string(i % 200));
-        alta.ParamByName("POBLACION").SetString("Santiago");
-        alta.ParamByName("PROVINCIA").SetString("A Coruña");
-        alta.ParamByName("CPOSTAL").SetString("15" + std::to_string(700 + i % 99));
-        alta.ParamByName("PAIS").SetString("España");
-        alta.ParamByName("NIF").SetString("B" + std::to_string(10000000 + i));
-        alta.ParamByName("TLFFIJO").SetString("981" + std::to_string(100000 + i));
-        alta.ParamByName("CONRECARGO").SetString(i % 2 ? "S" : "N");
-        alta.ParamByName("TIPO").SetString(std::to_string(i % 5));
-        alta.ParamByName("CATEGORIA").SetString("C" + std::to_string(i % 3));
-        alta.ParamByName("CODIGO").SetString("X" + std::to_string(i));
-        alta.ParamByName("FECHAALTA").SetDateTime(Now());
-        alta.ExecQuery();
-        punto.Release();
-      }
-      trCruda.Commit();
-    });
-    const auto mejor = [](double& hasta, double este) {
-      hasta = hasta == 0 ? este : std::min(hasta, este);
-    };
-    mejor(import, esteImport);
-    mejor(raw, esteRaw);
-    mejor(estrecho, esteEstrecho);
-    base.DropDatabase();
-    cruda.DropDatabase();
-  }
-  Informe("Estrella Galicia customer step, one transaction, a savepoint per customer", kClientesRun,
-          importados, import, raw);
-  std::printf("  (raw with only the file's 18 columns, the rest NULL: %8.0f rows/s)\n",
-              kClientesRun / estrecho);
+    return segundos;
+  };
+  bench::MideContraReproduccion(
+      "Estrella Galicia customer step, one transaction, a savepoint per customer", "customers",
+      kClientesRun, kRounds, false, CreaEmpresa, importa);
+  std::printf("  %d imported\n", importados);
 }
 
-// The article step against the raw insert of the same rows, a commit per
-// article.
+// The article step against its replay, a commit per article.
 void CasoArticulos(const fs::path& raiz) {
   const fs::path carpeta = raiz / "articulos";
   fs::create_directories(carpeta);
   EscribeArticulosNuevos((carpeta / "Art_1.xml").string());
-
-  db::Database base;
-  CreaEmpresa(base, raiz / "articulos.fdb");
-  db::Transaction tr(base, {"read_committed", "rec_version", "nowait"});
-  TEstadoProceso estado;
-  TRegistrosCargados filas;
-  estado.SetEnProceso(true);
-  CargaArticulosEG(carpeta.string(), filas, estado);
-  TContextoImportEG contexto{base, tr, estado, carpeta.string(), "Estrella", nullptr};
-  TAjustesArticulosEG ajustes;
-  ajustes.familiaEnvases = "ENV";
-  ajustes.ctaVentas = "7000000";
-  ajustes.ctaCompras = "6000000";
-  const double import = Seconds([&] { ImportArticulosEG(contexto, filas, ajustes); });
-  const int importados = estado.Contador("ArticulosImportados");
-
-  db::Database cruda;
-  CreaEmpresa(cruda, raiz / "articulos_raw.fdb");
-  db::Transaction trCruda(cruda, {"read_committed", "rec_version", "nowait"});
-  {
-    // The families the step creates along the way are there before.
-    db::Statement familia(cruda, trCruda);
-    for (int f = -1; f < kFamilias; ++f) {
-      const std::string codigo = f < 0 ? "ENV" : std::to_string(f);
-      familia.SetSQL(
-          "INSERT INTO FAMILIA (FAMILIA_, CTACON, CTACON_COMPRAS) VALUES (:F, "
-          "'7000000', '6000000')");
-      familia.ParamByName("F").SetString(codigo);
-      familia.ExecQuery();
-      familia.SetSQL(
-          "INSERT INTO SUBFAMILIA (SUBFAMILIA_, FAMILIA_, CTACON, CTACON_COMPRAS) VALUES (:F, "
-          ":F, '7000000', '6000000')");
-      familia.ParamByName("F").SetString(codigo);
-      familia.ExecQuery();
-    }
-    trCruda.Commit();
-  }
-  const double raw = Seconds([&] {
-    db::Statement articulo(cruda, trCruda);
-    db::Statement barras(cruda, trCruda);
-    articulo.SetSQL(
-        "INSERT INTO ARTICULO (ARTICULO_, NOMBRE, REFPROVEEDOR, FAMILIA_, SUBFAMILIA_, "
-        "MAGNITUD_, IVA_, IVACOMPRA_, PESO, IMPTASA, FECHAALTA, ART_ASOCIADO_, FACTOR, "
-        "FACTORCOMPRA) VALUES (:ARTICULO_, :NOMBRE, :ARTICULO_, :FAMILIA_, :FAMILIA_, 'UN', 21, "
-        "21, :PESO, :IMPTASA, :FECHAALTA, 'E1', 1, 1)");
-    barras.SetSQL(
-        "INSERT INTO CODIGOBARRAS (CODIGO_, TIPO, ARTICULO_, SUBFAMILIA_, FAMILIA_, IVA_, "
-        "MAGNITUD_, DESGLOSE_) VALUES (:CODIGO_, :TIPO, :ARTICULO_, :FAMILIA_, :FAMILIA_, 21, "
-        "'UN', 0)");
-    for (int i = 0; i < kArticulosRun; ++i) {
-      const std::string codigo = Codigo("EG", i);
-      const std::string familia = i % 10 == 0 ? "ENV" : std::to_string(i % kFamilias);
-      articulo.ParamByName("ARTICULO_").SetString(codigo);
-      articulo.ParamByName("NOMBRE").SetString("Cerveza especial lote " + std::to_string(i));
-      articulo.ParamByName("FAMILIA_").SetString(familia);
-      articulo.ParamByName("PESO").SetDouble(11 + i % 7 + 0.25);
-      if (i % 2)
-        articulo.ParamByName("IMPTASA").SetDouble(0.5);
-      else
-        articulo.ParamByName("IMPTASA").SetNull();
-      articulo.ParamByName("FECHAALTA").SetDateTime(EncodeDate(2024, 3, 1));
-      articulo.ExecQuery();
-      for (const auto& [codigoBarras, tipo] :
-           {std::pair{std::to_string(8410000000000 + i), "EAN13"},
-            std::pair{std::to_string(18410000000000 + i), "EAN14"}}) {
-        barras.ParamByName("CODIGO_").SetString(codigoBarras);
-        barras.ParamByName("TIPO").SetString(tipo);
-        barras.ParamByName("ARTICULO_").SetString(codigo);
-        barras.ParamByName("FAMILIA_").SetString(familia);
-        barras.ExecQuery();
-      }
-      trCruda.Commit();
-    }
-  });
-  Informe("Estrella Galicia article step, a commit per article", kArticulosRun, importados, import,
-          raw);
-  base.DropDatabase();
-  cruda.DropDatabase();
+  int importados = 0;
+  const auto importa = [&](db::Database& base) {
+    db::Transaction tr(base, {"read_committed", "rec_version", "nowait"});
+    TEstadoProceso estado;
+    TRegistrosCargados filas;
+    estado.SetEnProceso(true);
+    CargaArticulosEG(carpeta.string(), filas, estado);
+    TContextoImportEG contexto{base, tr, estado, carpeta.string(), "Estrella", nullptr};
+    TAjustesArticulosEG ajustes;
+    ajustes.familiaEnvases = "ENV";
+    ajustes.ctaVentas = "7000000";
+    ajustes.ctaCompras = "6000000";
+    const double segundos = Seconds([&] { ImportArticulosEG(contexto, filas, ajustes); });
+    importados = estado.Contador("ArticulosImportados");
+    return segundos;
+  };
+  bench::MideContraReproduccion("Estrella Galicia article step, a commit per article", "articles",
+                                kArticulosRun, kRounds, true, CreaEmpresa, importa);
+  std::printf("  %d imported\n", importados);
 }
 
 // The delivery-note step: an "Alb_" file of 2 000 notes of 5 lines, one
-// transaction for the file with a savepoint per note, against the raw
-// insert of the same SALIDAALMACEN and LINEASALIDA rows under the same
-// policy. The articles come without a purchase VAT type, so each is written
-// back (load, six lists, update) at its first line, as on the partner's first
-// file; later lines find it up to date.
+// transaction for the file with a savepoint per note, against its replay;
+// it prints the statements a note takes. The articles come without a purchase VAT type, so each is
+// written back (load, six lists, update) at its first line, as on the partner's first file; later
+// lines find it up to date.
 constexpr int kNotasRun = 2000;
 constexpr int kLineasNota = 5;
 constexpr int kArticulosNotas = 200;
@@ -384,66 +254,32 @@ void CasoAlbaranes(const fs::path& raiz) {
   fs::create_directories(carpeta);
   EscribeNotas((carpeta / "Alb_1.xml").string());
 
-  db::Database base;
-  CreaEmpresa(base, raiz / "albaranes.fdb");
-  PreparaNotas(base);
-  db::Transaction tr(base, {"read_committed", "rec_version", "nowait"});
-  TEstadoProceso estado;
-  TRegistrosCargados filas;
-  estado.SetEnProceso(true);
-  CargaAlbaranesEG(carpeta.string(), "1", filas, estado);
-  TContextoImportEG contexto{base, tr, estado, carpeta.string(), "Estrella", nullptr};
-  TAjustesAlbaranesEG ajustes;
-  ajustes.serie = 1;
-  ajustes.almacenDefecto = "01";
-  ajustes.codIvaPortes = 21;
-  const double import = Seconds([&] { ImportAlbaranesEG(contexto, filas, ajustes); });
-  const int importados = estado.Contador("AlbaranesImportados");
-
-  db::Database cruda;
-  CreaEmpresa(cruda, raiz / "albaranes_raw.fdb");
-  PreparaNotas(cruda);
-  db::Transaction trCruda(cruda, {"read_committed", "rec_version", "nowait"});
-  const double raw = Seconds([&] {
-    db::Statement nota(cruda, trCruda);
-    db::Statement linea(cruda, trCruda);
-    nota.SetSQL(
-        "INSERT INTO SALIDAALMACEN (TIPO_, SERIE_, NUMEROSALIDA_, CLIENTE_, VENDEDOR_, "
-        "ALMACEN_, FECHA, REFERENCIA, PEDIDO, MATRICULA, STOCK, TOTALBASE, TOTALIVA, "
-        "TOTALRECARGO, TOTAL, CODIVAPORTES) VALUES (10, 1, :N, :C, '1234', '01', :F, :R, :P, "
-        "'1234-BCD', 'S', 150, 31.5, 7.8, 189.3, 21)");
-    linea.SetSQL(
-        "INSERT INTO LINEASALIDA (TIPO_, SERIE_, NUMERO_, NUM_LIN, ARTICULO_, ALMACEN_, "
-        "CONCEPTO, CANTIDAD, PRECIO, IMPORTETOTAL, IVA, RECARGO, HORA) VALUES (10, 1, :N, :L, "
-        ":A, '01', 'Cerveza', :Q, 10, :T, 21, 5.2, :F)");
-    trCruda.StartTransaction();
-    for (int n = 0; n < kNotasRun; ++n) {
-      db::PuntoGuardado punto(trCruda);
-      nota.ParamByName("N").SetInteger(n + 1);
-      nota.ParamByName("C").SetInteger(100001 + n % kClientesNotas);
-      nota.ParamByName("F").SetDateTime(EncodeDate(2024, 3, 15));
-      nota.ParamByName("R").SetString("EG" + std::to_string(n));
-      nota.ParamByName("P").SetInteger(n);
-      nota.ExecQuery();
-      for (int l = 0; l < kLineasNota; ++l) {
-        linea.ParamByName("N").SetInteger(n + 1);
-        linea.ParamByName("L").SetInteger(l);
-        linea.ParamByName("A").SetString(Codigo("A", (n * kLineasNota + l) % kArticulosNotas));
-        linea.ParamByName("Q").SetDouble(1 + l);
-        linea.ParamByName("T").SetDouble(10.0 * (1 + l) * 1.262);
-        linea.ParamByName("F").SetDateTime(EncodeDate(2024, 3, 15));
-        linea.ExecQuery();
-      }
-      punto.Release();
-    }
-    trCruda.Commit();
-  });
-  Informe(
-      "Estrella Galicia delivery-note step (notes and lines), one transaction, a savepoint "
-      "per note",
-      kNotasRun * (1 + kLineasNota), importados * (1 + kLineasNota), import, raw);
-  base.DropDatabase();
-  cruda.DropDatabase();
+  int importados = 0;
+  const auto crea = [](db::Database& base, const std::string& ruta) {
+    CreaEmpresa(base, ruta);
+    PreparaNotas(base);
+  };
+  const auto importa = [&](db::Database& base) {
+    db::Transaction tr(base, {"read_committed", "rec_version", "nowait"});
+    TEstadoProceso estado;
+    TRegistrosCargados filas;
+    estado.SetEnProceso(true);
+    CargaAlbaranesEG(carpeta.string(), "1", filas, estado);
+    TContextoImportEG contexto{base, tr, estado, carpeta.string(), "Estrella", nullptr};
+    TAjustesAlbaranesEG ajustes;
+    ajustes.serie = 1;
+    ajustes.almacenDefecto = "01";
+    ajustes.codIvaPortes = 21;
+    const double segundos = Seconds([&] { ImportAlbaranesEG(contexto, filas, ajustes); });
+    importados = estado.Contador("AlbaranesImportados");
+    return segundos;
+  };
+  // One transaction, yet every page the engine writes out of its cache
+  // waits for the disk with forced writes: measured without them too.
+  bench::MideContraReproduccion(
+      "Estrella Galicia delivery-note step, one transaction, a savepoint per note", "notes",
+      static_cast<size_t>(kNotasRun), kRounds, true, crea, importa);
+  std::printf("  %d of %d notes imported\n", importados, kNotasRun);
 }
 
 }  // namespace
@@ -655,18 +491,9 @@ void CasoExportFacturasClientes(const fs::path& raiz) {
   base.DropDatabase();
 }
 
-int main(int argc, char** argv) {
-  const int registros = argc > 1 ? std::max(1, std::atoi(argv[1])) : 100000;
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  const fs::path raiz = fs::temp_directory_path() / ("eg_bench_" + std::to_string(::getpid()));
-  fs::create_directories(raiz);
-  ::setenv("TARVEX_COMMON_APPDATA", raiz.c_str(), 1);
-  TVistaPaths::FreeInstance();
-  fs::create_directories(TVistaPaths::GetInstance().GetCommonDataFolder());
-
-  CasoExportAlbaranes(raiz);
-  CasoExportFacturasClientes(raiz);
-  QApplication app(argc, argv);
+// The article list: the plain parse against the form's load, each the best
+// of the rounds, taken in turns after one parse that warms the memory.
+void CasoLista(const fs::path&, int registros) {
   TFImpExpEstrellaGalicia form;
   form.show();
   QApplication::processEvents();
@@ -693,10 +520,28 @@ int main(int argc, char** argv) {
   std::printf("  load into lvArticulos:                                %8.3f s\n", load);
   std::printf("  load / parse: %.2fx (target <= 3x)\n", load / parse);
   std::printf("  store per record: %.0f bytes (target <= 1024)\n", porRegistro);
+}
+
+int main(int argc, char** argv) {
+  const int registros = argc > 1 ? std::max(1, std::atoi(argv[1])) : 100000;
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  const fs::path raiz = fs::temp_directory_path() / ("eg_bench_" + std::to_string(::getpid()));
+  fs::create_directories(raiz);
+  ::setenv("TARVEX_COMMON_APPDATA", raiz.c_str(), 1);
+  TVistaPaths::FreeInstance();
+  fs::create_directories(TVistaPaths::GetInstance().GetCommonDataFolder());
+
   const std::string solo = argc > 2 ? argv[2] : "";
-  if (solo.empty() || solo == "clientes") CasoClientes(raiz);
-  if (solo.empty() || solo == "articulos") CasoArticulos(raiz);
-  if (solo.empty() || solo == "albaranes") CasoAlbaranes(raiz);
+  const auto corre = [&](const char* paso) { return solo.empty() || solo == paso; };
+  if (corre("exportaciones")) {
+    CasoExportAlbaranes(raiz);
+    CasoExportFacturasClientes(raiz);
+  }
+  QApplication app(argc, argv);
+  if (corre("lista")) CasoLista(raiz, registros);
+  if (corre("clientes")) CasoClientes(raiz);
+  if (corre("articulos")) CasoArticulos(raiz);
+  if (corre("albaranes")) CasoAlbaranes(raiz);
   std::error_code ec;
   fs::remove_all(raiz, ec);
   return 0;

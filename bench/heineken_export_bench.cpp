@@ -8,21 +8,20 @@
 //
 // Delivery notes: 100 000 lines of stock-applied notes. It prints the two
 // queries of the delivery-note filter alone (the line query Query2 and the
-// grouped Query1, opened with the filter's defaults, every row fetched), the
-// list fill plus the three ALBAT files without the stamps, and their ratio
-// (target: at most 2); then the stamping of every line through
-// heineken::StampAlbaranResumen on the window's statement in one transaction
-// against the same UPDATEs by key through the raw client API in one
-// transaction, and the ratio of their rates (target: at least 0.5).
+// grouped Query1, opened with the filter's defaults, every row fetched),
+// the whole export the user waits for (the list fill, then "Exportar": the
+// three ALBAT files with every line stamped, the commit), their ratio
+// (target: at most 2) and the process's peak memory during the export
+// (target at 500 000 lines: under 1 GB).
 //
 // Sales: 100 000 lines of stock-applied notes without rebate codes. It
 // prints the sales filter's query alone (its defaults, every row fetched),
 // the list fill plus a day-based VENTAS.DAT (LoadVentasExport +
 // ExportVentas), and their ratio (target: at most 2).
 //
-//   heineken_export_bench [customers] [lines] [sales]     (default 100000 each)
+//   heineken_export_bench [customers] [lines] [sales] [rounds]
+//   (default 100000 each, the best of 3 rounds: the machine is shared)
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -30,7 +29,6 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -38,11 +36,9 @@
 #include <QLineEdit>
 #include <QTabWidget>
 
-#include <ibase.h>
-
+#include "bench/support/Memoria.h"
 #include "bench/support/RawInsert.h"
-#include "partners/heineken/EscritorHeineken.h"
-#include "partners/heineken/ExportacionHeineken.h"
+#include "partners/heineken/FicherosHeineken.h"
 #include "partners/heineken/forms/uFFiltroAlbaranesHeineken.h"
 #include "partners/heineken/forms/uFFiltroClientesHeineken.h"
 #include "partners/heineken/forms/uFFiltroVentasHeineken.h"
@@ -61,8 +57,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr int kRounds = 3;  // the best of each counts: the machine is shared
 
 double Seconds(const std::function<void()>& what) {
   const auto start = std::chrono::steady_clock::now();
@@ -149,116 +143,9 @@ void SiembraAlbaranes(db::Database& database, int lineas, int serie, int primerC
   tr.Commit();
 }
 
-// The three files from the list and the grouped query with the writers'
-// own record builders, row scrolling and file writer, without the stamps.
-void FicherosSinSellos(TFImpExpHeineken& form, const heineken::TParametrosAlbaranes& p,
-                       const std::string& carpeta) {
-  using namespace heineken;
-  TRegistrosCargados& filas = form.RegistrosAlbaranesExport();
-  std::vector<std::string> lineas, resumen, cabeceras;
-  std::vector<std::string_view> celdas;
-  std::string_view ultima;
-  for (size_t i = 0; i < filas.Count(); ++i) {
-    form.MuestraFila(form.lvAlbaranesExport, i);
-    celdas.clear();
-    for (size_t k = 0; k < kCeldasAlbaranExport; ++k) celdas.push_back(filas.SubItem(i, k));
-    lineas.push_back(RegistroAlbat02(celdas, p));
-    form.Estado().EntreRegistros();
-  }
-  db::Query& q = *form.Query1;
-  q.Open();
-  for (bool mas = q.First(); mas; mas = q.Next()) {
-    const db::Field& fecha = q.FieldByName("FECHA");
-    resumen.push_back(RegistroAlbat01(fecha.IsNull() ? "" : DateToStr(fecha.AsDateTime()),
-                                      q.FieldByName("REFPROVEEDOR").AsString(),
-                                      q.FieldByName("CANTIDAD").AsFloat(),
-                                      q.FieldByName("LOTE").AsString(), p));
-    form.Estado().EntreRegistros();
-  }
-  q.Close();
-  for (size_t i = 0; i < filas.Count(); ++i) {
-    celdas.clear();
-    for (size_t k = 0; k < kCeldasAlbaranExport; ++k) celdas.push_back(filas.SubItem(i, k));
-    if (i == 0 || celdas[caeNumAlbaran] != ultima) {
-      cabeceras.push_back(RegistroAlbat00(celdas, p));
-      ultima = filas.SubItem(i, caeNumAlbaran);
-    }
-    form.Estado().EntreRegistros();
-  }
-  TFicheroTemporal(carpeta, "ABC123ALBAT_02.DAT", lineas).Coloca();
-  TFicheroTemporal(carpeta, "ABC123ALBAT_01.DAT", resumen).Coloca();
-  TFicheroTemporal(carpeta, "ABC123ALBAT_00.DAT", cabeceras).Coloca();
-}
-
-void Comprueba(const ISC_STATUS* status) {
-  if (status[0] == 1 && status[1] > 0) {
-    char texto[512];
-    std::string mensaje;
-    const ISC_STATUS* cursor = status;
-    while (fb_interpret(texto, sizeof texto, &cursor) > 0) mensaje += std::string(texto) + "; ";
-    throw std::runtime_error(mensaje);
-  }
-}
-
-// The same UPDATEs by key straight through the client API, prepared once,
-// in one transaction: the stamps' yardstick. Rows per second.
-double SellosCrudos(const std::string& ruta, const std::vector<std::array<int32_t, 3>>& claves,
-                    int32_t resumen) {
-  ISC_STATUS_ARRAY status;
-  isc_db_handle db = 0;
-  const char dpb[] = {isc_dpb_version1, isc_dpb_user_name, 6, 'S', 'Y', 'S', 'D', 'B', 'A'};
-  isc_attach_database(status, 0, ruta.c_str(), &db, sizeof dpb, dpb);
-  Comprueba(status);
-  isc_tr_handle tr = 0;
-  isc_stmt_handle stmt = 0;
-  double segundos = 0;
-  try {
-    const auto inicio = std::chrono::steady_clock::now();
-    // The main transaction's own kind: read committed, record versions, no wait.
-    const char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed,
-                        isc_tpb_rec_version, isc_tpb_nowait};
-    isc_start_transaction(status, &tr, 1, &db, static_cast<short>(sizeof tpb), tpb);
-    Comprueba(status);
-    isc_dsql_allocate_statement(status, &db, &stmt);
-    Comprueba(status);
-    const char* sql =
-        "UPDATE LINEASALIDA SET ALBARANRESUMEN_HEINEKEN=? WHERE TIPO_=10 AND SERIE_=? AND "
-        "NUMERO_=? AND NUM_LIN=?";
-    isc_dsql_prepare(status, &tr, &stmt, 0, sql, SQL_DIALECT_V6, nullptr);
-    Comprueba(status);
-    std::unique_ptr<XSQLDA, void (*)(void*)> in(
-        static_cast<XSQLDA*>(std::calloc(1, XSQLDA_LENGTH(4))), std::free);
-    in->version = SQLDA_VERSION1;
-    in->sqln = 4;
-    in->sqld = 4;
-    int32_t valores[4] = {resumen, 0, 0, 0};
-    short nulos[4] = {};
-    for (int i = 0; i < 4; ++i) {
-      XSQLVAR& v = in->sqlvar[i];
-      v.sqltype = SQL_LONG + 1;
-      v.sqllen = sizeof(int32_t);
-      v.sqlscale = 0;
-      v.sqldata = reinterpret_cast<char*>(&valores[i]);
-      v.sqlind = &nulos[i];
-    }
-    for (const auto& clave : claves) {
-      valores[1] = clave[0];
-      valores[2] = clave[1];
-      valores[3] = clave[2];
-      if (isc_dsql_execute(status, &tr, &stmt, SQL_DIALECT_V6, in.get()) != 0) Comprueba(status);
-    }
-    isc_commit_transaction(status, &tr);
-    Comprueba(status);
-    segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
-  } catch (...) {
-    if (tr != 0) isc_rollback_transaction(status, &tr);
-    isc_detach_database(status, &db);
-    throw;
-  }
-  isc_dsql_free_statement(status, &stmt, DSQL_drop);
-  isc_detach_database(status, &db);
-  return static_cast<double>(claves.size()) / segundos;
-}
+// What "Exportar" runs on the delivery-note page, stamps and commit
+// included; the one place that names the export's entry point.
+void ExportaAlbaranes(TFImpExpHeineken& form) { form.ExportAlbaranes(); }
 
 }  // namespace
 
@@ -266,6 +153,7 @@ int main(int argc, char** argv) {
   const int clientes = argc > 1 ? std::max(1, std::atoi(argv[1])) : 100000;
   const int lineas = argc > 2 ? std::max(1, std::atoi(argv[2])) : 100000;
   const int ventas = argc > 3 ? std::max(1, std::atoi(argv[3])) : 100000;
+  const int rondas = argc > 4 ? std::max(1, std::atoi(argv[4])) : 3;
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   Respuestas respuestas;
@@ -335,7 +223,7 @@ int main(int argc, char** argv) {
 
     int filas = 0;
     double consulta = 1e300, exporta = 1e300;
-    for (int round = 0; round < kRounds; ++round) {
+    for (int round = 0; round < rondas; ++round) {
       consulta = std::min(consulta, Seconds([&] {
                             form.Query->Open();
                             form.Query->Last();
@@ -369,18 +257,24 @@ int main(int argc, char** argv) {
     TFFiltroAlbaranesHeineken filtro(nullptr);
     filtro.Execute(*form.Query1, *form.Query2, form.TipoTransmision, form.AnioEnvio, form.MesEnvio,
                    form.DiaEnvio);
-    heineken::TParametrosAlbaranes p;
-    p.resumen = "15";
-    p.concesionario = "4711";
-    p.serieEnvio = "0";
-    p.anioEnvio = form.AnioEnvio;
-    p.mesEnvio = form.MesEnvio;
-    p.diaEnvio = form.DiaEnvio;
-    p.tipoTransmision = form.TipoTransmision;
+    form.edSiguienteAlbaranResumen->setText("15");
+    // A full read between rounds: the export stamps every line, and the next
+    // round would otherwise be the one to clear the old versions it left.
+    auto barre = [&] {
+      db::Transaction t(database);
+      db::Query q(database, t);
+      q.SetSQL("SELECT COUNT(*) FROM LINEASALIDA WHERE ALBARANRESUMEN_HEINEKEN >= 0");
+      q.Open();
+      q.Close();
+      t.Commit();
+    };
 
+    // The filter includes the lines sent before, so every round lists them
+    // all again.
     int filas = 0, grupos = 0;
     double consulta = 1e300, exporta = 1e300;
-    for (int round = 0; round < kRounds; ++round) {
+    long pico = 0, antes = 0;
+    for (int round = 0; round < rondas; ++round) {
       consulta = std::min(consulta, Seconds([&] {
                             form.Query2->Open();
                             form.Query2->Last();
@@ -391,69 +285,29 @@ int main(int argc, char** argv) {
                             grupos = form.Query1->RecordCount();
                             form.Query1->Close();
                           }));
+      barre();
+      bench::ReiniciaPicoMemoria();
+      antes = bench::MemoriaResidente();
       exporta = std::min(exporta, Seconds([&] {
                            form.LoadAlbaranesExport(*form.Query2);
-                           FicherosSinSellos(form, p, salida.string());
+                           ExportaAlbaranes(form);
                            QApplication::processEvents();
                          }));
+      pico = std::max(pico, bench::PicoMemoriaResidente());
     }
-    std::printf("delivery notes: %d lines and %d groups of the filter's queries, %zu listed\n",
-                filas, grupos, form.RegistrosAlbaranesExport().Count());
-    std::printf("  SELECT alone (Query2 + Query1): %8.3f s\n", consulta);
-    std::printf("  list fill + three ALBAT files:  %8.3f s\n", exporta);
-    std::printf("  ratio:                          %8.2f  (target: at most 2)\n",
-                exporta / consulta);
-
-    // The keys the stamps take, read from the list as the writer reads them.
-    TRegistrosCargados& lista = form.RegistrosAlbaranesExport();
-    std::vector<std::array<int32_t, 3>> claves;
-    claves.reserve(lista.Count());
-    for (size_t i = 0; i < lista.Count(); ++i) {
-      const std::string_view nota = lista.SubItem(i, heineken::caeNumAlbaran);
-      claves.push_back({heineken::SerieNota(nota), StrToInt(heineken::NumeroNota(nota)),
-                        StrToInt(std::string(lista.SubItem(i, heineken::caeNumLinea)))});
-    }
-    // Whichever updates the rows second in a row runs much slower on the
-    // old versions the first left behind, sweep or not: the two take turns
-    // at going first, after an untimed pass that leaves every line with one
-    // old version, and the best turn of each counts.
-    auto barre = [&] {
-      db::Transaction t(database);
-      db::Query q(database, t);
-      q.SetSQL("SELECT COUNT(*) FROM LINEASALIDA WHERE ALBARANRESUMEN_HEINEKEN >= 0");
-      q.Open();
-      q.Close();
-      t.Commit();
-    };
-    auto estampa = [&](int resumen) {
-      barre();
-      return static_cast<double>(claves.size()) / Seconds([&] {
-               main.StartTransaction();
-               for (const auto& c : claves)
-                 heineken::StampAlbaranResumen(*form.SQL, c[0], c[1], resumen, c[2]);
-               main.Commit();
-             });
-    };
-    auto crudo = [&](int resumen) {
-      barre();
-      return SellosCrudos(base.Path(), claves, resumen);
-    };
-    if (main.InTransaction()) main.Commit();
-    crudo(1);
-    double sellos = 0, crudos = 0;
-    for (int round = 0; round < 2 * kRounds; ++round) {
-      if (round % 2 == 0) {
-        sellos = std::max(sellos, estampa(10 + round));
-        crudos = std::max(crudos, crudo(50 + round));
-      } else {
-        crudos = std::max(crudos, crudo(50 + round));
-        sellos = std::max(sellos, estampa(10 + round));
-      }
-    }
-    std::printf("  stamps (StampAlbaranResumen):   %8.0f lines/s\n", sellos);
-    std::printf("  raw UPDATE by key:              %8.0f lines/s\n", crudos);
-    std::printf("  ratio:                          %8.2f  (target: at least 0.5)\n",
-                sellos / crudos);
+    std::printf(
+        "delivery notes: %d lines and %d groups of the filter's queries, %zu listed, %d "
+        "exported\n",
+        filas, grupos, form.RegistrosAlbaranesExport().Count(),
+        form.Contador(heineken::kNumLineas));
+    std::printf("  SELECT alone (Query2 + Query1):  %8.3f s\n", consulta);
+    std::printf("  list fill + export with stamps: %8.3f s\n", exporta);
+    std::printf("  ratio:                          %8.2f  (target: at most 2)  %s\n",
+                exporta / consulta, exporta <= 2 * consulta ? "ok" : "OVER");
+    std::printf(
+        "  peak resident during the export: %.0f MB, %.0f MB resident before it (target at 500 000 "
+        "lines: < 1 GB)\n",
+        static_cast<double>(pico) / 1e6, static_cast<double>(antes) / 1e6);
   }
   if (main.InTransaction()) main.Commit();
 
@@ -471,7 +325,7 @@ int main(int argc, char** argv) {
     filtro.Execute(*form.Query, form.DiaEnvio, form.MesCompleto, form.AnioEnvio, form.MesEnvio);
     int filas = 0;
     double consulta = 1e300, exporta = 1e300;
-    for (int round = 0; round < kRounds; ++round) {
+    for (int round = 0; round < rondas; ++round) {
       consulta = std::min(consulta, Seconds([&] {
                             form.Query->Open();
                             form.Query->Last();

@@ -1,13 +1,13 @@
 // The Heineken window's "Importar" over large files: a CLIENTES.DAT and an
-// ARTICULO.DAT of new records (10 000 each by default), written by the shared
+// ARTICULO.DAT of new records (3 000 each by default), written by the shared
 // generator in Heineken's layouts, listed as "Cargar" lists them and imported
-// into a fresh company database, one commit per record. Beside each import it
-// prints the raw insert of the rows that import leaves (the CLIENTE row; the
-// ARTICULO, ARTALMACEN and CODIGOBARRAS rows) through the client API under
-// the same policy, measured in the same run, and their ratio (target: at
-// least 0.5). Every box is answered at once by a service that never waits.
+// into a fresh company database, one commit per record. Each import is
+// measured against the replay of its own statements through the client
+// library (bench/support/Reproduccion.h; target: ratio >= 0.5), with forced
+// writes on and off. Every box is answered at once by a service that never
+// waits.
 //
-//   heineken_import_bench [records]     (default 10000)
+//   heineken_import_bench [records]     (default 3000)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "bench/support/GeneradorFicheros.h"
-#include "bench/support/RawInsert.h"
+#include "bench/support/Reproduccion.h"
 #include "partners/core/EstadoProceso.h"
 #include "partners/heineken/FicherosHeineken.h"
 #include "partners/heineken/ImportacionHeineken.h"
@@ -32,6 +32,8 @@
 #include "platform/ui/DialogService.h"
 
 namespace {
+
+constexpr int kRondas = 3;  // the best of each side counts
 
 double Seconds(const std::function<void()>& what) {
   const auto start = std::chrono::steady_clock::now();
@@ -113,7 +115,7 @@ std::vector<TValor> Articulo(size_t i) {
 void CreaEmpresa(db::Database& base, const std::string& ruta) {
   base.SetDatabaseName(ruta);
   base.SetUser("SYSDBA");
-  base.Open();
+  base.CreateDatabase("PAGE_SIZE 8192 DEFAULT CHARACTER SET WIN1252");
   std::ifstream script(std::string(TARVEX_DB_SCRIPTS_DIR) + "/CREATE_DB.sql");
   std::stringstream texto;
   texto << script.rdbuf();
@@ -127,16 +129,6 @@ void CreaEmpresa(db::Database& base, const std::string& ruta) {
       "INSERT INTO IVA (IVA_, IVA, REC) VALUES (21, 21, 5.2);\n"
       "INSERT INTO ALMACEN (ALMACEN_, NOMBRE) VALUES ('001', 'Central');\n");
   if (tr.InTransaction()) tr.Commit();
-}
-
-void Imprime(const char* que, size_t filas, int importados, int errores, double import,
-             double raw) {
-  const double ratio = raw / import;
-  std::printf("Heineken %s import, %zu rows (%d imported, %d errors), a commit per record\n", que,
-              filas, importados, errores);
-  std::printf("  import: %8.0f rows/s   raw: %8.0f rows/s   ratio %.2f (target >= 0.5)  %s\n",
-              static_cast<double>(filas) / import, static_cast<double>(filas) / raw, ratio,
-              ratio >= 0.5 ? "ok" : "UNDER");
 }
 
 TRegistrosCargados Lista(const generador_ficheros::TFicheroGenerado& fichero, bool clientes) {
@@ -153,116 +145,52 @@ TRegistrosCargados Lista(const generador_ficheros::TFicheroGenerado& fichero, bo
 
 void CasoClientes(size_t registros) {
   using namespace heineken;
-  TRegistrosCargados filas =
+  const TRegistrosCargados lista =
       Lista(generador_ficheros::GeneraFijo(FormatoClientes(), registros, Cliente), true);
-
-  bench::TemporaryDatabase empresa;
-  db::Database base;
-  CreaEmpresa(base, empresa.Path());
-  db::Transaction tr(base, {"read_committed", "rec_version", "nowait"});
-  TEstadoProceso estado(false);
-  for (const char* c : kContadores) estado.SetContador(c, 0);
-  TContextoHeineken contexto{base, tr, estado, "Tarvex", {}, {}};
-  const double import = Seconds([&] { ImportClientesHeineken(contexto, filas); });
-
-  bench::TemporaryDatabase cruda;
-  db::Database raw;
-  CreaEmpresa(raw, cruda.Path());
-  db::Transaction trRaw(raw, {"read_committed", "rec_version", "nowait"});
-  const double segundos = Seconds([&] {
-    db::Statement alta(raw, trRaw);
-    alta.SetSQL(
-        "INSERT INTO CLIENTE (CLIENTE_, FECHAALTA, TIPOCLIENTE_HEINEKEN, CODIGO_HEINEKEN, NIF, "
-        "TIPOESTABLECIMIENTO_HEINEKEN, NOMBRE, NOMCOMERCIAL, DIRECCION, CPOSTAL, POBLACION, "
-        "TLFFIJO, FAX, ACTIVO) VALUES (:CLIENTE_, :FECHAALTA, :TIPOCLIENTE_HEINEKEN, "
-        ":CODIGO_HEINEKEN, :NIF, :TIPOESTABLECIMIENTO_HEINEKEN, :NOMBRE, :NOMCOMERCIAL, "
-        ":DIRECCION, :CPOSTAL, :POBLACION, :TLFFIJO, :FAX, :ACTIVO)");
-    for (size_t i = 0; i < filas.Count(); ++i) {
-      if (!trRaw.InTransaction()) trRaw.StartTransaction();
-      const auto celda = [&](size_t c) { return std::string(filas.SubItem(i, c)); };
-      alta.ParamByName("CLIENTE_").SetInteger(static_cast<int>(i + 1));
-      alta.ParamByName("FECHAALTA").SetDateTime(EncodeDate(2020, 1, 1 + static_cast<int>(i % 28)));
-      alta.ParamByName("TIPOCLIENTE_HEINEKEN").SetString(celda(lcTipoCliente));
-      alta.ParamByName("CODIGO_HEINEKEN").SetString(celda(lcCodigoHesa));
-      alta.ParamByName("NIF").SetString(celda(lcCif));
-      alta.ParamByName("TIPOESTABLECIMIENTO_HEINEKEN").SetString(celda(lcTipoEstablecimiento));
-      alta.ParamByName("NOMBRE").SetString(celda(lcNombre));
-      alta.ParamByName("NOMCOMERCIAL").SetString(celda(lcRazonSocial));
-      alta.ParamByName("DIRECCION").SetString(celda(lcDireccion));
-      alta.ParamByName("CPOSTAL").SetString(celda(lcCp));
-      alta.ParamByName("POBLACION").SetString(celda(lcPoblacion));
-      alta.ParamByName("TLFFIJO").SetString(celda(lcTelefono));
-      alta.ParamByName("FAX").SetString(celda(lcFax));
-      alta.ParamByName("ACTIVO").SetString("S");
-      alta.ExecQuery();
-      trRaw.Commit();
-    }
-  });
-  Imprime("customer", filas.Count(), estado.Contador(kClientesImportados),
-          estado.Contador(kErroresClientes), import, segundos);
+  int importados = 0, errores = 0;
+  const auto importa = [&](db::Database& base) {
+    TRegistrosCargados filas = lista;
+    db::Transaction tr(base, {"read_committed", "rec_version", "nowait"});
+    TEstadoProceso estado(false);
+    for (const char* c : kContadores) estado.SetContador(c, 0);
+    TContextoHeineken contexto{base, tr, estado, "Tarvex", {}, {}};
+    const double segundos = Seconds([&] { ImportClientesHeineken(contexto, filas); });
+    importados = estado.Contador(kClientesImportados);
+    errores = estado.Contador(kErroresClientes);
+    return segundos;
+  };
+  bench::MideContraReproduccion("Heineken customer import, a commit per record", "customers",
+                                registros, kRondas, true, CreaEmpresa, importa);
+  std::printf("  %d imported, %d errors\n", importados, errores);
 }
 
 void CasoArticulos(size_t registros) {
   using namespace heineken;
-  TRegistrosCargados filas =
+  const TRegistrosCargados lista =
       Lista(generador_ficheros::GeneraFijo(FormatoArticulos(), registros, Articulo), false);
-
-  bench::TemporaryDatabase empresa;
-  db::Database base;
-  CreaEmpresa(base, empresa.Path());
-  db::Transaction tr(base, {"read_committed", "rec_version", "nowait"});
-  TEstadoProceso estado(false);
-  for (const char* c : kContadores) estado.SetContador(c, 0);
-  TContextoHeineken contexto{base, tr, estado, "Tarvex", {}, {}};
-  TOpcionesArticulosHeineken opciones;
-  opciones.almacen = "001";
-  const double import = Seconds([&] { ImportArticulosHeineken(contexto, filas, opciones); });
-
-  bench::TemporaryDatabase cruda;
-  db::Database raw;
-  CreaEmpresa(raw, cruda.Path());
-  db::Transaction trRaw(raw, {"read_committed", "rec_version", "nowait"});
-  const double segundos = Seconds([&] {
-    db::Statement articulo(raw, trRaw);
-    db::Statement barras(raw, trRaw);
-    db::Statement almacen(raw, trRaw);
-    articulo.SetSQL(
-        "INSERT INTO ARTICULO (ARTICULO_, NOMBRE, REFPROVEEDOR, FAMILIA_, SUBFAMILIA_, "
-        "MAGNITUD_, IVA_, IVACOMPRA_, PESO, FECHAALTA) VALUES (:ARTICULO_, :NOMBRE, "
-        ":REFPROVEEDOR, 'F1', 'S1', 'UN', 21, 21, :PESO, :FECHAALTA)");
-    barras.SetSQL(
-        "INSERT INTO CODIGOBARRAS (CODIGO_, ARTICULO_, SUBFAMILIA_, FAMILIA_, IVA_, MAGNITUD_) "
-        "VALUES (:CODIGO_, :ARTICULO_, 'S1', 'F1', 21, 'UN')");
-    almacen.SetSQL(
-        "INSERT INTO ARTALMACEN (ALMACEN_, ARTICULO_, SUBFAMILIA_, FAMILIA_, IVA_, STOCK, EXMAX, "
-        "EXMIN) VALUES ('001', :ARTICULO_, 'S1', 'F1', 21, 0, 0, 0)");
-    for (size_t i = 0; i < filas.Count(); ++i) {
-      if (!trRaw.InTransaction()) trRaw.StartTransaction();
-      const std::string referencia = Trim(filas.SubItem(i, laCodigoHesa));
-      const std::string codigo = referencia.substr(referencia.size() - 6);
-      articulo.ParamByName("ARTICULO_").SetString(codigo);
-      articulo.ParamByName("NOMBRE").SetString(
-          Utf8Copy(Trim(filas.SubItem(i, laDescripcion)), 0, 35));
-      articulo.ParamByName("REFPROVEEDOR").SetString(referencia);
-      articulo.ParamByName("PESO").SetDouble(1.5);
-      articulo.ParamByName("FECHAALTA").SetDateTime(EncodeDate(2024, 1, 10));
-      articulo.ExecQuery();
-      barras.ParamByName("CODIGO_").SetString(Trim(filas.SubItem(i, laCodigoBarras)));
-      barras.ParamByName("ARTICULO_").SetString(codigo);
-      barras.ExecQuery();
-      almacen.ParamByName("ARTICULO_").SetString(codigo);
-      almacen.ExecQuery();
-      trRaw.Commit();
-    }
-  });
-  Imprime("article", filas.Count(), estado.Contador(kArticulosImportados),
-          estado.Contador(kErroresArticulos), import, segundos);
+  int importados = 0, errores = 0;
+  const auto importa = [&](db::Database& base) {
+    TRegistrosCargados filas = lista;
+    db::Transaction tr(base, {"read_committed", "rec_version", "nowait"});
+    TEstadoProceso estado(false);
+    for (const char* c : kContadores) estado.SetContador(c, 0);
+    TContextoHeineken contexto{base, tr, estado, "Tarvex", {}, {}};
+    TOpcionesArticulosHeineken opciones;
+    opciones.almacen = "001";
+    const double segundos = Seconds([&] { ImportArticulosHeineken(contexto, filas, opciones); });
+    importados = estado.Contador(kArticulosImportados);
+    errores = estado.Contador(kErroresArticulos);
+    return segundos;
+  };
+  bench::MideContraReproduccion("Heineken article import, a commit per record", "articles",
+                                registros, kRondas, true, CreaEmpresa, importa);
+  std::printf("  %d imported, %d errors\n", importados, errores);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const size_t registros = argc > 1 ? std::max(1ul, std::strtoul(argv[1], nullptr, 10)) : 10000;
+  const size_t registros = argc > 1 ? std::max(1ul, std::strtoul(argv[1], nullptr, 10)) : 3000;
   TDialogosSinEspera dialogos;
   ui::SetDialogs(&dialogos);
   CasoClientes(registros);

@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr int kRounds = 5;  // the best of each counts
+constexpr int kRounds = 3;  // the best of each counts
 constexpr int kImagenNuevo = 7, kImagenError = 4;
 
 double Seconds(const std::function<void()>& what) {

@@ -378,12 +378,24 @@ void EscrituraForzada(const std::string& ruta, bool forzada) {
 
 namespace {
 
-std::string CarpetaTemporal() {
-  const char* tmp = std::getenv("TMPDIR");
-  std::string carpeta =
-      std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/tarvex-reproduccion-XXXXXX";
+std::string CarpetaTemporal(const char* base) {
+  std::string carpeta = std::string(base) + "/tarvex-reproduccion-XXXXXX";
   if (mkdtemp(carpeta.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
   return carpeta;
+}
+
+std::string CarpetaTemporal() {
+  const char* tmp = std::getenv("TMPDIR");
+  return CarpetaTemporal(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp");
+}
+
+// Memory-backed when the system has such a folder: building a company
+// database commits its schema hundreds of times, and on disk with forced
+// writes that took longer than every run it prepared.
+std::string CarpetaDeLaPlantilla() {
+  std::error_code ec;
+  return std::filesystem::is_directory("/dev/shm", ec) ? CarpetaTemporal("/dev/shm")
+                                                       : CarpetaTemporal();
 }
 
 }  // namespace
@@ -393,12 +405,23 @@ TComparacion ComparaConReproduccion(
     const std::function<double(db::Database&)>& importa) {
   const std::string carpeta = CarpetaTemporal();
   const std::string ruta = carpeta + "/empresa.fdb";
-  // Each side starts from a database closed and opened again, so neither
-  // finds the pages the build of the database left in the engine's cache.
-  auto nueva = [&](db::Database& base) {
-    crea(base, ruta);
+  const std::string carpetaPlantilla = CarpetaDeLaPlantilla();
+  const std::string plantilla = carpetaPlantilla + "/plantilla.fdb";
+  // The database is built once and every round runs on a copy of that file
+  // in the ordinary temporary folder, on disk: the build, with its schema's
+  // many commits, took longer than the runs it prepared. Each side opens its
+  // copy afresh, so neither finds the pages of the build in the engine's
+  // cache.
+  {
+    db::Database base;
+    crea(base, plantilla);
     base.Close();
+  }
+  auto nueva = [&](db::Database& base) {
+    std::filesystem::copy_file(plantilla, ruta, std::filesystem::copy_options::overwrite_existing);
     EscrituraForzada(ruta, forzada);
+    base.SetDatabaseName(ruta);
+    base.SetUser("SYSDBA");
   };
   TComparacion c;
   TGrabacion grabacion;
@@ -435,6 +458,7 @@ TComparacion ComparaConReproduccion(
   }
   std::error_code ignorado;
   std::filesystem::remove_all(carpeta, ignorado);
+  std::filesystem::remove_all(carpetaPlantilla, ignorado);
   return c;
 }
 

@@ -96,10 +96,10 @@ private:
 void EscrituraForzada(const std::string& ruta, bool forzada);
 
 // An import against its replay, each side's best of `rondas` rounds taken in
-// turns, each round on a database of its own built by `crea`; the run the
-// replay comes from is one more, untimed, before them. `crea` builds a fresh
-// database at the path given and leaves `base` attached to it; `importa`
-// runs the import on it and answers its seconds. Both sides run with forced
+// turns, each round on a copy of its own of one database built by `crea`;
+// the run the replay comes from is one more, untimed, before them. `crea`
+// builds a fresh database at the path given and leaves `base` attached to
+// it; `importa` runs the import on an open copy and answers its seconds. Both sides run with forced
 // writes as `forzada` says. With BENCH_SOLO_IMPORTACION set in the
 // environment the import runs once alone, for a profile of it.
 struct TComparacion {

@@ -334,7 +334,11 @@ void TSeleccionCacaolat::Carga(TListaCacaolat lista, const TSentencia& sentencia
     auto numero = [&](size_t m) {
       return mostradas[m] < 0 ? 0.0 : query.Fields(mostradas[m]).AsDouble();
     };
-    for (bool hay = query.First(); hay; hay = query.Next()) {
+    // Read once from the first row: each row goes as the list takes it, so
+    // a large selection is not held twice.
+    bool hay = query.First();
+    query.ForwardOnly();
+    for (; hay; hay = query.Next()) {
       for (int k = 0; k < campos; ++k) {
         const db::Field& campo = query.Fields(k);
         textosFila[static_cast<size_t>(k)] = campo.IsNull() ? std::string() : campo.AsString();

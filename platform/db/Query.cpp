@@ -34,6 +34,8 @@ void Query::Open() {
   if (c.active) Close();
   const bool cursor = c.Execute();
   c.rows.clear();
+  c.forwardOnly = false;
+  c.released = 0;
   c.active = true;
   c.bof = true;
   std::vector<Variant> row;
@@ -65,6 +67,8 @@ void Query::Close() {
   CommandImpl& c = Impl();
   c.CloseCursor();
   c.rows.clear();
+  c.forwardOnly = false;
+  c.released = 0;
   c.current = -1;
   c.active = false;
   c.eof = c.bof = true;
@@ -91,8 +95,17 @@ bool HaveRow(CommandImpl& c, size_t index) {
 }
 
 void MoveTo(CommandImpl& c, int index) {
+  if (static_cast<size_t>(index) < c.released)
+    throw DbError(0, "La consulta se lee solo hacia delante: sus filas anteriores ya no están.");
   c.current = index;
   c.LoadFields(c.rows[index]);
+}
+
+// Lets go of the rows before the current one, in forward-only reading.
+void ReleasePassed(CommandImpl& c) {
+  if (!c.forwardOnly) return;
+  for (; c.released < static_cast<size_t>(c.current); ++c.released)
+    std::vector<Variant>().swap(c.rows[c.released]);
 }
 
 }  // namespace
@@ -115,6 +128,7 @@ bool Query::Next() {
     return false;
   }
   MoveTo(c, c.current + 1);
+  ReleasePassed(c);
   c.eof = c.bof = false;
   return true;
 }
@@ -143,12 +157,19 @@ bool Query::Last() {
   return true;
 }
 
+void Query::ForwardOnly() {
+  CommandImpl& c = Impl();
+  c.forwardOnly = true;
+  ReleasePassed(c);
+}
+
 bool Query::Locate(std::string_view fieldName, const Variant& value) {
   CommandImpl& c = Impl();
   const Field* campo = FindField(fieldName);
   if (campo == nullptr) throw DbError(0, "Campo no encontrado: " + std::string(fieldName));
   if (!c.active) return false;
   const auto column = static_cast<size_t>(campo - c.fields.data());
+  if (c.released > 0) MoveTo(c, 0);  // raises: the first rows are gone
   for (size_t i = 0; HaveRow(c, i); ++i) {
     if (!SameValue(c.rows[i][column], value)) continue;
     MoveTo(c, static_cast<int>(i));

@@ -44,6 +44,14 @@ public:
   bool Prior();
   bool Last();  // fetches every row
 
+  // From here on Next lets go of each row it leaves, and the rows before
+  // the current one cannot be reached again: a caller that reads a large
+  // result once, after Last counted it, then holds it once instead of beside
+  // what it builds from it. RecordCount still counts every row fetched.
+  // Going back (First past the current row, Prior, Locate, FindFirst) then
+  // raises. Open and Close end it.
+  void ForwardOnly();
+
   // Moves to the first row whose field equals the value (exact match, text
   // compared as stored, numbers by value); false leaves the position as it was.
   bool Locate(std::string_view fieldName, const Variant& value);

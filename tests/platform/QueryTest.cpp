@@ -64,6 +64,30 @@ TEST_F(QueryTest, LastFetchesEveryRow) {
   EXPECT_EQ(q.RecNo(), 3);
 }
 
+TEST_F(QueryTest, ForwardOnlyReadsEveryRowOnceAndRefusesToGoBack) {
+  q.SetSQL("SELECT ID, CODE FROM QT_ROWS ORDER BY ID");
+  q.Open();
+  q.Last();
+  ASSERT_TRUE(q.First());
+  q.ForwardOnly();
+  std::vector<int> ids;
+  for (bool more = true; more; more = q.Next()) ids.push_back(q.FieldByName("ID").AsInteger());
+  EXPECT_EQ(ids, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(q.RecordCount(), 3);
+  EXPECT_EQ(q.FieldByName("CODE").AsString(), "C03");  // the last row stays current
+  EXPECT_THROW(q.Prior(), db::DbError);
+  EXPECT_THROW(q.First(), db::DbError);
+  EXPECT_THROW(q.Locate("ID", 1), db::DbError);
+  EXPECT_THROW(q.FindFirst(), db::DbError);
+  EXPECT_EQ(q.FieldByName("ID").AsInteger(), 3);  // a refused move leaves the row as it was
+
+  // Opening again reads as before.
+  q.Open();
+  EXPECT_TRUE(q.Next());
+  EXPECT_TRUE(q.Prior());
+  EXPECT_EQ(q.FieldByName("ID").AsInteger(), 1);
+}
+
 TEST_F(QueryTest, EmptyResultReadsAsNullFields) {
   q.SetSQL("SELECT ID, CODE FROM QT_ROWS WHERE ID < 0");
   q.Open();

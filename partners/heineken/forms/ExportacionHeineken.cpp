@@ -148,7 +148,9 @@ void TFImpExpHeineken::LoadClientesExport(db::Query& query) {
     clientesExport_.Reserve(static_cast<size_t>(total), static_cast<size_t>(total) * 300);
     if (modeloClientesExport_) modeloClientesExport_->BeginUpdate();
     try {
-      for (bool mas = query.First(); mas; mas = query.Next()) {
+      bool mas = query.First();
+      query.ForwardOnly();  // each row goes as the list takes it
+      for (; mas; mas = query.Next()) {
         try {
           const std::string activo = query.FieldByName("ACTIVO").AsString();
           std::string establecimiento =
@@ -281,7 +283,11 @@ void RellenaLista(TEstadoProceso& estado, db::Query& query, TRegistrosCargados& 
     estado.InicioProgreso(total);
     exportar->setEnabled(true);
     try {
-      for (bool mas = query.First(); mas; mas = query.Next()) {
+      // Read once from the first row: each row goes as the list takes it,
+      // so a large result is not held twice.
+      bool mas = query.First();
+      query.ForwardOnly();
+      for (; mas; mas = query.Next()) {
         const size_t antes = lista.Count();
         try {
           fila(query);

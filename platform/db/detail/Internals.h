@@ -205,6 +205,8 @@ struct CommandImpl {
   // Buffered rows of a query; the current output row of a statement.
   std::vector<std::vector<Variant>> rows;
   int current = -1;
+  bool forwardOnly = false;
+  size_t released = 0;  // rows before this index were let go (forward only)
   bool active = false;
   bool eof = true;
   bool bof = true;
