@@ -759,8 +759,9 @@ struct TRunPedidos {
       return false;
     }
     // 3.
-    // DETA.TXT writes its amounts with a decimal point, blanks around them.
-    const double cantidad = StrToFloatPunto(campo(kLinCantidad));
+    // DETA.TXT writes its amounts with a decimal point (or a comma), blanks
+    // around them.
+    const double cantidad = StrToFloatPuntoOComa(campo(kLinCantidad));
     linea.SetConcepto(Trim(campo(kLinDescripcion)));
     linea.SetCantidad(cantidad);
     // 4.
@@ -780,9 +781,9 @@ struct TRunPedidos {
         articulo.GetIva()->GetCodigoIva() != iva || articulo.GetIvaCompra().GetCodigoIva() != iva;
     if (otroIva) PonIva(articulo, iva);
     // 5.
-    const double precio = StrToFloatPunto(campo(kLinPrecio));
-    const double importe = StrToFloatPunto(campo(kLinImporte));
-    const double dto = StrToFloatPunto(campo(kLinDto)) * cantidad;
+    const double precio = StrToFloatPuntoOComa(campo(kLinPrecio));
+    const double importe = StrToFloatPuntoOComa(campo(kLinImporte));
+    const double dto = StrToFloatPuntoOComa(campo(kLinDto)) * cantidad;
     linea.SetPrecio(precio);
     linea.SetImporteTotal(importe);
     linea.SetImporteDto(dto);
@@ -819,7 +820,7 @@ struct TRunPedidos {
     }
     query.Close();
     // 7.
-    linea.SetImporteTasas(linea.GetUnidades() * StrToFloatPunto(campo(kLinPuntoVerde)));
+    linea.SetImporteTasas(linea.GetUnidades() * StrToFloatPuntoOComa(campo(kLinPuntoVerde)));
     // The series the order took its number from (C), as the run read it:
     // reading it again for every line cost more than the line's own insert.
     if (pedido.GetSerie().GetTasas() && articulo.GetTasa() != nullptr) {

@@ -139,8 +139,10 @@ std::vector<std::string> LeeLineas(const std::string& ruta) {
 }
 
 double NumeroCampo(std::string_view campo) {
-  // The files write "." as the decimal point, whatever the program's settings.
-  return StrToFloatPunto(campo);
+  // The files write "." as the decimal point, whatever the program's
+  // settings; the wholesaler's own program read it with the decimal comma, so
+  // a field written with a comma ("10,50" between quotes) is the same number.
+  return StrToFloatPuntoOComa(campo);
 }
 
 std::string Importe(std::string_view campo) {
@@ -165,7 +167,7 @@ void FormateaCampo(TFormatoCampo formato, std::string_view campo, std::string& t
       texto = FormatFloat("##0.00%", valor);
       return;
     case TFormatoCampo::Cantidad:
-      if (!TryStrToFloatPunto(campo, valor)) valor = kValorNoLeido;
+      if (!TryStrToFloatPuntoOComa(campo, valor)) valor = kValorNoLeido;
       break;
     case TFormatoCampo::Fecha:
       valor = FechaCampo(campo);

@@ -73,7 +73,8 @@ const TDisenoFila& DisenoAlbaranes();
 std::vector<std::string> LeeLineas(const std::string& ruta);
 
 // A number of the files as the lists show it. The files write "." as the
-// decimal point; a field that is no number raises Exception.
+// decimal point, and "," reads the same; a field that is no number raises
+// Exception.
 double NumeroCampo(std::string_view campo);
 std::string Importe(std::string_view campo);     // "#########0.00": 12.5 -> "12,50"
 std::string Porcentaje(std::string_view campo);  // "##0.00%": 5 -> "5,00%" (not times 100)

@@ -14,6 +14,7 @@
 #include "partners/begano/FicherosBegano.h"
 #include "partners/begano/ImportacionBegano.h"
 #include "partners/core/EstadoProceso.h"
+#include "platform/core/Exception.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
@@ -331,6 +332,59 @@ TEST_F(PedidosBeganoTest, ARunKilledHalfWayAndRunAgainStoresEveryOrderOnce) {
                   "AND S.SERIE_ = L.SERIE_ AND S.NUMEROSALIDA_ = L.NUMERO_ "
                   "WHERE S.TIPO_ = 9 AND S.REFERENCIA IS NOT NULL"),
             std::to_string(kPedidos));
+}
+
+// Begano's program turned every "." of an amount into "," and read it with
+// the decimal comma: a file written with either separator is read alike, by
+// the lists and by the order run; only what is no number is refused.
+TEST_F(PedidosBeganoTest, AmountsReadTheDecimalPointAndTheDecimalCommaAlike) {
+  const struct {
+    const char* texto;
+    const char* mostrado;  // nullptr: no number
+    const char* guardado;
+  } casos[] = {
+      {"7.25", "7,25", "7.2500"},  {"7,25", "7,25", "7.2500"}, {" 7,25 ", "7,25", "7.2500"},
+      {"-1,5", "-1,5", "-1.5000"}, {"1.5.0", nullptr, ""},     {"abc", nullptr, ""},
+  };
+  const auto campo = [](const std::string& t) { return std::string(15 - t.size(), ' ') + t; };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(std::string("'") + caso.texto + "'");
+    const bool numero = caso.mostrado != nullptr;
+    // The article list's retail price.
+    TRegistrosCargados articulos;
+    AddArticuloBegano(articulos, Linea(115, {{1, "BEG09"}, {93, campo(caso.texto)}}), {});
+    ASSERT_EQ(articulos.Imagen(0), numero ? imagen_begano::Importar : imagen_begano::Error);
+    if (numero) {
+      EXPECT_EQ(articulos.SubItem(0, 6), caso.mostrado);
+    }
+    // The order's line as the detail panel lists it, and as the run stores it.
+    const TLineaPrueba linea{.serie = "1", .numero = "1", .precio = caso.texto, .dto = "0"};
+    TRegistrosCargados lineas;
+    if (numero) {
+      AddLineasPedidoBegano(lineas, {Detalle(linea)}, "1 /000001");
+      ASSERT_EQ(lineas.Count(), 1u);
+      EXPECT_EQ(lineas.SubItem(0, 7), caso.mostrado);
+    } else {
+      EXPECT_THROW(AddLineasPedidoBegano(lineas, {Detalle(linea)}, "1 /000001"), Exception);
+    }
+    SinPedidos();
+    dialogs_.Clear();
+    pedidos_.Clear();
+    Deta({linea});
+    Carga({Cabecera("1", "1")});
+    // An amount that is no number is an error of the order: its box, then the closing one.
+    dialogs_.Expect(ui::ModalResult::OK);
+    if (!numero) dialogs_.Expect(ui::ModalResult::OK);
+    Importa();
+    ASSERT_EQ(dialogs_.Calls().size(), numero ? 1u : 2u);
+    if (!numero) {
+      EXPECT_NE(Caja(0).find("no es un valor numérico válido"), std::string::npos) << Caja(0);
+    }
+    EXPECT_EQ(Valor("SELECT COALESCE(LIST(" + N("PRECIO") +
+                    "), '') FROM LINEASALIDA WHERE "
+                    "TIPO_ = 9"),
+              caso.guardado);
+  }
 }
 
 // A line's time is its record's date, not the moment of the import.
