@@ -92,9 +92,10 @@ using ::CoincideMascara;
 using ::TEntradaCarpeta;
 
 // The entries of `patron` (a folder, "/" and a name that may hold
-// wildcards), in name order; none when the folder does not exist.
+// wildcards), in name order without regard to case; none when the folder
+// does not exist.
 std::vector<TEntradaCarpeta> BuscaEntradas(const std::string& patron);
-// The last entry of `patron` in name order when it is a file; empty when
+// The last entry of `patron` in that order when it is a file; empty when
 // there is none or the last one is a folder.
 std::string UltimoFichero(const std::string& patron);
 
