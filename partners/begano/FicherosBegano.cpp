@@ -308,8 +308,10 @@ std::string CleanImporte(std::string_view texto) {
 
 bool Cantidad(std::string_view campo, std::string_view patron, std::string& texto) {
   double valor = 0;
-  // Begano writes a decimal point, whatever the program's settings.
-  if (!TryStrToFloatPunto(campo, valor)) return false;
+  // Begano writes a decimal point, whatever the program's settings; its
+  // program turned it into the decimal comma, so a file written with the
+  // comma reads the same.
+  if (!TryStrToFloatPuntoOComa(campo, valor)) return false;
   texto = FormatFloat(patron, valor);
   return true;
 }

@@ -421,9 +421,17 @@ enum CampoLinea : size_t {
 
 // An order carries Begano's key as its REFERENCIA: what the import finds it
 // by on any later run, the window that stored it closed or killed meanwhile.
+// Begano starts its numbers again, so the series and number alone would
+// name this year's order and next year's: the stored key adds the order's
+// date and its customer's tax number ("1/000007 20/02/2024 B111"). An order
+// stored before the key held them (REFERENCIA the series and number only)
+// is still found, when its date and customer are this order's too.
 constexpr const char* kPedidoGuardado =
-    "SELECT FIRST 1 1 FROM SALIDAALMACEN WHERE TIPO_ = :TIPO_ AND REFERENCIA = :REFERENCIA";
+    "SELECT FIRST 1 1 FROM SALIDAALMACEN S WHERE S.TIPO_ = :TIPO_ AND (S.REFERENCIA = "
+    ":REFERENCIA OR (S.REFERENCIA = :CLAVE AND S.FECHA = :FECHA AND S.CLIENTE_ IN (SELECT "
+    "C.CLIENTE_ FROM CLIENTE C WHERE C.NIF = :NIF)))";
 constexpr size_t kAnchoReferencia = 40;
+constexpr size_t kAnchoNif = 20;
 
 constexpr const char* kNoGuardado = "No se ha podido guardar el pedido.";
 constexpr const char* kSigueConPedidos = "¿Desea continuar con la importación de pedidos?";
@@ -722,8 +730,9 @@ struct TRunPedidos {
         clientes.emplace(cif, std::move(leido));
       }
     }
-    columnwidth::Check(clave, kAnchoReferencia, "REFERENCIA");
-    pedido.SetReferencia(clave);
+    const std::string referencia = ClaveGuardada(i, clave);
+    columnwidth::Check(referencia, kAnchoReferencia, "REFERENCIA");
+    pedido.SetReferencia(referencia);
     pedido.SetFecha(filas.Valor(i, "FECHA_PEDIDO"));
     pedido.SetTotalBase(filas.Valor(i, "BASE"));
     pedido.SetTotalIva(filas.Valor(i, "IVA"));
@@ -759,8 +768,9 @@ struct TRunPedidos {
       return false;
     }
     // 3.
-    // DETA.TXT writes its amounts with a decimal point, blanks around them.
-    const double cantidad = StrToFloatPunto(campo(kLinCantidad));
+    // DETA.TXT writes its amounts with a decimal point (or a comma), blanks
+    // around them.
+    const double cantidad = StrToFloatPuntoOComa(campo(kLinCantidad));
     linea.SetConcepto(Trim(campo(kLinDescripcion)));
     linea.SetCantidad(cantidad);
     // 4.
@@ -780,9 +790,9 @@ struct TRunPedidos {
         articulo.GetIva()->GetCodigoIva() != iva || articulo.GetIvaCompra().GetCodigoIva() != iva;
     if (otroIva) PonIva(articulo, iva);
     // 5.
-    const double precio = StrToFloatPunto(campo(kLinPrecio));
-    const double importe = StrToFloatPunto(campo(kLinImporte));
-    const double dto = StrToFloatPunto(campo(kLinDto)) * cantidad;
+    const double precio = StrToFloatPuntoOComa(campo(kLinPrecio));
+    const double importe = StrToFloatPuntoOComa(campo(kLinImporte));
+    const double dto = StrToFloatPuntoOComa(campo(kLinDto)) * cantidad;
     linea.SetPrecio(precio);
     linea.SetImporteTotal(importe);
     linea.SetImporteDto(dto);
@@ -819,7 +829,7 @@ struct TRunPedidos {
     }
     query.Close();
     // 7.
-    linea.SetImporteTasas(linea.GetUnidades() * StrToFloatPunto(campo(kLinPuntoVerde)));
+    linea.SetImporteTasas(linea.GetUnidades() * StrToFloatPuntoOComa(campo(kLinPuntoVerde)));
     // The series the order took its number from (C), as the run read it:
     // reading it again for every line cost more than the line's own insert.
     if (pedido.GetSerie().GetTasas() && articulo.GetTasa() != nullptr) {
@@ -907,14 +917,36 @@ struct TRunPedidos {
     c.estado.Suma("PedidosErrores");
   }
 
+  // The key the order is stored with: Begano's key, the order's date as the
+  // list shows it and the customer's tax number.
+  std::string ClaveGuardada(size_t i, const std::string& clave) const {
+    return clave + " " + std::string(filas.Texto(i, "FECHA_PEDIDO")) + " " +
+           Trim(filas.Texto(i, "CIF"));
+  }
+
   // Whether an earlier run stored the order. The row's image tells only what
   // this window imported: a run that died half way, or a window closed and
   // opened again on the same files, would store the orders a second time.
-  bool Guardado(const TPedidoCliente& pedido, const std::string& clave) {
-    if (!columnwidth::Fits(clave, kAnchoReferencia)) return false;
+  bool Guardado(const TPedidoCliente& pedido, size_t i, const std::string& clave) {
+    const std::string referencia = ClaveGuardada(i, clave);
+    const std::string cif = Trim(filas.Texto(i, "CIF"));
+    if (!columnwidth::Fits(referencia, kAnchoReferencia)) return false;
     query.SetSQL(kPedidoGuardado);
     query.ParamByName("TIPO_").SetInteger(pedido.GetTipo());
-    query.ParamByName("REFERENCIA").SetString(clave);
+    query.ParamByName("REFERENCIA").SetString(referencia);
+    query.ParamByName("CLAVE").SetString(clave);
+    // A date the load could not read, or a tax number no customer column
+    // holds, names no order of the older key.
+    db::Param& fecha = query.ParamByName("FECHA");
+    try {
+      fecha.SetDateTime(filas.Valor(i, "FECHA_PEDIDO"));
+    } catch (const std::exception&) {
+      fecha.SetNull();
+    }
+    if (columnwidth::Fits(cif, kAnchoNif))
+      query.ParamByName("NIF").SetString(cif);
+    else
+      query.ParamByName("NIF").SetNull();
     const bool guardado = query.OpenFirst();
     query.Close();
     return guardado;
@@ -936,7 +968,7 @@ struct TRunPedidos {
     // B.
     TPedidoCliente pedido;
     // Before its number is taken: an order stored already uses up none.
-    if (Guardado(pedido, clave)) {
+    if (Guardado(pedido, i, clave)) {
       Log(clave, "El pedido " + clave + " ya existe. No importado.", imagen_begano::Informacion);
       filas.SetImagen(i, imagen_begano::Existe);
       c.estado.Suma("PedidosExistentes");

@@ -330,9 +330,10 @@ bool Numero(std::string_view campo, double divisor, bool signo, std::string_view
     }
     limpio += c;
   }
-  // The files write a decimal point.
+  // The files write a decimal point; the stores' program read it with the
+  // decimal comma, so a field written with a comma is the same number.
   double leido = 0;
-  if (!TryStrToFloatPunto(limpio, leido)) return false;
+  if (!TryStrToFloatPuntoOComa(limpio, leido)) return false;
   leido /= divisor;
   if (negativo) leido = -leido;
   texto = FormatFloat(mascara, leido);

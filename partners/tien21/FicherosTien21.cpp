@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <utility>
 
 #include "partners/core/FicheroTexto.h"
 #include "platform/core/Exception.h"
@@ -139,8 +140,10 @@ std::vector<std::string> LeeLineas(const std::string& ruta) {
 }
 
 double NumeroCampo(std::string_view campo) {
-  // The files write "." as the decimal point, whatever the program's settings.
-  return StrToFloatPunto(campo);
+  // The files write "." as the decimal point, whatever the program's
+  // settings; the wholesaler's own program read it with the decimal comma, so
+  // a field written with a comma ("10,50" between quotes) is the same number.
+  return StrToFloatPuntoOComa(campo);
 }
 
 std::string Importe(std::string_view campo) {
@@ -165,7 +168,7 @@ void FormateaCampo(TFormatoCampo formato, std::string_view campo, std::string& t
       texto = FormatFloat("##0.00%", valor);
       return;
     case TFormatoCampo::Cantidad:
-      if (!TryStrToFloatPunto(campo, valor)) valor = kValorNoLeido;
+      if (!TryStrToFloatPuntoOComa(campo, valor)) valor = kValorNoLeido;
       break;
     case TFormatoCampo::Fecha:
       valor = FechaCampo(campo);
@@ -190,8 +193,19 @@ std::vector<TEntradaCarpeta> BuscaEntradas(const std::string& patron) {
       barra == std::string::npos ? std::string(".") : patron.substr(0, barra);
   const std::string mascara = barra == std::string::npos ? patron : patron.substr(barra + 1);
   // "The last one found" is the last by name, whatever order the folder
-  // keeps its entries in.
-  return EntradasCarpeta(carpeta.empty() ? std::string("/") : carpeta, mascara);
+  // keeps its entries in, and by name as the wholesaler's Windows folder
+  // sorts it: without regard to case, so that "RU000003.csv" comes after
+  // "ru000002.csv". Names that differ only in case keep their byte order.
+  std::vector<TEntradaCarpeta> entradas =
+      EntradasCarpeta(carpeta.empty() ? std::string("/") : carpeta, mascara);
+  std::vector<std::pair<std::string, TEntradaCarpeta>> porNombre;
+  porNombre.reserve(entradas.size());
+  for (TEntradaCarpeta& e : entradas) porNombre.emplace_back(LowerCase(e.nombre), std::move(e));
+  std::stable_sort(porNombre.begin(), porNombre.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  entradas.clear();
+  for (auto& [clave, e] : porNombre) entradas.push_back(std::move(e));
+  return entradas;
 }
 
 std::string UltimoFichero(const std::string& patron) {

@@ -73,7 +73,8 @@ const TDisenoFila& DisenoAlbaranes();
 std::vector<std::string> LeeLineas(const std::string& ruta);
 
 // A number of the files as the lists show it. The files write "." as the
-// decimal point; a field that is no number raises Exception.
+// decimal point, and "," reads the same; a field that is no number raises
+// Exception.
 double NumeroCampo(std::string_view campo);
 std::string Importe(std::string_view campo);     // "#########0.00": 12.5 -> "12,50"
 std::string Porcentaje(std::string_view campo);  // "##0.00%": 5 -> "5,00%" (not times 100)
@@ -91,9 +92,10 @@ using ::CoincideMascara;
 using ::TEntradaCarpeta;
 
 // The entries of `patron` (a folder, "/" and a name that may hold
-// wildcards), in name order; none when the folder does not exist.
+// wildcards), in name order without regard to case; none when the folder
+// does not exist.
 std::vector<TEntradaCarpeta> BuscaEntradas(const std::string& patron);
-// The last entry of `patron` in name order when it is a file; empty when
+// The last entry of `patron` in that order when it is a file; empty when
 // there is none or the last one is a folder.
 std::string UltimoFichero(const std::string& patron);
 

@@ -701,6 +701,21 @@ double StrToFloatPuntoDef(std::string_view text, double defaultValue) {
   return TryStrToFloatPunto(text, value) ? value : defaultValue;
 }
 
+bool TryStrToFloatPuntoOComa(std::string_view text, double& value) {
+  const size_t comma = text.find(',');
+  if (comma == std::string_view::npos) return TryStrToFloatPunto(text, value);
+  // The first "," becomes the point; any other separator is still refused.
+  std::string point(text);
+  point[comma] = '.';
+  return TryStrToFloatPunto(point, value);
+}
+
+double StrToFloatPuntoOComa(std::string_view text) {
+  double value = 0;
+  if (!TryStrToFloatPuntoOComa(text, value)) ConvertError(text, "un valor numérico válido");
+  return value;
+}
+
 bool TryStrToInt(std::string_view text, int& value) {
   int64_t wide = 0;
   if (!ParseInteger(text, wide, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(),

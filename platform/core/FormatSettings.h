@@ -54,6 +54,14 @@ bool TryStrToFloatPunto(std::string_view text, double& value);
 double StrToFloatPunto(std::string_view text);  // raises Exception
 double StrToFloatPuntoDef(std::string_view text, double defaultValue);
 
+// The same reader taking "," for the decimal point as well as ".": the
+// partners whose programs turn every "." of a number into "," and read it
+// with the decimal comma (Begano, Spar, Tien21) get "7.25" and "7,25" alike.
+// Still one separator at most and no thousands group: "1.5.0", "1,5,0" and
+// "1.234,5" are no number.
+bool TryStrToFloatPuntoOComa(std::string_view text, double& value);
+double StrToFloatPuntoOComa(std::string_view text);  // raises Exception
+
 // Integers as the platform's StrToInt: leading blanks, an optional sign, then
 // decimal digits, or hexadecimal after "$", "x" or "0x".
 bool TryStrToInt(std::string_view text, int& value);

@@ -129,6 +129,33 @@ TEST(StrToFloatPunto, PointAsDecimalOnly) {
   }
 }
 
+// The partners whose programs turned every "." into "," before reading with
+// the decimal comma: either separator, still only one, and no grouping.
+TEST(StrToFloatPuntoOComa, EitherSeparatorOnceAndNothingElse) {
+  struct Case {
+    const char* text;
+    bool ok;
+    double value;
+  };
+  const Case cases[] = {
+      {"7.25", true, 7.25}, {"7,25", true, 7.25},   {" 7,25 ", true, 7.25}, {"-1,5", true, -1.5},
+      {",5", true, 0.5},    {"1500,0", true, 1500}, {"1,5e2", true, 150},   {"1.5.0", false, 0},
+      {"1,5,0", false, 0},  {"1.234,5", false, 0},  {"1,234.5", false, 0},  {"abc", false, 0},
+      {"", false, 0},       {",", false, 0},        {"7, 25", false, 0},
+  };
+  for (const Case& c : cases) {
+    double value = -99;
+    EXPECT_EQ(TryStrToFloatPuntoOComa(c.text, value), c.ok) << c.text;
+    EXPECT_DOUBLE_EQ(value, c.ok ? c.value : -99) << c.text;
+  }
+  try {
+    StrToFloatPuntoOComa("1.5.0");
+    FAIL();
+  } catch (const Exception& e) {
+    EXPECT_STREQ(e.what(), "'1.5.0' no es un valor numérico válido");
+  }
+}
+
 TEST(StrToInt, DecimalAndHexadecimalAsThePlatform) {
   struct Case {
     const char* text;

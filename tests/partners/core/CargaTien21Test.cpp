@@ -176,6 +176,20 @@ TEST_F(CargaTien21Test, OnlyTheLastMatchingFileInNameOrderIsLoaded) {
   EXPECT_EQ(carga_.Articulos().SubItem(0, 0), "A2");
 }
 
+// The files are found without regard to case, and so the last one is the
+// last without regard to case: the newer route, whatever case it came in.
+TEST_F(CargaTien21Test, TheLastMatchingFileIsTheLastWhateverTheCaseOfItsName) {
+  Escribe(Carpeta() + "/RU000003.csv", LineaAlbaran("NUEVA"));
+  Escribe(Carpeta() + "/ru000002.csv", LineaAlbaran("VIEJA"));
+  carga_.LoadAlbaranes(Carpeta(), "RU*.csv", estado_);
+  ASSERT_EQ(carga_.Albaranes().Count(), 1u);
+  EXPECT_EQ(carga_.Albaranes().SubItem(0, 3), "NUEVA");
+  std::vector<std::string> nombres;
+  for (const TEntradaCarpeta& e : BuscaEntradas(Carpeta() + "/ru*.CSV"))
+    nombres.push_back(e.nombre);
+  EXPECT_EQ(nombres, (std::vector<std::string>{"ru000002.csv", "RU000003.csv"}));
+}
+
 TEST_F(CargaTien21Test, MissingFilesAreLoggedAndTheFinalTextsAreExact) {
   std::vector<std::string> estados;
   struct TRecorder : TVistaProceso {

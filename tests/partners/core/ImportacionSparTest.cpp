@@ -471,4 +471,41 @@ TEST_F(ImportacionSparTest, WhatTheArticleStepStoresIsTheValueTheLoadRead) {
   }
 }
 
+// The stores' program turned every "." of a number into "," and read it with
+// the decimal comma: a field written with either separator is the same
+// number, in the list and in the article; only what is no number is refused.
+TEST_F(ImportacionSparTest, NumbersReadTheDecimalPointAndTheDecimalCommaAlike) {
+  const struct {
+    const char* texto;     // "Uds. Frac.", in thousandths
+    const char* mostrado;  // nullptr: no number
+    double guardado;
+  } casos[] = {
+      {"7.25", "0,007", 0.007},   {"7,25", "0,007", 0.007}, {" 7,25 ", "0,007", 0.007},
+      {"-1,5", "-0,002", -0.002}, {"1500,0", "1,500", 1.5}, {"1.5.0", nullptr, 0},
+      {"abc", nullptr, 0},
+  };
+  Maestros();
+  for (size_t k = 0; k < std::size(casos); ++k) {
+    SCOPED_TRACE(std::string("'") + casos[k].texto + "'");
+    const std::string codigo = "D" + std::to_string(k);
+    Listas listas;
+    TResultadoCarga resultado;
+    CargaLineas("03|20240315|A|" + codigo + "|Agua mineral|Agua|2100|AGUA|1500|S|N|X|" +
+                    casos[k].texto + "|6000|LI|1500\r\n",
+                "01", estado_, listas, resultado);
+    TRegistrosCargados& filas = listas.Lista(TListaSpar::Articulos);
+    ASSERT_EQ(filas.Count(), 1u);
+    if (casos[k].mostrado == nullptr) {
+      EXPECT_EQ(filas.Imagen(0), imagen_spar::Error);
+      EXPECT_EQ(filas.Celdas(0), 1u);
+      continue;
+    }
+    EXPECT_EQ(filas.SubItem(0, 12), casos[k].mostrado);
+    TContextoSpar c = Contexto();
+    ASSERT_TRUE(ImportArticulosSpar(c, filas));
+    EXPECT_EQ(Doble("SELECT FACTORCOMPRA FROM ARTICULO WHERE ARTICULO_ = '" + codigo + "'"),
+              casos[k].guardado);
+  }
+}
+
 }  // namespace

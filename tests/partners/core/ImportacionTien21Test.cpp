@@ -469,4 +469,50 @@ TEST_F(AlbaranesTien21Test, WhatTheNoteImportStoresIsWhatTheLoadRead) {
             std::to_string(static_cast<int>(EncodeDate(2024, 3, 7))));
 }
 
+// UGESA's numbers were read with every "." turned into "," and the decimal
+// comma, so a field written with a comma (quoted, as the comma separates
+// fields) is the same number: in the article list's price, the delivery
+// list's units and amount, and the note's line. Only what is no number is
+// refused.
+TEST_F(AlbaranesTien21Test, NumbersReadTheDecimalPointAndTheDecimalCommaAlike) {
+  const struct {
+    const char* texto;
+    const char* importe;  // as the lists show an amount; nullptr: no number
+    const char* cantidad;
+  } casos[] = {
+      {"7.25", "7,25", "7,25"},  {"7,25", "7,25", "7,25"}, {" 7,25 ", "7,25", "7,25"},
+      {"-1,5", "-1,50", "-1,5"}, {"1.5.0", nullptr, ""},   {"abc", nullptr, ""},
+  };
+  for (size_t k = 0; k < std::size(casos); ++k) {
+    SCOPED_TRACE(std::string("'") + casos[k].texto + "'");
+    const std::string campo = std::string("\"") + casos[k].texto + "\"";
+    const bool numero = casos[k].importe != nullptr;
+    CargaArticulos(Articulo("P" + std::to_string(k), campo));
+    carga_.FillArticulo(0);
+    ASSERT_EQ(carga_.Articulos().Imagen(0) == kImagenError, !numero);
+    if (numero) {
+      EXPECT_EQ(carga_.Articulos().SubItem(0, 5), casos[k].importe);
+    }
+
+    const std::string nota = "N" + std::to_string(k);
+    CargaAlbaranes(Linea(nota, "A001", campo, campo));
+    const TRegistrosCargados& filas = carga_.Albaranes();
+    ASSERT_EQ(filas.Count(), 1u);
+    if (!numero) {
+      EXPECT_EQ(filas.Imagen(0), kImagenError);
+      continue;
+    }
+    EXPECT_EQ(filas.SubItem(0, 11), casos[k].texto);  // units as they came
+    EXPECT_EQ(filas.SubItem(0, 21), casos[k].importe);
+    dialogs_.Clear();
+    dialogs_.ExpectCustom(kSi).Expect(ui::ModalResult::OK);
+    ImportaAlbaranes();
+    EXPECT_EQ(Valor("SELECT L.CANTIDAD FROM LINEAENTRADA L JOIN ENTRADAALMACEN E ON E.TIPO_ = "
+                    "L.TIPO_ AND E.SERIE_ = L.SERIE_ AND E.NUMEROENTRADA_ = L.NUMERO_ WHERE "
+                    "E.REFERENCIA = '" +
+                    nota + "'"),
+              casos[k].cantidad);
+  }
+}
+
 }  // namespace

@@ -14,6 +14,7 @@
 #include "partners/begano/FicherosBegano.h"
 #include "partners/begano/ImportacionBegano.h"
 #include "partners/core/EstadoProceso.h"
+#include "platform/core/Exception.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
@@ -33,13 +34,13 @@ using begano_test::Linea;
 using testing_support::TestDatabase;
 
 std::string Cabecera(const std::string& serie, const std::string& numero,
-                     const std::string& cif = "B111") {
+                     const std::string& cif = "B111", const std::string& ano = "2024") {
   return Linea(313, {{1, serie},
                      {3, numero},
-                     {9, "20240215"},
+                     {9, ano + "0215"},
                      {27, "BAR"},
                      {222, cif},
-                     {242, "20240220"},
+                     {242, ano + "0220"},
                      {251, "        100.00"},
                      {266, "         21.00"},
                      {281, "          5.00"},
@@ -278,9 +279,9 @@ TEST_F(PedidosBeganoTest, OrdersTakeTheFreeNumbersTheirLinesAndWriteTheArticleBa
 
   // Loaded again, as a new window would: each order is found by the Begano
   // key stored with it, counted as existing and takes no number.
-  EXPECT_EQ(Valor("SELECT LIST(REFERENCIA, ' ') FROM (SELECT REFERENCIA FROM SALIDAALMACEN "
+  EXPECT_EQ(Valor("SELECT LIST(REFERENCIA, ', ') FROM (SELECT REFERENCIA FROM SALIDAALMACEN "
                   "WHERE TIPO_ = 9 AND NUMEROSALIDA_ > 5 ORDER BY NUMEROSALIDA_)"),
-            "1/000007 AB/000008");
+            "1/000007 20/02/2024 B111, AB/000008 20/02/2024 B111");
   pedidos_.Clear();
   Carga({Cabecera("1 ", "7"), Cabecera("AB", "8")});
   dialogs_.Clear();
@@ -325,12 +326,106 @@ TEST_F(PedidosBeganoTest, ARunKilledHalfWayAndRunAgainStoresEveryOrderOnce) {
   EXPECT_EQ(Valor("SELECT COUNT(*) || '|' || COUNT(DISTINCT REFERENCIA) || '|' || MIN(REFERENCIA) "
                   "|| '|' || MAX(REFERENCIA) " +
                   kConClave),
-            std::to_string(kPedidos) + "|" + std::to_string(kPedidos) + "|1/000001|1/000060");
+            std::to_string(kPedidos) + "|" + std::to_string(kPedidos) +
+                "|1/000001 20/02/2024 B111|1/000060 20/02/2024 B111");
   // The order the kill caught left nothing of itself: every order has its line.
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM LINEASALIDA L JOIN SALIDAALMACEN S ON S.TIPO_ = L.TIPO_ "
                   "AND S.SERIE_ = L.SERIE_ AND S.NUMEROSALIDA_ = L.NUMERO_ "
                   "WHERE S.TIPO_ = 9 AND S.REFERENCIA IS NOT NULL"),
             std::to_string(kPedidos));
+}
+
+// Begano numbers its orders again every year: an order is the one stored
+// only when its date and customer are the stored one's too. Orders stored
+// before the key held them carry the series and number alone.
+TEST_F(PedidosBeganoTest, AReusedNumberIsANewOrderAndTheSameOrderIsStoredOnce) {
+  Exec("INSERT INTO CLIENTE (CLIENTE_, NOMBRE, NIF) VALUES (2, 'Bar Dos', 'B222')");
+  Exec(
+      "INSERT INTO SALIDAALMACEN (TIPO_, SERIE_, NUMEROSALIDA_, REFERENCIA, FECHA, CLIENTE_) "
+      "VALUES (9, 1, 4, '1/000001', '2024-02-20', 1)");
+  tr_.Commit();
+  Deta({{.serie = "1", .numero = "1"}});
+  const struct {
+    const char* caso;
+    std::string cabecera;
+    bool existe;
+  } casos[] = {
+      {"the order stored with the older key", Cabecera("1", "1"), true},
+      {"the number again a year later", Cabecera("1", "1", "B111", "2025"), false},
+      {"the number again for another customer", Cabecera("1", "1", "B222"), false},
+      {"that order once more", Cabecera("1", "1", "B111", "2025"), true},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    dialogs_.Clear();
+    grabadora_.incidencias.clear();
+    pedidos_.Clear();
+    Carga({caso.cabecera});
+    dialogs_.Expect(ui::ModalResult::OK);
+    Importa();
+    EXPECT_EQ(Caja(0), std::string("Se ha finalizado la importación de pedidos:\n1 cargados. ") +
+                           (caso.existe ? "1 ya existentes. 0" : "0 ya existentes. 1") +
+                           " importados. 0 errores.");
+    EXPECT_EQ(Incidencia("El pedido 1/000001 ya existe. No importado."), caso.existe);
+  }
+  EXPECT_EQ(Valor("SELECT LIST(NUMEROSALIDA_ || '=' || REFERENCIA, ', ') FROM (SELECT * FROM "
+                  "SALIDAALMACEN WHERE TIPO_ = 9 AND REFERENCIA IS NOT NULL ORDER BY "
+                  "NUMEROSALIDA_)"),
+            "4=1/000001, 6=1/000001 20/02/2025 B111, 7=1/000001 20/02/2024 B222");
+  EXPECT_EQ(Contador(), "8");
+}
+
+// Begano's program turned every "." of an amount into "," and read it with
+// the decimal comma: a file written with either separator is read alike, by
+// the lists and by the order run; only what is no number is refused.
+TEST_F(PedidosBeganoTest, AmountsReadTheDecimalPointAndTheDecimalCommaAlike) {
+  const struct {
+    const char* texto;
+    const char* mostrado;  // nullptr: no number
+    const char* guardado;
+  } casos[] = {
+      {"7.25", "7,25", "7.2500"},  {"7,25", "7,25", "7.2500"}, {" 7,25 ", "7,25", "7.2500"},
+      {"-1,5", "-1,5", "-1.5000"}, {"1.5.0", nullptr, ""},     {"abc", nullptr, ""},
+  };
+  const auto campo = [](const std::string& t) { return std::string(15 - t.size(), ' ') + t; };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(std::string("'") + caso.texto + "'");
+    const bool numero = caso.mostrado != nullptr;
+    // The article list's retail price.
+    TRegistrosCargados articulos;
+    AddArticuloBegano(articulos, Linea(115, {{1, "BEG09"}, {93, campo(caso.texto)}}), {});
+    ASSERT_EQ(articulos.Imagen(0), numero ? imagen_begano::Importar : imagen_begano::Error);
+    if (numero) {
+      EXPECT_EQ(articulos.SubItem(0, 6), caso.mostrado);
+    }
+    // The order's line as the detail panel lists it, and as the run stores it.
+    const TLineaPrueba linea{.serie = "1", .numero = "1", .precio = caso.texto, .dto = "0"};
+    TRegistrosCargados lineas;
+    if (numero) {
+      AddLineasPedidoBegano(lineas, {Detalle(linea)}, "1 /000001");
+      ASSERT_EQ(lineas.Count(), 1u);
+      EXPECT_EQ(lineas.SubItem(0, 7), caso.mostrado);
+    } else {
+      EXPECT_THROW(AddLineasPedidoBegano(lineas, {Detalle(linea)}, "1 /000001"), Exception);
+    }
+    SinPedidos();
+    dialogs_.Clear();
+    pedidos_.Clear();
+    Deta({linea});
+    Carga({Cabecera("1", "1")});
+    // An amount that is no number is an error of the order: its box, then the closing one.
+    dialogs_.Expect(ui::ModalResult::OK);
+    if (!numero) dialogs_.Expect(ui::ModalResult::OK);
+    Importa();
+    ASSERT_EQ(dialogs_.Calls().size(), numero ? 1u : 2u);
+    if (!numero) {
+      EXPECT_NE(Caja(0).find("no es un valor numérico válido"), std::string::npos) << Caja(0);
+    }
+    EXPECT_EQ(Valor("SELECT COALESCE(LIST(" + N("PRECIO") +
+                    "), '') FROM LINEASALIDA WHERE "
+                    "TIPO_ = 9"),
+              caso.guardado);
+  }
 }
 
 // A line's time is its record's date, not the moment of the import.
