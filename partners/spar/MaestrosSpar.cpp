@@ -395,18 +395,16 @@ void AddRegistro(TRegistrosCargados& lista, const TCargaRegistro& carga, std::st
 
 }  // namespace
 
-namespace maestros_spar {}  // namespace maestros_spar
-
 TExploracionSpar ScanFicheros(const std::vector<TTiendaSpar>& tiendas) {
   TExploracionSpar exploracion;
   exploracion.pregunta = "Se han encontrado los siguientes ficheros para importar:\r\n\n";
-  for (size_t t = 0; t < tiendas.size(); ++t) {
-    for (const std::string& nombre : maestros_spar::Busca(tiendas[t].ruta)) {
+  for (const TTiendaSpar& tienda : tiendas) {
+    for (const std::string& nombre : maestros_spar::Busca(tienda.ruta)) {
       exploracion.encontrados = true;
       std::string linea;
-      if (!maestros_spar::LineaFichero(tiendas[t].carpeta, nombre, linea)) continue;
+      if (!maestros_spar::LineaFichero(tienda.carpeta, nombre, linea)) continue;
       exploracion.pregunta += linea;
-      exploracion.ficheros.push_back({static_cast<int>(t), nombre});
+      exploracion.ficheros.push_back({tienda, nombre});
     }
   }
   if (exploracion.encontrados) exploracion.pregunta += "\r\n¿Desea cargarlos para su importación?";
@@ -479,37 +477,35 @@ void CargaLineas(std::string_view bytes, std::string_view almacen, TEstadoProces
   }
 }
 
-TResultadoCarga LoadFicheros(const std::vector<TTiendaSpar>& tiendas, int listados,
-                             TEstadoProceso& estado, TDestinoMaestros& destino,
-                             const TLectorFichero& leeFichero) {
+TResultadoCarga LoadFicheros(const std::vector<TFicheroMaestro>& ficheros, TEstadoProceso& estado,
+                             TDestinoMaestros& destino, const TLectorFichero& leeFichero) {
   using namespace maestros_spar;
   TResultadoCarga resultado;
+  const std::string listados = std::to_string(ficheros.size());
   destino.Estado(1, "Cargando líneas para mostrar.");
   estado.AddIncidencia("Cargando líneas para mostrar.", imagen_spar::Informacion);
   destino.ListaActiva(TListaSpar::Familias);
   estado.ProcesaEventos();
-  for (const TTiendaSpar& tienda : tiendas) {
-    for (const std::string& nombre : Busca(tienda.ruta)) {
-      if (!ExistsFichero(tienda.ruta, nombre)) {
-        estado.AddIncidencia("No existe fichero maestro", imagen_spar::Aviso);
-        continue;
-      }
-      ++resultado.ficheros;
-      destino.Estado(2, "Ficheros (" + std::to_string(resultado.ficheros) + "/" +
-                            std::to_string(listados) + ")");
-      estado.ProcesaEventos();
-      const std::filesystem::path ruta = Ruta(tienda.ruta) / Ruta(nombre);
-      try {
-        const std::string bytes = leeFichero ? leeFichero(ruta) : LeeDisco(ruta);
-        CargaLineas(bytes, tienda.almacen, estado, destino, resultado);
-        // A file whose load was stopped half-way still holds records no list shows.
-        if (estado.EnProceso()) resultado.leidos.push_back(ruta);
-      } catch (const std::exception& e) {
-        // A file locked or removed after the listing: the others still load.
-        estado.AddIncidencia(e.what(), imagen_spar::Error);
-      }
-      estado.FinProgreso();
+  for (const TFicheroMaestro& fichero : ficheros) {
+    const TTiendaSpar& tienda = fichero.tienda;
+    if (!ExistsFichero(tienda.ruta, fichero.nombre)) {
+      estado.AddIncidencia("No existe fichero maestro", imagen_spar::Aviso);
+      continue;
     }
+    ++resultado.ficheros;
+    destino.Estado(2, "Ficheros (" + std::to_string(resultado.ficheros) + "/" + listados + ")");
+    estado.ProcesaEventos();
+    const std::filesystem::path ruta = Ruta(tienda.ruta) / Ruta(fichero.nombre);
+    try {
+      const std::string bytes = leeFichero ? leeFichero(ruta) : LeeDisco(ruta);
+      CargaLineas(bytes, tienda.almacen, estado, destino, resultado);
+      // A file whose load was stopped half-way still holds records no list shows.
+      if (estado.EnProceso()) resultado.leidos.push_back(ruta);
+    } catch (const std::exception& e) {
+      // A file locked or removed after the listing: the others still load.
+      estado.AddIncidencia(e.what(), imagen_spar::Error);
+    }
+    estado.FinProgreso();
   }
   destino.Estado(1, "Carga de datos finalizada correctamente.");
   destino.Estado(2, "");

@@ -35,9 +35,10 @@ struct TTiendaSpar {
   std::string almacen;  // the store's warehouse code
 };
 
-// A master file found by the scan.
+// A master file found by the scan: the load reads these and no other, so
+// what the question offered is what is loaded and, later, moved.
 struct TFicheroMaestro {
-  int tienda = 1;  // index into the stores given to the scan
+  TTiendaSpar tienda;
   std::string nombre;
 };
 
@@ -119,14 +120,13 @@ struct TResultadoCarga {
   std::string Aviso() const;
 };
 
-// Loads every A*.txt file of every store into the lists, line by line while
-// the run flag stays set; a file that cannot be read is logged (image 4) and
-// the next one follows. `leeFichero` reads a file's bytes (tests hand one that
-// fails); by default the file system.
+// Loads the files the scan listed (`ficheros`, in its order) into the lists,
+// line by line while the run flag stays set; a file that cannot be read is
+// logged (image 4) and the next one follows. `leeFichero` reads a file's bytes
+// (tests hand one that fails); by default the file system.
 using TLectorFichero = std::function<std::string(const std::filesystem::path&)>;
-TResultadoCarga LoadFicheros(const std::vector<TTiendaSpar>& tiendas, int listados,
-                             TEstadoProceso& estado, TDestinoMaestros& destino,
-                             const TLectorFichero& leeFichero = {});
+TResultadoCarga LoadFicheros(const std::vector<TFicheroMaestro>& ficheros, TEstadoProceso& estado,
+                             TDestinoMaestros& destino, const TLectorFichero& leeFichero = {});
 
 // Loads the lines of one file's bytes (Windows-1252 unless a byte-order mark
 // says UTF-8): the load's inner loop, for the fuzz target and the benchmark.

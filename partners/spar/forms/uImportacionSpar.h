@@ -191,6 +191,8 @@ private:
   std::array<TModeloRegistros*, kListasSpar> modelos_{};
   std::array<QTreeView*, kListasSpar> listas_{};
   std::unique_ptr<TVista> vista_;
+  // The files the last scan's question offered: the only ones a load reads.
+  std::vector<TFicheroMaestro> ficherosListados_;
   std::vector<std::filesystem::path> ficherosCargados_;
   // A step of the running import ended on an error: the files stay as after a stop.
   bool pasoInterrumpido_ = false;

@@ -134,7 +134,8 @@ TEST_F(MaestrosSpar, ExploraPorTiendaYCargaConElAlmacenDeCadaUna) {
   Escribe("tienda2/A20240316.txt", std::string(kArticulo) + "\r\n");
   Escribe("tienda1/A20240315.txt", std::string(kArticulo) + "\r\n");
   Escribe("tienda1/B20240315.txt", "x");
-  fs::create_directories(raiz / "tienda1" / "A20240399.txt");  // a folder: passed over
+  Escribe("tienda1/Año.txt", std::string(kArticulo) + "\r\n");  // no date: not offered
+  fs::create_directories(raiz / "tienda1" / "A20240399.txt");   // a folder: passed over
   const std::vector<TTiendaSpar> tiendas = {Tienda(1, "tienda1", "01"), Tienda(2, "tienda2", "02")};
 
   const TExploracionSpar e = ScanFicheros(tiendas);
@@ -144,8 +145,9 @@ TEST_F(MaestrosSpar, ExploraPorTiendaYCargaConElAlmacenDeCadaUna) {
             "tienda2\\A20240316.txt   (Fecha: 16/03/2024)\n"
             "\r\n¿Desea cargarlos para su importación?");
 
-  const TResultadoCarga r = LoadFicheros(tiendas, 2, estado, listas);
+  const TResultadoCarga r = LoadFicheros(e.ficheros, estado, listas);
   EXPECT_EQ(r.ficheros, 2);
+  EXPECT_EQ(r.leidos.size(), 2u);
   ASSERT_EQ(listas[TListaSpar::Articulos].Count(), 2u);
   EXPECT_EQ(listas[TListaSpar::Articulos].SubItem(0, 16), "01");
   EXPECT_EQ(listas[TListaSpar::Articulos].SubItem(1, 16), "02");
@@ -157,11 +159,12 @@ TEST_F(MaestrosSpar, ExploraPorTiendaYCargaConElAlmacenDeCadaUna) {
 TEST_F(MaestrosSpar, FicheroIlegibleSeAnotaYLaCargaSigue) {
   Escribe("t/A20240315.txt", "");
   Escribe("t/A20240316.txt", std::string(kArticulo) + "\r\n");
-  const TResultadoCarga r =
-      LoadFicheros({Tienda(1, "t", "01")}, 2, estado, listas, [](const fs::path& ruta) {
-        if (ruta.filename() == "A20240315.txt") throw Exception("fichero bloqueado");
-        return std::string(kArticulo) + "\r\n";
-      });
+  const TResultadoCarga r = LoadFicheros(ScanFicheros({Tienda(1, "t", "01")}).ficheros, estado,
+                                         listas, [](const fs::path& ruta) {
+                                           if (ruta.filename() == "A20240315.txt")
+                                             throw Exception("fichero bloqueado");
+                                           return std::string(kArticulo) + "\r\n";
+                                         });
   EXPECT_EQ(r.ficheros, 2);
   EXPECT_EQ(listas[TListaSpar::Articulos].Count(), 1u);
   EXPECT_NE(
@@ -177,7 +180,8 @@ TEST_F(MaestrosSpar, ParadaConservaLoLeidoYTerminaLaCarga) {
   grabadora.alProcesarEventos = [&] {
     if (estado.Progreso().hecho == 2 && ++lineas == 1) estado.Detener();
   };
-  const TResultadoCarga r = LoadFicheros({Tienda(1, "t", "01")}, 2, estado, listas);
+  const TResultadoCarga r =
+      LoadFicheros(ScanFicheros({Tienda(1, "t", "01")}).ficheros, estado, listas);
   EXPECT_EQ(r.ficheros, 2);
   EXPECT_EQ(listas[TListaSpar::Articulos].Count(), 2u);
   EXPECT_EQ(grabadora.incidencias.back(), "Carga de datos finalizada.");
