@@ -395,6 +395,16 @@ void AddRegistro(TRegistrosCargados& lista, const TCargaRegistro& carga, std::st
 
 }  // namespace
 
+std::optional<THuellaFichero> HuellaFichero(const std::filesystem::path& ruta) {
+  std::error_code ec;
+  THuellaFichero huella;
+  huella.tamano = std::filesystem::file_size(ruta, ec);
+  if (ec) return std::nullopt;
+  huella.modificado = std::filesystem::last_write_time(ruta, ec);
+  if (ec) return std::nullopt;
+  return huella;
+}
+
 TExploracionSpar ScanFicheros(const std::vector<TTiendaSpar>& tiendas) {
   TExploracionSpar exploracion;
   exploracion.pregunta = "Se han encontrado los siguientes ficheros para importar:\r\n\n";
@@ -422,10 +432,11 @@ std::string TResultadoCarga::Aviso() const {
   return aviso;
 }
 
-void CargaLineas(std::string_view bytes, std::string_view almacen, TEstadoProceso& estado,
+bool CargaLineas(std::string_view bytes, std::string_view almacen, TEstadoProceso& estado,
                  TDestinoMaestros& destino, TResultadoCarga& resultado) {
   const TFormatoSeparado& formato = FormatoMaestrosSpar();
-  const std::vector<std::string> lineas = LineasDeFichero(bytes, formato.conBom);
+  bool sinFinal = false;
+  const std::vector<std::string> lineas = LineasDeFichero(bytes, formato.conBom, &sinFinal);
   const std::string total = std::to_string(lineas.size());
   TBufferSpar b;
   // A store file holds records of one kind: room in its list for every line,
@@ -439,8 +450,20 @@ void CargaLineas(std::string_view bytes, std::string_view almacen, TEstadoProces
   }
   estado.InicioProgreso(static_cast<int>(lineas.size()));
   for (size_t i = 0; i < lineas.size() && estado.EnProceso(); ++i) {
-    // An empty line holds no type: it is passed over like any line that is no record.
-    if (!lineas[i].empty()) {
+    if (sinFinal && i + 1 == lineas.size()) {
+      // A record still being written: its last field may be cut short
+      // ("15" of "1500"), so none of it is loaded. Its list, when its type
+      // reached the file, shows the row that failed.
+      formato.Parte(lineas[i], b.campos, b.partido);
+      if (const TCargaRegistro* carga = CargaDe(b.campos[0])) {
+        const TListaSpar cual = carga->registro->lista;
+        destino.ListaActiva(cual);
+        TRegistrosCargados& lista = destino.Lista(cual);
+        lista.AddNoLeida(std::string_view(), imagen_spar::Error, carga->diseno);
+        destino.FilaAnadida(cual, lista.Count() - 1);
+      }
+    } else if (!lineas[i].empty()) {
+      // An empty line holds no type: it is passed over like any line that is no record.
       formato.Parte(lineas[i], b.campos, b.partido);
       const TCargaRegistro* carga = CargaDe(b.campos[0]);
       if (carga != nullptr && b.campos.size() == carga->campos.size()) {
@@ -475,6 +498,7 @@ void CargaLineas(std::string_view bytes, std::string_view almacen, TEstadoProces
                      "Cargando líneas de ficheros (" + std::to_string(i + 1) + "/" + total + ")");
     estado.EntreRegistros();
   }
+  return !sinFinal;
 }
 
 TResultadoCarga LoadFicheros(const std::vector<TFicheroMaestro>& ficheros, TEstadoProceso& estado,
@@ -496,11 +520,23 @@ TResultadoCarga LoadFicheros(const std::vector<TFicheroMaestro>& ficheros, TEsta
     destino.Estado(2, "Ficheros (" + std::to_string(resultado.ficheros) + "/" + listados + ")");
     estado.ProcesaEventos();
     const std::filesystem::path ruta = Ruta(tienda.ruta) / Ruta(fichero.nombre);
+    const std::string nombre = tienda.carpeta + "\\" + fichero.nombre;
     try {
+      // Taken before the read: a file that changes from here on is no longer
+      // the one loaded, and the move leaves it.
+      const std::optional<THuellaFichero> huella = HuellaFichero(ruta);
       const std::string bytes = leeFichero ? leeFichero(ruta) : LeeDisco(ruta);
-      CargaLineas(bytes, tienda.almacen, estado, destino, resultado);
-      // A file whose load was stopped half-way still holds records no list shows.
-      if (estado.EnProceso()) resultado.leidos.push_back(ruta);
+      const bool completo = CargaLineas(bytes, tienda.almacen, estado, destino, resultado);
+      if (!completo)
+        estado.AddIncidencia("El fichero " + nombre +
+                                 " acaba en una línea sin fin de línea: es un registro incompleto "
+                                 "(el fichero aún se está escribiendo). Ese registro no se carga y "
+                                 "el fichero se queda en su carpeta para una próxima carga.",
+                             imagen_spar::Aviso);
+      // A file whose load was stopped half-way, or whose last record was
+      // still being written, holds records no list shows: it stays.
+      if (estado.EnProceso() && completo && huella)
+        resultado.leidos.push_back({ruta, nombre, *huella});
     } catch (const std::exception& e) {
       // A file locked or removed after the listing: the others still load.
       estado.AddIncidencia(e.what(), imagen_spar::Error);

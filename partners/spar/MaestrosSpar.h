@@ -1,6 +1,8 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +42,23 @@ struct TTiendaSpar {
 struct TFicheroMaestro {
   TTiendaSpar tienda;
   std::string nombre;
+};
+
+// A file's size and modification time: what tells the move that a file is
+// still the one the load read.
+struct THuellaFichero {
+  std::uintmax_t tamano = 0;
+  std::filesystem::file_time_type modificado{};
+  bool operator==(const THuellaFichero&) const = default;
+};
+// Empty when the file cannot be looked at (gone, no permission).
+std::optional<THuellaFichero> HuellaFichero(const std::filesystem::path& ruta);
+
+// A master file the load read to its end, as it was then.
+struct TFicheroLeido {
+  std::filesystem::path ruta;
+  std::string nombre;  // as the scan's question names it: "tienda1\A20240315.txt"
+  THuellaFichero huella;
 };
 
 // The record layouts as data: the five types with their exact field counts.
@@ -114,8 +133,9 @@ struct TResultadoCarga {
   int ficheros = 0;
   bool codigosLargos = false;
   bool articulosSinFamilia = false;
-  // The files read to their end: the ones the import run moves afterwards.
-  std::vector<std::filesystem::path> leidos;
+  // The files read to their end, each as it was before it was read: the
+  // ones the import run moves afterwards, while they still are.
+  std::vector<TFicheroLeido> leidos;
   // The final warning, empty when there is none.
   std::string Aviso() const;
 };
@@ -130,5 +150,8 @@ TResultadoCarga LoadFicheros(const std::vector<TFicheroMaestro>& ficheros, TEsta
 
 // Loads the lines of one file's bytes (Windows-1252 unless a byte-order mark
 // says UTF-8): the load's inner loop, for the fuzz target and the benchmark.
-void CargaLineas(std::string_view bytes, std::string_view almacen, TEstadoProceso& estado,
+// False when the last line has no line end: Grupo Cuevas ends every record
+// with one, so that record is still being written and is listed as a row
+// that failed.
+bool CargaLineas(std::string_view bytes, std::string_view almacen, TEstadoProceso& estado,
                  TDestinoMaestros& destino, TResultadoCarga& resultado);

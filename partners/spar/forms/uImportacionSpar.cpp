@@ -1038,7 +1038,7 @@ void TFImportacionSpar::ImportDatos() {
       Mensaje("La importación ha finalizado, los ficheros de datos que se acaban de importar se "
               "moverán a la carpeta de backup. ¿Desea continuar?",
               ui::MsgIcon::Question, ui::mbYesNo) == ui::ModalResult::Yes) {
-    MueveImportados(ficherosCargados_);
+    MueveImportados(ficherosCargados_, Proceso);
     ficherosCargados_.clear();
   }
   restaura();
