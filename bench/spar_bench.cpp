@@ -235,6 +235,7 @@ void CasoLista(size_t registros) {
     tiendas.push_back({n, carpeta, raiz.string() + "\\" + carpeta, "0" + std::to_string(n)});
   }
 
+  const std::vector<TFicheroMaestro> ficheros = ScanFicheros(tiendas).ficheros;
   size_t campos = 0;
   double suma = Parse(rutas, campos);  // once first: both sides find the files and memory warm
   auto listas = std::make_unique<Listas>();
@@ -245,7 +246,7 @@ void CasoLista(size_t registros) {
     listas = std::make_unique<Listas>();
     TEstadoProceso estado;
     estado.SetEnProceso(true);
-    carga = std::min(carga, Mide([&] { resultado = LoadFicheros(tiendas, 2, estado, *listas); }));
+    carga = std::min(carga, Mide([&] { resultado = LoadFicheros(ficheros, estado, *listas); }));
   }
   const TRegistrosCargados& articulos = listas->Lista(TListaSpar::Articulos);
   size_t errores = 0;

@@ -11,7 +11,10 @@
 // Without a mark, or when the partner reads none, the bytes are Windows-1252 (a
 // mark then is just odd characters, as the partner's own program would see
 // them). Lines end in CR LF, LF or CR; a final line end adds no empty line.
-std::vector<std::string> LineasDeFichero(std::string_view bytes, bool conBom);
+// `sinFinal`, when given, tells whether the last line has no line end (a
+// file still being written ends so).
+std::vector<std::string> LineasDeFichero(std::string_view bytes, bool conBom,
+                                         bool* sinFinal = nullptr);
 
 // Joins lines already in the file's bytes with the line end the partner expects,
 // after every line ("\r\n" for most partners).

@@ -581,10 +581,20 @@ bool AddAlmacenArticuloSpar(TArticulo& articulo, const std::string& almacen) {
   return articulo.RegistrarEnAlmacen(almacen);
 }
 
-void MueveImportados(const std::vector<std::filesystem::path>& ficheros) {
-  for (const std::filesystem::path& fichero : ficheros) {
+void MueveImportados(const std::vector<TFicheroLeido>& ficheros, TEstadoProceso& estado) {
+  for (const TFicheroLeido& fichero : ficheros) {
+    const std::optional<THuellaFichero> ahora = HuellaFichero(fichero.ruta);
+    if (!ahora) continue;  // gone: nothing to move
+    if (*ahora != fichero.huella) {
+      estado.AddIncidencia("El fichero " + fichero.nombre +
+                               " ha cambiado desde que se cargó y se queda en su carpeta: vuelva "
+                               "a cargarlo para importar lo que ha cambiado.",
+                           imagen_spar::Aviso);
+      continue;
+    }
     std::error_code ec;
-    std::filesystem::rename(fichero, fichero.parent_path() / "importados" / fichero.filename(), ec);
+    std::filesystem::rename(
+        fichero.ruta, fichero.ruta.parent_path() / "importados" / fichero.ruta.filename(), ec);
   }
 }
 

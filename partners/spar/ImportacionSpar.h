@@ -93,7 +93,9 @@ int FindCodigoIvaSpar(db::Query& query, double porcentaje);
 // that code (compared exactly) is listed already; true when it added one.
 bool AddAlmacenArticuloSpar(TArticulo& articulo, const std::string& almacen);
 
-// Moves each file into the "importados" folder beside it. A file that cannot
-// be moved (gone, or no such folder) stays where it is, without a word: the
-// next scan offers it again.
-void MueveImportados(const std::vector<std::filesystem::path>& ficheros);
+// Moves each file into the "importados" folder beside it while it is still
+// the file the load read. One that changed since (it grew while it was
+// loaded, or was written again) holds records never imported: it stays, and
+// an incidence says so. A file that cannot be moved (gone, or no such folder)
+// stays where it is, without a word. The next scan offers what stayed.
+void MueveImportados(const std::vector<TFicheroLeido>& ficheros, TEstadoProceso& estado);

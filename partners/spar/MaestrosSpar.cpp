@@ -396,18 +396,26 @@ void AddRegistro(TRegistrosCargados& lista, const TCargaRegistro& carga, std::st
 
 }  // namespace
 
-namespace maestros_spar {}  // namespace maestros_spar
+std::optional<THuellaFichero> HuellaFichero(const std::filesystem::path& ruta) {
+  std::error_code ec;
+  THuellaFichero huella;
+  huella.tamano = std::filesystem::file_size(ruta, ec);
+  if (ec) return std::nullopt;
+  huella.modificado = std::filesystem::last_write_time(ruta, ec);
+  if (ec) return std::nullopt;
+  return huella;
+}
 
 TExploracionSpar ScanFicheros(const std::vector<TTiendaSpar>& tiendas) {
   TExploracionSpar exploracion;
   exploracion.pregunta = "Se han encontrado los siguientes ficheros para importar:\r\n\n";
-  for (size_t t = 0; t < tiendas.size(); ++t) {
-    for (const std::string& nombre : maestros_spar::Busca(tiendas[t].ruta)) {
+  for (const TTiendaSpar& tienda : tiendas) {
+    for (const std::string& nombre : maestros_spar::Busca(tienda.ruta)) {
       exploracion.encontrados = true;
       std::string linea;
-      if (!maestros_spar::LineaFichero(tiendas[t].carpeta, nombre, linea)) continue;
+      if (!maestros_spar::LineaFichero(tienda.carpeta, nombre, linea)) continue;
       exploracion.pregunta += linea;
-      exploracion.ficheros.push_back({static_cast<int>(t), nombre});
+      exploracion.ficheros.push_back({tienda, nombre});
     }
   }
   if (exploracion.encontrados) exploracion.pregunta += "\r\n¿Desea cargarlos para su importación?";
@@ -425,10 +433,11 @@ std::string TResultadoCarga::Aviso() const {
   return aviso;
 }
 
-void CargaLineas(std::string_view bytes, std::string_view almacen, TEstadoProceso& estado,
+bool CargaLineas(std::string_view bytes, std::string_view almacen, TEstadoProceso& estado,
                  TDestinoMaestros& destino, TResultadoCarga& resultado) {
   const TFormatoSeparado& formato = FormatoMaestrosSpar();
-  const std::vector<std::string> lineas = LineasDeFichero(bytes, formato.conBom);
+  bool sinFinal = false;
+  const std::vector<std::string> lineas = LineasDeFichero(bytes, formato.conBom, &sinFinal);
   const std::string total = std::to_string(lineas.size());
   TBufferSpar b;
   // A store file holds records of one kind: room in its list for every line,
@@ -442,8 +451,20 @@ void CargaLineas(std::string_view bytes, std::string_view almacen, TEstadoProces
   }
   estado.InicioProgreso(static_cast<int>(lineas.size()));
   for (size_t i = 0; i < lineas.size() && estado.EnProceso(); ++i) {
-    // An empty line holds no type: it is passed over like any line that is no record.
-    if (!lineas[i].empty()) {
+    if (sinFinal && i + 1 == lineas.size()) {
+      // A record still being written: its last field may be cut short
+      // ("15" of "1500"), so none of it is loaded. Its list, when its type
+      // reached the file, shows the row that failed.
+      formato.Parte(lineas[i], b.campos, b.partido);
+      if (const TCargaRegistro* carga = CargaDe(b.campos[0])) {
+        const TListaSpar cual = carga->registro->lista;
+        destino.ListaActiva(cual);
+        TRegistrosCargados& lista = destino.Lista(cual);
+        lista.AddNoLeida(std::string_view(), imagen_spar::Error, carga->diseno);
+        destino.FilaAnadida(cual, lista.Count() - 1);
+      }
+    } else if (!lineas[i].empty()) {
+      // An empty line holds no type: it is passed over like any line that is no record.
       formato.Parte(lineas[i], b.campos, b.partido);
       const TCargaRegistro* carga = CargaDe(b.campos[0]);
       if (carga != nullptr && b.campos.size() == carga->campos.size()) {
@@ -478,39 +499,50 @@ void CargaLineas(std::string_view bytes, std::string_view almacen, TEstadoProces
                      "Cargando líneas de ficheros (" + std::to_string(i + 1) + "/" + total + ")");
     estado.EntreRegistros();
   }
+  return !sinFinal;
 }
 
-TResultadoCarga LoadFicheros(const std::vector<TTiendaSpar>& tiendas, int listados,
-                             TEstadoProceso& estado, TDestinoMaestros& destino,
-                             const TLectorFichero& leeFichero) {
+TResultadoCarga LoadFicheros(const std::vector<TFicheroMaestro>& ficheros, TEstadoProceso& estado,
+                             TDestinoMaestros& destino, const TLectorFichero& leeFichero) {
   using namespace maestros_spar;
   TResultadoCarga resultado;
+  const std::string listados = std::to_string(ficheros.size());
   destino.Estado(1, "Cargando líneas para mostrar.");
   estado.AddIncidencia("Cargando líneas para mostrar.", imagen_spar::Informacion);
   destino.ListaActiva(TListaSpar::Familias);
   estado.ProcesaEventos();
-  for (const TTiendaSpar& tienda : tiendas) {
-    for (const std::string& nombre : Busca(tienda.ruta)) {
-      if (!ExistsFichero(tienda.ruta, nombre)) {
-        estado.AddIncidencia("No existe fichero maestro", imagen_spar::Aviso);
-        continue;
-      }
-      ++resultado.ficheros;
-      destino.Estado(2, "Ficheros (" + std::to_string(resultado.ficheros) + "/" +
-                            std::to_string(listados) + ")");
-      estado.ProcesaEventos();
-      const std::filesystem::path ruta = Ruta(tienda.ruta) / Ruta(nombre);
-      try {
-        const std::string bytes = leeFichero ? leeFichero(ruta) : LeeDisco(ruta);
-        CargaLineas(bytes, tienda.almacen, estado, destino, resultado);
-        // A file whose load was stopped half-way still holds records no list shows.
-        if (estado.EnProceso()) resultado.leidos.push_back(ruta);
-      } catch (const std::exception& e) {
-        // A file locked or removed after the listing: the others still load.
-        estado.AddIncidencia(e.what(), imagen_spar::Error);
-      }
-      estado.FinProgreso();
+  for (const TFicheroMaestro& fichero : ficheros) {
+    const TTiendaSpar& tienda = fichero.tienda;
+    if (!ExistsFichero(tienda.ruta, fichero.nombre)) {
+      estado.AddIncidencia("No existe fichero maestro", imagen_spar::Aviso);
+      continue;
     }
+    ++resultado.ficheros;
+    destino.Estado(2, "Ficheros (" + std::to_string(resultado.ficheros) + "/" + listados + ")");
+    estado.ProcesaEventos();
+    const std::filesystem::path ruta = Ruta(tienda.ruta) / Ruta(fichero.nombre);
+    const std::string nombre = tienda.carpeta + "\\" + fichero.nombre;
+    try {
+      // Taken before the read: a file that changes from here on is no longer
+      // the one loaded, and the move leaves it.
+      const std::optional<THuellaFichero> huella = HuellaFichero(ruta);
+      const std::string bytes = leeFichero ? leeFichero(ruta) : LeeDisco(ruta);
+      const bool completo = CargaLineas(bytes, tienda.almacen, estado, destino, resultado);
+      if (!completo)
+        estado.AddIncidencia("El fichero " + nombre +
+                                 " acaba en una línea sin fin de línea: es un registro incompleto "
+                                 "(el fichero aún se está escribiendo). Ese registro no se carga y "
+                                 "el fichero se queda en su carpeta para una próxima carga.",
+                             imagen_spar::Aviso);
+      // A file whose load was stopped half-way, or whose last record was
+      // still being written, holds records no list shows: it stays.
+      if (estado.EnProceso() && completo && huella)
+        resultado.leidos.push_back({ruta, nombre, *huella});
+    } catch (const std::exception& e) {
+      // A file locked or removed after the listing: the others still load.
+      estado.AddIncidencia(e.what(), imagen_spar::Error);
+    }
+    estado.FinProgreso();
   }
   destino.Estado(1, "Carga de datos finalizada correctamente.");
   destino.Estado(2, "");

@@ -1,6 +1,8 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,10 +37,28 @@ struct TTiendaSpar {
   std::string almacen;  // the store's warehouse code
 };
 
-// A master file found by the scan.
+// A master file found by the scan: the load reads these and no other, so
+// what the question offered is what is loaded and, later, moved.
 struct TFicheroMaestro {
-  int tienda = 1;  // index into the stores given to the scan
+  TTiendaSpar tienda;
   std::string nombre;
+};
+
+// A file's size and modification time: what tells the move that a file is
+// still the one the load read.
+struct THuellaFichero {
+  std::uintmax_t tamano = 0;
+  std::filesystem::file_time_type modificado{};
+  bool operator==(const THuellaFichero&) const = default;
+};
+// Empty when the file cannot be looked at (gone, no permission).
+std::optional<THuellaFichero> HuellaFichero(const std::filesystem::path& ruta);
+
+// A master file the load read to its end, as it was then.
+struct TFicheroLeido {
+  std::filesystem::path ruta;
+  std::string nombre;  // as the scan's question names it: "tienda1\A20240315.txt"
+  THuellaFichero huella;
 };
 
 // The record layouts as data: the five types with their exact field counts.
@@ -113,22 +133,25 @@ struct TResultadoCarga {
   int ficheros = 0;
   bool codigosLargos = false;
   bool articulosSinFamilia = false;
-  // The files read to their end: the ones the import run moves afterwards.
-  std::vector<std::filesystem::path> leidos;
+  // The files read to their end, each as it was before it was read: the
+  // ones the import run moves afterwards, while they still are.
+  std::vector<TFicheroLeido> leidos;
   // The final warning, empty when there is none.
   std::string Aviso() const;
 };
 
-// Loads every A*.txt file of every store into the lists, line by line while
-// the run flag stays set; a file that cannot be read is logged (image 4) and
-// the next one follows. `leeFichero` reads a file's bytes (tests hand one that
-// fails); by default the file system.
+// Loads the files the scan listed (`ficheros`, in its order) into the lists,
+// line by line while the run flag stays set; a file that cannot be read is
+// logged (image 4) and the next one follows. `leeFichero` reads a file's bytes
+// (tests hand one that fails); by default the file system.
 using TLectorFichero = std::function<std::string(const std::filesystem::path&)>;
-TResultadoCarga LoadFicheros(const std::vector<TTiendaSpar>& tiendas, int listados,
-                             TEstadoProceso& estado, TDestinoMaestros& destino,
-                             const TLectorFichero& leeFichero = {});
+TResultadoCarga LoadFicheros(const std::vector<TFicheroMaestro>& ficheros, TEstadoProceso& estado,
+                             TDestinoMaestros& destino, const TLectorFichero& leeFichero = {});
 
 // Loads the lines of one file's bytes (Windows-1252 unless a byte-order mark
 // says UTF-8): the load's inner loop, for the fuzz target and the benchmark.
-void CargaLineas(std::string_view bytes, std::string_view almacen, TEstadoProceso& estado,
+// False when the last line has no line end: Grupo Cuevas ends every record
+// with one, so that record is still being written and is listed as a row
+// that failed.
+bool CargaLineas(std::string_view bytes, std::string_view almacen, TEstadoProceso& estado,
                  TDestinoMaestros& destino, TResultadoCarga& resultado);

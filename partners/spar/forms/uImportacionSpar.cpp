@@ -791,8 +791,9 @@ void TFImportacionSpar::bbRecargarFicherosClick() { ScanFicheros(); }
 
 void TFImportacionSpar::ScanFicheros() {
   Proceso.SetEnProceso(true);
-  const TExploracionSpar exploracion = ::ScanFicheros(Tiendas());
+  TExploracionSpar exploracion = ::ScanFicheros(Tiendas());
   ListadosUltimaExploracion = static_cast<int>(exploracion.ficheros.size());
+  ficherosListados_ = std::move(exploracion.ficheros);
   if (exploracion.encontrados) {
     if (Mensaje(exploracion.pregunta, ui::MsgIcon::Information, ui::mbYesNo) ==
         ui::ModalResult::Yes) {
@@ -816,7 +817,7 @@ void TFImportacionSpar::LoadFicheros() {
   for (TModeloRegistros* m : modelos_) m->BeginUpdate();
   TResultadoCarga resultado;
   try {
-    resultado = ::LoadFicheros(Tiendas(), ListadosUltimaExploracion, Proceso, *this);
+    resultado = ::LoadFicheros(ficherosListados_, Proceso, *this);
   } catch (const std::exception& e) {
     Proceso.AddIncidencia(e.what(), imagen_spar::Error);
   }
@@ -1037,7 +1038,7 @@ void TFImportacionSpar::ImportDatos() {
       Mensaje("La importación ha finalizado, los ficheros de datos que se acaban de importar se "
               "moverán a la carpeta de backup. ¿Desea continuar?",
               ui::MsgIcon::Question, ui::mbYesNo) == ui::ModalResult::Yes) {
-    MueveImportados(ficherosCargados_);
+    MueveImportados(ficherosCargados_, Proceso);
     ficherosCargados_.clear();
   }
   restaura();

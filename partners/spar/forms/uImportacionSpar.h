@@ -128,7 +128,7 @@ public:
   std::vector<TTiendaSpar> Tiendas() const;
   // The master files the last load read to their end: the import run moves
   // these, and only these, into each store's "importados".
-  const std::vector<std::filesystem::path>& FicherosCargados() const { return ficherosCargados_; }
+  const std::vector<TFicheroLeido>& FicherosCargados() const { return ficherosCargados_; }
 
   // ---- the import run (partners/spar/ImportacionSpar does the writing)
   void ImportDatos();
@@ -191,7 +191,9 @@ private:
   std::array<TModeloRegistros*, kListasSpar> modelos_{};
   std::array<QTreeView*, kListasSpar> listas_{};
   std::unique_ptr<TVista> vista_;
-  std::vector<std::filesystem::path> ficherosCargados_;
+  // The files the last scan's question offered: the only ones a load reads.
+  std::vector<TFicheroMaestro> ficherosListados_;
+  std::vector<TFicheroLeido> ficherosCargados_;
   // A step of the running import ended on an error: the files stay as after a stop.
   bool pasoInterrumpido_ = false;
   std::vector<std::vector<QLineEdit*>> edicionesTiendas_;  // per tab, in creation order

@@ -399,18 +399,31 @@ TEST_F(ImportacionSparTest, TheVatTypeIsFoundByItsRoundedPercentage) {
   EXPECT_EQ(FindCodigoIvaSpar(q, 4), -1);
 }
 
-TEST_F(ImportacionSparTest, OnlyTheFilesGivenAreMovedAndAMissingFolderKeepsThem) {
+// Only the files given move, and each only while it is the file the load
+// read: one appended to since stays, and the incidences say so.
+TEST_F(ImportacionSparTest, OnlyTheFilesGivenAndUnchangedAreMovedAndAMissingFolderKeepsThem) {
   const fs::path raiz =
       fs::temp_directory_path() /
       ("spar_mueve_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
   fs::remove_all(raiz);
   fs::create_directories(raiz / "t1" / "importados");
   fs::create_directories(raiz / "t2");
-  for (const char* f : {"t1/A1.txt", "t1/A2.txt", "t2/A3.txt"}) std::ofstream(raiz / f) << "x";
-  MueveImportados({raiz / "t1" / "A1.txt", raiz / "t2" / "A3.txt"});
+  for (const char* f : {"t1/A1.txt", "t1/A2.txt", "t1/A4.txt", "t2/A3.txt"})
+    std::ofstream(raiz / f) << "x\r\n";
+  std::vector<TFicheroLeido> leidos;
+  for (const char* f : {"t1/A1.txt", "t1/A4.txt", "t2/A3.txt"})
+    leidos.push_back({raiz / f, f, *HuellaFichero(raiz / f)});
+  std::ofstream(raiz / "t1" / "A4.txt", std::ios::app) << "y\r\n";
+  MueveImportados(leidos, estado_);
   EXPECT_TRUE(fs::exists(raiz / "t1" / "importados" / "A1.txt"));
   EXPECT_TRUE(fs::exists(raiz / "t1" / "A2.txt"));
+  EXPECT_TRUE(fs::exists(raiz / "t1" / "A4.txt"));
+  EXPECT_FALSE(fs::exists(raiz / "t1" / "importados" / "A4.txt"));
   EXPECT_TRUE(fs::exists(raiz / "t2" / "A3.txt"));
+  EXPECT_EQ(grabadora_.incidencias,
+            (std::vector<std::string>{"El fichero t1/A4.txt ha cambiado desde que se cargó y se "
+                                      "queda en su carpeta: vuelva a cargarlo para importar lo "
+                                      "que ha cambiado."}));
   fs::remove_all(raiz);
 }
 

@@ -95,12 +95,12 @@ TEST_F(MaestrosSpar, CadaTipoDaSuFilaConSusColumnas) {
 
 TEST_F(MaestrosSpar, LineasQueNoSonRegistroNoDanFila) {
   // A trailing "|", another type, an empty line, a short line, a bare
-  // separator, bytes outside ASCII and a file cut in the middle of a line.
+  // separator and bytes outside ASCII.
   Carga(std::string("01|20240315|A|SUB1|Refrescos|REF|Bebidas|\r\n") +
         "05|20240315|A|x|y|z|w\r\n\r\n|\r\n02|20240315|A|84\r\n" +
         "01|20240315|A|S\xD1O|Ca\xF1"
         "a|R\xE9|B\r\n" +
-        "03|20240315|A|000123|Ag");
+        "03|20240315|A|000123|Ag\r\n");
   EXPECT_EQ(listas[TListaSpar::Familias].Count(), 1u);
   EXPECT_EQ(listas[TListaSpar::Familias][0].SubItem(4), "Caña");
   EXPECT_EQ(listas[TListaSpar::Familias][0].caption, "Familia Ré");
@@ -134,7 +134,8 @@ TEST_F(MaestrosSpar, ExploraPorTiendaYCargaConElAlmacenDeCadaUna) {
   Escribe("tienda2/A20240316.txt", std::string(kArticulo) + "\r\n");
   Escribe("tienda1/A20240315.txt", std::string(kArticulo) + "\r\n");
   Escribe("tienda1/B20240315.txt", "x");
-  fs::create_directories(raiz / "tienda1" / "A20240399.txt");  // a folder: passed over
+  Escribe("tienda1/Año.txt", std::string(kArticulo) + "\r\n");  // no date: not offered
+  fs::create_directories(raiz / "tienda1" / "A20240399.txt");   // a folder: passed over
   const std::vector<TTiendaSpar> tiendas = {Tienda(1, "tienda1", "01"), Tienda(2, "tienda2", "02")};
 
   const TExploracionSpar e = ScanFicheros(tiendas);
@@ -144,8 +145,10 @@ TEST_F(MaestrosSpar, ExploraPorTiendaYCargaConElAlmacenDeCadaUna) {
             "tienda2\\A20240316.txt   (Fecha: 16/03/2024)\n"
             "\r\n¿Desea cargarlos para su importación?");
 
-  const TResultadoCarga r = LoadFicheros(tiendas, 2, estado, listas);
+  const TResultadoCarga r = LoadFicheros(e.ficheros, estado, listas);
   EXPECT_EQ(r.ficheros, 2);
+  ASSERT_EQ(r.leidos.size(), 2u);
+  EXPECT_EQ(r.leidos[0].nombre, "tienda1\\A20240315.txt");
   ASSERT_EQ(listas[TListaSpar::Articulos].Count(), 2u);
   EXPECT_EQ(listas[TListaSpar::Articulos].SubItem(0, 16), "01");
   EXPECT_EQ(listas[TListaSpar::Articulos].SubItem(1, 16), "02");
@@ -157,11 +160,12 @@ TEST_F(MaestrosSpar, ExploraPorTiendaYCargaConElAlmacenDeCadaUna) {
 TEST_F(MaestrosSpar, FicheroIlegibleSeAnotaYLaCargaSigue) {
   Escribe("t/A20240315.txt", "");
   Escribe("t/A20240316.txt", std::string(kArticulo) + "\r\n");
-  const TResultadoCarga r =
-      LoadFicheros({Tienda(1, "t", "01")}, 2, estado, listas, [](const fs::path& ruta) {
-        if (ruta.filename() == "A20240315.txt") throw Exception("fichero bloqueado");
-        return std::string(kArticulo) + "\r\n";
-      });
+  const TResultadoCarga r = LoadFicheros(ScanFicheros({Tienda(1, "t", "01")}).ficheros, estado,
+                                         listas, [](const fs::path& ruta) {
+                                           if (ruta.filename() == "A20240315.txt")
+                                             throw Exception("fichero bloqueado");
+                                           return std::string(kArticulo) + "\r\n";
+                                         });
   EXPECT_EQ(r.ficheros, 2);
   EXPECT_EQ(listas[TListaSpar::Articulos].Count(), 1u);
   EXPECT_NE(
@@ -177,10 +181,47 @@ TEST_F(MaestrosSpar, ParadaConservaLoLeidoYTerminaLaCarga) {
   grabadora.alProcesarEventos = [&] {
     if (estado.Progreso().hecho == 2 && ++lineas == 1) estado.Detener();
   };
-  const TResultadoCarga r = LoadFicheros({Tienda(1, "t", "01")}, 2, estado, listas);
+  const TResultadoCarga r =
+      LoadFicheros(ScanFicheros({Tienda(1, "t", "01")}).ficheros, estado, listas);
   EXPECT_EQ(r.ficheros, 2);
   EXPECT_EQ(listas[TListaSpar::Articulos].Count(), 2u);
   EXPECT_EQ(grabadora.incidencias.back(), "Carga de datos finalizada.");
+}
+
+// Grupo Cuevas ends every record with its line end. A last line without one
+// is a record still being written: a cut field would load a wrong value
+// ("15" of "1500" as 0,015), so it is the row that failed, and its file
+// stays for the next load. Any line end will do.
+TEST_F(MaestrosSpar, UnaUltimaLineaSinFinDeLineaEsUnRegistroIncompleto) {
+  const std::string entero = std::string(kArticulo) + "\r\n";
+  std::string cortado = kArticulo;
+  cortado.resize(cortado.size() - 2);  // "...|15"
+  Escribe("t/A20240315.txt", entero + cortado);
+  Escribe("t/A20240316.txt", std::string(kArticulo) + "\n");
+  Escribe("t/A20240317.txt", std::string(kArticulo) + "\r");
+  Escribe("t/A20240318.txt", "");
+  Escribe("t/A20240319.txt", entero + "0");  // cut before its type was written: no row
+  const TResultadoCarga r =
+      LoadFicheros(ScanFicheros({Tienda(1, "t", "01")}).ficheros, estado, listas);
+
+  const TRegistrosCargados& articulos = listas[TListaSpar::Articulos];
+  ASSERT_EQ(articulos.Count(), 5u);
+  EXPECT_EQ(articulos.Imagen(0), imagen_spar::Cargado);
+  EXPECT_EQ(articulos.Imagen(1), imagen_spar::Error);
+  EXPECT_EQ(articulos.Caption(1), "");
+  for (size_t i : {2u, 3u, 4u}) EXPECT_EQ(articulos.SubItem(i, 15), "1,500") << i;
+
+  std::vector<std::string> leidos;
+  for (const TFicheroLeido& f : r.leidos) leidos.push_back(f.ruta.filename().string());
+  EXPECT_EQ(leidos, (std::vector<std::string>{"A20240316.txt", "A20240317.txt", "A20240318.txt"}));
+  for (const char* nombre : {"A20240315.txt", "A20240319.txt"})
+    EXPECT_NE(std::find(grabadora.incidencias.begin(), grabadora.incidencias.end(),
+                        "El fichero t\\" + std::string(nombre) +
+                            " acaba en una línea sin fin de línea: es un registro incompleto (el "
+                            "fichero aún se está escribiendo). Ese registro no se carga y el "
+                            "fichero se queda en su carpeta para una próxima carga."),
+              grabadora.incidencias.end())
+        << nombre;
 }
 
 }  // namespace

@@ -608,6 +608,49 @@ TEST_F(ImportacionSparRunTest, AStepAnErrorEndedMovesNothing) {
   EXPECT_NE(Llamada(0).text.find("A20240315.txt"), std::string::npos);
 }
 
+// A name that holds no date is not in the question: the load and the move
+// leave that file alone, whatever records it holds.
+TEST_F(ImportacionSparRunTest, AFileTheQuestionDidNotOfferIsNeitherLoadedNorMoved) {
+  Form();  // which gives the stores their common path
+  Escribe("tienda1/Año.txt", "01|20240315|A|VINO|Vinos|VIN|Vinos\r\n");
+  TFImportacionSpar& form = Cargado();
+  EXPECT_EQ(form.ListadosUltimaExploracion, 2);
+  EXPECT_EQ(form.Registros(TListaSpar::Familias).Count(), 2u);
+  dialogs_.Expect(ui::ModalResult::Yes)
+      .Expect(ui::ModalResult::No)
+      .Expect(ui::ModalResult::Yes)
+      .Expect(ui::ModalResult::OK);
+  form.bbImportar->click();
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM FAMILIA WHERE FAMILIA_ = 'VIN'"), "0");
+  EXPECT_TRUE(Existe("tienda1/importados/A20240315.txt"));
+  EXPECT_TRUE(Existe("tienda1/Año.txt"));
+  EXPECT_FALSE(Existe("tienda1/importados/Año.txt"));
+}
+
+// A store file that grew after the load holds records no list showed: it
+// stays for the next load, and the incidences say why.
+TEST_F(ImportacionSparRunTest, AFileThatChangedSinceTheLoadStaysAndTheUserIsTold) {
+  TFImportacionSpar& form = Cargado();
+  std::ofstream(fs::path(config_->GetSparFilePath()) / "tienda1" / "A20240315.txt",
+                std::ios::binary | std::ios::app)
+      << "01|20240315|A|VINO|Vinos|VIN|Vinos\r\n";
+  dialogs_.Expect(ui::ModalResult::Yes)
+      .Expect(ui::ModalResult::No)
+      .Expect(ui::ModalResult::Yes)
+      .Expect(ui::ModalResult::OK);
+  form.bbImportar->click();
+  EXPECT_TRUE(Existe("tienda1/A20240315.txt"));
+  EXPECT_FALSE(Existe("tienda1/importados/A20240315.txt"));
+  EXPECT_TRUE(Existe("tienda2/importados/A20240316.txt"));
+  std::vector<std::string> incidencias;
+  for (int i = 0; i < form.lvIncidencias->ItemCount(); ++i)
+    incidencias.push_back(form.lvIncidencias->Cell(i, 2).toStdString());
+  EXPECT_NE(std::find(incidencias.begin(), incidencias.end(),
+                      "El fichero tienda1\\A20240315.txt ha cambiado desde que se cargó y se queda "
+                      "en su carpeta: vuelva a cargarlo para importar lo que ha cambiado."),
+            incidencias.end());
+}
+
 TEST_F(ImportacionSparRunTest, AnErrorThatEndsTheRunLeavesNothingOpen) {
   TFImportacionSpar& form = Cargado();
   // No company transaction: no step can start.
