@@ -9,6 +9,7 @@
 #include "app/SenalesTerminacion.h"
 #include "app/TraduccionesQt.h"
 #include "app/VentanaActualizar.h"
+#include "platform/db/Service.h"
 #include "platform/ui/qt/QtDialogService.h"
 #include "ui/FCustomMessageBox.h"
 #include "update/uDMNiboClient.h"
@@ -18,6 +19,9 @@
 // and the forms it keeps, and runs until the main form closes. Always ends
 // with 0.
 int main(int argc, char** argv) {
+  // The helper of a database service run apart (a restore) starts this
+  // program again: it opens no window and takes no part in the single copy.
+  if (int codigo = 0; db::EjecutaServicioAparte(argc, argv, codigo)) return codigo;
   // Before any thread exists (Qt's, the engine's), so that all of them
   // inherit the mask and the signals reach only the event loop.
   TSenalesTerminacion::Bloquea();

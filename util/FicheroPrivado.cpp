@@ -45,21 +45,13 @@ TFicheroDelMotor::TFicheroDelMotor(std::string ruta) : ruta_(std::move(ruta)) {
   if (existia_) modo_ = st.st_mode & 07777;
 }
 
-void TFicheroDelMotor::Reserva(std::error_code& ec) {
-  ec.clear();
-  if (existia_) return;
-  CreaFicheroPrivado(ruta_, ec);
-}
+void TFicheroDelMotor::Aplica(std::error_code& ec) const { AplicaA(ruta_, ec); }
 
-void TFicheroDelMotor::Aplica(std::error_code& ec) const {
+void TFicheroDelMotor::AplicaA(const std::string& otra, std::error_code& ec) const {
   ec.clear();
   struct stat st {};
-  if (::stat(ruta_.c_str(), &st) != 0) return;
+  if (::stat(otra.c_str(), &st) != 0) return;
   const mode_t modo = existia_ ? modo_ : 0600;
   if ((st.st_mode & 07777) == modo) return;
-  if (::chmod(ruta_.c_str(), modo) != 0) ec.assign(errno, std::generic_category());
-}
-
-void TFicheroDelMotor::Descarta() const {
-  if (!existia_) ::unlink(ruta_.c_str());
+  if (::chmod(otra.c_str(), modo) != 0) ec.assign(errno, std::generic_category());
 }

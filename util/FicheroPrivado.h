@@ -21,26 +21,22 @@ bool CreaFicheroPrivado(const std::string& ruta, std::error_code& ec);
 void CopiaFicheroPrivado(const std::string& origen, const std::string& destino,
                          std::error_code& ec);
 
-// A file the database engine writes at our request on this machine: a backup,
-// a database it creates or restores. The engine gives a database 0660
-// whatever the umask and a backup the umask's mode, and a restore that
-// replaces a database makes its file anew; yet both hold what the company's
-// settings do and more (users' passwords and badge ids). Taken before the
-// engine runs, it notes whether the file is there and its mode.
+// A database the engine creates or restores at our request on this machine.
+// The engine gives a database 0660 whatever the umask, and a restore makes
+// its file anew; yet it holds what the company's settings do and more
+// (users' passwords and badge ids). Taken before the engine runs, it notes
+// whether the file is there and its mode. (A backup is written into a file
+// made by CreaFicheroPrivado, which the engine keeps as it is.)
 class TFicheroDelMotor {
 public:
   explicit TFicheroDelMotor(std::string ruta);
 
-  // For a writer that writes into a file that is there (the engine's backup
-  // does): a new file is made empty with mode 0600 now, so the copy is never
-  // readable by others while it is written. Sets `ec` on failure.
-  void Reserva(std::error_code& ec);
   // After the engine: a new file gets mode 0600, one that was there the mode
   // it had. Nothing when there is no file. Sets `ec` on failure.
   void Aplica(std::error_code& ec) const;
-  // The engine failed: a file made for this run goes, since a half-written
-  // copy must not pass for a backup; one that was there is left alone.
-  void Descarta() const;
+  // The same for a file the engine wrote beside this one, to take its place
+  // (a restored database): it never shows another mode under this name.
+  void AplicaA(const std::string& otra, std::error_code& ec) const;
 
 private:
   std::string ruta_;

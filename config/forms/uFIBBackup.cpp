@@ -1,7 +1,6 @@
 #include "config/forms/uFIBBackup.h"
 
 #include <filesystem>
-#include <optional>
 
 #include <QAction>
 #include <QApplication>
@@ -11,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "config/CopiaSeguridad.h"
 #include "config/SecretStore.h"
 #include "config/forms/TextoErrorServidor.h"
 #include "platform/db/BackupService.h"
@@ -226,14 +226,6 @@ void TFIBBackup::CopiaIni(const std::string& origen, const std::string& destino)
                                    ec.message()));
 }
 
-void TFIBBackup::Privada(const TFicheroDelMotor& fichero, const std::string& ruta) {
-  std::error_code ec;
-  fichero.Aplica(ec);
-  if (ec)
-    AddLine(QString::fromStdString("No se ha podido dejar " + ruta +
-                                   " legible solo por su propietario: " + ec.message()));
-}
-
 void TFIBBackup::acBackupExecute() {
   ui::ShowMessage(
       "Copia de seguridad",
@@ -253,16 +245,6 @@ void TFIBBackup::acBackupExecute() {
   edTargetDB->setText(copia);
   Backup->SetDestino(Destino);
   Backup->SetDatabaseName(RutaBD.toStdString());
-  Backup->SetBackupFile(fichero);
-  // The copy holds the users' passwords and badge ids as the ERP stores
-  // them. A server writes it with its own account and mode; the engine of
-  // this program writes it here, where it is made readable by its owner only.
-  std::optional<TFicheroDelMotor> privada;
-  if (Destino.Embebido()) {
-    std::error_code ec;
-    privada.emplace(fichero);
-    privada->Reserva(ec);  // a folder that is not there is the service's to report
-  }
   try {
     ui::CursorEspera espera;
     SetActivo(true);
@@ -270,12 +252,13 @@ void TFIBBackup::acBackupExecute() {
       TFIBBackup& form;
       ~Inactive() { form.SetActivo(false); }
     } inactive{*this};
-    Backup->Run([this](const std::string& line) { AddLine(QString::fromStdString(line)); });
-    if (privada) Privada(*privada, fichero);
+    // The copy reaches the chosen name only once it is whole: a run cut
+    // short must not leave a file that passes for a backup.
+    RealizaCopia(*Backup, fichero,
+                 [this](const std::string& line) { AddLine(QString::fromStdString(line)); });
     CopiaIni(IniComun(), CopiaJunto(copia, "general", NombreIni));
     CopiaIni(IniUsuario(), CopiaJunto(copia, "user", NombreIni));
   } catch (const db::DbError& error) {
-    if (privada) privada->Descarta();
     ui::ShowMessage("Backup", "Excepción haciendo backup: " + TextoErrorServidor(error),
                     ui::MsgIcon::Stop);
     return;
@@ -321,28 +304,22 @@ void TFIBBackup::acRestoreExecute() {
     }
   }
   Restore->SetDestino(Destino);
-  // The engine makes the database's file anew: a new one is made readable by
-  // its owner only, one that was there gets back the mode it had.
   const std::string destino = edTargetDB->text().toStdString();
-  std::optional<TFicheroDelMotor> privada;
-  if (Destino.Embebido()) privada.emplace(destino);
   try {
     ui::CursorEspera espera;
     if (BaseDatos) BaseDatos->Close();
-    Restore->SetBackupFile(copia.toStdString());
-    Restore->SetDatabaseName(destino);
     SetActivo(true);
     struct Inactive {
       TFIBBackup& form;
       ~Inactive() { form.SetActivo(false); }
     } inactive{*this};
-    Restore->Run([this](const std::string& line) { AddLine(QString::fromStdString(line)); });
-    if (privada) Privada(*privada, destino);
+    // Restored beside the company database and checked before it takes its
+    // place: a backup cut short or damaged leaves the company as it was.
+    RestauraCopia(*Restore, copia.toStdString(), destino,
+                  [this](const std::string& line) { AddLine(QString::fromStdString(line)); });
     CopiaIni(CopiaJunto(copia, "general", NombreIni), IniComun());
     CopiaIni(CopiaJunto(copia, "user", NombreIni), IniUsuario());
   } catch (const db::DbError& error) {
-    // A file the engine left half restored is no less private.
-    if (privada) Privada(*privada, destino);
     ui::ShowMessage("Backup", "Excepción haciendo restauración: " + TextoErrorServidor(error),
                     ui::MsgIcon::Stop);
     return;

@@ -9,7 +9,6 @@
 #include "ui/FBaseForm.h"
 
 class QLineEdit;
-class TFicheroDelMotor;
 class TListView;
 
 namespace db {
@@ -86,8 +85,6 @@ protected:
 private:
   void AddLine(const QString& line);
   void CopiaIni(const std::string& origen, const std::string& destino);
-  // A file the engine wrote gets its mode; a failure is listed, not fatal.
-  void Privada(const TFicheroDelMotor& fichero, const std::string& ruta);
   std::string IniComun() const;
   std::string IniUsuario() const;
   static std::string CopiaJunto(const QString& copia, const char* tipo, const QString& nombreIni);

@@ -19,4 +19,13 @@ std::string BackupService::StartRequest() const {
   return spb;
 }
 
+// The engine's last verbose line of a backup, before the byte count.
+const char* BackupService::LastStepLine() const {
+  return "gbak:closing file, committing, and finishing";
+}
+
+const char* BackupService::UnfinishedText() const {
+  return "La copia no ha terminado: el servicio no ha llegado a cerrar el fichero de la copia.";
+}
+
 }  // namespace db

@@ -17,6 +17,8 @@ public:
 
 protected:
   std::string StartRequest() const override;
+  const char* LastStepLine() const override;
+  const char* UnfinishedText() const override;
 
 private:
   std::string database_;

@@ -27,4 +27,15 @@ std::string RestoreService::StartRequest() const {
   return spb;
 }
 
+// The engine's verbose line once every table, index and privilege is in;
+// after it only the database's flags are set.
+const char* RestoreService::LastStepLine() const {
+  return "gbak:finishing, closing, and going home";
+}
+
+const char* RestoreService::UnfinishedText() const {
+  return "La restauración no ha terminado: el servicio no ha llegado al final de la copia, que "
+         "puede estar cortada o dañada.";
+}
+
 }  // namespace db

@@ -22,6 +22,8 @@ public:
 
 protected:
   std::string StartRequest() const override;
+  const char* LastStepLine() const override;
+  const char* UnfinishedText() const override;
 
 private:
   std::string backupFile_;

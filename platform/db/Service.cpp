@@ -1,9 +1,19 @@
 #include "platform/db/Service.h"
 
+#include <fcntl.h>
 #include <ibase.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <optional>
+#include <string_view>
+#include <vector>
 
 #include "platform/db/DbError.h"
 #include "platform/db/detail/Internals.h"
+#include "platform/process/ProcessRunner.h"
 
 namespace db {
 
@@ -62,19 +72,17 @@ bool ReadLine(const char* buffer, size_t size, std::string& line, bool& gotLine)
   return true;
 }
 
-}  // namespace
+// Set while a run is working.
+struct ActiveFlag {
+  bool& flag;
+  explicit ActiveFlag(bool& f) : flag(f) { flag = true; }
+  ~ActiveFlag() { flag = false; }
+};
 
-void Service::Run(const std::function<void(const std::string& line)>& onLine) {
-  if (active_) throw DbError(0, "El servicio ya está en marcha");
-  struct ActiveFlag {
-    bool& flag;
-    explicit ActiveFlag(bool& f) : flag(f) { flag = true; }
-    ~ActiveFlag() { flag = false; }
-  } activeFlag(active_);
-
-  const std::string name = destino_.NombreServicio();
-  const std::string attach = AttachBlock(user_, password_);
-  const std::string request = StartRequest();
+// Runs one start request on the service manager `name` and waits for its
+// end, handing over each line of its output.
+void RunRequest(const std::string& name, const std::string& attach, const std::string& request,
+                const std::function<void(const std::string& line)>& onLine) {
   ISC_STATUS_ARRAY status;
   ServiceHandle service;
   if (isc_service_attach(status, static_cast<unsigned short>(name.size()), name.c_str(),
@@ -103,6 +111,229 @@ void Service::Run(const std::function<void(const std::string& line)>& onLine) {
     if (gotLine && onLine) onLine(line);
     if (!more) break;
   }
+}
+
+// Follows the verbose output for the service's last step, and for the words
+// with which the engine gives up on a run without always reporting an error.
+class EndWatch {
+public:
+  explicit EndWatch(const char* lastStep) : lastStep_(lastStep) {}
+
+  void See(const std::string& line) {
+    if (line.find(lastStep_) != std::string::npos) reachedEnd_ = true;
+    for (const char* stop : {"Backup incomplete", "Exiting before completion"})
+      if (line.find(stop) != std::string::npos && stopped_.empty()) stopped_ = line;
+  }
+
+  void Check(const char* unfinished) const {
+    if (reachedEnd_ && stopped_.empty()) return;
+    std::string text = unfinished;
+    if (!stopped_.empty()) text += "\n" + stopped_;
+    throw DbError(0, text);
+  }
+
+private:
+  const char* lastStep_;
+  bool reachedEnd_ = false;
+  std::string stopped_;
+};
+
+// The helper's answer travels as lines on its standard output: "L" and a
+// line of the service's output, then "F" when the service ended without an
+// error, or "E", the error's codes separated by commas, a blank and its
+// text. Line ends inside a text are escaped.
+std::string Escape(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    if (c == '\\')
+      out += "\\\\";
+    else if (c == '\n')
+      out += "\\n";
+    else if (c == '\r')
+      out += "\\r";
+    else
+      out += c;
+  }
+  return out;
+}
+
+std::string Unescape(std::string_view text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\\' || i + 1 == text.size()) {
+      out += text[i];
+      continue;
+    }
+    const char next = text[++i];
+    out += next == 'n' ? '\n' : next == 'r' ? '\r' : next;
+  }
+  return out;
+}
+
+// The start request holds bytes of every value: it travels as hexadecimal.
+std::string ToHex(const std::string& bytes) {
+  static const char digits[] = "0123456789abcdef";
+  std::string out;
+  for (const unsigned char b : bytes) {
+    out += digits[b >> 4];
+    out += digits[b & 0x0F];
+  }
+  return out;
+}
+
+std::optional<std::string> FromHex(std::string_view hex) {
+  if (hex.size() % 2 != 0) return std::nullopt;
+  const auto value = [](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+  };
+  std::string out;
+  for (size_t i = 0; i < hex.size(); i += 2) {
+    const int high = value(hex[i]), low = value(hex[i + 1]);
+    if (high < 0 || low < 0) return std::nullopt;
+    out += static_cast<char>(high * 16 + low);
+  }
+  return out;
+}
+
+DbError ErrorFromHelper(std::string_view message) {
+  const size_t blank = message.find(' ');
+  std::vector<int64_t> codes;
+  std::string_view list = message.substr(0, blank);
+  while (!list.empty()) {
+    const size_t comma = list.find(',');
+    codes.push_back(std::strtoll(std::string(list.substr(0, comma)).c_str(), nullptr, 10));
+    list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 1);
+  }
+  DbError error(codes.empty() ? 0 : codes.front(), blank == std::string_view::npos
+                                                       ? std::string()
+                                                       : Unescape(message.substr(blank + 1)));
+  error.SetCodes(std::move(codes));
+  return error;
+}
+
+// Why the helper gave no result, as the user is told.
+std::string WhyNoAnswer(const process::RunResult& result) {
+  using End = process::RunResult::End;
+  const std::string helper = "El proceso que ejecuta el servicio de la base de datos ";
+  switch (result.end) {
+    case End::NotStarted:
+      return helper + "no se ha podido iniciar.";
+    case End::Signalled:
+      return helper + "ha terminado por la señal " + std::to_string(result.signalNumber) +
+             " sin dar su resultado.";
+    case End::TimedOut:
+      return helper + "no ha terminado a tiempo.";
+    case End::Exited:
+      break;
+  }
+  return helper + "ha terminado con el código " + std::to_string(result.exitStatus) +
+         " sin dar su resultado.";
+}
+
+// The helper's side of RunApart.
+int ServeApart(int argc, char** argv) {
+  if (argc != 5) return 2;
+  const std::optional<std::string> request = FromHex(argv[4]);
+  if (!request) return 2;
+  // The password comes on standard input, never on the command line.
+  std::string password;
+  char buffer[256];
+  for (ssize_t n; (n = ::read(STDIN_FILENO, buffer, sizeof buffer)) != 0;) {
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return 2;
+    password.append(buffer, static_cast<size_t>(n));
+  }
+  // From here on no one can be asked anything: standard input is empty for
+  // good and the engine's own prints go nowhere. The answer goes on the pipe
+  // that came as standard output.
+  const int answer = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
+  const int empty = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+  if (answer < 0 || empty < 0 || ::dup2(empty, STDIN_FILENO) < 0 ||
+      ::dup2(empty, STDOUT_FILENO) < 0)
+    return 2;
+  const auto send = [answer](std::string text) {
+    text += '\n';
+    for (size_t done = 0; done < text.size();) {
+      const ssize_t n = ::write(answer, text.data() + done, text.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) std::_Exit(3);  // no one reads us any more
+      done += static_cast<size_t>(n);
+    }
+  };
+  try {
+    RunRequest(argv[2], AttachBlock(argv[3], password), *request,
+               [&send](const std::string& line) { send("L" + Escape(line)); });
+    send("F");
+  } catch (const DbError& error) {
+    std::string codes;
+    for (const int64_t code :
+         error.Codes().empty() ? std::vector<int64_t>{error.Code()} : error.Codes())
+      codes += (codes.empty() ? "" : ",") + std::to_string(code);
+    send("E" + codes + " " + Escape(error.what()));
+  }
+  return 0;
+}
+
+}  // namespace
+
+void Service::Run(const std::function<void(const std::string& line)>& onLine) {
+  if (active_) throw DbError(0, "El servicio ya está en marcha");
+  const ActiveFlag activeFlag(active_);
+
+  const std::string request = StartRequest();
+  EndWatch watch(LastStepLine());
+  RunRequest(destino_.NombreServicio(), AttachBlock(user_, password_), request,
+             [&](const std::string& line) {
+               watch.See(line);
+               if (onLine) onLine(line);
+             });
+  if (verbose_) watch.Check(UnfinishedText());
+}
+
+void Service::RunApart(const std::function<void(const std::string& line)>& onLine) {
+  if (active_) throw DbError(0, "El servicio ya está en marcha");
+  const ActiveFlag activeFlag(active_);
+
+  const std::string request = StartRequest();
+  AttachBlock(user_, password_);  // its checks, here rather than in the helper
+  const std::string self = "/proc/self/exe";
+  process::RunOptions options;
+  options.input = password_;
+  options.niceness = 0;  // the user waits for it
+  // A company's restore may take hours; the helper cannot wait on a
+  // question, so the limit is only the last resort against a hung engine.
+  options.timeLimit = std::chrono::hours(24);
+  options.ownSession = true;
+  options.endsWithCaller = true;
+  EndWatch watch(LastStepLine());
+  bool finished = false;
+  std::optional<DbError> error;
+  options.onOutputLine = [&](const std::string& message) {
+    if (message.empty()) return;
+    const std::string_view rest = std::string_view(message).substr(1);
+    if (message[0] == 'L') {
+      const std::string line = Unescape(rest);
+      watch.See(line);
+      if (onLine) onLine(line);
+    } else if (message[0] == 'F') {
+      finished = true;
+    } else if (message[0] == 'E') {
+      error = ErrorFromHelper(rest);
+    }
+  };
+  const process::RunResult result = process::Run(
+      self, {self, kServicioAparte, destino_.NombreServicio(), user_, ToHex(request)}, options);
+  if (error) throw *error;
+  if (!finished) throw DbError(0, WhyNoAnswer(result));
+  if (verbose_) watch.Check(UnfinishedText());
+}
+
+bool EjecutaServicioAparte(int argc, char** argv, int& codigo) {
+  if (argc < 2 || std::string_view(argv[1]) != kServicioAparte) return false;
+  codigo = ServeApart(argc, argv);
+  return true;
 }
 
 namespace detail {

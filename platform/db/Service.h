@@ -22,7 +22,9 @@ public:
   void SetDestino(DestinoConexion destino) { destino_ = std::move(destino); }
   const DestinoConexion& Destino() const { return destino_; }
   void SetUser(std::string user) { user_ = std::move(user); }
+  const std::string& User() const { return user_; }
   void SetPassword(std::string password) { password_ = std::move(password); }
+  const std::string& Password() const { return password_; }
   void SetVerbose(bool on) { verbose_ = on; }
   bool Verbose() const { return verbose_; }
 
@@ -31,13 +33,31 @@ public:
 
   // Starts the service and waits for its end, handing over each line of its
   // output as it comes (verbose lines, one per call). Raises DbError with the
-  // server's text when the service cannot start or ends with an error.
+  // server's text when the service cannot start or ends with an error, and
+  // with verbose output also when that output does not reach the service's
+  // last step: the engine lets some runs that stopped half way end without
+  // an error (a backup file cut short is read up to where it ends, and then
+  // the restore reports success).
   void Run(const std::function<void(const std::string& line)>& onLine = {});
+
+  // The same, run by a helper process: this program started again (see
+  // EjecutaServicioAparte) in a session of its own, without a terminal, with
+  // an empty standard input, and killed should this program end. When the
+  // embedded engine reaches the end of a backup file cut short, it asks on
+  // the terminal for the next volume and waits for an answer; the helper has
+  // no terminal, so the question gets no answer and the run ends, as a
+  // failure. The lines come in this thread as the helper writes them.
+  void RunApart(const std::function<void(const std::string& line)>& onLine = {});
 
 protected:
   Service() = default;
   // The start request: the action and its parameters.
   virtual std::string StartRequest() const = 0;
+  // The verbose line of the service's last step: a run whose output never
+  // shows it did not finish, whatever the engine says.
+  virtual const char* LastStepLine() const = 0;
+  // What the user is told when it did not.
+  virtual const char* UnfinishedText() const = 0;
 
 private:
   DestinoConexion destino_;
@@ -46,5 +66,13 @@ private:
   bool verbose_ = true;
   bool active_ = false;
 };
+
+// The first argument that starts this program as the helper of RunApart.
+inline constexpr const char* kServicioAparte = "--servicio-bd-aparte";
+
+// Called first thing by main() of every program that may run a service apart
+// (the program itself and the test binaries): when the arguments ask for the
+// helper, runs it, puts its exit status in `codigo` and answers true.
+bool EjecutaServicioAparte(int argc, char** argv, int& codigo);
 
 }  // namespace db

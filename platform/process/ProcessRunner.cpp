@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 
 namespace process {
 namespace {
@@ -48,10 +50,23 @@ void CloseOnExecFrom3(int highest) {
   for (int fd = 3; fd < highest; ++fd) ::fcntl(fd, F_SETFD, FD_CLOEXEC);
 }
 
+// What the child sets up between fork and exec, all made before the fork.
+struct ChildSetup {
+  const char* program;
+  char* const* argv;
+  int input;
+  int output;  // standard error, and standard output unless lines is set
+  int lines;   // the pipe of onOutputLine, or -1
+  int errorPipe;
+  int niceness;
+  int highestFd;
+  bool ownSession;
+  pid_t endsWith;  // the caller, when the child goes with it; else 0
+};
+
 // The child between fork and exec: async-signal-safe calls only, since the
 // parent may have other threads whose locks were copied mid-use.
-[[noreturn]] void StartChild(const char* program, char* const argv[], int input, int output,
-                             int errorPipe, int niceness, int highestFd) {
+[[noreturn]] void StartChild(const ChildSetup& setup) {
   // The program blocks SIGINT, SIGTERM and SIGHUP in all its threads and
   // reads them from a signalfd; a blocked or ignored signal survives exec,
   // and the archiver could then be neither interrupted nor stopped cleanly.
@@ -63,22 +78,68 @@ void CloseOnExecFrom3(int highest) {
   sigset_t none;
   sigemptyset(&none);
   ::sigprocmask(SIG_SETMASK, &none, nullptr);
-  // A group of its own, so the time limit reaches whatever it starts too.
-  ::setpgid(0, 0);
-  if (::dup2(input, STDIN_FILENO) < 0 || ::dup2(output, STDOUT_FILENO) < 0 ||
-      ::dup2(output, STDERR_FILENO) < 0) {
+  if (setup.endsWith != 0) {
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    // The caller may have ended before the request was made.
+    if (::getppid() != setup.endsWith) ::_exit(127);
+  }
+  // A group of its own, so the time limit reaches whatever it starts too; a
+  // session is a group of its own as well.
+  if (setup.ownSession)
+    ::setsid();
+  else
+    ::setpgid(0, 0);
+  const int output = setup.lines >= 0 ? setup.lines : setup.output;
+  if (::dup2(setup.input, STDIN_FILENO) < 0 || ::dup2(output, STDOUT_FILENO) < 0 ||
+      ::dup2(setup.output, STDERR_FILENO) < 0) {
     const int error = errno;
-    (void)!::write(errorPipe, &error, sizeof error);
+    (void)!::write(setup.errorPipe, &error, sizeof error);
     ::_exit(127);
   }
-  CloseOnExecFrom3(highestFd);
+  CloseOnExecFrom3(setup.highestFd);
   errno = 0;
-  (void)!::nice(niceness);  // a courtesy: a refusal does not stop the run
-  ::execv(program, argv);
+  (void)!::nice(setup.niceness);  // a courtesy: a refusal does not stop the run
+  ::execv(setup.program, setup.argv);
   const int error = errno;
-  (void)!::write(errorPipe, &error, sizeof error);
+  (void)!::write(setup.errorPipe, &error, sizeof error);
   ::_exit(127);
 }
+
+// The child's output on its way to onOutputLine: whole lines go out as they
+// come; what follows the last line end waits for the rest.
+class LineReader {
+public:
+  explicit LineReader(const std::function<void(const std::string&)>& onLine) : onLine_(onLine) {}
+
+  // Reads what is there without waiting; false once the child's end is
+  // closed and everything was handed over.
+  bool Read(int fd) {
+    char buffer[4096];
+    for (;;) {
+      const ssize_t n = ::read(fd, buffer, sizeof buffer);
+      if (n > 0) {
+        pending_.append(buffer, static_cast<size_t>(n));
+        HandOver();
+        continue;
+      }
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0 && errno == EAGAIN) return true;
+      if (!pending_.empty()) onLine_(std::exchange(pending_, {}));
+      return false;
+    }
+  }
+
+private:
+  void HandOver() {
+    size_t start = 0;
+    for (size_t end; (end = pending_.find('\n', start)) != std::string::npos; start = end + 1)
+      onLine_(pending_.substr(start, end - start));
+    pending_.erase(0, start);
+  }
+
+  const std::function<void(const std::string&)>& onLine_;
+  std::string pending_;
+};
 
 // Blocks SIGPIPE in this thread while we write to the child: a child that
 // ends without reading its input must give us EPIPE, not end the program.
@@ -148,16 +209,33 @@ RunResult Run(const std::string& program, const std::vector<std::string>& argume
   const char* outputPath = options.outputPath.empty() ? "/dev/null" : options.outputPath.c_str();
   Descriptor output(::open(outputPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
   if (!output.Open()) return {};
+  Descriptor linesRead, linesWrite;
+  if (options.onOutputLine) {
+    if (::pipe2(fds, O_CLOEXEC) != 0) return {};
+    linesRead.Reset(fds[0]);
+    linesWrite.Reset(fds[1]);
+  }
 
+  const ChildSetup setup{.program = program.c_str(),
+                         .argv = argv.data(),
+                         .input = inputRead.Get(),
+                         .output = output.Get(),
+                         .lines = linesWrite.Get(),
+                         .errorPipe = errorWrite.Get(),
+                         .niceness = options.niceness,
+                         .highestFd = highestFd,
+                         .ownSession = options.ownSession,
+                         .endsWith = options.endsWithCaller ? ::getpid() : 0};
   const pid_t pid = ::fork();
   if (pid < 0) return {};
-  if (pid == 0)
-    StartChild(program.c_str(), argv.data(), inputRead.Get(), output.Get(), errorWrite.Get(),
-               options.niceness, highestFd);
-  ::setpgid(pid, pid);  // also here: the group exists whoever runs first
+  if (pid == 0) StartChild(setup);
+  // Also here, so the group exists whoever runs first; a child that starts a
+  // session must not be made a group leader before it does.
+  if (!options.ownSession) ::setpgid(pid, pid);
   inputRead.Close();
   output.Close();
   errorWrite.Close();
+  linesWrite.Close();
 
   // The error pipe closes at a successful exec; before it, the child writes
   // why it could not start.
@@ -171,50 +249,67 @@ RunResult Run(const std::string& program, const std::vector<std::string>& argume
     return {};
   }
 
+  const auto killChild = [pid] {
+    ::kill(-pid, SIGKILL);
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    WaitFor(pid, &status);
+  };
   PipeSignalGuard guard;
   size_t written = 0;
   if (options.input.empty())
     inputWrite.Close();
   else
     ::fcntl(inputWrite.Get(), F_SETFL, O_NONBLOCK);
+  LineReader lines(options.onOutputLine);
+  if (linesRead.Open()) ::fcntl(linesRead.Get(), F_SETFL, O_NONBLOCK);
 
   const Clock::time_point deadline = Clock::now() + options.timeLimit;
   // Short naps at first: most runs end within a few milliseconds.
   int nap = 1;
-  for (;;) {
-    int status = 0;
-    const pid_t ended = ::waitpid(pid, &status, WNOHANG);
-    if (ended == pid) return Finished(status);
-    if (ended < 0 && errno != EINTR) return {};
-    const Clock::time_point now = Clock::now();
-    if (now >= deadline) {
-      ::kill(-pid, SIGKILL);
-      ::kill(pid, SIGKILL);
-      WaitFor(pid, &status);
-      RunResult result;
-      result.end = RunResult::End::TimedOut;
-      return result;
+  try {
+    for (;;) {
+      int status = 0;
+      const pid_t ended = ::waitpid(pid, &status, WNOHANG);
+      if (ended == pid) {
+        // What the child wrote before it ended is still in the pipe.
+        if (linesRead.Open()) lines.Read(linesRead.Get());
+        return Finished(status);
+      }
+      if (ended < 0 && errno != EINTR) return {};
+      const Clock::time_point now = Clock::now();
+      if (now >= deadline) {
+        killChild();
+        RunResult result;
+        result.end = RunResult::End::TimedOut;
+        return result;
+      }
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count() + 1;
+      const int timeout = static_cast<int>(std::min<long long>(left, nap));
+      nap = std::min(nap * 2, 25);
+      pollfd ready[2];
+      nfds_t count = 0;
+      if (inputWrite.Open()) ready[count++] = {inputWrite.Get(), POLLOUT, 0};
+      if (linesRead.Open()) ready[count++] = {linesRead.Get(), POLLIN, 0};
+      if (::poll(count > 0 ? ready : nullptr, count, timeout) <= 0) continue;
+      if (linesRead.Open() && ready[count - 1].revents != 0 && !lines.Read(linesRead.Get()))
+        linesRead.Close();
+      if (!inputWrite.Open() || ready[0].revents == 0) continue;
+      const ssize_t n =
+          ::write(inputWrite.Get(), options.input.data() + written, options.input.size() - written);
+      if (n > 0) {
+        written += static_cast<size_t>(n);
+        if (written == options.input.size()) inputWrite.Close();
+      } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
+        // The child closed its input: the rest is not wanted.
+        if (errno == EPIPE) guard.Raised();
+        inputWrite.Close();
+      }
     }
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count() + 1;
-    const int timeout = static_cast<int>(std::min<long long>(left, nap));
-    nap = std::min(nap * 2, 25);
-    if (!inputWrite.Open()) {
-      ::poll(nullptr, 0, timeout);
-      continue;
-    }
-    pollfd ready = {inputWrite.Get(), POLLOUT, 0};
-    if (::poll(&ready, 1, timeout) <= 0) continue;
-    const ssize_t n =
-        ::write(inputWrite.Get(), options.input.data() + written, options.input.size() - written);
-    if (n > 0) {
-      written += static_cast<size_t>(n);
-      if (written == options.input.size()) inputWrite.Close();
-    } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
-      // The child closed its input: the rest is not wanted.
-      if (errno == EPIPE) guard.Raised();
-      inputWrite.Close();
-    }
+  } catch (...) {
+    killChild();
+    throw;
   }
 }
 

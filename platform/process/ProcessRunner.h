@@ -1,12 +1,14 @@
 #pragma once
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
 // Runs an outside program (the archiver) and waits for it: the program path
 // and its arguments go to exec as they are, never through a shell, so a blank
 // or a quote in a path is only ever part of that one argument. The caller's
-// thread waits inside Run; no window events are processed meanwhile.
+// thread waits inside Run; no window events are processed meanwhile, unless
+// the caller does so in onOutputLine.
 namespace process {
 
 struct RunOptions {
@@ -21,6 +23,18 @@ struct RunOptions {
   std::chrono::milliseconds timeLimit = std::chrono::minutes(10);
   // Where the child's standard output and error go; empty: nowhere.
   std::string outputPath;
+  // When set, the child's standard output comes here instead, one line at a
+  // time without its line end (a last line without one too), in the
+  // caller's thread as the child writes it; standard error still goes to
+  // outputPath. Should it raise, the child is killed and the error goes on.
+  std::function<void(const std::string& line)> onOutputLine;
+  // A session of its own: the child has no controlling terminal, so a
+  // program that asks its questions on /dev/tty finds none and cannot wait
+  // there for a user who never sees it.
+  bool ownSession = false;
+  // Killed when the process that started it ends (a crash, a kill), so it
+  // never works on for no one.
+  bool endsWithCaller = false;
 };
 
 struct RunResult {

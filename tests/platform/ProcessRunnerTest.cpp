@@ -7,9 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
+#include <thread>
+
+#include "tests/support/ProcesoHijo.h"
 
 namespace fs = std::filesystem;
 using process::RunOptions;
@@ -17,6 +22,26 @@ using process::RunResult;
 using namespace std::chrono_literals;
 
 namespace {
+
+// Runs a shell in a session of its own that ends with us: it notes its pid in
+// the file given, says whether it leads its own session, and waits.
+int SesionPropia(const std::vector<std::string>& argumentos) {
+  RunOptions options;
+  options.ownSession = true;
+  options.endsWithCaller = true;
+  options.onOutputLine = [](const std::string& line) {
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+  };
+  process::Run("/bin/sh",
+               {"/bin/sh", "-c",
+                "echo $$ > \"$1\"; [ \"$(cut -d' ' -f6 /proc/$$/stat)\" = $$ ] && echo "
+                "sesion-propia; exec sleep 60",
+                "sh", argumentos.at(0)},
+               options);
+  return 0;
+}
+const bool kSesionRegistrada = testing_support::RegistraHijo("sesion-propia", SesionPropia);
 
 class ProcessRunnerTest : public testing::Test {
 protected:
@@ -142,6 +167,47 @@ TEST_F(ProcessRunnerTest, OutputGoesToTheFileAskedFor) {
   options.outputPath = Path("salida");
   EXPECT_TRUE(Shell("echo fuera; echo error >&2", {}, options).ExitedWith(0));
   EXPECT_EQ(Read(options.outputPath), "fuera\nerror\n");
+}
+
+TEST_F(ProcessRunnerTest, OutputLinesComeAsTheChildWritesThem) {
+  RunOptions options;
+  options.outputPath = Path("errores");
+  std::vector<std::string> lines;
+  options.onOutputLine = [&](const std::string& line) { lines.push_back(line); };
+  // More than a pipe holds, and a last line without its end.
+  const RunResult r = Shell(
+      "i=0; while [ $i -lt 5000 ]; do echo linea $i; i=$((i+1)); done; echo error >&2; "
+      "printf ultima",
+      {}, options);
+  EXPECT_TRUE(r.ExitedWith(0));
+  ASSERT_EQ(lines.size(), 5001u);
+  EXPECT_EQ(lines[0], "linea 0");
+  EXPECT_EQ(lines[4999], "linea 4999");
+  EXPECT_EQ(lines.back(), "ultima");
+  EXPECT_EQ(Read(options.outputPath), "error\n");
+
+  // A reader that raises: the child goes, the error comes on.
+  options.onOutputLine = [](const std::string&) { throw std::runtime_error("basta"); };
+  EXPECT_THROW(Shell("echo una; exec sleep 30", {}, options), std::runtime_error);
+}
+
+// A child in a session of its own has no terminal to ask on; and it goes
+// when the process that started it is killed.
+TEST_F(ProcessRunnerTest, AChildOfItsOwnSessionEndsWithItsCaller) {
+  const std::string pidFile = Path("pid");
+  testing_support::ProcesoHijo caller("sesion-propia", {pidFile});
+  ASSERT_TRUE(caller.EsperaLinea("sesion-propia"));
+  const std::string pid = Read(pidFile).substr(0, Read(pidFile).find('\n'));
+  ASSERT_FALSE(pid.empty());
+  ASSERT_TRUE(caller.Mata());
+  // Gone, or a zombie its new parent has not reaped yet; the signal takes
+  // effect when the child is next scheduled.
+  std::string stat = Read("/proc/" + pid + "/stat");
+  for (int i = 0; i < 600 && !stat.empty() && stat.find(") Z ") == std::string::npos; ++i) {
+    std::this_thread::sleep_for(50ms);
+    stat = Read("/proc/" + pid + "/stat");
+  }
+  EXPECT_TRUE(stat.empty() || stat.find(") Z ") != std::string::npos) << stat;
 }
 
 }  // namespace

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "platform/db/Service.h"
 #include "tests/support/ProcesoHijo.h"
 
 // Every test binary starts here; shared fixtures (the test databases, the FTP
 // and SFTP servers) are created on first use and torn down at exit. A test
 // that started this binary again as a child of its own gets the child's role
-// run instead of the tests.
+// run instead of the tests, and a service run apart its helper.
 int main(int argc, char** argv) {
+  if (int codigo = 0; db::EjecutaServicioAparte(argc, argv, codigo)) return codigo;
   if (int codigo = 0; testing_support::EjecutaHijo(argc, argv, codigo)) return codigo;
   testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();

@@ -150,10 +150,11 @@ TEST_F(IBBackupTest, AnIniCopyThatFailsIsListedInTheStatus) {
 }
 
 // The backup holds the users' passwords and badge ids, the INI copies the
-// company's settings: new files are the user's only, whatever the umask; a
-// file that is there already keeps the mode it has. So does a database a
-// restore replaces, while a new one is the user's only.
-TEST_F(IBBackupTest, NewBackupFilesAreTheOwnersOnlyAndOldOnesKeepTheirMode) {
+// company's settings: new files are the user's only, whatever the umask, and
+// so is a backup written over an older one; an INI copy that is there
+// already keeps the mode it has. So does a database a restore replaces,
+// while a new one is the user's only.
+TEST_F(IBBackupTest, BackupsAreTheOwnersOnlyAndOtherOldFilesKeepTheirMode) {
   const fs::perms propio = fs::perms::owner_read | fs::perms::owner_write;
   const fs::perms legible = propio | fs::perms::group_read | fs::perms::others_read;
   const auto modo = [](const std::string& path) {
@@ -173,12 +174,12 @@ TEST_F(IBBackupTest, NewBackupFilesAreTheOwnersOnlyAndOldOnesKeepTheirMode) {
   EXPECT_EQ(config_test::ReadText(previa), config_test::ReadText(UserIni()));
   EXPECT_EQ(modo(previa), legible);
 
-  // A second backup over the first, whose mode the administrator chose.
+  // A second backup over the first, left readable by all.
   fs::permissions(Copy(), legible);
   dialogs.Clear();
   MakeBackup();
   EXPECT_EQ(dialogs.Calls().back().text, "Backup acabado con éxito!");
-  EXPECT_EQ(modo(Copy()), legible);
+  EXPECT_EQ(modo(Copy()), propio);
 
   for (const bool existe : {false, true}) {
     SCOPED_TRACE(existe ? "over a database" : "a new database");
@@ -250,6 +251,30 @@ TEST_F(IBBackupTest, CancelledDialogsAndAFailedRestore) {
   EXPECT_EQ(dialogs.Calls()[0].icon, ui::MsgIcon::Stop);
   EXPECT_EQ(dialogs.Calls()[0].text.rfind("Excepción haciendo restauración: ", 0), 0u);
   EXPECT_TRUE(form.acRestore->isEnabled());
+}
+
+// What a killed backup leaves (its first half) used to restore "with
+// success" into a database without the tables after the cut. The box says
+// why after its usual words, and the company's database stays as it was.
+TEST_F(IBBackupTest, ACutBackupIsRefusedAndTheCompanyStaysAsItWas) {
+  MakeBackup();
+  const std::string cortada = Work("CORTADA.FBK");
+  const std::string bytes = config_test::ReadText(Copy());
+  config_test::WriteText(cortada, bytes.substr(0, bytes.size() / 2));
+  const std::string antes = config_test::ReadText(Source());
+  TFIBBackup form(nullptr, QString::fromStdString(Source()), 'R', nullptr, "7", "KWOB.ini");
+  dialogs.Clear();
+  dialogs.Expect(ModalResult::OK);
+  EXPECT_FALSE(form.RestoreCopia(QString::fromStdString(cortada)));
+  ASSERT_EQ(dialogs.Calls().size(), 1u);
+  EXPECT_EQ(dialogs.Calls()[0].caption, "Backup");
+  EXPECT_EQ(dialogs.Calls()[0].icon, ui::MsgIcon::Stop);
+  EXPECT_EQ(dialogs.Calls()[0].text,
+            "Excepción haciendo restauración: La restauración no ha terminado: el servicio no ha "
+            "llegado al final de la copia, que puede estar cortada o dañada.");
+  EXPECT_GT(form.lvStatus->ItemCount(), 5);  // the lines up to the cut
+  EXPECT_TRUE(config_test::ReadText(Source()) == antes);
+  EXPECT_EQ(Count(Source(), "SELECT COUNT(*) FROM BK_FILAS"), 3);
 }
 
 // A target folder that is not there (a path proposed under a folder that was

@@ -1,0 +1,45 @@
+#pragma once
+#include <functional>
+#include <string>
+
+namespace db {
+class BackupService;
+class RestoreService;
+}  // namespace db
+
+// The company database's backup and restore as the backup form runs them,
+// with the file work that keeps either from costing what was there: a backup
+// reaches the name the user chose only once it is whole, and a restore
+// replaces the company database only with one that is complete and opens.
+// Both raise db::DbError with the reason in Spanish, and hand over the
+// services' output lines as they come. The services come configured (their
+// server, account and options); these set their files.
+
+using LineaServicio = std::function<void(const std::string& linea)>;
+
+// Backs the service's database up into `fichero`. On this machine the engine
+// writes a file beside it, readable by its owner only, which takes the name
+// once the service has ended without an error and its output shows the last
+// step; on a failure it goes, and a file of that name that was there stays
+// as it was. A backup a server writes goes straight to the name: its files
+// are beyond our reach.
+void RealizaCopia(db::BackupService& backup, const std::string& fichero,
+                  const LineaServicio& linea);
+
+// Restores the backup `copia` over the database `destino`. On this machine
+// the engine restores into a file beside it, run apart so that it can ask no
+// one anything; the new file must reach the last step and open with every
+// table the restore named, and then it takes the old one's place, with the
+// old one's mode. Until then `destino` is left exactly as it was, and so it
+// is on any failure. A database in use is not replaced.
+//
+// On a server, whose files we cannot move, the backup is first restored into
+// a database beside the target and checked the same way, and only then over
+// the target; the one beside it is dropped.
+void RestauraCopia(db::RestoreService& restore, const std::string& copia,
+                   const std::string& destino, const LineaServicio& linea);
+
+// The names beside the target: the file being written, and the old database
+// while the new one is moved in.
+std::string NombreEnCurso(const std::string& fichero);
+std::string NombreAnterior(const std::string& fichero);

@@ -1,0 +1,343 @@
+#include "config/CopiaSeguridad.h"
+
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/db/BackupService.h"
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "platform/db/RestoreService.h"
+#include "platform/db/Transaction.h"
+#include "tests/support/ProcesoHijo.h"
+#include "tests/support/TestDatabase.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::ProcesoHijo;
+using testing_support::TestDatabase;
+
+std::string Lee(const std::string& ruta) {
+  std::ifstream in(ruta, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+void Escribe(const std::string& ruta, const std::string& bytes) {
+  std::ofstream(ruta, std::ios::binary) << bytes;
+}
+
+fs::perms Modo(const std::string& ruta) { return fs::status(ruta).permissions() & fs::perms::all; }
+
+// Stops the run it is handed to at the first line holding `senal`: says
+// `aviso` to the test and waits there to be killed.
+LineaServicio EsperaMuerte(const char* senal, const char* aviso) {
+  return [senal, aviso](const std::string& linea) {
+    if (linea.find(senal) == std::string::npos) return;
+    std::printf("%s\n", aviso);
+    std::fflush(stdout);
+    for (;;) ::pause();
+  };
+}
+
+// A restore (backup, database) stopped half way, for the test to kill.
+int RestauraHastaQueLaMaten(const std::vector<std::string>& argumentos) {
+  db::RestoreService restore;
+  RestauraCopia(restore, argumentos.at(0), argumentos.at(1),
+                EsperaMuerte("gbak:restoring data for table", "restaurando"));
+  return 0;  // the run ended before the kill
+}
+const bool kRestauraRegistrado =
+    testing_support::RegistraHijo("restaura-hasta-que-la-maten", RestauraHastaQueLaMaten);
+
+// A backup (database, file) stopped half way, for the test to kill.
+int CopiaHastaQueLaMaten(const std::vector<std::string>& argumentos) {
+  db::BackupService backup;
+  backup.SetDatabaseName(argumentos.at(0));
+  RealizaCopia(backup, argumentos.at(1), EsperaMuerte("writing data for table", "copiando"));
+  return 0;
+}
+const bool kCopiaRegistrado =
+    testing_support::RegistraHijo("copia-hasta-que-la-maten", CopiaHastaQueLaMaten);
+
+// A restore (terminal, backup, database) by a program started from a
+// terminal: the terminal is its controlling one and its standard input.
+int RestauraDesdeTerminal(const std::vector<std::string>& argumentos) {
+  if (::setsid() < 0) return 3;
+  const int terminal = ::open(argumentos.at(0).c_str(), O_RDWR);
+  if (terminal < 0 || ::ioctl(terminal, TIOCSCTTY, 0) != 0 || ::dup2(terminal, 0) < 0) return 3;
+  db::RestoreService restore;
+  try {
+    RestauraCopia(restore, argumentos.at(1), argumentos.at(2), {});
+    std::printf("restaurada\n");
+  } catch (const db::DbError& error) {
+    std::printf("fallo\n%s\n", error.what());
+  }
+  return 0;
+}
+const bool kTerminalRegistrado =
+    testing_support::RegistraHijo("restaura-desde-terminal", RestauraDesdeTerminal);
+
+class CopiaSeguridadTest : public ::testing::Test {
+protected:
+  CopiaSeguridadTest() {
+    carpeta_ = fs::path(TestDatabase::Get().Folder()) /
+               ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::create_directories(carpeta_);
+    fs::copy_file(TestDatabase::Get().NewCompanyDatabase(), Empresa());
+    db::Database base;
+    TestDatabase::OpenEmbedded(base, Empresa());
+    TestDatabase::RunScript(base,
+                            "CREATE TABLE BK_FILAS (ID INTEGER);\n"
+                            "INSERT INTO BK_FILAS VALUES (1);\nINSERT INTO BK_FILAS VALUES (2);\n");
+  }
+  ~CopiaSeguridadTest() override {
+    std::error_code ignorado;
+    fs::remove_all(carpeta_, ignorado);
+  }
+
+  std::string Ruta(const std::string& nombre) const { return (carpeta_ / nombre).string(); }
+  std::string Empresa() const { return Ruta("EMPRESA.FDB"); }
+
+  // A good backup of a database that differs from the company's (one more
+  // row), so a restore that took effect shows.
+  std::string CopiaBuena() {
+    const std::string otra = Ruta("OTRA.FDB");
+    fs::copy_file(Empresa(), otra);
+    {
+      db::Database base;
+      TestDatabase::OpenEmbedded(base, otra);
+      TestDatabase::RunScript(base, "INSERT INTO BK_FILAS VALUES (3);\n");
+    }
+    const std::string copia = Ruta("OTRA.FBK");
+    db::BackupService backup;
+    backup.SetDatabaseName(otra);
+    backup.SetBackupFile(copia);
+    backup.Run();
+    return copia;
+  }
+
+  static int Filas(const std::string& ruta) {
+    db::Database base;
+    TestDatabase::OpenEmbedded(base, ruta);
+    db::Transaction tr(base);
+    db::Query q(base, tr);
+    q.SetSQL("SELECT COUNT(*) FROM BK_FILAS");
+    q.Open();
+    return q.Fields(0).AsInteger();
+  }
+
+  // Nothing of a run is left beside the file it worked on.
+  void SinRestos(const std::string& ruta) const {
+    EXPECT_FALSE(fs::exists(NombreEnCurso(ruta))) << ruta;
+    EXPECT_FALSE(fs::exists(NombreAnterior(ruta))) << ruta;
+  }
+
+  fs::path carpeta_;
+};
+
+// What a killed backup leaves (its first half), an empty file and a damaged
+// one: the company's database stays byte for byte what it was. A cut backup
+// used to restore "successfully" into a database without the tables after
+// the cut.
+TEST_F(CopiaSeguridadTest, ABadBackupLeavesTheCompanyAsItWas) {
+  const std::string buena = Lee(CopiaBuena());
+  std::string danada = buena;
+  for (size_t i = danada.size() / 3; i < danada.size() / 3 + 2000; ++i) danada[i] ^= 0x5A;
+  struct Caso {
+    const char* nombre;
+    std::string bytes;
+    const char* motivo;  // the start of the reason, when it is ours
+  };
+  const Caso casos[] = {
+      {"cortada", buena.substr(0, buena.size() / 2), "La restauración no ha terminado"},
+      {"vacia", "", ""},
+      {"danada", danada, ""},
+  };
+  const std::string antes = Lee(Empresa());
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nombre);
+    const std::string copia = Ruta(std::string(caso.nombre) + ".FBK");
+    Escribe(copia, caso.bytes);
+    db::RestoreService restore;
+    try {
+      RestauraCopia(restore, copia, Empresa(), {});
+      ADD_FAILURE() << "restored";
+    } catch (const db::DbError& error) {
+      EXPECT_EQ(std::string(error.what()).rfind(caso.motivo, 0), 0u) << error.what();
+      EXPECT_NE(std::string(error.what()), "");
+    }
+    EXPECT_TRUE(Lee(Empresa()) == antes);
+    SinRestos(Empresa());
+  }
+  EXPECT_EQ(Filas(Empresa()), 2);
+}
+
+// A restore killed half way (a crash, a power cut) leaves the company's
+// database as it was; the next restore goes through over what it left.
+TEST_F(CopiaSeguridadTest, AKillDuringTheRestoreLeavesTheCompanyAsItWas) {
+  const std::string copia = CopiaBuena();
+  const std::string antes = Lee(Empresa());
+  {
+    ProcesoHijo hijo("restaura-hasta-que-la-maten", {copia, Empresa()});
+    ASSERT_TRUE(hijo.EsperaLinea("restaurando"));
+    ASSERT_TRUE(hijo.Mata()) << "the restore ended before the kill";
+  }
+  EXPECT_TRUE(Lee(Empresa()) == antes);
+  EXPECT_EQ(Filas(Empresa()), 2);
+
+  const fs::perms modo = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+  fs::permissions(Empresa(), modo);
+  db::RestoreService restore;
+  RestauraCopia(restore, copia, Empresa(), {});
+  EXPECT_EQ(Filas(Empresa()), 3);
+  EXPECT_EQ(Modo(Empresa()), modo);
+  SinRestos(Empresa());
+}
+
+// Started from a terminal, the engine would ask there for the next volume of
+// a cut backup and wait for an answer. The restore asks no one: it fails,
+// and nothing reaches the terminal.
+TEST_F(CopiaSeguridadTest, ARestoreNeverAsksTheTerminal) {
+  const std::string buena = Lee(CopiaBuena());
+  const std::string cortada = Ruta("cortada.FBK");
+  Escribe(cortada, buena.substr(0, buena.size() / 2));
+  const int maestro = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(maestro, 0);
+  ASSERT_EQ(::grantpt(maestro), 0);
+  ASSERT_EQ(::unlockpt(maestro), 0);
+  const std::string esclavo = ::ptsname(maestro);
+  // Held open here too, so what the child wrote stays readable after it.
+  const int abierto = ::open(esclavo.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(abierto, 0);
+  {
+    ProcesoHijo hijo("restaura-desde-terminal", {esclavo, cortada, Empresa()});
+    EXPECT_TRUE(hijo.EsperaLinea("fallo"));
+  }
+  ::fcntl(maestro, F_SETFL, O_NONBLOCK);
+  char leido[256];
+  EXPECT_LE(::read(maestro, leido, sizeof leido), 0) << "the terminal was written to";
+  ::close(abierto);
+  ::close(maestro);
+  EXPECT_EQ(Filas(Empresa()), 2);
+  SinRestos(Empresa());
+}
+
+// A database still open elsewhere is not replaced under its attachment, as
+// the engine itself refuses.
+TEST_F(CopiaSeguridadTest, ADatabaseInUseIsNotReplaced) {
+  const std::string copia = CopiaBuena();
+  db::Database abierta;
+  TestDatabase::OpenEmbedded(abierta, Empresa());
+  db::RestoreService restore;
+  try {
+    RestauraCopia(restore, copia, Empresa(), {});
+    ADD_FAILURE() << "restored";
+  } catch (const db::DbError& error) {
+    EXPECT_EQ(std::string(error.what()),
+              "La base de datos " + Empresa() +
+                  " está en uso: cierre las conexiones a ella antes de restaurar la copia.");
+  }
+  abierta.Close();
+  EXPECT_EQ(Filas(Empresa()), 2);
+  SinRestos(Empresa());
+}
+
+// A backup cut short leaves nothing under the chosen name: an older file of
+// that name stays as it was. The next backup goes through over what it left,
+// readable by its owner only like a new one.
+TEST_F(CopiaSeguridadTest, ABackupCutShortLeavesNoFileUnderTheChosenName) {
+  const std::string copia = Ruta("EMPRESA.FBK");
+  Escribe(copia, "copia anterior");
+  fs::permissions(copia, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                             fs::perms::others_read);
+  {
+    ProcesoHijo hijo("copia-hasta-que-la-maten", {Empresa(), copia});
+    ASSERT_TRUE(hijo.EsperaLinea("copiando"));
+    ASSERT_TRUE(hijo.Mata()) << "the backup ended before the kill";
+  }
+  EXPECT_TRUE(Lee(copia) == "copia anterior");
+
+  // A service that fails at once: the same.
+  db::BackupService falla;
+  falla.SetDatabaseName(Ruta("no-existe.FDB"));
+  EXPECT_THROW(RealizaCopia(falla, copia, {}), db::DbError);
+  EXPECT_TRUE(Lee(copia) == "copia anterior");
+  EXPECT_FALSE(fs::exists(NombreEnCurso(copia)));
+
+  db::BackupService backup;
+  backup.SetDatabaseName(Empresa());
+  RealizaCopia(backup, copia, {});
+  EXPECT_EQ(Modo(copia), fs::perms::owner_read | fs::perms::owner_write);
+  SinRestos(copia);
+  db::RestoreService restore;
+  RestauraCopia(restore, copia, Ruta("DE-LA-COPIA.FDB"), {});
+  EXPECT_EQ(Filas(Ruta("DE-LA-COPIA.FDB")), 2);
+}
+
+// A small file system of its own, filled up; only where the test may mount
+// one (root).
+class DiscoLleno {
+public:
+  explicit DiscoLleno(const std::string& carpeta, uintmax_t bytes) : carpeta_(carpeta) {
+    fs::create_directories(carpeta_);
+    const std::string opciones = "size=" + std::to_string(bytes) + ",mode=0700";
+    montado_ = ::mount("tmpfs", carpeta_.c_str(), "tmpfs", 0, opciones.c_str()) == 0;
+  }
+  ~DiscoLleno() {
+    if (montado_) ::umount2(carpeta_.c_str(), MNT_DETACH);
+  }
+  bool Montado() const { return montado_; }
+  // Fills it up but for `libres` bytes.
+  void Llena(uintmax_t libres) const {
+    const uintmax_t queda = fs::space(carpeta_).available;
+    if (queda > libres) Escribe(carpeta_ + "/relleno", std::string(queda - libres, 'x'));
+  }
+
+private:
+  std::string carpeta_;
+  bool montado_ = false;
+};
+
+// A disk that fills up during the run: the restore leaves the company's
+// database as it was, the backup leaves the chosen name as it was.
+TEST_F(CopiaSeguridadTest, AFullDiskCostsNothing) {
+  const std::string copia = CopiaBuena();
+  const std::string disco = Ruta("disco");
+  DiscoLleno lleno(disco, fs::file_size(Empresa()) + (2 << 20));
+  if (!lleno.Montado()) GTEST_SKIP() << "no file system of its own can be mounted here";
+  const std::string empresa = disco + "/EMPRESA.FDB";
+  fs::copy_file(Empresa(), empresa);
+  const std::string anterior = disco + "/EMPRESA.FBK";
+  Escribe(anterior, "copia anterior");
+  lleno.Llena(64 << 10);
+  const std::string antes = Lee(empresa);
+
+  db::RestoreService restore;
+  EXPECT_THROW(RestauraCopia(restore, copia, empresa, {}), db::DbError);
+  EXPECT_TRUE(Lee(empresa) == antes);
+  SinRestos(empresa);
+
+  db::BackupService backup;
+  backup.SetDatabaseName(Empresa());
+  EXPECT_THROW(RealizaCopia(backup, anterior, {}), db::DbError);
+  EXPECT_TRUE(Lee(anterior) == "copia anterior");
+  SinRestos(anterior);
+  fs::remove(disco + "/relleno");
+  EXPECT_EQ(Filas(empresa), 2);
+}
+
+}  // namespace
