@@ -35,6 +35,7 @@
 #include "partners/core/EstadoProceso.h"
 #include "partners/core/PasoRegistro.h"
 #include "platform/core/DateTime.h"
+#include "platform/core/Encoding.h"
 #include "platform/core/Exception.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/core/TextUtils.h"
@@ -869,7 +870,17 @@ struct TRunPedidos {
       c.estado.SetEnProceso(false);
       return std::string("rechazado");
     }
-    if (const std::vector<TRegistro>* registros = lineas.Del(o.carpeta, clave)) {
+    const std::vector<TRegistro>* registros = nullptr;
+    try {
+      registros = lineas.Del(o.carpeta, clave);
+    } catch (const EncodingError& e) {
+      // A byte the file's encoding does not define: as when the file is
+      // missing, no order of the run can have its lines.
+      Rechaza(i, clave, e.Message() + ". Importación abortada.\n", false, true, false);
+      c.estado.SetEnProceso(false);
+      return std::string("rechazado");
+    }
+    if (registros != nullptr) {
       for (const TRegistro& r : *registros) {
         if (!c.estado.EnProceso()) break;
         if (!Linea(i, clave, pedido, r)) return std::string("rechazado");

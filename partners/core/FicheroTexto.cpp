@@ -3,8 +3,14 @@
 #include "platform/core/Encoding.h"
 #include "platform/core/TextUtils.h"
 
-std::vector<std::string> LineasDeFichero(std::string_view bytes, bool conBom) {
-  return SplitLines(conBom ? DecodeTextFile(bytes) : Win1252ToUtf8(bytes));
+std::vector<std::string> LineasDeFichero(std::string_view bytes, bool conBom,
+                                         std::string_view fichero) {
+  try {
+    return SplitLines(conBom ? DecodeTextFile(bytes) : StrictWin1252ToUtf8(bytes));
+  } catch (const EncodingError& e) {
+    if (fichero.empty()) throw;
+    throw EncodingError("Fichero \"" + std::string(fichero) + "\": " + e.Message(), e.Position());
+  }
 }
 
 std::string FicheroDeLineas(const std::vector<std::string>& lineas, std::string_view finDeLinea) {

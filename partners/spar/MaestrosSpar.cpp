@@ -425,9 +425,9 @@ std::string TResultadoCarga::Aviso() const {
 }
 
 void CargaLineas(std::string_view bytes, std::string_view almacen, TEstadoProceso& estado,
-                 TDestinoMaestros& destino, TResultadoCarga& resultado) {
+                 TDestinoMaestros& destino, TResultadoCarga& resultado, std::string_view fichero) {
   const TFormatoSeparado& formato = FormatoMaestrosSpar();
-  const std::vector<std::string> lineas = LineasDeFichero(bytes, formato.conBom);
+  const std::vector<std::string> lineas = LineasDeFichero(bytes, formato.conBom, fichero);
   const std::string total = std::to_string(lineas.size());
   TBufferSpar b;
   // A store file holds records of one kind: room in its list for every line,
@@ -501,11 +501,12 @@ TResultadoCarga LoadFicheros(const std::vector<TTiendaSpar>& tiendas, int listad
       const std::filesystem::path ruta = Ruta(tienda.ruta) / Ruta(nombre);
       try {
         const std::string bytes = leeFichero ? leeFichero(ruta) : LeeDisco(ruta);
-        CargaLineas(bytes, tienda.almacen, estado, destino, resultado);
+        CargaLineas(bytes, tienda.almacen, estado, destino, resultado, ruta.string());
         // A file whose load was stopped half-way still holds records no list shows.
         if (estado.EnProceso()) resultado.leidos.push_back(ruta);
       } catch (const std::exception& e) {
-        // A file locked or removed after the listing: the others still load.
+        // A file locked or removed after the listing, or one not in its
+        // encoding: the others still load, and this one stays for the next.
         estado.AddIncidencia(e.what(), imagen_spar::Error);
       }
       estado.FinProgreso();

@@ -130,5 +130,9 @@ TResultadoCarga LoadFicheros(const std::vector<TTiendaSpar>& tiendas, int listad
 
 // Loads the lines of one file's bytes (Windows-1252 unless a byte-order mark
 // says UTF-8): the load's inner loop, for the fuzz target and the benchmark.
+// A byte Windows-1252 does not define raises EncodingError (naming `fichero`)
+// before any row is added: the file is listed nowhere and, not read, stays in
+// its folder.
 void CargaLineas(std::string_view bytes, std::string_view almacen, TEstadoProceso& estado,
-                 TDestinoMaestros& destino, TResultadoCarga& resultado);
+                 TDestinoMaestros& destino, TResultadoCarga& resultado,
+                 std::string_view fichero = {});
