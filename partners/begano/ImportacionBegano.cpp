@@ -354,7 +354,10 @@ struct TRunArticulos {
     if (resultado == TResultadoRegistro::Detenido) return;
     if (resultado == TResultadoRegistro::Fallido) {
       if (tr.InTransaction()) tr.Rollback();
-      Aviso(i, "Se ha producido un error guardando el artículo " + codigo + "en la base de datos.",
+      Aviso(i,
+            ConDetalle(
+                "Se ha producido un error guardando el artículo " + codigo + "en la base de datos.",
+                paso.Detalle()),
             imagen_begano::Error);
       filas.SetImagen(i, imagen_begano::Error);
       c.importacionOk = false;
@@ -900,7 +903,8 @@ struct TRunPedidos {
   }
 
   // H. The order's work goes, its number goes back to the counter.
-  void Deshace(size_t i, const std::string& clave, int32_t numero, const std::string& texto) {
+  void Deshace(size_t i, const std::string& clave, int32_t numero, const std::string& texto,
+               const std::string& detalle = {}) {
     db::Transaction& tr = c.transaction;
     Descarta();
     if (tr.InTransaction()) tr.Rollback();
@@ -912,7 +916,9 @@ struct TRunPedidos {
     }
     tr.Commit();
     Caja(c.tituloAplicacion, texto, ui::MsgIcon::None);
-    Log(clave, "Error " + texto + " al importar el pedido " + clave + ". No importado.",
+    Log(clave,
+        ConDetalle("Error " + texto + " al importar el pedido " + clave + ". No importado.",
+                   detalle),
         imagen_begano::Error);
     filas.SetImagen(i, imagen_begano::Error);
     c.estado.Suma("PedidosErrores");
@@ -981,7 +987,7 @@ struct TRunPedidos {
       }
     }
     if (resultado == TResultadoRegistro::Fallido && fin == TFinPedido::Error) {
-      Deshace(i, clave, numero, fallo.empty() ? kNoGuardado : fallo);
+      Deshace(i, clave, numero, fallo.empty() ? kNoGuardado : fallo, paso.Detalle());
       return;
     }
     // Refused, given up or stopped: its number stays used up, and nothing of
