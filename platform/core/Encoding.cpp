@@ -230,7 +230,10 @@ std::string ConvertToUtf8(std::string_view bytes, std::string_view encoding) {
   Converter converter("UTF-8", name.c_str());
   std::string out;
   out.reserve(bytes.size() + bytes.size() / 4);
-  if (converter.Convert(bytes, out) != bytes.size())
-    throw Exception("El texto no es válido en la codificación " + name);
+  const size_t used = converter.Convert(bytes, out);
+  if (used != bytes.size())
+    throw EncodingError("el texto no es válido en la codificación " + name + " (posición " +
+                            std::to_string(used) + ")",
+                        used);
   return out;
 }
