@@ -10,12 +10,17 @@
 #include <vector>
 
 #include "partners/begano/FicherosBegano.h"
+#include "partners/core/FicheroTexto.h"
 #include "platform/core/Encoding.h"
-#include "platform/core/TextUtils.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  const std::vector<std::string> lineas = SplitLines(DecodeTextFile(bytes));
+  std::vector<std::string> lineas;
+  try {
+    lineas = LineasDeFichero(bytes, true);
+  } catch (const EncodingError&) {
+    return 0;  // a byte Windows-1252 does not define: the file is refused whole
+  }
   TClavesBegano claves;
   claves.AddCliente("B12345678");
   claves.AddArticulo("BEG0000000000001", "000777");

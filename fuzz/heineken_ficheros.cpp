@@ -7,10 +7,16 @@
 
 #include "partners/core/EstadoProceso.h"
 #include "partners/heineken/FicherosHeineken.h"
+#include "platform/core/Encoding.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  const std::vector<std::string> lineas = heineken::LineasHeineken(bytes);
+  std::vector<std::string> lineas;
+  try {
+    lineas = heineken::LineasHeineken(bytes, "CLIENTES.DAT");
+  } catch (const EncodingError&) {
+    return 0;  // a byte Windows-1252 does not define: the file is refused whole
+  }
   TEstadoProceso estado(false);
   estado.SetEnProceso(true);
   TRegistrosCargados clientes, articulos;

@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <string_view>
 
+#include "fuzz/FuzzFile.h"
 #include "partners/core/EstadoProceso.h"
 #include "partners/spar/MaestrosSpar.h"
+#include "platform/core/Encoding.h"
 
 namespace {
 
@@ -24,7 +26,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   estado.SetEnProceso(true);
   Listas listas;
   TResultadoCarga resultado;
-  CargaLineas(bytes, "01", estado, listas, resultado);
+  try {
+    CargaLineas(bytes, "01", estado, listas, resultado, "A20240101.txt");
+  } catch (const EncodingError&) {
+    // A byte Windows-1252 does not define: the file is refused before any row.
+    for (const TRegistrosCargados& lista : listas.listas) FUZZ_CHECK(lista.Empty());
+    return 0;
+  }
   size_t total = 0;
   for (const TRegistrosCargados& lista : listas.listas)
     for (size_t i = 0; i < lista.Count(); ++i)

@@ -93,11 +93,12 @@ std::shared_ptr<TXMLDocument> TXMLDocument::LoadFromBytes(std::string_view bytes
     if (name.empty() || name == "UTF-8" || name == "UTF8" || name == "US-ASCII" ||
         name == "ASCII") {
       encoding = pugi::encoding_utf8;
-    } else if (name == "ISO-8859-1" || name == "ISO8859-1" || name == "LATIN1") {
-      encoding = pugi::encoding_latin1;
     } else {
+      // ISO-8859-1 is read as Windows-1252 there (see ConvertToUtf8).
       try {
         converted = ConvertToUtf8(bytes, declared);
+      } catch (const EncodingError& e) {
+        throw EXMLDocError("El documento XML no es válido: " + e.Message());
       } catch (const Exception& e) {
         throw EXMLDocError("No se puede leer la codificación \"" + declared + "\": " + e.Message());
       }

@@ -7,7 +7,6 @@
 
 #include "partners/core/EstadoProceso.h"
 #include "partners/core/FicheroTexto.h"
-#include "platform/core/Encoding.h"
 #include "platform/core/Exception.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/core/TextUtils.h"
@@ -345,7 +344,7 @@ std::vector<std::string> LeeLineas(const std::filesystem::path& ruta) {
   std::ostringstream bytes;
   bytes << in.rdbuf();
   if (in.bad()) throw Exception("Error al leer el fichero " + ruta.string());
-  return SplitLines(DecodeTextFile(bytes.str()));
+  return LineasDeFichero(bytes.str(), true, ruta.string());
 }
 
 std::vector<std::string> Celdas(TFicheroBegano fichero, std::string_view linea) {

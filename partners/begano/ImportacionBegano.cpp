@@ -35,6 +35,7 @@
 #include "partners/core/EstadoProceso.h"
 #include "partners/core/PasoRegistro.h"
 #include "platform/core/DateTime.h"
+#include "platform/core/Encoding.h"
 #include "platform/core/Exception.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/core/TextUtils.h"
@@ -353,7 +354,10 @@ struct TRunArticulos {
     if (resultado == TResultadoRegistro::Detenido) return;
     if (resultado == TResultadoRegistro::Fallido) {
       if (tr.InTransaction()) tr.Rollback();
-      Aviso(i, "Se ha producido un error guardando el artículo " + codigo + "en la base de datos.",
+      Aviso(i,
+            ConDetalle(
+                "Se ha producido un error guardando el artículo " + codigo + "en la base de datos.",
+                paso.Detalle()),
             imagen_begano::Error);
       filas.SetImagen(i, imagen_begano::Error);
       c.importacionOk = false;
@@ -879,7 +883,17 @@ struct TRunPedidos {
       c.estado.SetEnProceso(false);
       return std::string("rechazado");
     }
-    if (const std::vector<TRegistro>* registros = lineas.Del(o.carpeta, clave)) {
+    const std::vector<TRegistro>* registros = nullptr;
+    try {
+      registros = lineas.Del(o.carpeta, clave);
+    } catch (const EncodingError& e) {
+      // A byte the file's encoding does not define: as when the file is
+      // missing, no order of the run can have its lines.
+      Rechaza(i, clave, e.Message() + ". Importación abortada.\n", false, true, false);
+      c.estado.SetEnProceso(false);
+      return std::string("rechazado");
+    }
+    if (registros != nullptr) {
       for (const TRegistro& r : *registros) {
         if (!c.estado.EnProceso()) break;
         if (!Linea(i, clave, pedido, r)) return std::string("rechazado");
@@ -899,7 +913,8 @@ struct TRunPedidos {
   }
 
   // H. The order's work goes, its number goes back to the counter.
-  void Deshace(size_t i, const std::string& clave, int32_t numero, const std::string& texto) {
+  void Deshace(size_t i, const std::string& clave, int32_t numero, const std::string& texto,
+               const std::string& detalle = {}) {
     db::Transaction& tr = c.transaction;
     Descarta();
     if (tr.InTransaction()) tr.Rollback();
@@ -911,7 +926,9 @@ struct TRunPedidos {
     }
     tr.Commit();
     Caja(c.tituloAplicacion, texto, ui::MsgIcon::None);
-    Log(clave, "Error " + texto + " al importar el pedido " + clave + ". No importado.",
+    Log(clave,
+        ConDetalle("Error " + texto + " al importar el pedido " + clave + ". No importado.",
+                   detalle),
         imagen_begano::Error);
     filas.SetImagen(i, imagen_begano::Error);
     c.estado.Suma("PedidosErrores");
@@ -1002,7 +1019,7 @@ struct TRunPedidos {
       }
     }
     if (resultado == TResultadoRegistro::Fallido && fin == TFinPedido::Error) {
-      Deshace(i, clave, numero, fallo.empty() ? kNoGuardado : fallo);
+      Deshace(i, clave, numero, fallo.empty() ? kNoGuardado : fallo, paso.Detalle());
       return;
     }
     // Refused, given up or stopped: its number stays used up, and nothing of

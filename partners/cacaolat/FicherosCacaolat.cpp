@@ -317,6 +317,9 @@ bool TFicherosCacaolat::Escribe(TFicheroCacaolat fichero, TListaCacaolat lista,
 
   TFormatoSeparado formato;
   formato.separador = std::string(kSeparador);
+  // Every field, the last one too, ends with the separator: the check of
+  // the written line must see that one as well.
+  formato.separadorFinal = true;
   TDiseno diseno;
   for (size_t k = 0; k < tabla.size(); ++k)
     diseno.campos.push_back(TCampo{.nombre = std::to_string(k + 1), .cortar = true});
@@ -399,7 +402,8 @@ bool TFicherosCacaolat::Escribe(TFicheroCacaolat fichero, TListaCacaolat lista,
     problemas.clear();
     std::string registro = formato.Escribe(diseno, valores, problemas);
     if (!problemas.empty()) {
-      // A "?" in place of the character would reach the partner unseen.
+      // A "?" in place of a character, or a value that makes "|#|" with
+      // its neighbour, would reach the partner unseen: the file stops here.
       const TProblema& pr = problemas.front();
       error_ = "Registro no escrito en " + nombre + ", línea " + std::to_string(linea) +
                ", campo " + pr.campo + ": " + pr.texto;
@@ -408,7 +412,6 @@ bool TFicherosCacaolat::Escribe(TFicheroCacaolat fichero, TListaCacaolat lista,
       return false;
     }
     bytes += registro;
-    bytes += kSeparador;
     bytes += kFinLinea;
     estado_.Suma(contador);
     estado_.SetEstado(std::to_string(estado_.Contador(contador)) + cuentaTexto);

@@ -167,9 +167,17 @@ bool TFormatoSeparado::LeeLinea(std::string_view linea, int numero, TRegistro& r
 std::string TFormatoSeparado::Escribe(const TDiseno& diseno, const std::vector<TValor>& valores,
                                       std::vector<TProblema>& problemas) const {
   std::string linea;
+  // Where each field's bytes start and end in the line.
+  std::vector<size_t> inicios, fines;
+  inicios.reserve(diseno.campos.size());
+  fines.reserve(diseno.campos.size());
   for (size_t i = 0; i < diseno.campos.size(); ++i) {
     const TCampo& campo = diseno.campos[i];
-    if (i > 0) linea += separador;
+    if (i > 0) {
+      fines.push_back(linea.size());
+      linea += separador;
+    }
+    inicios.push_back(linea.size());
     const TValor valor = i < valores.size() ? valores[i] : TValor{};
     std::string texto, problema, bytes;
     if (!campo_registro::Texto(campo, valor, texto, problema)) {
@@ -195,5 +203,37 @@ std::string TFormatoSeparado::Escribe(const TDiseno& diseno, const std::vector<T
     }
     linea += bytes;
   }
+  if (!diseno.campos.empty()) fines.push_back(linea.size());
+  if (separadorFinal) linea += separador;
+  if (comillas == TComillas::Ninguna && problemas.empty())
+    SeparadoresFalsos(diseno, linea, inicios, fines, problemas);
   return linea;
+}
+
+void TFormatoSeparado::SeparadoresFalsos(const TDiseno& diseno, std::string_view linea,
+                                         const std::vector<size_t>& inicios,
+                                         const std::vector<size_t>& fines,
+                                         std::vector<TProblema>& problemas) const {
+  if (separador.empty() || fines.empty()) return;
+  // The line's own separators start where a field's bytes end (after the
+  // last field only when it is followed by one). The partner splits at the
+  // separator's characters wherever they meet, so any other place they
+  // appear, overlapping one of ours or not, shifts the fields after it.
+  const size_t n = fines.size();
+  size_t campo = 0;
+  for (size_t at = linea.find(separador); at != std::string_view::npos;
+       at = linea.find(separador, at + 1)) {
+    while (campo + 1 < n && fines[campo] < at) ++campo;
+    if (at == fines[campo] && (campo + 1 < n || separadorFinal)) continue;
+    // The field whose bytes the false one takes: the first that ends past
+    // its start.
+    size_t culpable = campo;
+    while (culpable + 1 < n && fines[culpable] <= at) ++culpable;
+    const std::string_view texto =
+        linea.substr(inicios[culpable], fines[culpable] - inicios[culpable]);
+    problemas.push_back({0, diseno.campos[culpable].nombre,
+                         "el texto forma el separador " + separador +
+                             " junto a lo que lo rodea en la línea: " + Win1252ToUtf8(texto)});
+    return;
+  }
 }

@@ -22,6 +22,9 @@ struct TFormatoSeparado {
   int campoTipo = -1;            // index of the type field; -1: one layout
   std::vector<TDiseno> disenos{};
   bool conBom = false;  // the partner reads a byte-order mark
+  // Writing: the last field is followed by the separator too (Cacaolat's
+  // "|#|" ends every field).
+  bool separadorFinal = false;
   // The platform's comma-text rule, as UGESA's program reads its files:
   // blanks (characters 1 to 32) around a field are dropped, also before its
   // opening quote; a quote left open runs to the line's end; text right
@@ -33,7 +36,10 @@ struct TFormatoSeparado {
   bool LeeLinea(std::string_view linea, int numero, TRegistro& registro,
                 std::vector<TProblema>& problemas) const;
   // One record in Windows-1252 bytes, without line end. A problem names the
-  // field; its slot stays empty.
+  // field; its slot stays empty. Unquoted, the written line is checked as
+  // the partner splits it: a value may not hold the separator, nor make one
+  // with the separator or the value beside it ("A|#" before "|#|" reads as
+  // "A" and shifts every later field), and such a value is a problem too.
   std::string Escribe(const TDiseno& diseno, const std::vector<TValor>& valores,
                       std::vector<TProblema>& problemas) const;
 
@@ -46,4 +52,11 @@ struct TFormatoSeparado {
   // string per field. The views hold until `buffer` or the line changes.
   bool Parte(std::string_view linea, std::vector<std::string_view>& campos,
              std::string& buffer) const;
+
+private:
+  // The first value that makes the separator with its neighbours in the
+  // written line, as a problem naming its field.
+  void SeparadoresFalsos(const TDiseno& diseno, std::string_view linea,
+                         const std::vector<size_t>& inicios, const std::vector<size_t>& fines,
+                         std::vector<TProblema>& problemas) const;
 };

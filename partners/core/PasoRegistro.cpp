@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "partners/core/EstadoProceso.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
 
 TPasoRegistro::TPasoRegistro(TEstadoProceso& estado, db::Transaction& transaction)
@@ -13,6 +14,7 @@ TResultadoRegistro TPasoRegistro::Procesa(const std::string& registro, const Pas
   if (!estado_.EnProceso()) return TResultadoRegistro::Detenido;
 
   std::optional<std::string> fallo;
+  detalle_.clear();
   bool perdido = false;  // the savepoint's transaction ended under the steps
   {
     db::PuntoGuardado punto(transaction_);
@@ -23,6 +25,9 @@ TResultadoRegistro TPasoRegistro::Procesa(const std::string& registro, const Pas
     const uint64_t transaccion = transaction_.Generation();
     try {
       fallo = pasos();
+    } catch (const db::DbError& e) {
+      fallo = std::string(e.what());
+      detalle_ = e.Detalle();
     } catch (const std::exception& e) {
       fallo = std::string(e.what());
     }
@@ -67,5 +72,15 @@ void TPasoRegistro::Informa(const std::string& registro, const std::string& text
     alFallar(registro, texto);
     return;
   }
-  if (estado_.Incidencias() != nullptr) estado_.AddIncidencia(registro + ": " + texto, imagenError);
+  if (estado_.Incidencias() != nullptr)
+    estado_.AddIncidencia(ConDetalle(registro + ": " + texto, detalle_), imagenError);
+}
+
+std::string ConDetalle(std::string texto, const std::string& detalle) {
+  if (detalle.empty()) return texto;
+  // The detail is sentences of its own: after a text that ends without a
+  // full stop, one goes first.
+  if (!texto.empty() && texto.back() != ' ' && texto.back() != '\n')
+    texto += texto.back() == '.' ? " " : ". ";
+  return texto + detalle;
 }

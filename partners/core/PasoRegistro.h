@@ -37,6 +37,9 @@ enum class TResultadoRegistro {
   Detenido,  // the run flag was clear: nothing was done, or a stop undid it
 };
 
+// `texto` followed by `detalle` (TPasoRegistro::Detalle), when there is one.
+std::string ConDetalle(std::string texto, const std::string& detalle);
+
 class TPasoRegistro {
 public:
   // The steps of one record: nothing when they succeeded, else the failure's
@@ -53,15 +56,24 @@ public:
   // Steps the progress and processes pending events after each record, as
   // most partner loops do; clear it where a loop does that elsewhere.
   bool entreRegistros = true;
-  // Default: an incidence "<record>: <text>" with imagenError. A form
-  // without an incidence list (Heineken) sets its own (a box).
+  // Default: an incidence "<record>: <text>" with imagenError, then the
+  // failure's detail. A form without an incidence list (Heineken) sets its
+  // own (a box).
   Informe alFallar;
 
   TResultadoRegistro Procesa(const std::string& registro, const Pasos& pasos);
+
+  // What the last failure's text leaves out, in Spanish: the database
+  // error's detail (which field held a character the database cannot
+  // store); empty when there is none. The partners' texts carry the
+  // engine's English message, so a report adds this after its own text
+  // (ConDetalle).
+  const std::string& Detalle() const { return detalle_; }
 
 private:
   void Informa(const std::string& registro, const std::string& texto);
 
   TEstadoProceso& estado_;
   db::Transaction& transaction_;
+  std::string detalle_;
 };

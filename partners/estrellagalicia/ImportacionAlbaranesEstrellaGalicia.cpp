@@ -708,7 +708,9 @@ std::vector<std::string> TImportAlbaranesEG::ImportAlbaranes() {
       if (resultado == TResultadoRegistro::Fallido && !m.informado) {
         m.Marca(registro, "Error " + m.fallo + " al importar el albaran.", kImagenErrorEG);
         m.Suma("AlbaranesErrores");
-        m.Log("Error " + m.fallo + " al importar el albaran " + numero, kImagenErrorEG);
+        m.Log(
+            ConDetalle("Error " + m.fallo + " al importar el albaran " + numero, m.paso.Detalle()),
+            kImagenErrorEG);
       }
 
       if (const size_t f = m.Fila(registro); f != kSinFila) m.d.MuestraFila(TCargaEG::Albaranes, f);

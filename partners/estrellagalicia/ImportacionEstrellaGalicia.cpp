@@ -255,13 +255,16 @@ struct TRunArticulosEG : TPasoEG {
       CodigoBarras(articulo, ean14, "EAN14");
   }
 
-  void Error(size_t i, const std::string& codigo, const std::string& mensaje) {
+  void Error(size_t i, const std::string& codigo, const std::string& mensaje,
+             const std::string& detalle = {}) {
     // Only this article's writes are open: the articles before it are
     // committed, so nothing it created (a family) outlives it.
     Deshace(c.transaction);
     filas.Marca(i, "Error " + mensaje + " al importar el artículo.", kImagenErrorEG);
     Suma("Errores");
-    Log("Error " + mensaje + " al insertar el artículo código " + Trim(codigo) + ". No importado.",
+    Log(ConDetalle("Error " + mensaje + " al insertar el artículo código " + Trim(codigo) +
+                       ". No importado.",
+                   detalle),
         kImagenErrorEG);
   }
 
@@ -303,7 +306,7 @@ struct TRunArticulosEG : TPasoEG {
           });
       if (resultado == TResultadoRegistro::Detenido) return;
       if (resultado == TResultadoRegistro::Fallido) {
-        Error(i, codigo, fallo);
+        Error(i, codigo, fallo, paso.Detalle());
         return;
       }
       filas.Marca(i, "Artículo importado correctamente.", kImagenImportadoEG);
@@ -404,7 +407,8 @@ struct TRunClientesEG : TPasoEG {
         Caja(c.titulo, fallo);
         filas.Marca(i, "Error " + fallo + " al importar el cliente.", kImagenErrorEG);
         Suma("Errores");
-        Log("Error " + fallo + " al importar el cliente " + codigo, kImagenErrorEG);
+        Log(ConDetalle("Error " + fallo + " al importar el cliente " + codigo, paso.Detalle()),
+            kImagenErrorEG);
         return;
       case TResultadoRegistro::Guardado:
         break;

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "partners/core/CacheNumeros.h"
-#include "platform/core/Encoding.h"
+#include "partners/core/FicheroTexto.h"
 #include "platform/core/Exception.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/core/TextUtils.h"
@@ -187,8 +187,8 @@ const TFormatoFijo& FormatoArticulos() {
   return formato;
 }
 
-std::vector<std::string> LineasHeineken(std::string_view bytes) {
-  std::vector<std::string> lineas = SplitLines(DecodeTextFile(bytes));
+std::vector<std::string> LineasHeineken(std::string_view bytes, std::string_view fichero) {
+  std::vector<std::string> lineas = LineasDeFichero(bytes, true, fichero);
   if (!lineas.empty() && (lineas.back().empty() || lineas.back() == "\x1A")) lineas.pop_back();
   return lineas;
 }

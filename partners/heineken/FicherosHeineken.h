@@ -152,8 +152,9 @@ const TFormatoFijo& FormatoArticulos();
 // The records of a file's bytes: a byte-order mark (UTF-8, UTF-16) honoured, else
 // Windows-1252; lines end in CR, LF or CR LF. Every line is a record, except
 // a last line that is empty or holds only the end-of-file mark (character 26)
-// that old DOS tools leave.
-std::vector<std::string> LineasHeineken(std::string_view bytes);
+// that old DOS tools leave. A byte Windows-1252 does not define refuses the
+// file whole (EncodingError, naming `fichero` when given), as LineasDeFichero.
+std::vector<std::string> LineasHeineken(std::string_view bytes, std::string_view fichero = {});
 // The whole file; raises Exception naming it when it cannot be read.
 std::string LeeFicheroHeineken(const std::string& ruta);
 

@@ -61,9 +61,11 @@ struct TRunClientes {
     // Only rows that write count as imported: the loop counts them.
     paso.contadorErrores = kErroresClientes;
     paso.entreRegistros = false;  // no window messages between customers
-    paso.alFallar = [](const std::string& cif, const std::string& texto) {
+    paso.alFallar = [this](const std::string& cif, const std::string& texto) {
       Caja("",
-           "Error '" + texto + "' al insertar el cliente con NIF/CIF " + cif + ". No importado.",
+           ConDetalle("Error '" + texto + "' al insertar el cliente con NIF/CIF " + cif +
+                          ". No importado.",
+                      paso.Detalle()),
            ui::MsgIcon::None);
     };
   }
@@ -229,8 +231,9 @@ struct TRunArticulos {
     paso.entreRegistros = false;  // the loop steps the progress itself
     paso.alFallar = [this](const std::string& codigo, const std::string& texto) {
       Caja(c.tituloAplicacion,
-           "Se ha producido un error " + texto + " guardando el artículo " + codigo +
-               " en la base de datos.",
+           ConDetalle("Se ha producido un error " + texto + " guardando el artículo " + codigo +
+                          " en la base de datos.",
+                      paso.Detalle()),
            ui::MsgIcon::Stop);
     };
   }

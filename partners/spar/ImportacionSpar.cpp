@@ -96,7 +96,8 @@ struct TPasoSpar {
           tr.Commit();
           return std::nullopt;
         });
-    if (resultado == TResultadoRegistro::Fallido) throw Exception(fallo);
+    if (resultado == TResultadoRegistro::Fallido)
+      throw Exception(ConDetalle(fallo, paso.Detalle()));
     return resultado == TResultadoRegistro::Guardado;
   }
 

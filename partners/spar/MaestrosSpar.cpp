@@ -434,10 +434,11 @@ std::string TResultadoCarga::Aviso() const {
 }
 
 bool CargaLineas(std::string_view bytes, std::string_view almacen, TEstadoProceso& estado,
-                 TDestinoMaestros& destino, TResultadoCarga& resultado) {
+                 TDestinoMaestros& destino, TResultadoCarga& resultado, std::string_view fichero) {
   const TFormatoSeparado& formato = FormatoMaestrosSpar();
   bool sinFinal = false;
-  const std::vector<std::string> lineas = LineasDeFichero(bytes, formato.conBom, &sinFinal);
+  const std::vector<std::string> lineas =
+      LineasDeFichero(bytes, formato.conBom, fichero, &sinFinal);
   const std::string total = std::to_string(lineas.size());
   TBufferSpar b;
   // A store file holds records of one kind: room in its list for every line,
@@ -527,7 +528,8 @@ TResultadoCarga LoadFicheros(const std::vector<TFicheroMaestro>& ficheros, TEsta
       // the one loaded, and the move leaves it.
       const std::optional<THuellaFichero> huella = HuellaFichero(ruta);
       const std::string bytes = leeFichero ? leeFichero(ruta) : LeeDisco(ruta);
-      const bool completo = CargaLineas(bytes, tienda.almacen, estado, destino, resultado);
+      const bool completo =
+          CargaLineas(bytes, tienda.almacen, estado, destino, resultado, ruta.string());
       if (!completo)
         estado.AddIncidencia("El fichero " + nombre +
                                  " acaba en una línea sin fin de línea: es un registro incompleto "
@@ -539,7 +541,8 @@ TResultadoCarga LoadFicheros(const std::vector<TFicheroMaestro>& ficheros, TEsta
       if (estado.EnProceso() && completo && huella)
         resultado.leidos.push_back({ruta, nombre, *huella});
     } catch (const std::exception& e) {
-      // A file locked or removed after the listing: the others still load.
+      // A file locked or removed after the listing, or one not in its
+      // encoding: the others still load, and this one stays for the next.
       estado.AddIncidencia(e.what(), imagen_spar::Error);
     }
     estado.FinProgreso();

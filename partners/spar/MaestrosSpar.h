@@ -152,6 +152,9 @@ TResultadoCarga LoadFicheros(const std::vector<TFicheroMaestro>& ficheros, TEsta
 // says UTF-8): the load's inner loop, for the fuzz target and the benchmark.
 // False when the last line has no line end: Grupo Cuevas ends every record
 // with one, so that record is still being written and is listed as a row
-// that failed.
+// that failed. A byte Windows-1252 does not define raises EncodingError
+// (naming `fichero`) before any row is added: the file is listed nowhere and,
+// not read, stays in its folder.
 bool CargaLineas(std::string_view bytes, std::string_view almacen, TEstadoProceso& estado,
-                 TDestinoMaestros& destino, TResultadoCarga& resultado);
+                 TDestinoMaestros& destino, TResultadoCarga& resultado,
+                 std::string_view fichero = {});

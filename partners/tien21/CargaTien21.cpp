@@ -6,6 +6,7 @@
 
 #include "model/articles/Articulo.h"
 #include "partners/tien21/FicherosTien21.h"
+#include "platform/core/Exception.h"
 #include "platform/core/FormatSettings.h"
 
 namespace tien21 {
@@ -53,6 +54,23 @@ const std::vector<double>& AlbaranVacio() {
   return valores;
 }
 
+// The file's lines; false when it cannot be read or holds a byte its encoding
+// does not define. Such a file is refused whole, as a delivery file with a
+// short line is: its box and incidence, no row, and the load ends as usual,
+// so the window is never left disabled with the run flag set.
+bool Lee(const std::string& fichero, std::vector<std::string>& lineas, TEstadoProceso& estado,
+         TDestinoCargaTien21& d) {
+  try {
+    lineas = LeeLineas(fichero);
+    return true;
+  } catch (const Exception& e) {
+    const std::string texto = e.Message() + ". No se ha cargado el fichero.";
+    d.Mensaje(texto);
+    estado.AddIncidencia(texto, kImagenError);
+    return false;
+  }
+}
+
 }  // namespace
 
 TExisteArticulo ExisteEnBaseDatos(db::Query& query) {
@@ -83,8 +101,9 @@ void TCargaTien21::LoadArticulos(const std::string& carpeta, const std::string& 
   estado.ProcesaEventos();
 
   const std::string fichero = UltimoFichero(carpeta + "/" + patron);
-  if (EsFichero(fichero)) {
-    LineasArticulos = LeeLineas(fichero);
+  if (!EsFichero(fichero)) {
+    estado.AddIncidencia("No existe fichero de artículos (Articulos.csv).", kImagenNoExiste);
+  } else if (Lee(fichero, LineasArticulos, estado, d)) {
     // Only the count goes in now: a row is completed when it is first
     // shown, so a catalogue of a hundred thousand lines lists at once.
     const size_t n = LineasArticulos.size();
@@ -92,8 +111,6 @@ void TCargaTien21::LoadArticulos(const std::string& carpeta, const std::string& 
     articulos_.Reserve(n, 0);
     for (size_t i = 0; i < n; ++i) articulos_.Add(std::string_view(), 0, {});
     if (n > 0) d.MuestraLista(TListaTien21::Articulos, true);
-  } else {
-    estado.AddIncidencia("No existe fichero de artículos (Articulos.csv).", kImagenNoExiste);
   }
   if (articulos_.Empty()) d.MuestraLista(TListaTien21::Articulos, false);
 
@@ -189,9 +206,11 @@ void TCargaTien21::LoadAlbaranes(const std::string& carpeta, const std::string& 
   estado.ProcesaEventos();
 
   const std::string fichero = UltimoFichero(carpeta + "/" + patron);
-  if (EsFichero(fichero)) {
+  std::vector<std::string> lineas;
+  if (!EsFichero(fichero)) {
+    estado.AddIncidencia("No existe fichero de albaranes (RUXXXXXX.csv).", kImagenNoExiste);
+  } else if (Lee(fichero, lineas, estado, d)) {
     d.MuestraLista(TListaTien21::Albaranes, true);
-    const std::vector<std::string> lineas = LeeLineas(fichero);
     const int total = static_cast<int>(lineas.size());
     size_t bytes = 0;
     for (const std::string& linea : lineas) bytes += linea.size();
@@ -220,8 +239,6 @@ void TCargaTien21::LoadAlbaranes(const std::string& carpeta, const std::string& 
       estado.EntreRegistros();
     }
     estado.FinProgreso();
-  } else {
-    estado.AddIncidencia("No existe fichero de albaranes (RUXXXXXX.csv).", kImagenNoExiste);
   }
   if (!albaranes_.Empty())
     d.MuestraPagina(TListaTien21::Albaranes);

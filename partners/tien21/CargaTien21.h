@@ -81,7 +81,9 @@ public:
 
   // The delivery lines, one row each, while the run flag stays set. A line
   // of blanks is skipped; a shorter line stops the load and takes its rows
-  // away, so no note is imported without its last lines.
+  // away, so no note is imported without its last lines. Either load refuses
+  // a file it cannot read, or one holding a byte Windows-1252 does not
+  // define, before any row: a box and an error incidence naming the file.
   void LoadAlbaranes(const std::string& carpeta, const std::string& patron, TEstadoProceso& estado,
                      TDestinoCargaTien21* destino = nullptr);
   // One delivery row from the line's first 28 fields (image 12); the empty

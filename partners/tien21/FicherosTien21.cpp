@@ -136,7 +136,7 @@ std::vector<std::string> LeeLineas(const std::string& ruta) {
   std::ostringstream bytes;
   bytes << f.rdbuf();
   if (f.bad()) throw Exception("No se puede leer el fichero " + ruta);
-  return LineasDeFichero(bytes.str(), true);
+  return LineasDeFichero(bytes.str(), true, ruta);
 }
 
 double NumeroCampo(std::string_view campo) {

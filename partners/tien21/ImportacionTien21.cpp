@@ -296,8 +296,9 @@ bool TImportacionTien21::InsertArticulo(int fila, const std::string& codigo, dou
     Deshace(tr);
     // The model's reason (a field too wide for its column, a refused key)
     // is what the user needs to mend the file.
-    e.AddIncidencia("Se ha producido un error guardando el artículo " + codigoFila +
-                        "en la base de datos." + (fallo.empty() ? "" : " " + fallo),
+    e.AddIncidencia(ConDetalle("Se ha producido un error guardando el artículo " + codigoFila +
+                                   "en la base de datos." + (fallo.empty() ? "" : " " + fallo),
+                               paso.Detalle()),
                     kImagenError);
     return false;
   }

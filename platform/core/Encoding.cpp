@@ -113,6 +113,21 @@ std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian) {
   return out;
 }
 
+// Windows-1252 that must be Windows-1252: glibc's table stops at the five
+// undefined bytes, and so do we. `offset` is where `bytes` starts in what the
+// caller was handed, so the position names the byte in the file.
+std::string StrictWin1252(std::string_view bytes, size_t offset) {
+  std::string out;
+  out.reserve(bytes.size() + bytes.size() / 4);
+  const size_t used = FromWin1252().Convert(bytes, out);
+  if (used == bytes.size()) return out;
+  char byte[8];
+  std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned char>(bytes[used]));
+  throw EncodingError(std::string("el texto no es Windows-1252 válido (byte ") + byte +
+                          " en la posición " + std::to_string(offset + used) + ")",
+                      offset + used);
+}
+
 }  // namespace
 
 std::string Win1252ToUtf8(std::string_view bytes) {
@@ -133,6 +148,17 @@ std::string Win1252ToUtf8(std::string_view bytes) {
     pos = end;
   }
   return out;
+}
+
+std::string StrictWin1252ToUtf8(std::string_view bytes) { return StrictWin1252(bytes, 0); }
+
+std::string_view FirstCharNotInWin1252(std::string_view text) {
+  // glibc's table maps none of U+0080 to U+009F: Windows-1252 puts other
+  // characters at those bytes and leaves five of them undefined.
+  std::string bytes;
+  const size_t used = ToWin1252().Convert(text, bytes);
+  if (used >= text.size()) return {};
+  return text.substr(used, DecodeUtf8At(text, used).length);
 }
 
 std::string Utf8ToWin1252(std::string_view text) {
@@ -164,12 +190,12 @@ bool HasUtf8Bom(std::string_view bytes) { return bytes.substr(0, 3) == "\xEF\xBB
 std::string DecodeTextFile(std::string_view bytes) {
   if (bytes.substr(0, 2) == "\xFF\xFE") return Utf16ToUtf8(bytes.substr(2), false);
   if (bytes.substr(0, 2) == "\xFE\xFF") return Utf16ToUtf8(bytes.substr(2), true);
-  if (!HasUtf8Bom(bytes)) return Win1252ToUtf8(bytes);
+  if (!HasUtf8Bom(bytes)) return StrictWin1252(bytes, 0);
   // A mark is no promise: a partner's program may put one before bytes it
   // wrote in Windows-1252, and those must not reach us as broken UTF-8.
   const std::string_view body = bytes.substr(3);
   if (IsValidUtf8(body)) return std::string(body);
-  return Win1252ToUtf8(body);
+  return StrictWin1252(body, 3);
 }
 
 std::string DecodeUtf8OrWin1252(std::string_view bytes) {
@@ -178,15 +204,36 @@ std::string DecodeUtf8OrWin1252(std::string_view bytes) {
   return Win1252ToUtf8(bytes);
 }
 
+namespace {
+
+std::string UpperAscii(std::string_view text) {
+  std::string upper;
+  for (const char c : text) upper += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+  return upper;
+}
+
+}  // namespace
+
+bool IsLatin1Name(std::string_view encoding) {
+  const std::string upper = UpperAscii(encoding);
+  for (const char* name : {"ISO-8859-1", "ISO8859-1", "ISO_8859-1", "ISO_8859-1:1987", "LATIN1",
+                           "LATIN-1", "L1", "ISO-IR-100", "CP819", "IBM819"})
+    if (upper == name) return true;
+  return false;
+}
+
 std::string ConvertToUtf8(std::string_view bytes, std::string_view encoding) {
   const std::string name(encoding);
-  std::string upper;
-  for (const char c : name) upper += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-  if (upper == "WINDOWS-1252" || upper == "CP1252") return Win1252ToUtf8(bytes);
+  const std::string upper = UpperAscii(name);
+  if (upper == "WINDOWS-1252" || upper == "CP1252" || IsLatin1Name(upper))
+    return StrictWin1252(bytes, 0);
   Converter converter("UTF-8", name.c_str());
   std::string out;
   out.reserve(bytes.size() + bytes.size() / 4);
-  if (converter.Convert(bytes, out) != bytes.size())
-    throw Exception("El texto no es válido en la codificación " + name);
+  const size_t used = converter.Convert(bytes, out);
+  if (used != bytes.size())
+    throw EncodingError("el texto no es válido en la codificación " + name + " (posición " +
+                            std::to_string(used) + ")",
+                        used);
   return out;
 }

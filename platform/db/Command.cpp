@@ -1,5 +1,7 @@
 #include "platform/db/Command.h"
 
+#include "platform/core/Encoding.h"
+#include "platform/core/TextUtils.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 #include "platform/db/detail/Internals.h"
@@ -18,6 +20,38 @@ std::string TraceValue(const Param& param) {
   if (value.GetType() != Variant::Type::Text) return text;
   if (text.size() > 200) text = text.substr(0, 200) + "...";
   return "'" + text + "'";
+}
+
+// Firebird names neither the column nor the character it could not store:
+// the parameters that hold a character a Windows-1252 column cannot take do.
+// Our databases are Windows-1252; the few UTF-8 columns never raise this.
+std::string CamposNoGuardables(const std::vector<Param>& params) {
+  std::string detalle;
+  for (const Param& param : params) {
+    if (param.IsNull() || param.IsBlobBytes() || param.Value().GetType() != Variant::Type::Text)
+      continue;
+    const std::string texto = param.Value().AsString();
+    const std::string caracter(FirstCharNotInWin1252(texto));
+    if (caracter.empty()) continue;
+    if (!detalle.empty()) detalle += ' ';
+    detalle += "El campo " + param.Name() + " no se puede guardar: ";
+    if (param.IsSecret() || detail::IsSecretName(param.Name())) {
+      detalle += "lleva un carácter que la base de datos no admite.";
+      continue;
+    }
+    const size_t kMuestra = 60;
+    const std::string muestra =
+        Utf8Length(texto) > kMuestra ? Utf8Copy(texto, 0, kMuestra) + "…" : texto;
+    detalle += "el carácter «" + caracter + "» de «" + muestra +
+               "» no existe en el juego de caracteres de la base de datos.";
+  }
+  return detalle;
+}
+
+DbError ExecuteError(const ISC_STATUS* status, const std::vector<Param>& params) {
+  DbError error = detail::StatusError(status);
+  if (error.HasCode(isc_transliteration_failed_code)) error.SetDetalle(CamposNoGuardables(params));
+  return error;
 }
 
 }  // namespace
@@ -142,14 +176,14 @@ bool CommandImpl::Execute() {
   if (ps.IsSelect()) {
     const bool ok = isc_dsql_execute(status, trHandle, &ps.handle, SQL_DIALECT_V6, in) == 0;
     if (d.recorder != nullptr) Record(*d.recorder, ok);
-    if (!ok) Fail(detail::StatusError(status));
+    if (!ok) Fail(ExecuteError(status, params));
     ps.cursorOpen = true;
     return true;
   }
   XSQLDA* out = ps.out.Count() > 0 ? ps.out.Get() : nullptr;
   const bool ok = isc_dsql_execute2(status, trHandle, &ps.handle, SQL_DIALECT_V6, in, out) == 0;
   if (d.recorder != nullptr) Record(*d.recorder, ok);
-  if (!ok) Fail(detail::StatusError(status));
+  if (!ok) Fail(ExecuteError(status, params));
   return false;
 }
 

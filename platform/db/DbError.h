@@ -35,11 +35,20 @@ public:
   // the free ones was taken meanwhile, by another workstation most often.
   bool IsKeyTaken() const;
 
+  // In Spanish, what the server's text leaves out, when the layer knows it;
+  // empty otherwise. For a text the database's character set cannot hold
+  // ("Cannot transliterate character between character sets"), which
+  // parameter (named as its column) carried which character. Callers that
+  // show the server's text add this after their own.
+  const std::string& Detalle() const { return detalle_; }
+  void SetDetalle(std::string detalle) { detalle_ = std::move(detalle); }
+
 private:
   int64_t code_;
   int sqlCode_;
   int line_;
   std::vector<int64_t> codes_;
+  std::string detalle_;
 };
 
 // Firebird error codes the program tests for.
@@ -51,6 +60,7 @@ inline constexpr int64_t isc_lock_timeout_code = 335544510;
 inline constexpr int64_t isc_string_truncation_code = 335544321;
 inline constexpr int64_t isc_unique_key_violation_code = 335544665;
 inline constexpr int64_t isc_no_dup_code = 335544349;
+inline constexpr int64_t isc_transliteration_failed_code = 335544565;
 
 inline bool DbError::IsLockConflict() const {
   return HasCode(isc_lock_conflict_code) || HasCode(isc_deadlock_code) ||

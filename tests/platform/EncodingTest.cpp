@@ -73,6 +73,62 @@ TEST(Encoding, AByteOrderMarkBeforeBytesThatAreNotUtf8NeverYieldsBrokenUtf8) {
   }
 }
 
+// UTF-8 sent as Windows-1252 ("Á" is C3 81) would load as text the database
+// refuses record by record: a partner file holding any of the five bytes
+// Windows-1252 leaves undefined is refused whole, with the first one's
+// place in the file. Our own round trip keeps them.
+TEST(Encoding, AByteWindows1252DoesNotDefineRefusesAPartnerFile) {
+  const struct {
+    std::string bytes;
+    const char* byte;
+    size_t position;
+  } cases[] = {
+      {"\xC3\x81VILA", "0x81", 1},
+      {"A\x8D", "0x8D", 1},
+      {"\x8F", "0x8F", 0},
+      {"Caf\xE9 \x90", "0x90", 5},
+      {"\x9D", "0x9D", 0},
+      {"\xEF\xBB\xBF"
+       "Pe\xF1"
+       "a \x81",
+       "0x81", 8},  // behind a mark that promised UTF-8: counted from the file's start
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.byte);
+    try {
+      DecodeTextFile(c.bytes);
+      ADD_FAILURE() << "decoded";
+    } catch (const EncodingError& e) {
+      EXPECT_EQ(e.Position(), c.position);
+      EXPECT_EQ(e.Message(), std::string("el texto no es Windows-1252 válido (byte ") + c.byte +
+                                 " en la posición " + std::to_string(c.position) + ")");
+    }
+    EXPECT_THROW(ConvertToUtf8(c.bytes, "windows-1252"), EncodingError);
+    EXPECT_EQ(Utf8ToWin1252(Win1252ToUtf8(c.bytes)), c.bytes);
+  }
+  EXPECT_EQ(DecodeTextFile("\x80\x8E\x9F"), "€ŽŸ");
+  // ISO-8859-1 as the partners' Windows programs write it: Windows-1252.
+  EXPECT_EQ(ConvertToUtf8("\x80 \x93"
+                          "a\x94",
+                          "ISO-8859-1"),
+            "€ “a”");
+  EXPECT_THROW(ConvertToUtf8("\x81", "latin1"), EncodingError);
+}
+
+TEST(Encoding, TheFirstCharacterAWindows1252DatabaseCannotStoreIsNamed) {
+  const struct {
+    const char* text;
+    const char* first;
+  } cases[] = {
+      {"Łódź", "Ł"},         {"Caña € “x” Ÿ", ""}, {"a\u0081", "\u0081"},
+      {"x\u0080", "\u0080"}, {"日本", "日"},       {"", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(FirstCharNotInWin1252(c.text), c.first);
+  }
+}
+
 TEST(Encoding, AUtf16MarkOfEitherByteOrderNamesTheEncoding) {
   const struct {
     const char* nombre;

@@ -37,6 +37,8 @@ TEST(XMLDocumentTest, TextIsReadInTheDeclaredEncoding) {
            "a" +
            fin,
        "Caña"},
+      {"ISO-8859-1 as the partners' Windows programs write it",
+       "<?xml version='1.0' encoding='ISO-8859-1'?>" + cliente + "\x80 \x93x\x94" + fin, "€ “x”"},
       {"ISO-8859-15 through iconv",
        "<?xml version=\"1.0\" encoding=\"ISO-8859-15\"?>" + cliente +
            "Ca\xF1"
@@ -98,6 +100,10 @@ TEST(XMLDocumentTest, BytesThatAreNoTextInTheNamedEncodingAreTheXmlError) {
                                                fin},
       {"in a comment", cliente + fin + "<!-- \xF1 -->"},
       {"a lone surrogate in UTF-16", std::string("\xFF\xFE<\0a\0>\0\x34\xD8<\0/\0a\0>\0", 18)},
+      {"UTF-8 under a Windows-1252 declaration",
+       "<?xml version=\"1.0\" encoding=\"windows-1252\"?>" + cliente + "\xC3\x81vila" + fin},
+      {"a byte ISO-8859-1 read as Windows-1252 does not define",
+       "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + cliente + "\x9D" + fin},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.what);

@@ -901,7 +901,7 @@ void TFImpExpHeineken::LoadClientes() {
   }
   estado_.SetContador(heineken::kClientesExistentes, 0);
   const std::vector<std::string> lineas =
-      heineken::LineasHeineken(heineken::LeeFicheroHeineken(fichero.string()));
+      heineken::LineasHeineken(heineken::LeeFicheroHeineken(fichero.string()), fichero.string());
   // One read of the stored codes answers every record of the file.
   const heineken::TCodigosClientes codigos =
       Query ? heineken::LeeCodigosClientes(*Query) : heineken::TCodigosClientes{};
@@ -921,7 +921,7 @@ void TFImpExpHeineken::LoadArticulos() {
   }
   estado_.SetContador(heineken::kArticulosExistentes, 0);
   const std::vector<std::string> lineas =
-      heineken::LineasHeineken(heineken::LeeFicheroHeineken(fichero.string()));
+      heineken::LineasHeineken(heineken::LeeFicheroHeineken(fichero.string()), fichero.string());
   const heineken::TCodigosArticulos codigos =
       Query ? heineken::LeeCodigosArticulos(*Query) : heineken::TCodigosArticulos{};
   modeloArticulos_->BeginUpdate();

@@ -253,6 +253,51 @@ TEST_F(CargaTien21Test, AShortDeliveryLineStopsTheLoadAndTakesItsRowsAway) {
   EXPECT_EQ(log[1].imagen, kImagenError);
 }
 
+// UTF-8 sent as Windows-1252 ("Á" is C3 81, and 0x81 is no Windows-1252
+// character): either file is refused whole before any row, with a box and an
+// error incidence naming it, and its load still ends, giving the window back.
+TEST_F(CargaTien21Test, AFileNotInWindows1252IsRefusedWithItsBoxAndTheLoadEnds) {
+  struct TDestino : TDestinoCargaTien21 {
+    std::vector<std::string> mensajes;
+    int terminadas = 0;
+    void Mensaje(const std::string& t) override { mensajes.push_back(t); }
+    void Termina(TListaTien21) override { ++terminadas; }
+  };
+  const struct {
+    const char* fichero;
+    std::string bytes;
+    bool articulos;
+    const char* fin;
+  } casos[] = {
+      {"ARTICULOS.CSV", LineaArticulo("A1") + "\r\n\xC3\x81VILA", true,
+       "Carga de artículos finalizada."},
+      {"RU000001.csv", LineaAlbaran("A") + "\r\n\xC3\x81VILA", false,
+       "Carga de albaranes finalizada."},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.fichero);
+    const std::string ruta = Carpeta() + "/" + caso.fichero;
+    Escribe(ruta, caso.bytes);
+    TDestino destino;
+    if (caso.articulos)
+      carga_.LoadArticulos(Carpeta(), caso.fichero, estado_, &destino);
+    else
+      carga_.LoadAlbaranes(Carpeta(), caso.fichero, estado_, &destino);
+    const std::string texto =
+        "Fichero \"" + ruta + "\": el texto no es Windows-1252 válido (byte 0x81 en la posición " +
+        std::to_string(caso.bytes.size() - 5) + "). No se ha cargado el fichero.";
+    EXPECT_EQ(destino.mensajes, std::vector<std::string>{texto});
+    EXPECT_EQ(destino.terminadas, 1);
+    EXPECT_EQ((caso.articulos ? carga_.Articulos() : carga_.Albaranes()).Count(), 0u);
+    const auto& log = estado_Incidencias();
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log[0].texto, caso.fin);
+    EXPECT_EQ(log[1].texto, texto);
+    EXPECT_EQ(log[1].imagen, kImagenError);
+    std::filesystem::remove(ruta);
+  }
+}
+
 TEST_F(CargaTien21Test, AStopEndsTheDeliveryLoadAfterTheCurrentLine) {
   Escribe(Carpeta() + "/RU000001.csv",
           LineaAlbaran("A") + "\n" + LineaAlbaran("A") + "\n" + LineaAlbaran("B"));

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/Encoding.h"
 #include "platform/core/Exception.h"
 #include "tests/partners/core/BeganoLineas.h"
 
@@ -186,6 +187,33 @@ TEST(FicherosBeganoTest, FilesAreCutByCharactersInEveryEncodingAMarkNames) {
     EXPECT_EQ(celdas[1], "\xC3\x91" + std::string(39, ' '));
     EXPECT_EQ(celdas[2], "DIR" + std::string(7, ' '));
   }
+  fs::remove_all(carpeta);
+}
+
+// UTF-8 sent as Windows-1252 ("Á" is C3 81, and 0x81 is no Windows-1252
+// character): the file is refused whole, naming it, before any row is
+// listed; "Cargar" shows that in its box.
+TEST(FicherosBeganoTest, AFileNotInWindows1252IsRefusedBeforeAnyRow) {
+  const fs::path carpeta = fs::temp_directory_path() / "begano_no_1252";
+  fs::remove_all(carpeta);
+  fs::create_directories(carpeta);
+  std::string segunda = Linea(60, {{1, "C2"}, {11, "X"}});
+  segunda.replace(10, 1, "\xC3\x81");
+  std::ofstream(carpeta / "CLIE.TXT", std::ios::binary)
+      << Linea(60, {{1, "C1"}, {11, "X"}}) << "\r\n"
+      << segunda << "\r\n";
+  TCargaBegano carga;
+  TRegistrosCargados lista;
+  TClavesBegano claves;
+  try {
+    LoadClientesBegano(carpeta.string(), claves, lista, carga, nullptr);
+    ADD_FAILURE() << "loaded";
+  } catch (const EncodingError& e) {
+    EXPECT_EQ(e.Message(), "Fichero \"" + (carpeta / "CLIE.TXT").string() +
+                               "\": el texto no es Windows-1252 válido (byte 0x81 en la "
+                               "posición 73)");
+  }
+  EXPECT_TRUE(lista.Empty());
   fs::remove_all(carpeta);
 }
 

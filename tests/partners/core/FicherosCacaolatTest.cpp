@@ -222,6 +222,24 @@ TEST_F(FicherosCacaolatTest, TheSixFilesHoldTheFieldTables) {
   EXPECT_EQ(estado_.Contador("Articulos"), 2);
 }
 
+// "AGUA|#" followed by the separator reads as "AGUA" and shifts the status
+// "AC" one field on: the article is refused like a character the file cannot
+// hold, and the generation leaves nothing behind.
+TEST_F(FicherosCacaolatTest, AValueThatMakesTheSeparatorWithItsNeighbourIsNotWritten) {
+  db::Statement s(*db_, tr_);
+  s.SetSQL("UPDATE ARTICULO SET NOMBRE = 'AGUA|#' WHERE ARTICULO_ = 'A1'");
+  s.ExecQuery();
+  Filtra(Diciembre());
+  TFicherosCacaolat ficheros(sel_, estado_, carpeta_.string(), nombres_);
+  EXPECT_EQ(ficheros.Genera(), TFinGeneracion::Detenida);
+  EXPECT_EQ(ficheros.Error(),
+            "Registro no escrito en ProductosDistribuidor.CACAOLAT.10-12-2026.txt, línea 1, "
+            "campo 2: el texto forma el separador |#| junto a lo que lo rodea en la línea: "
+            "AGUA|#");
+  EXPECT_EQ(grabadora_.incidencias, std::vector<std::string>{ficheros.Error()});
+  EXPECT_TRUE(fs::is_empty(carpeta_));
+}
+
 TEST_F(FicherosCacaolatTest, AKindWithoutRowsDeletesAnEarlierFileOfItsName) {
   TFiltroCacaolat f = Diciembre();
   f.proveedor = "NADIE";  // nothing passes

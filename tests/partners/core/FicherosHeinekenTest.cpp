@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/Encoding.h"
 #include "platform/core/Exception.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/db/Query.h"
@@ -84,6 +85,16 @@ TEST(FicherosHeinekenTest, EveryLineIsARecordButAnEmptyOrEndOfFileLastLine) {
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nombre);
     EXPECT_EQ(LineasHeineken(c.bytes), c.lineas);
+  }
+  // UTF-8 sent as Windows-1252 ("Á" is C3 81): the file is refused whole,
+  // naming it; "Cargar" shows that in its box and lists nothing.
+  try {
+    LineasHeineken("Mu\xC3\x81oz\r\n", "/datos/CLIENTES.DAT");
+    ADD_FAILURE() << "read";
+  } catch (const EncodingError& e) {
+    EXPECT_EQ(e.Message(),
+              "Fichero \"/datos/CLIENTES.DAT\": el texto no es Windows-1252 válido (byte 0x81 en "
+              "la posición 3)");
   }
 }
 

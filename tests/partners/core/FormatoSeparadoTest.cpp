@@ -88,6 +88,40 @@ TEST(FormatoSeparadoTest, WritesTheQuotingThePartnerUses) {
   EXPECT_EQ(problemas[0].campo, "NOMBRE");
 }
 
+// Cacaolat splits each line at every "|#|", wherever its characters meet: a
+// value that makes one with the separator or its neighbour is refused like a
+// value that holds one, naming its field; the rest of the line still shows.
+TEST(FormatoSeparadoTest, AValueThatMakesTheSeparatorWithItsNeighboursIsAProblem) {
+  const TDiseno diseno{
+      .campos = {{.nombre = "CODIGO"}, {.nombre = "NOMBRE"}, {.nombre = "ESTADO"}}};
+  const TFormatoSeparado cacaolat{.separador = "|#|", .separadorFinal = true};
+  struct Caso {
+    std::vector<TValor> valores;
+    const char* campo;  // "" when the line is sound
+    const char* linea;
+  } casos[] = {
+      {{{"A1"}, {"AGUA|#"}, {"AC"}}, "NOMBRE", "A1|#|AGUA|#|#|AC|#|"},
+      {{{"A1"}, {"#|AGUA"}, {"AC"}}, "NOMBRE", "A1|#|#|AGUA|#|AC|#|"},
+      {{{"A1"}, {"#"}, {"AC"}}, "NOMBRE", "A1|#|#|#|AC|#|"},
+      {{{"A1"}, {"AGUA"}, {"BT|#"}}, "ESTADO", "A1|#|AGUA|#|BT|#|#|"},  // with the last separator
+      {{{"A1|"}, {""}, {"AC"}}, "", "A1||#||#|AC|#|"},
+      {{{"A1"}, {"|AGUA#"}, {"#AC|"}}, "", "A1|#||AGUA#|#|#AC||#|"},
+      {{{"A1"}, {""}, {""}}, "", "A1|#||#||#|"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.linea);
+    std::vector<TProblema> problemas;
+    EXPECT_EQ(cacaolat.Escribe(diseno, c.valores, problemas), c.linea);
+    if (*c.campo == '\0') {
+      EXPECT_TRUE(problemas.empty());
+      continue;
+    }
+    ASSERT_EQ(problemas.size(), 1u);
+    EXPECT_EQ(problemas[0].campo, c.campo);
+    EXPECT_NE(problemas[0].texto.find("separador |#|"), std::string::npos) << problemas[0].texto;
+  }
+}
+
 TEST(FormatoSeparadoTest, EveryBadLineIsAProblemNamingLineAndField) {
   TFormatoSeparado estricto = kSpar;
   estricto.comillas = TComillas::Dobles;

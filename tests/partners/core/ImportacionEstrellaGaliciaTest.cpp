@@ -1,5 +1,6 @@
 #include "partners/estrellagalicia/ImportacionEstrellaGalicia.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -350,6 +351,29 @@ TEST_F(ImportacionEstrellaGaliciaTest, ACustomerTooLongForItsColumnFailsAlone) {
   EXPECT_EQ(filas_.Caption(1), "Error " + m + " al importar el cliente.");
   EXPECT_EQ(Contador("ClientesErrores"), 1);
   EXPECT_EQ(Contador("ClientesImportados"), 2);
+}
+
+// "Łódź" is UTF-8 the XML may carry and a Windows-1252 database cannot
+// store: the customer fails alone with the engine's message, and its
+// incidence then says in Spanish which field held which character.
+TEST_F(ImportacionEstrellaGaliciaTest, ACustomerTheDatabaseCannotStoreNamesTheField) {
+  Escribe("Cli_1.xml", ListaClientes(Cliente("1", "<poblacion>Łódź</poblacion>") +
+                                     Cliente("2", "<poblacion>Caña € “x”</poblacion>")));
+  dialogs_.Expect(ui::ModalResult::OK);
+  Clientes();
+
+  EXPECT_EQ(Valor("SELECT LIST(CLIENTE_ || '=' || POBLACION) FROM CLIENTE"), "2=Caña € “x”");
+  ASSERT_EQ(dialogs_.Calls().size(), 1u);
+  const std::string m = dialogs_.Calls()[0].text;
+  EXPECT_EQ(filas_.Caption(0), "Error " + m + " al importar el cliente.");
+  EXPECT_EQ(Contador("ClientesErrores"), 1);
+  const std::string incidencia = "Error " + m +
+                                 " al importar el cliente 1. El campo POBLACION no se puede "
+                                 "guardar: el carácter «Ł» de «Łódź» no existe en el juego de "
+                                 "caracteres de la base de datos.";
+  EXPECT_NE(std::find(grabadora_.incidencias.begin(), grabadora_.incidencias.end(), incidencia),
+            grabadora_.incidencias.end())
+      << testing::PrintToString(grabadora_.incidencias);
 }
 
 TEST_F(ImportacionEstrellaGaliciaTest, DetenerUndoesTheWholeCustomerFile) {

@@ -630,6 +630,17 @@ TEST_F(PedidosBeganoTest, ARefusedOrderKeepsItsNumberUsedUpAndLeavesNothing) {
        imagen_begano::Error,
        0,
        false},
+      {"DETA.TXT not in Windows-1252",
+       "B111",
+       {.serie = "1", .numero = "1", .codigo = "\xC3\x81"},
+       true,
+       ui::ModalResult::OK,
+       "Fichero \"" + (carpeta_ / "DETA.TXT").string() +
+           "\": el texto no es Windows-1252 válido (byte 0x81 en la posición 230). Importación "
+           "abortada.\n",
+       imagen_begano::Error,
+       0,
+       false},
   };
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.caso);

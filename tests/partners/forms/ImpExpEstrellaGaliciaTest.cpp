@@ -631,43 +631,63 @@ TEST_F(ImportarEstrellaGaliciaTest, ImportarCreatesArticlesAndCustomersAndMovesW
   EXPECT_TRUE(dialogs_.Calls().empty());
 }
 
-// Windows-1252 bytes in a customer file that says UTF-8, from the server to
-// the move: the load and the import say the file is no XML document, and
-// only the article file, read to its end, leaves "/ENVIO".
+// A customer file whose bytes are not in the encoding it names, from the
+// server to the move: Windows-1252 under a UTF-8 declaration, or UTF-8 under
+// a Windows-1252 one ("Á" is C3 81, and 0x81 is no Windows-1252 character).
+// The load and the import say the file is no XML document, and only the
+// article file, read to its end, leaves "/ENVIO".
 TEST_F(ImportarEstrellaGaliciaTest, ACustomerFileNotInItsEncodingStaysOnTheServer) {
-  testing_support::LocalFileServer server({});
-  const std::string envio = server.Root() + "/ENVIO";
-  std::filesystem::create_directories(envio + "/HISTORICO");
-  Escribe(envio + "/Art_1.xml",
-          "<listaArticulos><articulo><codigo>A7</codigo><codigoFamilia>7</codigoFamilia>"
-          "</articulo></listaArticulos>");
-  Escribe(envio + "/Cli_1.xml",
-          "<?xml version=\"1.0\" encoding=\"UTF-8\"?><listaClientes><cliente><codigo>XC000012"
-          "</codigo><poblacion>A Coru\xF1"
-          "a</poblacion></cliente></listaClientes>");
-  TFImpExpEstrellaGalicia form;
-  form.SetIntervaloEventos(0);
-  form.SetEsperaConexionFtp(10000);
-  form.edFTPDireccion->setText(QString::fromStdString(server.Host()));
-  form.edFTPPort->setText(QString::number(server.Port()));
-  form.edFTPUsuario->setText(testing_support::LocalFileServer::kUser);
-  form.edFTPContrasena->setText(testing_support::LocalFileServer::kPassword);
-  form.edSerie->setText("4");
-  form.bbDescargarClick();
-  EXPECT_EQ(form.lvClientes->model()->rowCount(), 0);
-  EXPECT_TRUE(dialogs_.Calls().empty());
+  const struct {
+    const char* declarada;
+    const char* poblacion;
+    const char* dice;
+  } casos[] = {
+      {"UTF-8",
+       "A Coru\xF1"
+       "a",
+       "UTF-8"},
+      {"Windows-1252", "\xC3\x81vila", "Windows-1252"},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.declarada);
+    dialogs_.Clear();
+    testing_support::LocalFileServer server({});
+    const std::string envio = server.Root() + "/ENVIO";
+    std::filesystem::create_directories(envio + "/HISTORICO");
+    Escribe(envio + "/Art_1.xml",
+            "<listaArticulos><articulo><codigo>A7</codigo><codigoFamilia>7</codigoFamilia>"
+            "</articulo></listaArticulos>");
+    Escribe(envio + "/Cli_1.xml", std::string("<?xml version=\"1.0\" encoding=\"") +
+                                      caso.declarada +
+                                      "\"?><listaClientes><cliente><codigo>XC000012</codigo>"
+                                      "<poblacion>" +
+                                      caso.poblacion + "</poblacion></cliente></listaClientes>");
+    TFImpExpEstrellaGalicia form;
+    form.SetIntervaloEventos(0);
+    form.SetEsperaConexionFtp(10000);
+    form.edFTPDireccion->setText(QString::fromStdString(server.Host()));
+    form.edFTPPort->setText(QString::number(server.Port()));
+    form.edFTPUsuario->setText(testing_support::LocalFileServer::kUser);
+    form.edFTPContrasena->setText(testing_support::LocalFileServer::kPassword);
+    form.edSerie->setText("4");
+    form.bbDescargarClick();
+    EXPECT_EQ(form.lvClientes->model()->rowCount(), 0);
+    EXPECT_TRUE(dialogs_.Calls().empty());
 
-  dialogs_.Expect(ui::ModalResult::OK);
-  form.bbImportarClick();
-  ASSERT_EQ(dialogs_.Calls().size(), 1u);
-  EXPECT_NE(dialogs_.Calls()[0].text.find("' al procesar el fichero de clientes."),
-            std::string::npos);
-  EXPECT_EQ(Valor("SELECT COUNT(*) FROM CLIENTE"), "0");
-  EXPECT_EQ(Valor("SELECT COUNT(*) FROM ARTICULO"), "1");
-  EXPECT_TRUE(std::filesystem::exists(envio + "/Cli_1.xml"));
-  EXPECT_FALSE(std::filesystem::exists(envio + "/HISTORICO/Cli_1.xml"));
-  EXPECT_FALSE(std::filesystem::exists(envio + "/Art_1.xml"));
-  EXPECT_TRUE(std::filesystem::exists(envio + "/HISTORICO/Art_1.xml"));
+    dialogs_.Expect(ui::ModalResult::OK);
+    form.bbImportarClick();
+    ASSERT_EQ(dialogs_.Calls().size(), 1u);
+    const std::string caja = dialogs_.Calls()[0].text;
+    EXPECT_NE(caja.find("' al procesar el fichero de clientes."), std::string::npos) << caja;
+    EXPECT_NE(caja.find(std::string("el texto no es ") + caso.dice + " válido"), std::string::npos)
+        << caja;
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM CLIENTE"), "0");
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM ARTICULO"), "1");
+    EXPECT_TRUE(std::filesystem::exists(envio + "/Cli_1.xml"));
+    EXPECT_FALSE(std::filesystem::exists(envio + "/HISTORICO/Cli_1.xml"));
+    EXPECT_FALSE(std::filesystem::exists(envio + "/Art_1.xml"));
+    EXPECT_TRUE(std::filesystem::exists(envio + "/HISTORICO/Art_1.xml"));
+  }
 }
 
 TEST_F(ImportarEstrellaGaliciaTest, DetenerDuringTheCustomersUndoesThemAndMovesNothing) {

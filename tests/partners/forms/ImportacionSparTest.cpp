@@ -651,6 +651,39 @@ TEST_F(ImportacionSparRunTest, AFileThatChangedSinceTheLoadStaysAndTheUserIsTold
             incidencias.end());
 }
 
+// UTF-8 sent as Windows-1252 ("Á" is C3 81, and 0x81 is no Windows-1252
+// character): the load refuses the store's file naming it and lists none of
+// its records, and the run moves only what the load read, so the file waits
+// in its folder for a mended one.
+TEST_F(ImportacionSparRunTest, AFileNotInWindows1252IsRefusedAtLoadAndStaysInItsFolder) {
+  TFImportacionSpar& form = Cargado(
+      "01|20240315|A|AGUA|Aguas minerales|BEB|Bebidas\r\n"
+      "01|20240315|A|REFR|Refrescos de \xC3\x81vila|BEB|Bebidas\r\n");
+  EXPECT_EQ(form.lvFamilias->model()->rowCount(), 0);
+  std::vector<std::string> lineas;
+  for (int i = form.lvIncidencias->ItemCount() - 1; i >= 0; --i)
+    lineas.push_back(form.lvIncidencias->Cell(i, 2).toStdString());
+  const std::string fichero =
+      (fs::path(config_->GetSparFilePath()) / "tienda1" / "A20240315.txt").string();
+  EXPECT_NE(std::find(lineas.begin(), lineas.end(),
+                      "Fichero \"" + fichero +
+                          "\": el texto no es Windows-1252 válido (byte 0x81 en la posición 81)"),
+            lineas.end())
+      << testing::PrintToString(lineas);
+
+  dialogs_.Expect(ui::ModalResult::Yes)
+      .Expect(ui::ModalResult::No)
+      .Expect(ui::ModalResult::Yes)
+      .Expect(ui::ModalResult::OK);
+  form.bbImportarClick();
+  EXPECT_EQ(dialogs_.Pending(), 0u);
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM FAMILIA"), "0");
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM ARTICULO WHERE ARTICULO_ = '000124'"), "1");
+  EXPECT_TRUE(Existe("tienda1/A20240315.txt"));
+  EXPECT_FALSE(Existe("tienda1/importados/A20240315.txt"));
+  EXPECT_TRUE(Existe("tienda2/importados/A20240316.txt"));
+}
+
 TEST_F(ImportacionSparRunTest, AnErrorThatEndsTheRunLeavesNothingOpen) {
   TFImportacionSpar& form = Cargado();
   // No company transaction: no step can start.
