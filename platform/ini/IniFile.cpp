@@ -1,15 +1,13 @@
 #include "platform/ini/IniFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/AtomicFile.h"
 #include "platform/core/Encoding.h"
 #include "platform/core/Exception.h"
 #include "platform/core/FormatSettings.h"
@@ -90,18 +88,6 @@ Document LoadForWriting(const std::string& path) {
   return Parse(bytes);
 }
 
-void WriteAll(int fd, const std::string& data, const std::string& path) {
-  size_t done = 0;
-  while (done < data.size()) {
-    const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      throw Exception("No se puede escribir el fichero " + path + ": " + std::strerror(errno));
-    }
-    done += static_cast<size_t>(n);
-  }
-}
-
 // Written beside the file and renamed over it, so a failure half way leaves
 // the old settings in place.
 void Save(const std::string& fileName, const Document& doc) {
@@ -110,40 +96,7 @@ void Save(const std::string& fileName, const Document& doc) {
   std::string bytes;
   if (!(doc.win1252 && TryUtf8ToWin1252(text, bytes))) bytes = text;
   if (doc.bom) bytes.insert(0, "\xEF\xBB\xBF");
-
-  std::string path = fileName;
-  if (char* real = realpath(fileName.c_str(), nullptr)) {  // write through a link, not over it
-    path = real;
-    std::free(real);
-  }
-  mode_t mode;
-  struct stat st {};
-  if (::stat(path.c_str(), &st) == 0) {
-    mode = st.st_mode & 07777;
-  } else {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = 0666 & ~mask;
-  }
-  std::string temp = path + ".XXXXXX";
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0)
-    throw Exception("No se puede escribir el fichero " + fileName + ": " + std::strerror(errno));
-  try {
-    WriteAll(fd, bytes, fileName);
-    ::fchmod(fd, mode);
-    if (::close(fd) != 0)
-      throw Exception("No se puede escribir el fichero " + fileName + ": " + std::strerror(errno));
-  } catch (...) {
-    ::close(fd);
-    ::unlink(temp.c_str());
-    throw;
-  }
-  if (::rename(temp.c_str(), path.c_str()) != 0) {
-    const int error = errno;
-    ::unlink(temp.c_str());
-    throw Exception("No se puede escribir el fichero " + fileName + ": " + std::strerror(error));
-  }
+  WriteFileAtomically(fileName, bytes);
 }
 
 bool SectionName(const std::string& line, std::string& name) {
