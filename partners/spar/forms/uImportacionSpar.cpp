@@ -791,7 +791,15 @@ void TFImportacionSpar::bbRecargarFicherosClick() { ScanFicheros(); }
 
 void TFImportacionSpar::ScanFicheros() {
   Proceso.SetEnProceso(true);
-  const TExploracionSpar exploracion = ::ScanFicheros(Tiendas());
+  TExploracionSpar exploracion;
+  try {
+    exploracion = ::ScanFicheros(Tiendas());
+  } catch (const std::exception& e) {
+    // A store's folder that cannot be read is not one without files.
+    Mensaje(e.what(), ui::MsgIcon::Stop, ui::mbOK);
+    Proceso.SetEnProceso(false);
+    return;
+  }
   ListadosUltimaExploracion = static_cast<int>(exploracion.ficheros.size());
   if (exploracion.encontrados) {
     if (Mensaje(exploracion.pregunta, ui::MsgIcon::Information, ui::mbYesNo) ==
