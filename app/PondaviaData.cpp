@@ -1,6 +1,8 @@
 #include "app/PondaviaData.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -14,6 +16,7 @@
 #include "config/Usuario.h"
 #include "config/forms/TextoErrorServidor.h"
 #include "platform/core/Encoding.h"
+#include "platform/core/Exception.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/core/TextUtils.h"
 #include "platform/db/DbError.h"
@@ -80,6 +83,9 @@ constexpr const char* kInstaladorNoSeEjecuta =
     "\n\nEs el instalador que publica el servicio de actualizaciones, para otro sistema: este "
     "programa no lo ejecuta. Instálelo en el equipo al que va destinado.";
 constexpr const char* kProblemaLog = "Algún problema con el fichero SQLEvents.log:\r";
+constexpr const char* kLogDetenido =
+    "\n\nEl registro de sentencias SQL (SQLEvents.log) queda desactivado hasta que se vuelva "
+    "a abrir el programa.";
 constexpr const char* kBuscandoActualizaciones = "Buscando actualizaciones ...";
 constexpr const char* kAbriendoBaseDatos = "Abriendo Base de Datos ...";
 constexpr const char* kConfigurandoDriver = "Configurando driver ODBC ...";
@@ -224,6 +230,7 @@ void TPondaviaData::Arranque() {
   Usuario.reset();
   SQLEvents.clear();
   escritos_ = 0;
+  logDetenido_ = false;
 
   if (entorno_.Splash) {
     entorno_.Splash->SetProgreso(0, kProgresoMaximo);
@@ -553,6 +560,7 @@ void TPondaviaData::CargaSQLEvents() {
 }
 
 void TPondaviaData::IBSQLMonitorSQL(const std::string& text, TDateTime time) {
+  if (logDetenido_) return;
   // Read again for every event, so switching the log in the file takes
   // effect at once.
   if (!ConfigAlmacen || !ConfigAlmacen->GetIBLogActive()) return;
@@ -561,8 +569,14 @@ void TPondaviaData::IBSQLMonitorSQL(const std::string& text, TDateTime time) {
   try {
     EscribePendientes();
   } catch (const std::exception& error) {
-    // The statement that raised the event goes on; the entry stays pending.
-    Application().ShowException(error);
+    // A log that cannot be written (a full disk) fails again at every
+    // statement: a box each time would make the program unusable, and the
+    // entries waiting for the file would fill the memory. The user is told
+    // once, and the log stops until the program starts again; the statement
+    // that raised the event goes on.
+    logDetenido_ = true;
+    SQLEvents.resize(escritos_);
+    Application().ShowException(Exception(error.what() + std::string(kLogDetenido)));
   }
 }
 
@@ -586,10 +600,15 @@ void TPondaviaData::EscribePendientes() {
   // The log holds statements with customer data: only its owner reads it.
   std::error_code privado;
   CreaFicheroPrivado(ruta, privado);
+  errno = 0;
   std::ofstream salida(ruta, std::ios::binary | std::ios::app);
   if (privado || !salida ||
       !salida.write(bytes.data(), static_cast<std::streamsize>(bytes.size())).flush()) {
-    throw Exception("No se puede escribir en el fichero " + ruta + ".");
+    // The system's reason (a full disk) tells the user what to mend.
+    const int motivo = privado ? privado.value() : errno;
+    throw Exception("No se puede escribir en el fichero " + ruta +
+                    (motivo != 0 ? std::string(": ") + std::strerror(motivo) : std::string()) +
+                    ".");
   }
   escritos_ = SQLEvents.size();
   // What is in the file need not stay in memory as well.

@@ -84,7 +84,8 @@ public:
   void OpenDatabase(const db::DestinoConexion& destino, const std::string& prefix);
   // The main transaction's parameters and the trace flags, from section IB.
   void ApplyIBConfig();
-  // One traced event: appended to the log while IBLogActive is set.
+  // One traced event: appended to the log while IBLogActive is set. A failed
+  // write is shown once and stops the log for the rest of the session.
   void IBSQLMonitorSQL(const std::string& text, TDateTime time);
   // The update step: runs the update window. A downloaded installer is not
   // started; the window tells the user where it was saved.
@@ -154,6 +155,8 @@ private:
   std::unique_ptr<TAppVersionInfo> infoERP_;
   // Log entries already in the file: the rest are written by the next event.
   size_t escritos_ = 0;
+  // The log could not be written: nothing more is logged in this session.
+  bool logDetenido_ = false;
 };
 
 // The one data module, set from the start of its construction.

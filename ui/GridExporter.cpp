@@ -2,14 +2,16 @@
 
 #include <xlsxwriter.h>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 
 #include <QAbstractItemModel>
-#include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
 #include <QXmlStreamWriter>
 
+#include "platform/core/AtomicFile.h"
 #include "platform/core/Exception.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/ui/DialogService.h"
@@ -94,18 +96,6 @@ Grid ReadGrid(const QAbstractItemModel& model, const std::function<void(unsigned
 
 QString NumberText(double value) { return QString::fromStdString(FloatToStr(value)); }
 
-void OpenForWriting(QFile& file) {
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-    throw Exception("No se puede escribir el fichero " + file.fileName().toStdString() + ": " +
-                    file.errorString().toStdString());
-}
-
-void Finish(QFile& file) {
-  if (file.error() != QFileDevice::NoError)
-    throw Exception("Error al escribir el fichero " + file.fileName().toStdString() + ": " +
-                    file.errorString().toStdString());
-}
-
 QString CsvField(const QString& text) {
   if (!text.contains(';') && !text.contains('"') && !text.contains('\n') && !text.contains('\r'))
     return text;
@@ -114,10 +104,9 @@ QString CsvField(const QString& text) {
   return "\"" + quoted + "\"";
 }
 
-void WriteCsv(const Grid& grid, const QString& path) {
-  QFile file(path);
-  OpenForWriting(file);
-  QTextStream out(&file);
+QByteArray Csv(const Grid& grid) {
+  QByteArray bytes;
+  QTextStream out(&bytes, QIODevice::WriteOnly);
   out.setEncoding(QStringConverter::Utf8);
   out.setGenerateByteOrderMark(true);  // spreadsheets then read the accents right
   QStringList line;
@@ -130,13 +119,12 @@ void WriteCsv(const Grid& grid, const QString& path) {
     out << line.join(';') << "\r\n";
   }
   out.flush();
-  Finish(file);
+  return bytes;
 }
 
-void WriteHtml(const Grid& grid, const QString& path) {
-  QFile file(path);
-  OpenForWriting(file);
-  QTextStream out(&file);
+QByteArray Html(const Grid& grid) {
+  QByteArray bytes;
+  QTextStream out(&bytes, QIODevice::WriteOnly);
   out.setEncoding(QStringConverter::Utf8);
   out << "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n"
       << "<title>" << kHtmlDocTitle << "</title>\n</head>\n<body>\n<table border=\"1\">\n<tr>";
@@ -154,7 +142,7 @@ void WriteHtml(const Grid& grid, const QString& path) {
   }
   out << "</table>\n</body>\n</html>\n";
   out.flush();
-  Finish(file);
+  return bytes;
 }
 
 QString RtfText(const QString& text) {
@@ -177,10 +165,9 @@ QString RtfText(const QString& text) {
   return result;
 }
 
-void WriteRtf(const Grid& grid, const QString& path, const QString& title) {
-  QFile file(path);
-  OpenForWriting(file);
-  QTextStream out(&file);
+QByteArray Rtf(const Grid& grid, const QString& title) {
+  QByteArray bytes;
+  QTextStream out(&bytes, QIODevice::WriteOnly);
   out.setEncoding(QStringConverter::Latin1);  // RTF is 7-bit: everything else is escaped
   out << "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\fs20\n";
   if (!title.isEmpty()) out << "{\\b " << RtfText(title) << "}\\par\n";
@@ -206,15 +193,14 @@ void WriteRtf(const Grid& grid, const QString& path, const QString& title) {
   }
   out << "}\n";
   out.flush();
-  Finish(file);
+  return bytes;
 }
 
 // Numbers in the XML file are written with "." as decimal point, so other
 // programs read them without knowing our format settings.
-void WriteXml(const Grid& grid, const QString& path, const QString& title) {
-  QFile file(path);
-  OpenForWriting(file);
-  QXmlStreamWriter xml(&file);
+QByteArray Xml(const Grid& grid, const QString& title) {
+  QByteArray bytes;
+  QXmlStreamWriter xml(&bytes);
   xml.setAutoFormatting(true);
   xml.writeStartDocument();
   xml.writeStartElement("Exportacion");
@@ -244,11 +230,13 @@ void WriteXml(const Grid& grid, const QString& path, const QString& title) {
   }
   xml.writeEndElement();
   xml.writeEndDocument();
-  Finish(file);
+  return bytes;
 }
 
+// The library writes its file by name: into the temporary one.
 void WriteXlsx(const Grid& grid, const std::string& path) {
-  lxw_workbook* workbook = workbook_new(path.c_str());
+  AtomicFile file(path);
+  lxw_workbook* workbook = workbook_new(file.TemporaryPath().c_str());
   if (!workbook) throw Exception("No se puede escribir el fichero " + path);
   lxw_worksheet* sheet = workbook_add_worksheet(workbook, nullptr);
   lxw_format* bold = workbook_add_format(workbook);
@@ -267,9 +255,15 @@ void WriteXlsx(const Grid& grid, const std::string& path) {
         worksheet_write_string(sheet, row, col, cell.text.toStdString().c_str(), nullptr);
     }
   }
-  lxw_error error = workbook_close(workbook);
+  // The library's own words for a failed write are vague ("zip error"): the
+  // system's reason (a full disk) says what to mend.
+  errno = 0;
+  const lxw_error error = workbook_close(workbook);
+  const int reason = errno;
   if (error != LXW_NO_ERROR)
-    throw Exception("Error al escribir el fichero " + path + ": " + lxw_strerror(error));
+    throw Exception("Error al escribir el fichero " + path + ": " + lxw_strerror(error) +
+                    (reason != 0 ? std::string(" (") + std::strerror(reason) + ")" : ""));
+  file.Commit();
 }
 
 }  // namespace
@@ -296,24 +290,28 @@ void ExportModel(const QAbstractItemModel& model, const std::string& path, TExpo
   Grid grid = ReadGrid(model, [&](unsigned row) {
     if (progress) progress(row, rows, caption);
   });
-  QString file = QString::fromStdString(path);
+  // Each file is whole or not there: written under a temporary name and put
+  // in place once every byte is down, so a full disk never leaves a cut file
+  // (or a cut copy over an older one) behind a success.
+  QByteArray bytes;
   switch (format) {
     case TExportFormat::Excel:
       WriteXlsx(grid, path);
-      break;
+      return;
     case TExportFormat::Word:
-      WriteRtf(grid, file, QString::fromStdString(title));
+      bytes = Rtf(grid, QString::fromStdString(title));
       break;
     case TExportFormat::Html:
-      WriteHtml(grid, file);
+      bytes = Html(grid);
       break;
     case TExportFormat::Csv:
-      WriteCsv(grid, file);
+      bytes = Csv(grid);
       break;
     case TExportFormat::Xml:
-      WriteXml(grid, file, QString::fromStdString(title));
+      bytes = Xml(grid, QString::fromStdString(title));
       break;
   }
+  WriteFileAtomically(path, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
 }
 
 bool ExportGridWithDialog(const QAbstractItemModel& model, const std::string& title,
@@ -327,8 +325,11 @@ bool ExportGridWithDialog(const QAbstractItemModel& model, const std::string& ti
   if (!ui::Dialogs().PickFile(request, path)) return false;
   try {
     ExportModel(model, path, ExportFormatFromPath(path), title);
-  } catch (const std::exception&) {
-    ui::ShowMessage("Exportación", "Ha ocurrido un error al exportar la tabla", ui::MsgIcon::None);
+  } catch (const std::exception& error) {
+    // Why, after the box's own words: a full disk is the user's to mend.
+    ui::ShowMessage("Exportación",
+                    std::string("Ha ocurrido un error al exportar la tabla\n\n") + error.what(),
+                    ui::MsgIcon::None);
     return false;
   }
   ui::ShowMessage("Exportación", "La tabla se ha exportado correctamente", ui::MsgIcon::None);

@@ -26,7 +26,8 @@ using TExportProgress =
 // The format a chosen file name asks for by its extension; CSV when unknown.
 TExportFormat ExportFormatFromPath(const std::string& path);
 
-// Writes every row of the model; raises Exception when the file cannot be written.
+// Writes every row of the model; raises Exception when the file cannot be
+// written, leaving a file of that name as it was (or none, as there was).
 // Spreadsheets are written in the Office Open XML format, word-processor files
 // as RTF tables, CSV with ";" between fields and the decimal comma.
 void ExportModel(const QAbstractItemModel& model, const std::string& path, TExportFormat format,
@@ -34,7 +35,7 @@ void ExportModel(const QAbstractItemModel& model, const std::string& path, TExpo
 
 // Asks for the file through the dialog service (the title as proposed name,
 // `filter` as the types offered), writes it in the type its name asks for
-// and tells the user how it went ("Exportación"). False when cancelled or
-// failed.
+// and tells the user how it went ("Exportación"; a failure with its reason).
+// False when cancelled or failed.
 bool ExportGridWithDialog(const QAbstractItemModel& model, const std::string& title,
                           const char* filter = kExportFilter);

@@ -239,14 +239,21 @@ void TFDatosConexion::acOkExecute() {
 
 bool TFDatosConexion::FormCloseQuery() {
   if (FResultCode != 1) return true;
-  auto refuse = [this](const char* text, QLineEdit* edit) {
+  auto refuse = [this](const std::string& text, QLineEdit* edit) {
     ui::ShowMessage(windowTitle().toStdString(), text, ui::MsgIcon::Warning);
     edit->setFocus();
     return false;
   };
   if (EDescripcion->text().isEmpty()) return refuse("¡Escriba una descripción!", EDescripcion);
   if (ERutaBD->text().isEmpty()) return refuse("¡Escriba una ruta de acceso!", ERutaBD);
+  const std::string problema = ProblemaRutaBD();
+  if (!problema.empty()) return refuse(problema, ERutaBD);
   return true;
+}
+
+std::string TFDatosConexion::ProblemaRutaBD() const {
+  // The path as acOkExecute stores it.
+  return db::DestinoConexion::ProblemaRuta(ERutaBD->text().remove('"').toStdString());
 }
 
 void TFDatosConexion::done(int result) {
@@ -362,6 +369,12 @@ void TFDatosConexion::acRestoreExecute() {
     const TVistaPaths& paths = TVistaPaths::GetInstance();
     ERutaBD->setText(Q(paths.GetCommonAppData() + paths.GetSubFolder()) + "/" +
                      Q(std::string(AppFolders::kData)) + "/" + nombre + ".fdb");
+  }
+  // Refused before the question: the engine would go looking for a server.
+  if (const std::string problema = ProblemaRutaBD(); !problema.empty()) {
+    ui::ShowMessage("Restaurando backup", problema, ui::MsgIcon::Warning);
+    ERutaBD->setFocus();
+    return;
   }
   const QString baseDatos = Q(db::DestinoConexion(EIPServidorBD->text().toStdString(),
                                                   EPort->value(), ERutaBD->text().toStdString())

@@ -95,6 +95,8 @@ protected:
 private:
   void ElegirRutaBD();
   void MostrarLogo(const std::string& bytes);
+  // Why ERutaBD's path cannot be opened (a ":" in it); empty when it can.
+  std::string ProblemaRutaBD() const;
 
   TConexionBD conexion_;
   std::string logo_;  // the picture file's bytes; empty for none

@@ -261,10 +261,13 @@ void TFGeneraBD::Generar(TCreaBDData& data, bool& creada) {
   if (usuario.empty()) throw Exception("Debes escribir un nombre válido de usuario!");
   if (contrasena.empty()) throw Exception("Debes escribir una contraseña!");
   if (EditPassBis->text() != EditPass->text()) throw Exception("Las contraseñas no coinciden!");
+  const std::string local = RutaLocal(directorio, alias);
+  // Up front: the engine would go looking for a server of that name.
+  if (const std::string problema = db::DestinoConexion::ProblemaRuta(local); !problema.empty())
+    throw Exception(problema);
 
   if (!data.LoadScript(!cbBDVacia->isChecked())) throw Exception("Operation aborted");
 
-  const std::string local = RutaLocal(directorio, alias);
   const std::string nombre = NombreBaseDatos(Servidor, Puerto, local);
   db::Database& database = data.IBDatabase;
   database.SetDatabaseName(nombre);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <system_error>
 
+#include "platform/core/Exception.h"
 #include "platform/core/TextUtils.h"
 
 namespace {
@@ -19,6 +20,23 @@ std::u32string Caracteres(std::string_view texto) {
     pos += c.length;
   }
   return caracteres;
+}
+
+// The entries of a folder, in the order the disk keeps them. A missing
+// folder has none; one that is there but cannot be listed raises, since its
+// files are there for all anyone knows.
+std::vector<std::filesystem::directory_entry> Lista(std::string_view carpeta) {
+  std::vector<std::filesystem::directory_entry> lista;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(RutaCarpeta(carpeta), ec), fin; it != fin;
+       it.increment(ec)) {
+    if (ec) break;
+    lista.push_back(*it);
+  }
+  if (ec && ec != std::errc::no_such_file_or_directory)
+    throw Exception("No se puede leer la carpeta " + RutaCarpeta(carpeta).string() + ": " +
+                    ec.message());
+  return lista;
 }
 
 }  // namespace
@@ -53,13 +71,11 @@ bool CoincideMascara(std::string_view nombre, std::string_view mascara) {
 
 std::vector<TEntradaCarpeta> EntradasCarpeta(std::string_view carpeta, std::string_view mascara) {
   std::vector<TEntradaCarpeta> entradas;
-  const std::filesystem::path base = RutaCarpeta(carpeta);
-  std::error_code ec;
-  for (std::filesystem::directory_iterator it(base, ec), fin; !ec && it != fin; it.increment(ec)) {
-    std::string nombre = it->path().filename().string();
+  for (const std::filesystem::directory_entry& entrada : Lista(carpeta)) {
+    std::string nombre = entrada.path().filename().string();
     if (!CoincideMascara(nombre, mascara)) continue;
     std::error_code ed;
-    const bool esCarpeta = it->is_directory(ed);
+    const bool esCarpeta = entrada.is_directory(ed);
     std::string ruta = std::string(carpeta) + "/" + nombre;
     entradas.push_back({std::move(nombre), std::move(ruta), esCarpeta});
   }
@@ -69,18 +85,16 @@ std::vector<TEntradaCarpeta> EntradasCarpeta(std::string_view carpeta, std::stri
 }
 
 std::filesystem::path BuscaFichero(std::string_view carpeta, std::string_view nombre) {
-  const std::filesystem::path base = RutaCarpeta(carpeta);
-  std::error_code ec;
   std::vector<std::filesystem::path> candidatos;
-  for (std::filesystem::directory_iterator it(base, ec), fin; !ec && it != fin; it.increment(ec)) {
-    if (SameText(it->path().filename().string(), nombre)) candidatos.push_back(it->path());
-  }
+  for (const std::filesystem::directory_entry& entrada : Lista(carpeta))
+    if (SameText(entrada.path().filename().string(), nombre)) candidatos.push_back(entrada.path());
   std::sort(candidatos.begin(), candidatos.end(), [&](const auto& a, const auto& b) {
     const bool ea = a.filename() == nombre, eb = b.filename() == nombre;
     return ea != eb ? ea : a.filename() < b.filename();
   });
   // A folder of that name is no file; a file that will not open is found
   // all the same, and its reader says why it cannot read it.
+  std::error_code ec;
   for (const std::filesystem::path& ruta : candidatos)
     if (std::filesystem::is_regular_file(ruta, ec)) return ruta;
   return {};

@@ -22,10 +22,12 @@ struct TEntradaCarpeta {
   bool carpeta = false;
 };
 // The entries of `carpeta` whose names match `mascara`, in name order (byte
-// by byte); none when the folder cannot be read.
+// by byte); none when there is no such folder. A folder that is there but
+// cannot be read (no permission) raises Exception saying so: its files are
+// not "none".
 std::vector<TEntradaCarpeta> EntradasCarpeta(std::string_view carpeta, std::string_view mascara);
 
 // The file of the folder named `nombre` whatever its case: the name as given
 // first, then the first in name order. Empty when there is none (a folder of
-// that name counts as missing).
+// that name counts as missing); raises as EntradasCarpeta does.
 std::filesystem::path BuscaFichero(std::string_view carpeta, std::string_view nombre);

@@ -67,8 +67,17 @@ void Carga(TCargaEG carga, const TTextosCarga& t, const std::string& carpeta,
   estado.ProcesaEventos();
 
   std::string resultado = " correctamente.";
-  const std::string fichero = UltimoFicheroEG(carpeta, t.prefijo);
-  if (fichero.empty()) {
+  std::string fichero, ilegible;
+  try {
+    fichero = UltimoFicheroEG(carpeta, t.prefijo);
+  } catch (const std::exception& e) {
+    ilegible = e.what();
+  }
+  if (!ilegible.empty()) {
+    // A folder that cannot be read is an error of the file, not "no file".
+    estado.AddIncidencia(std::string("Error '") + ilegible + t.errorFich, kImagenErrorEG);
+    resultado = " con errores.";
+  } else if (fichero.empty()) {
     estado.AddIncidencia(t.noExiste, kImagenPendienteEG);
   } else {
     try {

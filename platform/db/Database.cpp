@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "platform/db/DestinoConexion.h"
 #include "platform/db/Transaction.h"
 #include "platform/db/detail/Internals.h"
 
@@ -82,6 +83,16 @@ void AddCreateClauses(std::string& dpb, std::string_view clauses) {
   if (!dialectGiven) AddDpbInt(dpb, isc_dpb_sql_dialect, SQL_DIALECT_V6);
 }
 
+// A file of this machine whose path the engine would take for a server's
+// (a data folder holding ":"): refused in plain words before the engine
+// answers with a network error about a host.
+void RefusePathTheEngineMisreads(const std::string& name) {
+  const DestinoConexion destino = DestinoConexion::Parse(name);
+  if (!destino.Embebido()) return;
+  const std::string problema = DestinoConexion::ProblemaRuta(destino.Ruta());
+  if (!problema.empty()) throw DbError(0, problema);
+}
+
 }  // namespace
 
 Database::Database() : impl_(std::make_unique<DatabaseImpl>()) { impl_->self = this; }
@@ -103,6 +114,7 @@ void Database::SetSweepInterval(int interval) { impl_->sweepInterval = interval;
 
 void Database::Open() {
   if (Connected()) return;
+  RefusePathTheEngineMisreads(impl_->name);
   const std::string dpb = ConnectDpb(*impl_);
   ISC_STATUS_ARRAY status;
   if (isc_attach_database(status, 0, impl_->name.c_str(), &impl_->handle,
@@ -139,6 +151,7 @@ uint64_t Database::SchemaChanges() const { return impl_->schemaChanges; }
 
 void Database::CreateDatabase(std::string_view clauses) {
   if (Connected()) throw DbError(0, "La base de datos ya está abierta");
+  RefusePathTheEngineMisreads(impl_->name);
   std::string dpb = ConnectDpb(*impl_);
   AddCreateClauses(dpb, clauses);
   ISC_STATUS_ARRAY status;

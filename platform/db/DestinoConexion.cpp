@@ -56,6 +56,14 @@ DestinoConexion DestinoConexion::Parse(std::string_view texto) {
   return DestinoConexion(servidor, *puerto, std::move(ruta));
 }
 
+std::string DestinoConexion::ProblemaRuta(std::string_view ruta) {
+  const bool unidad = ruta.size() >= 2 && ruta[1] == ':' && EsLetra(ruta[0]);
+  if (ruta.find(':', unidad ? 2 : 0) == std::string_view::npos) return {};
+  return "La ruta de la base de datos \"" + std::string(ruta) +
+         "\" lleva el carácter \":\", que se toma por el final del nombre de un servidor. Elija "
+         "una carpeta y un nombre de fichero sin \":\".";
+}
+
 std::string DestinoConexion::NombreApertura() const {
   if (Embebido()) return ruta_;
   if (PuertoEfectivo() == kPuertoDefecto) return servidor_ + ":" + ruta_;

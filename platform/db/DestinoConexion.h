@@ -30,6 +30,13 @@ public:
   // whose part before the colon is no "server[/port]" is a path.
   static DestinoConexion Parse(std::string_view texto);
 
+  // Firebird reads a colon in a database's name as the end of a server's:
+  // "/datos/a:b/EMP.FDB" is a file "b/EMP.FDB" on a server "/datos/a", and
+  // opening it fails as a network error about that host. Only a Windows
+  // drive letter ("C:\DATOS") may carry one. Empty when `ruta` can be opened,
+  // else why not, in words for the user.
+  static std::string ProblemaRuta(std::string_view ruta);
+
   const std::string& Servidor() const { return servidor_; }
   // As given or written: 0 when none was.
   int Puerto() const { return puerto_; }

@@ -1,15 +1,18 @@
 #include "platform/ini/IniFile.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
+#include <memory>
+#include <mutex>
 #include <sstream>
+#include <unordered_map>
 
+#include "platform/core/AtomicFile.h"
 #include "platform/core/Encoding.h"
 #include "platform/core/Exception.h"
 #include "platform/core/FormatSettings.h"
@@ -37,17 +40,11 @@ struct Range {
   size_t end = 0;     // first line after the section
 };
 
-bool ReadBytes(const std::string& path, std::string& bytes, bool& exists) {
-  std::ifstream in(path, std::ios::binary);
-  exists = access(path.c_str(), F_OK) == 0;
-  if (!in) return !exists;
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  bytes = buffer.str();
-  return true;
-}
+// How often a file's text was parsed, for TIniFile::Parses.
+std::atomic<uint64_t> parses{0};
 
 Document Parse(std::string_view bytes) {
+  ++parses;
   Document doc;
   doc.exists = true;
   doc.bom = HasUtf8Bom(bytes);
@@ -72,34 +69,102 @@ Document Parse(std::string_view bytes) {
   return doc;
 }
 
+// How a file looked on disk when it was read. Any write changes its time of
+// change (ctime), which no program can set back; the rest catches a file
+// replaced by another.
+struct Snapshot {
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  timespec modified{};
+  timespec changed{};
+
+  explicit Snapshot(const struct stat& st)
+      : device(st.st_dev),
+        inode(st.st_ino),
+        size(st.st_size),
+        modified(st.st_mtim),
+        changed(st.st_ctim) {}
+  bool operator==(const Snapshot& other) const {
+    auto same = [](const timespec& a, const timespec& b) {
+      return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+    };
+    return device == other.device && inode == other.inode && size == other.size &&
+           same(modified, other.modified) && same(changed, other.changed);
+  }
+};
+
+// The settings are read for every statement while the SQL log is on, and a
+// form reads dozens at start-up: each file is parsed once and read again
+// only when it changed.
+struct CachedDocument {
+  Snapshot seen;
+  // A file's times come from a clock that ticks every few milliseconds: a
+  // second write within the tick of the one before the read would leave the
+  // times as they were. A file written that recently is read again until
+  // its last write lies further back.
+  bool settled = false;
+  std::shared_ptr<const Document> doc;
+};
+
+// Longer than the file system clock's tick (10 ms at the coarsest).
+constexpr int64_t kClockTickNs = 100'000'000;
+
+int64_t Nanoseconds(const timespec& t) { return int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec; }
+
+std::mutex cacheMutex;
+std::unordered_map<std::string, CachedDocument> cache;
+
+void Forget(const std::string& path) {
+  const std::lock_guard<std::mutex> lock(cacheMutex);
+  cache.erase(path);
+}
+
+// The file's lines; an empty document for a missing file. False when the
+// file exists but cannot be read.
+bool Load(const std::string& path, std::shared_ptr<const Document>& doc) {
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  struct stat st {};
+  const std::lock_guard<std::mutex> lock(cacheMutex);
+  if (::stat(path.c_str(), &st) != 0) {
+    cache.erase(path);
+    doc = std::make_shared<const Document>();
+    return true;
+  }
+  const Snapshot seen(st);
+  const auto found = cache.find(path);
+  if (found != cache.end() && found->second.settled && found->second.seen == seen) {
+    doc = found->second.doc;
+    return true;
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    cache.erase(path);
+    return false;
+  }
+  std::ostringstream buffer;
+  buffer << in.rdbuf();  // an empty file inserts nothing and sets failbit: no error
+  doc = std::make_shared<const Document>(Parse(buffer.str()));
+  // The times from before the read: a write while reading shows as a change.
+  const bool settled = Nanoseconds(st.st_mtim) < Nanoseconds(now) - kClockTickNs;
+  cache.insert_or_assign(path, CachedDocument{seen, settled, doc});
+  return true;
+}
+
 // For reading: a missing or unreadable file is simply empty.
-Document LoadForReading(const std::string& path) {
-  std::string bytes;
-  bool exists = false;
-  if (!ReadBytes(path, bytes, exists) || !exists) return {};
-  return Parse(bytes);
+std::shared_ptr<const Document> LoadForReading(const std::string& path) {
+  std::shared_ptr<const Document> doc;
+  if (!Load(path, doc)) return std::make_shared<const Document>();
+  return doc;
 }
 
 // For writing: a file that exists but cannot be read must not be replaced.
 Document LoadForWriting(const std::string& path) {
-  std::string bytes;
-  bool exists = false;
-  if (!ReadBytes(path, bytes, exists))
+  std::shared_ptr<const Document> doc;
+  if (!Load(path, doc))
     throw Exception("No se puede leer el fichero " + path + ": " + std::strerror(errno));
-  if (!exists) return {};
-  return Parse(bytes);
-}
-
-void WriteAll(int fd, const std::string& data, const std::string& path) {
-  size_t done = 0;
-  while (done < data.size()) {
-    const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      throw Exception("No se puede escribir el fichero " + path + ": " + std::strerror(errno));
-    }
-    done += static_cast<size_t>(n);
-  }
+  return *doc;
 }
 
 // Written beside the file and renamed over it, so a failure half way leaves
@@ -110,40 +175,10 @@ void Save(const std::string& fileName, const Document& doc) {
   std::string bytes;
   if (!(doc.win1252 && TryUtf8ToWin1252(text, bytes))) bytes = text;
   if (doc.bom) bytes.insert(0, "\xEF\xBB\xBF");
-
-  std::string path = fileName;
-  if (char* real = realpath(fileName.c_str(), nullptr)) {  // write through a link, not over it
-    path = real;
-    std::free(real);
-  }
-  mode_t mode;
-  struct stat st {};
-  if (::stat(path.c_str(), &st) == 0) {
-    mode = st.st_mode & 07777;
-  } else {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = 0666 & ~mask;
-  }
-  std::string temp = path + ".XXXXXX";
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0)
-    throw Exception("No se puede escribir el fichero " + fileName + ": " + std::strerror(errno));
-  try {
-    WriteAll(fd, bytes, fileName);
-    ::fchmod(fd, mode);
-    if (::close(fd) != 0)
-      throw Exception("No se puede escribir el fichero " + fileName + ": " + std::strerror(errno));
-  } catch (...) {
-    ::close(fd);
-    ::unlink(temp.c_str());
-    throw;
-  }
-  if (::rename(temp.c_str(), path.c_str()) != 0) {
-    const int error = errno;
-    ::unlink(temp.c_str());
-    throw Exception("No se puede escribir el fichero " + fileName + ": " + std::strerror(error));
-  }
+  // Our own write is seen by the next read, whatever the file's times say.
+  Forget(fileName);
+  WriteFileAtomically(fileName, bytes);
+  Forget(fileName);
 }
 
 bool SectionName(const std::string& line, std::string& name) {
@@ -200,7 +235,8 @@ std::string Unquoted(const std::string& value) {
 
 bool Lookup(const std::string& fileName, const std::string& section, const std::string& key,
             std::string& value) {
-  const Document doc = LoadForReading(fileName);
+  const std::shared_ptr<const Document> held = LoadForReading(fileName);
+  const Document& doc = *held;
   Range range;
   if (!FindSection(doc, section, range)) return false;
   std::string raw;
@@ -349,7 +385,7 @@ void TIniFile::WriteDateTime(const std::string& section, const std::string& key,
 
 bool TIniFile::SectionExists(const std::string& section) const {
   Range range;
-  return FindSection(LoadForReading(fileName_), section, range);
+  return FindSection(*LoadForReading(fileName_), section, range);
 }
 
 bool TIniFile::ValueExists(const std::string& section, const std::string& key) const {
@@ -358,7 +394,8 @@ bool TIniFile::ValueExists(const std::string& section, const std::string& key) c
 }
 
 std::vector<std::string> TIniFile::ReadSections() const {
-  const Document doc = LoadForReading(fileName_);
+  const std::shared_ptr<const Document> held = LoadForReading(fileName_);
+  const Document& doc = *held;
   std::vector<std::string> sections;
   std::string name;
   for (const Line& line : doc.lines) {
@@ -379,7 +416,8 @@ std::vector<std::string> TIniFile::ReadSection(const std::string& section) const
 
 std::vector<std::string> TIniFile::ReadSectionValues(const std::string& section) const {
   std::vector<std::string> entries;
-  const Document doc = LoadForReading(fileName_);
+  const std::shared_ptr<const Document> held = LoadForReading(fileName_);
+  const Document& doc = *held;
   Range range;
   if (!FindSection(doc, section, range)) return entries;
   std::vector<std::string> keys;
@@ -413,3 +451,5 @@ void TIniFile::DeleteKey(const std::string& section, const std::string& key) {
   doc.lines.erase(doc.lines.begin() + static_cast<std::ptrdiff_t>(at));
   Save(fileName_, doc);
 }
+
+uint64_t TIniFile::Parses() { return parses.load(); }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,11 @@
 // reads as empty and is created by the first write (its folder is not: a write
 // into a missing folder raises Exception). Files are UTF-8; a file that is not
 // valid UTF-8 is read as Windows-1252.
+//
+// A file is parsed once and read again only when it changed on disk (its
+// size, times or identity) or was written a moment ago, so reading a setting
+// costs no more than a look at the file's times; a write through any
+// TIniFile is seen by the next read.
 class TIniFile {
 public:
   explicit TIniFile(std::string fileName);
@@ -48,6 +54,10 @@ public:
   std::vector<std::string> ReadSectionValues(const std::string& section) const;  // "key=value"
   void EraseSection(const std::string& section);
   void DeleteKey(const std::string& section, const std::string& key);
+
+  // How many times a file's text has been parsed in this process, to see
+  // that an unchanged file is not read again.
+  static uint64_t Parses();
 
 private:
   std::string fileName_;

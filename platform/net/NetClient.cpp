@@ -11,6 +11,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "platform/core/AtomicFile.h"
 #include "platform/core/Encoding.h"
 #include "platform/net/Sha256.h"
 
@@ -646,8 +647,9 @@ void NetClient::Download(const RemoteName& name, const std::string& localFolder)
     throw NetError(failure + ": no se puede escribir en la carpeta '" + localFolder + "' (" +
                    std::strerror(errno) + ").");
   }
-  // mkstemp makes it for its owner only; a downloaded file is an ordinary one.
-  ::fchmod(fd, 0644);
+  // mkstemp makes it for its owner only; a downloaded file is an ordinary
+  // one, with the mode the user's umask gives every other.
+  ::fchmod(fd, NewFileMode());
   ::close(fd);
   std::unique_ptr<FileSink> sink = sinkFactory_(tempPath);
   if (!sink) {

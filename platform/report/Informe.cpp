@@ -1,5 +1,6 @@
 #include "platform/report/Informe.h"
 
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 
@@ -18,6 +19,31 @@ std::string Texto(const json& j, const char* clave, const std::string& defecto =
   if (!j.contains(clave)) return defecto;
   if (!j.at(clave).is_string()) throw ReportError(std::string("\"") + clave + "\" no es un texto");
   return j.at(clave).get<std::string>();
+}
+
+bool Logico(const json& j, const char* clave, bool defecto) {
+  if (!j.contains(clave)) return defecto;
+  if (!j.at(clave).is_boolean())
+    throw ReportError(std::string("\"") + clave + "\" no es true ni false");
+  return j.at(clave).get<bool>();
+}
+
+// A column is a point to a few pages wide: anything else is a typing error,
+// and a number past what an int holds could not even be converted.
+constexpr uint64_t kAnchoMinimo = 1;
+constexpr uint64_t kAnchoMaximo = 2000;
+
+int Ancho(const json& c, int defecto) {
+  if (!c.contains("ancho")) return defecto;
+  const json& ancho = c.at("ancho");
+  // Read wide, so that a number past an int is refused rather than cut.
+  if (ancho.is_number_integer() && (ancho.is_number_unsigned() || ancho.get<int64_t>() >= 0)) {
+    const uint64_t valor = ancho.get<uint64_t>();
+    if (valor >= kAnchoMinimo && valor <= kAnchoMaximo) return static_cast<int>(valor);
+  }
+  throw ReportError("\"ancho\" de la columna \"" + Texto(c, "campo") + "\" no es un entero de " +
+                    std::to_string(kAnchoMinimo) + " a " + std::to_string(kAnchoMaximo) + ": " +
+                    ancho.dump());
 }
 
 // A cell as the column wants it: through its mask when it has one, else the
@@ -50,14 +76,14 @@ Definicion Definicion::DesdeTexto(const std::string& texto) {
   d.sql = Texto(j, "sql");
   if (d.sql.empty()) throw ReportError("la definición no tiene consulta");
   d.agrupar = Texto(j, "agrupar");
-  if (j.contains("total")) d.total = j.at("total").get<bool>();
+  d.total = Logico(j, "total", d.total);
   for (const json& c : j.value("columnas", json::array())) {
     Columna col;
     col.titulo = Texto(c, "titulo");
     col.campo = Texto(c, "campo");
     col.formato = Texto(c, "formato");
-    col.ancho = c.value("ancho", 80);
-    col.suma = c.value("suma", false);
+    col.ancho = Ancho(c, col.ancho);
+    col.suma = Logico(c, "suma", false);
     if (col.campo.empty()) throw ReportError("una columna no tiene campo");
     d.columnas.push_back(std::move(col));
   }

@@ -447,6 +447,39 @@ TEST_F(StartupTest, ALogPastItsLimitGoesAsideAndANewOneStarts) {
             fs::perms::owner_read | fs::perms::owner_write);
 }
 
+// A log on a full disk fails at every statement: the user is told once,
+// the log stops for the session, and the program goes on.
+TEST_F(StartupTest, ALogThatCannotBeWrittenIsReportedOnceAndStops) {
+  EscribeKwob("[IB]\nIBLogActive=1\n");
+  const fs::path log = Comun() / "LOG/SQLEvents.log";
+  fs::create_directories(log.parent_path());
+  fs::create_symlink("/dev/full", log);  // every write: "No space left on device"
+  dialogs_.Expect(ModalResult::OK);
+  Arranca();
+
+  ASSERT_EQ(dialogs_.Calls().size(), 1u);
+  const auto& box = dialogs_.Calls()[0];
+  EXPECT_EQ(box.caption, kTitulo);
+  EXPECT_EQ(box.icon, ui::MsgIcon::Stop);
+  EXPECT_EQ(box.text.rfind("No se puede escribir en el fichero " + log.string(), 0), 0u)
+      << box.text;
+  EXPECT_NE(box.text.find("No space left on device"), std::string::npos);
+  EXPECT_NE(box.text.find("\n\nEl registro de sentencias SQL (SQLEvents.log) queda desactivado "
+                          "hasta que se vuelva a abrir el programa."),
+            std::string::npos);
+
+  const size_t entradas = data_->SQLEvents.size();
+  db::Query query(data_->AlmacenDB, data_->IBTransaction);
+  query.SetSQL("SELECT COUNT(*) FROM RDB$DATABASE");
+  for (int i = 0; i < 50; ++i) {
+    query.Open();
+    EXPECT_EQ(query.Fields(0).AsInteger(), 1);
+    query.Close();
+  }
+  EXPECT_EQ(dialogs_.Calls().size(), 1u);
+  EXPECT_EQ(data_->SQLEvents.size(), entradas);  // nothing waits in memory for the file
+}
+
 // The log holds statements with customer data: a new one is its owner's
 // only, whatever the umask.
 TEST_F(StartupTest, ANewSqlLogIsReadableByItsOwnerOnly) {

@@ -26,6 +26,23 @@ TEST(Database, MissingFileRaisesTheIoErrorCode) {
   EXPECT_FALSE(database.Connected());
 }
 
+// A data folder holding ":" (the engine reads "/datos/copia" as a host): the
+// reason in plain words, not a network error about a host.
+TEST(Database, AFileWhosePathTheEngineTakesForAServerIsRefusedInPlainWords) {
+  db::Database database;
+  database.SetDatabaseName(TestDatabase::Get().Folder() + "/copia:1/EMPRESA.FDB");
+  database.SetUser("SYSDBA");
+  for (bool crear : {false, true}) {
+    SCOPED_TRACE(crear);
+    try {
+      crear ? database.CreateDatabase("") : database.Open();
+      FAIL() << "no refusal";
+    } catch (const db::DbError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind("La ruta de la base de datos", 0), 0u) << e.what();
+    }
+  }
+}
+
 TEST(Database, Win1252DatabaseKeepsSpanishTextThroughTheUtf8Connection) {
   db::Database& database = TestDatabase::Get().Company();
   TestDatabase::RunScript(database,

@@ -111,4 +111,20 @@ TEST(DestinoConexion, EveryWrittenTextReadsBackAsTheSameTarget) {
   }
 }
 
+// Firebird reads the text before a colon as a server's name: a path holding
+// one past a drive letter is refused before the engine looks for that host.
+TEST(DestinoConexion, APathWithAColonPastADriveLetterIsRefused) {
+  for (const char* bueno : {"/datos/EMPRESA.FDB", "C:\\Datos\\EMPRESA.FDB", "d:/x.fdb", "E.FDB"}) {
+    SCOPED_TRACE(bueno);
+    EXPECT_EQ(DestinoConexion::ProblemaRuta(bueno), "");
+  }
+  for (const char* malo : {"/datos/copia:1/E.FDB", "/datos/E:1.FDB", "C:\\a:b\\E.FDB",
+                           "\\\\srv\\x:y\\E.FDB", "1:/E.FDB"}) {
+    SCOPED_TRACE(malo);
+    EXPECT_EQ(DestinoConexion::ProblemaRuta(malo).rfind(
+                  "La ruta de la base de datos \"" + std::string(malo) + "\" lleva el carácter", 0),
+              0u);
+  }
+}
+
 }  // namespace

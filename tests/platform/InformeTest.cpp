@@ -103,6 +103,32 @@ TEST(InformeTest, AnUnreadableDefinitionLeavesTheLastOneInPlace) {
   EXPECT_THROW(informe.SetReportName("/no/existe.rpt"), report::ReportError);
 }
 
+// A width is a whole number of points, from one to a few pages: a number an
+// int cannot hold was once converted regardless.
+TEST(InformeTest, AColumnWidthIsAWholeNumberInASaneRange) {
+  auto definicion = [](const std::string& columna) {
+    return R"({"sql": "SELECT 1 AS N FROM RDB$DATABASE", "columnas": [{"campo": "N", )" + columna +
+           "}]}";
+  };
+  for (const auto& [ancho, leido] : {std::pair{"1", 1}, {"2000", 2000}, {"120", 120}}) {
+    SCOPED_TRACE(ancho);
+    EXPECT_EQ(report::Definicion::DesdeTexto(definicion(std::string("\"ancho\": ") + ancho))
+                  .columnas[0]
+                  .ancho,
+              leido);
+  }
+  for (const char* columna :
+       {R"("ancho": 1e10)", R"("ancho": 10000000000)", R"("ancho": 18446744073709551615)",
+        R"("ancho": -5)", R"("ancho": 0)", R"("ancho": 2001)", R"("ancho": 80.5)",
+        R"("ancho": "80")", R"("ancho": null)", R"("suma": 1)", R"("suma": "sí")"}) {
+    SCOPED_TRACE(columna);
+    EXPECT_THROW(report::Definicion::DesdeTexto(definicion(columna)), report::ReportError);
+  }
+  EXPECT_THROW(report::Definicion::DesdeTexto(
+                   R"({"sql": "S", "total": "no", "columnas": [{"campo": "N"}]})"),
+               report::ReportError);
+}
+
 TEST(InformeTest, TheDocumentEscapesTheDataItShows) {
   report::Resultado r{
       "<Título>", {"a & b"}, {{"Nombre", "N"}}, {{Fila::Tipo::Detalle, {"<b>x</b>"}}}};

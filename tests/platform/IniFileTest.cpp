@@ -1,3 +1,8 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <ctime>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -92,6 +97,43 @@ TEST_F(IniFileTest, MissingFileReadsEmptyAndFirstWriteCreatesIt) {
 
   ini.WriteString("General", "A", "1");
   EXPECT_EQ(Get(), "[General]\nA=1\n");
+}
+
+// With the SQL log on, the settings are read for every statement: a file is
+// parsed once, and again only when it changed.
+TEST_F(IniFileTest, AnUnchangedFileIsParsedOnceAndAChangedOneAgain) {
+  // Last written an hour ago: a file written this very moment is read again
+  // until the file system's clock has moved on.
+  auto writtenAgo = [this](int seconds) {
+    timespec times[2] = {{0, UTIME_OMIT}, {::time(nullptr) - seconds, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path_.c_str(), times, 0), 0);
+  };
+  Put(kThreeSections);
+  writtenAgo(3600);
+  const TIniFile ini(path_);
+  const uint64_t before = TIniFile::Parses();
+  for (int i = 0; i < 10; ++i) {
+    EXPECT_EQ(ini.ReadString("General", "IDTerminal", ""), "CAJA1");
+    EXPECT_TRUE(TIniFile(path_).SectionExists("IB"));  // one file, whoever reads it
+  }
+  EXPECT_EQ(TIniFile::Parses(), before + 1);
+
+  // Another program's change.
+  Put("[General]\r\nIDTerminal=CAJA9\r\n");
+  writtenAgo(7200);
+  EXPECT_EQ(ini.ReadString("General", "IDTerminal", ""), "CAJA9");
+  EXPECT_EQ(ini.ReadString("General", "IDTerminal", ""), "CAJA9");
+  EXPECT_EQ(TIniFile::Parses(), before + 2);
+
+  // A write of this program, through another TIniFile, is seen at once.
+  TIniFile(path_).WriteString("General", "IDTerminal", "CAJA2");
+  EXPECT_EQ(ini.ReadString("General", "IDTerminal", ""), "CAJA2");
+  fs::remove(path_);
+  EXPECT_EQ(ini.ReadString("General", "IDTerminal", "ninguna"), "ninguna");
+  Put("");  // an empty file is read, and written, as one
+  EXPECT_EQ(ini.ReadString("General", "IDTerminal", "ninguna"), "ninguna");
+  TIniFile(path_).WriteString("General", "IDTerminal", "CAJA3");
+  EXPECT_EQ(Get(), "[General]\nIDTerminal=CAJA3\n");
 }
 
 TEST_F(IniFileTest, WriteIntoAMissingFolderRaises) {

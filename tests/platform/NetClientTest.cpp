@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -109,8 +110,13 @@ TEST_P(NetClientTest, UploadListSizeDownloadRenameAndDeleteWork) {
   std::filesystem::create_directories(target);
   WriteFile(target + "/a2.TXT", "viejo");
   progress.clear();
+  const mode_t mask = ::umask(027);  // the file gets what the user's umask gives
   client.Download(RemoteName::FromText("a2.TXT"), target);
+  ::umask(mask);
   EXPECT_TRUE(ReadFile(target + "/a2.TXT") == kBigFile);
+  EXPECT_EQ(std::filesystem::status(target + "/a2.TXT").permissions(),
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                std::filesystem::perms::group_read);
   EXPECT_EQ(FolderNames(target), std::vector<std::string>{"a2.TXT"});
   ASSERT_FALSE(progress.empty());
   EXPECT_EQ(progress.back(), std::make_pair(int64_t(kBigFile.size()), int64_t(kBigFile.size())));

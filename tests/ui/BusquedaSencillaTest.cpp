@@ -247,7 +247,9 @@ TEST_F(SencillasTest, VatListExportsToEachFileType) {
   dialogs_.ExpectPath(out.filePath("no/existe/iva.csv").toStdString()).Expect(ui::ModalResult::OK);
   form.acExport->trigger();
   ASSERT_EQ(dialogs_.Calls().size(), 2u);
-  EXPECT_EQ(dialogs_.Calls()[1].text, "Ha ocurrido un error al exportar la tabla");
+  // The box's words, then why.
+  EXPECT_EQ(dialogs_.Calls()[1].text.rfind("Ha ocurrido un error al exportar la tabla\n\n", 0), 0u);
+  EXPECT_NE(dialogs_.Calls()[1].text.find("No such file or directory"), std::string::npos);
   form.bbCancelar->click();
 }
 

@@ -117,6 +117,19 @@ TEST_F(DatosConexionTest, OkChecksDescriptionThenPathAndStoresThePathWithoutQuot
     EXPECT_EQ(dialogs.Calls()[2].text, "¡Escriba una ruta de acceso!");
     EXPECT_EQ(QApplication::focusWidget(), form.ERutaBD);
 
+    // A folder with ":" would be taken for a server: refused in plain words.
+    form.ERutaBD->setText("/datos/copia:1/E2.FDB");
+    dialogs.Expect(ModalResult::OK);
+    form.acOkExecute();
+    ASSERT_EQ(dialogs.Calls().size(), 4u);
+    EXPECT_EQ(
+        dialogs.Calls()[3].text,
+        "La ruta de la base de datos \"/datos/copia:1/E2.FDB\" lleva el carácter \":\", que se "
+        "toma por el final del nombre de un servidor. Elija una carpeta y un nombre de "
+        "fichero sin \":\".");
+    EXPECT_EQ(QApplication::focusWidget(), form.ERutaBD);
+    EXPECT_TRUE(form.isVisible());
+
     form.ERutaBD->setText("\"/otros/E2.FDB\"");
     form.EPort->setValue(3051);
     form.acOkExecute();
@@ -322,6 +335,22 @@ TEST_F(DatosConexionTest, ConfirmedFromTheChooserItUpdatesThatRow) {
   EXPECT_TRUE(q.FieldByName("LOGOEMPRESA").IsNull());
   tr.Rollback();
   exec("DELETE FROM CONEXIONBD");
+}
+
+// A restore target whose folder holds ":" is refused before the question,
+// as the OK button refuses it.
+TEST_F(DatosConexionTest, ARestoreOverAPathWithAColonIsRefusedBeforeTheQuestion) {
+  conexion.SetPath("/datos/copia:1/E.FDB");
+  Edit([&](TFDatosConexion& form) {
+    dialogs.ExpectPath(Work("E.FBK")).Expect(ModalResult::OK);
+    form.acRestoreExecute();
+    ASSERT_EQ(dialogs.Calls().size(), 3u);  // the form, the picker, the refusal
+    EXPECT_EQ(dialogs.Calls()[2].caption, "Restaurando backup");
+    EXPECT_EQ(dialogs.Calls()[2].text.rfind(
+                  "La ruta de la base de datos \"/datos/copia:1/E.FDB\" lleva el carácter", 0),
+              0u);
+    EXPECT_EQ(form.Conexion().GetId(), 4);  // no number handed out for it
+  });
 }
 
 }  // namespace

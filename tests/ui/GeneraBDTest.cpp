@@ -138,6 +138,11 @@ TEST_F(GeneraBDTest, InputIsCheckedInOrderBeforeAnythingElse) {
       {"d", "A", "", "", "x", "Debes escribir un nombre válido de usuario!"},
       {"d", "A", "U", "", "x", "Debes escribir una contraseña!"},
       {"d", "A", "U", "Clave", "clave", "Las contraseñas no coinciden!"},
+      // Before the archive is looked for: the engine would look for a server.
+      {"/datos/copia:1", "A", "U", "Clave", "Clave",
+       "La ruta de la base de datos \"/datos/copia:1/A.FDB\" lleva el carácter \":\", que se toma "
+       "por el final del nombre de un servidor. Elija una carpeta y un nombre de fichero sin "
+       "\":\"."},
   };
   auto form = NewForm();
   for (const Case& c : cases) {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -9,6 +13,8 @@
 #include <QTemporaryDir>
 
 #include "tests/support/QtApp.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/SmallFileSystem.h"
 
 namespace {
 
@@ -46,6 +52,49 @@ TEST(GridExporterTest, EachExporterReportsItsProgressUnderItsCaption) {
     EXPECT_EQ(avisos, (std::vector<std::string>{std::string(c.caption) + " 1/3",
                                                 std::string(c.caption) + " 2/3",
                                                 std::string(c.caption) + " 3/3"}));
+  }
+}
+
+// A full disk: the box says so and why, and no cut file is left, neither
+// over an older file of that name nor under a new one.
+TEST(GridExporterTest, AFullDiskLeavesNoCutFileAndSaysSo) {
+  testing_support::QtApp();
+  testing_support::SmallFileSystem disco(64);
+  if (!disco.Mounted()) GTEST_SKIP() << disco.WhyNot();
+  namespace fs = std::filesystem;
+  // Text that packs badly, so even the zipped spreadsheet outgrows the disk.
+  QStandardItemModel model(4000, 2);
+  std::mt19937 random(7);
+  for (int r = 0; r < model.rowCount(); ++r)
+    for (int c = 0; c < 2; ++c)
+      model.setItem(r, c, new QStandardItem(QString::number(random(), 36).repeated(4)));
+  auto read = [](const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  };
+  for (const char* extension : {".csv", ".html", ".doc", ".xml", ".xlsx"}) {
+    SCOPED_TRACE(extension);
+    const fs::path viejo = disco.Path() / (std::string("viejo") + extension);
+    const fs::path nuevo = disco.Path() / (std::string("nuevo") + extension);
+    std::ofstream(viejo, std::ios::binary) << "exportación anterior";
+    for (const fs::path& path : {viejo, nuevo}) {
+      testing_support::ScriptedDialogs dialogs;
+      dialogs.ExpectPath(path.string()).Expect(ui::ModalResult::OK);
+      EXPECT_FALSE(ExportGridWithDialog(model, "clientes"));
+      ASSERT_EQ(dialogs.Calls().size(), 2u);
+      EXPECT_EQ(dialogs.Calls()[1].caption, "Exportación");
+      EXPECT_EQ(dialogs.Calls()[1].text.rfind("Ha ocurrido un error al exportar la tabla\n\n", 0),
+                0u)
+          << dialogs.Calls()[1].text;
+      EXPECT_NE(dialogs.Calls()[1].text.find("No space left on device"), std::string::npos);
+    }
+    EXPECT_TRUE(read(viejo) == "exportación anterior");  // not the cut file, which is long
+    EXPECT_FALSE(fs::exists(nuevo));
+    // Nothing else either: no temporary file eats the space.
+    EXPECT_EQ(std::distance(fs::directory_iterator(disco.Path()), fs::directory_iterator()), 1);
+    fs::remove(viejo);
   }
 }
 

@@ -726,7 +726,13 @@ void TFImportarBegano::lvPedidosSelectItem(int fila, bool seleccionada) {
   lineas.Clear();
   // 4.
   const std::string carpeta = S(edDirectorioExp->text());
-  const std::filesystem::path deta = begano::BuscaFichero(carpeta, "DETA.TXT");
+  std::filesystem::path deta;
+  try {
+    deta = begano::BuscaFichero(carpeta, "DETA.TXT");
+  } catch (const std::exception& e) {
+    Mensaje(e.what(), kStop);  // a folder that cannot be read: no "no file" box
+    return;
+  }
   if (deta.empty()) {
     Mensaje(
         "No se encuentran el fichero 'DETA.TXT' en el directorio\n"

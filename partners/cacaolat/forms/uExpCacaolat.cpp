@@ -511,6 +511,7 @@ void TFExpCacaolat::bbGenerarFicherosClick() {
   bbGenerarFicheros->setEnabled(false);
   bbEnviarDatos->setEnabled(false);
   pcCacaolat->setEnabled(false);
+  std::string ilegible;
   {
     ui::CursorEspera cursor;
     estado_.SetEnProceso(true);
@@ -520,10 +521,18 @@ void TFExpCacaolat::bbGenerarFicherosClick() {
     // Whatever this generation ends in, the files of an earlier one are not
     // today's data: left in the folder, "Enviar datos" would send them.
     generacionCompleta_ = false;
-    cacaolat::BorraFicherosCacaolat(rutaCacaolat_);
+    try {
+      cacaolat::BorraFicherosCacaolat(rutaCacaolat_);
+    } catch (const std::exception& e) {
+      ilegible = e.what();
+    }
   }
   const std::string titulo = S(windowTitle());
-  if (seleccion_.Lista(TListaCacaolat::Ventas).Count() > 0) {
+  if (!ilegible.empty()) {
+    // A folder whose earlier files cannot even be looked for gets no new ones
+    // beside them.
+    ui::ShowMessage(titulo, ilegible, ui::MsgIcon::Stop, ui::mbOK);
+  } else if (seleccion_.Lista(TListaCacaolat::Ventas).Count() > 0) {
     cacaolat::TFicherosCacaolat ficheros(seleccion_, estado_, rutaCacaolat_, nombresFicheros_);
     cacaolat::TFinGeneracion fin = cacaolat::TFinGeneracion::Detenida;
     {

@@ -719,10 +719,20 @@ void TFImpExpEstrellaGalicia::bbImportarClick() {
   } else {
     FicherosLeidos.clear();
     estado_.SetEnProceso(true);
-    ImportArticulos();
-    if (EnProceso()) ImportClientes();
-    if (EnProceso()) ImportAlbaranes();
-    if (EnProceso()) MoveFicherosHistorico(FicherosLeidos);
+    try {
+      ImportArticulos();
+      if (EnProceso()) ImportClientes();
+      if (EnProceso()) ImportAlbaranes();
+      if (EnProceso()) MoveFicherosHistorico(FicherosLeidos);
+    } catch (const std::exception& e) {
+      // A step that could not even start (its folder cannot be read): the
+      // run ends, nothing is moved, and the window is given back.
+      bbDescargar->setEnabled(true);
+      bbImportar->setEnabled(true);
+      pcEstrellaGalicia->setEnabled(true);
+      ui::ShowMessage(S(windowTitle()), std::string("Error: '") + e.what(), ui::MsgIcon::None,
+                      ui::mbOK);
+    }
     RefreshEstado();
   }
   pcImport->setEnabled(true);

@@ -791,7 +791,16 @@ void TFImportacionSpar::bbRecargarFicherosClick() { ScanFicheros(); }
 
 void TFImportacionSpar::ScanFicheros() {
   Proceso.SetEnProceso(true);
-  TExploracionSpar exploracion = ::ScanFicheros(Tiendas());
+  TExploracionSpar exploracion;
+  try {
+    exploracion = ::ScanFicheros(Tiendas());
+  } catch (const std::exception& e) {
+    // A store's folder that cannot be read is not one without files.
+    ficherosListados_.clear();
+    Mensaje(e.what(), ui::MsgIcon::Stop, ui::mbOK);
+    Proceso.SetEnProceso(false);
+    return;
+  }
   ListadosUltimaExploracion = static_cast<int>(exploracion.ficheros.size());
   ficherosListados_ = std::move(exploracion.ficheros);
   if (exploracion.encontrados) {

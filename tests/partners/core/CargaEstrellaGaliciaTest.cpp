@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/partners/core/Grabadora.h"
+#include "tests/support/UsuarioCorriente.h"
 
 namespace fs = std::filesystem;
 using partners_test::Grabadora;
@@ -142,6 +143,25 @@ TEST_F(CargaEstrellaGaliciaTest, UnaCarpetaQueVaUltimaDejaElFicheroPorFalta) {
   EXPECT_EQ(lineas[1].texto, "No existe fichero de artículos.");
   EXPECT_EQ(lineas[1].imagen, kImagenPendienteEG);
   EXPECT_EQ(estado_.Progreso().estado, "Carga de artículos finalizada  correctamente.");
+}
+
+// Una carpeta que no se puede leer no es una carpeta sin ficheros: su error
+// queda en el registro como el de un fichero que no se lee.
+TEST_F(CargaEstrellaGaliciaTest, UnaCarpetaQueNoSePuedeLeerEsUnErrorNoUnaFalta) {
+  Escribe("Art_1.xml", kArticulos);
+  fs::permissions(carpeta_, fs::perms::none);
+  {
+    testing_support::UsuarioCorriente usuario;
+    CargaArticulosEG(Carpeta(), lista_, estado_);
+  }
+  fs::permissions(carpeta_, fs::perms::owner_all);
+  EXPECT_EQ(lista_.Count(), 0u);
+  const auto& lineas = estado_.Incidencias()->Lineas();
+  ASSERT_GE(lineas.size(), 2u);
+  EXPECT_EQ(lineas[1].texto, "Error 'No se puede leer la carpeta " + Carpeta() +
+                                 ": Permission denied' al procesar el fichero de artículos.");
+  EXPECT_EQ(lineas[1].imagen, kImagenErrorEG);
+  EXPECT_EQ(estado_.Progreso().estado, "Carga de artículos finalizada  con errores.");
 }
 
 TEST_F(CargaEstrellaGaliciaTest, DetenerDuranteLaCargaConservaLasFilas) {

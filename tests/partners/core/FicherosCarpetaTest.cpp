@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/core/Exception.h"
 #include "tests/support/LocalFileServers.h"
+#include "tests/support/UsuarioCorriente.h"
 
 namespace {
 
@@ -52,6 +54,47 @@ TEST(FicherosCarpetaTest, AFolderIsFoundAsTypedAndItsFilesWhateverTheirCase) {
   EXPECT_EQ(entradas[1].nombre, "a2.TXT");
   EXPECT_EQ(entradas[1].ruta, carpeta.Path() + "/a2.TXT");
   EXPECT_FALSE(entradas[1].carpeta);
+}
+
+// A folder that is there but cannot be read is not one without files: the
+// partner would tell the user there is nothing to import.
+TEST(FicherosCarpetaTest, AFolderThatCannotBeReadIsSaidSoAndAMissingOneHasNoFiles) {
+  testing_support::TempFolder carpeta;
+  namespace fs = std::filesystem;
+  const fs::path cerrada = fs::path(carpeta.Path()) / "cerrada";
+  fs::create_directory(cerrada);
+  std::ofstream(cerrada / "A1.txt") << "x";
+  std::ofstream(fs::path(carpeta.Path()) / "fichero") << "x";  // where the folder should be
+  fs::permissions(fs::path(carpeta.Path()) / "fichero",
+                  fs::perms::owner_all | fs::perms::others_read);
+  fs::permissions(carpeta.Path(),
+                  fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+  fs::permissions(cerrada, fs::perms::none);
+  struct Caso {
+    std::string carpeta;
+    std::string motivo;
+  };
+  const Caso casos[] = {{cerrada.string(), "Permission denied"},
+                        {carpeta.Path() + "/fichero", "Not a directory"}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.carpeta);
+    const std::string texto = "No se puede leer la carpeta " + c.carpeta + ": " + c.motivo;
+    testing_support::UsuarioCorriente usuario;
+    try {
+      EntradasCarpeta(c.carpeta, "A*.txt");
+      ADD_FAILURE() << "listed as empty";
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.what(), texto);
+    }
+    try {
+      BuscaFichero(c.carpeta, "A1.TXT");
+      ADD_FAILURE() << "not found";
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.what(), texto);
+    }
+  }
+  EXPECT_TRUE(EntradasCarpeta(carpeta.Path() + "/no", "A*.txt").empty());
+  fs::permissions(cerrada, fs::perms::owner_all);
 }
 
 }  // namespace

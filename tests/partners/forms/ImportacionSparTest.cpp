@@ -322,6 +322,30 @@ TEST_F(ImportacionSparTest, AnUnknownVatTypeBecomesZero) {
   EXPECT_EQ(form.edIva->text(), "0");
 }
 
+// A store's folder that cannot be read (here a file stands in its place) is
+// not one without files: the scan says so and leaves the form usable.
+TEST_F(ImportacionSparTest, AStoreFolderThatCannotBeReadIsSaidSoByTheScan) {
+  Ini().WriteString("Pondavia", "SparNumTiendas", "2");
+  Tienda(1, "ftp://uno", "21", "01", "tienda_legible");
+  Tienda(2, "ftp://dos", "21", "02", "tienda_ilegible");
+  TFImportacionSpar& form = Form();
+  // The stores' base folder is the suite's: nothing is left in it.
+  const fs::path legible = fs::path(config_->GetSparFilePath()) / "tienda_legible";
+  const fs::path ilegible = fs::path(config_->GetSparFilePath()) / "tienda_ilegible";
+  Escribe("tienda_legible/A20240315.txt", "01|20240315|A|SUB1|Refrescos|REF|Bebidas\r\n");
+  std::ofstream(ilegible) << "no es una carpeta";
+  dialogs_.Expect(ui::ModalResult::OK);
+  form.bbRecargarFicherosClick();
+  fs::remove_all(legible);
+  fs::remove(ilegible);
+  ASSERT_EQ(dialogs_.Calls().size(), 1u);
+  EXPECT_EQ(Llamada(0).text,
+            "No se puede leer la carpeta " + ilegible.string() + ": Not a directory");
+  EXPECT_EQ(Llamada(0).icon, ui::MsgIcon::Stop);
+  EXPECT_FALSE(form.Proceso.EnProceso());
+  EXPECT_TRUE(form.Registros(TListaSpar::Familias).Empty());
+}
+
 TEST_F(ImportacionSparTest, TheScanAsksAndTheLoadFillsTheLists) {
   Ini().WriteString("Pondavia", "SparNumTiendas", "2");
   Tienda(1, "ftp://uno", "21", "01", "tienda1");

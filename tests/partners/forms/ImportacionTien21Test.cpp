@@ -19,6 +19,7 @@
 #include "platform/db/Transaction.h"
 #include "tests/partners/FormularioSocioFixture.h"
 #include "tests/support/LocalFileServers.h"
+#include "tests/support/UsuarioCorriente.h"
 
 namespace {
 
@@ -180,6 +181,24 @@ TEST_F(ImportacionTien21Test, WithNoFileTheScanOnlyShowsTheInformationBox) {
             "No se han encontrado ficheros de Artículos ni de Rutas en la ruta para para "
             "importación de datos.  Proceda a realizar la descarga desde UGESA.");
   EXPECT_TRUE(form.Estado().Incidencias()->Lineas().empty());
+}
+
+// A folder that cannot be read is not one without files: the scan says so.
+TEST_F(ImportacionTien21Test, AFolderThatCannotBeReadIsSaidSoByTheScan) {
+  TFImportacionTien21 form;
+  const fs::path cerrada = fs::path(Entrada()) / "cerrada";
+  fs::create_directory(cerrada);
+  fs::permissions(cerrada, fs::perms::none);
+  form.edDirectorio->setText(QString::fromStdString(cerrada.string()));
+  dialogs_.Expect(ui::ModalResult::OK);
+  {
+    testing_support::UsuarioCorriente usuario;
+    form.FormActivate();
+  }
+  fs::permissions(cerrada, fs::perms::owner_all);
+  ASSERT_EQ(dialogs_.Calls().size(), 1u);
+  EXPECT_EQ(dialogs_.Calls()[0].text,
+            "Error: 'No se puede leer la carpeta " + cerrada.string() + ": Permission denied");
 }
 
 TEST_F(ImportacionTien21Test, EachArticleIsLookedUpOnceWithItsCodeBound) {
