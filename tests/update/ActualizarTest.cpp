@@ -438,12 +438,12 @@ TEST_F(ActualizarTest, ClosingIsRefusedWhileDownloadingAndCancelEndsTheDownload)
   bool probado = false;
   EsperaVentana();
   // While the installer comes in (the progress row processes events): the
-  // first event round after its first bytes, however soon the check before
-  // it ended.
+  // first event round after its first bytes (the bar shows -1 before the
+  // transfer starts), however soon the check before it ended.
   QTimer vigia;
   vigia.setInterval(0);
   QObject::connect(&vigia, &QTimer::timeout, v, [&] {
-    if (v->pbDescarga == nullptr || v->pbDescarga->value() == 0) return;
+    if (v->pbDescarga == nullptr || v->pbDescarga->value() <= 0) return;
     vigia.stop();
     probado = true;
     EXPECT_TRUE(v->Ocupado());

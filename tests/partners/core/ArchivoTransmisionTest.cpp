@@ -164,13 +164,15 @@ TEST_F(ArchivoTransmisionTest, AFailedRunLeavesTheFilesAndPutsTheOldArchiveBack)
     arj_prueba::Escribe(Ruta("123.hek"), "archivo viejo");
     arj_prueba::Escribe(Ruta("ARJTEMP.$00"), "de otra vez");
     // Only the stand-in that sleeps meets the limit; on a loaded machine it
-    // may meet it before the shell has even written its note.
+    // may meet it before the shell has written its note, or with the note's
+    // file opened and still empty.
     TDatosTransmision datos = Datos("secreto", sustituto);
     if (caso.agotaElTiempo) datos.limite = 300ms;
 
     EXPECT_EQ(PackFicheros(datos), kCompresionError);
-    if (caso.guion != nullptr && (!caso.agotaElTiempo || fs::exists(llamadas))) {
-      EXPECT_EQ(arj_prueba::Lee(llamadas).substr(0, Ruta("123.hek").size()), Ruta("123.hek"));
+    const std::string nota = arj_prueba::Lee(llamadas);
+    if (caso.guion != nullptr && (!caso.agotaElTiempo || !nota.empty())) {
+      EXPECT_EQ(nota.substr(0, Ruta("123.hek").size()), Ruta("123.hek"));
     }
     EXPECT_EQ(arj_prueba::Lee(Ruta("123.hek")), "archivo viejo");
     std::vector<std::string> quedan;
