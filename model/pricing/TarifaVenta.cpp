@@ -122,7 +122,8 @@ int TTarifaVenta::Update(db::Statement& sql) {
   sql.ParamByName("DESCTARIFA").SetString(descripcion_);
   sql.ParamByName("TARIFA_").SetInteger(codigo_);
   const int rows = sql.Execute();
-  DeleteLineas(sql);
+  // The lines go back through their list's one write-back, which deletes
+  // the stored ones itself.
   SaveLineas(sql);
   SetFlags(false, false, true);
   return rows;

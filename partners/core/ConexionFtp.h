@@ -56,7 +56,7 @@ struct TConexionFtp {
   std::function<std::string(const std::string&)> errorPuerto;
   // A connection that fails ends in the routine's "not connected" branch,
   // with the client's reason under its box text, instead of its error path:
-  // the partner's Part tells which.
+  // each partner's own connect routine answers one way or the other.
   bool sinConexionConMotivo = false;
   // SFTP: where host keys are checked (empty: the user's own) and who is
   // asked about one never seen; null refuses it.

@@ -16,8 +16,8 @@ class TListView;
 
 // The frame every partner window builds around its own pages: the status
 // bar with its panels and the progress bar laid over one of them, the
-// "Incidencias" list, and the stop button. Each window keeps the names and
-// widths its Part gives these widgets; the shell builds them one way.
+// "Incidencias" list, and the stop button. Each window keeps its own names
+// and widths for these widgets; the shell builds them one way.
 
 struct TPanelEstado {
   const char* nombre;

@@ -12,6 +12,7 @@
 #include "model/articles/SubFamilia.h"
 #include "platform/core/Exception.h"
 #include "tests/model/CompanyDbFixture.h"
+#include "tests/model/OfertaFixture.h"
 #include "tests/support/FixedClock.h"
 #include "tests/support/ScriptedDialogs.h"
 
@@ -66,6 +67,31 @@ TEST_F(TarifaVentaTest, LoadedLinesAreSavedRenumberedInListOrder) {
   tarifa.ClearLineas();
   tarifa.Update(sql_);
   EXPECT_TRUE(Guardadas(1).empty());
+}
+
+// An edited tariff leaves exactly its list's lines, numbered by position: a
+// price changed, a line added, and a stored line the list does not hold (one
+// another workstation added after the load) gone. The stored lines are
+// deleted once, by the list's write-back.
+TEST_F(TarifaVentaTest, AnUpdateLeavesExactlyTheListsLinesDeletingTheStoredOnesOnce) {
+  Cabecera(8);
+  Linea(8, 0, "F1");
+  Linea(8, 1, "F2");
+  TTarifaVenta tarifa;
+  Select(tarifa, 8);
+  Linea(8, 2, "F9");
+  tarifa.GetLinea(1)->SetPtv(7.25);
+  tarifa.NewLinea()->GetFamilia().SetFamilia("F3");
+  {
+    oferta_fixture::ContadorSentencias borrados(db_, "DELETE FROM TARIFASVENTA");
+    EXPECT_EQ(tarifa.Update(sql_), 1);
+    EXPECT_EQ(borrados.veces, 1);
+  }
+  EXPECT_EQ(Guardadas(8), (std::vector<std::string>{"0 F1", "1 F2", "2 F3"}));
+  const std::string precios = "SELECT PTV FROM TARIFASVENTA WHERE TARIFA_ = 8 AND NUMLIN_ = ";
+  EXPECT_DOUBLE_EQ(Row(precios + "0")["PTV"].AsDouble(), 1.5);
+  EXPECT_DOUBLE_EQ(Row(precios + "1")["PTV"].AsDouble(), 7.25);
+  EXPECT_TRUE(tarifa.GetCargado());
 }
 
 TEST_F(TarifaVentaTest, AHeaderWithoutLinesLoadsAsOneRowAndAMissingCodeChangesNothing) {

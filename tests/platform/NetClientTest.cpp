@@ -424,7 +424,9 @@ TEST_P(NetClientTest, AStalledTransferGivesUpAfterTheIdleTime) {
   WriteFile(server.Root() + "/A1.txt", kBigFile);
   WriteFile(server.LocalFolder() + "/A1.txt", "viejo");
   auto settings = SettingsFor(server);
-  settings.idleTimeoutMs = 1000;
+  // The stall lasts for ever, so any idle time ends it; a short one would
+  // also end the login of a server slowed by a loaded machine.
+  settings.idleTimeoutMs = 5000;
   NetClient client(settings);
   client.Connect();
   EXPECT_FALSE(ErrorOf([&] {

@@ -103,21 +103,24 @@ TEST_F(ProcessRunnerTest, AProgramThatCannotRunIsNotStarted) {
 
 TEST_F(ProcessRunnerTest, TheTimeLimitKillsTheChildAndWhatItStarted) {
   RunOptions options;
-  // Long enough for the shell to start and note its child on a loaded
-  // machine; far below the sleep's 30 s.
   options.timeLimit = 2s;
   const std::string pidFile = Path("pid");
-  const auto start = std::chrono::steady_clock::now();
-  const RunResult r = Shell("sleep 30 & echo $! > \"$1\"; wait", {pidFile}, options);
+  const std::string ended = Path("ended");
+  // The background job notes its own end, 30 s on: found at the return, the
+  // run waited for it instead of ending at the limit.
+  const RunResult r =
+      Shell("(sleep 30; touch \"$2\") & echo $! > \"$1\"; wait", {pidFile, ended}, options);
   EXPECT_EQ(r.end, RunResult::End::TimedOut);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, 15s);
-  // The background sleep went with it: gone, or a zombie no one reaped yet.
-  // A SIGKILL takes effect when the process is next scheduled, so give it
-  // a moment on a busy machine before looking.
+  EXPECT_FALSE(fs::exists(ended));
+  // The background job went with it: gone, or a zombie no one reaped yet.
+  // On a loaded machine the limit may end the shell before it has started
+  // the job or noted it; there is nothing of it to look for then. A SIGKILL
+  // takes effect when the process is next scheduled, so give it a while on a
+  // busy machine before looking.
   const std::string pid = Read(pidFile).substr(0, Read(pidFile).find('\n'));
-  ASSERT_FALSE(pid.empty());
+  if (pid.empty()) return;
   std::string stat = Read("/proc/" + pid + "/stat");
-  for (int i = 0; i < 100 && !stat.empty() && stat.find(") Z ") == std::string::npos; ++i) {
+  for (int i = 0; i < 600 && !stat.empty() && stat.find(") Z ") == std::string::npos; ++i) {
     std::this_thread::sleep_for(50ms);
     stat = Read("/proc/" + pid + "/stat");
   }

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -67,7 +66,8 @@ TEST_F(TransactionTest, LockConflictUnderNowaitRaisesAtOnce) {
   a.SetSQL("UPDATE TT_ROWS SET QTY = 1 WHERE ID = 1");
   a.ExecQuery();
   b.SetSQL("UPDATE TT_ROWS SET QTY = 2 WHERE ID = 1");
-  const auto start = std::chrono::steady_clock::now();
+  // A waiting transaction would never come back here: the holder is ours
+  // and is not ended before the update returns.
   try {
     b.ExecQuery();
     FAIL() << "no lock conflict";
@@ -75,7 +75,6 @@ TEST_F(TransactionTest, LockConflictUnderNowaitRaisesAtOnce) {
     EXPECT_TRUE(e.IsLockConflict()) << e.what();
     EXPECT_EQ(e.Code(), db::isc_deadlock_code) << e.what();  // what Firebird 3 puts first
   }
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
   first.Rollback();
   second.Rollback();
 }

@@ -7,8 +7,11 @@
 // It opens the Begano window over the company, loads the customers and
 // imports them, all through the dialog service as the program does, with
 // every box answered Yes or OK. Once the run has handled its first customers
-// it prints "en marcha" and how far it is; when it ends it prints how far it
-// got, and the process ends with 0.
+// it prints "en marcha" and how far it is, and waits for the signal; when it
+// ends it prints how far it got, and the process ends with 0.
+#include <signal.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -49,6 +52,19 @@ public:
 void Escribe(const std::string& texto) {
   std::printf("%s\n", texto.c_str());
   std::fflush(stdout);
+}
+
+// Holds the run until the test's signal has come (blocked, it waits to be
+// read), so that how far the run gets does not depend on how soon a loaded
+// machine lets the test send it. A minute at most: the run then goes on.
+void EsperaLaSenal() {
+  for (int i = 0; i < 60000; ++i) {
+    sigset_t pendientes;
+    sigpending(&pendientes);
+    for (int senal : {SIGINT, SIGTERM, SIGHUP})
+      if (sigismember(&pendientes, senal) == 1) return;
+    ::usleep(1000);
+  }
 }
 
 }  // namespace
@@ -92,6 +108,7 @@ int main(int argc, char** argv) {
       Escribe("en marcha " + std::to_string(form.Proceso.Progreso().hecho) + "/" +
               std::to_string(form.Proceso.Progreso().total));
       aviso->stop();
+      EsperaLaSenal();
     });
     aviso->start(10);
     form.ShowModal();

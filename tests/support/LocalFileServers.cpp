@@ -136,8 +136,8 @@ std::string LocalFileServer::Host() const {
 bool LocalFileServer::Running() {
   if (pid_ <= 0) return false;
   // A dropped server may still be on its way out when the client has seen
-  // the connection go; on a loaded machine that takes a moment.
-  for (int i = 0; i < 100; ++i) {
+  // the connection go; on a loaded machine that takes a while.
+  for (int i = 0; i < 600; ++i) {
     if (::waitpid(pid_, nullptr, WNOHANG) != 0) {
       pid_ = -1;
       return false;

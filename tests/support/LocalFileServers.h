@@ -60,7 +60,7 @@ public:
   // look at; the connections it had drop.
   void Stop();
   // False once the process has ended (a "drop" fault kills it); waits up to
-  // five seconds for it to end.
+  // thirty seconds for it to end, so a running server costs that long.
   bool Running();
 
 private:

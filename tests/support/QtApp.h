@@ -33,8 +33,10 @@ inline void SendKey(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = 
   QApplication::sendEvent(widget, &release);
 }
 
-// Processes events until the condition holds or the time is up.
-inline bool WaitFor(const std::function<bool()>& condition, int milliseconds = 2000) {
+// Processes events until the condition holds or the time is up. The default
+// is a ceiling for a loaded machine: a condition that holds ends the wait
+// at once.
+inline bool WaitFor(const std::function<bool()>& condition, int milliseconds = 30000) {
   QElapsedTimer timer;
   timer.start();
   while (!condition()) {

@@ -8,7 +8,8 @@ named localhost and 127.0.0.1), listens on 127.0.0.1 with TLS, prints
   POST /datasnap/rest/TNIBO/<Method>    {"result":[answers.json[Method]]};
                                         a method missing from answers.json: 500
   GET  /files/<name>                    the file files/<name>, or 404
-  GET  /slow/<name>                     the same, 4 KiB every 50 ms
+  GET  /slow/<name>                     the same, 4 KiB every 50 ms, the last
+                                        4 KiB held back for a minute
 Every request goes as one JSON line into requests.log.
 """
 import argparse
@@ -124,10 +125,16 @@ def main():
                     if prefix == "/files/":
                         self.wfile.write(data)
                     else:
-                        for i in range(0, len(data), 4096):
-                            self.wfile.write(data[i:i + 4096])
+                        # A client that stops the transfer part way does so
+                        # before it is complete, however slowly a loaded
+                        # machine runs it: the end waits a minute.
+                        head = max(0, len(data) - 4096)
+                        for i in range(0, head, 4096):
+                            self.wfile.write(data[i:min(i + 4096, head)])
                             self.wfile.flush()
                             time.sleep(0.05)
+                        time.sleep(60)
+                        self.wfile.write(data[head:])
                     return
             self.send(404, "not found", "text/plain")
 

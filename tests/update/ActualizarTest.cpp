@@ -437,8 +437,14 @@ TEST_F(ActualizarTest, ClosingIsRefusedWhileDownloadingAndCancelEndsTheDownload)
   TFActualizar* v = ventana.get();
   bool probado = false;
   EsperaVentana();
-  // While the installer comes in (the progress row processes events).
-  QTimer::singleShot(400, v, [&] {
+  // While the installer comes in (the progress row processes events): the
+  // first event round after its first bytes (the bar shows -1 before the
+  // transfer starts), however soon the check before it ended.
+  QTimer vigia;
+  vigia.setInterval(0);
+  QObject::connect(&vigia, &QTimer::timeout, v, [&] {
+    if (v->pbDescarga == nullptr || v->pbDescarga->value() <= 0) return;
+    vigia.stop();
     probado = true;
     EXPECT_TRUE(v->Ocupado());
     EXPECT_FALSE(v->FormCloseQuery());
@@ -452,6 +458,7 @@ TEST_F(ActualizarTest, ClosingIsRefusedWhileDownloadingAndCancelEndsTheDownload)
     EXPECT_TRUE(v->acCancelar->isEnabled());
     v->btCancelar->click();
   });
+  vigia.start();
   EXPECT_EQ(ventana->ShowModal(), 0);
   EXPECT_TRUE(probado);
   EXPECT_EQ(Filas(*ventana).back(), "Descarga cancelada|1|t");

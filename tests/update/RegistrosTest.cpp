@@ -33,7 +33,7 @@ TEST(TVersionTest, NewerComparesPartByPart) {
   EXPECT_FALSE(IsNewerVersion(TVersion(4, 6, 1, 123), TVersion(4, 6, 1, 123)));
 }
 
-TEST(TVersionTest, AssignEmptiesTheUpdatesAndCopiesTheParts) {
+TEST(TVersionTest, AssignEmptiesTheUpdatesAndCopiesTheNumbers) {
   TVersion version(1, 2, 3, 4);
   version.Actualizaciones.push_back(std::make_unique<TActualizacion>());
   version.Assign(TVersion(4, 6, 2, 10));

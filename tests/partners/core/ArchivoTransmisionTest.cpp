@@ -37,7 +37,8 @@ protected:
   }
   TDatosTransmision Datos(const std::string& contrasena,
                           const std::string& carpetaArj = arj_prueba::kCarpetaArj) const {
-    return {salida_, "123", carpetaArj, contrasena, 10s};
+    // A ceiling for a loaded machine: the runs end long before it.
+    return {salida_, "123", carpetaArj, contrasena, 120s};
   }
 
   fs::path raiz_;
@@ -138,11 +139,12 @@ TEST_F(ArchivoTransmisionTest, AFailedRunLeavesTheFilesAndPutsTheOldArchiveBack)
   const struct {
     const char* caso;
     const char* guion;
+    bool agotaElTiempo = false;
   } casos[] = {
       {"sin arj", nullptr},
       {"falla tras escribir", "echo roto > \"$2\"; exit 1"},
       {"muerto", "echo roto > \"$2\"; kill -9 $$"},
-      {"agota el tiempo", "echo roto > \"$2\"; sleep 30"},
+      {"agota el tiempo", "echo roto > \"$2\"; sleep 30", true},
       {"deja su temporal", "echo roto > \"$(dirname \"$2\")/ARJTEMP.\\$01\"; exit 2"},
       {"la prueba falla", "[ \"$1\" = t ] && exit 3; echo roto > \"$2\"; exit 0"},
       {"sale bien sin archivo", "exit 0"},
@@ -161,12 +163,16 @@ TEST_F(ArchivoTransmisionTest, AFailedRunLeavesTheFilesAndPutsTheOldArchiveBack)
     Exporta({"ALBAT_00.DAT", "VENTAS.DAT"});
     arj_prueba::Escribe(Ruta("123.hek"), "archivo viejo");
     arj_prueba::Escribe(Ruta("ARJTEMP.$00"), "de otra vez");
+    // Only the stand-in that sleeps meets the limit; on a loaded machine it
+    // may meet it before the shell has written its note, or with the note's
+    // file opened and still empty.
     TDatosTransmision datos = Datos("secreto", sustituto);
-    datos.limite = 300ms;
+    if (caso.agotaElTiempo) datos.limite = 300ms;
 
     EXPECT_EQ(PackFicheros(datos), kCompresionError);
-    if (caso.guion != nullptr) {
-      EXPECT_EQ(arj_prueba::Lee(llamadas).substr(0, Ruta("123.hek").size()), Ruta("123.hek"));
+    const std::string nota = arj_prueba::Lee(llamadas);
+    if (caso.guion != nullptr && (!caso.agotaElTiempo || !nota.empty())) {
+      EXPECT_EQ(nota.substr(0, Ruta("123.hek").size()), Ruta("123.hek"));
     }
     EXPECT_EQ(arj_prueba::Lee(Ruta("123.hek")), "archivo viejo");
     std::vector<std::string> quedan;

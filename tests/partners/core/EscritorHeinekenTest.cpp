@@ -228,7 +228,7 @@ TEST(EscritorHeineken, AHeldBackFileReachesItsNameOnlyWhenPlaced) {
 
 // ---- ALBAT_0n.DAT
 
-// The Part's line: series 1, note 123, line 2, 05/03/2024, customer 4711,
+// Heineken's sample line: series 1, note 123, line 2, 05/03/2024, customer 4711,
 // article 12345, quantity 24, lot L01.
 struct LineaAlbaran {
   std::vector<std::string> celdas = {"0001/000123", "4711",    "05/03/2024", "7/3/2024",
@@ -247,7 +247,7 @@ TParametrosAlbaranes Envio(int tipo = 0) {
           .tipoTransmision = tipo};
 }
 
-TEST(RegistrosAlbaranHeineken, TheThreeRecordsOfThePartsExample) {
+TEST(RegistrosAlbaranHeineken, TheThreeRecordsOfTheSampleLine) {
   const LineaAlbaran l;
   EXPECT_EQ(RegistroAlbat02(l.Vista(), Envio()),
             "000123"
@@ -375,7 +375,7 @@ namespace {
 
 // ---- VENTAS.DAT
 
-// The Part's row: 15/03/2024, customer 123 of type 2, reference 98765, 10
+// Heineken's sample row: 15/03/2024, customer 123 of type 2, reference 98765, 10
 // units for 25.50 €, discount 1.20 €, no rebate.
 struct FilaVenta {
   std::vector<std::string> celdas = {"15/03/2024", "2",   "123", "A1",  "98765", "10", "25,5 €",
@@ -393,7 +393,7 @@ TParametrosVentas Mes(bool completo = true) {
 
 const std::string kZ13(13, '0'), kZ14(14, '0'), kZ15(15, '0'), kZ16(16, '0');
 
-TEST(RegistroVentaHeineken, ThePartsExampleWholeMonthAndDayBased) {
+TEST(RegistroVentaHeineken, TheSampleRowWholeMonthAndDayBased) {
   const FilaVenta f;
   TSumasVenta s;
   s.Suma(f.Vista());

@@ -242,7 +242,7 @@ TEST_F(FtpEstrellaGaliciaTest, ALowerCaseHistoricoIsADataFileAndAnEmptyEnvioDown
 }
 
 // A hostile listing: names with a folder part are refused and logged, the
-// Part's own skips ("HISTORICO", "." and "..") pass in silence.
+// download's own skips ("HISTORICO", "." and "..") pass in silence.
 TEST_F(FtpEstrellaGaliciaTest, OnlyPlainNamesOfTheListingAreFetched) {
   Arranca({}, {}, {"../x", "a/b", "..", "."});
   for (const auto& nombre : kLeidos) std::filesystem::remove(envio_ + "/" + nombre);

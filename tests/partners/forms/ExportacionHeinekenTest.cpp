@@ -40,7 +40,7 @@ protected:
     st.ExecQuery();
   }
 
-  // The Part's customer 123 and a second one registered earlier, changed in
+  // Heineken's sample customer 123 and a second one registered earlier, changed in
   // March, with no salesperson and no route.
   void SemillaClientes() {
     Semilla("INSERT INTO VENDEDOR (VENDEDOR_, NOMBRE) VALUES ('V1', 'Vendedora')");
