@@ -185,7 +185,7 @@ struct Reemplazar {
   // Optional: true when a loaded list still holds just what its load read.
   // Deleting and inserting the same rows again changes nothing, and an
   // import saving thousands of articles would pay for it on each one.
-  std::function<bool()> comoSeCargo;
+  std::function<bool()> comoSeCargo = nullptr;
 };
 
 template <class T>
@@ -213,7 +213,7 @@ struct ReemplazarTodas {
   std::function<void(db::Statement&)> borrarTodas;
   // Inserts every item, in the list's order.
   std::function<void(db::Statement&)> insertar;
-  std::function<bool()> sonLasGuardadas;
+  std::function<bool()> sonLasGuardadas = nullptr;
 };
 
 // The list is any the owner holds its items in: the rule reaches them
