@@ -19,8 +19,9 @@ if [ "${1:-}" = "--sanitize" ]; then
   # GCC leaves the float-to-integer check out of "undefined": a date made of
   # NaN or a huge number is cast that way. The vptr check stays off: it
   # misreads the classes of the Qt libraries, which are built without it.
-  # The instrumentation makes GCC warn where the normal build does not (its
-  # flow analysis sees the checks' own branches): warnings stay warnings here.
+  # GCC's flow-based warnings change with the instrumentation (its checks add
+  # branches of their own), so warnings stay warnings here: this build looks
+  # for faults at run time, and the normal one keeps the code warning-free.
   flags="-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer -fno-sanitize=vptr"
   generator=()
   if [ ! -f build-sanitize/CMakeCache.txt ] && command -v ninja >/dev/null; then
