@@ -29,6 +29,8 @@
 #include "partners/heineken/forms/uImpExpHeineken.h"
 #include "partners/spar/forms/uImportacionSpar.h"
 #include "partners/tien21/forms/uImportacionTien21.h"
+#include "platform/core/DateTime.h"
+#include "platform/core/FormatSettings.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/DialogService.h"
@@ -337,6 +339,12 @@ TEST_F(DemoImportacionesTest, ExportacionEstrellaGalicia) {
 // Filtered by Cacaolat's own supplier code and this month, as the filter
 // opens: the sales file holds the demo's Cacaolat lines.
 TEST_F(DemoImportacionesTest, ExportacionCacaolat) {
+  // This month is the month of the demo's sales, even when the run crosses
+  // into the next one after the demo was made.
+  SetFixedNow(StrToDate(Valor("SELECT CAST(MAX(FECHA) AS DATE) FROM SALIDAALMACEN")));
+  struct RelojReal {
+    ~RelojReal() { SetFixedNow(0); }
+  } reloj;
   TFExpCacaolat form;
   form.SetIntervaloEventos(0);
   form.bbFiltroExportarClick();
