@@ -84,7 +84,7 @@ struct ConnectionSettings {
   // silent that long (libcurl counts it in whole seconds), the greeting and
   // the answers to the login included: over SFTP, whose handshake libcurl
   // cannot time answer by answer, the whole login gets it once. Without one,
-  // the login waits as long as libcurl does (two minutes an FTP answer).
+  // the login waits as long as libcurl's own limits let it (minutes).
   long connectTimeoutMs = 0;
   long idleTimeoutMs = 0;
   // Only IPv4 addresses of the host are tried (a partner's server that
