@@ -23,6 +23,15 @@ function(tarvex_collect out)
   set(${out} ${files} PARENT_SCOPE)
 endfunction()
 
+# Our own targets turn warnings into errors when TARVEX_WERROR is on. Only
+# ours: the libraries we build on come in through imported targets, whose
+# headers are system headers, and are never compiled here.
+function(tarvex_warnings_as_errors target)
+  if(TARVEX_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
 # A static library with a placeholder source so that an empty layer links.
 function(tarvex_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
@@ -31,6 +40,7 @@ function(tarvex_library name)
     file(WRITE "${stub}" "namespace tarvex_${name}_anchor { int anchor = 0; }\n")
   endif()
   add_library(${name} STATIC ${ARG_SOURCES} "${stub}")
+  tarvex_warnings_as_errors(${name})
   target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
 endfunction()

@@ -13,7 +13,7 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLAT
   exit 1
 fi
 scripts/install-deps.sh
-scripts/build.sh -DTARVEX_BUILD_TESTS=OFF -DTARVEX_BUILD_BENCH=OFF
+scripts/build.sh -DTARVEX_BUILD_TESTS=OFF -DTARVEX_BUILD_BENCH=OFF -DTARVEX_WERROR=OFF
 
 # The database generator reads the packed creation scripts from "utils" under
 # the common application-data folder; the folder is chosen as the program

@@ -19,13 +19,16 @@ if [ "${1:-}" = "--sanitize" ]; then
   # GCC leaves the float-to-integer check out of "undefined": a date made of
   # NaN or a huge number is cast that way. The vptr check stays off: it
   # misreads the classes of the Qt libraries, which are built without it.
+  # GCC's flow-based warnings change with the instrumentation (its checks add
+  # branches of their own), so warnings stay warnings here: this build looks
+  # for faults at run time, and the normal one keeps the code warning-free.
   flags="-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer -fno-sanitize=vptr"
   generator=()
   if [ ! -f build-sanitize/CMakeCache.txt ] && command -v ninja >/dev/null; then
     generator=(-G Ninja)
   fi
   cmake -S . -B build-sanitize "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DTARVEX_BUILD_TESTS=ON -DTARVEX_BUILD_BENCH=OFF \
+    -DTARVEX_BUILD_TESTS=ON -DTARVEX_BUILD_BENCH=OFF -DTARVEX_WERROR=OFF \
     -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_C_FLAGS="$flags" \
     -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
     -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined"
@@ -44,6 +47,8 @@ if [ "${1:-}" = "--sanitize" ]; then
   exit
 fi
 
-scripts/build.sh -DTARVEX_BUILD_TESTS=ON -DTARVEX_BUILD_BENCH=ON
+# A warning in our own code fails this build, also in a tree that run.sh
+# configured before.
+scripts/build.sh -DTARVEX_BUILD_TESTS=ON -DTARVEX_BUILD_BENCH=ON -DTARVEX_WERROR=ON
 cd build
 ctest --output-on-failure --parallel "$(nproc)" "$@"

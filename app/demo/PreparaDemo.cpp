@@ -8,10 +8,10 @@
 //                       [<folder of the demo's data: DATOS_DEMO.sql, ficheros/>]
 //
 // With the demo's data, a new demo company also gets the reference data the
-// partners' imports need (series, warehouse, VAT types…), its partners'
-// settings point at them, and each partner's example files are copied to
-// the folders those settings name, so that every import runs on the first
-// start.
+// partners' imports need (series, warehouse, VAT types…) and a few sales of
+// the day for their exports, its partners' settings point at them, and each
+// partner's example files are copied to the folders those settings name, so
+// that every import and export runs on the first start.
 //
 // It looks where the program looks: section Sistema of the common KWOB.ini,
 // else the default connection, else the "Data" folder under the common data
@@ -25,6 +25,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/demo/VentasDemo.h"
 #include "config/ConfigAlmacen.h"
 #include "config/SecretStore.h"
 #include "config/uCreaBDData.h"
@@ -196,7 +197,9 @@ int Prepara(const fs::path& carpetaScripts, const fs::path& carpetaDemo) {
     if (!carpetaDemo.empty()) scripts.push_back(carpetaDemo / "DATOS_DEMO.sql");
     CreaBaseDatos(demo, cuenta, scripts, [&](db::Database& database, db::Transaction& tr) {
       TCreaBDData::CreaAdministrador(database, tr, contrasena);
-      if (!carpetaDemo.empty()) GuardaCarpetas(database, tr, comun);
+      if (carpetaDemo.empty()) return;
+      GuardaCarpetas(database, tr, comun);
+      GuardaVentasDemo(database, tr);
     });
     if (!carpetaDemo.empty()) {
       CopiaFicherosDemo(carpetaDemo, comun, config);

@@ -2,11 +2,14 @@
 
 #include <curl/curl.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <stdlib.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -62,6 +65,40 @@ std::unique_ptr<FileSink> OpenDiskSink(const std::string& path) {
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return nullptr;
   return std::make_unique<DiskSink>(fd);
+}
+
+// A TCP connection to `address` made within `timeoutMs`, as a socket libcurl
+// takes as connected; CURL_SOCKET_BAD when the peer refused it or did not
+// answer in time (`timedOut`). libcurl's own connect time-out would also run
+// through the greeting and the login's answers.
+curl_socket_t ConnectWithin(const curl_sockaddr& address, long timeoutMs, bool& timedOut) {
+  const int fd =
+      ::socket(address.family, address.socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, address.protocol);
+  if (fd < 0) return CURL_SOCKET_BAD;
+  if (::connect(fd, &address.addr, address.addrlen) == 0) return fd;
+  if (errno != EINPROGRESS) {
+    ::close(fd);
+    return CURL_SOCKET_BAD;
+  }
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+    if (left <= 0) break;
+    pollfd wait{fd, POLLOUT, 0};
+    const int ready = ::poll(&wait, 1, static_cast<int>(left));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) break;
+    int error = 0;
+    socklen_t length = sizeof error;
+    if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0) return fd;
+    ::close(fd);
+    return CURL_SOCKET_BAD;
+  }
+  timedOut = true;
+  ::close(fd);
+  return CURL_SOCKET_BAD;
 }
 
 // '*' any run of characters, '?' one; letters match in either case, as the
@@ -331,7 +368,22 @@ void NetClient::Prepare(Transfer& transfer, const std::string& url) {
   curl_easy_setopt(curl, CURLOPT_USERNAME, settings_.user.c_str());
   curl_easy_setopt(curl, CURLOPT_PASSWORD, settings_.password.c_str());
   if (settings_.connectTimeoutMs > 0) {
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, settings_.connectTimeoutMs);
+    // The connection is ours, so that the short connect time-out ends with
+    // it: many servers wait a second or more before they refuse a password,
+    // and that refusal is what the user has to hear. libcurl's own connect
+    // time-out runs on through the greeting and the whole login, so it is
+    // never the short one (below: SFTP's).
+    curl_easy_setopt(curl, CURLOPT_OPENSOCKETDATA, this);
+    curl_easy_setopt(
+        curl, CURLOPT_OPENSOCKETFUNCTION,
+        +[](void* user, curlsocktype, curl_sockaddr* address) -> curl_socket_t {
+          auto* self = static_cast<NetClient*>(user);
+          return ConnectWithin(*address, self->settings_.connectTimeoutMs, self->connectTimedOut_);
+        });
+    curl_easy_setopt(
+        curl, CURLOPT_SOCKOPTFUNCTION, +[](void*, curl_socket_t, curlsocktype purpose) -> int {
+          return purpose == CURLSOCKTYPE_IPCXN ? CURL_SOCKOPT_ALREADY_CONNECTED : CURL_SOCKOPT_OK;
+        });
   }
   if (settings_.ipv4Only) curl_easy_setopt(curl, CURLOPT_IPRESOLVE, CURL_IPRESOLVE_V4);
   if (settings_.noProxy) curl_easy_setopt(curl, CURLOPT_PROXY, "");
@@ -339,7 +391,14 @@ void NetClient::Prepare(Transfer& transfer, const std::string& url) {
     long seconds = (settings_.idleTimeoutMs + 999) / 1000;
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, seconds);
+    // Each FTP answer, the greeting and the login's among them.
     curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, seconds);
+    // libcurl times SSH's handshake only as a whole, under its connect
+    // time-out: the login gets one idle time-out after the connection.
+    if (protocol_ == Protocol::Sftp) {
+      curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS,
+                       settings_.connectTimeoutMs + settings_.idleTimeoutMs);
+    }
   }
   if (protocol_ == Protocol::Ftp) {
     // libcurl's FTP is passive and binary unless told otherwise, which is
@@ -458,6 +517,7 @@ void NetClient::Prepare(Transfer& transfer, const std::string& url) {
 
 bool NetClient::Perform(Transfer& transfer, const std::string& failure, bool missingIsNoError) {
   hostKeyRefusal_.clear();
+  connectTimedOut_ = false;
   CURLcode code = curl_easy_perform(static_cast<CURL*>(curl_));
   if (protocol_ == Protocol::Sftp && home_.empty()) {
     // SFTP's quote commands want full paths; the login folder is the home
@@ -477,7 +537,7 @@ bool NetClient::Perform(Transfer& transfer, const std::string& failure, bool mis
   }
   std::string text = transfer.error[0] ? transfer.error : curl_easy_strerror(code);
   // libcurl's own words are English; the common causes are said in Spanish.
-  if (code == CURLE_OPERATION_TIMEDOUT)
+  if (code == CURLE_OPERATION_TIMEDOUT || (code == CURLE_COULDNT_CONNECT && connectTimedOut_))
     text = "el servidor no ha respondido a tiempo";
   else if (code == CURLE_COULDNT_CONNECT)
     text = "el servidor no acepta conexiones en ese puerto";

@@ -79,9 +79,12 @@ struct ConnectionSettings {
   std::string password;  // goes to libcurl's options only, never into a URL
   Protocol defaultProtocol = Protocol::Ftp;
   // Milliseconds; a routine whose setting is in seconds multiplies it. 0 keeps
-  // libcurl's default. The connect time-out covers the greeting and the login
-  // too; the idle time-out ends a transfer or a wait for an answer that has
-  // been silent that long (libcurl counts it in whole seconds).
+  // libcurl's default. The connect time-out covers the TCP connection only.
+  // The idle time-out ends a transfer or a wait for an answer that has been
+  // silent that long (libcurl counts it in whole seconds), the greeting and
+  // the answers to the login included: over SFTP, whose handshake libcurl
+  // cannot time answer by answer, the whole login gets it once. Without one,
+  // the login waits as long as libcurl's own limits let it (minutes).
   long connectTimeoutMs = 0;
   long idleTimeoutMs = 0;
   // Only IPv4 addresses of the host are tried (a partner's server that
@@ -217,7 +220,8 @@ private:
   std::function<void(const std::string&)> log_;
   std::function<void(int64_t, int64_t)> progress_;
   FileSinkFactory sinkFactory_;
-  std::string hostKeyRefusal_;  // set by the host-key check, read after the call
+  std::string hostKeyRefusal_;    // set by the host-key check, read after the call
+  bool connectTimedOut_ = false;  // set by our own connect, read after the call
 };
 
 }  // namespace net

@@ -1,7 +1,9 @@
 // The demo company of the run command, as a new user finds it on the first
-// start: every partner's example files load and import into it with the
-// settings and reference data the demo preparation put there, answering every
-// question as a user who wants it done would.
+// start: every partner's example files load and import into it, and every
+// partner export writes rows from its sales, with the settings and data the
+// demo preparation put there, answering every question as a user who wants
+// it done would.
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -22,16 +24,20 @@
 #include "app/PondaviaData.h"
 #include "config/ConfigAlmacen.h"
 #include "partners/begano/forms/uImportarBegano.h"
+#include "partners/cacaolat/forms/uExpCacaolat.h"
 #include "partners/estrellagalicia/forms/uImpExpEstrellaGalicia.h"
 #include "partners/heineken/forms/uImpExpHeineken.h"
 #include "partners/spar/forms/uImportacionSpar.h"
 #include "partners/tien21/forms/uImportacionTien21.h"
+#include "platform/core/DateTime.h"
+#include "platform/core/FormatSettings.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/DialogService.h"
 #include "tests/support/LocalFileServers.h"
 #include "tests/support/QtApp.h"
 #include "ui/ConexionFormularios.h"
+#include "ui/ListView.h"
 #include "util/VistaPaths.h"
 
 namespace fs = std::filesystem;
@@ -41,7 +47,8 @@ namespace {
 #if defined(TARVEX_PREPARA_DEMO) && defined(TARVEX_DEMO)
 
 // The user who wants it done: every question answered Yes, every box OK,
-// the forms a box opens (the backup) closed. What was asked is kept.
+// the export filters accepted as they open, the other forms a box opens (the
+// backup) closed, a folder shown when asked. What was asked is kept.
 class Usuario : public ui::DialogService {
 public:
   Usuario() { ui::SetDialogs(this); }
@@ -56,7 +63,10 @@ public:
   }
   bool PickFile(const ui::FileRequest&, std::string&) override { return false; }
   bool PickFolder(const std::string&, const std::string&, std::string&) override { return false; }
-  ui::ModalResult RunModal(ui::ModalForm&) override { return ui::ModalResult::Cancel; }
+  ui::ModalResult RunModal(ui::ModalForm& form) override {
+    return form.FormName().rfind("FFiltro", 0) == 0 ? ui::ModalResult::OK : ui::ModalResult::Cancel;
+  }
+  bool OpenFolder(const std::string&) override { return true; }
   int CustomMessageBox(const std::string& text, const std::string&, unsigned flags, int,
                        bool) override {
     Anota(text, (flags & 0xF0u) == 0x10u);
@@ -72,6 +82,17 @@ private:
     if (error) errores.push_back(texto);
   }
 };
+
+// What the demo company holds before any import: its sales' customers
+// (500 to 502, two with a Heineken code), their notes, and the articles
+// they bought, each with its stock in warehouse "001".
+constexpr int kClientesDemo = 3;
+constexpr int kClientesHeinekenDemo = 2;
+constexpr int kAlbaranesDemo = 3;
+constexpr int kArticulosDemo = 4;
+
+// The import's rows on top of the demo's own.
+std::string Mas(int demo, int importados) { return std::to_string(demo + importados); }
 
 // The chooser of the first start: the demo company, as the system database
 // lists it.
@@ -179,7 +200,7 @@ TEST_F(DemoImportacionesTest, Begano) {
   form.lvPedidos->selectAll();
   form.bbImportarTodoClick();
   SinErrores(form.Proceso);
-  EXPECT_EQ(Valor("SELECT COUNT(*) FROM CLIENTE"), "3");
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM CLIENTE"), Mas(kClientesDemo, 3));
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM ARTICULO WHERE REFPROVEEDOR LIKE 'BEG-%'"), "3");
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM SALIDAALMACEN WHERE TIPO_ = 9"), "2");
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM LINEASALIDA WHERE TIPO_ = 9"), "4");
@@ -195,8 +216,9 @@ TEST_F(DemoImportacionesTest, Heineken) {
     form.bbImportar->click();
   }
   SinErrores(form.Estado());
-  EXPECT_EQ(Valor("SELECT COUNT(*) FROM CLIENTE WHERE CODIGO_HEINEKEN IS NOT NULL"), "2");
-  EXPECT_EQ(Valor("SELECT COUNT(*) FROM ARTICULO"), "3");
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM CLIENTE WHERE CODIGO_HEINEKEN IS NOT NULL"),
+            Mas(kClientesHeinekenDemo, 2));
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM ARTICULO"), Mas(kArticulosDemo, 3));
 }
 
 TEST_F(DemoImportacionesTest, Spar) {
@@ -207,7 +229,8 @@ TEST_F(DemoImportacionesTest, Spar) {
   form.bbImportar->click();
   SinErrores(form.Proceso);
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM ARTICULO WHERE PROVEEDOR_ = 'CUEVAS'"), "2");
-  EXPECT_EQ(Valor("SELECT COUNT(*) FROM ARTALMACEN WHERE ALMACEN_ = '001'"), "2");
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM ARTALMACEN WHERE ALMACEN_ = '001'"),
+            Mas(kArticulosDemo, 2));
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM CODIGOBARRAS"), "2");
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM TARIFARTLIN"), "2");
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM OFERTA"), "1");
@@ -250,8 +273,87 @@ TEST_F(DemoImportacionesTest, EstrellaGalicia) {
   form.bbImportarClick();
   SinErrores(form.Estado());
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM ARTICULO WHERE ARTICULO_ LIKE 'EG%'"), "2");
-  EXPECT_EQ(Valor("SELECT COUNT(*) FROM CLIENTE"), "1");
-  EXPECT_EQ(Valor("SELECT COUNT(*) FROM SALIDAALMACEN"), "1");
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM CLIENTE"), Mas(kClientesDemo, 1));
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM SALIDAALMACEN"), Mas(kAlbaranesDemo, 1));
+}
+
+// Each of the three exports on the pages of "Exportación", with the filters'
+// defaults, writes its file into the export folder of the settings, holding
+// the demo's customer or article that each looks for.
+TEST_F(DemoImportacionesTest, ExportacionesHeineken) {
+  TFImpExpHeineken form;
+  form.SetIntervaloEventos(0);
+  struct Pagina {
+    TRegistrosCargados& (TFImpExpHeineken::*registros)();
+    const char* fichero;
+    const char* contiene;  // a customer's trade name, an article's Heineken reference
+  };
+  const Pagina paginas[] = {
+      {&TFImpExpHeineken::RegistrosClientesExport, "DEMO01CLIENTES.DAT", "BAR A LAREIRA"},
+      {&TFImpExpHeineken::RegistrosAlbaranesExport, "DEMO01ALBAT_02.DAT", "1248001"},
+      {&TFImpExpHeineken::RegistrosVentasExport, "DEMO01VENTAS.DAT", "1248002"},
+  };
+  const fs::path salidas = Comun() + "/IntercambioDatos/Heineken/Salidas";
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(paginas[i].fichero);
+    form.pcExport->setCurrentIndex(i);
+    form.bbFiltrarExportarClick();
+    ASSERT_GT((form.*paginas[i].registros)().Count(), 0u);
+    form.bbExportarClick();
+    const std::string texto = testing_support::ReadFile((salidas / paginas[i].fichero).string());
+    EXPECT_NE(texto.find(paginas[i].contiene), std::string::npos) << texto;
+  }
+  SinErrores(form.Estado());
+}
+
+// Selected with the filter's defaults and sent to the test's FTP server:
+// the delivery notes, the invoice and the customers of the demo's sales.
+TEST_F(DemoImportacionesTest, ExportacionEstrellaGalicia) {
+  using testing_support::LocalFileServer;
+  LocalFileServer servidor(testing_support::FileServerOptions{});
+  const fs::path recepcion = fs::path(servidor.Root()) / "RECEPCION";
+  fs::create_directories(recepcion);
+  TFImpExpEstrellaGalicia form;
+  form.SetIntervaloEventos(0);
+  form.edFTPDireccion->setText(QString::fromStdString(servidor.Host()));
+  form.edFTPPort->setText(QString::number(servidor.Port()));
+  form.edFTPUsuario->setText(LocalFileServer::kUser);
+  form.edFTPContrasena->setText(LocalFileServer::kPassword);
+  form.bbSeleccionarClick();
+  ASSERT_GT(form.lvAlbaranesExport->ItemCount(), 0);
+  form.bbExportarClick();
+  SinErrores(form.Estado());
+  std::vector<std::string> enviados;
+  for (const fs::directory_entry& e : fs::directory_iterator(recepcion))
+    enviados.push_back(testing_support::ReadFile(e.path().string()));
+  ASSERT_EQ(enviados.size(), 3u);
+  for (const char* fila : {"<albaran>", "<factura>", "<cliente>"}) {
+    SCOPED_TRACE(fila);
+    EXPECT_EQ(
+        std::count_if(enviados.begin(), enviados.end(),
+                      [&](const std::string& f) { return f.find(fila) != std::string::npos; }),
+        1);
+  }
+}
+
+// Filtered by Cacaolat's own supplier code and this month, as the filter
+// opens: the sales file holds the demo's Cacaolat lines.
+TEST_F(DemoImportacionesTest, ExportacionCacaolat) {
+  // This month is the month of the demo's sales, even when the run crosses
+  // into the next one after the demo was made.
+  SetFixedNow(StrToDate(Valor("SELECT CAST(MAX(FECHA) AS DATE) FROM SALIDAALMACEN")));
+  struct RelojReal {
+    ~RelojReal() { SetFixedNow(0); }
+  } reloj;
+  TFExpCacaolat form;
+  form.SetIntervaloEventos(0);
+  form.bbFiltroExportarClick();
+  ASSERT_GT(form.Seleccion().Lista(cacaolat::TListaCacaolat::Ventas).Count(), 0u);
+  form.bbGenerarFicherosClick();
+  SinErrores(form.Estado());
+  const std::string ventas =
+      testing_support::ReadFile(form.RutaCacaolat() + "/" + form.NombresFicheros()[4]);
+  EXPECT_NE(ventas.find("CAC-200"), std::string::npos) << ventas;
 }
 
 #endif

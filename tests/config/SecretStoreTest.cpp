@@ -87,7 +87,7 @@ TEST(SecretStore, EveryValueComesBackByteForByte) {
       "[Sistema]",
       "{base64}abcd",
       "{base64}",
-      "pe\xF1a",  // Windows-1252 bytes
+      "pe\xF1\x61",  // "peña" in Windows-1252 bytes
       std::string("a\0b", 3),
       "clave",
   };

@@ -230,7 +230,9 @@ TEST_F(AlbaranVentaSaveTest, ANoteHandedItsSeriesReadStoresTheSameRowsInFewState
   Fila copiada = Cabecera(31);
   for (const auto& [columna, valor] : leida) {
     SCOPED_TRACE(columna);
-    if (columna != "NUMEROSALIDA_") EXPECT_EQ(valor, copiada[columna]);
+    if (columna != "NUMEROSALIDA_") {
+      EXPECT_EQ(valor, copiada[columna]);
+    }
   }
   const std::string lineas =
       "SELECT NUM_LIN, ARTICULO_, ALMACEN_, CANTIDAD, PRECIO, IMPORTETOTAL, IVA FROM LINEASALIDA "

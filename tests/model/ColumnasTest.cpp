@@ -128,9 +128,10 @@ TEST_F(CompanyDbFixture, EveryRegisteredStatementNamesRealColumns) {
       EXPECT_TRUE(tablecolumns::Has(reales, columna)) << columna;
     if (s.texto.empty()) continue;
     SCOPED_TRACE(s.texto);
-    if (!s.aMano)
+    if (!s.aMano) {
       for (const std::string& parametro : columnas::detail::ParametrosDe(s.texto))
         EXPECT_TRUE(Contiene(s.parametros, parametro)) << parametro;
+    }
     const Escritura escritura = ColumnasEscritas(s.texto);
     if (escritura.tabla.empty()) continue;
     EXPECT_TRUE(SameText(escritura.tabla, s.tabla)) << escritura.tabla;

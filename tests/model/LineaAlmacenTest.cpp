@@ -302,11 +302,12 @@ TEST_F(LineaAlmacenTest, SalesInsertWritesTheRowAndEveryDependentRow) {
   auto extension = Row("SELECT * FROM FACE_AMP_LIN_FAC WHERE " + Donde());
   ASSERT_FALSE(extension.empty());
   for (auto& [columna, valor] : extension) {
-    if (columna == "INDICAR_REF_ALB")
+    if (columna == "INDICAR_REF_ALB") {
       EXPECT_EQ(valor.AsString(), "S");
-    else if (columna != "TIPO_" && columna != "SERIE_" && columna != "NUMERO_" &&
-             columna != "NUM_LIN")
+    } else if (columna != "TIPO_" && columna != "SERIE_" && columna != "NUMERO_" &&
+               columna != "NUM_LIN") {
       EXPECT_TRUE(valor.IsNull()) << columna;
+    }
   }
 
   // Read back into a new line: one variant rebuilt, the article's own chosen.

@@ -44,7 +44,9 @@ TEST_F(PedidoCompraTest, TheAdvanceMayNotBeAboveTheTotalToTheCent) {
     dialogs_.Clear();
     TPedidoCompra pedido;
     Preparar(pedido, "P1", enUpdate ? 31 : 30);
-    if (enUpdate) ASSERT_EQ(pedido.Insert(sql_), 1);
+    if (enUpdate) {
+      ASSERT_EQ(pedido.Insert(sql_), 1);
+    }
     pedido.SetTotal(100);
     pedido.SetAnticipoTotal(150);
     dialogs_.Expect(ui::ModalResult::OK);

@@ -131,7 +131,7 @@ TEST(InformeTest, AColumnWidthIsAWholeNumberInASaneRange) {
 
 TEST(InformeTest, TheDocumentEscapesTheDataItShows) {
   report::Resultado r{
-      "<Título>", {"a & b"}, {{"Nombre", "N"}}, {{Fila::Tipo::Detalle, {"<b>x</b>"}}}};
+      "<Título>", {"a & b"}, {{"Nombre", "N", 80, ""}}, {{Fila::Tipo::Detalle, {"<b>x</b>"}}}};
   const std::string html = report::TInformeQt::Html(r);
   EXPECT_NE(html.find("&lt;Título&gt;"), std::string::npos);
   EXPECT_NE(html.find("a &amp; b"), std::string::npos);

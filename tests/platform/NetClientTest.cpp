@@ -436,19 +436,48 @@ TEST_P(NetClientTest, AStalledTransferGivesUpAfterTheIdleTime) {
   EXPECT_EQ(FolderNames(server.LocalFolder()), std::vector<std::string>{"A1.txt"});
 }
 
-TEST_P(NetClientTest, AServerThatDoesNotAnswerIsGivenUpOnAtTheConnectTimeOut) {
-  testing_support::SilentServer silent;
-  net::ConnectionSettings settings;
-  settings.host = GetParam() ? "sftp://127.0.0.1" : "ftp://127.0.0.1";
-  settings.port = silent.Port();
-  settings.user = "u";
-  settings.password = "p";
-  settings.connectTimeoutMs = 600;  // what the Estrella Galicia exchange gives
+// A connection never made ends at the connect time-out; a server that took
+// the connection and then says nothing, at the idle time-out. The message
+// names the server and port tried, and what went wrong.
+TEST_P(NetClientTest, AServerThatDoesNotAnswerIsGivenUpOnAtItsTimeOut) {
+  struct Caso {
+    const char* nombre;
+    long idleTimeoutMs;
+  };
+  for (const Caso& caso : {Caso{"connection never made", 0}, Caso{"silent after it", 1000}}) {
+    SCOPED_TRACE(caso.nombre);
+    testing_support::FullServer full;
+    testing_support::SilentServer silent;
+    const int port = caso.idleTimeoutMs == 0 ? full.Port() : silent.Port();
+    net::ConnectionSettings settings;
+    settings.host = GetParam() ? "sftp://127.0.0.1" : "ftp://127.0.0.1";
+    settings.port = port;
+    settings.user = "u";
+    settings.password = "p";
+    settings.connectTimeoutMs = 600;  // what the Estrella Galicia exchange gives
+    settings.idleTimeoutMs = caso.idleTimeoutMs;
+    NetClient client(settings);
+    EXPECT_EQ(ErrorOf([&] { client.Connect(); }),
+              "No se ha podido conectar con 127.0.0.1 (puerto " + std::to_string(port) +
+                  "): el servidor no ha respondido a tiempo");
+    EXPECT_FALSE(client.Connected());
+  }
+}
+
+// Servers wait a while before they refuse a password, to slow down guessing:
+// the short connect time-out must not take that wait for silence.
+TEST_P(NetClientTest, AWrongPasswordRefusedLateIsReportedAsRefused) {
+  FileServerOptions options = Options();
+  options.refusalDelaySeconds = 2;
+  LocalFileServer server(options);
+  auto settings = SettingsFor(server);
+  settings.password = "otra";
+  settings.connectTimeoutMs = 600;
+  settings.idleTimeoutMs = 0;
   NetClient client(settings);
-  // The message names the server and port tried, and what went wrong.
-  EXPECT_EQ(ErrorOf([&] { client.Connect(); }), "No se ha podido conectar con 127.0.0.1 (puerto " +
-                                                    std::to_string(silent.Port()) +
-                                                    "): el servidor no ha respondido a tiempo");
+  EXPECT_EQ(ErrorOf([&] { client.Connect(); }),
+            "No se ha podido conectar con 127.0.0.1 (puerto " + std::to_string(server.Port()) +
+                "): el servidor no acepta ese usuario y contraseña");
   EXPECT_FALSE(client.Connected());
 }
 

@@ -113,6 +113,10 @@ LocalFileServer::LocalFileServer(FileServerOptions options) : options_(std::move
     args.push_back("--extra-name");
     args.push_back(name);
   }
+  if (options_.refusalDelaySeconds >= 0) {
+    args.push_back("--refusal-delay");
+    args.push_back(std::to_string(options_.refusalDelaySeconds));
+  }
   if (options_.sftp) {
     args.insert(args.end(),
                 {"--known-hosts", KnownHostsFile(), "--known-hosts-key", options_.knownHostsKey});
@@ -162,6 +166,30 @@ SilentServer::SilentServer() {
 }
 
 SilentServer::~SilentServer() {
+  if (socket_ >= 0) ::close(socket_);
+}
+
+FullServer::FullServer() {
+  socket_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  // A backlog of 0 holds one connection that was never accepted; Linux then
+  // drops the first packet of every other.
+  if (socket_ < 0 || ::bind(socket_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+      ::listen(socket_, 0) != 0 ||
+      ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+    throw std::runtime_error("cannot open the full server");
+  }
+  port_ = ntohs(address.sin_port);
+  filler_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (filler_ < 0 || ::connect(filler_, reinterpret_cast<sockaddr*>(&address), length) != 0)
+    throw std::runtime_error("cannot fill the full server's queue");
+}
+
+FullServer::~FullServer() {
+  if (filler_ >= 0) ::close(filler_);
   if (socket_ >= 0) ::close(socket_);
 }
 

@@ -33,6 +33,9 @@ struct FileServerOptions {
   // FTP: names every folder listing holds besides the real files, though no
   // file has them (a hostile server's "../x" or "a/b").
   std::vector<std::string> extraNames;
+  // Seconds a wrong password waits for its refusal (FTP's 530); below 0, the
+  // server's own (pyftpdlib 3 seconds, the SFTP server none).
+  double refusalDelaySeconds = -1;
   // SFTP: what the client's known_hosts holds for the server: "real",
   // "other" (a changed key) or "none" (an unknown key).
   std::string knownHostsKey = "real";
@@ -80,6 +83,21 @@ public:
 
 private:
   int socket_ = -1;
+  int port_ = 0;
+};
+
+// A server whose queue of connections is full: a new connection never gets
+// past its first packet, as with a host that drops them, so only the
+// client's connect time-out ends the wait.
+class FullServer {
+public:
+  FullServer();
+  ~FullServer();
+  int Port() const { return port_; }
+
+private:
+  int socket_ = -1;
+  int filler_ = -1;  // the one connection the queue holds
   int port_ = 0;
 };
 

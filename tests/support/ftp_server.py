@@ -13,6 +13,9 @@ then serves until killed. Options:
   --extra-name NAME             a name every folder listing holds besides the
                                 real ones, though no file has it: the names a
                                 hostile server could send ("../x", "a/b")
+  --refusal-delay SECONDS       how long a wrong password waits for its 530
+                                (pyftpdlib's own 3 seconds without it), as
+                                servers slow down password guessing
 Names go through as bytes: a partner's Windows-1252 name is not UTF-8, and it
 has to reach the disk and come back to the client unchanged.
 """
@@ -97,6 +100,7 @@ def main():
     parser.add_argument("--account", action="append", default=[])
     parser.add_argument("--fault")
     parser.add_argument("--extra-name", action="append", default=[])
+    parser.add_argument("--refusal-delay", type=float)
     args = parser.parse_args()
     EXTRA_NAMES.extend(args.extra_name)
     if args.fault:
@@ -115,6 +119,8 @@ def main():
     # sendfile() would hand the file to the kernel past the fault wrapper.
     handler.use_sendfile = False
     handler.banner = "Servidor de pruebas"
+    if args.refusal_delay is not None:
+        handler.auth_failed_timeout = args.refusal_delay
     server = FTPServer(("127.0.0.1", 0), handler)
     print("PORT %d" % server.address[1], flush=True)
     server.serve_forever()

@@ -10,6 +10,8 @@ known_hosts line for it and prints "PORT <n>"; serves until killed. Options:
                           (the file is left as it is: the key is unknown)
   --fault KIND:BYTES      as in ftp_server.py: drop-download, drop-upload,
                           stall-download
+  --refusal-delay SECONDS how long a wrong password waits for its refusal
+                          (none without it)
 """
 import argparse
 import asyncio
@@ -50,8 +52,9 @@ class FaultySFTPServer(asyncssh.SFTPServer):
 
 
 class Server(asyncssh.SSHServer):
-    def __init__(self, accounts):
+    def __init__(self, accounts, refusal_delay):
         self._accounts = accounts
+        self._refusal_delay = refusal_delay
 
     def begin_auth(self, username):
         return True
@@ -59,8 +62,11 @@ class Server(asyncssh.SSHServer):
     def password_auth_supported(self):
         return True
 
-    def validate_password(self, username, password):
-        return self._accounts.get(username) == password
+    async def validate_password(self, username, password):
+        if self._accounts.get(username) == password:
+            return True
+        await asyncio.sleep(self._refusal_delay)
+        return False
 
 
 async def serve(args, accounts):
@@ -68,7 +74,7 @@ async def serve(args, accounts):
     server = await asyncssh.listen(
         "127.0.0.1", 0,
         server_host_keys=[host_key],
-        server_factory=lambda: Server(accounts),
+        server_factory=lambda: Server(accounts, args.refusal_delay),
         sftp_factory=lambda chan: FaultySFTPServer(chan, args.root),
         allow_scp=False)
     port = server.sockets[0].getsockname()[1]
@@ -91,6 +97,7 @@ def main():
     parser.add_argument("--known-hosts")
     parser.add_argument("--known-hosts-key", default="real")
     parser.add_argument("--fault")
+    parser.add_argument("--refusal-delay", type=float, default=0)
     args = parser.parse_args()
     if args.fault:
         FAULT, count = args.fault.split(":")

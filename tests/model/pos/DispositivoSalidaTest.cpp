@@ -148,7 +148,9 @@ TEST_F(DispositivoSalidaTest, ANewPrinterStoresItsDefaultsAndARoomBelowOneAsNull
     EXPECT_EQ(fila["ABRIRCAJONCIERRETICKET"].AsInt64(), 0);
     EXPECT_EQ(fila["CORTARPAPELFINTICKET"].AsInt64(), 0);
     EXPECT_EQ(fila["SALON_"].IsNull(), caso.nulo);
-    if (!caso.nulo) EXPECT_EQ(fila["SALON_"].AsInt64(), caso.salon);
+    if (!caso.nulo) {
+      EXPECT_EQ(fila["SALON_"].AsInt64(), caso.salon);
+    }
   }
 }
 

@@ -241,7 +241,9 @@ TEST(FicherosBeganoTest, AmountsAreCleanedReadWithTheCommaAndWrittenByPattern) {
     const bool ok = c.cantidad ? begano::Cantidad(c.campo, c.patron, texto)
                                : begano::Importe(c.campo, c.patron, texto);
     EXPECT_EQ(ok, c.ok);
-    if (ok) EXPECT_EQ(texto, c.esperado);
+    if (ok) {
+      EXPECT_EQ(texto, c.esperado);
+    }
   }
   EXPECT_EQ(begano::CleanImporte("   "), "0");
   EXPECT_EQ(begano::Iva(" "), "21%");

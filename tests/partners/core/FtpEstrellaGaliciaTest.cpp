@@ -286,13 +286,16 @@ TEST_F(FtpEstrellaGaliciaTest, AnEmptyHostOrARefusedLoginDownloadsNothing) {
 
   Arranca();
   conexion_.contrasena = "otra";
+  // With the partner's own connect time-out: the test server, as many do,
+  // waits seconds before it refuses a password, and that is no silence.
+  conexion_.esperaConexionMs = 600;
   EXPECT_FALSE(estrellagalicia::DescargarFicheros(conexion_, server_->LocalFolder(), avisos_));
   // The box says why, naming the server and port tried.
-  EXPECT_EQ(mensajes_.back().rfind("El servidor FTP está desconectado.\n\nNo se ha podido "
-                                   "conectar con 127.0.0.1 (puerto ",
-                                   0),
-            0u)
-      << mensajes_.back();
+  EXPECT_EQ(mensajes_.back(),
+            "El servidor FTP está desconectado.\n\nNo se ha podido conectar con "
+            "127.0.0.1 (puerto " +
+                std::to_string(server_->Port()) +
+                "): el servidor no acepta ese usuario y contraseña");
   EXPECT_EQ(log_.back(), "4 No se ha podido conectar al servidor FTP.");
   for (const auto& nombre : kLeidos) EXPECT_TRUE(EnEnvio(nombre)) << nombre;
   EXPECT_TRUE(Locales().empty());

@@ -587,7 +587,9 @@ TEST_F(ImportarBeganoTest, TheArticleRunAsksEachCodeThroughOnePrompt) {
   const auto pulsa = [&](const char* boton, const char* codigo) {
     dialogs_.ExpectForm([&prompt, boton, codigo](ui::ModalForm& modal) {
       auto& f = dynamic_cast<TFPideCodigoArticulo&>(modal);
-      if (prompt != nullptr) EXPECT_EQ(prompt, &f);
+      if (prompt != nullptr) {
+        EXPECT_EQ(prompt, &f);
+      }
       prompt = &f;
       f.EdCodArticulo->setText(codigo);
       f.findChild<QPushButton*>(boton)->click();

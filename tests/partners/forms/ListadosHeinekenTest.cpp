@@ -318,7 +318,9 @@ TEST_F(ListadosHeinekenTest, AMissingOrBrokenDefinitionIsReportedAndNothingPrint
     EXPECT_EQ(m.icon, ui::MsgIcon::Stop);
     EXPECT_EQ(m.text.rfind(kProblema, 0), 0u) << m.text;
     EXPECT_NE(m.text.find(contiene), std::string::npos) << m.text;
-    if (trasDialogo) EXPECT_FALSE(fs::exists(pdf));
+    if (trasDialogo) {
+      EXPECT_FALSE(fs::exists(pdf));
+    }
     dialogs_.Clear();
   };
   fs::remove(articulo);
