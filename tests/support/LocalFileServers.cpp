@@ -151,40 +151,44 @@ bool LocalFileServer::Running() {
   return true;
 }
 
-SilentServer::SilentServer() {
-  socket_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+namespace {
+
+// A socket listening on a free loopback port that never accepts, with room
+// for `cola` connections in its queue; `port` receives the port.
+int EscuchaSinAceptar(int cola, int& port, const char* quien) {
+  const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   socklen_t length = sizeof address;
-  if (socket_ < 0 || ::bind(socket_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
-      ::listen(socket_, 8) != 0 ||
-      ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-    throw std::runtime_error("cannot open the silent server");
+  if (s < 0 || ::bind(s, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+      ::listen(s, cola) != 0 ||
+      ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+    if (s >= 0) ::close(s);
+    throw std::runtime_error(std::string("cannot open the ") + quien);
   }
-  port_ = ntohs(address.sin_port);
+  port = ntohs(address.sin_port);
+  return s;
 }
+
+}  // namespace
+
+SilentServer::SilentServer() { socket_ = EscuchaSinAceptar(8, port_, "silent server"); }
 
 SilentServer::~SilentServer() {
   if (socket_ >= 0) ::close(socket_);
 }
 
 FullServer::FullServer() {
-  socket_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  // A backlog of 0 holds one connection that was never accepted; Linux then
+  // drops the first packet of every other.
+  socket_ = EscuchaSinAceptar(0, port_, "full server");
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  // A backlog of 0 holds one connection that was never accepted; Linux then
-  // drops the first packet of every other.
-  if (socket_ < 0 || ::bind(socket_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
-      ::listen(socket_, 0) != 0 ||
-      ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-    throw std::runtime_error("cannot open the full server");
-  }
-  port_ = ntohs(address.sin_port);
+  address.sin_port = htons(static_cast<uint16_t>(port_));
   filler_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (filler_ < 0 || ::connect(filler_, reinterpret_cast<sockaddr*>(&address), length) != 0)
+  if (filler_ < 0 || ::connect(filler_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
     throw std::runtime_error("cannot fill the full server's queue");
 }
 
