@@ -5,12 +5,14 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QWidget>
 
 #include "app/AppRuntime.h"
 #include "partners/core/EstadoProceso.h"
+#include "partners/forms/FormularioSocio.h"
 #include "platform/db/Transaction.h"
 #include "ui/ConexionFormularios.h"
 
@@ -64,12 +66,22 @@ void TSenalesTerminacion::TerminaPrograma() {
   });
   // Terminating first: the start-up's later dialogs then end at once, and
   // every box from now on answers as its close button would. Each open
-  // dialog is hidden, innermost first, which ends its own event loop without
-  // running its close handlers: those may ask again (the login validates
-  // what was typed and shows its box once more). Its caller sees no OK and
-  // gives up, as on Cancel.
+  // dialog goes, innermost first. A partner window closes as its "Cerrar"
+  // does, keeping what it keeps on closing (Begano's folder, the FTP
+  // accounts); while a run is still unwinding it refuses, and it is closed
+  // once the run has ended. Any other dialog is hidden, which ends its own
+  // event loop without running its close handlers: those may ask again (the
+  // login validates what was typed and shows its box once more). Its caller
+  // sees no OK and gives up, as on Cancel.
   Application().Interrupt();
   while (QWidget* modal = QApplication::activeModalWidget()) {
+    auto* socio = dynamic_cast<TFormularioSocio*>(modal) ? qobject_cast<QDialog*>(modal) : nullptr;
+    if (socio != nullptr) {
+      if (enMarcha) break;
+      socio->reject();
+      if (QApplication::activeModalWidget() != modal) continue;
+    }
+    // Not closed (a setting its close refuses): it goes all the same.
     modal->hide();
     if (QApplication::activeModalWidget() == modal) break;
   }

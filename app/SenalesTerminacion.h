@@ -34,8 +34,10 @@ public:
   // What the program does on one: a partner run under way stops as its
   // "Detener" answered Yes does; the application is asked to terminate (the
   // start-up's later dialogs end at once, boxes answer as closed) and every
-  // open modal window is hidden, innermost first, so that its caller goes
-  // on without an OK. After a run, the same again once it has unwound.
+  // open modal window goes, innermost first, so that its caller goes on
+  // without an OK: a partner window as its "Cerrar" does, keeping its
+  // settings, the others hidden. After a run, the same again once it has
+  // unwound.
   static void TerminaPrograma();
 
 private:

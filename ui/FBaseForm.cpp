@@ -21,10 +21,12 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "platform/core/FormatSettings.h"
 #include "platform/ini/IniFile.h"
@@ -78,6 +80,34 @@ void InstallKeyboardFilter() {
   if (filter || !qApp) return;
   filter = new KeyboardFilter(qApp);
   qApp->installEventFilter(filter);
+}
+
+// The window manager's frame around a form: its own once it has been framed,
+// else the last one seen on a base form (they all get the same), else a
+// guess of a title bar as tall as the style draws one.
+QMargins FrameMargins(const QWidget* form) {
+  static QMargins seen;
+  if (const QWindow* window = form->windowHandle()) {
+    const QMargins own = window->frameMargins();
+    if (!own.isNull()) return seen = own;
+  }
+  if (!seen.isNull()) return seen;
+  return {1, form->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, form), 1, 1};
+}
+
+// Whether a form whose client area is `rect` can be reached: its whole title
+// bar lies on one screen, over a stretch wide enough to take hold of.
+bool TitleBarOnScreen(const QRect& rect, const QMargins& frame) {
+  constexpr int kStretch = 64;
+  const QRect titleBar(rect.left() - frame.left(), rect.top() - frame.top(),
+                       rect.width() + frame.left() + frame.right(), std::max(frame.top(), 1));
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    const QRect visible = screen->availableGeometry().intersected(titleBar);
+    if (visible.height() == titleBar.height() &&
+        visible.width() >= std::min(kStretch, titleBar.width()))
+      return true;
+  }
+  return false;
 }
 
 bool IsMemo(const QWidget* control) {
@@ -334,6 +364,11 @@ void TFBaseForm::KeepRowsWhole() {
 }
 
 void TFBaseForm::showEvent(QShowEvent* event) {
+  // Without a stored place, nor one a caller gave, the form opens centred:
+  // marked as placed before QDialog's show, which then keeps its own guess
+  // out, and centred once the descendant's show has filled it in.
+  const bool centre = !event->spontaneous() && !testAttribute(Qt::WA_Moved);
+  if (centre) setAttribute(Qt::WA_Moved);
   QDialog::showEvent(event);
   if (event->spontaneous()) return;
   if (!exportMenusAssigned_) {
@@ -341,6 +376,7 @@ void TFBaseForm::showEvent(QShowEvent* event) {
     AssignExportMenus();
   }
   FormShow();
+  if (centre) PlaceCentred();
 }
 
 void TFBaseForm::hideEvent(QHideEvent* event) {
@@ -359,9 +395,11 @@ void TFBaseForm::FormActivate() { TakeKeyboard(this); }
 void TFBaseForm::FormDeactivate() { Leave(this); }
 
 bool TFBaseForm::event(QEvent* event) {
-  if (event->type() == QEvent::WindowActivate)
+  if (centring_.pending) KeepCentred(event);
+  if (event->type() == QEvent::WindowActivate) {
+    FrameMargins(this);  // framed by now: the next form's guess
     FormActivate();
-  else if (event->type() == QEvent::WindowDeactivate)
+  } else if (event->type() == QEvent::WindowDeactivate)
     FormDeactivate();
   const bool handled = QDialog::event(event);
   // The style polishes the controls when the form first shows, and a
@@ -736,8 +774,12 @@ void TFBaseForm::FOnExportProgress(QObject*, unsigned, unsigned, unsigned Positi
 
 void TFBaseForm::StorePlacement() {
   if (objectName().isEmpty() || placementFile_.isEmpty()) return;
-  const std::string section = objectName().toStdString();
   const QRect rect = isMaximized() ? normalGeometry() : geometry();
+  // Only a place the user could see and take hold of is worth keeping: one
+  // whose title bar the window manager left off the screen would bring the
+  // form back there on every run.
+  if (!TitleBarOnScreen(rect, FrameMargins(this))) return;
+  const std::string section = objectName().toStdString();
   try {
     TIniFile ini(placementFile_.toStdString());
     ini.WriteInteger(section, "Left", rect.x());
@@ -755,16 +797,64 @@ void TFBaseForm::RestorePlacement() {
   const std::string section = objectName().toStdString();
   TIniFile ini(placementFile_.toStdString());
   if (!ini.ValueExists(section, "Width")) return;
-  QRect rect(ini.ReadInteger(section, "Left", x()), ini.ReadInteger(section, "Top", y()),
-             ini.ReadInteger(section, "Width", width()),
-             ini.ReadInteger(section, "Height", height()));
+  const QRect rect(ini.ReadInteger(section, "Left", x()), ini.ReadInteger(section, "Top", y()),
+                   ini.ReadInteger(section, "Width", width()),
+                   ini.ReadInteger(section, "Height", height()));
   if (rect.width() <= 0 || rect.height() <= 0) return;
-  // A place on a screen that is no longer there would hide the form.
-  bool onScreen = false;
-  for (QScreen* screen : QGuiApplication::screens())
-    onScreen = onScreen || screen->availableGeometry().intersects(rect);
-  if (!onScreen) rect.moveTopLeft(QPoint(0, 0));
+  // A place on a screen that is no longer there, or with the title bar off
+  // the screen, would leave the form out of reach: it opens centred instead.
+  if (!TitleBarOnScreen(rect, FrameMargins(this))) return;
   setGeometry(rect);
   if (ini.ReadBool(section, "Maximized", false))
     setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void TFBaseForm::PlaceCentred() {
+  // Centred over the owner while it shows (the login over the splash, the
+  // generator over the connection editor), else on the screen; the frame,
+  // title bar included, kept on the screen. Placed by us rather than left to
+  // Qt, whose guess takes any frame for 40 pixels, or to the window manager:
+  // a window that is not placed explicitly may be mapped at the top-left
+  // corner with its title bar off the screen.
+  const QMargins frame = FrameMargins(this);
+  const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+  const bool overOwner = owner && owner->isVisible();
+  QScreen* screen = overOwner ? owner->screen() : this->screen();
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  const QRect area = screen ? screen->availableGeometry() : QRect();
+  QRect outer(QPoint(), size().grownBy(frame));
+  outer.moveCenter(overOwner ? owner->frameGeometry().center() : area.center());
+  if (!area.isEmpty()) {
+    // Kept on the screen; one wider than the screen stays centred, its title
+    // bar reachable in the middle. Bottom before top: the title bar wins.
+    if (outer.width() <= area.width()) {
+      if (outer.right() > area.right()) outer.moveRight(area.right());
+      if (outer.left() < area.left()) outer.moveLeft(area.left());
+    }
+    if (outer.bottom() > area.bottom()) outer.moveBottom(area.bottom());
+    if (outer.top() < area.top()) outer.moveTop(area.top());
+  }
+  const QRect placed(outer.topLeft() + QPoint(frame.left(), frame.top()), size());
+  centring_ = {true, frame, placed};  // before the move, whose events see it
+  setGeometry(placed);
+}
+
+void TFBaseForm::KeepCentred(const QEvent* event) {
+  // A form centred by us stays centred until the user moves or resizes it:
+  // before its first showing its frame is only guessed, and its layout may
+  // still settle its size once the descendant has filled it in; both are
+  // put right when they become known.
+  const bool change = event->type() == QEvent::Move || event->type() == QEvent::Resize ||
+                      event->type() == QEvent::WindowActivate;
+  if (!change) return;
+  const bool userResized =
+      event->type() == QEvent::Resize && event->spontaneous() && size() != centring_.at.size();
+  if (geometry().topLeft() != centring_.at.topLeft() || userResized) {
+    centring_.pending = false;
+    return;
+  }
+  const QWindow* window = windowHandle();
+  const QMargins frame = window ? window->frameMargins() : QMargins();
+  if (size() != centring_.at.size() || (!frame.isNull() && frame != centring_.frame))
+    PlaceCentred();
 }

@@ -2,6 +2,8 @@
 #include <string>
 
 #include <QDialog>
+#include <QMargins>
+#include <QRect>
 
 #include "platform/ui/DialogService.h"
 
@@ -133,12 +135,20 @@ private:
   void EndCopy();
   void StorePlacement();
   void RestorePlacement();
+  void PlaceCentred();
+  void KeepCentred(const QEvent* event);
   void KeepRowsWhole();
 
   QLabel* statusPanels_[3] = {nullptr, nullptr, nullptr};
   QString placementFile_;
   bool exportMenusAssigned_ = false;
   bool placementRestored_ = false;
+  // Where the form was centred, and with which frame, while it stays there.
+  struct Centring {
+    bool pending = false;
+    QMargins frame;
+    QRect at;
+  } centring_;
 };
 
 // The hidden instance the program creates at start-up.

@@ -344,6 +344,7 @@ void TFDatosConexion::WMDropFiles(const QStringList& ficheros) {
 }
 
 void TFDatosConexion::acGenerarDBExecute() {
+  const TecladoDeVuelta teclado{*this};
   TFGeneraBD generador(this, EIPServidorBD->text(), EPort->value());
   FGeneraBD = &generador;
   generador.ShowModal();
@@ -354,7 +355,18 @@ void TFDatosConexion::acGenerarDBExecute() {
   if (EDescripcion->text().isEmpty()) EDescripcion->setText(NombreSinExtension(ruta));
 }
 
+void TFDatosConexion::RecuperaTeclado() {
+  // Once a modal window has gone, the window manager may give the keyboard to
+  // no window at all. The description first while it is empty, since OK asks
+  // for it first; else the path, which the action filled or used.
+  if (!isVisible()) return;
+  activateWindow();
+  QLineEdit* campo = EDescripcion->text().trimmed().isEmpty() ? EDescripcion : ERutaBD;
+  campo->setFocus(Qt::OtherFocusReason);
+}
+
 void TFDatosConexion::acRestoreExecute() {
+  const TecladoDeVuelta teclado{*this};
   ui::FileRequest request;
   request.caption = "Seleccionar copia de seguridad ...";
   request.filter =

@@ -93,6 +93,14 @@ protected:
   void dropEvent(QDropEvent* event) override;
 
 private:
+  // Back from the windows an action opens (the generator, the file dialog,
+  // the restore's progress), however it ends: the editor takes the keyboard
+  // again, in the field the user goes on with.
+  struct TecladoDeVuelta {
+    TFDatosConexion& editor;
+    ~TecladoDeVuelta() { editor.RecuperaTeclado(); }
+  };
+  void RecuperaTeclado();
   void ElegirRutaBD();
   void MostrarLogo(const std::string& bytes);
   // Why ERutaBD's path cannot be opened (a ":" in it); empty when it can.

@@ -144,19 +144,6 @@ TFGeneraBD::TFGeneraBD(QWidget* owner, const QString& servidor, int puerto)
   TVistaPaths::GetInstance().SetSubFolder(CarpetaFabricante());
 }
 
-void TFGeneraBD::setVisible(bool visible) {
-  // Opened from the connection editor, it appears over it, centred, not where
-  // the window manager puts a new window; a placement kept from an earlier
-  // run still wins (the base restores it while showing).
-  if (visible && !isVisible() && parentWidget()) {
-    adjustSize();
-    resize(size().expandedTo(minimumSize()));
-    const QRect dueno = parentWidget()->window()->frameGeometry();
-    move(dueno.center() - QPoint(width() / 2, height() / 2));
-  }
-  TFBaseForm::setVisible(visible);
-}
-
 TFGeneraBD::~TFGeneraBD() {
   if (FGeneraBD == this) FGeneraBD = nullptr;
   TVistaPaths::GetInstance().SetSubFolder(subCarpetaPrevia_);

@@ -24,7 +24,6 @@ public:
   // program's own.
   TFGeneraBD(QWidget* owner, const QString& servidor, int puerto);
   ~TFGeneraBD() override;
-  void setVisible(bool visible) override;
 
   void acGenerarDBExecute();
   void FormClose() override;

@@ -10,6 +10,7 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include "partners/core/EstadoProceso.h"
 #include "ui/ListView.h"
 
 namespace {
@@ -99,4 +100,10 @@ void ConectaDetener(QPushButton* boton, QAction* accion, QWidget* ventana,
   QObject::connect(accion, &QAction::triggered, ventana, std::move(detener));
   QObject::connect(accion, &QAction::changed, boton,
                    [boton, accion] { boton->setEnabled(accion->isEnabled()); });
+}
+
+bool CierreRehusado(const TEstadoProceso& estado, QLabel* panel) {
+  if (estado.PuedeCerrarse() && !estado.EnProceso()) return false;
+  if (panel != nullptr) panel->setText(QString::fromUtf8(kPulseDetener));
+  return true;
 }

@@ -11,6 +11,7 @@ class QProgressBar;
 class QPushButton;
 class QStatusBar;
 class QWidget;
+class TEstadoProceso;
 class TImageList;
 class TListView;
 
@@ -64,3 +65,12 @@ TListView* CreaListaIncidencias(QWidget* pagina, const char* nombre,
 // enabled state the button then follows.
 void ConectaDetener(QPushButton* boton, QAction* accion, QWidget* ventana,
                     std::function<void()> detener);
+
+// What the status bar says when the window is asked to close during a run.
+inline constexpr const char* kPulseDetener = "Pulse Detener para parar el proceso.";
+
+// "Cerrar", Esc and the window's close box while a run goes on (its handler
+// on the stack, or its flag still set until "Detener"): refused, since the
+// run would go on over a destroyed window, and the user told in `panel` of
+// the status bar how to end it. True when refused.
+bool CierreRehusado(const TEstadoProceso& estado, QLabel* panel);

@@ -1,8 +1,12 @@
 #include "app/FLogin.h"
 
+#include <fstream>
+
 #include <QApplication>
 #include <QLineEdit>
+#include <QScreen>
 #include <QStatusBar>
+#include <QWindow>
 
 #include "config/ConfigAlmacen.h"
 #include "config/Usuario.h"
@@ -12,6 +16,7 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 using shell_test::kTitulo;
 using ui::ModalResult;
 
@@ -118,6 +123,39 @@ TEST_F(LoginTest, CerrarPutsTheUserBackAndStoresNothing) {
   EXPECT_EQ(data_->Usuario->Pass, "");
   EXPECT_EQ(UltimoUsuarioGuardado(), "ana");
   EXPECT_TRUE(dialogs_.Calls().empty());
+}
+
+// The login opens centred over the window that owns it (the splash, while it
+// shows) or on the screen: also when an earlier run kept a place whose title
+// bar lay off the screen, where the window manager had put it.
+TEST_F(LoginTest, OpensCentredOverItsOwnerOrOnTheScreen) {
+  QWidget splash(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint);
+  splash.setGeometry(90, 70, 480, 317);
+  splash.show();
+  ASSERT_TRUE(testing_support::WaitFor([&] { return splash.windowHandle()->isExposed(); }));
+  struct Case {
+    bool sobreSplash;
+    const char* guardado;  // the [FLogin] section an earlier run left
+  } cases[] = {{true, nullptr},
+               {false, nullptr},
+               {true, "[FLogin]\nLeft=0\nTop=0\nWidth=368\nHeight=180\nMaximized=0\n"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.sobreSplash ? "sobre el splash" : "sin dueño") +
+                 (c.guardado ? ", guardado en 0,0" : ""));
+    TFLogin form(c.sobreSplash ? &splash : nullptr);
+    const std::string posiciones = form.PlacementFile().toStdString();
+    fs::remove(posiciones);
+    if (c.guardado) std::ofstream(posiciones) << c.guardado;
+    ASSERT_TRUE(testing_support::ShowActive(&form));
+    const QPoint centro = c.sobreSplash ? splash.frameGeometry().center()
+                                        : form.screen()->availableGeometry().center();
+    const auto desvio = [&] { return form.frameGeometry().center() - centro; };
+    // Under a window manager the frame comes a moment after the window, and
+    // the form is centred again once it knows how big the frame is.
+    testing_support::WaitFor([&] { return desvio().manhattanLength() <= 3; });
+    EXPECT_LE(desvio().manhattanLength(), 3) << desvio().x() << "," << desvio().y();
+    form.acCloseExecute();
+  }
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
+#include "platform/ini/IniFile.h"
 #include "tests/partners/core/BeganoLineas.h"
 #include "tests/support/QtApp.h"
 #include "tests/support/TestDatabase.h"
@@ -125,9 +126,11 @@ TEST_F(SenalesProgramaTest, SigtermAndCtrlCEndTheProgramCleanlyAndFreeItsGuardAn
 
 // A termination signal in the middle of an import acts as "Detener" answered
 // Yes: the customer run of the Begano window (one transaction for the whole
-// page) stops at its next customer and leaves none of them behind, and the
-// program ends at once, with 0, without a second signal.
-TEST(SenalDuranteImportacionTest, TheRunStopsRollsBackAndTheProgramEnds) {
+// page) stops at its next customer and leaves none of them behind. Once the
+// run has unwound the window closes as its "Cerrar" does, keeping the folder
+// typed into it, and the program ends at once, with 0, without a second
+// signal.
+TEST(SenalDuranteImportacionTest, TheRunStopsRollsBackTheWindowKeepsItsFolderAndTheProgramEnds) {
   testing_support::QtApp();
   for (int senal : {SIGTERM, SIGINT}) {
     SCOPED_TRACE(senal);
@@ -145,12 +148,15 @@ TEST(SenalDuranteImportacionTest, TheRunStopsRollsBackAndTheProgramEnds) {
                                          {374, "N"}})
              << "\r\n";
     }
+    const QString iniEmpresa = carpeta.filePath("1KWOB.ini");
     QProcess proceso;
     QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
     entorno.insert("QT_QPA_PLATFORM", "offscreen");
+    entorno.insert("TARVEX_USER_APPDATA", carpeta.filePath("usuario"));
+    entorno.insert("TARVEX_COMMON_APPDATA", carpeta.filePath("comun"));
     proceso.setProcessEnvironment(entorno);
     proceso.start(QStringLiteral(TARVEX_PRUEBA_SENAL),
-                  {QString::fromStdString(empresa), carpeta.path()});
+                  {QString::fromStdString(empresa), carpeta.path(), iniEmpresa});
     ASSERT_TRUE(proceso.waitForStarted(30000));
     QString salida;
     ASSERT_TRUE(testing_support::WaitFor(
@@ -183,6 +189,9 @@ TEST(SenalDuranteImportacionTest, TheRunStopsRollsBackAndTheProgramEnds) {
     query.Close();
     tr.Rollback();
     database.Close();
+
+    EXPECT_EQ(TIniFile(iniEmpresa.toStdString()).ReadString("Ulvestra", "BeganoPath", "<ninguna>"),
+              carpeta.path().toStdString());
   }
 }
 

@@ -2,9 +2,10 @@
 // own handling of the termination signals, for the test that sends Ctrl+C
 // or SIGTERM in the middle of an import (tests/app/SenalesTerminacionTest).
 //
-//   tarvex-prueba-senal <company database> <folder holding CLIE.TXT>
+//   tarvex-prueba-senal <company database> <folder holding CLIE.TXT> <company INI>
 //
-// It opens the Begano window over the company, loads the customers and
+// It opens the Begano window over the company, with the module settings on
+// the given company INI, types the folder into it, loads the customers and
 // imports them, all through the dialog service as the program does, with
 // every box answered Yes or OK. Once the run has handled its first customers
 // it prints "en marcha" and how far it is, and waits for the signal; when it
@@ -23,6 +24,7 @@
 
 #include "app/AppRuntime.h"
 #include "app/SenalesTerminacion.h"
+#include "config/ConfigAlmacen.h"
 #include "partners/begano/forms/uImportarBegano.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
@@ -70,8 +72,10 @@ void EsperaLaSenal() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "uso: %s <base de datos de empresa> <carpeta de CLIE.TXT>\n", argv[0]);
+  if (argc != 4) {
+    std::fprintf(stderr,
+                 "uso: %s <base de datos de empresa> <carpeta de CLIE.TXT> <INI de empresa>\n",
+                 argv[0]);
     return 2;
   }
   TSenalesTerminacion::Bloquea();
@@ -86,7 +90,9 @@ int main(int argc, char** argv) {
   db::Transaction principal(empresa, {"read_committed", "rec_version", "nowait"});
   db::Transaction auxiliar(empresa, {"read_committed", "rec_version", "nowait"});
   std::string descripcion = "Prueba";
-  ConexionFormularios() = {&empresa, &principal, nullptr, nullptr, &descripcion, &auxiliar};
+  TConfigAlmacen ajustes(std::string(argv[3]) + ".comun");
+  ajustes.SetRutaIniEmpresa(argv[3]);
+  ConexionFormularios() = {&empresa, &principal, &ajustes, nullptr, &descripcion, &auxiliar};
 
   // The main form stands by while the partner window runs over it.
   QWidget ventanaPrincipal;

@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -410,6 +411,46 @@ TEST_F(BaseFormTest, PlacementIsKeptPerFormName) {
   other.setObjectName("FOtro");
   other.show();
   EXPECT_NE(other.geometry(), placed);
+}
+
+// A place is kept only where the user could take hold of the form; one off
+// every screen, or with the title bar above the screen, is neither kept nor
+// used: the form opens centred on the screen.
+TEST_F(BaseFormTest, OnlyAPlaceWithTheTitleBarOnAScreenIsKeptOrUsed) {
+  const QString file = dataDir_.path() + "/AlmPosMaestros.ini";
+  {
+    TFPrueba form;
+    form.show();
+    form.setGeometry(60, 70, 520, 410);
+    form.close();
+  }
+  for (const QRect& fuera : {QRect(0, 0, 520, 410), QRect(-5000, 70, 520, 410)}) {
+    SCOPED_TRACE(fuera.x());
+    TFPrueba form;
+    form.show();
+    EXPECT_EQ(form.geometry(), QRect(60, 70, 520, 410));
+    form.setGeometry(fuera);
+    form.close();
+    TIniFile ini(file.toStdString());
+    EXPECT_EQ(ini.ReadInteger("FPrueba", "Left", 0), 60);
+    EXPECT_EQ(ini.ReadInteger("FPrueba", "Top", 0), 70);
+  }
+  for (const QRect& fuera : {QRect(0, 0, 520, 410), QRect(-5000, 70, 520, 410)}) {
+    SCOPED_TRACE(fuera.x());
+    {
+      TIniFile ini(file.toStdString());
+      ini.WriteInteger("FPrueba", "Left", fuera.x());
+      ini.WriteInteger("FPrueba", "Top", fuera.y());
+    }
+    TFPrueba form;
+    ASSERT_TRUE(ShowActive(&form));
+    const auto desvio = [&] {
+      return form.frameGeometry().center() - form.screen()->availableGeometry().center();
+    };
+    testing_support::WaitFor([&] { return desvio().manhattanLength() <= 3; });  // framed
+    EXPECT_LE(desvio().manhattanLength(), 3) << desvio().x() << "," << desvio().y();
+    form.hide();
+  }
 }
 
 TEST_F(BaseFormTest, CtrlAltEWritesTheFocusedListViewToTheChosenFile) {

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -288,6 +289,46 @@ TEST_F(DatosConexionTest, GeneratedDatabaseGoesToThePathAndNamesAnEmptyDescripti
     EXPECT_EQ(form.ERutaBD->text().toStdString(), Work("GENERADA.FDB"));
     EXPECT_EQ(form.EDescripcion->text(), "GENERADA");
   });
+}
+
+// The generator and the restore's windows take the keyboard while they are
+// up; when they go the editor has it back, in the field the user goes on
+// with: the description while it is empty, else the path.
+TEST_F(DatosConexionTest, AfterGenerarBDOrARestoreTheEditorHasTheKeyboardBack) {
+  const std::string copia = Work("VACIA.FBK");
+  struct Caso {
+    const char* accion;
+    const char* descripcion;
+  } casos[] = {{"generar", "Empresa"}, {"generar", ""}, {"restaurar", "Empresa"}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::string(c.accion) + " con descripción '" + c.descripcion + "'");
+    conexion.SetDescripcion(c.descripcion);
+    Edit([&](TFDatosConexion& form) {
+      // Another window of the program takes the keyboard and goes away, as
+      // the generator, the file dialog and the restore's progress do.
+      QDialog otra(&form);
+      const auto ventanaQueSeVa = [&] {
+        EXPECT_TRUE(testing_support::ShowActive(&otra));
+        otra.hide();
+      };
+      form.btnGenerar->setFocus();
+      if (std::string(c.accion) == "generar") {
+        dialogs.ExpectForm([&](ui::ModalForm&) {
+          ventanaQueSeVa();
+          return ModalResult::Cancel;
+        });
+        form.acGenerarDBExecute();
+      } else {
+        ventanaQueSeVa();
+        dialogs.ExpectPath(copia).Expect(ModalResult::No);
+        form.acRestoreExecute();
+      }
+      QWidget* esperado = *c.descripcion ? static_cast<QWidget*>(form.ERutaBD) : form.EDescripcion;
+      EXPECT_TRUE(testing_support::WaitFor([&] { return form.isActiveWindow(); }));
+      EXPECT_EQ(QApplication::focusWidget(), esperado);
+      form.btnClose->click();
+    });
+  }
 }
 
 // The chooser with this editor: a confirmed edit updates the row it came from.

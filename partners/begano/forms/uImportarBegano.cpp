@@ -1094,8 +1094,7 @@ bool TFImportarBegano::FormCloseQuery() {
 void TFImportarBegano::bbCancelarClick() { reject(); }
 
 void TFImportarBegano::reject() {
-  // A run on the stack would go on over a destroyed form.
-  if (!Proceso.PuedeCerrarse() || cerrando_) return;
+  if (cerrando_ || CierreRehusado(Proceso, Panels[1])) return;
   cerrando_ = true;
   const bool cierra = FormCloseQuery();
   cerrando_ = false;

@@ -229,6 +229,11 @@ ui::ModalResult TFExpCacaolat::ExecModal() {
 
 void TFExpCacaolat::SetIntervaloEventos(int ms) { vista_->intervalo = ms; }
 
+void TFExpCacaolat::reject() {
+  if (CierreRehusado(estado_, StatusPanel1)) return;
+  QDialog::reject();
+}
+
 void TFExpCacaolat::CreaComponentes() {
   auto* raiz = new QVBoxLayout(this);
   raiz->setContentsMargins(0, 0, 0, 0);

@@ -135,6 +135,10 @@ public:
   // Forms of this kind alive right now.
   static int Vivos();
 
+protected:
+  // The window's close box and Esc: refused while a run goes on.
+  void reject() override;
+
 private:
   class TVistaForm;
   class TDestinoForm;

@@ -882,8 +882,7 @@ bool TFImpExpEstrellaGalicia::FormCloseQuery() {
 }
 
 void TFImpExpEstrellaGalicia::reject() {
-  // A run on the stack would go on over a destroyed form.
-  if (!estado_.PuedeCerrarse() || !FormCloseQuery()) return;
+  if (CierreRehusado(estado_, StatusPanel1) || !FormCloseQuery()) return;
   QDialog::reject();
 }
 

@@ -716,8 +716,7 @@ bool TFImpExpHeineken::FormCloseQuery() { return GuardaAjustes(false); }
 void TFImpExpHeineken::bbGuardarConfiguracionClick() { GuardaAjustes(true); }
 
 void TFImpExpHeineken::reject() {
-  // A load on the stack would go on over a destroyed window.
-  if (!estado_.PuedeCerrarse() || !FormCloseQuery()) return;
+  if (CierreRehusado(estado_, StatusPanel1) || !FormCloseQuery()) return;
   QDialog::reject();
 }
 

@@ -779,6 +779,11 @@ void TFImportacionSpar::hideEvent(QHideEvent* event) {
   if (!event->spontaneous()) exploradoAlMostrar_ = false;
 }
 
+void TFImportacionSpar::reject() {
+  if (CierreRehusado(Proceso, Panels[1])) return;
+  QDialog::reject();
+}
+
 void TFImportacionSpar::FormActivate() {
   // A box of the form still up (the form was shown from inside one) or a run
   // under way: the scan would ask in the middle of it.

@@ -162,6 +162,8 @@ public:
 protected:
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
+  // The window's close box and Esc: refused while a run goes on.
+  void reject() override;
 
 private:
   class TVista;

@@ -541,8 +541,7 @@ bool TFImportacionTien21::FormCloseQuery() {
 }
 
 void TFImportacionTien21::reject() {
-  // A run on the stack would go on over a destroyed form.
-  if (!estado_.PuedeCerrarse() || !FormCloseQuery()) return;
+  if (CierreRehusado(estado_, StatusPanel1) || !FormCloseQuery()) return;
   QDialog::reject();
 }
 
