@@ -410,7 +410,16 @@ TExploracionSpar ScanFicheros(const std::vector<TTiendaSpar>& tiendas) {
   TExploracionSpar exploracion;
   exploracion.pregunta = "Se han encontrado los siguientes ficheros para importar:\r\n\n";
   for (const TTiendaSpar& tienda : tiendas) {
-    for (const std::string& nombre : maestros_spar::Busca(tienda.ruta)) {
+    std::vector<std::string> nombres;
+    try {
+      nombres = maestros_spar::Busca(tienda.ruta);
+    } catch (const std::exception& e) {
+      // The store's error, as a failed listing is in the download: the
+      // other stores' files are still offered.
+      exploracion.errores.emplace_back(e.what());
+      continue;
+    }
+    for (const std::string& nombre : nombres) {
       exploracion.encontrados = true;
       std::string linea;
       if (!maestros_spar::LineaFichero(tienda.carpeta, nombre, linea)) continue;

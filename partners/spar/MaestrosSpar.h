@@ -126,6 +126,10 @@ struct TExploracionSpar {
   std::vector<TFicheroMaestro> ficheros;
   bool encontrados = false;
   std::string pregunta;  // with the closing question
+  // Per store whose folder is there but cannot be read, its error: its files
+  // are neither offered nor "none", and the other stores are scanned all the
+  // same.
+  std::vector<std::string> errores;
 };
 TExploracionSpar ScanFicheros(const std::vector<TTiendaSpar>& tiendas);
 

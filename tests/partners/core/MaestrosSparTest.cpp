@@ -13,6 +13,7 @@
 #include "platform/core/Exception.h"
 #include "platform/core/FormatSettings.h"
 #include "tests/partners/core/Grabadora.h"
+#include "tests/support/UsuarioCorriente.h"
 
 namespace fs = std::filesystem;
 
@@ -243,6 +244,41 @@ TEST_F(MaestrosSpar, UnaUltimaLineaSinFinDeLineaEsUnRegistroIncompleto) {
       EXPECT_EQ(otras.listas[k].Count(), static_cast<int>(lista) == k ? 1u : 0u) << k;
     EXPECT_EQ(otras[lista].Imagen(0), imagen_spar::Cargado);
   }
+}
+
+// A store whose folder is there but cannot be read is that store's error:
+// its files are not "none", and the other stores' are offered all the same.
+// A file where the folder should be fails for every user; a folder of mode
+// 0 fails for an ordinary one, as which the scan reads here even as root.
+TEST_F(MaestrosSpar, UnaCarpetaIlegibleEsErrorDeSuTiendaYLasDemasSeExploran) {
+  Escribe("tienda2/A20240316.txt", std::string(kArticulo) + "\r\n");
+  Escribe("fichero", "no es una carpeta");
+  fs::create_directories(raiz / "cerrada");
+  Escribe("cerrada/A20240315.txt", std::string(kArticulo) + "\r\n");
+  fs::permissions(raiz / "cerrada", fs::perms::none);
+  const std::pair<std::string, std::string> casos[] = {{"fichero", "Not a directory"},
+                                                       {"cerrada", "Permission denied"}};
+  for (const auto& [carpeta, motivo] : casos) {
+    SCOPED_TRACE(carpeta);
+    TExploracionSpar e;
+    {
+      testing_support::UsuarioCorriente usuario;
+      e = ScanFicheros({Tienda(1, carpeta, "01"), Tienda(2, "tienda2", "02")});
+    }
+    EXPECT_EQ(e.errores, (std::vector<std::string>{"No se puede leer la carpeta " +
+                                                   (raiz / carpeta).string() + ": " + motivo}));
+    EXPECT_TRUE(e.encontrados);
+    EXPECT_EQ(e.pregunta,
+              "Se han encontrado los siguientes ficheros para importar:\r\n\n"
+              "tienda2\\A20240316.txt   (Fecha: 16/03/2024)\n"
+              "\r\n¿Desea cargarlos para su importación?");
+    std::vector<std::string> leidos;
+    for (const TFicheroLeido& f : LoadFicheros(e.ficheros, estado, listas).leidos)
+      leidos.push_back(f.nombre);
+    EXPECT_EQ(leidos, std::vector<std::string>{"tienda2\\A20240316.txt"});
+  }
+  fs::permissions(raiz / "cerrada", fs::perms::owner_all);
+  EXPECT_TRUE(ScanFicheros({Tienda(1, "tienda2", "02")}).errores.empty());
 }
 
 }  // namespace

@@ -326,7 +326,9 @@ TEST_F(ImportacionSparTest, AnUnknownVatTypeBecomesZero) {
 }
 
 // A store's folder that cannot be read (here a file stands in its place) is
-// not one without files: the scan says so and leaves the form usable.
+// not one without files: the scan says so, in a box and the incidences, and
+// still offers the other stores' files; with none elsewhere, the error is
+// all it says. The form stays usable.
 TEST_F(ImportacionSparTest, AStoreFolderThatCannotBeReadIsSaidSoByTheScan) {
   Ini().WriteString("Pondavia", "SparNumTiendas", "2");
   Tienda(1, "ftp://uno", "21", "01", "tienda_legible");
@@ -337,14 +339,27 @@ TEST_F(ImportacionSparTest, AStoreFolderThatCannotBeReadIsSaidSoByTheScan) {
   const fs::path ilegible = fs::path(config_->GetSparFilePath()) / "tienda_ilegible";
   Escribe("tienda_legible/A20240315.txt", "01|20240315|A|SUB1|Refrescos|REF|Bebidas\r\n");
   std::ofstream(ilegible) << "no es una carpeta";
+  const std::string error =
+      "No se puede leer la carpeta " + ilegible.string() + ": Not a directory";
+  dialogs_.Expect(ui::ModalResult::OK).Expect(ui::ModalResult::No);
+  form.bbRecargarFicherosClick();
+  ASSERT_EQ(dialogs_.Calls().size(), 2u);
+  EXPECT_EQ(Llamada(0).text, error);
+  EXPECT_EQ(Llamada(0).icon, ui::MsgIcon::Stop);
+  EXPECT_EQ(Llamada(1).text,
+            "Se han encontrado los siguientes ficheros para importar:\r\n\n"
+            "tienda_legible\\A20240315.txt   (Fecha: 15/03/2024)\n"
+            "\r\n¿Desea cargarlos para su importación?");
+  EXPECT_EQ(form.lvIncidencias->Cell(0, 2), QString::fromStdString(error));
+  EXPECT_EQ(form.lvIncidencias->Item(0).ImageIndex, imagen_spar::Error);
+
+  dialogs_.Clear();
+  fs::remove_all(legible);
   dialogs_.Expect(ui::ModalResult::OK);
   form.bbRecargarFicherosClick();
-  fs::remove_all(legible);
   fs::remove(ilegible);
   ASSERT_EQ(dialogs_.Calls().size(), 1u);
-  EXPECT_EQ(Llamada(0).text,
-            "No se puede leer la carpeta " + ilegible.string() + ": Not a directory");
-  EXPECT_EQ(Llamada(0).icon, ui::MsgIcon::Stop);
+  EXPECT_EQ(Llamada(0).text, error);
   EXPECT_FALSE(form.Proceso.EnProceso());
   EXPECT_TRUE(form.Registros(TListaSpar::Familias).Empty());
 }
@@ -823,6 +838,53 @@ TEST_F(ImportacionSparRunTest, ARecordStillBeingWrittenGivesNoRowAndEveryOtherSt
     EXPECT_EQ(Cuentas(), esperadas);
     EXPECT_TRUE(Existe("tienda1/importados/A20240315.txt"));
     EXPECT_FALSE(Existe("tienda1/A20240315.txt"));
+  }
+}
+
+// A store whose folder cannot be read (a file stands where it should be,
+// which no user, root included, can list) is that store's error, in a box
+// and the incidences; the other store is offered, loaded, imported and its
+// file moved. The same file sent again stores nothing a second time.
+TEST_F(ImportacionSparRunTest, AStoreThatCannotBeReadLeavesTheOtherStoresToBeImported) {
+  TFImportacionSpar& form = Form();
+  config_->SetSparCodProvCuevas("PRV9");
+  const fs::path base = config_->GetSparFilePath();
+  std::ofstream(base / "tienda1") << "no es una carpeta";
+  fs::create_directories(base / "tienda2" / "importados");
+  const std::string error =
+      "No se puede leer la carpeta " + (base / "tienda1").string() + ": Not a directory";
+  std::map<std::string, int> primera;
+  for (int vez = 1; vez <= 2; ++vez) {
+    SCOPED_TRACE(vez);
+    Escribe("tienda2/A20240316.txt", kTienda2);
+    dialogs_.Clear();
+    dialogs_.Expect(ui::ModalResult::OK).Expect(ui::ModalResult::Yes);
+    form.bbRecargarFicherosClick();
+    ASSERT_EQ(dialogs_.Calls().size(), 2u);
+    EXPECT_EQ(Llamada(0).text, error);
+    EXPECT_EQ(Llamada(0).icon, ui::MsgIcon::Stop);
+    EXPECT_EQ(Llamada(1).text,
+              "Se han encontrado los siguientes ficheros para importar:\r\n\n"
+              "tienda2\\A20240316.txt   (Fecha: 16/03/2024)\n"
+              "\r\n¿Desea cargarlos para su importación?");
+    EXPECT_TRUE(Contiene(Incidencias(form), error));
+    EXPECT_EQ(form.Registros(TListaSpar::Articulos).Count(), 1u);
+
+    Importa(form);
+    EXPECT_EQ(form.Contador("ArticulosImportados"), 1);
+    EXPECT_EQ(form.Contador("PreciosImportados"), 1);
+    EXPECT_EQ(form.Contador("OfertasImportadas"), 1);
+    EXPECT_EQ(Valor("SELECT ALMACEN_ FROM ARTALMACEN WHERE ARTICULO_ = '000124'"), "02");
+    EXPECT_EQ(Valor("SELECT O.CODIGO_PROMOCION FROM OFERTA O JOIN OFERTADETALLE D ON "
+                    "D.OFERTA_ = O.OFERTA_ WHERE D.ARTICULO = '000124'"),
+              "SP1");
+    EXPECT_TRUE(Existe("tienda2/importados/A20240316.txt"));
+    EXPECT_FALSE(Existe("tienda2/A20240316.txt"));
+    EXPECT_TRUE(fs::is_regular_file(base / "tienda1"));
+    if (vez == 1)
+      primera = Cuentas();
+    else
+      EXPECT_EQ(Cuentas(), primera);
   }
 }
 
