@@ -410,7 +410,16 @@ TExploracionSpar ScanFicheros(const std::vector<TTiendaSpar>& tiendas) {
   TExploracionSpar exploracion;
   exploracion.pregunta = "Se han encontrado los siguientes ficheros para importar:\r\n\n";
   for (const TTiendaSpar& tienda : tiendas) {
-    for (const std::string& nombre : maestros_spar::Busca(tienda.ruta)) {
+    std::vector<std::string> nombres;
+    try {
+      nombres = maestros_spar::Busca(tienda.ruta);
+    } catch (const std::exception& e) {
+      // The store's error, as a failed listing is in the download: the
+      // other stores' files are still offered.
+      exploracion.errores.emplace_back(e.what());
+      continue;
+    }
+    for (const std::string& nombre : nombres) {
       exploracion.encontrados = true;
       std::string linea;
       if (!maestros_spar::LineaFichero(tienda.carpeta, nombre, linea)) continue;
@@ -452,20 +461,14 @@ bool CargaLineas(std::string_view bytes, std::string_view almacen, TEstadoProces
   }
   estado.InicioProgreso(static_cast<int>(lineas.size()));
   for (size_t i = 0; i < lineas.size() && estado.EnProceso(); ++i) {
-    if (sinFinal && i + 1 == lineas.size()) {
-      // A record still being written: its last field may be cut short
-      // ("15" of "1500"), so none of it is loaded. Its list, when its type
-      // reached the file, shows the row that failed.
-      formato.Parte(lineas[i], b.campos, b.partido);
-      if (const TCargaRegistro* carga = CargaDe(b.campos[0])) {
-        const TListaSpar cual = carga->registro->lista;
-        destino.ListaActiva(cual);
-        TRegistrosCargados& lista = destino.Lista(cual);
-        lista.AddNoLeida(std::string_view(), imagen_spar::Error, carga->diseno);
-        destino.FilaAnadida(cual, lista.Count() - 1);
-      }
-    } else if (!lineas[i].empty()) {
-      // An empty line holds no type: it is passed over like any line that is no record.
+    // A record still being written: its last field may be cut short ("15" of
+    // "1500"), so none of it is loaded, and it gives no row either: the
+    // import steps would read an empty row, and the article step ends at
+    // the first row it cannot read, taking every store's records after it
+    // along. The caller says so and keeps the file for the next load.
+    const bool incompleto = sinFinal && i + 1 == lineas.size();
+    // An empty line holds no type: it is passed over like any line that is no record.
+    if (!incompleto && !lineas[i].empty()) {
       formato.Parte(lineas[i], b.campos, b.partido);
       const TCargaRegistro* carga = CargaDe(b.campos[0]);
       if (carga != nullptr && b.campos.size() == carga->campos.size()) {

@@ -126,6 +126,10 @@ struct TExploracionSpar {
   std::vector<TFicheroMaestro> ficheros;
   bool encontrados = false;
   std::string pregunta;  // with the closing question
+  // Per store whose folder is there but cannot be read, its error: its files
+  // are neither offered nor "none", and the other stores are scanned all the
+  // same.
+  std::vector<std::string> errores;
 };
 TExploracionSpar ScanFicheros(const std::vector<TTiendaSpar>& tiendas);
 
@@ -151,10 +155,10 @@ TResultadoCarga LoadFicheros(const std::vector<TFicheroMaestro>& ficheros, TEsta
 // Loads the lines of one file's bytes (Windows-1252 unless a byte-order mark
 // says UTF-8): the load's inner loop, for the fuzz target and the benchmark.
 // False when the last line has no line end: Grupo Cuevas ends every record
-// with one, so that record is still being written and is listed as a row
-// that failed. A byte Windows-1252 does not define raises EncodingError
-// (naming `fichero`) before any row is added: the file is listed nowhere and,
-// not read, stays in its folder.
+// with one, so that record is still being written and gives no row. A byte
+// Windows-1252 does not define raises EncodingError (naming `fichero`) before
+// any row is added: the file is listed nowhere and, not read, stays in its
+// folder.
 bool CargaLineas(std::string_view bytes, std::string_view almacen, TEstadoProceso& estado,
                  TDestinoMaestros& destino, TResultadoCarga& resultado,
                  std::string_view fichero = {});

@@ -800,7 +800,6 @@ void TFImportacionSpar::ScanFicheros() {
   try {
     exploracion = ::ScanFicheros(Tiendas());
   } catch (const std::exception& e) {
-    // A store's folder that cannot be read is not one without files.
     ficherosListados_.clear();
     Mensaje(e.what(), ui::MsgIcon::Stop, ui::mbOK);
     Proceso.SetEnProceso(false);
@@ -808,6 +807,16 @@ void TFImportacionSpar::ScanFicheros() {
   }
   ListadosUltimaExploracion = static_cast<int>(exploracion.ficheros.size());
   ficherosListados_ = std::move(exploracion.ficheros);
+  // A store whose folder cannot be read is its own error, as a failed
+  // listing is in the download; the others' files are offered after it.
+  if (!exploracion.errores.empty()) {
+    std::string errores;
+    for (const std::string& error : exploracion.errores) {
+      AddIncidencia({}, error, imagen_spar::Error);
+      errores += (errores.empty() ? "" : "\r\n") + error;
+    }
+    Mensaje(errores, ui::MsgIcon::Stop, ui::mbOK);
+  }
   if (exploracion.encontrados) {
     if (Mensaje(exploracion.pregunta, ui::MsgIcon::Information, ui::mbYesNo) ==
         ui::ModalResult::Yes) {
@@ -816,7 +825,8 @@ void TFImportacionSpar::ScanFicheros() {
       LoadFicheros();
     }
     RefreshEstado(false);
-  } else {
+  } else if (exploracion.errores.empty()) {
+    // A folder that cannot be read is not one without files.
     Mensaje(
         "No se han encontrado ficheros de Maestros en la ruta para para importación de "
         "datos.  Proceda a realizar la descarga desde el servidor de Grupo Cuevas.",

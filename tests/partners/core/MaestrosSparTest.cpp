@@ -4,12 +4,16 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "partners/core/EstadoProceso.h"
 #include "partners/spar/MaestrosSpar.h"
 #include "platform/core/Exception.h"
 #include "platform/core/FormatSettings.h"
 #include "tests/partners/core/Grabadora.h"
+#include "tests/support/UsuarioCorriente.h"
 
 namespace fs = std::filesystem;
 
@@ -190,8 +194,8 @@ TEST_F(MaestrosSpar, ParadaConservaLoLeidoYTerminaLaCarga) {
 
 // Grupo Cuevas ends every record with its line end. A last line without one
 // is a record still being written: a cut field would load a wrong value
-// ("15" of "1500" as 0,015), so it is the row that failed, and its file
-// stays for the next load. Any line end will do.
+// ("15" of "1500" as 0,015), so it gives no row, in whichever list its kind
+// goes to, and its file stays for the next load. Any line end will do.
 TEST_F(MaestrosSpar, UnaUltimaLineaSinFinDeLineaEsUnRegistroIncompleto) {
   const std::string entero = std::string(kArticulo) + "\r\n";
   std::string cortado = kArticulo;
@@ -205,11 +209,11 @@ TEST_F(MaestrosSpar, UnaUltimaLineaSinFinDeLineaEsUnRegistroIncompleto) {
       LoadFicheros(ScanFicheros({Tienda(1, "t", "01")}).ficheros, estado, listas);
 
   const TRegistrosCargados& articulos = listas[TListaSpar::Articulos];
-  ASSERT_EQ(articulos.Count(), 5u);
-  EXPECT_EQ(articulos.Imagen(0), imagen_spar::Cargado);
-  EXPECT_EQ(articulos.Imagen(1), imagen_spar::Error);
-  EXPECT_EQ(articulos.Caption(1), "");
-  for (size_t i : {2u, 3u, 4u}) EXPECT_EQ(articulos.SubItem(i, 15), "1,500") << i;
+  ASSERT_EQ(articulos.Count(), 4u);
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(articulos.Imagen(i), imagen_spar::Cargado) << i;
+    EXPECT_EQ(articulos.SubItem(i, 15), "1,500") << i;
+  }
 
   std::vector<std::string> leidos;
   for (const TFicheroLeido& f : r.leidos) leidos.push_back(f.ruta.filename().string());
@@ -222,6 +226,59 @@ TEST_F(MaestrosSpar, UnaUltimaLineaSinFinDeLineaEsUnRegistroIncompleto) {
                             "fichero se queda en su carpeta para una próxima carga."),
               grabadora.incidencias.end())
         << nombre;
+
+  // Every kind of record alike: the complete one gives its row, the cut one none.
+  const std::pair<TListaSpar, std::string> registros[] = {
+      {TListaSpar::Familias, "01|20240315|A|SUB1|Refrescos|REF|Bebidas"},
+      {TListaSpar::CodigosBarras, "02|20240315|A|8410000000001|000123"},
+      {TListaSpar::Articulos, kArticulo},
+      {TListaSpar::Precios, "04|20240315|M|000123|T1|250|20240301"},
+      {TListaSpar::Ofertas, "06|20240315|A|000123|199|20240301|20240331"}};
+  for (const auto& [lista, registro] : registros) {
+    SCOPED_TRACE(registro);
+    Listas otras;
+    TResultadoCarga resultado;
+    EXPECT_FALSE(CargaLineas(registro + "\r\n" + registro.substr(0, registro.size() - 2), "01",
+                             estado, otras, resultado));
+    for (int k = 0; k < kListasSpar; ++k)
+      EXPECT_EQ(otras.listas[k].Count(), static_cast<int>(lista) == k ? 1u : 0u) << k;
+    EXPECT_EQ(otras[lista].Imagen(0), imagen_spar::Cargado);
+  }
+}
+
+// A store whose folder is there but cannot be read is that store's error:
+// its files are not "none", and the other stores' are offered all the same.
+// A file where the folder should be fails for every user; a folder of mode
+// 0 fails for an ordinary one, as which the scan reads here even as root.
+TEST_F(MaestrosSpar, UnaCarpetaIlegibleEsErrorDeSuTiendaYLasDemasSeExploran) {
+  Escribe("tienda2/A20240316.txt", std::string(kArticulo) + "\r\n");
+  Escribe("fichero", "no es una carpeta");
+  fs::create_directories(raiz / "cerrada");
+  Escribe("cerrada/A20240315.txt", std::string(kArticulo) + "\r\n");
+  fs::permissions(raiz / "cerrada", fs::perms::none);
+  const std::pair<std::string, std::string> casos[] = {{"fichero", "Not a directory"},
+                                                       {"cerrada", "Permission denied"}};
+  for (const auto& [carpeta, motivo] : casos) {
+    SCOPED_TRACE(carpeta);
+    TExploracionSpar e;
+    {
+      testing_support::UsuarioCorriente usuario;
+      e = ScanFicheros({Tienda(1, carpeta, "01"), Tienda(2, "tienda2", "02")});
+    }
+    EXPECT_EQ(e.errores, (std::vector<std::string>{"No se puede leer la carpeta " +
+                                                   (raiz / carpeta).string() + ": " + motivo}));
+    EXPECT_TRUE(e.encontrados);
+    EXPECT_EQ(e.pregunta,
+              "Se han encontrado los siguientes ficheros para importar:\r\n\n"
+              "tienda2\\A20240316.txt   (Fecha: 16/03/2024)\n"
+              "\r\n¿Desea cargarlos para su importación?");
+    std::vector<std::string> leidos;
+    for (const TFicheroLeido& f : LoadFicheros(e.ficheros, estado, listas).leidos)
+      leidos.push_back(f.nombre);
+    EXPECT_EQ(leidos, std::vector<std::string>{"tienda2\\A20240316.txt"});
+  }
+  fs::permissions(raiz / "cerrada", fs::perms::owner_all);
+  EXPECT_TRUE(ScanFicheros({Tienda(1, "tienda2", "02")}).errores.empty());
 }
 
 }  // namespace

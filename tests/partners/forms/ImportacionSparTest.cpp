@@ -4,6 +4,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -323,7 +326,9 @@ TEST_F(ImportacionSparTest, AnUnknownVatTypeBecomesZero) {
 }
 
 // A store's folder that cannot be read (here a file stands in its place) is
-// not one without files: the scan says so and leaves the form usable.
+// not one without files: the scan says so, in a box and the incidences, and
+// still offers the other stores' files; with none elsewhere, the error is
+// all it says. The form stays usable.
 TEST_F(ImportacionSparTest, AStoreFolderThatCannotBeReadIsSaidSoByTheScan) {
   Ini().WriteString("Pondavia", "SparNumTiendas", "2");
   Tienda(1, "ftp://uno", "21", "01", "tienda_legible");
@@ -334,14 +339,27 @@ TEST_F(ImportacionSparTest, AStoreFolderThatCannotBeReadIsSaidSoByTheScan) {
   const fs::path ilegible = fs::path(config_->GetSparFilePath()) / "tienda_ilegible";
   Escribe("tienda_legible/A20240315.txt", "01|20240315|A|SUB1|Refrescos|REF|Bebidas\r\n");
   std::ofstream(ilegible) << "no es una carpeta";
+  const std::string error =
+      "No se puede leer la carpeta " + ilegible.string() + ": Not a directory";
+  dialogs_.Expect(ui::ModalResult::OK).Expect(ui::ModalResult::No);
+  form.bbRecargarFicherosClick();
+  ASSERT_EQ(dialogs_.Calls().size(), 2u);
+  EXPECT_EQ(Llamada(0).text, error);
+  EXPECT_EQ(Llamada(0).icon, ui::MsgIcon::Stop);
+  EXPECT_EQ(Llamada(1).text,
+            "Se han encontrado los siguientes ficheros para importar:\r\n\n"
+            "tienda_legible\\A20240315.txt   (Fecha: 15/03/2024)\n"
+            "\r\n¿Desea cargarlos para su importación?");
+  EXPECT_EQ(form.lvIncidencias->Cell(0, 2), QString::fromStdString(error));
+  EXPECT_EQ(form.lvIncidencias->Item(0).ImageIndex, imagen_spar::Error);
+
+  dialogs_.Clear();
+  fs::remove_all(legible);
   dialogs_.Expect(ui::ModalResult::OK);
   form.bbRecargarFicherosClick();
-  fs::remove_all(legible);
   fs::remove(ilegible);
   ASSERT_EQ(dialogs_.Calls().size(), 1u);
-  EXPECT_EQ(Llamada(0).text,
-            "No se puede leer la carpeta " + ilegible.string() + ": Not a directory");
-  EXPECT_EQ(Llamada(0).icon, ui::MsgIcon::Stop);
+  EXPECT_EQ(Llamada(0).text, error);
   EXPECT_FALSE(form.Proceso.EnProceso());
   EXPECT_TRUE(form.Registros(TListaSpar::Familias).Empty());
 }
@@ -424,7 +442,19 @@ TEST_F(ImportacionSparTest, TheRefreshCountsWhatTheRunDid) {
 // articles of store 1, an article of store 2.
 class ImportacionSparRunTest : public ImportacionSparTest {
 protected:
-  ImportacionSparRunTest() {
+  static constexpr const char* kTienda1 =
+      "01|20240315|A|AGUA|Aguas minerales naturales|BEB|Bebidas sin alcohol\r\n"
+      "01|20240315|A|REFR|Refrescos|BEB|Bebidas sin alcohol\r\n"
+      "02|20240315|A|8410000000011|000200\r\n"
+      "03|20240315|A|000123|Agua mineral|Agua|2100|AGUA|1500|S|N|X|1000|6000|LITROS|1500\r\n";
+  static constexpr const char* kTienda2 =
+      "03|20240316|A|000124|Zumo|Zumo|2100|REFR|900|S|N|X|1000|6000|LITROS|1000\r\n"
+      "04|20240316|A|000124|t1|1210|20240316\r\n"
+      "06|20240316|A|000124|250|20990101|20990131\r\n";
+
+  ImportacionSparRunTest() { EmpiezaDeCero(); }
+
+  void EmpiezaDeCero() {
     // The suite's database is shared: each run starts from empty tables.
     for (const char* tabla : {"IVA", "FAMILIA", "SUBFAMILIA", "CODIGOBARRAS", "ARTICULO",
                               "ARTALMACEN", "TARIFARTLIN", "TARIFARTICULO", "OFERTA"})
@@ -440,31 +470,53 @@ protected:
       fs::remove_all(fs::path(config_->GetSparFilePath()) / carpeta);
   }
 
-  TFImportacionSpar& Cargado(
-      const std::string& tienda1 =
-          "01|20240315|A|AGUA|Aguas minerales naturales|BEB|Bebidas sin alcohol\r\n"
-          "01|20240315|A|REFR|Refrescos|BEB|Bebidas sin alcohol\r\n"
-          "02|20240315|A|8410000000011|000200\r\n"
-          "03|20240315|A|000123|Agua mineral|Agua|2100|AGUA|1500|S|N|X|1000|6000|LITROS|1500\r\n") {
+  TFImportacionSpar& Cargado(const std::string& tienda1 = kTienda1) {
     TFImportacionSpar& form = Form();
     config_->SetSparCodProvCuevas("PRV9");
     fs::create_directories(fs::path(config_->GetSparFilePath()) / "tienda1" / "importados");
     fs::create_directories(fs::path(config_->GetSparFilePath()) / "tienda2" / "importados");
     Escribe("tienda1/A20240315.txt", tienda1);
-    Escribe("tienda2/A20240316.txt",
-            "03|20240316|A|000124|Zumo|Zumo|2100|REFR|900|S|N|X|1000|6000|LITROS|1000\r\n"
-            "04|20240316|A|000124|t1|1210|20240316\r\n"
-            "06|20240316|A|000124|250|20990101|20990131\r\n");
+    Escribe("tienda2/A20240316.txt", kTienda2);
     dialogs_.Expect(ui::ModalResult::Yes);
     form.ScanFicheros();
     dialogs_.Clear();
     return form;
   }
+  // The run as a user answers it: go on, no backup, move the files, and the
+  // summary, whose text it returns.
+  std::string Importa(TFImportacionSpar& form) {
+    dialogs_.Clear();
+    dialogs_.Expect(ui::ModalResult::Yes)
+        .Expect(ui::ModalResult::No)
+        .Expect(ui::ModalResult::Yes)
+        .Expect(ui::ModalResult::OK);
+    form.bbImportar->click();
+    EXPECT_EQ(dialogs_.Calls().size(), 4u);
+    EXPECT_EQ(dialogs_.Pending(), 0u);
+    return dialogs_.Calls().empty() ? std::string() : dialogs_.Calls().back().text;
+  }
   std::string Valor(const std::string& sql) {
     return partners_test::Valor(db_, sql, partners_test::TNulo::Marcado);
   }
+  // Rows of every table a Spar run writes.
+  std::map<std::string, int> Cuentas() {
+    std::map<std::string, int> cuentas;
+    for (const char* tabla : {"FAMILIA", "SUBFAMILIA", "CODIGOBARRAS", "ARTICULO", "ARTALMACEN",
+                              "TARIFARTICULO", "TARIFARTLIN", "OFERTA", "OFERTADETALLE"})
+      cuentas[tabla] = std::stoi(Valor(std::string("SELECT COUNT(*) FROM ") + tabla));
+    return cuentas;
+  }
   bool Existe(const std::string& relativo) {
     return fs::exists(fs::path(config_->GetSparFilePath()) / relativo);
+  }
+  std::vector<std::string> Incidencias(TFImportacionSpar& form) {
+    std::vector<std::string> lineas;
+    for (int i = 0; i < form.lvIncidencias->ItemCount(); ++i)
+      lineas.push_back(form.lvIncidencias->Cell(i, 2).toStdString());
+    return lineas;
+  }
+  static bool Contiene(const std::vector<std::string>& lineas, const std::string& texto) {
+    return std::find(lineas.begin(), lineas.end(), texto) != lineas.end();
   }
 };
 
@@ -706,6 +758,134 @@ TEST_F(ImportacionSparRunTest, AFileNotInWindows1252IsRefusedAtLoadAndStaysInIts
   EXPECT_TRUE(Existe("tienda1/A20240315.txt"));
   EXPECT_FALSE(Existe("tienda1/importados/A20240315.txt"));
   EXPECT_TRUE(Existe("tienda2/importados/A20240316.txt"));
+}
+
+// A store's master file still being written ends in a record without its
+// line end. Whatever its kind, that record gives no row: the other rows of
+// its store and every row of the store listed after it are imported, the
+// counts tell just those, and the file stays with an incidence that says
+// why. Once the file is whole, the next run imports that record and stores
+// nothing else a second time.
+TEST_F(ImportacionSparRunTest, ARecordStillBeingWrittenGivesNoRowAndEveryOtherStoreIsImported) {
+  struct Caso {
+    std::string registro;
+    std::map<std::string, int> nuevas;  // what the record adds once whole
+  };
+  const Caso casos[] = {
+      {"01|20240315|A|VINO|Vinos|VIN|Vinos", {{"FAMILIA", 1}, {"SUBFAMILIA", 1}}},
+      {"02|20240315|A|8410000000028|000123", {{"CODIGOBARRAS", 1}}},
+      {"03|20240315|A|000125|Gaseosa|Gaseosa|2100|REFR|800|S|N|X|1000|6000|LITROS|1000",
+       {{"ARTICULO", 1}, {"ARTALMACEN", 1}}},
+      {"04|20240315|A|000123|t2|990|20240315", {{"TARIFARTICULO", 1}, {"TARIFARTLIN", 1}}},
+      {"06|20240315|A|000123|150|20990201|20990228", {{"OFERTA", 1}, {"OFERTADETALLE", 1}}},
+  };
+  const auto resumen = [](const int(&importados)[kListasSpar]) {
+    return "Finalizada la importación de datos: \r\n\r\n"
+           "Familias/Subfamilias  -  Importadas/Actualizadas: " +
+           std::to_string(importados[0]) +
+           " / Errores: 0\r\n"
+           "Códigos de barras  -  Importados/Actualizados: " +
+           std::to_string(importados[1]) +
+           " / Errores: 0\r\n"
+           "Artículos  -  Importados/Actualizados: " +
+           std::to_string(importados[2]) +
+           " / Errores: 0\r\n"
+           "Precios  -  Importados/Actualizados: " +
+           std::to_string(importados[3]) +
+           " / Errores: 0\r\n"
+           "Ofertas  -  Importadas/Actualizadas: " +
+           std::to_string(importados[5]) + " / Errores: 0\r\n";
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.registro);
+    EmpiezaDeCero();
+    const size_t corte = caso.registro.size() - 2;
+    TFImportacionSpar& form = Cargado(kTienda1 + caso.registro.substr(0, corte));
+    // The complete records of both stores, and no row more.
+    const size_t filas[kListasSpar] = {2, 1, 2, 1, 0, 1};
+    for (int k = 0; k < kListasSpar; ++k)
+      EXPECT_EQ(form.Registros(static_cast<TListaSpar>(k)).Count(), filas[k]) << k;
+
+    const int importados[kListasSpar] = {2, 1, 2, 1, 0, 1};
+    EXPECT_EQ(Importa(form), resumen(importados));
+    EXPECT_EQ(Valor("SELECT ALMACEN_ FROM ARTALMACEN WHERE ARTICULO_ = '000124'"), "02");
+    EXPECT_EQ(Valor("SELECT CAST(PTV * 100 AS INTEGER) FROM TARIFARTLIN WHERE ARTICULO_ = "
+                    "'000124'"),
+              "1210");
+    EXPECT_TRUE(Contiene(Incidencias(form),
+                         "El fichero tienda1\\A20240315.txt acaba en una línea sin fin de línea: "
+                         "es un registro incompleto (el fichero aún se está escribiendo). Ese "
+                         "registro no se carga y el fichero se queda en su carpeta para una "
+                         "próxima carga."));
+    EXPECT_TRUE(Existe("tienda1/A20240315.txt"));
+    EXPECT_FALSE(Existe("tienda1/importados/A20240315.txt"));
+    EXPECT_TRUE(Existe("tienda2/importados/A20240316.txt"));
+    const std::map<std::string, int> antes = Cuentas();
+
+    // The record written to its end, and store 2's file sent again.
+    std::ofstream(fs::path(config_->GetSparFilePath()) / "tienda1" / "A20240315.txt",
+                  std::ios::binary | std::ios::app)
+        << caso.registro.substr(corte) << "\r\n";
+    Escribe("tienda2/A20240316.txt", kTienda2);
+    dialogs_.Expect(ui::ModalResult::Yes);
+    form.ScanFicheros();
+    int otraVez[kListasSpar] = {2, 1, 2, 1, 0, 1};
+    std::map<std::string, int> esperadas = antes;
+    const int lista = std::stoi(caso.registro.substr(0, 2)) - 1;  // 06 is the offers' list
+    ++otraVez[lista];
+    for (const auto& [tabla, n] : caso.nuevas) esperadas[tabla] += n;
+    EXPECT_EQ(Importa(form), resumen(otraVez));
+    EXPECT_EQ(Cuentas(), esperadas);
+    EXPECT_TRUE(Existe("tienda1/importados/A20240315.txt"));
+    EXPECT_FALSE(Existe("tienda1/A20240315.txt"));
+  }
+}
+
+// A store whose folder cannot be read (a file stands where it should be,
+// which no user, root included, can list) is that store's error, in a box
+// and the incidences; the other store is offered, loaded, imported and its
+// file moved. The same file sent again stores nothing a second time.
+TEST_F(ImportacionSparRunTest, AStoreThatCannotBeReadLeavesTheOtherStoresToBeImported) {
+  TFImportacionSpar& form = Form();
+  config_->SetSparCodProvCuevas("PRV9");
+  const fs::path base = config_->GetSparFilePath();
+  std::ofstream(base / "tienda1") << "no es una carpeta";
+  fs::create_directories(base / "tienda2" / "importados");
+  const std::string error =
+      "No se puede leer la carpeta " + (base / "tienda1").string() + ": Not a directory";
+  std::map<std::string, int> primera;
+  for (int vez = 1; vez <= 2; ++vez) {
+    SCOPED_TRACE(vez);
+    Escribe("tienda2/A20240316.txt", kTienda2);
+    dialogs_.Clear();
+    dialogs_.Expect(ui::ModalResult::OK).Expect(ui::ModalResult::Yes);
+    form.bbRecargarFicherosClick();
+    ASSERT_EQ(dialogs_.Calls().size(), 2u);
+    EXPECT_EQ(Llamada(0).text, error);
+    EXPECT_EQ(Llamada(0).icon, ui::MsgIcon::Stop);
+    EXPECT_EQ(Llamada(1).text,
+              "Se han encontrado los siguientes ficheros para importar:\r\n\n"
+              "tienda2\\A20240316.txt   (Fecha: 16/03/2024)\n"
+              "\r\n¿Desea cargarlos para su importación?");
+    EXPECT_TRUE(Contiene(Incidencias(form), error));
+    EXPECT_EQ(form.Registros(TListaSpar::Articulos).Count(), 1u);
+
+    Importa(form);
+    EXPECT_EQ(form.Contador("ArticulosImportados"), 1);
+    EXPECT_EQ(form.Contador("PreciosImportados"), 1);
+    EXPECT_EQ(form.Contador("OfertasImportadas"), 1);
+    EXPECT_EQ(Valor("SELECT ALMACEN_ FROM ARTALMACEN WHERE ARTICULO_ = '000124'"), "02");
+    EXPECT_EQ(Valor("SELECT O.CODIGO_PROMOCION FROM OFERTA O JOIN OFERTADETALLE D ON "
+                    "D.OFERTA_ = O.OFERTA_ WHERE D.ARTICULO = '000124'"),
+              "SP1");
+    EXPECT_TRUE(Existe("tienda2/importados/A20240316.txt"));
+    EXPECT_FALSE(Existe("tienda2/A20240316.txt"));
+    EXPECT_TRUE(fs::is_regular_file(base / "tienda1"));
+    if (vez == 1)
+      primera = Cuentas();
+    else
+      EXPECT_EQ(Cuentas(), primera);
+  }
 }
 
 TEST_F(ImportacionSparRunTest, AnErrorThatEndsTheRunLeavesNothingOpen) {
