@@ -424,8 +424,10 @@ std::function<void(QDialog&)> En(P paso) {
 // Aceptar, "Exportar Ventas", then Cerrar.
 TEST_F(DemoImportacionesTest, EveryPartnerWindowClosesOnceEachOfItsRunsEndedAndNotBefore) {
   using testing_support::LocalFileServer;
+  // Every download and upload goes to the test's own server, never to what
+  // may listen on the demo's port; it refuses Spar's demo account at once.
   testing_support::FileServerOptions opciones;
-  opciones.refusalDelaySeconds = 0;  // Spar's demo account is refused here
+  opciones.refusalDelaySeconds = 0;
   LocalFileServer servidor(opciones);
   SirveEnvioEstrellaGalicia(servidor);
   fs::create_directories(fs::path(servidor.Root()) / "RECEPCION");
