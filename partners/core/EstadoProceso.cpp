@@ -57,7 +57,12 @@ TEstadoProceso::TEjecucion::TEjecucion(TEstadoProceso& estado)
 }
 
 TEstadoProceso::TEjecucion::~TEjecucion() {
-  if (admitida_) estado_.enMarcha_ = false;
+  if (!admitida_) return;
+  estado_.enMarcha_ = false;
+  // However the handler left (its end, an error, a stop), no loop of its run
+  // is left to look at the flag: one that stayed up would show a run that is
+  // not there.
+  estado_.enProceso_ = false;
 }
 
 int TEstadoProceso::Contador(std::string_view nombre) const {

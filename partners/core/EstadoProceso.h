@@ -52,7 +52,8 @@ public:
   // ---- the run flag and the stop
   bool EnProceso() const { return enProceso_; }
   // Set by a run when it starts; cleared by its end, by the form's refresh
-  // and by a stop, as each form does.
+  // and by a stop, as each form does, and at the latest when its run
+  // handler returns.
   void SetEnProceso(bool valor) { enProceso_ = valor; }
   // The stop request: clears the run flag, then does what the form's stop
   // does (a rollback of the main transaction, nothing for a page change).
@@ -71,10 +72,12 @@ public:
   static bool HayEjecucionesEnMarcha();
 
   // ---- a run handler on the stack
-  // While one lives, a second run handler does not start (Admitida() false)
-  // and the form refuses to close: the loop below would run on a destroyed
-  // form. Unlike the run flag, a stop does not end it; the handler's return
-  // does.
+  // Every handler that starts a run (a load, an import, an export, a filter,
+  // a download) holds one for as long as it runs. While one lives, a second
+  // run handler does not start (Admitida() false) and the form refuses to
+  // close: the loop below would run on a destroyed form. Unlike the run flag,
+  // a stop does not end it; the handler's return does, and lowers the run
+  // flag with it.
   class TEjecucion {
   public:
     explicit TEjecucion(TEstadoProceso& estado);

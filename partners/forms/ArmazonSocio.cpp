@@ -103,7 +103,7 @@ void ConectaDetener(QPushButton* boton, QAction* accion, QWidget* ventana,
 }
 
 bool CierreRehusado(const TEstadoProceso& estado, QLabel* panel) {
-  if (estado.PuedeCerrarse() && !estado.EnProceso()) return false;
+  if (estado.PuedeCerrarse()) return false;
   if (panel != nullptr) panel->setText(QString::fromUtf8(kPulseDetener));
   return true;
 }

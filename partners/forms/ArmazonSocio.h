@@ -70,7 +70,8 @@ void ConectaDetener(QPushButton* boton, QAction* accion, QWidget* ventana,
 inline constexpr const char* kPulseDetener = "Pulse Detener para parar el proceso.";
 
 // "Cerrar", Esc and the window's close box while a run goes on (its handler
-// on the stack, or its flag still set until "Detener"): refused, since the
-// run would go on over a destroyed window, and the user told in `panel` of
-// the status bar how to end it. True when refused.
+// on the stack): refused, since the run would go on over a destroyed window,
+// and the user told in `panel` of the status bar how to end it. True when
+// refused. Once the handler has returned the window closes, whatever the
+// run's flag says: a loop that ended without lowering it is over all the same.
 bool CierreRehusado(const TEstadoProceso& estado, QLabel* panel);

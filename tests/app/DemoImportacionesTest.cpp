@@ -5,11 +5,13 @@
 // it done would.
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <QCheckBox>
+#include <QDialog>
 #include <QDir>
 #include <QLineEdit>
 #include <QProcess>
@@ -33,6 +35,7 @@
 #include "platform/core/FormatSettings.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
+#include "platform/ini/IniFile.h"
 #include "platform/ui/DialogService.h"
 #include "tests/support/LocalFileServers.h"
 #include "tests/support/QtApp.h"
@@ -80,6 +83,51 @@ private:
   void Anota(const std::string& texto, bool error) {
     textos.push_back(texto);
     if (error) errores.push_back(texto);
+  }
+};
+
+// The same user, who also tries to close the window (`sonda`) at every box and
+// form a run opens; a filter is accepted with its "Aceptar", whose checks run
+// as for the user.
+class UsuarioQueCierra : public Usuario {
+public:
+  std::function<void()> sonda;
+
+  ui::ModalResult MessageBox(const ui::MessageRequest& r) override {
+    Sonda();
+    return Usuario::MessageBox(r);
+  }
+  bool InputBox(const ui::InputRequest& r, std::string& valor) override {
+    Sonda();
+    return Usuario::InputBox(r, valor);
+  }
+  bool PickFile(const ui::FileRequest& r, std::string& ruta) override {
+    Sonda();
+    return Usuario::PickFile(r, ruta);
+  }
+  bool PickFolder(const std::string& titulo, const std::string& inicio,
+                  std::string& ruta) override {
+    Sonda();
+    return Usuario::PickFolder(titulo, inicio, ruta);
+  }
+  ui::ModalResult RunModal(ui::ModalForm& form) override {
+    Sonda();
+    auto* dialogo = dynamic_cast<QDialog*>(&form);
+    auto* aceptar = dialogo != nullptr ? dialogo->findChild<QPushButton*>("bbAceptar") : nullptr;
+    if (form.FormName().rfind("FFiltro", 0) != 0 || aceptar == nullptr)
+      return Usuario::RunModal(form);
+    aceptar->click();
+    return dialogo->result() == 1 ? ui::ModalResult::OK : ui::ModalResult::Cancel;
+  }
+  int CustomMessageBox(const std::string& texto, const std::string& titulo, unsigned flags,
+                       int segundos, bool pita) override {
+    Sonda();
+    return Usuario::CustomMessageBox(texto, titulo, flags, segundos, pita);
+  }
+
+private:
+  void Sonda() {
+    if (sonda) sonda();
   }
 };
 
@@ -186,6 +234,16 @@ protected:
     for (const TIncidencia& l : lineas->Lineas()) EXPECT_NE(l.imagen, 4) << l.texto;
   }
 
+  // The demo's example folder of Estrella Galicia on `servidor`, as the
+  // README's command serves it: its "/ENVIO" with the files to fetch.
+  static void SirveEnvioEstrellaGalicia(const testing_support::LocalFileServer& servidor) {
+    const fs::path envio = Comun() + "/IntercambioDatos/EstrellaGalicia/ftp/ENVIO";
+    fs::create_directories(fs::path(servidor.Root()) / "ENVIO" / "HISTORICO");
+    for (const fs::directory_entry& e : fs::directory_iterator(envio))
+      if (e.is_regular_file())
+        fs::copy_file(e.path(), fs::path(servidor.Root()) / "ENVIO" / e.path().filename());
+  }
+
   static inline QTemporaryDir* datos_ = nullptr;
   Usuario usuario_;
   std::unique_ptr<TPondaviaData> data_;
@@ -256,11 +314,7 @@ TEST_F(DemoImportacionesTest, Tien21) {
 TEST_F(DemoImportacionesTest, EstrellaGalicia) {
   using testing_support::LocalFileServer;
   LocalFileServer servidor(testing_support::FileServerOptions{});
-  const fs::path envio = Comun() + "/IntercambioDatos/EstrellaGalicia/ftp/ENVIO";
-  fs::create_directories(fs::path(servidor.Root()) / "ENVIO" / "HISTORICO");
-  for (const fs::directory_entry& e : fs::directory_iterator(envio))
-    if (e.is_regular_file())
-      fs::copy_file(e.path(), fs::path(servidor.Root()) / "ENVIO" / e.path().filename());
+  SirveEnvioEstrellaGalicia(servidor);
   TFImpExpEstrellaGalicia form;
   form.SetIntervaloEventos(0);
   form.SetEsperaConexionFtp(10000);  // a loaded test machine answers slower than 600 ms
@@ -354,6 +408,228 @@ TEST_F(DemoImportacionesTest, ExportacionCacaolat) {
   const std::string ventas =
       testing_support::ReadFile(form.RutaCacaolat() + "/" + form.NombresFicheros()[4]);
   EXPECT_NE(ventas.find("CAC-200"), std::string::npos) << ventas;
+}
+
+// A step on a partner window as its own class.
+template <class F, class P>
+std::function<void(QDialog&)> En(P paso) {
+  return [paso](QDialog& ventana) { paso(static_cast<F&>(ventana)); };
+}
+
+// Every run each partner window offers, started with its button on the demo
+// as a user would: while it goes, "Cerrar" (Esc, the close box) is refused,
+// tried at each box and form it opens and at its first pause for events;
+// once it has ended, however it ended, "Cerrar" closes the window.
+// Heineken's sales road is the user's: Exportación, Ventas, Filtrar,
+// Aceptar, "Exportar Ventas", then Cerrar.
+TEST_F(DemoImportacionesTest, EveryPartnerWindowClosesOnceEachOfItsRunsEndedAndNotBefore) {
+  using testing_support::LocalFileServer;
+  // Every download and upload goes to the test's own server, never to what
+  // may listen on the demo's port; it refuses Spar's demo account at once.
+  testing_support::FileServerOptions opciones;
+  opciones.refusalDelaySeconds = 0;
+  LocalFileServer servidor(opciones);
+  SirveEnvioEstrellaGalicia(servidor);
+  fs::create_directories(fs::path(servidor.Root()) / "RECEPCION");
+  TIniFile& ini = *data_->ConfigAlmacen->IniComun;
+  ini.WriteString("Pondavia", "edFTPHost_1", servidor.Host());
+  ini.WriteString("Pondavia", "edFTPPort_1", std::to_string(servidor.Port()));
+  const auto cuenta = [&servidor](auto& f) {
+    f.edFTPDireccion->setText(QString::fromStdString(servidor.Host()));
+    f.edFTPPort->setText(QString::number(servidor.Port()));
+    f.edFTPUsuario->setText(LocalFileServer::kUser);
+    f.edFTPContrasena->setText(LocalFileServer::kPassword);
+  };
+  // Cacaolat's filter opens on this month, the month of the demo's sales.
+  SetFixedNow(StrToDate(Valor("SELECT CAST(MAX(FECHA) AS DATE) FROM SALIDAALMACEN")));
+  struct RelojReal {
+    ~RelojReal() { SetFixedNow(0); }
+  } reloj;
+
+  using Paso = std::function<void(QDialog&)>;
+  struct Socio {
+    const char* nombre;
+    std::function<std::unique_ptr<QDialog>()> crea;
+    Paso cierra;
+  };
+  const Paso esc = [](QDialog& v) { testing_support::SendKey(&v, Qt::Key_Escape); };
+  using H = TFImpExpHeineken;
+  using B = TFImportarBegano;
+  using S = TFImportacionSpar;
+  using T = TFImportacionTien21;
+  using E = TFImpExpEstrellaGalicia;
+  using C = TFExpCacaolat;
+  const Socio heineken{"Heineken",
+                       [] {
+                         auto f = std::make_unique<H>();
+                         f->SetIntervaloEventos(0);
+                         return f;
+                       },
+                       esc};
+  const Socio begano{"Begano",
+                     [] {
+                       B::SetIntervaloEventos(0);
+                       auto f = std::make_unique<B>(nullptr);
+                       f->cbGenerarCodigos->setChecked(true);
+                       f->EdVendedor->setText("1");
+                       return f;
+                     },
+                     En<B>([](B& f) { f.bbCancelar->click(); })};
+  const Socio spar{"Spar",
+                   [] {
+                     S::SetIntervaloEventos(0);
+                     return std::make_unique<S>(nullptr);
+                   },
+                   esc};
+  const Socio tien21{"Tien21",
+                     [&cuenta] {
+                       auto f = std::make_unique<T>();
+                       f->SetIntervaloEventos(0);
+                       f->SetEsperaConexionFtp(10000);
+                       cuenta(*f);
+                       return f;
+                     },
+                     esc};
+  const Socio estrella{"Estrella Galicia",
+                       [&cuenta] {
+                         auto f = std::make_unique<E>();
+                         f->SetIntervaloEventos(0);
+                         f->SetEsperaConexionFtp(10000);
+                         cuenta(*f);
+                         return f;
+                       },
+                       esc};
+  const Socio cacaolat{"Cacaolat",
+                       [&cuenta] {
+                         auto f = std::make_unique<C>();
+                         f->SetIntervaloEventos(0);
+                         f->SetEsperaConexion(10000);
+                         cuenta(*f);
+                         return f;
+                       },
+                       esc};
+
+  const Paso nada = [](QDialog&) {};
+  const auto importacion = [](int subpagina, bool carga) {
+    return En<H>([subpagina, carga](H& f) {
+      f.pcImport->setCurrentIndex(subpagina);
+      if (carga) f.bbCargar->click();
+    });
+  };
+  const auto exportacion = [](int subpagina, bool filtra) {
+    return En<H>([subpagina, filtra](H& f) {
+      f.pcHeineken->setCurrentWidget(f.tsExportacion);
+      f.pcExport->setCurrentIndex(subpagina);
+      if (!filtra) return;
+      f.bbFiltrarExportar->click();
+      EXPECT_TRUE(f.bbExportar->isEnabled()) << f.bbExportar->text().toStdString();
+    });
+  };
+  const auto beganoCargado = [](int pagina) {
+    return En<B>([pagina](B& f) {
+      f.bbAceptar->click();
+      f.pcInfo->setCurrentIndex(pagina);
+      f.lvPedidos->selectAll();
+    });
+  };
+  const auto tien21Importa = [](int pagina) {
+    return En<T>([pagina](T& f) {
+      f.pcImport->setCurrentIndex(pagina);
+      f.bbImportar->click();
+    });
+  };
+  const Paso tien21Explora = En<T>([](T& f) { f.FormActivate(); });
+  const Paso egDescarga = En<E>([](E& f) { f.bbDescargar->click(); });
+  const Paso egSelecciona = En<E>([](E& f) { f.bbSeleccionar->click(); });
+  const Paso cacFiltra = En<C>([](C& f) { f.bbFiltroExportar->click(); });
+
+  struct Caso {
+    const Socio& socio;
+    const char* ejecucion;
+    Paso antes;  // what it needs done first (the load of an import)
+    Paso pulsa;  // what starts it
+  };
+  const Caso casos[] = {
+      {heineken, "Cargar clientes", importacion(0, false),
+       En<H>([](H& f) { f.bbCargar->click(); })},
+      {heineken, "Cargar artículos", importacion(1, false),
+       En<H>([](H& f) { f.bbCargar->click(); })},
+      {heineken, "Importar clientes", importacion(0, true),
+       En<H>([](H& f) { f.bbImportar->click(); })},
+      {heineken, "Importar artículos", importacion(1, true),
+       En<H>([](H& f) { f.bbImportar->click(); })},
+      {heineken, "Filtrar clientes", exportacion(0, false),
+       En<H>([](H& f) { f.bbFiltrarExportar->click(); })},
+      {heineken, "Filtrar albaranes", exportacion(1, false),
+       En<H>([](H& f) { f.bbFiltrarExportar->click(); })},
+      {heineken, "Filtrar ventas", exportacion(2, false),
+       En<H>([](H& f) { f.bbFiltrarExportar->click(); })},
+      {heineken, "Exportar Clientes", exportacion(0, true),
+       En<H>([](H& f) { f.bbExportar->click(); })},
+      {heineken, "Exportar Albaranes", exportacion(1, true),
+       En<H>([](H& f) { f.bbExportar->click(); })},
+      {heineken, "Exportar Ventas", exportacion(2, true),
+       En<H>([](H& f) { f.bbExportar->click(); })},
+      {heineken, "Comprimir", exportacion(0, false), En<H>([](H& f) { f.bbComprimir->click(); })},
+      {begano, "Cargar", nada, En<B>([](B& f) { f.bbAceptar->click(); })},
+      {begano, "Importar clientes", beganoCargado(0), En<B>([](B& f) { f.bbImportar->click(); })},
+      {begano, "Importar artículos", beganoCargado(1), En<B>([](B& f) { f.bbImportar->click(); })},
+      {begano, "Importar pedidos", beganoCargado(2), En<B>([](B& f) { f.bbImportar->click(); })},
+      {begano, "Importar todo", beganoCargado(0), En<B>([](B& f) { f.bbImportarTodo->click(); })},
+      // The scan the window runs as it shows.
+      {spar, "Explorar al mostrarse", nada, En<S>([](S& f) {
+         f.show();
+         f.FormActivate();
+       })},
+      {spar, "Recargar ficheros", nada, En<S>([](S& f) { f.bbRecargarFicheros->click(); })},
+      {spar, "Descargar", nada, En<S>([](S& f) { f.bbDescargar->click(); })},
+      {spar, "Importar", En<S>([](S& f) { f.bbRecargarFicheros->click(); }),
+       En<S>([](S& f) { f.bbImportar->click(); })},
+      {tien21, "Explorar al mostrarse", nada, tien21Explora},
+      {tien21, "Recargar ficheros", nada, En<T>([](T& f) { f.bbRecargarFicheros->click(); })},
+      {tien21, "Descargar", nada, En<T>([](T& f) { f.bbDescargar->click(); })},
+      {tien21, "Importar artículos", tien21Explora, tien21Importa(0)},
+      {tien21, "Importar albaranes", tien21Explora, tien21Importa(1)},
+      {estrella, "Descargar", nada, egDescarga},
+      {estrella, "Importar", egDescarga, En<E>([](E& f) { f.bbImportar->click(); })},
+      {estrella, "Seleccionar", nada, egSelecciona},
+      {estrella, "Exportar", egSelecciona, En<E>([](E& f) { f.bbExportar->click(); })},
+      {cacaolat, "Filtrar", nada, cacFiltra},
+      {cacaolat, "Generar ficheros", cacFiltra, En<C>([](C& f) { f.bbGenerarFicheros->click(); })},
+      {cacaolat, "Enviar datos", En<C>([](C& f) {
+         f.bbFiltroExportar->click();
+         f.bbGenerarFicheros->click();
+       }),
+       En<C>([](C& f) { f.bbEnviarDatos->click(); })},
+  };
+
+  UsuarioQueCierra usuario;
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(std::string(caso.socio.nombre) + ": " + caso.ejecucion);
+    std::unique_ptr<QDialog> ventana = caso.socio.crea();
+    caso.antes(*ventana);
+    int cierres = 0;
+    QObject::connect(ventana.get(), &QDialog::finished, [&cierres] { ++cierres; });
+    bool enCurso = true;
+    bool cerrando = false;
+    int intentos = 0;
+    usuario.sonda = [&] {
+      if (!enCurso || cerrando) return;
+      cerrando = true;
+      ++intentos;
+      caso.socio.cierra(*ventana);
+      cerrando = false;
+    };
+    // Also at the run's first pause for events, where no box is up.
+    QMetaObject::invokeMethod(ventana.get(), usuario.sonda, Qt::QueuedConnection);
+    caso.pulsa(*ventana);
+    enCurso = false;
+    usuario.sonda = nullptr;
+    EXPECT_GT(intentos, 0) << "nothing tried to close it during the run";
+    EXPECT_EQ(cierres, 0) << "closed during the run";
+    caso.socio.cierra(*ventana);
+    EXPECT_EQ(cierres, 1) << "not closed once the run ended";
+  }
 }
 
 #endif

@@ -437,6 +437,9 @@ bool TFExpCacaolat::Carga(const std::function<void()>& paso) {
 }
 
 void TFExpCacaolat::bbFiltroExportarClick() {
+  // The list fills let events through: the window must not close under them.
+  const TEstadoProceso::TEjecucion ejecucion(estado_);
+  if (!ejecucion) return;
   pcExport->setEnabled(false);
   {
     TFFiltroCacaolat filtro(nullptr);
@@ -512,6 +515,8 @@ constexpr int kStopOK = 0x10;
 // The buttons and the page control are off while a step runs, so no other
 // step starts from the events a writer or the upload lets through.
 void TFExpCacaolat::bbGenerarFicherosClick() {
+  const TEstadoProceso::TEjecucion ejecucion(estado_);
+  if (!ejecucion) return;
   bbFiltroExportar->setEnabled(false);
   bbGenerarFicheros->setEnabled(false);
   bbEnviarDatos->setEnabled(false);
@@ -631,7 +636,8 @@ void TFExpCacaolat::bbGuardarConfiguracionClick() {
 }
 
 void TFExpCacaolat::bbEnviarDatosClick() {
-  if (!generacionCompleta_) return;
+  const TEstadoProceso::TEjecucion ejecucion(estado_);
+  if (!ejecucion || !generacionCompleta_) return;
   bbFiltroExportar->setEnabled(false);
   bbEnviarDatos->setEnabled(false);
   bbGenerarFicheros->setEnabled(false);

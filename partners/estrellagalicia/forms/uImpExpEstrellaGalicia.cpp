@@ -625,6 +625,8 @@ TAvisosFtp AvisosDe(TFImpExpEstrellaGalicia& f) {
 }  // namespace
 
 void TFImpExpEstrellaGalicia::bbDescargarClick() {
+  const TEstadoProceso::TEjecucion ejecucion(estado_);
+  if (!ejecucion) return;
   AddIncidencia("Inicio de descarga de datos desde el FTP.", 9);
   try {
     RefreshEstado();

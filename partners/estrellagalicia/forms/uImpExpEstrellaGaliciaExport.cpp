@@ -73,6 +73,9 @@ void TFImpExpEstrellaGalicia::CreaColumnasExport() {
 }
 
 void TFImpExpEstrellaGalicia::bbSeleccionarClick() {
+  // The list fills let events through: the window must not close under them.
+  const TEstadoProceso::TEjecucion ejecucion(estado_);
+  if (!ejecucion) return;
   pcExport->setEnabled(false);
   try {
     const TConexionFormularios& c = ConexionFormularios();
@@ -356,6 +359,8 @@ void TFImpExpEstrellaGalicia::ExportClientes(db::Query& query) {
 }
 
 void TFImpExpEstrellaGalicia::bbExportarClick() {
+  const TEstadoProceso::TEjecucion ejecucion(estado_);
+  if (!ejecucion) return;
   bbSeleccionar->setEnabled(false);
   bbExportar->setEnabled(false);
   pcEstrellaGalicia->setEnabled(false);

@@ -22,6 +22,8 @@ std::string PackFicheros(TFImpExpHeineken& form) {
 }
 
 void TFImpExpHeineken::bbComprimirClick() {
+  const TEstadoProceso::TEjecucion ejecucion(estado_);
+  if (!ejecucion) return;
   const std::string resultado = PackFicheros(*this);
   QString estado, texto;
   if (resultado == heineken::kCompresionError) {

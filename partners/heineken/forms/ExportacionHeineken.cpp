@@ -66,6 +66,9 @@ std::string SinSeparadores(std::string texto) {
 }  // namespace
 
 void TFImpExpHeineken::bbFiltrarExportarClick() {
+  // The list fills let events through: the window must not close under them.
+  const TEstadoProceso::TEjecucion ejecucion(estado_);
+  if (!ejecucion) return;
   pcExport->setEnabled(false);
   // The filter values are shared by the pages: every run starts them anew.
   DiaEnvio = MesEnvio = AnioEnvio = "0";
@@ -104,6 +107,8 @@ void TFImpExpHeineken::bbFiltrarExportarClick() {
 }
 
 void TFImpExpHeineken::bbExportarClick() {
+  const TEstadoProceso::TEjecucion ejecucion(estado_);
+  if (!ejecucion) return;
   pcExport->setEnabled(false);
   try {
     if (edCodigoTransmision->text().isEmpty()) {
@@ -623,8 +628,6 @@ void TFImpExpHeineken::ExportAlbaranes() {
   }
   db::Transaction* tr = ConexionFormularios().IBTransaction;
   if (tr == nullptr || !SQL || !Query1) throw Exception("No hay ninguna base de datos abierta.");
-  const TEstadoProceso::TEjecucion ejecucion(estado_);
-  if (!ejecucion) return;
   // The number and the settings stay as they are while the files are built.
   tsConfiguracion->setEnabled(false);
   albatPendientes_.clear();
@@ -697,8 +700,6 @@ void TFImpExpHeineken::ExportVentas() {
   TConexionFormularios& c = ConexionFormularios();
   if (c.AlmacenDB == nullptr || c.IBTransactionAux == nullptr || !SQLAux)
     throw Exception("No hay ninguna base de datos abierta.");
-  const TEstadoProceso::TEjecucion ejecucion(estado_);
-  if (!ejecucion) return;
   // Payments and closings of this export stand or fall with its file.
   db::TransactionScope transaccion(*c.IBTransactionAux);
   db::Query rapeles(*c.AlmacenDB, *c.IBTransactionAux);

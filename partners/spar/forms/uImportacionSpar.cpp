@@ -789,10 +789,17 @@ void TFImportacionSpar::FormActivate() {
   // under way: the scan would ask in the middle of it.
   if (!construido_ || Proceso.EnProceso() || !isVisible()) return;
   if (QWidget* modal = QApplication::activeModalWidget(); modal != nullptr && modal != this) return;
+  const TEstadoProceso::TEjecucion ejecucion(Proceso);
+  if (!ejecucion) return;
   ScanFicheros();
 }
 
-void TFImportacionSpar::bbRecargarFicherosClick() { ScanFicheros(); }
+void TFImportacionSpar::bbRecargarFicherosClick() {
+  // The load lets events through: the window must not close under it.
+  const TEstadoProceso::TEjecucion ejecucion(Proceso);
+  if (!ejecucion) return;
+  ScanFicheros();
+}
 
 void TFImportacionSpar::ScanFicheros() {
   Proceso.SetEnProceso(true);
@@ -924,6 +931,8 @@ private:
 };
 
 void TFImportacionSpar::bbDescargarClick() {
+  const TEstadoProceso::TEjecucion ejecucion(Proceso);
+  if (!ejecucion) return;
   AddIncidencia({}, "Inicio de descarga de datos desde el FTP.", imagen_spar::Informacion);
   QApplication::setOverrideCursor(Qt::WaitCursor);
   try {

@@ -954,6 +954,9 @@ void TFImportacionTien21::ScanFicheros() {
 }
 
 void TFImportacionTien21::FormActivate() {
+  // The loads let events through: the window must not close under them.
+  TEstadoProceso::TEjecucion ejecucion(estado_);
+  if (!ejecucion) return;
   try {
     ScanFicheros();
   } catch (const std::exception& e) {
@@ -962,11 +965,7 @@ void TFImportacionTien21::FormActivate() {
   }
 }
 
-void TFImportacionTien21::bbRecargarFicherosClick() {
-  TEstadoProceso::TEjecucion ejecucion(estado_);
-  if (!ejecucion) return;
-  FormActivate();
-}
+void TFImportacionTien21::bbRecargarFicherosClick() { FormActivate(); }
 
 void TFImportacionTien21::LoadArticulos() {
   TDestinoForm destino(*this);

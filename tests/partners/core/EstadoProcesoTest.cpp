@@ -91,6 +91,30 @@ TEST(EstadoProcesoTest, NoRunHandlerReentersAndTheFormStaysOpenWhileOneRuns) {
   EXPECT_TRUE(TEstadoProceso::TEjecucion(estado).Admitida());
 }
 
+// However a run's handler ends, the flag its loops looked at is down after
+// it; a second handler refused inside the run leaves the run's flag alone.
+TEST(EstadoProcesoTest, TheEndOfARunHandlerLowersTheRunFlagHoweverItEnds) {
+  TEstadoProceso estado;
+  {
+    TEstadoProceso::TEjecucion ejecucion(estado);
+    estado.SetEnProceso(true);
+  }
+  EXPECT_FALSE(estado.EnProceso());
+  try {
+    TEstadoProceso::TEjecucion ejecucion(estado);
+    estado.SetEnProceso(true);
+    throw std::runtime_error("fallo del paso");
+  } catch (const std::runtime_error&) {
+  }
+  EXPECT_FALSE(estado.EnProceso());
+  EXPECT_TRUE(estado.PuedeCerrarse());
+
+  TEstadoProceso::TEjecucion primera(estado);
+  estado.SetEnProceso(true);
+  { TEstadoProceso::TEjecucion segunda(estado); }
+  EXPECT_TRUE(estado.EnProceso());
+}
+
 // A partner's own cells (Begano: tax number and the customer's name), the
 // name looked up with the tax number bound, never pasted into the text.
 TEST(EstadoProcesoTest, APartnersOwnCellsComeFromItsBoundLookup) {

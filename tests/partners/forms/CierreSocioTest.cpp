@@ -32,8 +32,8 @@ TEstadoProceso& EstadoDe(QDialog& ventana) {
 class CierreSocioTest : public FormularioSocioTest {};
 
 // Every partner window refuses "Cerrar", Esc and its close box while a run
-// goes on, a run handler on the stack or its flag still set, and says in its
-// status bar why; once "Detener" has ended the run it closes.
+// goes on, its handler on the stack, and says in its status bar why; once the
+// handler has returned it closes, also where a loop left its flag up.
 TEST_F(CierreSocioTest, EveryPartnerWindowRefusesToCloseDuringARunAndSaysWhy) {
   struct Caso {
     const char* socio;
@@ -72,15 +72,9 @@ TEST_F(CierreSocioTest, EveryPartnerWindowRefusesToCloseDuringARunAndSaysWhy) {
       ventana.reject();  // what "Cerrar" and the close box run
       EXPECT_EQ(panel->text(), kPulseDetener);
     }
-    // The handler has returned but the loop's flag is still up: "Detener"
-    // is what ends it.
-    estado.SetEnProceso(true);
-    panel->clear();
-    ventana.reject();
-    EXPECT_EQ(panel->text(), kPulseDetener);
     EXPECT_EQ(cierres, 0);
 
-    estado.Detener();
+    estado.SetEnProceso(true);
     ventana.reject();
     EXPECT_EQ(cierres, 1);
   }
