@@ -157,7 +157,7 @@ TEST_F(ImportacionRepetidaTest, Begano) {
   const auto detalle = [](const std::string& numero, const std::string& referencia) {
     return Linea(207, {{1, "1 "},
                        {3, numero},
-                       {9, "20240301"},
+                       {9, "20240215"},
                        {17, "001"},
                        {20, "1"},
                        {21, referencia},
