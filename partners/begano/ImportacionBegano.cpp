@@ -40,6 +40,7 @@
 #include "platform/core/FormatSettings.h"
 #include "platform/core/TextUtils.h"
 #include "platform/core/Variant.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
@@ -163,8 +164,9 @@ struct TRunClientes {
       Inserta(i);
     } catch (const std::exception& e) {
       Caja("", e.what(), ui::MsgIcon::None);
-      Log("Error " + std::string(e.what()) + " al insertar el cliente con NIF/CIF " + cif +
-              ". No importado.",
+      Log(ConDetalle("Error " + std::string(e.what()) + " al insertar el cliente con NIF/CIF " +
+                         cif + ". No importado.",
+                     db::DetalleDe(e)),
           imagen_begano::Error, cif);
       c.estado.Suma("ClientesErrores");
       c.importacionOk = false;
