@@ -271,7 +271,7 @@ void FicherosPedidos(const fs::path& carpeta) {
     for (size_t l = 0; l < kLineasPedido; ++l)
       deta += Registro(207, {{1, "A "},
                              {3, numero},
-                             {9, "20240301"},
+                             {9, "20240215"},
                              {17, std::to_string(100 + l)},
                              {20, "1"},
                              {21, RefArticulo(p * kLineasPedido + l)},

@@ -40,7 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (!pedidos.Empty()) {
     try {
-      AddLineasPedidoBegano(detalle, lineas, std::string(pedidos.SubItem(0, 0)));
+      AddLineasPedidoBegano(detalle, lineas, std::string(pedidos.SubItem(0, 0)),
+                            std::string(pedidos.SubItem(0, 1)));
     } catch (const std::exception&) {
     }
   }

@@ -10,6 +10,7 @@
 #include "model/invoices/LineaAlmacen.h"
 #include "platform/core/DateTime.h"
 #include "platform/db/Command.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Statement.h"
 #include "platform/ui/DialogService.h"
 
@@ -92,7 +93,7 @@ int GuardarNota(Documento& nota, db::Statement& sql, Paso paso, Mostrar mostrar)
     // The line has shown its message.
     return 0;
   } catch (const std::exception& e) {
-    mostrar(e.what());
+    mostrar(db::ConDetalle(e.what(), db::DetalleDe(e)));
     return 0;
   }
 }

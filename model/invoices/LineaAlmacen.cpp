@@ -35,6 +35,7 @@
 #include "model/pricing/OfertaDto.h"
 #include "model/pricing/OfertaVol.h"
 #include "model/pricing/OfertaXY.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
@@ -998,8 +999,11 @@ int TLineaAlmacen::Insert(db::Statement& sql) {
     throw;
   } catch (const Exception& e) {
     // The box is the line's; the document's save then undoes itself
-    // without showing a second one.
-    ui::ShowMessage("", "Error guardando línea documento: \n\n" + e.Message(), ui::MsgIcon::None);
+    // without showing a second one. A text the database cannot store is
+    // named after the server's message.
+    ui::ShowMessage(
+        "", "Error guardando línea documento: \n\n" + db::ConDetalle(e.Message(), db::DetalleDe(e)),
+        ui::MsgIcon::None);
     throw ELineaMostrada(e.Message());
   }
 }
@@ -1033,7 +1037,8 @@ int TLineaAlmacen::Update(db::Statement& sql) {
   } catch (const ELineaMostrada&) {
     throw;
   } catch (const Exception& e) {
-    ui::ShowMessage("", "Update - Línea: \n\n" + e.Message(), ui::MsgIcon::None);
+    ui::ShowMessage("", "Update - Línea: \n\n" + db::ConDetalle(e.Message(), db::DetalleDe(e)),
+                    ui::MsgIcon::None);
     throw ELineaMostrada(e.Message());
   }
 }

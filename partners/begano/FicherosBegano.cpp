@@ -145,9 +145,11 @@ const TDisenoBegano kDisenos[] = {
       {"PUNTO_VERDE", "P.Verde", 60, T::Importe, 17, begano::kPatron6, true}}},
 };
 
-// The type of a DETA.TXT line and its series and number fields.
+// The type of a DETA.TXT line, its series and number fields and the first
+// of its date's.
 constexpr int kLineaSerie = 0;
 constexpr int kLineaNumero = 1;
+constexpr int kLineaFecha = 2;
 constexpr int kLineaTipo = 6;
 // The customer's tax number among the layout's fields.
 constexpr size_t kCampoCif = 8;
@@ -155,7 +157,7 @@ constexpr size_t kCampoReferencia = 0;
 
 std::string Fecha(const TRegistro& r, int campo) {
   const auto i = static_cast<size_t>(campo);
-  return r.valores[i + 2].texto + "/" + r.valores[i + 1].texto + "/" + r.valores[i].texto;
+  return begano::Fecha(r.valores[i].texto, r.valores[i + 1].texto, r.valores[i + 2].texto);
 }
 
 // What a column is to the import steps: a text, or a number or date the
@@ -332,6 +334,10 @@ TDateTime FechaDeLista(std::string_view texto) {
 
 std::string Clave(std::string_view serie, std::string_view numero, bool recortaSerie) {
   return (recortaSerie ? Trim(serie) : std::string(serie)) + "/" + Trim(PadCodigo(numero, 6));
+}
+
+std::string Fecha(std::string_view ano, std::string_view mes, std::string_view dia) {
+  return std::string(dia) + "/" + std::string(mes) + "/" + std::string(ano);
 }
 
 bool ExistsFichero(std::string_view carpeta, std::string_view nombre) {
@@ -511,7 +517,7 @@ bool LoadPedidosBegano(std::string_view carpeta, TRegistrosCargados& lista, TCar
 }
 
 void AddLineasPedidoBegano(TRegistrosCargados& lineas, const std::vector<std::string>& fichero,
-                           std::string_view clave) {
+                           std::string_view clave, std::string_view fecha) {
   const TDisenoBegano& diseno = DisenoBegano(TFicheroBegano::Lineas);
   for (const std::string& linea : fichero) {
     const TRegistro r = Corta(TFicheroBegano::Lineas, linea);
@@ -519,6 +525,10 @@ void AddLineasPedidoBegano(TRegistrosCargados& lineas, const std::vector<std::st
     // the list and never matches its lines, as Begano's users know it.
     if (begano::Clave(r.valores[kLineaSerie].texto, r.valores[kLineaNumero].texto, false) != clave)
       continue;
+    // Begano numbers again every year and gives one number to orders of
+    // several customers: a line is its order's by its date too, as the
+    // order run takes it.
+    if (Fecha(r, kLineaFecha) != fecha) continue;
     if (r.valores[kLineaTipo].texto != "1") continue;
     std::vector<std::string> celdas;
     std::vector<double> valores;

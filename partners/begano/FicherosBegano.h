@@ -90,6 +90,9 @@ TDateTime FechaDeLista(std::string_view texto);
 // "SerFactBegano": the series, "/" and the number brought to six digits. The
 // headers trim the series; the lines keep it as cut.
 std::string Clave(std::string_view serie, std::string_view numero, bool recortaSerie);
+// A date of three fields as the lists show it: day "/" month "/" year, each
+// as cut.
+std::string Fecha(std::string_view ano, std::string_view mes, std::string_view dia);
 
 // "clie.txt" is CLIE.TXT: the files are found as every partner finds them.
 using ::BuscaFichero;
@@ -164,11 +167,12 @@ bool LoadArticulosBegano(std::string_view carpeta, const TClavesBegano& claves,
 bool LoadPedidosBegano(std::string_view carpeta, TRegistrosCargados& lista, TCargaBegano& carga,
                        TEstadoProceso* estado);
 
-// The lines of the order whose "SerFactBegano" is `clave`, of type "1", from
-// the lines of DETA.TXT. A line that cannot be cut raises Exception; the
-// rows added before it stay.
+// The lines of the order whose "SerFactBegano" is `clave` and whose "Fecha"
+// is `fecha` (as the header's row shows them), of type "1", from the lines of
+// DETA.TXT. A line that cannot be cut raises Exception; the rows added before
+// it stay.
 void AddLineasPedidoBegano(TRegistrosCargados& lineas, const std::vector<std::string>& fichero,
-                           std::string_view clave);
+                           std::string_view clave, std::string_view fecha);
 
 // The figures of the order-detail panel, from a header row.
 struct TDetallePedido {

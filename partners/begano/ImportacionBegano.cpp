@@ -40,6 +40,7 @@
 #include "platform/core/FormatSettings.h"
 #include "platform/core/TextUtils.h"
 #include "platform/core/Variant.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
@@ -163,8 +164,9 @@ struct TRunClientes {
       Inserta(i);
     } catch (const std::exception& e) {
       Caja("", e.what(), ui::MsgIcon::None);
-      Log("Error " + std::string(e.what()) + " al insertar el cliente con NIF/CIF " + cif +
-              ". No importado.",
+      Log(ConDetalle("Error " + std::string(e.what()) + " al insertar el cliente con NIF/CIF " +
+                         cif + ". No importado.",
+                     db::DetalleDe(e)),
           imagen_begano::Error, cif);
       c.estado.Suma("ClientesErrores");
       c.importacionOk = false;
@@ -447,15 +449,24 @@ enum class TFinPedido {
   Error,      // step H: the number goes back to the counter
 };
 
-// The type-"1" records of DETA.TXT by order key, in file order: the file is
-// read once per run, not once per order. A line is cut only as far as its key
-// and type until an order asks for its key: the file holds the lines of every
-// order Begano sent, and a run imports the selected ones.
+// What ties a DETA.TXT record to its header: the order key (the series
+// trimmed) and the date both carry at positions 9 to 16. Begano numbers again
+// every year and gives one number to orders of several customers on one day,
+// so the key alone would hand an order the lines of another.
+std::string ClaveConFecha(const std::string& clave, const std::string& fecha) {
+  return clave + " " + fecha;
+}
+
+// The type-"1" records of DETA.TXT by order key and date, in file order: the
+// file is read once per run, not once per order. A line is cut only as far as
+// its key, date and type until an order asks for them: the file holds the
+// lines of every order Begano sent, and a run imports the selected ones.
 class TLineasBegano {
 public:
-  const std::vector<TRegistro>* Del(const std::string& carpeta, const std::string& clave) {
+  const std::vector<TRegistro>* Del(const std::string& carpeta, const std::string& clave,
+                                    const std::string& fecha) {
     if (!leidas_) Lee(carpeta);
-    const auto it = porClave_.find(clave);
+    const auto it = porClave_.find(ClaveConFecha(clave, fecha));
     if (it == porClave_.end()) return nullptr;
     TPedidoLineas& pedido = it->second;
     if (!pedido.textos.empty()) {
@@ -478,8 +489,8 @@ private:
   };
 
   void Lee(const std::string& carpeta) {
-    // The layout's fields up to the type: the series and number of the key
-    // come first.
+    // The layout's fields up to the type: the series, number and date of
+    // the key come first.
     TFormatoFijo clave = DisenoBegano(TFicheroBegano::Lineas).formato;
     for (TDiseno& diseno : clave.disenos) diseno.campos.resize(kLinTipo + 1);
     std::vector<TProblema> problemas;
@@ -488,8 +499,11 @@ private:
       clave.LeeLinea(linea, 0, r, problemas);
       if (r.valores.size() <= kLinTipo || r.valores[kLinTipo].texto != "1") continue;
       // The key trims the series: a header "1 " finds its lines here.
-      porClave_[begano::Clave(r.valores[kLinSerie].texto, r.valores[kLinNumero].texto, true)]
-          .textos.push_back(std::move(linea));
+      const std::string clave =
+          begano::Clave(r.valores[kLinSerie].texto, r.valores[kLinNumero].texto, true);
+      const std::string fecha = begano::Fecha(r.valores[kLinAno].texto, r.valores[kLinMes].texto,
+                                              r.valores[kLinDia].texto);
+      porClave_[ClaveConFecha(clave, fecha)].textos.push_back(std::move(linea));
     }
     leidas_ = true;
   }
@@ -520,6 +534,19 @@ struct TRunPedidos {
     // The run counts, logs and steps the progress itself.
     paso.entreRegistros = false;
     paso.alFallar = [this](const std::string&, const std::string& texto) { fallo = texto; };
+    for (size_t i = 0; i < filas.Count(); ++i) {
+      const std::string clave = Trim(filas.Texto(i, "CLAVE"));
+      if (!clave.empty()) ++cabeceras[ClaveConFecha(clave, std::string(filas.Texto(i, "FECHA")))];
+    }
+  }
+
+  // How many headers of the list (one CABE.TXT) share each key and date. The
+  // lines of such headers cannot be told apart: storing any of them would
+  // give it the others' goods as well.
+  std::unordered_map<std::string, int> cabeceras;
+
+  bool Repetida(size_t i, const std::string& clave) const {
+    return cabeceras.at(ClaveConFecha(clave, std::string(filas.Texto(i, "FECHA")))) > 1;
   }
 
   void Log(const std::string& clave, const std::string& texto, int imagen) {
@@ -885,7 +912,7 @@ struct TRunPedidos {
     }
     const std::vector<TRegistro>* registros = nullptr;
     try {
-      registros = lineas.Del(o.carpeta, clave);
+      registros = lineas.Del(o.carpeta, clave, std::string(filas.Texto(i, "FECHA")));
     } catch (const EncodingError& e) {
       // A byte the file's encoding does not define: as when the file is
       // missing, no order of the run can have its lines.
@@ -989,6 +1016,16 @@ struct TRunPedidos {
       Log(clave, "El pedido " + clave + " ya existe. No importado.", imagen_begano::Informacion);
       filas.SetImagen(i, imagen_begano::Existe);
       c.estado.Suma("PedidosExistentes");
+      return;
+    }
+    if (Repetida(i, clave)) {
+      Log(clave,
+          "El pedido " + clave + " del " + std::string(filas.Texto(i, "FECHA")) +
+              " está más de una vez en el fichero de cabeceras y sus líneas no se pueden "
+              "distinguir. No importado.",
+          imagen_begano::Error);
+      filas.SetImagen(i, imagen_begano::Error);
+      c.estado.Suma("PedidosErrores");
       return;
     }
     int32_t numero = 0;

@@ -15,6 +15,8 @@ TResultadoRegistro TPasoRegistro::Procesa(const std::string& registro, const Pas
 
   std::optional<std::string> fallo;
   detalle_.clear();
+  // A note left by an earlier statement is not this record's.
+  transaction_.TomaDetalle();
   bool perdido = false;  // the savepoint's transaction ended under the steps
   {
     db::PuntoGuardado punto(transaction_);
@@ -31,6 +33,11 @@ TResultadoRegistro TPasoRegistro::Procesa(const std::string& registro, const Pas
     } catch (const std::exception& e) {
       fallo = std::string(e.what());
     }
+    // A business object that showed the error in its own box and answered
+    // 0 (a document's save) kept it from us; the transaction still has its
+    // note.
+    std::string registrado = transaction_.TomaDetalle();
+    if (fallo && detalle_.empty()) detalle_ = std::move(registrado);
 
     if (!transaction_.InTransaction()) {
       // A stop rolled back (or the steps committed): the savepoint is gone.
@@ -74,13 +81,4 @@ void TPasoRegistro::Informa(const std::string& registro, const std::string& text
   }
   if (estado_.Incidencias() != nullptr)
     estado_.AddIncidencia(ConDetalle(registro + ": " + texto, detalle_), imagenError);
-}
-
-std::string ConDetalle(std::string texto, const std::string& detalle) {
-  if (detalle.empty()) return texto;
-  // The detail is sentences of its own: after a text that ends without a
-  // full stop, one goes first.
-  if (!texto.empty() && texto.back() != ' ' && texto.back() != '\n')
-    texto += texto.back() == '.' ? " " : ". ";
-  return texto + detalle;
 }

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/db/DbError.h"
+
 namespace db {
 class Transaction;
 }
@@ -38,7 +40,7 @@ enum class TResultadoRegistro {
 };
 
 // `texto` followed by `detalle` (TPasoRegistro::Detalle), when there is one.
-std::string ConDetalle(std::string texto, const std::string& detalle);
+using db::ConDetalle;
 
 class TPasoRegistro {
 public:

@@ -25,16 +25,19 @@ std::string TraceValue(const Param& param) {
 // Firebird names neither the column nor the character it could not store:
 // the parameters that hold a character a Windows-1252 column cannot take do.
 // Our databases are Windows-1252; the few UTF-8 columns never raise this.
+// A parameter is named as its column, in capitals however the statement
+// spells it, and its value without the blanks a fixed-width field pads it
+// with.
 std::string CamposNoGuardables(const std::vector<Param>& params) {
   std::string detalle;
   for (const Param& param : params) {
     if (param.IsNull() || param.IsBlobBytes() || param.Value().GetType() != Variant::Type::Text)
       continue;
-    const std::string texto = param.Value().AsString();
+    const std::string texto(WithoutTrailingSpaces(param.Value().AsString()));
     const std::string caracter(FirstCharNotInWin1252(texto));
     if (caracter.empty()) continue;
     if (!detalle.empty()) detalle += ' ';
-    detalle += "El campo " + param.Name() + " no se puede guardar: ";
+    detalle += "El campo " + UpperCase(param.Name()) + " no se puede guardar: ";
     if (param.IsSecret() || detail::IsSecretName(param.Name())) {
       detalle += "lleva un carácter que la base de datos no admite.";
       continue;
@@ -137,6 +140,7 @@ void CommandImpl::LoadFieldTemplate() {
 
 void CommandImpl::Fail(const DbError& error) {
   if (db != nullptr) db->Trace(tfError, "[Error] " + std::string(error.what()) + "\n" + sql);
+  if (tr != nullptr && !error.Detalle().empty()) tr->Impl().detalle = error.Detalle();
   throw error;
 }
 

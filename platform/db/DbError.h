@@ -1,6 +1,7 @@
 #pragma once
 #include <algorithm>
 #include <cstdint>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,24 @@ inline constexpr int64_t isc_string_truncation_code = 335544321;
 inline constexpr int64_t isc_unique_key_violation_code = 335544665;
 inline constexpr int64_t isc_no_dup_code = 335544349;
 inline constexpr int64_t isc_transliteration_failed_code = 335544565;
+
+// The detail of an error of this layer (DbError::Detalle); empty for any
+// other error, and for one the layer knows nothing more of.
+inline std::string DetalleDe(const std::exception& error) {
+  const auto* propio = dynamic_cast<const DbError*>(&error);
+  return propio != nullptr ? propio->Detalle() : std::string();
+}
+
+// `texto` followed by `detalle`, when there is one: a message that carries
+// the server's English text says after it, in Spanish, what that leaves out.
+// The detail is sentences of its own, so a text that ends without a full
+// stop gets one first.
+inline std::string ConDetalle(std::string texto, const std::string& detalle) {
+  if (detalle.empty()) return texto;
+  if (!texto.empty() && texto.back() != ' ' && texto.back() != '\n')
+    texto += texto.back() == '.' ? " " : ". ";
+  return texto + detalle;
+}
 
 inline bool DbError::IsLockConflict() const {
   return HasCode(isc_lock_conflict_code) || HasCode(isc_deadlock_code) ||

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/core/FormatSettings.h"
 #include "platform/core/TextUtils.h"
@@ -191,6 +192,8 @@ void Transaction::RollbackRetaining() {
 bool Transaction::InTransaction() const { return impl_->handle != 0; }
 
 uint64_t Transaction::Generation() const { return impl_->generation; }
+
+std::string Transaction::TomaDetalle() { return std::exchange(impl_->detalle, std::string()); }
 
 void Transaction::EnsureStarted() {
   if (impl_->handle == 0) StartTransaction();

@@ -46,6 +46,14 @@ public:
   // server for its number.
   uint64_t Generation() const;
 
+  // The Spanish detail (DbError::Detalle) of the last statement that failed
+  // on this transaction with one, which is then forgotten; empty when none
+  // has since the last call. A business object that turns a failed write
+  // into its own box and a result of 0 (a document's save) keeps the error
+  // from its caller, whose record must still say which field the database
+  // could not store.
+  std::string TomaDetalle();
+
   Database& GetDatabase() const;
   TransactionImpl& Impl() const { return *impl_; }
 

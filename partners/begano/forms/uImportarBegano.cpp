@@ -743,11 +743,12 @@ void TFImportarBegano::lvPedidosSelectItem(int fila, bool seleccionada) {
   }
   // 5-7. A figure that does not convert ends the selection with its error;
   // the lines added before it stay and the values are not filled.
-  const std::string clave(pedidos.SubItem(i, 0));
+  const std::string clave(pedidos.Texto(i, "CLAVE"));
+  const std::string fecha(pedidos.Texto(i, "FECHA"));
   try {
     modelos_[3]->BeginUpdate();
     try {
-      AddLineasPedidoBegano(lineas, begano::LeeLineas(deta), clave);
+      AddLineasPedidoBegano(lineas, begano::LeeLineas(deta), clave, fecha);
     } catch (...) {
       modelos_[3]->EndUpdate();
       MuestraLineas(!lineas.Empty());

@@ -186,6 +186,7 @@ struct TransactionImpl {
   // takes the lowest free one, so the names repeat with the nesting depth and
   // never match a scope still open.
   std::vector<bool> savepointsInUse;
+  std::string detalle;  // Transaction::TomaDetalle
 
   void RollbackForDetach();
 };

@@ -307,19 +307,27 @@ TEST(FicherosBeganoTest, RowsCarryTheirTextImageAndAnErrorRowInPlaceOfAFailure) 
   EXPECT_EQ(pedidos.SubItem(1, 2).substr(0, 34), "No se ha podido cargar el pedido. ");
 }
 
-TEST(FicherosBeganoTest, OrderLinesAreTheTypeOneLinesOfTheKeyUpToABadQuantity) {
-  std::string otraSerie = kLinea, tipo2 = kLinea, mala = kLinea;
+TEST(FicherosBeganoTest, OrderLinesAreTheTypeOneLinesOfTheKeyAndDateUpToABadQuantity) {
+  std::string otraSerie = kLinea, tipo2 = kLinea, otroAno = kLinea, otroDia = kLinea, mala = kLinea;
   otraSerie.replace(0, 2, "B ");
   tipo2.replace(19, 1, "2");
+  otroAno.replace(8, 4, "2025");
+  otroDia.replace(14, 2, "16");
   mala.replace(117, 15, "        1 2.00 ");
   TRegistrosCargados lineas;
-  AddLineasPedidoBegano(lineas, {kLinea, otraSerie, tipo2, "", kLinea}, "A /000123");
+  AddLineasPedidoBegano(lineas, {kLinea, otraSerie, tipo2, otroAno, otroDia, "", kLinea},
+                        "A /000123", "15/02/2024");
   EXPECT_EQ(lineas.Count(), 2u);
+  lineas.Clear();
+  AddLineasPedidoBegano(lineas, {kLinea, otroAno, otroDia}, "A /000123", "15/02/2025");
+  ASSERT_EQ(lineas.Count(), 1u);
+  EXPECT_EQ(lineas.Texto(0, "FECHA"), "15/02/2025");
   // The header's key trims its series: "A/000123" matches no line of "A ".
   lineas.Clear();
-  AddLineasPedidoBegano(lineas, {kLinea}, "A/000123");
+  AddLineasPedidoBegano(lineas, {kLinea}, "A/000123", "15/02/2024");
   EXPECT_EQ(lineas.Count(), 0u);
-  EXPECT_THROW(AddLineasPedidoBegano(lineas, {kLinea, mala, kLinea}, "A /000123"), Exception);
+  EXPECT_THROW(AddLineasPedidoBegano(lineas, {kLinea, mala, kLinea}, "A /000123", "15/02/2024"),
+               Exception);
   EXPECT_EQ(lineas.Count(), 1u);
 }
 

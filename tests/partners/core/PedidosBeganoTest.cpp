@@ -33,11 +33,12 @@ namespace {
 using begano_test::Linea;
 using testing_support::TestDatabase;
 
+// Its date (positions 9 to 16) is the date of its lines (Detalle).
 std::string Cabecera(const std::string& serie, const std::string& numero,
                      const std::string& cif = "B111", const std::string& ano = "2024") {
   return Linea(313, {{1, serie},
                      {3, numero},
-                     {9, ano + "0215"},
+                     {9, ano + "0301"},
                      {27, "BAR"},
                      {222, cif},
                      {242, ano + "0220"},
@@ -52,12 +53,13 @@ struct TLineaPrueba {
   std::string serie, numero, codigo = "BEG01";
   std::string tipo = "1", iva = "1";
   std::string precio = "2.5", cantidad = "10", importe = "22.50", dto = "0.25", verde = "0.012";
+  std::string fecha = "20240301";
 };
 std::string Detalle(const TLineaPrueba& l) {
   const auto importe = [](const std::string& t) { return std::string(15 - t.size(), ' ') + t; };
   return Linea(207, {{1, l.serie},
                      {3, l.numero},
-                     {9, "20240301"},
+                     {9, l.fecha},
                      {17, "001"},
                      {20, l.tipo},
                      {21, l.codigo},
@@ -375,6 +377,54 @@ TEST_F(PedidosBeganoTest, AReusedNumberIsANewOrderAndTheSameOrderIsStoredOnce) {
   EXPECT_EQ(Contador(), "8");
 }
 
+// Begano numbers again every year and may give one number and day to two
+// customers' orders: a DETA.TXT line is its order's by the number and the
+// date. Headers of one file that share both cannot be told apart by their
+// lines, so none of them is stored.
+TEST_F(PedidosBeganoTest, EachOrderTakesTheLinesOfItsNumberAndDateOnly) {
+  Exec("INSERT INTO CLIENTE (CLIENTE_, NOMBRE, NIF) VALUES (2, 'Bar Dos', 'B222')");
+  tr_.Commit();
+  Deta({{.serie = "1", .numero = "1", .cantidad = "1"},
+        {.serie = "1", .numero = "1", .codigo = "BEG02", .cantidad = "2", .fecha = "20250301"},
+        {.serie = "1", .numero = "2", .cantidad = "3"},
+        {.serie = "1", .numero = "2", .codigo = "BEG02", .cantidad = "4"},
+        {.serie = "1", .numero = "3", .cantidad = "5"}});
+  const std::vector<std::string> cabeceras = {
+      Cabecera("1", "1"), Cabecera("1", "1", "B111", "2025"),
+      Cabecera("1", "2"), Cabecera("1", "2", "B222"),
+      Cabecera("1", "3"), Cabecera("1", "3"),
+  };
+  // Each stored order's key with its lines' articles and quantities.
+  const std::string kLineas =
+      "SELECT LIST(T, ', ') FROM (SELECT S.REFERENCIA || ':' || COALESCE(L.ARTICULO_ || 'x' || "
+      "CAST(L.CANTIDAD AS INTEGER), '-') AS T FROM SALIDAALMACEN S LEFT JOIN LINEASALIDA L ON "
+      "L.TIPO_ = S.TIPO_ AND L.SERIE_ = S.SERIE_ AND L.NUMERO_ = S.NUMEROSALIDA_ WHERE S.TIPO_ = "
+      "9 AND S.REFERENCIA IS NOT NULL ORDER BY S.REFERENCIA, L.NUM_LIN)";
+  for (const char* vez : {"first run", "second run"}) {
+    SCOPED_TRACE(vez);
+    dialogs_.Clear();
+    grabadora_.incidencias.clear();
+    pedidos_.Clear();
+    Carga(cabeceras);
+    dialogs_.Expect(ui::ModalResult::OK);
+    Importa();
+    ASSERT_EQ(dialogs_.Calls().size(), 1u);
+    EXPECT_EQ(Caja(0),
+              std::string("Se ha finalizado la importación de pedidos:\n6 cargados. ") +
+                  (vez == std::string("first run") ? "0 ya existentes. 2" : "2 ya existentes. 0") +
+                  " importados. 4 errores.");
+    EXPECT_EQ(Valor(kLineas), "1/000001 20/02/2024 B111:A1x1, 1/000001 20/02/2025 B111:A2x2");
+    for (size_t i = 2; i < cabeceras.size(); ++i)
+      EXPECT_EQ(pedidos_.Imagen(i), imagen_begano::Error) << i;
+    for (const char* clave : {"1/000002", "1/000003"})
+      EXPECT_TRUE(Incidencia(std::string("El pedido ") + clave +
+                             " del 01/03/2024 está más de una vez en el fichero de cabeceras y "
+                             "sus líneas no se pueden distinguir. No importado."))
+          << testing::PrintToString(grabadora_.incidencias);
+    EXPECT_EQ(Contador(), "8");
+  }
+}
+
 // Begano's program turned every "." of an amount into "," and read it with
 // the decimal comma: a file written with either separator is read alike, by
 // the lists and by the order run; only what is no number is refused.
@@ -402,11 +452,12 @@ TEST_F(PedidosBeganoTest, AmountsReadTheDecimalPointAndTheDecimalCommaAlike) {
     const TLineaPrueba linea{.serie = "1", .numero = "1", .precio = caso.texto, .dto = "0"};
     TRegistrosCargados lineas;
     if (numero) {
-      AddLineasPedidoBegano(lineas, {Detalle(linea)}, "1 /000001");
+      AddLineasPedidoBegano(lineas, {Detalle(linea)}, "1 /000001", "01/03/2024");
       ASSERT_EQ(lineas.Count(), 1u);
       EXPECT_EQ(lineas.SubItem(0, 7), caso.mostrado);
     } else {
-      EXPECT_THROW(AddLineasPedidoBegano(lineas, {Detalle(linea)}, "1 /000001"), Exception);
+      EXPECT_THROW(AddLineasPedidoBegano(lineas, {Detalle(linea)}, "1 /000001", "01/03/2024"),
+                   Exception);
     }
     SinPedidos();
     dialogs_.Clear();

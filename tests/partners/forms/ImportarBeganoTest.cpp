@@ -64,10 +64,11 @@ std::string Cabecera(const std::string& serie, const std::string& numero, const 
                      {296, "          0.30"}});
 }
 std::string LineaPedido(const std::string& serie, const std::string& numero, const char* tipo,
-                        const char* cantidad, const char* codigo = "BEG01") {
+                        const char* cantidad, const char* codigo = "BEG01",
+                        const char* fecha = "20240215") {
   return Linea(207, {{1, serie},
                      {3, numero},
-                     {9, "20240215"},
+                     {9, fecha},
                      {17, "001"},
                      {20, tipo},
                      {21, codigo},
@@ -132,6 +133,7 @@ protected:
       Escribe("deta.txt", {LineaPedido("AB", " 0123 ", "1", "         24.00"),
                            LineaPedido("AB", "000123", "2", "          1.00"),
                            LineaPedido("AB", "123", "1", "          6.00"),
+                           LineaPedido("AB", "123", "1", "          9.00", "BEG01", "20250215"),
                            LineaPedido("B ", "123", "1", "          6.00"),
                            LineaPedido("1 ", "124", "1", "          1.00")});
   }
@@ -306,7 +308,9 @@ TEST_F(ImportarBeganoTest, SelectingAnOrderShowsItsTypeOneLinesAndFigures) {
 
   form.lvPedidosSelectItem(0, true);
   EXPECT_TRUE(dialogs_.Calls().empty());
-  EXPECT_EQ(lineas.Count(), 2u);  // " 0123 " and "123" are the same order
+  // " 0123 " and "123" are the same order; the line of a year later is
+  // another order's.
+  EXPECT_EQ(lineas.Count(), 2u);
   EXPECT_FALSE(form.lvLineasPedido->isHidden());
   EXPECT_EQ(form.LFecha->text(), "15/02/2024");
   EXPECT_EQ(form.LCodigoCliente->text().trimmed(), "BAR 123");
