@@ -145,7 +145,6 @@ protected:
   // Nothing of a run is left beside the file it worked on.
   void SinRestos(const std::string& ruta) const {
     EXPECT_FALSE(fs::exists(NombreEnCurso(ruta))) << ruta;
-    EXPECT_FALSE(fs::exists(NombreAnterior(ruta))) << ruta;
   }
 
   fs::path carpeta_;
@@ -188,7 +187,10 @@ TEST_F(CopiaSeguridadTest, ABadBackupLeavesTheCompanyAsItWas) {
 }
 
 // A restore killed half way (a crash, a power cut) leaves the company's
-// database as it was; the next restore goes through over what it left.
+// database as it was; the next restore goes through over what it left. What
+// it left, a copy of the company with the users' passwords, is its owner's
+// only: the engine makes the file readable by its group (0660) whatever the
+// umask, so it is made inside a folder no one else may enter.
 TEST_F(CopiaSeguridadTest, AKillDuringTheRestoreLeavesTheCompanyAsItWas) {
   const std::string copia = CopiaBuena();
   const std::string antes = Lee(Empresa());
@@ -199,6 +201,10 @@ TEST_F(CopiaSeguridadTest, AKillDuringTheRestoreLeavesTheCompanyAsItWas) {
   }
   EXPECT_TRUE(Lee(Empresa()) == antes);
   EXPECT_EQ(Filas(Empresa()), 2);
+  const std::string dejado = NombreEnCurso(Empresa());
+  ASSERT_TRUE(fs::is_directory(fs::symlink_status(dejado)));
+  EXPECT_EQ(Modo(dejado), fs::perms::owner_all);
+  EXPECT_GT(fs::file_size(dejado + "/EMPRESA.FDB"), 0u);
 
   const fs::perms modo = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
   fs::permissions(Empresa(), modo);
@@ -206,6 +212,20 @@ TEST_F(CopiaSeguridadTest, AKillDuringTheRestoreLeavesTheCompanyAsItWas) {
   RestauraCopia(restore, copia, Empresa(), {});
   EXPECT_EQ(Filas(Empresa()), 3);
   EXPECT_EQ(Modo(Empresa()), modo);
+  SinRestos(Empresa());
+}
+
+// The restore removes or replaces no file but its own and the company's: a
+// copy the user keeps beside the database, under a name such as the one the
+// old database once went aside under, stays as it was.
+TEST_F(CopiaSeguridadTest, AUsersFileBesideTheCompanyStaysAsItWas) {
+  const std::string copia = CopiaBuena();
+  const std::string suya = Empresa() + ".anterior";
+  Escribe(suya, "copia a mano");
+  db::RestoreService restore;
+  RestauraCopia(restore, copia, Empresa(), {});
+  EXPECT_EQ(Filas(Empresa()), 3);
+  EXPECT_TRUE(Lee(suya) == "copia a mano");
   SinRestos(Empresa());
 }
 
