@@ -1,6 +1,7 @@
 #include "config/CopiaSeguridad.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -162,20 +163,76 @@ void CompruebaSinUso(const db::Service& servicio, const std::string& destino) {
   if (q.Fields(0).AsInteger() > 0) throw db::DbError(0, enUso);
 }
 
-// Moves the new database in. The old one is first linked under a name of
-// its own, so that `destino` names a whole database at every moment and
-// the old one is still there should the move fail; it goes once the new one
-// is in. Where the file system has no links, it is renamed aside instead,
-// and back on a failure.
-void PonEnSuSitio(const std::string& nueva, const std::string& destino) {
+// The folder a local restore works in, `<target>.parcial`, made by us and
+// its owner's only: the engine makes every database it creates readable by
+// its group (0660), whatever the umask, and a restore holds the users'
+// passwords. In it the new database is restored, under the target's own
+// name, and the old one is set aside while the new one moves in; both names
+// are held by nothing but us, and what is left of a run cut short (a kill, a
+// power cut) stays out of everyone else's reach until the next restore
+// clears it. The folder and what we made in it go when the run ends.
+class CarpetaEnCurso {
+public:
+  explicit CarpetaEnCurso(const std::string& destino)
+      : destino_(destino),
+        ruta_(NombreEnCurso(destino)),
+        nueva_(ruta_ + "/" + fs::path(destino).filename().string()),
+        anterior_(nueva_ + ".anterior") {
+    Quita(true);
+    if (::mkdir(ruta_.c_str(), 0700) != 0) FalloFichero("crear la carpeta", ruta_, UltimoError());
+    creada_ = true;
+    // The umask may only take bits away; a mask such as 0277 would leave us
+    // unable to write in it.
+    if (::chmod(ruta_.c_str(), 0700) != 0)
+      FalloFichero("dar sus permisos a la carpeta", ruta_, UltimoError());
+  }
+  ~CarpetaEnCurso() {
+    if (creada_) Quita(false);
+  }
+  CarpetaEnCurso(const CarpetaEnCurso&) = delete;
+  CarpetaEnCurso& operator=(const CarpetaEnCurso&) = delete;
+
+  // The new database, and the old one's second name during the swap.
+  const std::string& Nueva() const { return nueva_; }
+  const std::string& Anterior() const { return anterior_; }
+
+private:
+  // Only the names we give: a folder that holds anything else is not ours,
+  // and is refused rather than emptied. A plain file of that name is a
+  // restore's left by an older version of the program; a link goes as a
+  // link, whatever it points at. The old database's second name goes only
+  // while the target is there: without it (a swap by renames cut short
+  // between the two) that name holds the company's only copy, and stays.
+  void Quita(bool avisa) const {
+    std::error_code ec;
+    if (fs::is_directory(fs::symlink_status(ruta_, ec))) {
+      ::unlink(nueva_.c_str());
+      if (fs::exists(destino_, ec)) ::unlink(anterior_.c_str());
+    }
+    fs::remove(ruta_, ec);
+    if (ec && avisa) FalloFichero("borrar lo que dejó una restauración anterior en", ruta_, ec);
+  }
+
+  std::string destino_;
+  std::string ruta_;
+  std::string nueva_;
+  std::string anterior_;
+  bool creada_ = false;
+};
+
+// Moves the new database in. The old one is first linked under a second
+// name (`anterior`, in our folder), so that `destino` names a whole database
+// at every moment and the old one is still there should the move fail; that
+// name goes once the new one is in. Where the file system has no links, the
+// old one is renamed aside instead, and back on a failure.
+void PonEnSuSitio(const std::string& nueva, const std::string& destino,
+                  const std::string& anterior) {
   std::error_code ec;
   if (!fs::exists(destino, ec)) {
     Renombra(nueva, destino);
     SincronizaCarpeta(destino);
     return;
   }
-  const std::string anterior = NombreAnterior(destino);
-  BorraSobrante(anterior);
   const bool enlazada = ::link(destino.c_str(), anterior.c_str()) == 0;
   if (!enlazada) Renombra(destino, anterior);
   if (::rename(nueva.c_str(), destino.c_str()) != 0) {
@@ -213,7 +270,6 @@ void RestauraEnServidor(db::RestoreService& restore, const std::string& copia,
 }  // namespace
 
 std::string NombreEnCurso(const std::string& fichero) { return fichero + ".parcial"; }
-std::string NombreAnterior(const std::string& fichero) { return fichero + ".anterior"; }
 
 void RealizaCopia(db::BackupService& backup, const std::string& fichero,
                   const LineaServicio& linea) {
@@ -248,15 +304,12 @@ void RestauraCopia(db::RestoreService& restore, const std::string& copia,
   // Noted before anything is written: a database that was there keeps its
   // mode, a new one is its owner's only.
   const TFicheroDelMotor modo(destino);
-  const std::string nueva = NombreEnCurso(destino);
-  BorraSobrante(nueva);
-  Temporal temporal(nueva);
-  RestauraComprobada(restore, copia, nueva, linea);
+  const CarpetaEnCurso carpeta(destino);
+  RestauraComprobada(restore, copia, carpeta.Nueva(), linea);
   std::error_code ec;
-  modo.AplicaA(nueva, ec);
-  if (ec) FalloFichero("dar sus permisos a", nueva, ec);
-  Sincroniza(nueva);
+  modo.AplicaA(carpeta.Nueva(), ec);
+  if (ec) FalloFichero("dar sus permisos a", carpeta.Nueva(), ec);
+  Sincroniza(carpeta.Nueva());
   CompruebaSinUso(restore, destino);
-  PonEnSuSitio(nueva, destino);
-  temporal.Conserva();
+  PonEnSuSitio(carpeta.Nueva(), destino, carpeta.Anterior());
 }

@@ -27,11 +27,13 @@ void RealizaCopia(db::BackupService& backup, const std::string& fichero,
                   const LineaServicio& linea);
 
 // Restores the backup `copia` over the database `destino`. On this machine
-// the engine restores into a file beside it, run apart so that it can ask no
-// one anything; the new file must reach the last step and open with every
-// table the restore named, and then it takes the old one's place, with the
-// old one's mode. Until then `destino` is left exactly as it was, and so it
-// is on any failure. A database in use is not replaced.
+// the engine restores into a folder of the owner's only beside it
+// (NombreEnCurso), run apart so that it can ask no one anything; the new
+// file must reach the last step and open with every table the restore
+// named, and then it takes the old one's place, with the old one's mode.
+// Until then `destino` is left exactly as it was, and so it is on any
+// failure. A database in use is not replaced. No file but those the restore
+// made is removed or replaced, `destino` aside.
 //
 // On a server, whose files we cannot move, the backup is first restored into
 // a database beside the target and checked the same way, and only then over
@@ -39,7 +41,7 @@ void RealizaCopia(db::BackupService& backup, const std::string& fichero,
 void RestauraCopia(db::RestoreService& restore, const std::string& copia,
                    const std::string& destino, const LineaServicio& linea);
 
-// The names beside the target: the file being written, and the old database
-// while the new one is moved in.
+// The name beside the target that a run works under: the backup being
+// written, the folder of a restore on this machine, the database a server
+// restores into first.
 std::string NombreEnCurso(const std::string& fichero);
-std::string NombreAnterior(const std::string& fichero);

@@ -9,8 +9,10 @@
 #include <QAbstractItemModel>
 #include <QFileInfo>
 #include <QTextStream>
+#include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include "config/uEncryptedZipFile.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/Exception.h"
 #include "platform/core/FormatSettings.h"
@@ -233,6 +235,23 @@ QByteArray Xml(const Grid& grid, const QString& title) {
   return bytes;
 }
 
+// The library writes each part of the book into a temporary file of its own
+// before it packs them, and takes no notice when such a write fails (a full
+// temporary folder): it packs the parts cut short and reports success. So
+// the packed book is read back: a part whose XML stops short is a failed
+// write.
+void CheckXlsxWhole(const std::string& written, const std::string& path) {
+  TEncryptedZipFile book;
+  book.Open(written, TZipMode::zmRead);
+  for (const std::string& name : book.FileNames()) {
+    QXmlStreamReader xml(QByteArray::fromStdString(book.Read(name)));
+    while (!xml.atEnd()) xml.readNext();
+    if (xml.hasError())
+      throw Exception("Error al escribir el fichero " + path + ": la parte " + name +
+                      " ha quedado incompleta (¿está lleno el disco de los ficheros temporales?)");
+  }
+}
+
 // The library writes its file by name: into the temporary one.
 void WriteXlsx(const Grid& grid, const std::string& path) {
   AtomicFile file(path);
@@ -263,6 +282,7 @@ void WriteXlsx(const Grid& grid, const std::string& path) {
   if (error != LXW_NO_ERROR)
     throw Exception("Error al escribir el fichero " + path + ": " + lxw_strerror(error) +
                     (reason != 0 ? std::string(" (") + std::strerror(reason) + ")" : ""));
+  CheckXlsxWhole(file.TemporaryPath(), path);
   file.Commit();
 }
 

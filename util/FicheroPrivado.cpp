@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/core/AtomicFile.h"
+
 bool CreaFicheroPrivado(const std::string& ruta, std::error_code& ec) {
   ec.clear();
   const int fd = ::open(ruta.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
@@ -25,18 +27,18 @@ bool CreaFicheroPrivado(const std::string& ruta, std::error_code& ec) {
 
 void CopiaFicheroPrivado(const std::string& origen, const std::string& destino,
                          std::error_code& ec) {
+  ec.clear();
   std::ifstream entrada(origen, std::ios::binary);
   std::ostringstream contenido;
   if (!entrada || !(contenido << entrada.rdbuf())) {
     ec = std::make_error_code(std::errc::no_such_file_or_directory);
     return;
   }
-  CreaFicheroPrivado(destino, ec);
-  if (ec) return;
-  std::ofstream salida(destino, std::ios::binary | std::ios::trunc);
-  const std::string bytes = contenido.str();
-  if (!salida || !salida.write(bytes.data(), static_cast<std::streamsize>(bytes.size())).flush())
-    ec = std::make_error_code(std::errc::io_error);
+  try {
+    WriteFileAtomically(destino, contenido.str(), AtomicFile::NewMode::Private);
+  } catch (const AtomicFileError& error) {
+    ec = error.Code();
+  }
 }
 
 TFicheroDelMotor::TFicheroDelMotor(std::string ruta) : ruta_(std::move(ruta)) {

@@ -17,7 +17,9 @@ bool CreaFicheroPrivado(const std::string& ruta, std::error_code& ec);
 
 // Copies `origen` over `destino` like a copy that overwrites, but a new
 // `destino` is made 0600 and an existing one keeps its mode (a plain copy
-// would hand it the source's mode).
+// would hand it the source's mode). The copy is whole or not there: written
+// beside `destino` and renamed over it (AtomicFile), so a copy that fails
+// half way (a full disk) leaves `destino` as it was, or missing as it was.
 void CopiaFicheroPrivado(const std::string& origen, const std::string& destino,
                          std::error_code& ec);
 

@@ -11,8 +11,6 @@
 #include <string>
 #include <utility>
 
-#include "platform/core/Exception.h"
-
 mode_t NewFileMode() {
   // The kernel tells the mask without touching it; setting it to read it
   // would, for a moment, hand any file another thread makes a mask of 0.
@@ -26,7 +24,8 @@ mode_t NewFileMode() {
   return 0666 & ~mask;
 }
 
-AtomicFile::AtomicFile(std::string path) : path_(std::move(path)), target_(path_) {
+AtomicFile::AtomicFile(std::string path, NewMode newMode)
+    : path_(std::move(path)), target_(path_), newMode_(newMode) {
   if (char* real = ::realpath(path_.c_str(), nullptr)) {  // write through a link, not over it
     target_ = real;
     std::free(real);
@@ -42,7 +41,8 @@ AtomicFile::~AtomicFile() {
 }
 
 void AtomicFile::Fail(int error) const {
-  throw Exception("No se puede escribir el fichero " + path_ + ": " + std::strerror(error));
+  throw AtomicFileError("No se puede escribir el fichero " + path_ + ": " + std::strerror(error),
+                        std::error_code(error, std::generic_category()));
 }
 
 void AtomicFile::Write(std::string_view bytes) {
@@ -58,7 +58,7 @@ void AtomicFile::Write(std::string_view bytes) {
 }
 
 void AtomicFile::Commit() {
-  mode_t mode = NewFileMode();
+  mode_t mode = newMode_ == NewMode::Private ? 0600 : NewFileMode();
   struct stat st {};
   if (::stat(target_.c_str(), &st) == 0) mode = st.st_mode & 07777;
   // Some file systems (network ones) only tell of a failed write when the
@@ -72,8 +72,9 @@ void AtomicFile::Commit() {
   committed_ = true;
 }
 
-void WriteFileAtomically(const std::string& path, std::string_view bytes) {
-  AtomicFile file(path);
+void WriteFileAtomically(const std::string& path, std::string_view bytes,
+                         AtomicFile::NewMode newMode) {
+  AtomicFile file(path, newMode);
   file.Write(bytes);
   file.Commit();
 }

@@ -232,6 +232,17 @@ std::string WhyNoAnswer(const process::RunResult& result) {
          " sin dar su resultado.";
 }
 
+// Writes all of `text` to `fd`; false when no one reads it any more.
+bool WriteAll(int fd, std::string_view text) {
+  for (size_t done = 0; done < text.size();) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
 // The helper's side of RunApart.
 int ServeApart(int argc, char** argv) {
   if (argc != 5) return 2;
@@ -253,14 +264,8 @@ int ServeApart(int argc, char** argv) {
   if (answer < 0 || empty < 0 || ::dup2(empty, STDIN_FILENO) < 0 ||
       ::dup2(empty, STDOUT_FILENO) < 0)
     return 2;
-  const auto send = [answer](std::string text) {
-    text += '\n';
-    for (size_t done = 0; done < text.size();) {
-      const ssize_t n = ::write(answer, text.data() + done, text.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) std::_Exit(3);  // no one reads us any more
-      done += static_cast<size_t>(n);
-    }
+  const auto send = [answer](const std::string& text) {
+    if (!WriteAll(answer, text + '\n')) std::_Exit(3);  // no one reads us any more
   };
   try {
     RunRequest(argv[2], AttachBlock(argv[3], password), *request,
@@ -277,6 +282,13 @@ int ServeApart(int argc, char** argv) {
 }
 
 }  // namespace
+
+Service::Service() {
+  if (std::getenv(kMarcaServicioAparte) == nullptr) return;
+  WriteAll(STDERR_FILENO, std::string(kTextoAyudanteSinGancho) + '\n');
+  WriteAll(STDOUT_FILENO, std::string("E0 ") + Escape(kTextoAyudanteSinGancho) + '\n');
+  std::_Exit(kAyudanteSinGancho);
+}
 
 void Service::Run(const std::function<void(const std::string& line)>& onLine) {
   if (active_) throw DbError(0, "El servicio ya está en marcha");
@@ -307,6 +319,7 @@ void Service::RunApart(const std::function<void(const std::string& line)>& onLin
   options.timeLimit = std::chrono::hours(24);
   options.ownSession = true;
   options.endsWithCaller = true;
+  options.environment = {std::string(kMarcaServicioAparte) + "=1"};
   EndWatch watch(LastStepLine());
   bool finished = false;
   std::optional<DbError> error;

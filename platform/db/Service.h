@@ -41,8 +41,9 @@ public:
   void Run(const std::function<void(const std::string& line)>& onLine = {});
 
   // The same, run by a helper process: this program started again (see
-  // EjecutaServicioAparte) in a session of its own, without a terminal, with
-  // an empty standard input, and killed should this program end. When the
+  // EjecutaServicioAparte), marked as the helper in its environment
+  // (kMarcaServicioAparte), in a session of its own, without a terminal,
+  // with an empty standard input, and killed should this program end. When the
   // embedded engine reaches the end of a backup file cut short, it asks on
   // the terminal for the next volume and waits for an answer; the helper has
   // no terminal, so the question gets no answer and the run ends, as a
@@ -50,7 +51,12 @@ public:
   void RunApart(const std::function<void(const std::string& line)>& onLine = {});
 
 protected:
-  Service() = default;
+  // In a helper of RunApart (its parent marks it so), a service made is a
+  // program whose main() did not hand the helper to EjecutaServicioAparte:
+  // it would start a run of its own, whose helper would do the same, without
+  // end. It ends there, at once, saying so on its standard error and, as its
+  // answer, to the parent, with a status other than 0.
+  Service();
   // The start request: the action and its parameters.
   virtual std::string StartRequest() const = 0;
   // The verbose line of the service's last step: a run whose output never
@@ -69,10 +75,21 @@ private:
 
 // The first argument that starts this program as the helper of RunApart.
 inline constexpr const char* kServicioAparte = "--servicio-bd-aparte";
+// Set by RunApart in its helper's environment, so that the helper knows it
+// is one even when nothing reads its arguments.
+inline constexpr const char* kMarcaServicioAparte = "TARVEX_SERVICIO_BD_APARTE";
+// The status of a helper that ended so (see Service()).
+inline constexpr int kAyudanteSinGancho = 4;
+// What it says.
+inline constexpr const char* kTextoAyudanteSinGancho =
+    "Este programa se ha iniciado para ejecutar aparte un servicio de la base de datos, pero "
+    "no lo atiende: su función main() no llama a db::EjecutaServicioAparte. El servicio no se "
+    "ha ejecutado.";
 
 // Called first thing by main() of every program that may run a service apart
 // (the program itself and the test binaries): when the arguments ask for the
-// helper, runs it, puts its exit status in `codigo` and answers true.
+// helper, runs it, puts its exit status in `codigo` and answers true. The
+// helper of a program that does not call it ends as Service() says.
 bool EjecutaServicioAparte(int argc, char** argv, int& codigo);
 
 }  // namespace db

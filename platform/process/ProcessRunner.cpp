@@ -14,6 +14,8 @@
 #include <cerrno>
 #include <utility>
 
+extern char** environ;
+
 namespace process {
 namespace {
 
@@ -54,6 +56,7 @@ void CloseOnExecFrom3(int highest) {
 struct ChildSetup {
   const char* program;
   char* const* argv;
+  char* const* envp;
   int input;
   int output;  // standard error, and standard output unless lines is set
   int lines;   // the pipe of onOutputLine, or -1
@@ -99,7 +102,7 @@ struct ChildSetup {
   CloseOnExecFrom3(setup.highestFd);
   errno = 0;
   (void)!::nice(setup.niceness);  // a courtesy: a refusal does not stop the run
-  ::execv(setup.program, setup.argv);
+  ::execve(setup.program, setup.argv, setup.envp);
   const int error = errno;
   (void)!::write(setup.errorPipe, &error, sizeof error);
   ::_exit(127);
@@ -198,6 +201,16 @@ RunResult Run(const std::string& program, const std::vector<std::string>& argume
   std::vector<char*> argv;
   for (std::string& text : texts) argv.push_back(text.data());
   argv.push_back(nullptr);
+  std::vector<std::string> variables;
+  for (char** entry = environ; *entry != nullptr; ++entry) variables.emplace_back(*entry);
+  for (const std::string& set : options.environment) {
+    const std::string name = set.substr(0, set.find('=') + 1);
+    std::erase_if(variables, [&name](const std::string& v) { return v.rfind(name, 0) == 0; });
+    variables.push_back(set);
+  }
+  std::vector<char*> envp;
+  for (std::string& variable : variables) envp.push_back(variable.data());
+  envp.push_back(nullptr);
   const long openMax = ::sysconf(_SC_OPEN_MAX);
   const int highestFd = static_cast<int>(std::clamp(openMax, 256L, 65536L));
 
@@ -218,6 +231,7 @@ RunResult Run(const std::string& program, const std::vector<std::string>& argume
 
   const ChildSetup setup{.program = program.c_str(),
                          .argv = argv.data(),
+                         .envp = envp.data(),
                          .input = inputRead.Get(),
                          .output = output.Get(),
                          .lines = linesWrite.Get(),

@@ -35,6 +35,8 @@ struct RunOptions {
   // Killed when the process that started it ends (a crash, a kill), so it
   // never works on for no one.
   bool endsWithCaller = false;
+  // Set in the child's environment over ours, "NAME=value" each.
+  std::vector<std::string> environment;
 };
 
 struct RunResult {
@@ -52,10 +54,10 @@ struct RunResult {
 };
 
 // Starts `program` with `arguments` (argv[0] is the program path itself) in
-// our environment and current folder, and waits until it ends or the time
-// limit passes. The child inherits no open file of ours but its standard
-// input, output and error, and starts with every signal unblocked and at its
-// default disposition, whatever the calling thread had blocked or ignored.
+// our environment (with options.environment set) and current folder, and waits until it ends or the
+// time limit passes. The child inherits no open file of ours but its standard input, output and
+// error, and starts with every signal unblocked and at its default disposition, whatever the
+// calling thread had blocked or ignored.
 RunResult Run(const std::string& program, const std::vector<std::string>& arguments,
               const RunOptions& options = {});
 

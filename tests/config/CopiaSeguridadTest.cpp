@@ -1,8 +1,8 @@
 #include "config/CopiaSeguridad.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/ioctl.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,12 +20,14 @@
 #include "platform/db/Query.h"
 #include "platform/db/RestoreService.h"
 #include "platform/db/Transaction.h"
+#include "tests/support/DiscoLleno.h"
 #include "tests/support/ProcesoHijo.h"
 #include "tests/support/TestDatabase.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::DiscoLleno;
 using testing_support::ProcesoHijo;
 using testing_support::TestDatabase;
 
@@ -143,7 +145,6 @@ protected:
   // Nothing of a run is left beside the file it worked on.
   void SinRestos(const std::string& ruta) const {
     EXPECT_FALSE(fs::exists(NombreEnCurso(ruta))) << ruta;
-    EXPECT_FALSE(fs::exists(NombreAnterior(ruta))) << ruta;
   }
 
   fs::path carpeta_;
@@ -160,12 +161,12 @@ TEST_F(CopiaSeguridadTest, ABadBackupLeavesTheCompanyAsItWas) {
   struct Caso {
     const char* nombre;
     std::string bytes;
-    const char* motivo;  // the start of the reason, when it is ours
+    const char* motivo;  // the start of the reason: ours, or the engine's
   };
   const Caso casos[] = {
       {"cortada", buena.substr(0, buena.size() / 2), "La restauración no ha terminado"},
-      {"vacia", "", ""},
-      {"danada", danada, ""},
+      {"vacia", "", "expected backup description record"},
+      {"danada", danada, "string truncated"},
   };
   const std::string antes = Lee(Empresa());
   for (const Caso& caso : casos) {
@@ -178,7 +179,6 @@ TEST_F(CopiaSeguridadTest, ABadBackupLeavesTheCompanyAsItWas) {
       ADD_FAILURE() << "restored";
     } catch (const db::DbError& error) {
       EXPECT_EQ(std::string(error.what()).rfind(caso.motivo, 0), 0u) << error.what();
-      EXPECT_NE(std::string(error.what()), "");
     }
     EXPECT_TRUE(Lee(Empresa()) == antes);
     SinRestos(Empresa());
@@ -187,7 +187,10 @@ TEST_F(CopiaSeguridadTest, ABadBackupLeavesTheCompanyAsItWas) {
 }
 
 // A restore killed half way (a crash, a power cut) leaves the company's
-// database as it was; the next restore goes through over what it left.
+// database as it was; the next restore goes through over what it left. What
+// it left, a copy of the company with the users' passwords, is its owner's
+// only: the engine makes the file readable by its group (0660) whatever the
+// umask, so it is made inside a folder no one else may enter.
 TEST_F(CopiaSeguridadTest, AKillDuringTheRestoreLeavesTheCompanyAsItWas) {
   const std::string copia = CopiaBuena();
   const std::string antes = Lee(Empresa());
@@ -198,6 +201,10 @@ TEST_F(CopiaSeguridadTest, AKillDuringTheRestoreLeavesTheCompanyAsItWas) {
   }
   EXPECT_TRUE(Lee(Empresa()) == antes);
   EXPECT_EQ(Filas(Empresa()), 2);
+  const std::string dejado = NombreEnCurso(Empresa());
+  ASSERT_TRUE(fs::is_directory(fs::symlink_status(dejado)));
+  EXPECT_EQ(Modo(dejado), fs::perms::owner_all);
+  EXPECT_GT(fs::file_size(dejado + "/EMPRESA.FDB"), 0u);
 
   const fs::perms modo = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
   fs::permissions(Empresa(), modo);
@@ -205,6 +212,20 @@ TEST_F(CopiaSeguridadTest, AKillDuringTheRestoreLeavesTheCompanyAsItWas) {
   RestauraCopia(restore, copia, Empresa(), {});
   EXPECT_EQ(Filas(Empresa()), 3);
   EXPECT_EQ(Modo(Empresa()), modo);
+  SinRestos(Empresa());
+}
+
+// The restore removes or replaces no file but its own and the company's: a
+// copy the user keeps beside the database, under a name such as the one the
+// old database once went aside under, stays as it was.
+TEST_F(CopiaSeguridadTest, AUsersFileBesideTheCompanyStaysAsItWas) {
+  const std::string copia = CopiaBuena();
+  const std::string suya = Empresa() + ".anterior";
+  Escribe(suya, "copia a mano");
+  db::RestoreService restore;
+  RestauraCopia(restore, copia, Empresa(), {});
+  EXPECT_EQ(Filas(Empresa()), 3);
+  EXPECT_TRUE(Lee(suya) == "copia a mano");
   SinRestos(Empresa());
 }
 
@@ -288,56 +309,45 @@ TEST_F(CopiaSeguridadTest, ABackupCutShortLeavesNoFileUnderTheChosenName) {
   EXPECT_EQ(Filas(Ruta("DE-LA-COPIA.FDB")), 2);
 }
 
-// A small file system of its own, filled up; only where the test may mount
-// one (root).
-class DiscoLleno {
-public:
-  explicit DiscoLleno(const std::string& carpeta, uintmax_t bytes) : carpeta_(carpeta) {
-    fs::create_directories(carpeta_);
-    const std::string opciones = "size=" + std::to_string(bytes) + ",mode=0700";
-    montado_ = ::mount("tmpfs", carpeta_.c_str(), "tmpfs", 0, opciones.c_str()) == 0;
-  }
-  ~DiscoLleno() {
-    if (montado_) ::umount2(carpeta_.c_str(), MNT_DETACH);
-  }
-  bool Montado() const { return montado_; }
-  // Fills it up but for `libres` bytes.
-  void Llena(uintmax_t libres) const {
-    const uintmax_t queda = fs::space(carpeta_).available;
-    if (queda > libres) Escribe(carpeta_ + "/relleno", std::string(queda - libres, 'x'));
-  }
-
-private:
-  std::string carpeta_;
-  bool montado_ = false;
-};
-
 // A disk that fills up during the run: the restore leaves the company's
 // database as it was, the backup leaves the chosen name as it was.
 TEST_F(CopiaSeguridadTest, AFullDiskCostsNothing) {
+  constexpr uintmax_t kLleno = 2 << 20;
   const std::string copia = CopiaBuena();
-  const std::string disco = Ruta("disco");
-  DiscoLleno lleno(disco, fs::file_size(Empresa()) + (2 << 20));
-  if (!lleno.Montado()) GTEST_SKIP() << "no file system of its own can be mounted here";
-  const std::string empresa = disco + "/EMPRESA.FDB";
-  fs::copy_file(Empresa(), empresa);
-  const std::string anterior = disco + "/EMPRESA.FBK";
+  ASSERT_GT(fs::file_size(Empresa()), kLleno);  // so its restore meets the limit
+  const std::string antes = Lee(Empresa());
+  // Backed up, a small database whose data outgrows the limit.
+  const std::string pequena = TestDatabase::NewSmallDatabase(Ruta("PEQUENA.FDB"), 3 << 20);
+  const std::string anterior = Ruta("EMPRESA.FBK");
   Escribe(anterior, "copia anterior");
-  lleno.Llena(64 << 10);
-  const std::string antes = Lee(empresa);
-
-  db::RestoreService restore;
-  EXPECT_THROW(RestauraCopia(restore, copia, empresa, {}), db::DbError);
-  EXPECT_TRUE(Lee(empresa) == antes);
-  SinRestos(empresa);
-
-  db::BackupService backup;
-  backup.SetDatabaseName(Empresa());
-  EXPECT_THROW(RealizaCopia(backup, anterior, {}), db::DbError);
+  std::string restauracion, copiaDeSeguridad;
+  {
+    DiscoLleno lleno(kLleno);
+    db::RestoreService restore;
+    try {
+      RestauraCopia(restore, copia, Empresa(), {});
+    } catch (const db::DbError& error) {
+      restauracion = error.what();
+    }
+    db::BackupService backup;
+    backup.SetDatabaseName(pequena);
+    try {
+      RealizaCopia(backup, anterior, {});
+    } catch (const db::DbError& error) {
+      copiaDeSeguridad = error.what();
+    }
+  }
+  // The restore's helper sets its signals to their defaults: the limit ends it.
+  EXPECT_NE(restauracion.find("señal " + std::to_string(SIGXFSZ)), std::string::npos)
+      << restauracion;
+  EXPECT_TRUE(Lee(Empresa()) == antes);
+  SinRestos(Empresa());
+  EXPECT_EQ(Filas(Empresa()), 2);
+  // The engine's words for a write cut short.
+  EXPECT_NE(copiaDeSeguridad.find("free disk space exhausted"), std::string::npos)
+      << copiaDeSeguridad;
   EXPECT_TRUE(Lee(anterior) == "copia anterior");
   SinRestos(anterior);
-  fs::remove(disco + "/relleno");
-  EXPECT_EQ(Filas(empresa), 2);
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include "platform/db/RestoreService.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
+#include "platform/process/ProcessRunner.h"
+#include "tests/support/ProcesoHijo.h"
 #include "tests/support/TestDatabase.h"
 
 namespace {
@@ -26,6 +28,38 @@ int CountRows(const std::string& path, const std::string& sql) {
   q.SetSQL(sql);
   q.Open();
   return q.Fields(0).AsInteger();
+}
+
+// A main() that does not hand its helper over: it makes a service, as it
+// would to start a restore of its own, and runs on.
+int ServicioSinGancho(const std::vector<std::string>&) {
+  db::RestoreService restore;
+  return 0;
+}
+const bool kSinGanchoRegistrado =
+    testing_support::RegistraHijo("servicio-sin-gancho", ServicioSinGancho);
+
+// A program whose main() does not call EjecutaServicioAparte used to fork
+// itself without end: its helper ran that main() again, which started
+// another restore, whose helper did the same. Marked by its parent, such a
+// helper ends at once with a status other than 0 and tells its parent why,
+// as its answer; unmarked, the same program runs on.
+TEST(BackupServiceTest, AHelperWhoseMainDoesNotServeItEndsAtOnceSayingWhy) {
+  const std::string self = fs::read_symlink("/proc/self/exe").string();
+  for (const bool marcado : {true, false}) {
+    SCOPED_TRACE(marcado ? "marked" : "not marked");
+    process::RunOptions options;
+    std::vector<std::string> respuesta;
+    options.onOutputLine = [&respuesta](const std::string& line) { respuesta.push_back(line); };
+    if (marcado) options.environment = {std::string(db::kMarcaServicioAparte) + "=1"};
+    // The test binary in a role, as ProcesoHijo starts one.
+    const process::RunResult result =
+        process::Run(self, {self, "--hijo=servicio-sin-gancho"}, options);
+    EXPECT_TRUE(result.ExitedWith(marcado ? db::kAyudanteSinGancho : 0));
+    EXPECT_EQ(respuesta,
+              marcado ? std::vector<std::string>{"E0 " + std::string(db::kTextoAyudanteSinGancho)}
+                      : std::vector<std::string>{});
+  }
 }
 
 TEST(BackupServiceTest, BacksUpAndRestoresThroughTheLocalServiceManagerLineByLine) {

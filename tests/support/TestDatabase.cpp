@@ -86,6 +86,21 @@ std::string TestDatabase::NewCompanyDatabase(const std::string& fileName) {
   return path;
 }
 
+std::string TestDatabase::NewSmallDatabase(const std::string& path, size_t bytes) {
+  db::Database database;
+  database.SetDatabaseName(path);
+  database.SetUser(kUser);
+  database.CreateDatabase("PAGE_SIZE 4096 DEFAULT CHARACTER SET WIN1252");
+  RunScript(database, "CREATE TABLE RELLENO (TEXTO VARCHAR(1000));\n");
+  // A fresh identifier repeated: no byte runs for the engine's compression.
+  RunScript(database, "SET TERM ^ ;\nEXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < " +
+                          std::to_string(bytes / 1000) +
+                          ") DO BEGIN INSERT INTO RELLENO VALUES (LPAD('', 1000, "
+                          "UUID_TO_CHAR(GEN_UUID()))); I = I + 1; END END^\n");
+  database.Close();
+  return path;
+}
+
 void TestDatabase::OpenEmbedded(db::Database& database, const std::string& path) {
   database.SetDatabaseName(path);
   database.SetUser(kUser);

@@ -40,6 +40,13 @@ public:
   // A fresh company database file in the folder, built from the scripts and
   // closed; returns its path. An empty name picks a new one.
   std::string NewCompanyDatabase(const std::string& fileName = {});
+  // A database far smaller than the company's, at `path`, closed: 4 KiB
+  // pages, no tables of the scripts, and a table RELLENO holding about
+  // `bytes` of text that packs badly (neither the engine nor a backup can
+  // shrink it). The engine's own pages lie in its first MiB, so under a
+  // file-size limit above that (DiscoLleno) the engine works, and only a
+  // file longer than the limit (a backup of the data) meets it.
+  static std::string NewSmallDatabase(const std::string& path, size_t bytes = 0);
 
   // Points `database` at an embedded file with the fixture's user and opens it.
   static void OpenEmbedded(db::Database& database, const std::string& path);

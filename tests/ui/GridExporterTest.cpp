@@ -12,9 +12,9 @@
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 
+#include "tests/support/DiscoLleno.h"
 #include "tests/support/QtApp.h"
 #include "tests/support/ScriptedDialogs.h"
-#include "tests/support/SmallFileSystem.h"
 
 namespace {
 
@@ -59,41 +59,58 @@ TEST(GridExporterTest, EachExporterReportsItsProgressUnderItsCaption) {
 // over an older file of that name nor under a new one.
 TEST(GridExporterTest, AFullDiskLeavesNoCutFileAndSaysSo) {
   testing_support::QtApp();
-  testing_support::SmallFileSystem disco(64);
-  if (!disco.Mounted()) GTEST_SKIP() << disco.WhyNot();
   namespace fs = std::filesystem;
   // Text that packs badly, so even the zipped spreadsheet outgrows the disk.
   QStandardItemModel model(4000, 2);
   std::mt19937 random(7);
   for (int r = 0; r < model.rowCount(); ++r)
-    for (int c = 0; c < 2; ++c)
-      model.setItem(r, c, new QStandardItem(QString::number(random(), 36).repeated(4)));
+    for (int c = 0; c < 2; ++c) {
+      QString texto;
+      for (int i = 0; i < 4; ++i) texto += QString::number(random(), 36);
+      model.setItem(r, c, new QStandardItem(texto));
+    }
   auto read = [](const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
   };
-  for (const char* extension : {".csv", ".html", ".doc", ".xml", ".xlsx"}) {
-    SCOPED_TRACE(extension);
-    const fs::path viejo = disco.Path() / (std::string("viejo") + extension);
-    const fs::path nuevo = disco.Path() / (std::string("nuevo") + extension);
+  struct Caso {
+    const char* extension;
+    std::string motivo;
+  };
+  const Caso casos[] = {
+      {".csv", testing_support::DiscoLleno::Motivo()},
+      {".html", testing_support::DiscoLleno::Motivo()},
+      {".doc", testing_support::DiscoLleno::Motivo()},
+      {".xml", testing_support::DiscoLleno::Motivo()},
+      // The spreadsheet library's temporary files meet the full disk first.
+      {".xlsx", "ha quedado incompleta"},
+  };
+  QTemporaryDir disco;
+  const fs::path carpeta = disco.path().toStdString();
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.extension);
+    const fs::path viejo = carpeta / (std::string("viejo") + caso.extension);
+    const fs::path nuevo = carpeta / (std::string("nuevo") + caso.extension);
     std::ofstream(viejo, std::ios::binary) << "exportación anterior";
     for (const fs::path& path : {viejo, nuevo}) {
       testing_support::ScriptedDialogs dialogs;
       dialogs.ExpectPath(path.string()).Expect(ui::ModalResult::OK);
-      EXPECT_FALSE(ExportGridWithDialog(model, "clientes"));
+      {
+        testing_support::DiscoLleno lleno(64 << 10);
+        EXPECT_FALSE(ExportGridWithDialog(model, "clientes"));
+      }
       ASSERT_EQ(dialogs.Calls().size(), 2u);
+      const std::string& texto = dialogs.Calls()[1].text;
       EXPECT_EQ(dialogs.Calls()[1].caption, "Exportación");
-      EXPECT_EQ(dialogs.Calls()[1].text.rfind("Ha ocurrido un error al exportar la tabla\n\n", 0),
-                0u)
-          << dialogs.Calls()[1].text;
-      EXPECT_NE(dialogs.Calls()[1].text.find("No space left on device"), std::string::npos);
+      EXPECT_EQ(texto.rfind("Ha ocurrido un error al exportar la tabla\n\n", 0), 0u) << texto;
+      EXPECT_NE(texto.find(caso.motivo), std::string::npos) << texto;
     }
     EXPECT_TRUE(read(viejo) == "exportación anterior");  // not the cut file, which is long
     EXPECT_FALSE(fs::exists(nuevo));
     // Nothing else either: no temporary file eats the space.
-    EXPECT_EQ(std::distance(fs::directory_iterator(disco.Path()), fs::directory_iterator()), 1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(carpeta), fs::directory_iterator()), 1);
     fs::remove(viejo);
   }
 }

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QTimer>
 
+#include "tests/support/DiscoLleno.h"
 #include "tests/support/FixedClock.h"
 #include "tests/ui/DatabaseAdminFixture.h"
 #include "ui/ListView.h"
@@ -192,6 +193,72 @@ TEST_F(IBBackupTest, BackupsAreTheOwnersOnlyAndOtherOldFilesKeepTheirMode) {
     EXPECT_TRUE(form.RestoreCopia(QString::fromStdString(Copy())));
     EXPECT_EQ(modo(target), antes);
   }
+}
+
+// A full disk under the copy of the settings, in a backup and in a restore:
+// the old file stays whole and no cut or temporary file is left beside it.
+// The run still ends with its success box, and the list says which copy
+// failed and why. A copy written in place used to leave the settings cut
+// inside a value, under "con éxito".
+TEST_F(IBBackupTest, AFullDiskUnderTheSettingsCopyLeavesTheOldFileWhole) {
+  constexpr uintmax_t kLleno = 2 << 20;
+  // Small, so that only the settings outgrow the disk.
+  const std::string pequena = TestDatabase::NewSmallDatabase(Work("PEQUENA.FDB"));
+  const std::string copia = Work("PEQUENA.FBK");
+  std::string grande = "[Sistema]\n";
+  for (int i = 0; grande.size() <= kLleno; ++i)
+    grande += "Clave" + std::to_string(i) + "=valor de la copia\n";
+  const auto restos = [](const std::string& path) {
+    std::vector<std::string> nombres;
+    const std::string prefijo = fs::path(path).filename().string() + ".";
+    for (const auto& entrada : fs::directory_iterator(fs::path(path).parent_path()))
+      if (entrada.path().filename().string().rfind(prefijo, 0) == 0)
+        nombres.push_back(entrada.path().filename().string());
+    return nombres;
+  };
+  const auto ultimaLinea = [](const TFIBBackup& form) {
+    return form.lvStatus->Cell(form.lvStatus->ItemCount() - 1, 0).toStdString();
+  };
+  WritePair("original");
+  config_test::WriteText(CommonIni(), grande);
+  const std::string junto = copia + ".general.KWOB.ini";
+  config_test::WriteText(junto, "copia anterior");
+  {
+    TFIBBackup form(nullptr, QString::fromStdString(pequena), 'B', nullptr, "7", "KWOB.ini");
+    dialogs.Expect(ModalResult::OK).ExpectPath(copia).Expect(ModalResult::OK);
+    {
+      testing_support::DiscoLleno lleno(kLleno);
+      form.acBackupExecute();
+    }
+    ASSERT_EQ(dialogs.Calls().size(), 3u);
+    EXPECT_EQ(dialogs.Calls()[2].text, "Backup acabado con éxito!");
+    EXPECT_TRUE(config_test::ReadText(junto) == "copia anterior");
+    EXPECT_EQ(restos(junto), std::vector<std::string>{});
+    // The other copy of the pair went through.
+    EXPECT_EQ(config_test::ReadText(copia + ".user.KWOB.ini"), config_test::ReadText(UserIni()));
+    ASSERT_GE(form.lvStatus->ItemCount(), 1);
+    EXPECT_EQ(ultimaLinea(form), "No se ha podido copiar " + CommonIni() + " a " + junto + ": " +
+                                     testing_support::DiscoLleno::Motivo());
+  }
+
+  config_test::WriteText(junto, grande);
+  const std::string empresa = "[Sistema]\nRutaBD=de la empresa\n";
+  config_test::WriteText(CommonIni(), empresa);
+  TFIBBackup form(nullptr, QString::fromStdString(Work("RESTAURADA.FDB")), 'R', nullptr, "7",
+                  "KWOB.ini");
+  dialogs.Clear();
+  dialogs.Expect(ModalResult::OK);
+  {
+    testing_support::DiscoLleno lleno(kLleno);
+    EXPECT_TRUE(form.RestoreCopia(QString::fromStdString(copia)));
+  }
+  ASSERT_EQ(dialogs.Calls().size(), 1u);
+  EXPECT_EQ(dialogs.Calls()[0].text, "Restauración acabada con éxito!");
+  EXPECT_TRUE(config_test::ReadText(CommonIni()) == empresa);
+  EXPECT_EQ(restos(CommonIni()), std::vector<std::string>{});
+  EXPECT_EQ(ultimaLinea(form), "No se ha podido copiar " + junto + " a " + CommonIni() + ": " +
+                                   testing_support::DiscoLleno::Motivo());
+  EXPECT_EQ(Count(Work("RESTAURADA.FDB"), "SELECT COUNT(*) FROM RELLENO"), 0);
 }
 
 TEST_F(IBBackupTest, WhileAServiceRunsBothActionsAreOffAndTheDialogStaysOpen) {
