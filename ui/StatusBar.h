@@ -18,9 +18,10 @@ public:
   // out the bar's spare width as addWidget's stretch does. Owned by the bar.
   QLabel* AddPanel(int anchoMinimo, int estiramiento = 0);
 
-  // Where the box of the simple text is drawn: where the panels lie.
-  QRect SimpleTextFrame() const;
-
 protected:
   void paintEvent(QPaintEvent* event) override;
+
+private:
+  // Where the box of the simple text is drawn: where the panels lie.
+  QRect SimpleTextFrame() const;
 };
