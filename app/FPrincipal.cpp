@@ -27,6 +27,7 @@
 #include "partners/spar/forms/FormulariosSpar.h"
 #include "partners/tien21/forms/FormulariosTien21.h"
 #include "platform/ui/DialogService.h"
+#include "ui/StatusBar.h"
 #include "util/Excepciones.h"
 #include "util/widgets/ImageList.h"
 #include "util/widgets/VclColor.h"
@@ -187,14 +188,11 @@ TFPrincipal::TFPrincipal(QWidget* owner) : QWidget(owner, Qt::Window) {
   Panel3->setObjectName("Panel3");
   auto* pie = new QVBoxLayout(Panel3);
   pie->setContentsMargins(0, 0, 0, 0);
-  sbStatusBar = new QStatusBar(Panel3);
+  auto* barra = new TStatusBar(Panel3);
+  sbStatusBar = barra;
   sbStatusBar->setObjectName("sbStatusBar");
-  sbStatusBar->setSizeGripEnabled(false);
-  for (int i = 0; i < 2; ++i) {
-    paneles_[i] = new QLabel(sbStatusBar);
-    sbStatusBar->addWidget(paneles_[i], i == 0 ? 0 : 1);
-  }
-  paneles_[0]->setMinimumWidth(250);
+  paneles_[0] = barra->AddPanel(250);
+  paneles_[1] = barra->AddPanel(0, 1);
   pie->addWidget(sbStatusBar);
   layout->addWidget(Panel3);
 

@@ -35,6 +35,7 @@
 #include "ui/GridExporter.h"
 #include "ui/ListView.h"
 #include "ui/MemoryTable.h"
+#include "ui/StatusBar.h"
 #include "ui/ValidateEdit.h"
 #include "util/VistaPaths.h"
 #include "util/uVorteqAppColors.h"
@@ -202,12 +203,11 @@ TFBaseForm::TFBaseForm(QWidget* owner) : QDialog(owner) {
   bottomLayout->addWidget(pnBottomBtns);
   layout->addWidget(pnBaseBottom);
 
-  sbBaseMain = new QStatusBar(this);
+  auto* statusBar = new TStatusBar(this);
+  sbBaseMain = statusBar;
   sbBaseMain->setObjectName("sbBaseMain");
-  sbBaseMain->setSizeGripEnabled(false);
-  statusPanels_[0] = new QLabel(sbBaseMain);
-  statusPanels_[0]->setMinimumWidth(120);
-  auto* progressPanel = new QWidget(sbBaseMain);
+  statusPanels_[0] = statusBar->AddPanel(120);
+  QLabel* progressPanel = statusBar->AddPanel(100);
   progressPanel->setFixedWidth(100);
   auto* progressLayout = new QHBoxLayout(progressPanel);
   progressLayout->setContentsMargins(2, 2, 2, 2);
@@ -216,11 +216,7 @@ TFBaseForm::TFBaseForm(QWidget* owner) : QDialog(owner) {
   pbProgreso->setTextVisible(false);
   pbProgreso->setVisible(false);
   progressLayout->addWidget(pbProgreso);
-  statusPanels_[2] = new QLabel(sbBaseMain);
-  statusPanels_[2]->setMinimumWidth(50);
-  sbBaseMain->addWidget(statusPanels_[0]);
-  sbBaseMain->addWidget(progressPanel);
-  sbBaseMain->addWidget(statusPanels_[2], 1);
+  statusPanels_[2] = statusBar->AddPanel(50, 1);
   layout->addWidget(sbBaseMain);
 
   acOk = new QAction("&Aceptar", this);

@@ -410,9 +410,20 @@ void TFDatosConexion::acRestoreExecute() {
 
   TFIBBackup restaurar(this, baseDatos, 'R', almacenDB_, QString::number(conexion_.GetPrefijoCfg()),
                        "KWOB.ini");
+  // Modal from the start, so that the editor can be neither used nor closed
+  // under the restore, nor while the restore's window waits to be closed.
+  restaurar.setWindowModality(Qt::ApplicationModal);
   FIBBackup = &restaurar;
   const bool restaurado = restaurar.RestoreCopia(copia);
-  FIBBackup = nullptr;
   if (restaurado && EDescripcion->text().trimmed().isEmpty())
     EDescripcion->setText(BeforeFirstDot(FileNameOf(ERutaBD->text())));
+  // The restore's window stays until the user closes it, as the generator
+  // does: its list holds what the result box leaves out (settings that did
+  // not travel), and a window gone by itself sends the user's "Cerrar" to
+  // whatever lay behind it, the desktop most often, which then takes the
+  // keyboard from every window. It stays to be read only: its own button
+  // would restore the same file again without a question.
+  restaurar.acRestore->setEnabled(false);
+  if (restaurar.isVisible()) restaurar.ShowModal();
+  FIBBackup = nullptr;
 }

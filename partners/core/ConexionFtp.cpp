@@ -129,6 +129,8 @@ bool DescargaFicherosFtp(const TConexionFtp& conexion, const std::string& carpet
     informe.Incidencia("Iniciando conexión al servidor FTP.", kImagenFtpProgreso);
     const std::string motivo = Conecta(cliente, conexion);
     if (!cliente.Connected()) {
+      // The attempt is over: the status must not go on saying it connects.
+      informe.Estado("No se ha podido conectar al servidor FTP.");
       informe.Incidencia("No se ha podido conectar al servidor FTP.", kImagenFtpError);
       informe.Mensaje("El servidor FTP está desconectado." + motivo);
       return false;

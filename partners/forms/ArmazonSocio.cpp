@@ -12,6 +12,7 @@
 
 #include "partners/core/EstadoProceso.h"
 #include "ui/ListView.h"
+#include "ui/StatusBar.h"
 
 namespace {
 
@@ -51,14 +52,12 @@ private:
 
 TBarraEstado CreaBarraEstado(QWidget* ventana, const TDisenoBarraEstado& diseno) {
   TBarraEstado b;
-  b.barra = new QStatusBar(ventana);
+  auto* barra = new TStatusBar(ventana);
+  b.barra = barra;
   b.barra->setObjectName(diseno.nombre);
-  b.barra->setSizeGripEnabled(false);
   for (const TPanelEstado& panel : diseno.paneles) {
-    auto* etiqueta = new QLabel(b.barra);
+    QLabel* etiqueta = barra->AddPanel(panel.anchoMinimo, panel.estiramiento);
     etiqueta->setObjectName(panel.nombre);
-    etiqueta->setMinimumWidth(panel.anchoMinimo);
-    b.barra->addWidget(etiqueta, panel.estiramiento);
     b.paneles.push_back(etiqueta);
   }
   QWidget* debajo =

@@ -13,6 +13,7 @@
 #include "platform/db/Query.h"
 #include "platform/ini/IniFile.h"
 #include "tests/app/ShellFixture.h"
+#include "tests/support/PanelesEstado.h"
 
 namespace {
 
@@ -62,6 +63,8 @@ TEST_F(LoginTest, OpensOnTheCompanysLastUserWithAnEmptyPassword) {
     EXPECT_EQ(form.EPassword->echoMode(), QLineEdit::Password);
     EXPECT_EQ(QApplication::focusWidget(), c.focoEnPassword ? form.EPassword : form.EUsuario);
     EXPECT_EQ(form.sbBaseMain->currentMessage(), "Demo");
+    // The company's name whole, in its box inside the window.
+    EXPECT_EQ(testing_support::EstadoNoEntero(form, *form.sbBaseMain), std::vector<std::string>{});
     form.acCloseExecute();
   }
 }

@@ -1,6 +1,7 @@
 #include "app/FPrincipal.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QToolButton>
@@ -22,6 +23,7 @@
 #include "partners/tien21/forms/uImportacionTien21.h"
 #include "platform/ini/IniFile.h"
 #include "tests/app/ShellFixture.h"
+#include "tests/support/PanelesEstado.h"
 
 namespace {
 
@@ -50,6 +52,9 @@ TEST_F(PrincipalTest, ShowsTheCompanyTheUserAndOneButtonPerPartner) {
   EXPECT_EQ(form.Titulo->text(), "Seleccione distribuidor");
   EXPECT_EQ(form.StatusText(0), "Base de datos : Demo");
   EXPECT_EQ(form.StatusText(1), "Usuario : kelpo");
+  form.show();
+  QApplication::processEvents();
+  EXPECT_EQ(testing_support::EstadoNoEntero(form, *form.sbStatusBar), std::vector<std::string>{});
 
   const std::pair<QToolButton*, const char*> botones[] = {
       {form.btnBegano, "Begano"},

@@ -1,5 +1,8 @@
 #include "config/forms/uFDatosConexion.h"
 
+#include <fstream>
+#include <functional>
+
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -13,10 +16,12 @@
 
 #include "config/ConfigAlmacen.h"
 #include "config/forms/uFGeneraBD.h"
+#include "config/forms/uFIBBackup.h"
 #include "config/forms/uFSeleccionaBD2.h"
 #include "platform/db/BackupService.h"
 #include "platform/db/Statement.h"
 #include "tests/ui/DatabaseAdminFixture.h"
+#include "ui/ListView.h"
 
 namespace {
 
@@ -48,6 +53,30 @@ protected:
     });
     TFDatosConexion editor(nullptr, sistema, tranSis);
     return editor.Execute(conexion);
+  }
+
+  // The restore's window once its run and its result box are over: still up
+  // and modal over the editor, to be read, until the user closes it with
+  // "Cerrar"; its own restore, which would ask nothing, is off.
+  std::function<ModalResult(ui::ModalForm&)> CierraRestauracion(int* lineas = nullptr) {
+    return [lineas](ui::ModalForm& modal) {
+      auto& ventana = dynamic_cast<TFIBBackup&>(modal);
+      EXPECT_TRUE(ventana.isVisible());
+      EXPECT_TRUE(ventana.isModal());
+      EXPECT_FALSE(ventana.Button1->isEnabled());
+      if (lineas) *lineas = ventana.lvStatus->ItemCount();
+      ventana.btnClose->click();
+      EXPECT_FALSE(ventana.isVisible());
+      return ModalResult::Cancel;
+    };
+  }
+  std::string Copia(const std::string& nombre) {
+    const std::string copia = Work(nombre);
+    db::BackupService backup;
+    backup.SetDatabaseName(TestDatabase::Get().NewCompanyDatabase());
+    backup.SetBackupFile(copia);
+    backup.Run();
+    return copia;
   }
 
   std::string Picture(const std::string& name) {
@@ -212,13 +241,7 @@ TEST_F(DatosConexionTest, ChosenFileNamesAnEmptyDescription) {
 
 TEST_F(DatosConexionTest, RestoreProposesAPathUnderTheCommonDataFolderAndNamesTheConnection) {
   // EMPRESA.COPIA.FBK, a backup of a company database.
-  const std::string copia = Work("EMPRESA.COPIA.FBK");
-  {
-    db::BackupService backup;
-    backup.SetDatabaseName(TestDatabase::Get().NewCompanyDatabase());
-    backup.SetBackupFile(copia);
-    backup.Run();
-  }
+  const std::string copia = Copia("EMPRESA.COPIA.FBK");
   const std::string propuesta = folders.Common() + "/Data/EMPRESA.fdb";
   fs::create_directories(folders.Common() + "/Data");
   TConexionBD nueva;
@@ -236,9 +259,13 @@ TEST_F(DatosConexionTest, RestoreProposesAPathUnderTheCommonDataFolderAndNamesTh
                             ".\n¿Quiere continuar?\n\n");
     EXPECT_EQ(ask.buttons, ui::mbYesNoCancel);
 
-    dialogs.ExpectPath(copia).Expect(ModalResult::Yes).Expect(ModalResult::OK);
+    dialogs.ExpectPath(copia)
+        .Expect(ModalResult::Yes)
+        .Expect(ModalResult::OK)
+        .ExpectForm(CierraRestauracion());
     form.acRestoreExecute();
-    EXPECT_EQ(dialogs.Calls().back().text, "Restauración acabada con éxito!");
+    ASSERT_GE(dialogs.Calls().size(), 2u);
+    EXPECT_EQ(dialogs.Calls().end()[-2].text, "Restauración acabada con éxito!");
     EXPECT_EQ(form.EDescripcion->text(), "EMPRESA");
     EXPECT_GT(form.Conexion().GetId(), 0);
     EXPECT_GT(form.Conexion().GetPrefijoCfg(), 0);
@@ -249,16 +276,13 @@ TEST_F(DatosConexionTest, RestoreProposesAPathUnderTheCommonDataFolderAndNamesTh
 }
 
 TEST_F(DatosConexionTest, AnEditedConnectionKeepsItsNumberOnRestore) {
-  const std::string copia = Work("OTRA.FBK");
-  {
-    db::BackupService backup;
-    backup.SetDatabaseName(TestDatabase::Get().NewCompanyDatabase());
-    backup.SetBackupFile(copia);
-    backup.Run();
-  }
+  const std::string copia = Copia("OTRA.FBK");
   conexion.SetPath(Work("OTRA.FDB"));
   Edit([&](TFDatosConexion& form) {
-    dialogs.ExpectPath(copia).Expect(ModalResult::Yes).Expect(ModalResult::OK);
+    dialogs.ExpectPath(copia)
+        .Expect(ModalResult::Yes)
+        .Expect(ModalResult::OK)
+        .ExpectForm(CierraRestauracion());
     form.acRestoreExecute();
     EXPECT_EQ(form.Conexion().GetId(), 4);
     EXPECT_EQ(form.EDescripcion->text(), "Empresa");
@@ -326,6 +350,41 @@ TEST_F(DatosConexionTest, AfterGenerarBDOrARestoreTheEditorHasTheKeyboardBack) {
       QWidget* esperado = *c.descripcion ? static_cast<QWidget*>(form.ERutaBD) : form.EDescripcion;
       EXPECT_TRUE(testing_support::WaitFor([&] { return form.isActiveWindow(); }));
       EXPECT_EQ(QApplication::focusWidget(), esperado);
+      form.btnClose->click();
+    });
+  }
+}
+
+// A restore's window stays up after its result box, with the lines the
+// restore listed, until the user closes it, as the generator stays until
+// its "Cerrar"; then the editor has the keyboard back, in the path. So after
+// a restore that fails and after one that succeeds.
+TEST_F(DatosConexionTest, TheRestoresWindowStaysUntilClosedThenTheEditorHasTheKeyboard) {
+  const std::string rota = Work("ROTA.FBK");
+  std::ofstream(rota) << "no es una copia";
+  struct Caso {
+    std::string copia;
+    std::string caja;  // how the result box starts
+  } casos[] = {{rota, "Excepción haciendo restauración: "},
+               {Copia("BUENA.FBK"), "Restauración acabada con éxito!"}};
+  conexion.SetPath(Work("RESTAURADA.FDB"));
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.caja);
+    Edit([&](TFDatosConexion& form) {
+      int lineas = -1;
+      dialogs.ExpectPath(c.copia)
+          .Expect(ModalResult::Yes)
+          .Expect(ModalResult::OK)
+          .ExpectForm(CierraRestauracion(&lineas));
+      form.acRestoreExecute();
+      EXPECT_EQ(dialogs.Pending(), 0u);
+      ASSERT_GE(dialogs.Calls().size(), 2u);
+      EXPECT_EQ(dialogs.Calls().end()[-2].text.rfind(c.caja, 0), 0u);
+      EXPECT_EQ(dialogs.Calls().back().text, "FIBBackup");
+      EXPECT_GT(lineas, 0);
+      EXPECT_EQ(FIBBackup, nullptr);
+      EXPECT_TRUE(testing_support::WaitFor([&] { return form.isActiveWindow(); }));
+      EXPECT_EQ(QApplication::focusWidget(), form.ERutaBD);
       form.btnClose->click();
     });
   }

@@ -416,6 +416,8 @@ TEST_F(EnvioEstrellaGaliciaTest, LoginRechazadoTomaElCaminoDeError) {
   ASSERT_EQ(dialogs_.Calls().size(), 1u);
   NadaEnviado(*form);
   EXPECT_TRUE(testing_support::FolderNames(server->Root() + "/RECEPCION").empty());
+  // The attempt is over: the status no longer says it is connecting.
+  EXPECT_EQ(form->StatusPanel1->text().toStdString(), "Imposible conectar al FTP.");
   SinClave(*form);
 }
 

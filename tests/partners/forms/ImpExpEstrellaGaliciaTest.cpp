@@ -500,6 +500,24 @@ TEST_F(FtpFormularioTest, ThePasswordAppearsInNoBoxLogLineOrStatus) {
   }
 }
 
+// The server refuses the login: once the attempt is over the status says
+// the connection failed, on the download that fills the import lists and on
+// the move the import ends with, never "Conectando al servidor FTP.".
+TEST_F(FtpFormularioTest, ARefusedLoginLeavesTheStatusSayingTheConnectionFailed) {
+  Arranca();
+  form_->edFTPContrasena->setText("Otra-Clave-Mala-42");
+  dialogs_.Expect(ui::ModalResult::OK);
+  form_->bbDescargarClick();
+  EXPECT_EQ(form_->StatusPanel1->text().toStdString(), "No se ha podido conectar al servidor FTP.");
+  ASSERT_EQ(dialogs_.Calls().size(), 1u);
+  EXPECT_EQ(dialogs_.Calls()[0].text.rfind("El servidor FTP está desconectado.\n\n", 0), 0u);
+
+  dialogs_.Expect(ui::ModalResult::OK);
+  EXPECT_FALSE(form_->MoveFicherosHistorico({"Art_1.xml"}));
+  EXPECT_EQ(form_->StatusPanel1->text().toStdString(), "Error actualizando ficheros de datos.");
+  EXPECT_TRUE(std::filesystem::exists(envio_ + "/Art_1.xml"));
+}
+
 // "Detener" confirmed while the files come: the transfer does not look at the
 // flag and fetches them all; only the loading that follows ends.
 TEST_F(FtpFormularioTest, ADetenerDuringTheDownloadEndsOnlyTheLoading) {
