@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/core/FormatSettings.h"
+#include "platform/core/TextUtils.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/Sha256.h"
 #include "util/AppFolders.h"
@@ -22,16 +23,6 @@ bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
     if (Lower(text[i]) != prefix[i]) return false;
   }
   return true;
-}
-
-std::string Hex(const std::string& bytes) {
-  static const char digits[] = "0123456789abcdef";
-  std::string text;
-  for (unsigned char c : bytes) {
-    text += digits[c >> 4];
-    text += digits[c & 15];
-  }
-  return text;
 }
 
 std::string Lowered(std::string text) {
@@ -169,8 +160,9 @@ bool TActualizacion::DownloadInstalacion(std::string& rutaInstalador) {
       Estado("Descarga cancelada", 1);
       return false;
     }
-    // The installer is run afterwards: only the file the service named over
-    // its checked connection may be.
+    // Checked before it takes its name, which the user is then shown to
+    // install it where it belongs: only the file whose SHA-256 the service
+    // gave over its checked connection may be taken for the installer.
     std::ifstream in(parcial, std::ios::binary);
     std::stringstream bytes;
     bytes << in.rdbuf();
@@ -178,7 +170,7 @@ bool TActualizacion::DownloadInstalacion(std::string& rutaInstalador) {
     if (sha256.empty()) {
       throw Exception("El servicio no ha dado la firma SHA-256 de la instalación.");
     }
-    if (Hex(net::Sha256(bytes.str())) != Lowered(sha256)) {
+    if (ToHex(net::Sha256(bytes.str())) != Lowered(sha256)) {
       throw Exception("La instalación descargada no coincide con su firma SHA-256.");
     }
     std::filesystem::remove(destino);

@@ -27,9 +27,13 @@ std::string RemoveChar(std::string_view text, char c);
 // representation error: RoundDecimales(1.005, 2) == 1.0 (1.005 is stored
 // slightly below), RoundDecimales(2.675, 2) == 2.68. n may be negative.
 double RoundDecimales(double value, int n);
-// Rounds to cents the way the document amounts always have: value / 0.01,
-// plus 0.5 (minus 0.5 when negative), cut toward zero, times 0.01, each step
-// in doubles. R2(2.675) == 2.68, R2(-1.125) == -1.13.
+// Rounds to cents, halves away from zero: value / 0.01, plus 0.5 (minus 0.5
+// when negative), cut toward zero, times 0.01, each step in doubles under the
+// default rounding direction, which nothing in the program changes.
+// R2(2.675) == 2.68, R2(-1.125) == -1.13. An amount on a half cent gets the
+// cent its double gives (a line of 1 × 0.015: 0.02; of 1 × 0.285: 0.28), so a
+// document total can differ by one cent from one computed in extended
+// precision rounding upward (downward for a negative quantity).
 double R2(double value);
 
 // Year from characters 1-4, month 5-6, day 7-8; raises Exception on digits

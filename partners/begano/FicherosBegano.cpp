@@ -470,7 +470,8 @@ bool AddArticuloBegano(TRegistrosCargados& lista, std::string_view linea,
   } catch (const std::exception&) {
     FilaError(lista, TFicheroBegano::Articulos);
   }
-  // Counted as the original counted it: before the row's fields were built.
+  // Counted by its reference alone, found before the row's fields are built:
+  // an article already stored counts as existing even when its row fails.
   return existe;
 }
 

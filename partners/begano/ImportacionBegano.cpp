@@ -63,8 +63,6 @@ constexpr const char* kCodigosUsados =
     "SELECT CLIENTE_ FROM CLIENTE WHERE CLIENTE_ >= :INICIAL AND CLIENTE_ <= :FINAL "
     "ORDER BY CLIENTE_";
 
-constexpr int kImagenAntes = imagen_begano::Importar;
-
 // A text of the row cut to its first characters and trimmed, as the
 // customer's columns take them.
 std::string Corta(std::string_view texto, size_t ancho) { return Trim(Utf8Copy(texto, 0, ancho)); }

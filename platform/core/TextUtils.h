@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,3 +60,9 @@ std::string StringReplaceAll(std::string_view text, std::string_view from, std::
 
 // The text as an SQL string literal: between single quotes, inner quotes doubled.
 std::string QuotedStr(std::string_view text);
+
+// Each byte as two lower-case hexadecimal digits: "\x01\xAB" gives "01ab".
+std::string ToHex(std::string_view bytes);
+// The bytes back from ToHex's digits; none for an odd count of digits or any
+// character ToHex does not write.
+std::optional<std::string> FromHex(std::string_view hex);

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/TextUtils.h"
 #include "platform/db/DbError.h"
 #include "platform/db/detail/Internals.h"
 #include "platform/process/ProcessRunner.h"
@@ -170,33 +171,6 @@ std::string Unescape(std::string_view text) {
   return out;
 }
 
-// The start request holds bytes of every value: it travels as hexadecimal.
-std::string ToHex(const std::string& bytes) {
-  static const char digits[] = "0123456789abcdef";
-  std::string out;
-  for (const unsigned char b : bytes) {
-    out += digits[b >> 4];
-    out += digits[b & 0x0F];
-  }
-  return out;
-}
-
-std::optional<std::string> FromHex(std::string_view hex) {
-  if (hex.size() % 2 != 0) return std::nullopt;
-  const auto value = [](char c) -> int {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-  };
-  std::string out;
-  for (size_t i = 0; i < hex.size(); i += 2) {
-    const int high = value(hex[i]), low = value(hex[i + 1]);
-    if (high < 0 || low < 0) return std::nullopt;
-    out += static_cast<char>(high * 16 + low);
-  }
-  return out;
-}
-
 DbError ErrorFromHelper(std::string_view message) {
   const size_t blank = message.find(' ');
   std::vector<int64_t> codes;
@@ -336,6 +310,7 @@ void Service::RunApart(const std::function<void(const std::string& line)>& onLin
       error = ErrorFromHelper(rest);
     }
   };
+  // The start request holds bytes of every value: it travels as hexadecimal.
   const process::RunResult result = process::Run(
       self, {self, kServicioAparte, destino_.NombreServicio(), user_, ToHex(request)}, options);
   if (error) throw *error;

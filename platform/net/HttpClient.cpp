@@ -52,8 +52,8 @@ void* HttpClient::Prepare(Transfer& transfer, const std::string& url) {
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-  // The checks are never switched off: the installer that comes this way is
-  // run afterwards.
+  // The checks are never switched off: the SHA-256 a downloaded installer is
+  // checked against comes this way.
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
   if (!settings_.caFile.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, settings_.caFile.c_str());

@@ -383,7 +383,9 @@ TEST(LineaVentaTest, AssignCopiesTheKitAsItsOwnKind) {
     copia.Assign(origen);
     ASSERT_NE(copia.Kit, nullptr);
     EXPECT_NE(copia.Kit.get(), origen.Kit.get());
-    EXPECT_EQ(typeid(*copia.Kit), typeid(*origen.Kit));
+    const TKit& kitCopia = *copia.Kit;
+    const TKit& kitOrigen = *origen.Kit;
+    EXPECT_EQ(typeid(kitCopia), typeid(kitOrigen));
     EXPECT_EQ(copia.Kit->GetCodigoKit(), "K1");
     EXPECT_EQ(copia.Kit->GetNombre(), "Kit uno");
     EXPECT_TRUE(copia.LineaKit);
@@ -420,7 +422,8 @@ TEST(LineaVentaTest, AssignGivesABareOfferOfTheSameKind) {
     copia.Assign(origen);
     ASSERT_NE(copia.Oferta, nullptr);
     EXPECT_NE(copia.Oferta.get(), origen.Oferta.get());
-    EXPECT_EQ(typeid(*copia.Oferta), caso.clase);
+    const TOferta& ofertaCopia = *copia.Oferta;
+    EXPECT_EQ(typeid(ofertaCopia), caso.clase);
     EXPECT_EQ(copia.Oferta->GetOferta(), 7);
     EXPECT_EQ(copia.Oferta->GetCodigoPromocion(), "PROMO");
     EXPECT_NE(copia.Oferta->GetFechaIni(), EncodeDate(2001, 1, 1));

@@ -102,23 +102,30 @@ TEST_F(ProcessRunnerTest, AProgramThatCannotRunIsNotStarted) {
 }
 
 TEST_F(ProcessRunnerTest, TheTimeLimitKillsTheChildAndWhatItStarted) {
-  RunOptions options;
-  options.timeLimit = 2s;
   const std::string pidFile = Path("pid");
   const std::string ended = Path("ended");
-  // The background job notes its own end, 30 s on: found at the return, the
-  // run waited for it instead of ending at the limit.
-  const RunResult r =
-      Shell("(sleep 30; touch \"$2\") & echo $! > \"$1\"; wait", {pidFile, ended}, options);
-  EXPECT_EQ(r.end, RunResult::End::TimedOut);
-  EXPECT_FALSE(fs::exists(ended));
-  // The background job went with it: gone, or a zombie no one reaped yet.
-  // On a loaded machine the limit may end the shell before it has started
-  // the job or noted it; there is nothing of it to look for then. A SIGKILL
-  // takes effect when the process is next scheduled, so give it a while on a
-  // busy machine before looking.
-  const std::string pid = Read(pidFile).substr(0, Read(pidFile).find('\n'));
-  if (pid.empty()) return;
+  // The background job notes its own end, 300 s on, past the longest limit:
+  // found at the return, the run waited for it instead of ending at the
+  // limit. On a loaded machine the limit may end the shell before it has
+  // started the job or noted its pid, leaving nothing to look for: the run is
+  // made again with a limit twice as long, until the pid was noted.
+  std::string pid;
+  for (auto limit = 2s; pid.empty() && limit <= 64s; limit *= 2) {
+    SCOPED_TRACE(limit.count());
+    fs::remove(pidFile);
+    RunOptions options;
+    options.timeLimit = limit;
+    const RunResult r =
+        Shell("(sleep 300; touch \"$2\") & echo $! > \"$1\"; wait", {pidFile, ended}, options);
+    EXPECT_EQ(r.end, RunResult::End::TimedOut);
+    EXPECT_FALSE(fs::exists(ended));
+    const std::string noted = Read(pidFile);
+    pid = noted.substr(0, noted.find('\n'));
+  }
+  ASSERT_FALSE(pid.empty()) << "the shell never noted the background job's pid";
+  // The background job went with it: gone, or a zombie no one reaped yet. A
+  // SIGKILL takes effect when the process is next scheduled, so give it a
+  // while on a busy machine before looking.
   std::string stat = Read("/proc/" + pid + "/stat");
   for (int i = 0; i < 600 && !stat.empty() && stat.find(") Z ") == std::string::npos; ++i) {
     std::this_thread::sleep_for(50ms);

@@ -116,4 +116,15 @@ TEST(TextUtils, ReplaceAndQuote) {
   EXPECT_EQ(QuotedStr("d'or"), "'d''or'");
 }
 
+TEST(TextUtils, HexDigitsReadBack) {
+  std::string every;
+  for (int b = 0; b < 256; ++b) every += static_cast<char>(b);
+  const std::string hex = ToHex(every);
+  EXPECT_EQ(hex.substr(0, 6), "000102");
+  EXPECT_EQ(hex.substr(hex.size() - 4), "feff");
+  EXPECT_EQ(FromHex(hex), every);
+  EXPECT_EQ(FromHex(""), std::string());
+  for (const char* bad : {"0", "0g", "AB", "0 "}) EXPECT_EQ(FromHex(bad), std::nullopt) << bad;
+}
+
 }  // namespace

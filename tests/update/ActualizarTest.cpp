@@ -16,6 +16,7 @@
 #include <QUrl>
 
 #include "platform/core/FormatSettings.h"
+#include "platform/core/TextUtils.h"
 #include "platform/ini/IniFile.h"
 #include "platform/net/Sha256.h"
 #include "tests/support/FixedClock.h"
@@ -41,16 +42,6 @@ constexpr const char* kPregunta =
     "Se ha encontrado una nueva versión de la aplicación disponible para instalar.\n\n"
     "Última versión disponible: Modulo Distribucion 4.6.2.0\n\n"
     "¿Desea descargar la actualización?";
-
-std::string Hex(const std::string& bytes) {
-  static const char digits[] = "0123456789abcdef";
-  std::string text;
-  for (unsigned char c : bytes) {
-    text += digits[c >> 4];
-    text += digits[c & 15];
-  }
-  return text;
-}
 
 // What the service offers: version and installer; an empty answer when none.
 struct Oferta {
@@ -113,7 +104,7 @@ protected:
 
   // Both list requests answer the same offer, unless the second is given.
   void Ofrece(Oferta oferta, const Oferta* segunda = nullptr) {
-    if (oferta.sha.empty()) oferta.sha = Hex(net::Sha256(instalador_));
+    if (oferta.sha.empty()) oferta.sha = ToHex(net::Sha256(instalador_));
     if (!oferta.ruta.empty() && oferta.ruta[0] == '/') oferta.ruta = server_.Url(oferta.ruta);
     json answers = {{"GetDatosAPP", "codigo=7,\"nombre=Modulo Distribucion\",descripcion=Modulo"},
                     {"GetActualizaciones2", Lista(oferta)},

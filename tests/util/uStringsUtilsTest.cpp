@@ -71,6 +71,25 @@ TEST(uStringsUtils, R2RoundsHalvesAwayFromZero) {
   }
 }
 
+// Line amounts that fall on a half cent, quantity times price as the double
+// it is, rounded under the default direction: the cent is the one these
+// doubles give, so a total made of them can differ by one cent from one
+// computed in extended precision rounding upward (1 × 0.015 gives 0.01 so).
+TEST(uStringsUtils, R2OfLineAmountsOnAHalfCent) {
+  struct Caso {
+    double cantidad;
+    double precio;
+    double esperado;
+  };
+  const Caso casos[] = {
+      {1, 0.015, 0.02}, {-1, 0.015, -0.02}, {-3, 0.005, -0.02}, {1, 0.125, 0.13},
+      {1, 1.005, 1.00}, {-1, 1.005, -1.00}, {3, 0.335, 1.01},   {7, 0.145, 1.01},
+      {1, 0.285, 0.28}, {5, 0.201, 1.01},
+  };
+  for (const Caso& c : casos)
+    EXPECT_DOUBLE_EQ(R2(c.cantidad * c.precio), c.esperado) << c.cantidad << " x " << c.precio;
+}
+
 TEST(uStringsUtils, ParseFechaYYYYMMDD) {
   EXPECT_EQ(ParseFechaYYYYMMDD("20240229"), EncodeDate(2024, 2, 29));
   EXPECT_EQ(ParseFechaYYYYMMDD("20240305xyz"),

@@ -27,7 +27,8 @@ public:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (watched != edit_ || event->type() != QEvent::KeyPress) return false;
     auto* keyEvent = static_cast<QKeyEvent*>(event);
-    // Tab and Backtab move the focus; the original boxes never saw them.
+    // Tab and Backtab move the focus: the handler would swallow them as keys
+    // that are no digit.
     if (keyEvent->key() == Qt::Key_Tab || keyEvent->key() == Qt::Key_Backtab) return false;
     int key = keyEvent->key();
     HandleNumeroKeyDown(edit_, key, keyEvent->modifiers(), edit_->maxLength());
@@ -41,7 +42,8 @@ private:
 }  // namespace
 
 void HandleNumeroKeyDown(QLineEdit* edit, int& key, Qt::KeyboardModifiers shift, int n) {
-  // The caret is where the selection starts, as the original boxes reported it.
+  // With text selected the keys act from the selection's start, whichever
+  // end of it Qt's cursor stands at.
   const bool selected = edit->hasSelectedText();
   const int caret = selected ? edit->selectionStart() : edit->cursorPosition();
   const int selLength = selected ? static_cast<int>(edit->selectedText().size()) : 0;

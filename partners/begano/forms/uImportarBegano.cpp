@@ -401,7 +401,7 @@ void TFImportarBegano::Construye() {
   Proceso.Vincula(vista_.get());
   // "Nombre Cliente" of a line: the name of the customer with that tax
   // number, "---------" for the lines that concern none.
-  Proceso.Incidencias()->SetCeldas([this](const std::string& nif) -> std::vector<std::string> {
+  Proceso.Incidencias()->SetCeldas([](const std::string& nif) -> std::vector<std::string> {
     if (nif == "0") return {nif, "---------"};
     TConexionFormularios& c = ConexionFormularios();
     if (c.AlmacenDB == nullptr || c.IBTransaction == nullptr) return {nif, ""};

@@ -223,8 +223,8 @@ void TFFiltroAlbaranesHeineken::bbAceptarClick() {
 }
 
 int TFFiltroAlbaranesHeineken::IndiceTransmision() const {
-  // A text typed over the item is no item at all, as the original box
-  // reported it.
+  // A text typed over the item is no item at all: Qt would still give the
+  // index of the item last chosen, which the box no longer shows.
   const int indice = cbTipoTransmision->currentIndex();
   if (indice < 0 || cbTipoTransmision->currentText() != cbTipoTransmision->itemText(indice))
     return -1;

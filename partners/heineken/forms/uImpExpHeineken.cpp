@@ -109,8 +109,7 @@ bool EsCarpetaArjWindows(const std::string& carpeta) {
 }
 
 // The sub-page captions the title and the refresh go by.
-constexpr int kImportClientes = 0;
-constexpr int kImportArticulos = 1;
+constexpr int kImportClientes = 0;  // the other import page holds the articles
 constexpr int kExportClientes = 0;
 constexpr int kExportAlbaranes = 1;
 constexpr int kExportVentas = 2;

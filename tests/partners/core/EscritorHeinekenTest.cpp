@@ -228,8 +228,8 @@ TEST(EscritorHeineken, AHeldBackFileReachesItsNameOnlyWhenPlaced) {
 
 // ---- ALBAT_0n.DAT
 
-// Heineken's sample line: series 1, note 123, line 2, 05/03/2024, customer 4711,
-// article 12345, quantity 24, lot L01.
+// One delivery-note line as the list holds it: series 1, note 123, line 2,
+// 05/03/2024, customer 4711, article 12345, quantity 24, lot L01.
 struct LineaAlbaran {
   std::vector<std::string> celdas = {"0001/000123", "4711",    "05/03/2024", "7/3/2024",
                                      "12345",       "Cerveza", "V",          "24",
@@ -247,7 +247,7 @@ TParametrosAlbaranes Envio(int tipo = 0) {
           .tipoTransmision = tipo};
 }
 
-TEST(RegistrosAlbaranHeineken, TheThreeRecordsOfTheSampleLine) {
+TEST(RegistrosAlbaranHeineken, TheThreeRecordsOfOneLine) {
   const LineaAlbaran l;
   EXPECT_EQ(RegistroAlbat02(l.Vista(), Envio()),
             "000123"
@@ -375,8 +375,8 @@ namespace {
 
 // ---- VENTAS.DAT
 
-// Heineken's sample row: 15/03/2024, customer 123 of type 2, reference 98765, 10
-// units for 25.50 €, discount 1.20 €, no rebate.
+// One sales row as the list holds it: 15/03/2024, customer 123 of type 2,
+// reference 98765, 10 units for 25.50 €, discount 1.20 €, no rebate.
 struct FilaVenta {
   std::vector<std::string> celdas = {"15/03/2024", "2",   "123", "A1",  "98765", "10", "25,5 €",
                                      "0",          "0 €", "0",   "0 €", "1,2 €", "0",  "0 €"};
@@ -393,7 +393,7 @@ TParametrosVentas Mes(bool completo = true) {
 
 const std::string kZ13(13, '0'), kZ14(14, '0'), kZ15(15, '0'), kZ16(16, '0');
 
-TEST(RegistroVentaHeineken, TheSampleRowWholeMonthAndDayBased) {
+TEST(RegistroVentaHeineken, OneRowWholeMonthAndDayBased) {
   const FilaVenta f;
   TSumasVenta s;
   s.Suma(f.Vista());

@@ -40,8 +40,8 @@ protected:
     st.ExecQuery();
   }
 
-  // Heineken's sample customer 123 and a second one registered earlier, changed in
-  // March, with no salesperson and no route.
+  // Customer 123, of Heineken's type 2, registered in March, and a second one
+  // registered earlier, changed in March, with no salesperson and no route.
   void SemillaClientes() {
     Semilla("INSERT INTO VENDEDOR (VENDEDOR_, NOMBRE) VALUES ('V1', 'Vendedora')");
     Semilla("INSERT INTO RUTA (RUTA_, DESCRIPCION_RUTA) VALUES (' 12 ', 'Ruta doce')");

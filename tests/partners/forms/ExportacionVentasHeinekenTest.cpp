@@ -114,7 +114,7 @@ protected:
   fs::path Fichero() const { return fs::path(Salida()) / "ABC123VENTAS.DAT"; }
 };
 
-TEST_F(ExportacionVentasHeinekenTest, TheSampleRowWholeMonthThenDayBased) {
+TEST_F(ExportacionVentasHeinekenTest, OneRowWholeMonthThenDayBased) {
   TFImpExpHeineken form;
   Lista(form, {{"2024-03-15", 123, "A1", 10, 24.3, 1.2, 0, 0}}, true);
   // The rebate that ended in February is offered for closing: "No Enviar".

@@ -73,7 +73,7 @@ TEST_F(ImpExpHeinekenImportarTest, ATakenArticleCodeIsAskedForInTheCodeWindow) {
   TFImpExpHeineken form;
   Carga(form, 1);
   form.edAlmacen->setText("001");
-  dialogs_.ExpectForm([this](ui::ModalForm& modal) {
+  dialogs_.ExpectForm([](ui::ModalForm& modal) {
     auto& f = dynamic_cast<TFPideCodigoArticulo&>(modal);
     EXPECT_EQ(f.EdRefProveedor->text(), "9ABCDEF");
     f.EdCodArticulo->setText("X1");
