@@ -54,10 +54,11 @@ struct RunResult {
 };
 
 // Starts `program` with `arguments` (argv[0] is the program path itself) in
-// our environment (with options.environment set) and current folder, and waits until it ends or the
-// time limit passes. The child inherits no open file of ours but its standard input, output and
-// error, and starts with every signal unblocked and at its default disposition, whatever the
-// calling thread had blocked or ignored.
+// our environment (with options.environment set over it) and current
+// folder, and waits until it ends or the time limit passes. The child
+// inherits no open file of ours but its standard input, output and error,
+// and starts with every signal unblocked and at its default disposition,
+// whatever the calling thread had blocked or ignored.
 RunResult Run(const std::string& program, const std::vector<std::string>& arguments,
               const RunOptions& options = {});
 

@@ -208,6 +208,7 @@ protected:
         data_->Usuario.get(), &data_->DescripcionConexion, &data_->IBTransactionAux};
   }
   void TearDown() override {
+    SetFixedNow(0);
     ConexionFormularios() = TConexionFormularios{};
     data_.reset();
     TVistaPaths::FreeInstance();
@@ -232,6 +233,22 @@ protected:
     TIncidencias* lineas = const_cast<TEstadoProceso&>(estado).Incidencias();
     if (lineas == nullptr) return;  // Heineken keeps none
     for (const TIncidencia& l : lineas->Lineas()) EXPECT_NE(l.imagen, 4) << l.texto;
+  }
+
+  // A window's FTP account on the test's own server.
+  template <class F>
+  static void ApuntaAlServidor(F& form, const testing_support::LocalFileServer& servidor) {
+    form.edFTPDireccion->setText(QString::fromStdString(servidor.Host()));
+    form.edFTPPort->setText(QString::number(servidor.Port()));
+    form.edFTPUsuario->setText(testing_support::LocalFileServer::kUser);
+    form.edFTPContrasena->setText(testing_support::LocalFileServer::kPassword);
+  }
+
+  // Cacaolat's filter opens on this month: the clock stands on the day of the
+  // demo's last sale, even when the run crosses into the next month after the
+  // demo was made. TearDown sets it going again.
+  void RelojEnLasVentasDemo() {
+    SetFixedNow(StrToDate(Valor("SELECT CAST(MAX(FECHA) AS DATE) FROM SALIDAALMACEN")));
   }
 
   // The demo's example folder of Estrella Galicia on `servidor`, as the
@@ -318,10 +335,7 @@ TEST_F(DemoImportacionesTest, EstrellaGalicia) {
   TFImpExpEstrellaGalicia form;
   form.SetIntervaloEventos(0);
   form.SetEsperaConexionFtp(10000);  // a loaded test machine answers slower than 600 ms
-  form.edFTPDireccion->setText(QString::fromStdString(servidor.Host()));
-  form.edFTPPort->setText(QString::number(servidor.Port()));
-  form.edFTPUsuario->setText(LocalFileServer::kUser);
-  form.edFTPContrasena->setText(LocalFileServer::kPassword);
+  ApuntaAlServidor(form, servidor);
   form.bbDescargarClick();
   ASSERT_TRUE(form.bbImportar->isEnabled());
   form.bbImportarClick();
@@ -369,10 +383,7 @@ TEST_F(DemoImportacionesTest, ExportacionEstrellaGalicia) {
   fs::create_directories(recepcion);
   TFImpExpEstrellaGalicia form;
   form.SetIntervaloEventos(0);
-  form.edFTPDireccion->setText(QString::fromStdString(servidor.Host()));
-  form.edFTPPort->setText(QString::number(servidor.Port()));
-  form.edFTPUsuario->setText(LocalFileServer::kUser);
-  form.edFTPContrasena->setText(LocalFileServer::kPassword);
+  ApuntaAlServidor(form, servidor);
   form.bbSeleccionarClick();
   ASSERT_GT(form.lvAlbaranesExport->ItemCount(), 0);
   form.bbExportarClick();
@@ -393,12 +404,7 @@ TEST_F(DemoImportacionesTest, ExportacionEstrellaGalicia) {
 // Filtered by Cacaolat's own supplier code and this month, as the filter
 // opens: the sales file holds the demo's Cacaolat lines.
 TEST_F(DemoImportacionesTest, ExportacionCacaolat) {
-  // This month is the month of the demo's sales, even when the run crosses
-  // into the next one after the demo was made.
-  SetFixedNow(StrToDate(Valor("SELECT CAST(MAX(FECHA) AS DATE) FROM SALIDAALMACEN")));
-  struct RelojReal {
-    ~RelojReal() { SetFixedNow(0); }
-  } reloj;
+  RelojEnLasVentasDemo();
   TFExpCacaolat form;
   form.SetIntervaloEventos(0);
   form.bbFiltroExportarClick();
@@ -434,17 +440,7 @@ TEST_F(DemoImportacionesTest, EveryPartnerWindowClosesOnceEachOfItsRunsEndedAndN
   TIniFile& ini = *data_->ConfigAlmacen->IniComun;
   ini.WriteString("Pondavia", "edFTPHost_1", servidor.Host());
   ini.WriteString("Pondavia", "edFTPPort_1", std::to_string(servidor.Port()));
-  const auto cuenta = [&servidor](auto& f) {
-    f.edFTPDireccion->setText(QString::fromStdString(servidor.Host()));
-    f.edFTPPort->setText(QString::number(servidor.Port()));
-    f.edFTPUsuario->setText(LocalFileServer::kUser);
-    f.edFTPContrasena->setText(LocalFileServer::kPassword);
-  };
-  // Cacaolat's filter opens on this month, the month of the demo's sales.
-  SetFixedNow(StrToDate(Valor("SELECT CAST(MAX(FECHA) AS DATE) FROM SALIDAALMACEN")));
-  struct RelojReal {
-    ~RelojReal() { SetFixedNow(0); }
-  } reloj;
+  RelojEnLasVentasDemo();
 
   using Paso = std::function<void(QDialog&)>;
   struct Socio {
@@ -482,29 +478,29 @@ TEST_F(DemoImportacionesTest, EveryPartnerWindowClosesOnceEachOfItsRunsEndedAndN
                    },
                    esc};
   const Socio tien21{"Tien21",
-                     [&cuenta] {
+                     [&servidor] {
                        auto f = std::make_unique<T>();
                        f->SetIntervaloEventos(0);
                        f->SetEsperaConexionFtp(10000);
-                       cuenta(*f);
+                       ApuntaAlServidor(*f, servidor);
                        return f;
                      },
                      esc};
   const Socio estrella{"Estrella Galicia",
-                       [&cuenta] {
+                       [&servidor] {
                          auto f = std::make_unique<E>();
                          f->SetIntervaloEventos(0);
                          f->SetEsperaConexionFtp(10000);
-                         cuenta(*f);
+                         ApuntaAlServidor(*f, servidor);
                          return f;
                        },
                        esc};
   const Socio cacaolat{"Cacaolat",
-                       [&cuenta] {
+                       [&servidor] {
                          auto f = std::make_unique<C>();
                          f->SetIntervaloEventos(0);
                          f->SetEsperaConexion(10000);
-                         cuenta(*f);
+                         ApuntaAlServidor(*f, servidor);
                          return f;
                        },
                        esc};

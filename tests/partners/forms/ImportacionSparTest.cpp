@@ -108,6 +108,21 @@ protected:
   }
   const testing_support::ScriptedDialogs::Call& Llamada(size_t i) { return dialogs_.Calls().at(i); }
 
+  // What the scan says of a store whose folder is a file.
+  static std::string NoEsCarpeta(const fs::path& ruta) {
+    return "No se puede leer la carpeta " + ruta.string() + ": Not a directory";
+  }
+  // The scan's two boxes when a store cannot be read: its error in a stop
+  // box, then the question offering the other stores' `ficheros` (one
+  // "store\file   (Fecha: …)" line each).
+  void EsperaErrorYPregunta(const std::string& error, const std::string& ficheros) {
+    ASSERT_EQ(dialogs_.Calls().size(), 2u);
+    EXPECT_EQ(Llamada(0).text, error);
+    EXPECT_EQ(Llamada(0).icon, ui::MsgIcon::Stop);
+    EXPECT_EQ(Llamada(1).text, "Se han encontrado los siguientes ficheros para importar:\r\n\n" +
+                                   ficheros + "\r\n¿Desea cargarlos para su importación?");
+  }
+
   static inline std::string ruta_;
   QApplication& app_ = testing_support::QtApp();
   QTemporaryDir comun_;
@@ -339,17 +354,11 @@ TEST_F(ImportacionSparTest, AStoreFolderThatCannotBeReadIsSaidSoByTheScan) {
   const fs::path ilegible = fs::path(config_->GetSparFilePath()) / "tienda_ilegible";
   Escribe("tienda_legible/A20240315.txt", "01|20240315|A|SUB1|Refrescos|REF|Bebidas\r\n");
   std::ofstream(ilegible) << "no es una carpeta";
-  const std::string error =
-      "No se puede leer la carpeta " + ilegible.string() + ": Not a directory";
+  const std::string error = NoEsCarpeta(ilegible);
   dialogs_.Expect(ui::ModalResult::OK).Expect(ui::ModalResult::No);
   form.bbRecargarFicherosClick();
-  ASSERT_EQ(dialogs_.Calls().size(), 2u);
-  EXPECT_EQ(Llamada(0).text, error);
-  EXPECT_EQ(Llamada(0).icon, ui::MsgIcon::Stop);
-  EXPECT_EQ(Llamada(1).text,
-            "Se han encontrado los siguientes ficheros para importar:\r\n\n"
-            "tienda_legible\\A20240315.txt   (Fecha: 15/03/2024)\n"
-            "\r\n¿Desea cargarlos para su importación?");
+  ASSERT_NO_FATAL_FAILURE(
+      EsperaErrorYPregunta(error, "tienda_legible\\A20240315.txt   (Fecha: 15/03/2024)\n"));
   EXPECT_EQ(form.lvIncidencias->Cell(0, 2), QString::fromStdString(error));
   EXPECT_EQ(form.lvIncidencias->Item(0).ImageIndex, imagen_spar::Error);
 
@@ -851,8 +860,7 @@ TEST_F(ImportacionSparRunTest, AStoreThatCannotBeReadLeavesTheOtherStoresToBeImp
   const fs::path base = config_->GetSparFilePath();
   std::ofstream(base / "tienda1") << "no es una carpeta";
   fs::create_directories(base / "tienda2" / "importados");
-  const std::string error =
-      "No se puede leer la carpeta " + (base / "tienda1").string() + ": Not a directory";
+  const std::string error = NoEsCarpeta(base / "tienda1");
   std::map<std::string, int> primera;
   for (int vez = 1; vez <= 2; ++vez) {
     SCOPED_TRACE(vez);
@@ -860,13 +868,8 @@ TEST_F(ImportacionSparRunTest, AStoreThatCannotBeReadLeavesTheOtherStoresToBeImp
     dialogs_.Clear();
     dialogs_.Expect(ui::ModalResult::OK).Expect(ui::ModalResult::Yes);
     form.bbRecargarFicherosClick();
-    ASSERT_EQ(dialogs_.Calls().size(), 2u);
-    EXPECT_EQ(Llamada(0).text, error);
-    EXPECT_EQ(Llamada(0).icon, ui::MsgIcon::Stop);
-    EXPECT_EQ(Llamada(1).text,
-              "Se han encontrado los siguientes ficheros para importar:\r\n\n"
-              "tienda2\\A20240316.txt   (Fecha: 16/03/2024)\n"
-              "\r\n¿Desea cargarlos para su importación?");
+    ASSERT_NO_FATAL_FAILURE(
+        EsperaErrorYPregunta(error, "tienda2\\A20240316.txt   (Fecha: 16/03/2024)\n"));
     EXPECT_TRUE(Contiene(Incidencias(form), error));
     EXPECT_EQ(form.Registros(TListaSpar::Articulos).Count(), 1u);
 
