@@ -40,8 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (!pedidos.Empty()) {
     try {
-      AddLineasPedidoBegano(detalle, lineas, std::string(pedidos.SubItem(0, 0)),
-                            std::string(pedidos.SubItem(0, 1)));
+      AddLineasPedidoBegano(detalle, lineas, pedidos, 0);
     } catch (const std::exception&) {
     }
   }

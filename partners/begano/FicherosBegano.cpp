@@ -1,6 +1,7 @@
 #include "partners/begano/FicherosBegano.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <fstream>
 #include <sstream>
 #include <system_error>
@@ -517,23 +518,70 @@ bool LoadPedidosBegano(std::string_view carpeta, TRegistrosCargados& lista, TCar
                });
 }
 
+TRepartoLineasBegano ReparteLineasBegano(const std::vector<std::string>& fechasCabeceras,
+                                         const std::vector<std::string>& fechasLineas) {
+  using TFallo = TRepartoLineasBegano::TFallo;
+  TRepartoLineasBegano reparto;
+  if (fechasCabeceras.size() == 1) {
+    reparto.cabeceras.assign(fechasLineas.size(), 0);
+    return reparto;
+  }
+  for (size_t k = 0; k < fechasCabeceras.size(); ++k) {
+    const auto otra = std::find(fechasCabeceras.begin() + static_cast<std::ptrdiff_t>(k) + 1,
+                                fechasCabeceras.end(), fechasCabeceras[k]);
+    if (otra != fechasCabeceras.end()) {
+      reparto.fallo = TFallo::FechaRepetida;
+      reparto.fecha = fechasCabeceras[k];
+      return reparto;
+    }
+  }
+  reparto.cabeceras.reserve(fechasLineas.size());
+  for (const std::string& fecha : fechasLineas) {
+    const auto suya = std::find(fechasCabeceras.begin(), fechasCabeceras.end(), fecha);
+    if (suya == fechasCabeceras.end()) {
+      reparto.fallo = TFallo::FechaSinCabecera;
+      reparto.fecha = fecha;
+      reparto.cabeceras.clear();
+      return reparto;
+    }
+    reparto.cabeceras.push_back(static_cast<size_t>(suya - fechasCabeceras.begin()));
+  }
+  return reparto;
+}
+
 void AddLineasPedidoBegano(TRegistrosCargados& lineas, const std::vector<std::string>& fichero,
-                           std::string_view clave, std::string_view fecha) {
-  const TDisenoBegano& diseno = DisenoBegano(TFicheroBegano::Lineas);
+                           const TRegistrosCargados& pedidos, size_t fila) {
+  const std::string clave(pedidos.Texto(fila, "CLAVE"));
+  // The headers of the order's key, the order's own among them.
+  std::vector<std::string> fechasCabeceras;
+  size_t propia = 0;
+  for (size_t i = 0; i < pedidos.Count(); ++i) {
+    if (pedidos.Texto(i, "CLAVE") != clave) continue;
+    if (i == fila) propia = fechasCabeceras.size();
+    fechasCabeceras.emplace_back(pedidos.Texto(i, "FECHA"));
+  }
+  std::vector<TRegistro> registros;
+  std::vector<std::string> fechasLineas;
   for (const std::string& linea : fichero) {
-    const TRegistro r = Corta(TFicheroBegano::Lineas, linea);
+    TRegistro r = Corta(TFicheroBegano::Lineas, linea);
     // The lines keep their series as cut: a header series "1 " is "1" in
     // the list and never matches its lines, as Begano's users know it.
     if (begano::Clave(r.valores[kLineaSerie].texto, r.valores[kLineaNumero].texto, false) != clave)
       continue;
-    // Begano numbers again every year and gives one number to orders of
-    // several customers: a line is its order's by its date too, as the
-    // order run takes it.
-    if (Fecha(r, kLineaFecha) != fecha) continue;
     if (r.valores[kLineaTipo].texto != "1") continue;
+    fechasLineas.push_back(Fecha(r, kLineaFecha));
+    registros.push_back(std::move(r));
+  }
+  // As the order run shares them out: lines no header can be sure of are
+  // shown for none.
+  const TRepartoLineasBegano reparto = ReparteLineasBegano(fechasCabeceras, fechasLineas);
+  if (reparto.fallo != TRepartoLineasBegano::TFallo::Ninguno) return;
+  const TDisenoBegano& diseno = DisenoBegano(TFicheroBegano::Lineas);
+  for (size_t k = 0; k < registros.size(); ++k) {
+    if (reparto.cabeceras[k] != propia) continue;
     std::vector<std::string> celdas;
     std::vector<double> valores;
-    CeldasDe(diseno, r, celdas, valores);
+    CeldasDe(diseno, registros[k], celdas, valores);
     Anade(lineas, TFicheroBegano::Lineas, {}, -1, celdas, valores);
   }
 }

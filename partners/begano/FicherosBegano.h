@@ -167,12 +167,38 @@ bool LoadArticulosBegano(std::string_view carpeta, const TClavesBegano& claves,
 bool LoadPedidosBegano(std::string_view carpeta, TRegistrosCargados& lista, TCargaBegano& carga,
                        TEstadoProceso* estado);
 
-// The lines of the order whose "SerFactBegano" is `clave` and whose "Fecha"
-// is `fecha` (as the header's row shows them), of type "1", from the lines of
-// DETA.TXT. A line that cannot be cut raises Exception; the rows added before
-// it stay.
+// How the DETA.TXT records of one key are shared out among the headers of
+// one CABE.TXT that carry that key. A record is its order's by the key alone:
+// its date (positions 9 to 16) need not be the header's "Fecha", and a header
+// alone with its key takes every record of the key. Begano starts its numbers
+// again each year and may give one number to two customers, so the date only
+// tells apart the headers that share a key: a record goes to the one whose
+// "Fecha" is its date. When two of them share a "Fecha" too, or a record's
+// date is no header's, nothing tells which lines are whose: no header takes
+// any.
+struct TRepartoLineasBegano {
+  enum class TFallo {
+    Ninguno,
+    FechaRepetida,     // two headers of the key share `fecha`
+    FechaSinCabecera,  // a record of `fecha`, which is no header's
+  };
+  TFallo fallo = TFallo::Ninguno;
+  std::string fecha;  // as the lists show a date
+  // With no failure, each record's header: its index among the dates given.
+  std::vector<size_t> cabeceras;
+};
+// `fechasCabeceras`: the "Fecha" of every header of the key, in list order;
+// `fechasLineas`: the date of every record of the key, in file order; both
+// as the lists show a date.
+TRepartoLineasBegano ReparteLineasBegano(const std::vector<std::string>& fechasCabeceras,
+                                         const std::vector<std::string>& fechasLineas);
+
+// The lines of the order of row `fila` of the header list `pedidos`, of type
+// "1", from the lines of DETA.TXT: those of its "SerFactBegano" that
+// ReparteLineasBegano gives it among the rows of that key. A line that cannot
+// be cut raises Exception; the rows added before it stay.
 void AddLineasPedidoBegano(TRegistrosCargados& lineas, const std::vector<std::string>& fichero,
-                           std::string_view clave, std::string_view fecha);
+                           const TRegistrosCargados& pedidos, size_t fila);
 
 // The figures of the order-detail panel, from a header row.
 struct TDetallePedido {

@@ -1,5 +1,6 @@
 #include "partners/begano/ImportacionBegano.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <filesystem>
@@ -447,24 +448,21 @@ enum class TFinPedido {
   Error,      // step H: the number goes back to the counter
 };
 
-// What ties a DETA.TXT record to its header: the order key (the series
-// trimmed) and the date both carry at positions 9 to 16. Begano numbers again
-// every year and gives one number to orders of several customers on one day,
-// so the key alone would hand an order the lines of another.
-std::string ClaveConFecha(const std::string& clave, const std::string& fecha) {
-  return clave + " " + fecha;
+// The date of a DETA.TXT record as the lists show a date.
+std::string FechaLinea(const TRegistro& r) {
+  return begano::Fecha(r.valores[kLinAno].texto, r.valores[kLinMes].texto,
+                       r.valores[kLinDia].texto);
 }
 
-// The type-"1" records of DETA.TXT by order key and date, in file order: the
-// file is read once per run, not once per order. A line is cut only as far as
-// its key, date and type until an order asks for them: the file holds the
-// lines of every order Begano sent, and a run imports the selected ones.
+// The type-"1" records of DETA.TXT by order key, in file order: the file is
+// read once per run, not once per order. A line is cut only as far as its key
+// and type until an order asks for its key: the file holds the lines of every
+// order Begano sent, and a run imports the selected ones.
 class TLineasBegano {
 public:
-  const std::vector<TRegistro>* Del(const std::string& carpeta, const std::string& clave,
-                                    const std::string& fecha) {
+  const std::vector<TRegistro>* Del(const std::string& carpeta, const std::string& clave) {
     if (!leidas_) Lee(carpeta);
-    const auto it = porClave_.find(ClaveConFecha(clave, fecha));
+    const auto it = porClave_.find(clave);
     if (it == porClave_.end()) return nullptr;
     TPedidoLineas& pedido = it->second;
     if (!pedido.textos.empty()) {
@@ -487,8 +485,8 @@ private:
   };
 
   void Lee(const std::string& carpeta) {
-    // The layout's fields up to the type: the series, number and date of
-    // the key come first.
+    // The layout's fields up to the type: the series and number of the key
+    // come first.
     TFormatoFijo clave = DisenoBegano(TFicheroBegano::Lineas).formato;
     for (TDiseno& diseno : clave.disenos) diseno.campos.resize(kLinTipo + 1);
     std::vector<TProblema> problemas;
@@ -497,11 +495,8 @@ private:
       clave.LeeLinea(linea, 0, r, problemas);
       if (r.valores.size() <= kLinTipo || r.valores[kLinTipo].texto != "1") continue;
       // The key trims the series: a header "1 " finds its lines here.
-      const std::string clave =
-          begano::Clave(r.valores[kLinSerie].texto, r.valores[kLinNumero].texto, true);
-      const std::string fecha = begano::Fecha(r.valores[kLinAno].texto, r.valores[kLinMes].texto,
-                                              r.valores[kLinDia].texto);
-      porClave_[ClaveConFecha(clave, fecha)].textos.push_back(std::move(linea));
+      porClave_[begano::Clave(r.valores[kLinSerie].texto, r.valores[kLinNumero].texto, true)]
+          .textos.push_back(std::move(linea));
     }
     leidas_ = true;
   }
@@ -534,17 +529,59 @@ struct TRunPedidos {
     paso.alFallar = [this](const std::string&, const std::string& texto) { fallo = texto; };
     for (size_t i = 0; i < filas.Count(); ++i) {
       const std::string clave = Trim(filas.Texto(i, "CLAVE"));
-      if (!clave.empty()) ++cabeceras[ClaveConFecha(clave, std::string(filas.Texto(i, "FECHA")))];
+      if (!clave.empty()) cabeceras[clave].push_back(i);
     }
   }
 
-  // How many headers of the list (one CABE.TXT) share each key and date. The
-  // lines of such headers cannot be told apart: storing any of them would
-  // give it the others' goods as well.
-  std::unordered_map<std::string, int> cabeceras;
+  // The rows of the list (one CABE.TXT) by key: the headers among which the
+  // key's DETA.TXT records are shared out.
+  std::unordered_map<std::string, std::vector<size_t>> cabeceras;
 
-  bool Repetida(size_t i, const std::string& clave) const {
-    return cabeceras.at(ClaveConFecha(clave, std::string(filas.Texto(i, "FECHA")))) > 1;
+  // How the records of the key (none when DETA.TXT could not give them) go
+  // to its headers.
+  TRepartoLineasBegano Reparto(const std::string& clave,
+                               const std::vector<TRegistro>* registros) const {
+    std::vector<std::string> fechasCabeceras, fechasLineas;
+    for (size_t fila : cabeceras.at(clave))
+      fechasCabeceras.emplace_back(filas.Texto(fila, "FECHA"));
+    if (registros != nullptr)
+      for (const TRegistro& r : *registros) fechasLineas.push_back(FechaLinea(r));
+    return ReparteLineasBegano(fechasCabeceras, fechasLineas);
+  }
+
+  // Why the key's records cannot be shared out among its headers, as each
+  // of them is logged; empty when they can. Asked before an order takes a
+  // number: no header of such a key is stored.
+  std::string NoSeReparten(const std::string& clave) {
+    if (cabeceras.at(clave).size() < 2) return {};
+    const std::vector<TRegistro>* registros = nullptr;
+    try {
+      registros = lineas.Del(o.carpeta, clave);
+    } catch (const std::exception&) {
+      // DETA.TXT missing or unreadable: the order's own step says so; the
+      // headers' dates alone may still clash.
+    }
+    return TextoReparto(clave, Reparto(clave, registros));
+  }
+
+  static std::string TextoReparto(const std::string& clave, const TRepartoLineasBegano& reparto) {
+    using TFallo = TRepartoLineasBegano::TFallo;
+    switch (reparto.fallo) {
+      case TFallo::Ninguno:
+        return {};
+      case TFallo::FechaRepetida:
+        return "El pedido " + clave + " del " + reparto.fecha +
+               " está más de una vez en el fichero de cabeceras y sus líneas no se pueden "
+               "distinguir. No importado.";
+      case TFallo::FechaSinCabecera:
+        return "El pedido " + clave +
+               " está más de una vez en el fichero de cabeceras y el fichero de líneas tiene "
+               "líneas suyas del " +
+               reparto.fecha +
+               ", fecha que no es la de ninguna de esas cabeceras: no se puede saber de cuál son. "
+               "No importado.";
+    }
+    return {};
   }
 
   void Log(const std::string& clave, const std::string& texto, int imagen) {
@@ -910,7 +947,7 @@ struct TRunPedidos {
     }
     const std::vector<TRegistro>* registros = nullptr;
     try {
-      registros = lineas.Del(o.carpeta, clave, std::string(filas.Texto(i, "FECHA")));
+      registros = lineas.Del(o.carpeta, clave);
     } catch (const EncodingError& e) {
       // A byte the file's encoding does not define: as when the file is
       // missing, no order of the run can have its lines.
@@ -919,9 +956,19 @@ struct TRunPedidos {
       return std::string("rechazado");
     }
     if (registros != nullptr) {
-      for (const TRegistro& r : *registros) {
+      // The order's share of its key's records, as the check before its
+      // number found it; a DETA.TXT that the check could not read and this
+      // step can may still leave them unshared: an error, the number back.
+      const TRepartoLineasBegano reparto = Reparto(clave, registros);
+      if (reparto.fallo != TRepartoLineasBegano::TFallo::Ninguno)
+        return TextoReparto(clave, reparto);
+      const std::vector<size_t>& grupo = cabeceras.at(clave);
+      const auto propia =
+          static_cast<size_t>(std::find(grupo.begin(), grupo.end(), i) - grupo.begin());
+      for (size_t k = 0; k < registros->size(); ++k) {
         if (!c.estado.EnProceso()) break;
-        if (!Linea(i, clave, pedido, r)) return std::string("rechazado");
+        if (reparto.cabeceras[k] != propia) continue;
+        if (!Linea(i, clave, pedido, (*registros)[k])) return std::string("rechazado");
       }
     }
     if (!c.estado.EnProceso()) {
@@ -1016,12 +1063,8 @@ struct TRunPedidos {
       c.estado.Suma("PedidosExistentes");
       return;
     }
-    if (Repetida(i, clave)) {
-      Log(clave,
-          "El pedido " + clave + " del " + std::string(filas.Texto(i, "FECHA")) +
-              " está más de una vez en el fichero de cabeceras y sus líneas no se pueden "
-              "distinguir. No importado.",
-          imagen_begano::Error);
+    if (const std::string porque = NoSeReparten(clave); !porque.empty()) {
+      Log(clave, porque, imagen_begano::Error);
       filas.SetImagen(i, imagen_begano::Error);
       c.estado.Suma("PedidosErrores");
       return;

@@ -25,6 +25,7 @@
 #include "platform/core/Exception.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/core/TextUtils.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
@@ -313,7 +314,7 @@ struct TRunArticulosEG : TPasoEG {
       Suma("Importados");
       c.estado.ProcesaEventos();
     } catch (const std::exception& e) {
-      Error(i, codigo, e.what());
+      Error(i, codigo, e.what(), db::DetalleDe(e));
     }
   }
 

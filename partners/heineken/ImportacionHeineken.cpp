@@ -22,6 +22,7 @@
 #include "platform/core/DateTime.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/core/TextUtils.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
@@ -330,7 +331,7 @@ struct TRunArticulos {
     try {
       Importa(i);
     } catch (const std::exception& e) {
-      Caja("", e.what(), ui::MsgIcon::None);
+      Caja("", ConDetalle(e.what(), db::DetalleDe(e)), ui::MsgIcon::None);
       Rechaza(i, "Error " + std::string(e.what()) + " al importar el artículo.");
     }
     Desactiva(tr);

@@ -27,6 +27,7 @@
 #include "platform/core/Exception.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/core/TextUtils.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
@@ -78,6 +79,12 @@ struct TPasoSpar {
   }
 
   void Log(const std::string& texto, int imagen = 0) { c.estado.AddIncidencia(texto, imagen); }
+  // A failed row's error as its incidence gives it: the database's note
+  // after the error's own text, a look-up's as much as a write's (Guarda's
+  // error carries its note already).
+  static std::string TextoError(const std::exception& e) {
+    return ConDetalle(e.what(), db::DetalleDe(e));
+  }
 
   void Marca(size_t i, int imagen) { filas.SetImagen(i, imagen); }
   void Marca(size_t i, int imagen, std::string caption) {
@@ -200,7 +207,7 @@ struct TRunFamilias : TPasoSpar {
     } catch (const std::exception& e) {
       c.estado.Suma("FamiliasErrores");
       Log("Error importando familia/subfamilia");
-      Log(e.what());
+      Log(TextoError(e));
       Deshace();
       Marca(i, imagen_spar::Error);
     }
@@ -320,7 +327,7 @@ struct TRunCodigosBarras : TPasoSpar {
     } catch (const std::exception& e) {
       c.estado.Suma("CodigosBarrasErrores");
       Log("Error importando códigos de barras");
-      Log(e.what());
+      Log(TextoError(e));
       Deshace();
       Marca(i, imagen_spar::Error);
     }
@@ -466,7 +473,7 @@ struct TRunArticulos : TPasoSpar {
     } catch (const std::exception& e) {
       Log("Se ha producido un error guardando el artículo " + f.codigo + " en la base de datos.",
           imagen_spar::Error);
-      Log(e.what(), imagen_spar::Error);
+      Log(TextoError(e), imagen_spar::Error);
       Deshace();
       c.estado.Suma("ArticulosErrores");
       Marca(i, imagen_spar::Error, "Error guardando artículo. Revise las incidencias.");
@@ -762,7 +769,7 @@ struct TRunPrecios : TPasoSpar {
     } catch (const std::exception& e) {
       c.estado.Suma("PreciosErrores");
       Log("Error importando precios");
-      Log(e.what());
+      Log(TextoError(e));
       Deshace();
       Marca(i, imagen_spar::Error);
     }
@@ -968,7 +975,7 @@ struct TRunOfertas : TPasoSpar {
       c.estado.Suma("OfertasErrores");
       Deshace();
       Log("Error importando ofertas");
-      Log(e.what());
+      Log(TextoError(e));
       Marca(i, imagen_spar::Error, "Error importando oferta. Revise incidencias.");
     }
   }

@@ -26,6 +26,7 @@
 #include "platform/core/Exception.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/core/TextUtils.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
@@ -267,9 +268,11 @@ bool TImportacionTien21::InsertArticulo(int fila, const std::string& codigo, dou
       articulo->SetCosteBruto(importe / unidades * (articulo->GetIvaCompra().GetIva() + 100) / 100);
     }
   } catch (const std::exception& ex) {
-    e.AddIncidencia(std::string("Error ") + ex.what() + " al insertar el artículo código " +
-                        codigoFila + ". No importado.",
-                    kImagenError);
+    e.AddIncidencia(
+        ConDetalle(std::string("Error ") + ex.what() + " al insertar el artículo código " +
+                       codigoFila + ". No importado.",
+                   db::DetalleDe(ex)),
+        kImagenError);
     return false;
   }
 
@@ -359,11 +362,13 @@ bool TImportacionTien21::UpdateArticulo(const std::string& codigo, double import
     e.AddIncidencia("Artículo " + codigo + " actualizado correctamente.", kImagenProgreso);
     return true;
   } catch (const std::exception& ex) {
-    if (Custom(std::string("Error actualizando artículo\n\n") + ex.what() +
+    // The look-up of a code the database cannot hold says which.
+    const std::string texto = ConDetalle(ex.what(), db::DetalleDe(ex));
+    if (Custom("Error actualizando artículo\n\n" + texto +
                    "\n\n ¿Desea continuar con la importación de albaranes?",
                c_.tituloAplicacion, kErrorSiNo) != kSi)
       e.SetEnProceso(false);
-    e.AddIncidencia(std::string("Error ") + ex.what(), kImagenError);
+    e.AddIncidencia("Error " + texto, kImagenError);
     return false;
   }
 }
@@ -576,9 +581,10 @@ void TImportacionTien21::ImportAlbaranes() {
                   }
                 } catch (const std::exception& ex) {
                   fallo = true;
-                  e.AddIncidencia(
-                      std::string("Error ") + ex.what() + " al importar la línea del albarán.",
-                      kImagenError);
+                  e.AddIncidencia(ConDetalle(std::string("Error ") + ex.what() +
+                                                 " al importar la línea del albarán.",
+                                             db::DetalleDe(ex)),
+                                  kImagenError);
                 }
               }
               d.MuestraFila(false, fila);

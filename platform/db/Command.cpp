@@ -27,8 +27,9 @@ std::string TraceValue(const Param& param) {
 // Our databases are Windows-1252; the few UTF-8 columns never raise this.
 // A parameter is named as its column, in capitals however the statement
 // spells it, and its value without the blanks a fixed-width field pads it
-// with.
-std::string CamposNoGuardables(const std::vector<Param>& params) {
+// with. A look-up (a SELECT) cannot search for such a value, where a write
+// cannot store it.
+std::string CamposNoGuardables(const std::vector<Param>& params, bool busca) {
   std::string detalle;
   for (const Param& param : params) {
     if (param.IsNull() || param.IsBlobBytes() || param.Value().GetType() != Variant::Type::Text)
@@ -37,7 +38,8 @@ std::string CamposNoGuardables(const std::vector<Param>& params) {
     const std::string caracter(FirstCharNotInWin1252(texto));
     if (caracter.empty()) continue;
     if (!detalle.empty()) detalle += ' ';
-    detalle += "El campo " + UpperCase(param.Name()) + " no se puede guardar: ";
+    detalle += "El campo " + UpperCase(param.Name()) + " no se puede " +
+               (busca ? "buscar" : "guardar") + ": ";
     if (param.IsSecret() || detail::IsSecretName(param.Name())) {
       detalle += "lleva un carácter que la base de datos no admite.";
       continue;
@@ -49,12 +51,6 @@ std::string CamposNoGuardables(const std::vector<Param>& params) {
                "» no existe en el juego de caracteres de la base de datos.";
   }
   return detalle;
-}
-
-DbError ExecuteError(const ISC_STATUS* status, const std::vector<Param>& params) {
-  DbError error = detail::StatusError(status);
-  if (error.HasCode(isc_transliteration_failed_code)) error.SetDetalle(CamposNoGuardables(params));
-  return error;
 }
 
 }  // namespace
@@ -138,7 +134,12 @@ void CommandImpl::LoadFieldTemplate() {
   fieldIndex = stmt->fieldIndex;
 }
 
-void CommandImpl::Fail(const DbError& error) {
+void CommandImpl::Fail(DbError error) {
+  // The engine finds the character it cannot convert where it first meets
+  // the value: a write when it runs, a look-up often only when its rows are
+  // fetched. Whichever step raised it, the parameters say which.
+  if (error.HasCode(isc_transliteration_failed_code) && error.Detalle().empty())
+    error.SetDetalle(CamposNoGuardables(params, stmt && stmt->IsSelect()));
   if (db != nullptr) db->Trace(tfError, "[Error] " + std::string(error.what()) + "\n" + sql);
   if (tr != nullptr && !error.Detalle().empty()) tr->Impl().detalle = error.Detalle();
   throw error;
@@ -180,14 +181,14 @@ bool CommandImpl::Execute() {
   if (ps.IsSelect()) {
     const bool ok = isc_dsql_execute(status, trHandle, &ps.handle, SQL_DIALECT_V6, in) == 0;
     if (d.recorder != nullptr) Record(*d.recorder, ok);
-    if (!ok) Fail(ExecuteError(status, params));
+    if (!ok) Fail(detail::StatusError(status));
     ps.cursorOpen = true;
     return true;
   }
   XSQLDA* out = ps.out.Count() > 0 ? ps.out.Get() : nullptr;
   const bool ok = isc_dsql_execute2(status, trHandle, &ps.handle, SQL_DIALECT_V6, in, out) == 0;
   if (d.recorder != nullptr) Record(*d.recorder, ok);
-  if (!ok) Fail(ExecuteError(status, params));
+  if (!ok) Fail(detail::StatusError(status));
   return false;
 }
 

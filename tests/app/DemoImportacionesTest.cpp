@@ -271,14 +271,18 @@ TEST_F(DemoImportacionesTest, Begano) {
   TFImportarBegano::SetIntervaloEventos(0);
   form.cbGenerarCodigos->setChecked(true);  // Begano's codes, no prompt per article
   form.EdVendedor->setText("1");            // as the salesperson search would
-  form.bbAceptarClick();
-  form.lvPedidos->selectAll();
-  form.bbImportarTodoClick();
-  SinErrores(form.Proceso);
-  EXPECT_EQ(Valor("SELECT COUNT(*) FROM CLIENTE"), Mas(kClientesDemo, 3));
-  EXPECT_EQ(Valor("SELECT COUNT(*) FROM ARTICULO WHERE REFPROVEEDOR LIKE 'BEG-%'"), "3");
-  EXPECT_EQ(Valor("SELECT COUNT(*) FROM SALIDAALMACEN WHERE TIPO_ = 9"), "2");
-  EXPECT_EQ(Valor("SELECT COUNT(*) FROM LINEASALIDA WHERE TIPO_ = 9"), "4");
+  // Loaded and imported again, as the next day's user would: nothing twice.
+  for (const char* vez : {"first run", "second run"}) {
+    SCOPED_TRACE(vez);
+    form.bbAceptarClick();
+    form.lvPedidos->selectAll();
+    form.bbImportarTodoClick();
+    SinErrores(form.Proceso);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM CLIENTE"), Mas(kClientesDemo, 3));
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM ARTICULO WHERE REFPROVEEDOR LIKE 'BEG-%'"), "3");
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM SALIDAALMACEN WHERE TIPO_ = 9"), "2");
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM LINEASALIDA WHERE TIPO_ = 9"), "4");
+  }
 }
 
 TEST_F(DemoImportacionesTest, Heineken) {

@@ -743,12 +743,10 @@ void TFImportarBegano::lvPedidosSelectItem(int fila, bool seleccionada) {
   }
   // 5-7. A figure that does not convert ends the selection with its error;
   // the lines added before it stay and the values are not filled.
-  const std::string clave(pedidos.Texto(i, "CLAVE"));
-  const std::string fecha(pedidos.Texto(i, "FECHA"));
   try {
     modelos_[3]->BeginUpdate();
     try {
-      AddLineasPedidoBegano(lineas, begano::LeeLineas(deta), clave, fecha);
+      AddLineasPedidoBegano(lineas, begano::LeeLineas(deta), pedidos, i);
     } catch (...) {
       modelos_[3]->EndUpdate();
       MuestraLineas(!lineas.Empty());

@@ -238,7 +238,10 @@ struct CommandImpl {
   void LoadFields(const std::vector<Variant>& row);
   void ClearFieldValues();
   void CloseCursor();
-  [[noreturn]] void Fail(const DbError& error);
+  // Raises `error`, with the note of a value the database's character set
+  // cannot hold, and leaves that note with the transaction
+  // (Transaction::TomaDetalle).
+  [[noreturn]] void Fail(DbError error);
   std::string ExecuteTraceText() const;
   // Tells the database's recorder what the statement was just run with.
   void Record(Recorder& recorder, bool ok) const;

@@ -307,27 +307,28 @@ TEST(FicherosBeganoTest, RowsCarryTheirTextImageAndAnErrorRowInPlaceOfAFailure) 
   EXPECT_EQ(pedidos.SubItem(1, 2).substr(0, 34), "No se ha podido cargar el pedido. ");
 }
 
-TEST(FicherosBeganoTest, OrderLinesAreTheTypeOneLinesOfTheKeyAndDateUpToABadQuantity) {
-  std::string otraSerie = kLinea, tipo2 = kLinea, otroAno = kLinea, otroDia = kLinea, mala = kLinea;
-  otraSerie.replace(0, 2, "B ");
+TEST(FicherosBeganoTest, OrderLinesAreTheTypeOneLinesOfTheKeyUpToABadQuantity) {
+  const auto deSerie = [](std::string linea, const char* serie) {
+    return linea.replace(0, 2, serie);
+  };
+  // A header alone with its key takes the key's lines of any date.
+  const std::string linea = deSerie(kLinea, "AB");
+  std::string tipo2 = linea, otroAno = linea, mala = linea;
   tipo2.replace(19, 1, "2");
   otroAno.replace(8, 4, "2025");
-  otroDia.replace(14, 2, "16");
   mala.replace(117, 15, "        1 2.00 ");
+  TRegistrosCargados pedidos;
+  AddPedidoBegano(pedidos, deSerie(kCabecera, "AB"));
+  AddPedidoBegano(pedidos, kCabecera);
   TRegistrosCargados lineas;
-  AddLineasPedidoBegano(lineas, {kLinea, otraSerie, tipo2, otroAno, otroDia, "", kLinea},
-                        "A /000123", "15/02/2024");
-  EXPECT_EQ(lineas.Count(), 2u);
-  lineas.Clear();
-  AddLineasPedidoBegano(lineas, {kLinea, otroAno, otroDia}, "A /000123", "15/02/2025");
-  ASSERT_EQ(lineas.Count(), 1u);
-  EXPECT_EQ(lineas.Texto(0, "FECHA"), "15/02/2025");
+  AddLineasPedidoBegano(lineas, {linea, kLinea, tipo2, otroAno, "", linea}, pedidos, 0);
+  ASSERT_EQ(lineas.Count(), 3u);
+  EXPECT_EQ(lineas.Texto(1, "FECHA"), "15/02/2025");
   // The header's key trims its series: "A/000123" matches no line of "A ".
   lineas.Clear();
-  AddLineasPedidoBegano(lineas, {kLinea}, "A/000123", "15/02/2024");
+  AddLineasPedidoBegano(lineas, {kLinea}, pedidos, 1);
   EXPECT_EQ(lineas.Count(), 0u);
-  EXPECT_THROW(AddLineasPedidoBegano(lineas, {kLinea, mala, kLinea}, "A /000123", "15/02/2024"),
-               Exception);
+  EXPECT_THROW(AddLineasPedidoBegano(lineas, {linea, mala, linea}, pedidos, 0), Exception);
   EXPECT_EQ(lineas.Count(), 1u);
 }
 

@@ -226,8 +226,8 @@ void ImportacionRepetidaTest::DatosBegano() {
   if (conTexto_) {
     clientes += cliente("B333", Hueco());
     articulos += articulo("BEG03", "8410000000035", Hueco());
-    cabeceras += cabecera("000009", "B111");
-    lineas += detalle("000009", "BEG01", Hueco());
+    cabeceras += cabecera("000009", "B111") + cabecera("000010", "B111");
+    lineas += detalle("000009", "BEG01", Hueco()) + detalle("000010", Hueco());
   }
   Escribe("CLIE.TXT", clientes);
   Escribe("ARTI.TXT", articulos);
@@ -257,7 +257,7 @@ void ImportacionRepetidaTest::ImportaBegano() {
   LoadClientesBegano(Carpeta(), claves, clientes, carga, nullptr);
   LoadArticulosBegano(Carpeta(), claves, arts, carga, nullptr);
   LoadPedidosBegano(Carpeta(), cabeceras, carga, nullptr);
-  EXPECT_EQ(cabeceras.Count(), conTexto_ ? 3u : 2u);
+  EXPECT_EQ(cabeceras.Count(), conTexto_ ? 4u : 2u);
   ImportClientesBegano(c, clientes);
   ImportArticulosBegano(c, arts, articulos);
   ImportPedidosBegano(c, cabeceras, std::vector<bool>(cabeceras.Count(), true), pedidos);
@@ -324,7 +324,8 @@ void ImportacionRepetidaTest::DatosHeineken() {
                        articulo("HK02", "8410000000002", "CERVEZA HK02");
   if (conTexto_) {
     clientesHeineken_ = ConTexto(clientesHeineken_ + cliente("H12", "B00000012", Hueco()));
-    articulosHeineken_ = ConTexto(articulosHeineken_ + articulo("HK03", "8410000000003", Hueco()));
+    articulosHeineken_ = ConTexto(articulosHeineken_ + articulo("HK03", "8410000000003", Hueco()) +
+                                  articulo(Hueco(), "8410000000004", "CERVEZA HK04"));
   }
 }
 
@@ -371,9 +372,12 @@ void ImportacionRepetidaTest::DatosEstrellaGalicia() {
       "INSERT INTO IVA (IVA_, IVA, REC) VALUES (1, 21, 0);"
       "INSERT INTO IVA (IVA_, IVA, REC) VALUES (3, 10, 0);");
   const std::string otroArticulo =
-      conTexto_ ? "<articulo><codigo>P3</codigo><nombre>" + std::string(kTexto) +
-                      "</nombre><codigoFamilia>7</codigoFamilia></articulo>"
-                : "";
+      conTexto_
+          ? "<articulo><codigo>P3</codigo><nombre>" + std::string(kTexto) +
+                "</nombre><codigoFamilia>7</codigoFamilia></articulo><articulo><codigo>" + kTexto +
+                "</codigo><nombre>Lodz</nombre><codigoFamilia>7</codigoFamilia>"
+                "</articulo>"
+          : "";
   Escribe("Art_1.xml",
           "<?xml version=\"1.0\" encoding=\"UTF-8\"?><listaArticulos>"
           "<articulo><codigo>P1</codigo><nombre>Estrella</nombre><codigoFamilia>7"
@@ -465,7 +469,11 @@ void ImportacionRepetidaTest::DatosSpar() {
     lineasSpar_ = ConTexto(lineasSpar_ + "01|20240315|A|LODZ|Lodz|LDZ|" + Hueco() +
                            "\r\n"
                            "03|20240315|A|000003|" +
-                           Hueco() + "|Lodz|2100|AGUA|1500|S|N|X|1000|6000|LITROS|1500\r\n");
+                           Hueco() +
+                           "|Lodz|2100|AGUA|1500|S|N|X|1000|6000|LITROS|1500\r\n"
+                           "02|20240315|A|8410000000099|00076\xC5\x81\r\n"
+                           "04|20240101|A|000001|\xC5\x81|120|20240315\r\n"
+                           "06|20240101|A|00076\xC5\x81|250|20240101|20991231\r\n");
 }
 
 void ImportacionRepetidaTest::ImportaSpar() {
@@ -517,7 +525,7 @@ void ImportacionRepetidaTest::DatosTien21() {
       linea("A", "T1", "TEXTO_T1") + linea("A", "T2", "TEXTO_T2") + linea("B", "T1", "TEXTO_T1");
   if (conTexto_) {
     articulos = ConTexto(articulos + articulo("T3", "8410000000103", kTexto));
-    lineas = ConTexto(lineas + linea("C", "T1", kTexto));
+    lineas = ConTexto(lineas + linea("C", "T1", kTexto) + linea("D", kTexto, "TEXTO_T4"));
   }
   Escribe("ARTICULOS.CSV", articulos);
   Escribe("RU000001.CSV", lineas);
@@ -560,12 +568,16 @@ TEST_F(ImportacionRepetidaTest, Tien21) {
 // XML file) and has no place in a Windows-1252 database. One more record of
 // each kind that stores text carries it: that record fails alone, and what
 // the partner reports of it (its incidence, or its box where the partner
-// keeps no incidences) names the field after the partner's own text.
+// keeps no incidences) names the field after the partner's own text. So does
+// one more record whose code the import looks up, holding a character the
+// database has not: the note names the look-up's parameter.
 TEST_F(ImportacionRepetidaTest, ATextTheDatabaseCannotStoreNamesItsFieldForEveryPartner) {
   struct Informe {
-    std::string parte;    // the partner's text for the failed record
-    const char* campo;    // the column the note names
-    bool aparte = false;  // the error's text follows on an incidence of its own
+    std::string parte;            // the partner's text for the failed record
+    const char* campo;            // the column (or a look-up's parameter) the note names
+    bool aparte = false;          // the error's text follows on an incidence of its own
+    std::string valor = kTexto;   // the text the note quotes
+    const char* uso = "guardar";  // "buscar": the failed statement looked the code up
   };
   const struct {
     const char* socio;
@@ -578,36 +590,45 @@ TEST_F(ImportacionRepetidaTest, ATextTheDatabaseCannotStoreNamesItsFieldForEvery
       {"Begano",
        [this] { DatosBegano(); },
        [this] { ImportaBegano(); },
-       {0, 0, 0, 0, 0, 0, 0},
+       {0, 0, 0, 0, 0, 0, 0, 0},
        {{" al insertar el cliente con NIF/CIF B333. No importado.", "NOMBRE"},
         {"Se ha producido un error guardando el artículo BEG03en la base de datos.", "NOMBRE"},
-        {" al importar el pedido 1/000009. No importado.", "CONCEPTO"}}},
+        {" al importar el pedido 1/000009. No importado.", "CONCEPTO"},
+        {" al importar el pedido 1/000010. No importado.", "REFPROVEEDOR", false, kTexto,
+         "buscar"}}},
       {"Heineken",
        [this] { DatosHeineken(); },
        [this] { ImportaHeineken(); },
-       {0, 0, 0, 0},
+       {0, 0, 0, 0, 0},
        {{" al insertar el cliente con NIF/CIF B00000012. No importado.", "NOMBRE"},
-        {" guardando el artículo HK03 en la base de datos.", "NOMBRE"}}},
+        {" guardando el artículo HK03 en la base de datos.", "NOMBRE"},
+        {"Cannot transliterate", "ARTICULO_", false, kTexto, "buscar"}}},
       {"Spar",
        [this] { DatosSpar(); },
        [this] { ImportaSpar(); },
        {},
        {{"Error importando familia/subfamilia", "NOMBRE", true},
         {"Se ha producido un error guardando el artículo 000003 en la base de datos.", "NOMBRE",
-         true}}},
+         true},
+        {"Error importando códigos de barras", "ARTICULO_", true, "00076\xC5\x81", "buscar"},
+        {"Error importando precios", "TARIFART_", true, "\xC5\x81", "buscar"},
+        {"Error importando ofertas", "ARTICULO_", true, "00076\xC5\x81", "buscar"}}},
       {"Tien21",
        [this] { DatosTien21(); },
        [this] { ImportaTien21(); },
-       {kSi, kSi, 0, kSi, 0},
+       {kSi, kSi, 0, kSi, kSi, 0, 0, 0},
        {{"Se ha producido un error guardando el artículo T3en la base de datos.", "NOMBRE"},
-        {"Error guardando línea documento: \n\n", "CONCEPTO"}}},
+        {"Error guardando línea documento: \n\n", "CONCEPTO"},
+        {"Error ", "ARTICULO_", false, kTexto, "buscar"}}},
       {"Estrella Galicia",
        [this] { DatosEstrellaGalicia(); },
        [this] { ImportaEstrellaGalicia(); },
        {0, 0},
        {{" al insertar el artículo código P3. No importado.", "NOMBRE"},
         {" al importar el cliente EG0000099", "POBLACION"},
-        {" al importar el albaran A-3", "CONCEPTO"}}},
+        {" al importar el albaran A-3", "CONCEPTO"},
+        {std::string(" al insertar el artículo código ") + kTexto + ". No importado.", "ARTICULO_",
+         false, kTexto, "buscar"}}},
   };
   conTexto_ = true;
   for (const auto& caso : casos) {
@@ -626,8 +647,8 @@ TEST_F(ImportacionRepetidaTest, ATextTheDatabaseCannotStoreNamesItsFieldForEvery
     std::vector<std::string> textos = grabadora_.incidencias;
     for (const auto& llamada : dialogs_.Calls()) textos.push_back(llamada.text);
     for (const Informe& informe : caso.informes) {
-      const std::string nota = "El campo " + std::string(informe.campo) +
-                               " no se puede guardar: el carácter «Ł» de «" + kTexto +
+      const std::string nota = "El campo " + std::string(informe.campo) + " no se puede " +
+                               informe.uso + ": el carácter «Ł» de «" + informe.valor +
                                "» no existe en el juego de caracteres de la base de datos.";
       bool hallado = false;
       for (size_t k = 0; k + (informe.aparte ? 1 : 0) < textos.size() && !hallado; ++k) {

@@ -3,6 +3,7 @@
 // back, and what a refused or failed order leaves behind.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -377,51 +378,122 @@ TEST_F(PedidosBeganoTest, AReusedNumberIsANewOrderAndTheSameOrderIsStoredOnce) {
   EXPECT_EQ(Contador(), "8");
 }
 
-// Begano numbers again every year and may give one number and day to two
-// customers' orders: a DETA.TXT line is its order's by the number and the
-// date. Headers of one file that share both cannot be told apart by their
-// lines, so none of them is stored.
-TEST_F(PedidosBeganoTest, EachOrderTakesTheLinesOfItsNumberAndDateOnly) {
+// A DETA.TXT record is its order's by the series and number: its date need
+// not be the header's "Fecha" (a line may carry the order's date). Begano
+// starts its numbers again each year and may give one number to two
+// customers, so the date only tells apart the headers of one file that share
+// a number; where it cannot, none of them is stored. The detail panel shows
+// each header the lines the run gives it.
+TEST_F(PedidosBeganoTest, ALineIsItsNumbersAndItsDateOnlyTellsApartTheHeadersOfOneNumber) {
   Exec("INSERT INTO CLIENTE (CLIENTE_, NOMBRE, NIF) VALUES (2, 'Bar Dos', 'B222')");
   tr_.Commit();
-  Deta({{.serie = "1", .numero = "1", .cantidad = "1"},
-        {.serie = "1", .numero = "1", .codigo = "BEG02", .cantidad = "2", .fecha = "20250301"},
-        {.serie = "1", .numero = "2", .cantidad = "3"},
-        {.serie = "1", .numero = "2", .codigo = "BEG02", .cantidad = "4"},
-        {.serie = "1", .numero = "3", .cantidad = "5"}});
-  const std::vector<std::string> cabeceras = {
-      Cabecera("1", "1"), Cabecera("1", "1", "B111", "2025"),
-      Cabecera("1", "2"), Cabecera("1", "2", "B222"),
-      Cabecera("1", "3"), Cabecera("1", "3"),
+  // Begano's "Fecha" (positions 9 to 16) and order date (242 to 249).
+  const auto conFechas = [](std::string cabecera, const std::string& fecha,
+                            const std::string& fechaPedido) {
+    return cabecera.replace(8, 8, fecha).replace(241, 8, fechaPedido);
   };
-  // Each stored order's key with its lines' articles and quantities.
+  const std::string kDosVeces =
+      " está más de una vez en el fichero de cabeceras y el fichero de líneas tiene líneas suyas "
+      "del ";
+  const struct {
+    const char* caso;
+    std::vector<std::string> cabeceras;
+    std::vector<TLineaPrueba> lineas;
+    // Each stored order's key with its lines' articles and quantities.
+    std::string guardados;
+    // The quantities the detail panel lists for each header.
+    std::vector<std::string> panel;
+    // What every header's incidence says when none is stored.
+    std::string rechazo;
+  } casos[] = {
+      {"one header, its line dated with the order's date",
+       {conFechas(Cabecera("AB", "124"), "20241231", "20240229")},
+       {{.serie = "AB", .numero = "124", .cantidad = "1", .fecha = "20240229"}},
+       "AB/000124 29/02/2024 B111:A1x1",
+       {"1"},
+       ""},
+      {"one header, lines of several dates",
+       {Cabecera("AB", "124")},
+       {{.serie = "AB", .numero = "124", .cantidad = "1"},
+        {.serie = "AB", .numero = "124", .codigo = "BEG02", .cantidad = "2", .fecha = "20240220"},
+        {.serie = "AB", .numero = "124", .cantidad = "3", .fecha = "20231115"}},
+       "AB/000124 20/02/2024 B111:A1x1, AB/000124 20/02/2024 B111:A2x2, AB/000124 20/02/2024 "
+       "B111:A1x3",
+       {"1 2 3"},
+       ""},
+      {"one number in two years, each line with its header's date",
+       {Cabecera("AB", "1"), Cabecera("AB", "1", "B111", "2025")},
+       {{.serie = "AB", .numero = "1", .codigo = "BEG02", .cantidad = "2", .fecha = "20250301"},
+        {.serie = "AB", .numero = "1", .cantidad = "1"}},
+       "AB/000001 20/02/2024 B111:A1x1, AB/000001 20/02/2025 B111:A2x2",
+       {"1", "2"},
+       ""},
+      {"one number in two years and a line of a third date",
+       {Cabecera("AB", "1"), Cabecera("AB", "1", "B111", "2025")},
+       {{.serie = "AB", .numero = "1", .cantidad = "1"},
+        {.serie = "AB", .numero = "1", .cantidad = "2", .fecha = "20260301"},
+        {.serie = "AB", .numero = "1", .cantidad = "3", .fecha = "20250301"}},
+       "",
+       {"", ""},
+       "El pedido AB/000001" + kDosVeces +
+           "01/03/2026, fecha que no es la de ninguna de esas cabeceras: no se puede saber de "
+           "cuál son. No importado."},
+      {"one number and date twice",
+       {Cabecera("AB", "2"), Cabecera("AB", "2", "B222")},
+       {{.serie = "AB", .numero = "2", .cantidad = "1"}},
+       "",
+       {"", ""},
+       "El pedido AB/000002 del 01/03/2024 está más de una vez en el fichero de cabeceras y sus "
+       "líneas no se pueden distinguir. No importado."},
+  };
   const std::string kLineas =
-      "SELECT LIST(T, ', ') FROM (SELECT S.REFERENCIA || ':' || COALESCE(L.ARTICULO_ || 'x' || "
-      "CAST(L.CANTIDAD AS INTEGER), '-') AS T FROM SALIDAALMACEN S LEFT JOIN LINEASALIDA L ON "
-      "L.TIPO_ = S.TIPO_ AND L.SERIE_ = S.SERIE_ AND L.NUMERO_ = S.NUMEROSALIDA_ WHERE S.TIPO_ = "
-      "9 AND S.REFERENCIA IS NOT NULL ORDER BY S.REFERENCIA, L.NUM_LIN)";
-  for (const char* vez : {"first run", "second run"}) {
-    SCOPED_TRACE(vez);
-    dialogs_.Clear();
-    grabadora_.incidencias.clear();
-    pedidos_.Clear();
-    Carga(cabeceras);
-    dialogs_.Expect(ui::ModalResult::OK);
-    Importa();
-    ASSERT_EQ(dialogs_.Calls().size(), 1u);
-    EXPECT_EQ(Caja(0),
-              std::string("Se ha finalizado la importación de pedidos:\n6 cargados. ") +
-                  (vez == std::string("first run") ? "0 ya existentes. 2" : "2 ya existentes. 0") +
-                  " importados. 4 errores.");
-    EXPECT_EQ(Valor(kLineas), "1/000001 20/02/2024 B111:A1x1, 1/000001 20/02/2025 B111:A2x2");
-    for (size_t i = 2; i < cabeceras.size(); ++i)
-      EXPECT_EQ(pedidos_.Imagen(i), imagen_begano::Error) << i;
-    for (const char* clave : {"1/000002", "1/000003"})
-      EXPECT_TRUE(Incidencia(std::string("El pedido ") + clave +
-                             " del 01/03/2024 está más de una vez en el fichero de cabeceras y "
-                             "sus líneas no se pueden distinguir. No importado."))
-          << testing::PrintToString(grabadora_.incidencias);
-    EXPECT_EQ(Contador(), "8");
+      "SELECT COALESCE(LIST(T, ', '), '') FROM (SELECT S.REFERENCIA || ':' || "
+      "COALESCE(L.ARTICULO_ || 'x' || CAST(L.CANTIDAD AS INTEGER), '-') AS T FROM SALIDAALMACEN "
+      "S LEFT JOIN LINEASALIDA L ON L.TIPO_ = S.TIPO_ AND L.SERIE_ = S.SERIE_ AND L.NUMERO_ = "
+      "S.NUMEROSALIDA_ WHERE S.TIPO_ = 9 AND S.REFERENCIA IS NOT NULL ORDER BY S.REFERENCIA, "
+      "L.NUM_LIN)";
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    SinPedidos();
+    Deta(caso.lineas);
+    std::vector<std::string> deta;
+    for (const TLineaPrueba& l : caso.lineas) deta.push_back(Detalle(l));
+    const int contador = std::stoi(Contador());
+    const size_t n = caso.cabeceras.size();
+    const int errores = caso.rechazo.empty() ? 0 : static_cast<int>(n);
+    const int guardados = static_cast<int>(n) - errores;
+    for (const bool primera : {true, false}) {
+      SCOPED_TRACE(primera ? "first run" : "second run");
+      dialogs_.Clear();
+      grabadora_.incidencias.clear();
+      pedidos_.Clear();
+      Carga(caso.cabeceras);
+      for (size_t i = 0; i < n; ++i) {
+        TRegistrosCargados lineas;
+        AddLineasPedidoBegano(lineas, deta, pedidos_, i);
+        std::string cantidades;
+        for (size_t k = 0; k < lineas.Count(); ++k)
+          cantidades += (k > 0 ? " " : "") + std::string(lineas.SubItem(k, 9));
+        EXPECT_EQ(cantidades, caso.panel.at(i)) << "header " << i;
+      }
+      dialogs_.Expect(ui::ModalResult::OK);
+      Importa();
+      ASSERT_EQ(dialogs_.Calls().size(), 1u);
+      EXPECT_EQ(Caja(0), "Se ha finalizado la importación de pedidos:\n" + std::to_string(n) +
+                             " cargados. " + std::to_string(primera ? 0 : guardados) +
+                             " ya existentes. " + std::to_string(primera ? guardados : 0) +
+                             " importados. " + std::to_string(errores) + " errores.");
+      EXPECT_EQ(Valor(kLineas), caso.guardados);
+      EXPECT_EQ(std::stoi(Contador()), contador + guardados);
+      for (size_t i = 0; i < n; ++i)
+        EXPECT_EQ(pedidos_.Imagen(i), errores > 0 ? imagen_begano::Error : imagen_begano::Existe);
+      if (errores > 0) {
+        EXPECT_EQ(
+            std::count(grabadora_.incidencias.begin(), grabadora_.incidencias.end(), caso.rechazo),
+            errores)
+            << testing::PrintToString(grabadora_.incidencias);
+      }
+    }
   }
 }
 
@@ -449,21 +521,20 @@ TEST_F(PedidosBeganoTest, AmountsReadTheDecimalPointAndTheDecimalCommaAlike) {
       EXPECT_EQ(articulos.SubItem(0, 6), caso.mostrado);
     }
     // The order's line as the detail panel lists it, and as the run stores it.
-    const TLineaPrueba linea{.serie = "1", .numero = "1", .precio = caso.texto, .dto = "0"};
-    TRegistrosCargados lineas;
-    if (numero) {
-      AddLineasPedidoBegano(lineas, {Detalle(linea)}, "1 /000001", "01/03/2024");
-      ASSERT_EQ(lineas.Count(), 1u);
-      EXPECT_EQ(lineas.SubItem(0, 7), caso.mostrado);
-    } else {
-      EXPECT_THROW(AddLineasPedidoBegano(lineas, {Detalle(linea)}, "1 /000001", "01/03/2024"),
-                   Exception);
-    }
+    const TLineaPrueba linea{.serie = "AB", .numero = "1", .precio = caso.texto, .dto = "0"};
     SinPedidos();
     dialogs_.Clear();
     pedidos_.Clear();
     Deta({linea});
-    Carga({Cabecera("1", "1")});
+    Carga({Cabecera("AB", "1")});
+    TRegistrosCargados lineas;
+    if (numero) {
+      AddLineasPedidoBegano(lineas, {Detalle(linea)}, pedidos_, 0);
+      ASSERT_EQ(lineas.Count(), 1u);
+      EXPECT_EQ(lineas.SubItem(0, 7), caso.mostrado);
+    } else {
+      EXPECT_THROW(AddLineasPedidoBegano(lineas, {Detalle(linea)}, pedidos_, 0), Exception);
+    }
     // An amount that is no number is an error of the order: its box, then the closing one.
     dialogs_.Expect(ui::ModalResult::OK);
     if (!numero) dialogs_.Expect(ui::ModalResult::OK);

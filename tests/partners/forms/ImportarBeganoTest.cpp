@@ -308,9 +308,9 @@ TEST_F(ImportarBeganoTest, SelectingAnOrderShowsItsTypeOneLinesAndFigures) {
 
   form.lvPedidosSelectItem(0, true);
   EXPECT_TRUE(dialogs_.Calls().empty());
-  // " 0123 " and "123" are the same order; the line of a year later is
-  // another order's.
-  EXPECT_EQ(lineas.Count(), 2u);
+  // " 0123 " and "123" are the same order; the line of a year later is its
+  // too, no other header carrying its number.
+  EXPECT_EQ(lineas.Count(), 3u);
   EXPECT_FALSE(form.lvLineasPedido->isHidden());
   EXPECT_EQ(form.LFecha->text(), "15/02/2024");
   EXPECT_EQ(form.LCodigoCliente->text().trimmed(), "BAR 123");
