@@ -155,8 +155,10 @@ void TImportacionTien21::ImportArticulos() {
     e.FinProgreso();
     d.Cursor(false);
   } catch (const std::exception& ex) {
+    // A code the database cannot look up ends the run here: the note says which.
     ui::ShowMessage(c_.tituloAplicacion,
-                    std::string("Error importando artículos.\n\nMensaje: ") + ex.what(),
+                    ConDetalle(std::string("Error importando artículos.\n\nMensaje: ") + ex.what(),
+                               db::DetalleDe(ex)),
                     ui::MsgIcon::Stop, ui::mbOK);
     // The import is over: a run flag left set would keep the stop button
     // alive and the next run's loop would start as if one were going on.

@@ -273,6 +273,22 @@ TEST_F(ImportacionTien21Test, AMissingVatSettingFailsTheImportBeforeAnyQuestion)
   EXPECT_EQ(dialogs_.Calls()[0].caption, "Tarvex");
 }
 
+// The existence check of an article code the database's character set cannot
+// hold ends the article import; its box names the code's parameter and value.
+TEST_F(ImportacionTien21Test, ACodeTheDatabaseCannotLookUpIsNamedInTheBoxThatEndsTheImport) {
+  CargaArticulos("\xEF\xBB\xBF" + Articulo("A\xC5\x81"));
+  dialogs_.ExpectCustom(kSi).Expect(ui::ModalResult::OK);
+  ImportaArticulos();
+  ASSERT_EQ(dialogs_.Calls().size(), 2u);
+  const std::string& texto = dialogs_.Calls()[1].text;
+  EXPECT_EQ(texto.rfind("Error importando artículos.\n\nMensaje: ", 0), 0u) << texto;
+  const std::string nota =
+      "El campo ARTICULO_ no se puede buscar: el carácter «Ł» de «AŁ» no existe en el juego de "
+      "caracteres de la base de datos.";
+  EXPECT_NE(texto.find(nota), std::string::npos) << texto;
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM ARTICULO"), "0");
+}
+
 // ---- delivery notes
 
 class AlbaranesTien21Test : public ImportacionTien21Test {
