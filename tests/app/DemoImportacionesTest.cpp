@@ -659,8 +659,15 @@ TEST_F(DemoImportacionesTest, ACloseRefusedDuringARunShowsItsReasonUntilTheRunEn
     Paso pulsa;  // what starts it
     const char* panel;
     const char* razon;
-    const char* final;  // the run's last text; null: whatever it left
+    const char* final;           // the run's last text; null: whatever it left
+    bool escribeDurante = true;  // the run writes to that panel before its end
   } casos[] = {
+      {"Heineken", "Importar clientes", En<H>([](H& f) {
+         f.pcImport->setCurrentIndex(0);
+         f.bbCargar->click();
+       }),
+       En<H>([](H& f) { f.bbImportar->click(); }), "StatusPanel1", kCierreAlAcabar,
+       "2 cargados. 0 ya existentes. 2 importados/actualizados. 0 errores.", false},
       {"Heineken", "Exportar Albaranes", En<H>([](H& f) {
          f.pcHeineken->setCurrentWidget(f.tsExportacion);
          f.pcExport->setCurrentIndex(1);
@@ -727,7 +734,9 @@ TEST_F(DemoImportacionesTest, ACloseRefusedDuringARunShowsItsReasonUntilTheRunEn
     EXPECT_EQ(v.rehusos, 1) << "nothing tried to close it during the run";
     EXPECT_EQ(cierres, 0) << "closed during the run";
     EXPECT_GT(v.vistas, 0) << "the run was not watched after the refusal";
-    EXPECT_GT(v.escritos, 0) << "the run wrote nothing to the panel after the refusal";
+    if (caso.escribeDurante) {
+      EXPECT_GT(v.escritos, 0) << "the run wrote nothing to the panel after the refusal";
+    }
     EXPECT_FALSE(panel->Retenido());
     EXPECT_NE(panel->TextoMostrado().toStdString(), caso.razon);
     EXPECT_EQ(panel->TextoMostrado().toStdString(), panel->text().trimmed().toStdString());
