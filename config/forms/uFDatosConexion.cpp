@@ -204,13 +204,17 @@ void TFDatosConexion::FormShow() {
   EIPServidorBD->setText(Q(conexion_.GetIp()));
   ERutaBD->setText(Q(conexion_.GetPath()));
   EPort->setValue(conexion_.GetPort());
-  lbPrefijo->setText(conexion_.GetPrefijoCfg() < 1
-                         ? QString()
-                         : "(" + QString::number(conexion_.GetPrefijoCfg()) + ")");
+  MuestraPrefijo();
   MostrarLogo(logo_);
   // Typing starts in the description, the first thing a new connection needs.
   EDescripcion->setFocus(Qt::OtherFocusReason);
   EDescripcion->selectAll();
+}
+
+void TFDatosConexion::MuestraPrefijo() {
+  lbPrefijo->setText(conexion_.GetPrefijoCfg() < 1
+                         ? QString()
+                         : "(" + QString::number(conexion_.GetPrefijoCfg()) + ")");
 }
 
 void TFDatosConexion::MostrarLogo(const std::string& bytes) {
@@ -400,23 +404,32 @@ void TFDatosConexion::acRestoreExecute() {
 
   // The restored database is a company of its own: a fresh configuration
   // number names its INI pair. An edited connection keeps its number, so the
-  // chooser updates its row.
-  const bool numerada = ui::ConErrores("Error", [&] {
-    if (conexion_.GetId() <= 0) conexion_.SetId(conexion_.GetSiguienteCodigo(*Query).AsInteger());
-    conexion_.GetSiguientePrefijoCfg(*SQL);
+  // chooser updates its row. The working copy takes the numbers only once the
+  // restore has succeeded: a restore that failed or was refused leaves the
+  // company where it was, and a new number would move it onto settings that
+  // nothing was copied to.
+  TConexionBD numeros;
+  numeros.Assign(conexion_);
+  const bool numerados = ui::ConErrores("Error", [&] {
+    if (numeros.GetId() <= 0) numeros.SetId(numeros.GetSiguienteCodigo(*Query).AsInteger());
+    numeros.GetSiguientePrefijoCfg(*SQL);
   });
-  if (!numerada) return;
-  lbPrefijo->setText("(" + QString::number(conexion_.GetPrefijoCfg()) + ")");
+  if (!numerados) return;
 
-  TFIBBackup restaurar(this, baseDatos, 'R', almacenDB_, QString::number(conexion_.GetPrefijoCfg()),
+  TFIBBackup restaurar(this, baseDatos, 'R', almacenDB_, QString::number(numeros.GetPrefijoCfg()),
                        "KWOB.ini");
   // Modal from the start, so that the editor can be neither used nor closed
   // under the restore, nor while the restore's window waits to be closed.
   restaurar.setWindowModality(Qt::ApplicationModal);
   FIBBackup = &restaurar;
   const bool restaurado = restaurar.RestoreCopia(copia);
-  if (restaurado && EDescripcion->text().trimmed().isEmpty())
-    EDescripcion->setText(BeforeFirstDot(FileNameOf(ERutaBD->text())));
+  if (restaurado) {
+    conexion_.SetId(numeros.GetId());
+    conexion_.SetPrefijoCfg(numeros.GetPrefijoCfg());
+    MuestraPrefijo();
+    if (EDescripcion->text().trimmed().isEmpty())
+      EDescripcion->setText(BeforeFirstDot(FileNameOf(ERutaBD->text())));
+  }
   // The restore's window stays until the user closes it, as the generator
   // does: its list holds what the result box leaves out (settings that did
   // not travel), and a window gone by itself sends the user's "Cerrar" to

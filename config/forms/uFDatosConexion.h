@@ -102,6 +102,9 @@ private:
   };
   void RecuperaTeclado();
   void ElegirRutaBD();
+  // lbPrefijo: the working copy's configuration number between parentheses,
+  // empty while it has none.
+  void MuestraPrefijo();
   void MostrarLogo(const std::string& bytes);
   // Why ERutaBD's path cannot be opened (a ":" in it); empty when it can.
   std::string ProblemaRutaBD() const;

@@ -307,7 +307,12 @@ void TFGeneraBD::Generar(TCreaBDData& data, bool& creada) {
   Informar(QString::fromStdString(mensaje));
   RutaBDGenerada = local;
   Registrar(nombre);
-  close();
+  // The window stays until the user closes it: one gone by itself as its
+  // box is answered sends the user's "Cerrar" to whatever lay behind it, the
+  // desktop most often, which then takes the keyboard from every window. Its
+  // own button is off meanwhile: the database is made, and the caller takes
+  // its path once the window is closed.
+  acGenerarDB->setEnabled(false);
 }
 
 void TFGeneraBD::Registrar(const std::string& nombre) {

@@ -63,6 +63,17 @@ TEstadoProceso::TEjecucion::~TEjecucion() {
   // is left to look at the flag: one that stayed up would show a run that is
   // not there.
   estado_.enProceso_ = false;
+  const std::vector<std::function<void()>> acciones = std::move(estado_.alAcabar_);
+  estado_.alAcabar_.clear();
+  for (const auto& accion : acciones) accion();
+}
+
+void TEstadoProceso::AlAcabarEjecucion(std::function<void()> accion) {
+  if (!enMarcha_) {
+    accion();
+    return;
+  }
+  alAcabar_.push_back(std::move(accion));
 }
 
 int TEstadoProceso::Contador(std::string_view nombre) const {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/core/DesvioAvisos.h"
 #include "partners/core/Incidencias.h"
@@ -93,6 +94,10 @@ public:
   };
   bool EnMarcha() const { return enMarcha_; }
   bool PuedeCerrarse() const { return !enMarcha_; }
+  // Runs `accion` once the run handler now on the stack has returned, the
+  // run flag lowered (at once when none is on the stack): what a window put
+  // aside for the run's length is given back then.
+  void AlAcabarEjecucion(std::function<void()> accion);
 
   // ---- counters, by the names the form gives them
   int Contador(std::string_view nombre) const;
@@ -124,6 +129,7 @@ private:
   TVistaProceso* vista_ = nullptr;  // the form's or the test's; not owned
   bool enProceso_ = false;
   bool enMarcha_ = false;
+  std::vector<std::function<void()>> alAcabar_;
   int paradas_ = 0;
   std::map<std::string, int, std::less<>> contadores_;
   std::unique_ptr<TIncidencias> incidencias_;

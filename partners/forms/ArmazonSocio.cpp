@@ -4,7 +4,7 @@
 
 #include <QAction>
 #include <QEvent>
-#include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
@@ -56,7 +56,7 @@ TBarraEstado CreaBarraEstado(QWidget* ventana, const TDisenoBarraEstado& diseno)
   b.barra = barra;
   b.barra->setObjectName(diseno.nombre);
   for (const TPanelEstado& panel : diseno.paneles) {
-    QLabel* etiqueta = barra->AddPanel(panel.anchoMinimo, panel.estiramiento);
+    TPanelBarra* etiqueta = barra->AddPanel(panel.anchoMinimo, panel.estiramiento);
     etiqueta->setObjectName(panel.nombre);
     b.paneles.push_back(etiqueta);
   }
@@ -101,8 +101,15 @@ void ConectaDetener(QPushButton* boton, QAction* accion, QWidget* ventana,
                    [boton, accion] { boton->setEnabled(accion->isEnabled()); });
 }
 
-bool CierreRehusado(const TEstadoProceso& estado, QLabel* panel) {
+bool CierreRehusado(TEstadoProceso& estado, TPanelBarra* panel, TParadaVentana parada) {
   if (estado.PuedeCerrarse()) return false;
-  if (panel != nullptr) panel->setText(QString::fromUtf8(kPulseDetener));
+  if (panel == nullptr || panel->Retenido()) return true;
+  // Held over the run's own texts, which most runs write to this same panel
+  // at every step: written once, the reason would be gone before it is read.
+  panel->Retiene(
+      QString::fromUtf8(parada == TParadaVentana::BotonDetener ? kPulseDetener : kCierreAlAcabar));
+  estado.AlAcabarEjecucion([panel = QPointer<TPanelBarra>(panel)] {
+    if (panel) panel->Suelta();
+  });
   return true;
 }

@@ -5,8 +5,9 @@
 #include <QRect>
 #include <QString>
 
+#include "ui/StatusBar.h"
+
 class QAction;
-class QLabel;
 class QProgressBar;
 class QPushButton;
 class QStatusBar;
@@ -40,7 +41,7 @@ struct TDisenoBarraEstado {
 
 struct TBarraEstado {
   QStatusBar* barra = nullptr;
-  std::vector<QLabel*> paneles;
+  std::vector<TPanelBarra*> paneles;
   QProgressBar* progreso = nullptr;
 };
 
@@ -66,12 +67,18 @@ TListView* CreaListaIncidencias(QWidget* pagina, const char* nombre,
 void ConectaDetener(QPushButton* boton, QAction* accion, QWidget* ventana,
                     std::function<void()> detener);
 
-// What the status bar says when the window is asked to close during a run.
+// Why a window does not close during a run, as the status bar says it:
+// where the window has a stop button, how to end the run; where it has none
+// (Heineken), that the window can be closed once the run has ended.
 inline constexpr const char* kPulseDetener = "Pulse Detener para parar el proceso.";
+inline constexpr const char* kCierreAlAcabar = "La ventana podrá cerrarse cuando acabe el proceso.";
+enum class TParadaVentana { BotonDetener, SinBoton };
 
 // "Cerrar", Esc and the window's close box while a run goes on (its handler
 // on the stack): refused, since the run would go on over a destroyed window,
-// and the user told in `panel` of the status bar how to end it. True when
+// and the user told why in `panel` of the status bar. The reason stays there
+// until the run's handler returns, whatever the run writes to the panel
+// meanwhile; then the panel shows the run's own last text. True when
 // refused. Once the handler has returned the window closes, whatever the
 // run's flag says: a loop that ended without lowering it is over all the same.
-bool CierreRehusado(const TEstadoProceso& estado, QLabel* panel);
+bool CierreRehusado(TEstadoProceso& estado, TPanelBarra* panel, TParadaVentana parada);

@@ -363,7 +363,11 @@ void ImportClientesHeineken(TContextoHeineken& c, TRegistrosCargados& filas) {
     for (size_t i = 0; i < filas.Count() && c.estado.EnProceso(); ++i) {
       if (c.alMostrarFila) c.alMostrarFila(i);
       run.Fila(i);
-      c.estado.PasoProgreso();
+      // The window's events between records, as the article import does: a
+      // file of thousands of customers would otherwise leave the window deaf
+      // to "Cerrar", Esc and its close box, which the window manager then
+      // hands to the closing box or drops, and never says why.
+      c.estado.EntreRegistros();
     }
   } catch (const std::exception& e) {
     // 3.

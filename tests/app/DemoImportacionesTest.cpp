@@ -28,6 +28,7 @@
 #include "partners/begano/forms/uImportarBegano.h"
 #include "partners/cacaolat/forms/uExpCacaolat.h"
 #include "partners/estrellagalicia/forms/uImpExpEstrellaGalicia.h"
+#include "partners/forms/ArmazonSocio.h"
 #include "partners/heineken/forms/uImpExpHeineken.h"
 #include "partners/spar/forms/uImportacionSpar.h"
 #include "partners/tien21/forms/uImportacionTien21.h"
@@ -41,6 +42,7 @@
 #include "tests/support/QtApp.h"
 #include "ui/ConexionFormularios.h"
 #include "ui/ListView.h"
+#include "ui/StatusBar.h"
 #include "util/VistaPaths.h"
 
 namespace fs = std::filesystem;
@@ -261,6 +263,48 @@ protected:
         fs::copy_file(e.path(), fs::path(servidor.Root()) / "ENVIO" / e.path().filename());
   }
 
+  // A partner window as the run tests drive it: its events processed at
+  // every pause of a run, its FTP account on the test's own server, waiting
+  // for a connection as long as a loaded machine may need.
+  static std::unique_ptr<QDialog> Ventana(const std::string& socio,
+                                          const testing_support::LocalFileServer& servidor) {
+    if (socio == "Heineken") {
+      auto f = std::make_unique<TFImpExpHeineken>();
+      f->SetIntervaloEventos(0);
+      return f;
+    }
+    if (socio == "Begano") {
+      TFImportarBegano::SetIntervaloEventos(0);
+      auto f = std::make_unique<TFImportarBegano>(nullptr);
+      f->cbGenerarCodigos->setChecked(true);
+      f->EdVendedor->setText("1");
+      return f;
+    }
+    if (socio == "Spar") {
+      TFImportacionSpar::SetIntervaloEventos(0);
+      return std::make_unique<TFImportacionSpar>(nullptr);
+    }
+    if (socio == "Tien21") {
+      auto f = std::make_unique<TFImportacionTien21>();
+      f->SetIntervaloEventos(0);
+      f->SetEsperaConexionFtp(10000);
+      ApuntaAlServidor(*f, servidor);
+      return f;
+    }
+    if (socio == "Estrella Galicia") {
+      auto f = std::make_unique<TFImpExpEstrellaGalicia>();
+      f->SetIntervaloEventos(0);
+      f->SetEsperaConexionFtp(10000);
+      ApuntaAlServidor(*f, servidor);
+      return f;
+    }
+    auto f = std::make_unique<TFExpCacaolat>();
+    f->SetIntervaloEventos(0);
+    f->SetEsperaConexion(10000);
+    ApuntaAlServidor(*f, servidor);
+    return f;
+  }
+
   static inline QTemporaryDir* datos_ = nullptr;
   Usuario usuario_;
   std::unique_ptr<TPondaviaData> data_;
@@ -459,55 +503,15 @@ TEST_F(DemoImportacionesTest, EveryPartnerWindowClosesOnceEachOfItsRunsEndedAndN
   using T = TFImportacionTien21;
   using E = TFImpExpEstrellaGalicia;
   using C = TFExpCacaolat;
-  const Socio heineken{"Heineken",
-                       [] {
-                         auto f = std::make_unique<H>();
-                         f->SetIntervaloEventos(0);
-                         return f;
-                       },
-                       esc};
-  const Socio begano{"Begano",
-                     [] {
-                       B::SetIntervaloEventos(0);
-                       auto f = std::make_unique<B>(nullptr);
-                       f->cbGenerarCodigos->setChecked(true);
-                       f->EdVendedor->setText("1");
-                       return f;
-                     },
-                     En<B>([](B& f) { f.bbCancelar->click(); })};
-  const Socio spar{"Spar",
-                   [] {
-                     S::SetIntervaloEventos(0);
-                     return std::make_unique<S>(nullptr);
-                   },
-                   esc};
-  const Socio tien21{"Tien21",
-                     [&servidor] {
-                       auto f = std::make_unique<T>();
-                       f->SetIntervaloEventos(0);
-                       f->SetEsperaConexionFtp(10000);
-                       ApuntaAlServidor(*f, servidor);
-                       return f;
-                     },
-                     esc};
-  const Socio estrella{"Estrella Galicia",
-                       [&servidor] {
-                         auto f = std::make_unique<E>();
-                         f->SetIntervaloEventos(0);
-                         f->SetEsperaConexionFtp(10000);
-                         ApuntaAlServidor(*f, servidor);
-                         return f;
-                       },
-                       esc};
-  const Socio cacaolat{"Cacaolat",
-                       [&servidor] {
-                         auto f = std::make_unique<C>();
-                         f->SetIntervaloEventos(0);
-                         f->SetEsperaConexion(10000);
-                         ApuntaAlServidor(*f, servidor);
-                         return f;
-                       },
-                       esc};
+  const auto crea = [&servidor](const char* socio) {
+    return [&servidor, socio] { return Ventana(socio, servidor); };
+  };
+  const Socio heineken{"Heineken", crea("Heineken"), esc};
+  const Socio begano{"Begano", crea("Begano"), En<B>([](B& f) { f.bbCancelar->click(); })};
+  const Socio spar{"Spar", crea("Spar"), esc};
+  const Socio tien21{"Tien21", crea("Tien21"), esc};
+  const Socio estrella{"Estrella Galicia", crea("Estrella Galicia"), esc};
+  const Socio cacaolat{"Cacaolat", crea("Cacaolat"), esc};
 
   const Paso nada = [](QDialog&) {};
   const auto importacion = [](int subpagina, bool carga) {
@@ -629,6 +633,120 @@ TEST_F(DemoImportacionesTest, EveryPartnerWindowClosesOnceEachOfItsRunsEndedAndN
     EXPECT_EQ(cierres, 0) << "closed during the run";
     caso.socio.cierra(*ventana);
     EXPECT_EQ(cierres, 1) << "not closed once the run ended";
+  }
+}
+
+// A close tried during a long run, as soon as the run first lets events in
+// (or at its first box): the window's reason then shows in its status bar at
+// every later pause and box of the run, whatever the run writes to that
+// panel meanwhile, worded for the window (Heineken has no "Detener"); once
+// the run has ended, the run's own last text shows there. So also after
+// Estrella Galicia's download whose login the server refuses.
+TEST_F(DemoImportacionesTest, ACloseRefusedDuringARunShowsItsReasonUntilTheRunEnds) {
+  testing_support::FileServerOptions opciones;
+  opciones.refusalDelaySeconds = 0;
+  testing_support::LocalFileServer servidor(opciones);
+  SirveEnvioEstrellaGalicia(servidor);
+  RelojEnLasVentasDemo();
+
+  using Paso = std::function<void(QDialog&)>;
+  using H = TFImpExpHeineken;
+  using B = TFImportarBegano;
+  using S = TFImportacionSpar;
+  using T = TFImportacionTien21;
+  using E = TFImpExpEstrellaGalicia;
+  using C = TFExpCacaolat;
+  struct Caso {
+    const char* socio;
+    const char* ejecucion;
+    Paso antes;  // what it needs done first
+    Paso pulsa;  // what starts it
+    const char* panel;
+    const char* razon;
+    const char* final;           // the run's last text; null: whatever it left
+    bool escribeDurante = true;  // the run writes to that panel before its end
+  } casos[] = {
+      {"Heineken", "Importar clientes", En<H>([](H& f) {
+         f.pcImport->setCurrentIndex(0);
+         f.bbCargar->click();
+       }),
+       En<H>([](H& f) { f.bbImportar->click(); }), "StatusPanel1", kCierreAlAcabar,
+       "2 cargados. 0 ya existentes. 2 importados/actualizados. 0 errores.", false},
+      {"Heineken", "Exportar Albaranes", En<H>([](H& f) {
+         f.pcHeineken->setCurrentWidget(f.tsExportacion);
+         f.pcExport->setCurrentIndex(1);
+         f.bbFiltrarExportar->click();
+       }),
+       En<H>([](H& f) { f.bbExportar->click(); }), "StatusPanel1", kCierreAlAcabar, nullptr},
+      {"Begano", "Importar todo", En<B>([](B& f) { f.bbAceptar->click(); }),
+       En<B>([](B& f) { f.bbImportarTodo->click(); }), "Panel1", kPulseDetener, nullptr},
+      {"Spar", "Importar", En<S>([](S& f) { f.bbRecargarFicheros->click(); }),
+       En<S>([](S& f) { f.bbImportar->click(); }), "Panel1", kPulseDetener, nullptr},
+      {"Tien21", "Importar artículos", En<T>([](T& f) { f.FormActivate(); }), En<T>([](T& f) {
+         f.pcImport->setCurrentIndex(0);
+         f.bbImportar->click();
+       }),
+       "StatusPanel1", kPulseDetener, nullptr},
+      {"Estrella Galicia", "Importar", En<E>([](E& f) { f.bbDescargar->click(); }),
+       En<E>([](E& f) { f.bbImportar->click(); }), "StatusPanel1", kPulseDetener, nullptr},
+      {"Estrella Galicia", "Descargar con la cuenta rechazada",
+       En<E>([](E& f) { f.edFTPContrasena->setText("no-es-la-clave"); }),
+       En<E>([](E& f) { f.bbDescargar->click(); }), "StatusPanel1", kPulseDetener,
+       "No se ha podido conectar al servidor FTP."},
+      {"Cacaolat", "Generar ficheros", En<C>([](C& f) { f.bbFiltroExportar->click(); }),
+       En<C>([](C& f) { f.bbGenerarFicheros->click(); }), "StatusPanel1", kPulseDetener, nullptr},
+  };
+
+  UsuarioQueCierra usuario;
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(std::string(caso.socio) + ": " + caso.ejecucion);
+    // Declared before the window, whose pending calls go with it.
+    struct {
+      bool enCurso = true;
+      int rehusos = 0;
+      int vistas = 0;    // later pauses and boxes of the run
+      int escritos = 0;  // texts the run wrote to the panel after the refusal
+      QString ultimo;
+    } v;
+    std::function<void()> vigila;
+    std::unique_ptr<QDialog> ventana = Ventana(caso.socio, servidor);
+    caso.antes(*ventana);
+    int cierres = 0;
+    QObject::connect(ventana.get(), &QDialog::finished, [&cierres] { ++cierres; });
+    auto* panel = ventana->findChild<TPanelBarra*>(caso.panel);
+    ASSERT_NE(panel, nullptr);
+    vigila = [&] {
+      if (!v.enCurso) return;
+      if (v.rehusos == 0) {
+        ++v.rehusos;
+        testing_support::SendKey(ventana.get(), Qt::Key_Escape);
+      } else {
+        ++v.vistas;
+        if (panel->text() != v.ultimo) ++v.escritos;
+      }
+      v.ultimo = panel->text();
+      EXPECT_EQ(panel->TextoMostrado().toStdString(), caso.razon);
+      // Again at the run's next pause.
+      QMetaObject::invokeMethod(ventana.get(), vigila, Qt::QueuedConnection);
+    };
+    usuario.sonda = vigila;
+    QMetaObject::invokeMethod(ventana.get(), vigila, Qt::QueuedConnection);
+    caso.pulsa(*ventana);
+    v.enCurso = false;
+    usuario.sonda = nullptr;
+
+    EXPECT_EQ(v.rehusos, 1) << "nothing tried to close it during the run";
+    EXPECT_EQ(cierres, 0) << "closed during the run";
+    EXPECT_GT(v.vistas, 0) << "the run was not watched after the refusal";
+    if (caso.escribeDurante) {
+      EXPECT_GT(v.escritos, 0) << "the run wrote nothing to the panel after the refusal";
+    }
+    EXPECT_FALSE(panel->Retenido());
+    EXPECT_NE(panel->TextoMostrado().toStdString(), caso.razon);
+    EXPECT_EQ(panel->TextoMostrado().toStdString(), panel->text().trimmed().toStdString());
+    if (caso.final != nullptr) {
+      EXPECT_EQ(panel->TextoMostrado().toStdString(), caso.final);
+    }
   }
 }
 

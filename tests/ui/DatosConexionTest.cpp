@@ -390,6 +390,103 @@ TEST_F(DatosConexionTest, TheRestoresWindowStaysUntilClosedThenTheEditorHasTheKe
   }
 }
 
+// The restored database gets a fresh configuration number, which names the
+// INI pair the restore copies its settings to; the working copy takes it only
+// when the restore succeeded. One that fails, is refused or is not confirmed
+// leaves the connection on its own number, the one its settings are under,
+// also once the editor is confirmed.
+TEST_F(DatosConexionTest, OnlyASuccessfulRestoreGivesTheConnectionAFreshConfigurationNumber) {
+  const std::string rota = Work("ROTA.FBK");
+  std::ofstream(rota) << "no es una copia";
+  const std::string buena = Copia("BUENA.FBK");
+  struct Caso {
+    const char* restauracion;
+    std::string copia;
+    std::string ruta;
+    ModalResult respuesta;  // to "El backup se restaurará sobre …"
+    std::string caja;       // how the result box starts
+    bool numerosNuevos;
+  } casos[] = {
+      {"fallida", rota, Work("RESTAURADA.FDB"), ModalResult::Yes,
+       "Excepción haciendo restauración: ", false},
+      {"rehusada", buena, Work("NO_EXISTE/RESTAURADA.FDB"), ModalResult::Yes,
+       "No existe la carpeta de destino de la restauración", false},
+      {"no confirmada", buena, Work("RESTAURADA.FDB"), ModalResult::No, "", false},
+      {"con éxito", buena, Work("RESTAURADA.FDB"), ModalResult::Yes,
+       "Restauración acabada con éxito!", true},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.restauracion);
+    conexion.SetId(4);
+    conexion.SetPrefijoCfg(7);
+    conexion.SetPath(c.ruta);
+    const int resultado = Edit([&](TFDatosConexion& form) {
+      EXPECT_EQ(form.lbPrefijo->text(), "(7)");
+      dialogs.ExpectPath(c.copia).Expect(c.respuesta);
+      if (c.respuesta == ModalResult::Yes)
+        dialogs.Expect(ModalResult::OK).ExpectForm(CierraRestauracion());
+      form.acRestoreExecute();
+      EXPECT_EQ(dialogs.Pending(), 0u);
+      if (!c.caja.empty()) {
+        ASSERT_GE(dialogs.Calls().size(), 2u);
+        EXPECT_EQ(dialogs.Calls().end()[-2].text.rfind(c.caja, 0), 0u)
+            << dialogs.Calls().end()[-2].text;
+      }
+      const int prefijo = form.Conexion().GetPrefijoCfg();
+      EXPECT_EQ(form.Conexion().GetId(), 4);
+      if (c.numerosNuevos) {
+        EXPECT_GT(prefijo, 0);
+        EXPECT_NE(prefijo, 7);
+      } else {
+        EXPECT_EQ(prefijo, 7);
+      }
+      EXPECT_EQ(form.lbPrefijo->text(), "(" + QString::number(prefijo) + ")");
+      form.acOkExecute();
+    });
+    EXPECT_EQ(resultado, 1);
+    EXPECT_EQ(conexion.GetId(), 4);
+    EXPECT_EQ(conexion.GetPrefijoCfg() != 7, c.numerosNuevos) << conexion.GetPrefijoCfg();
+  }
+}
+
+// The generator's window stays up after its result box, until the user
+// closes it, as the restore's does: its "Generar BD" is off, since the
+// database is made; then the editor has the generated path and the keyboard
+// back, in the path.
+TEST_F(DatosConexionTest, TheGeneratorsWindowStaysUntilClosedThenTheEditorHasTheKeyboard) {
+  InstallDatabaseZip();
+  conexion.SetPath("");
+  const std::string bin = Work("bin");
+  fs::create_directories(bin);
+  Edit([&](TFDatosConexion& form) {
+    dialogs.ExpectForm([&](ui::ModalForm& modal) {
+      auto& generador = dynamic_cast<TFGeneraBD&>(modal);
+      generador.open();  // shown modally over the editor, as the program shows it
+      generador.SetCarpetaEjecutable(bin);
+      generador.EditDirectorio->setText(QString::fromStdString(Work()));
+      generador.EditAlias->setText("QUEDA");
+      dialogs.Expect(ModalResult::OK);
+      generador.btnGeneraBD->click();
+      EXPECT_EQ(dialogs.Calls().back().text.rfind(
+                    "LA BASE DE DATOS SE HA GENERADO O MODIFICADO CORRECTAMENTE!", 0),
+                0u);
+      EXPECT_TRUE(generador.isVisible());
+      EXPECT_TRUE(generador.isModal());
+      EXPECT_FALSE(generador.btnGeneraBD->isEnabled());
+      generador.btnClose->click();
+      EXPECT_FALSE(generador.isVisible());
+      return ModalResult::Cancel;
+    });
+    form.acGenerarDBExecute();
+    EXPECT_EQ(dialogs.Pending(), 0u);
+    EXPECT_EQ(FGeneraBD, nullptr);
+    EXPECT_EQ(form.ERutaBD->text().toStdString(), Work("QUEDA.FDB"));
+    EXPECT_TRUE(testing_support::WaitFor([&] { return form.isActiveWindow(); }));
+    EXPECT_EQ(QApplication::focusWidget(), form.ERutaBD);
+    form.btnClose->click();
+  });
+}
+
 // The chooser with this editor: a confirmed edit updates the row it came from.
 TEST_F(DatosConexionTest, ConfirmedFromTheChooserItUpdatesThatRow) {
   auto exec = [&](const std::string& text, const std::string& logo = {}) {

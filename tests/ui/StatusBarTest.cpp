@@ -1,5 +1,7 @@
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <QApplication>
 #include <QStatusBar>
@@ -12,6 +14,7 @@
 #include "tests/support/PanelesEstado.h"
 #include "tests/ui/DatabaseAdminFixture.h"
 #include "ui/FBaseForm.h"
+#include "ui/StatusBar.h"
 
 namespace {
 
@@ -78,6 +81,51 @@ TEST_F(StatusBarTest, EveryBaseFormShowsItsStatusBarAndItsPanelsWhole) {
               std::vector<std::string>{});
     form->hide();
   }
+}
+
+// A status text longer than its panel, or of several lines, keeps the bar
+// and each panel one line tall, so nothing above the bar moves, and does not
+// widen the window: it ends in "…" (whole in the tooltip), and shows whole
+// once the window is wide enough.
+TEST_F(StatusBarTest, ALongTextKeepsTheBarAndItsPanelsOneLineTallAndEndsInAnEllipsis) {
+  TFBaseForm form;
+  form.resize(400, 250);
+  form.SetStatusText(0, "Listo");
+  form.show();
+  QApplication::processEvents();
+  const QList<TPanelBarra*> paneles =
+      form.sbBaseMain->findChildren<TPanelBarra*>(Qt::FindDirectChildrenOnly);
+  ASSERT_EQ(paneles.size(), 3);
+  const auto alturas = [&] {
+    std::vector<int> h{form.sbBaseMain->height()};
+    for (const TPanelBarra* panel : paneles) h.push_back(panel->height());
+    return h;
+  };
+  const std::vector<int> antes = alturas();
+  const QSize tamano = form.size();
+
+  const QString largo =
+      "Exportación de albaranes completada. Se han exportado 12 línea(s) y "
+      "1 albarán(es) al fichero del concesionario.";
+  for (const QString& texto : {largo + "\n", largo + "\nSegunda línea"}) {
+    SCOPED_TRACE(texto.toStdString());
+    form.SetStatusText(0, texto);
+    QApplication::processEvents();
+    EXPECT_EQ(alturas(), antes);
+    EXPECT_EQ(form.size(), tamano);
+    EXPECT_EQ(form.StatusText(0), texto);
+    EXPECT_TRUE(paneles[0]->TextoRecortado().endsWith(QChar(0x2026)))
+        << paneles[0]->TextoRecortado().toStdString();
+    EXPECT_FALSE(paneles[0]->TextoMostrado().contains('\n'));
+  }
+  EXPECT_EQ(testing_support::EstadoNoEntero(form, *form.sbBaseMain), std::vector<std::string>{});
+
+  form.SetStatusText(0, largo);
+  form.resize(1600, 250);
+  QApplication::processEvents();
+  EXPECT_EQ(paneles[0]->TextoRecortado(), largo);
+  EXPECT_EQ(alturas(), antes);
+  form.hide();
 }
 
 }  // namespace

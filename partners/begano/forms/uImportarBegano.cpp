@@ -1093,7 +1093,7 @@ bool TFImportarBegano::FormCloseQuery() {
 void TFImportarBegano::bbCancelarClick() { reject(); }
 
 void TFImportarBegano::reject() {
-  if (cerrando_ || CierreRehusado(Proceso, Panels[1])) return;
+  if (cerrando_ || CierreRehusado(Proceso, Panels[1], TParadaVentana::BotonDetener)) return;
   cerrando_ = true;
   const bool cierra = FormCloseQuery();
   cerrando_ = false;

@@ -10,6 +10,7 @@
 #include "partners/core/EstadoProceso.h"
 #include "partners/forms/FormularioSocio.h"
 #include "platform/ui/DialogService.h"
+#include "ui/StatusBar.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -87,7 +88,7 @@ public:
   QLabel* ImgErrorDetallePed;
   TListView* LvIncidencias;
   QStatusBar* Status;
-  std::array<QLabel*, 2> Panels;  // the status bar's two panels
+  std::array<TPanelBarra*, 2> Panels;  // the status bar's two panels
   QProgressBar* PBTras;
 
   // ---- the form's fields

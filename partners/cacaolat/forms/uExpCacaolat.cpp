@@ -230,7 +230,7 @@ ui::ModalResult TFExpCacaolat::ExecModal() {
 void TFExpCacaolat::SetIntervaloEventos(int ms) { vista_->intervalo = ms; }
 
 void TFExpCacaolat::reject() {
-  if (CierreRehusado(estado_, StatusPanel1)) return;
+  if (CierreRehusado(estado_, StatusPanel1, TParadaVentana::BotonDetener)) return;
   QDialog::reject();
 }
 

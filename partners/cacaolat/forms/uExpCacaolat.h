@@ -12,6 +12,7 @@
 #include "partners/core/EstadoProceso.h"
 #include "partners/forms/FormularioSocio.h"
 #include "platform/ui/DialogService.h"
+#include "ui/StatusBar.h"
 
 class QFrame;
 class QLabel;
@@ -68,8 +69,8 @@ public:
   TListView* lvIncidencias;
   QPushButton* bbDetener;
   QStatusBar* StatusBar;
-  QLabel* StatusPanel0;
-  QLabel* StatusPanel1;
+  TPanelBarra* StatusPanel0;
+  TPanelBarra* StatusPanel1;
   QProgressBar* pbBarraProgreso;
   QLineEdit* edFTPDireccion;
   QLineEdit* edFTPPort;

@@ -884,7 +884,8 @@ bool TFImpExpEstrellaGalicia::FormCloseQuery() {
 }
 
 void TFImpExpEstrellaGalicia::reject() {
-  if (CierreRehusado(estado_, StatusPanel1) || !FormCloseQuery()) return;
+  if (CierreRehusado(estado_, StatusPanel1, TParadaVentana::BotonDetener) || !FormCloseQuery())
+    return;
   QDialog::reject();
 }
 

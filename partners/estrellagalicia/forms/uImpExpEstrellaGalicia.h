@@ -12,6 +12,7 @@
 #include "partners/estrellagalicia/ExportacionEstrellaGalicia.h"
 #include "partners/forms/FormularioSocio.h"
 #include "platform/ui/DialogService.h"
+#include "ui/StatusBar.h"
 
 class QComboBox;
 class QFrame;
@@ -85,8 +86,8 @@ public:
   TListView* lvIncidencias;
   QPushButton* bbDetener;
   QStatusBar* StatusBar;
-  QLabel* StatusPanel0;
-  QLabel* StatusPanel1;
+  TPanelBarra* StatusPanel0;
+  TPanelBarra* StatusPanel1;
   QProgressBar* pbBarraProgreso;
 
   // ---- fields

@@ -715,7 +715,7 @@ bool TFImpExpHeineken::FormCloseQuery() { return GuardaAjustes(false); }
 void TFImpExpHeineken::bbGuardarConfiguracionClick() { GuardaAjustes(true); }
 
 void TFImpExpHeineken::reject() {
-  if (CierreRehusado(estado_, StatusPanel1) || !FormCloseQuery()) return;
+  if (CierreRehusado(estado_, StatusPanel1, TParadaVentana::SinBoton) || !FormCloseQuery()) return;
   QDialog::reject();
 }
 

@@ -14,6 +14,7 @@
 #include "partners/heineken/EscritorHeineken.h"
 #include "platform/report/qt/InformeQt.h"
 #include "platform/ui/DialogService.h"
+#include "ui/StatusBar.h"
 
 class QAbstractItemView;
 class QCheckBox;
@@ -107,8 +108,8 @@ public:
   QPushButton* bbBuscarSerie;
   QPushButton* bbGuardarConfiguracion;
   QStatusBar* StatusBar;
-  QLabel* StatusPanel0;
-  QLabel* StatusPanel1;
+  TPanelBarra* StatusPanel0;
+  TPanelBarra* StatusPanel1;
   QProgressBar* pbBarraProgreso;
   // The row pictures of the lists: 0 to update or send, 4 failed, 7 to insert,
   // 9 already there or done.

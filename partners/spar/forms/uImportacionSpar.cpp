@@ -780,7 +780,7 @@ void TFImportacionSpar::hideEvent(QHideEvent* event) {
 }
 
 void TFImportacionSpar::reject() {
-  if (CierreRehusado(Proceso, Panels[1])) return;
+  if (CierreRehusado(Proceso, Panels[1], TParadaVentana::BotonDetener)) return;
   QDialog::reject();
 }
 

@@ -15,6 +15,7 @@
 #include "partners/spar/ImportacionSpar.h"
 #include "partners/spar/MaestrosSpar.h"
 #include "platform/ui/DialogService.h"
+#include "ui/StatusBar.h"
 
 class QAction;
 class QCheckBox;
@@ -90,7 +91,7 @@ public:
   TListView* lvIncidencias;
   QPushButton* bbDetener;
   QStatusBar* StatusBar;
-  std::array<QLabel*, 3> Panels;  // the status bar's three panels
+  std::array<TPanelBarra*, 3> Panels;  // the status bar's three panels
   QProgressBar* pbBarraProgreso;
   QAction* acImportar;
   QAction* acDetener;

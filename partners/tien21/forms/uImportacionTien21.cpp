@@ -541,7 +541,8 @@ bool TFImportacionTien21::FormCloseQuery() {
 }
 
 void TFImportacionTien21::reject() {
-  if (CierreRehusado(estado_, StatusPanel1) || !FormCloseQuery()) return;
+  if (CierreRehusado(estado_, StatusPanel1, TParadaVentana::BotonDetener) || !FormCloseQuery())
+    return;
   QDialog::reject();
 }
 

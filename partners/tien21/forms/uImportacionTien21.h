@@ -10,6 +10,7 @@
 #include "partners/forms/FormularioSocio.h"
 #include "partners/tien21/CargaTien21.h"
 #include "platform/ui/DialogService.h"
+#include "ui/StatusBar.h"
 
 class QAction;
 class TArticulo;
@@ -62,8 +63,8 @@ public:
   QPushButton* bbDetener;
   QAction* acDetener;
   QStatusBar* StatusBar;
-  QLabel* StatusPanel0;
-  QLabel* StatusPanel1;
+  TPanelBarra* StatusPanel0;
+  TPanelBarra* StatusPanel1;
   QProgressBar* pbBarraProgreso;
   QLineEdit* edFTPDireccion;
   QLineEdit* edFTPPort;
