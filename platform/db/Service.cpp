@@ -47,32 +47,6 @@ struct ServiceHandle {
   }
 };
 
-// Reads one answer of isc_info_svc_line: false when the service has no more
-// output. Truncation and "not ready" just mean asking again.
-bool ReadLine(const char* buffer, size_t size, std::string& line, bool& gotLine) {
-  gotLine = false;
-  const char* p = buffer;
-  const char* end = buffer + size;
-  while (p < end && *p != isc_info_end) {
-    const char item = *p++;
-    if (item == isc_info_svc_line) {
-      if (end - p < 2) return true;
-      const auto length = static_cast<size_t>(isc_vax_integer(p, 2));
-      p += 2;
-      if (length == 0) return false;
-      if (static_cast<size_t>(end - p) < length) return true;
-      line.assign(p, length);
-      gotLine = true;
-      p += length;
-    } else if (item == isc_info_truncated || item == isc_info_data_not_ready) {
-      continue;
-    } else {
-      break;
-    }
-  }
-  return true;
-}
-
 // Set while a run is working.
 struct ActiveFlag {
   bool& flag;
@@ -97,20 +71,18 @@ void RunRequest(const std::string& name, const std::string& attach, const std::s
                         static_cast<unsigned short>(request.size()), request.data()) != 0)
     detail::ThrowStatus(status);
 
-  // One line per query, so the caller can show each as it comes; the answer
-  // that holds no line is the end of the output, and a service that failed
-  // reports its error in the status of that query.
+  // One line per query, so the caller can show each as it comes, until the
+  // engine says the output has ended; a service that failed reports its
+  // error in the status of that query.
   const char items[] = {isc_info_svc_line};
   char buffer[4096];
-  std::string line;
   for (;;) {
     if (isc_service_query(status, &service.handle, nullptr, 0, nullptr, sizeof items, items,
                           sizeof buffer, buffer) != 0)
       detail::ThrowStatus(status);
-    bool gotLine = false;
-    const bool more = ReadLine(buffer, sizeof buffer, line, gotLine);
-    if (gotLine && onLine) onLine(line);
-    if (!more) break;
+    const ServiceLineAnswer answer = ReadServiceLine(std::string_view(buffer, sizeof buffer));
+    if (answer.line && onLine) onLine(*answer.line);
+    if (answer.ended) break;
   }
 }
 
@@ -252,10 +224,40 @@ int ServeApart(int argc, char** argv) {
       codes += (codes.empty() ? "" : ",") + std::to_string(code);
     send("E" + codes + " " + Escape(error.what()));
   }
+  ApagaMotor();
   return 0;
 }
 
 }  // namespace
+
+ServiceLineAnswer ReadServiceLine(std::string_view answer) {
+  ServiceLineAnswer read;
+  bool emptyLine = false;
+  bool notReady = false;
+  const char* p = answer.data();
+  const char* const end = p + answer.size();
+  while (p < end && *p != isc_info_end) {
+    const char item = *p++;
+    if (item == isc_info_svc_line) {
+      if (end - p < 2) return {};  // cut short: nothing to go by
+      const auto length = static_cast<size_t>(isc_vax_integer(p, 2));
+      p += 2;
+      if (static_cast<size_t>(end - p) < length) return {};
+      if (length == 0)
+        emptyLine = true;
+      else
+        read.line.emplace(p, length);
+      p += length;
+    } else if (item == isc_info_data_not_ready || item == isc_info_truncated ||
+               item == isc_info_svc_timeout) {
+      notReady = true;
+    } else {
+      return read;  // an item we did not ask for: ask again
+    }
+  }
+  read.ended = emptyLine && !notReady;
+  return read;
+}
 
 Service::Service() {
   if (std::getenv(kMarcaServicioAparte) == nullptr) return;
@@ -322,6 +324,13 @@ bool EjecutaServicioAparte(int argc, char** argv, int& codigo) {
   if (argc < 2 || std::string_view(argv[1]) != kServicioAparte) return false;
   codigo = ServeApart(argc, argv);
   return true;
+}
+
+void ApagaMotor() {
+  // Long enough for the engine to close what a run left open on a loaded
+  // machine; it gives up on its own after that.
+  constexpr unsigned kEsperaMs = 20000;
+  fb_shutdown(kEsperaMs, fb_shutrsn_app_stopped);
 }
 
 namespace detail {
