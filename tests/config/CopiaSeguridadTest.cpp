@@ -200,15 +200,17 @@ int RestauraEnSoloLectura(const std::vector<std::string>& argumentos) {
 const bool kSoloLecturaRegistrado =
     testing_support::RegistraHijo("restaura-en-solo-lectura", RestauraEnSoloLectura);
 
-// Every file under `ruta` (or `ruta` itself) with its bytes.
-std::map<std::string, std::string> Contenido(const std::string& ruta) {
-  std::map<std::string, std::string> ficheros;
+// Every file under `ruta` (or `ruta` itself) with a hash of its bytes, short
+// enough to be shown when two differ.
+std::map<std::string, size_t> Contenido(const std::string& ruta) {
+  std::map<std::string, size_t> ficheros;
+  const std::hash<std::string> hash;
   if (!fs::is_directory(fs::symlink_status(ruta))) {
-    ficheros[ruta] = Lee(ruta);
+    ficheros[ruta] = hash(Lee(ruta));
     return ficheros;
   }
   for (const fs::directory_entry& entrada : fs::recursive_directory_iterator(ruta))
-    ficheros[entrada.path().string()] = entrada.is_regular_file() ? Lee(entrada.path()) : "";
+    ficheros[entrada.path().string()] = entrada.is_regular_file() ? hash(Lee(entrada.path())) : 0;
   return ficheros;
 }
 
@@ -386,7 +388,7 @@ TEST_F(CopiaSeguridadTest, ANameBesideTheCompanyTheRestoreDidNotMakeIsRefusedUnt
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.nombre);
     caso.prepara();
-    const std::map<std::string, std::string> suyo = Contenido(parcial);
+    const std::map<std::string, size_t> suyo = Contenido(parcial);
     db::RestoreService restore;
     try {
       RestauraCopia(restore, copia, Empresa(), {});
