@@ -4,11 +4,16 @@
 #include <ibase.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <optional>
+#include <set>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "platform/core/TextUtils.h"
@@ -19,6 +24,8 @@
 namespace db {
 
 namespace {
+
+namespace fs = std::filesystem;
 
 std::string AttachBlock(const std::string& user, const std::string& password) {
   std::string spb;
@@ -38,12 +45,69 @@ std::string AttachBlock(const std::string& user, const std::string& password) {
   return spb;
 }
 
+// The ids of this process's threads that bear `name`, the name a thread
+// takes from the one that started it unless it is given another.
+std::set<long> ThreadsNamed(const std::string& name) {
+  std::set<long> ids;
+  std::error_code ec;
+  for (fs::directory_iterator it("/proc/self/task", ec), end; !ec && it != end; it.increment(ec)) {
+    std::ifstream comm(it->path() / "comm");
+    std::string threadName;
+    if (std::getline(comm, threadName) && threadName == name)
+      ids.insert(std::strtol(it->path().filename().c_str(), nullptr, 10));
+  }
+  return ids;
+}
+
+// The embedded engine runs a service in a thread of its own, which still
+// works for a moment after the service has given its last answer, and which
+// the engine waits for neither when it is shut down nor when the process
+// ends: a library unloaded under it crashes the process after the work was
+// done. The thread is the one the start added (the start returns once it
+// runs); it is waited for when the run is over, for a while at most.
+class ServiceThread {
+public:
+  // Just before the start.
+  ServiceThread() {
+    std::ifstream comm("/proc/thread-self/comm");
+    std::getline(comm, name_);
+    before_ = ThreadsNamed(name_);
+  }
+
+  // Just after it.
+  void Started() {
+    std::set<long> started = ThreadsNamed(name_);
+    for (const long id : before_) started.erase(id);
+    before_.clear();
+    started_ = std::move(started);
+  }
+
+  void WaitForItsEnd() const {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < limit) {
+      const std::set<long> now = ThreadsNamed(name_);
+      if (std::none_of(started_.begin(), started_.end(),
+                       [&now](long id) { return now.count(id) > 0; }))
+        return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  }
+
+private:
+  std::string name_;
+  std::set<long> before_;
+  std::set<long> started_;
+};
+
 struct ServiceHandle {
   isc_svc_handle handle = 0;
+  std::optional<ServiceThread> thread;  // of a service the local engine runs
   ~ServiceHandle() {
-    if (handle == 0) return;
-    ISC_STATUS_ARRAY ignored;
-    isc_service_detach(ignored, &handle);
+    if (handle != 0) {
+      ISC_STATUS_ARRAY ignored;
+      isc_service_detach(ignored, &handle);
+    }
+    if (thread) thread->WaitForItsEnd();
   }
 };
 
@@ -67,9 +131,11 @@ void RunRequest(const std::string& name, const std::string& attach, const std::s
     detail::ThrowStatus(status);
   }
   if (request.size() > 0xFFFF) throw DbError(0, "Petición de servicio demasiado larga");
+  if (name == DestinoConexion().NombreServicio()) service.thread.emplace();
   if (isc_service_start(status, &service.handle, nullptr,
                         static_cast<unsigned short>(request.size()), request.data()) != 0)
     detail::ThrowStatus(status);
+  if (service.thread) service.thread->Started();
 
   // One line per query, so the caller can show each as it comes, until the
   // engine says the output has ended; a service that failed reports its

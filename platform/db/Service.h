@@ -39,7 +39,9 @@ public:
   // with verbose output also when that output does not reach the service's
   // last step: the engine lets some runs that stopped half way end without
   // an error (a backup file cut short is read up to where it ends, and then
-  // the restore reports success).
+  // the restore reports success). The output has ended only when the engine
+  // says so (ReadServiceLine), and on this machine the run returns once the
+  // engine's thread of the service has ended too.
   void Run(const std::function<void(const std::string& line)>& onLine = {});
 
   // The same, run by a helper process: this program started again (see
