@@ -96,12 +96,14 @@ inline constexpr const char* kTextoAyudanteSinGancho =
 // helper of a program that does not call it ends as Service() says.
 bool EjecutaServicioAparte(int argc, char** argv, int& codigo);
 
-// Shuts the engine of the client library down: its threads end, and every
-// attachment and service of this process goes. Called last by a process
-// that used the engine (the helper once its answer is written, main()
-// before it returns): left running, an engine thread may still work while
-// the library's static objects are destroyed, and the process that did its
-// work ends by a crash. Nothing may use the engine after it.
+// Shuts the engine of the client library down: every attachment and
+// service of this process goes, and the engine's own threads end. Called
+// last by a process that used the engine (the helper once its answer is
+// written, main() before it returns): left running, an engine thread may
+// still work while the library's static objects are destroyed, and the
+// process that did its work ends by a crash. The shutdown does not wait for
+// the thread of a service, which is why a run waits for it (Run). Nothing
+// may use the engine after it.
 void ApagaMotor();
 
 // What one answer of the service manager to a request for a line of output
