@@ -56,5 +56,6 @@ int main(int argc, char** argv) {
     arranque.Ejecuta();
   }
   ui::SetDialogs(nullptr);
+  db::ApagaMotor();
   return 0;
 }

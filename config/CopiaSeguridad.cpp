@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <set>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -61,8 +62,9 @@ void SincronizaCarpeta(const std::string& ruta) {
   ::close(fd);
 }
 
-void Renombra(const std::string& origen, const std::string& destino) {
-  if (::rename(origen.c_str(), destino.c_str()) != 0)
+void Renombra(const std::string& origen, const std::string& destino,
+              int (*renombra)(const char*, const char*) = ::rename) {
+  if (renombra(origen.c_str(), destino.c_str()) != 0)
     FalloFichero("dar el nombre " + destino + " a", origen, UltimoError());
 }
 
@@ -171,23 +173,32 @@ void CompruebaSinUso(const db::Service& servicio, const std::string& destino) {
 // are held by nothing but us, and what is left of a run cut short (a kill, a
 // power cut) stays out of everyone else's reach until the next restore
 // clears it. The folder and what we made in it go when the run ends.
+//
+// The first thing written into the folder is a marker (kMarca): a file or
+// folder of that name without it is the user's, and so is a folder that
+// holds any other name; either is refused, named, and nothing of it is
+// touched. The old database's second name goes only while it is the same
+// file as the one at the target's name (a link of it); a swap by renames cut
+// short between the two leaves there the company's only copy, which the next
+// restore puts back before anything else, or refuses to go on beside another
+// file at the target's name.
 class CarpetaEnCurso {
 public:
-  explicit CarpetaEnCurso(const std::string& destino)
+  CarpetaEnCurso(const std::string& destino, const LineaServicio& linea)
       : destino_(destino),
         ruta_(NombreEnCurso(destino)),
         nueva_(ruta_ + "/" + fs::path(destino).filename().string()),
-        anterior_(nueva_ + ".anterior") {
-    Quita(true);
-    if (::mkdir(ruta_.c_str(), 0700) != 0) FalloFichero("crear la carpeta", ruta_, UltimoError());
-    creada_ = true;
-    // The umask may only take bits away; a mask such as 0277 would leave us
-    // unable to write in it.
-    if (::chmod(ruta_.c_str(), 0700) != 0)
-      FalloFichero("dar sus permisos a la carpeta", ruta_, UltimoError());
+        anterior_(nueva_ + ".anterior"),
+        marca_(ruta_ + "/" + kMarca) {
+    try {
+      Prepara(linea);
+    } catch (...) {
+      if (creada_) Quita();
+      throw;
+    }
   }
   ~CarpetaEnCurso() {
-    if (creada_) Quita(false);
+    if (creada_) Quita();
   }
   CarpetaEnCurso(const CarpetaEnCurso&) = delete;
   CarpetaEnCurso& operator=(const CarpetaEnCurso&) = delete;
@@ -197,26 +208,137 @@ public:
   const std::string& Anterior() const { return anterior_; }
 
 private:
-  // Only the names we give: a folder that holds anything else is not ours,
-  // and is refused rather than emptied. A plain file of that name is a
-  // restore's left by an older version of the program; a link goes as a
-  // link, whatever it points at. The old database's second name goes only
-  // while the target is there: without it (a swap by renames cut short
-  // between the two) that name holds the company's only copy, and stays.
-  void Quita(bool avisa) const {
-    std::error_code ec;
-    if (fs::is_directory(fs::symlink_status(ruta_, ec))) {
-      ::unlink(nueva_.c_str());
-      if (fs::exists(destino_, ec)) ::unlink(anterior_.c_str());
+  static constexpr const char* kMarca = ".tarvex-restauracion";
+  static constexpr const char* kTextoMarca =
+      "Carpeta de trabajo de una restauración de la base de datos de la empresa.\n";
+
+  void Prepara(const LineaServicio& linea) {
+    struct stat datos {};
+    if (::lstat(ruta_.c_str(), &datos) == 0) {
+      CompruebaQueEsNuestra(datos);
+      Recupera(linea);
+    } else if (errno == ENOENT) {
+      Crea();
+    } else {
+      FalloFichero("consultar", ruta_, UltimoError());
     }
-    fs::remove(ruta_, ec);
-    if (ec && avisa) FalloFichero("borrar lo que dejó una restauración anterior en", ruta_, ec);
+    creada_ = true;
+    // The umask may only take bits away; a mask such as 0277 would leave us
+    // unable to write in it.
+    if (::chmod(ruta_.c_str(), 0700) != 0)
+      FalloFichero("dar sus permisos a la carpeta", ruta_, UltimoError());
+  }
+
+  void Crea() {
+    if (::mkdir(ruta_.c_str(), 0700) != 0) {
+      const std::error_code ec = UltimoError();
+      if (ec == std::errc::read_only_file_system || ec == std::errc::permission_denied ||
+          ec == std::errc::operation_not_permitted) {
+        const fs::path carpeta = fs::path(destino_).parent_path();
+        throw db::DbError(0, "No se puede escribir en la carpeta " +
+                                 (carpeta.empty() ? std::string(".") : carpeta.string()) + " (" +
+                                 ec.message() +
+                                 "): la restauración prepara allí la base de datos nueva antes "
+                                 "de que ocupe el lugar de la actual.");
+      }
+      FalloFichero("crear la carpeta", ruta_, ec);
+    }
+    creada_ = true;
+    const int fd = ::open(marca_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) FalloFichero("crear el fichero", marca_, UltimoError());
+    const std::string_view texto = kTextoMarca;
+    const ssize_t escrito = ::write(fd, texto.data(), texto.size());
+    const std::error_code ec =
+        escrito < 0 ? UltimoError() : std::make_error_code(std::errc::no_space_on_device);
+    ::close(fd);
+    if (escrito != static_cast<ssize_t>(texto.size())) FalloFichero("escribir en", marca_, ec);
+  }
+
+  // Ours: a folder (not a link to one) with our marker, holding no name
+  // but the marker, the new database and the old one's second name, each a
+  // plain file.
+  void CompruebaQueEsNuestra(const struct stat& datos) const {
+    const std::string tocar =
+        " No se ha tocado nada; la restauración necesita ese nombre: cámbielo o muévalo antes "
+        "de restaurar la copia.";
+    if (!S_ISDIR(datos.st_mode))
+      throw db::DbError(
+          0, "Ya existe " + ruta_ + ", que no es una carpeta de una restauración." + tocar);
+    struct stat marca {};
+    const bool marcada = ::lstat(marca_.c_str(), &marca) == 0;
+    if (!marcada && errno != ENOENT) FalloFichero("leer la carpeta", ruta_, UltimoError());
+    if (!marcada || !S_ISREG(marca.st_mode))
+      throw db::DbError(0, "Ya existe la carpeta " + ruta_ +
+                               ", que no es la carpeta de trabajo de una restauración." + tocar);
+    std::error_code ec;
+    for (fs::directory_iterator it(ruta_, ec), fin; !ec && it != fin; it.increment(ec)) {
+      const std::string ruta = it->path().string();
+      struct stat fichero {};
+      const bool nuestro = (ruta == marca_ || ruta == nueva_ || ruta == anterior_) &&
+                           ::lstat(ruta.c_str(), &fichero) == 0 && S_ISREG(fichero.st_mode);
+      if (!nuestro)
+        throw db::DbError(0, "La carpeta " + ruta_ +
+                                 ", que dejó una restauración anterior, contiene " + ruta +
+                                 ", que no es de la restauración. No se ha tocado nada de la "
+                                 "carpeta; mueva ese fichero antes de restaurar la copia.");
+    }
+    if (ec) FalloFichero("leer la carpeta", ruta_, ec);
+  }
+
+  // What a run cut short left in our folder: the company set aside goes
+  // back to its name, a second name of it goes, the new database goes.
+  void Recupera(const LineaServicio& linea) const {
+    struct stat anterior {};
+    if (::lstat(anterior_.c_str(), &anterior) == 0) {
+      struct stat actual {};
+      if (::lstat(destino_.c_str(), &actual) != 0) {
+        if (errno != ENOENT) FalloFichero("consultar", destino_, UltimoError());
+        Renombra(anterior_, destino_);
+        SincronizaCarpeta(destino_);
+        if (linea)
+          linea("La base de datos de la empresa estaba apartada en " + anterior_ +
+                " por una restauración que no terminó; se ha devuelto a " + destino_ + ".");
+      } else if (anterior.st_dev == actual.st_dev && anterior.st_ino == actual.st_ino) {
+        if (::unlink(anterior_.c_str()) != 0)
+          FalloFichero("borrar lo que dejó una restauración anterior en", anterior_, UltimoError());
+      } else {
+        throw db::DbError(0, "La base de datos anterior de la empresa está en " + anterior_ +
+                                 ", apartada por una restauración que no terminó, y en " +
+                                 destino_ +
+                                 " hay otro fichero. No se ha tocado ninguno de los dos: "
+                                 "compruebe cuál es la base de datos de la empresa y mueva el "
+                                 "otro antes de restaurar la copia.");
+      }
+    } else if (errno != ENOENT) {
+      FalloFichero("consultar", anterior_, UltimoError());
+    }
+    if (::unlink(nueva_.c_str()) != 0 && errno != ENOENT)
+      FalloFichero("borrar lo que dejó una restauración anterior en", nueva_, UltimoError());
+  }
+
+  // At the end of a run: what we made goes, but the old database's second
+  // name only while the target is that same file. Otherwise it holds the
+  // company's only copy, and the folder stays with its marker for the next
+  // restore to put it back.
+  void Quita() const noexcept {
+    ::unlink(nueva_.c_str());
+    struct stat anterior {};
+    if (::lstat(anterior_.c_str(), &anterior) == 0) {
+      struct stat actual {};
+      if (::lstat(destino_.c_str(), &actual) != 0 || anterior.st_dev != actual.st_dev ||
+          anterior.st_ino != actual.st_ino)
+        return;
+      ::unlink(anterior_.c_str());
+    }
+    ::unlink(marca_.c_str());
+    ::rmdir(ruta_.c_str());
   }
 
   std::string destino_;
   std::string ruta_;
   std::string nueva_;
   std::string anterior_;
+  std::string marca_;
   bool creada_ = false;
 };
 
@@ -227,20 +349,21 @@ private:
 // old one is renamed aside instead, and back on a failure.
 void PonEnSuSitio(const std::string& nueva, const std::string& destino,
                   const std::string& anterior) {
+  const TLlamadasCambio& llamadas = LlamadasCambio();
   std::error_code ec;
   if (!fs::exists(destino, ec)) {
-    Renombra(nueva, destino);
+    Renombra(nueva, destino, llamadas.Renombra);
     SincronizaCarpeta(destino);
     return;
   }
-  const bool enlazada = ::link(destino.c_str(), anterior.c_str()) == 0;
-  if (!enlazada) Renombra(destino, anterior);
-  if (::rename(nueva.c_str(), destino.c_str()) != 0) {
+  const bool enlazada = llamadas.Enlaza(destino.c_str(), anterior.c_str()) == 0;
+  if (!enlazada) Renombra(destino, anterior, llamadas.Renombra);
+  if (llamadas.Renombra(nueva.c_str(), destino.c_str()) != 0) {
     const std::error_code fallo = UltimoError();
     if (enlazada)
       ::unlink(anterior.c_str());
     else
-      ::rename(anterior.c_str(), destino.c_str());
+      llamadas.Renombra(anterior.c_str(), destino.c_str());
     FalloFichero("dar el nombre " + destino + " a", nueva, fallo);
   }
   SincronizaCarpeta(destino);
@@ -270,6 +393,11 @@ void RestauraEnServidor(db::RestoreService& restore, const std::string& copia,
 }  // namespace
 
 std::string NombreEnCurso(const std::string& fichero) { return fichero + ".parcial"; }
+
+TLlamadasCambio& LlamadasCambio() {
+  static TLlamadasCambio llamadas{::link, ::rename};
+  return llamadas;
+}
 
 void RealizaCopia(db::BackupService& backup, const std::string& fichero,
                   const LineaServicio& linea) {
@@ -304,7 +432,7 @@ void RestauraCopia(db::RestoreService& restore, const std::string& copia,
   // Noted before anything is written: a database that was there keeps its
   // mode, a new one is its owner's only.
   const TFicheroDelMotor modo(destino);
-  const CarpetaEnCurso carpeta(destino);
+  const CarpetaEnCurso carpeta(destino, linea);
   RestauraComprobada(restore, copia, carpeta.Nueva(), linea);
   std::error_code ec;
   modo.AplicaA(carpeta.Nueva(), ec);

@@ -38,6 +38,13 @@ void RealizaCopia(db::BackupService& backup, const std::string& fichero,
 // On a server, whose files we cannot move, the backup is first restored into
 // a database beside the target and checked the same way, and only then over
 // the target; the one beside it is dropped.
+//
+// A name beside the target that the restore did not make (a file or folder
+// `NombreEnCurso(destino)` of the user's) is refused, named, untouched. A
+// company left set aside by a restore cut short between the two renames of
+// its swap (where the disk has no hard links) goes back to its name first,
+// and a line says so; beside another file at that name the restore is
+// refused, naming where the old company is.
 void RestauraCopia(db::RestoreService& restore, const std::string& copia,
                    const std::string& destino, const LineaServicio& linea);
 
@@ -45,3 +52,12 @@ void RestauraCopia(db::RestoreService& restore, const std::string& copia,
 // written, the folder of a restore on this machine, the database a server
 // restores into first.
 std::string NombreEnCurso(const std::string& fichero);
+
+// The file-system calls of the restore's swap: link() and rename(). A test
+// stands in for a disk without hard links (FAT, some network shares) or for
+// a swap cut between its two renames; the program never changes them.
+struct TLlamadasCambio {
+  int (*Enlaza)(const char* existente, const char* nuevo);
+  int (*Renombra)(const char* origen, const char* destino);
+};
+TLlamadasCambio& LlamadasCambio();

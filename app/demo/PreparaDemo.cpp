@@ -32,6 +32,7 @@
 #include "platform/core/TextUtils.h"
 #include "platform/db/Database.h"
 #include "platform/db/ScriptRunner.h"
+#include "platform/db/Service.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "platform/ini/IniFile.h"
@@ -248,10 +249,12 @@ int main(int argc, char** argv) {
                  argv[0]);
     return 2;
   }
+  int codigo = 1;
   try {
-    return Prepara(argv[1], argc == 3 ? fs::path(argv[2]) : fs::path());
+    codigo = Prepara(argv[1], argc == 3 ? fs::path(argv[2]) : fs::path());
   } catch (const std::exception& error) {
     std::fprintf(stderr, "tarvex-prepara-demo: %s\n", error.what());
-    return 1;
   }
+  db::ApagaMotor();
+  return codigo;
 }

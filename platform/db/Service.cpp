@@ -4,11 +4,16 @@
 #include <ibase.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <optional>
+#include <set>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "platform/core/TextUtils.h"
@@ -19,6 +24,8 @@
 namespace db {
 
 namespace {
+
+namespace fs = std::filesystem;
 
 std::string AttachBlock(const std::string& user, const std::string& password) {
   std::string spb;
@@ -38,40 +45,71 @@ std::string AttachBlock(const std::string& user, const std::string& password) {
   return spb;
 }
 
-struct ServiceHandle {
-  isc_svc_handle handle = 0;
-  ~ServiceHandle() {
-    if (handle == 0) return;
-    ISC_STATUS_ARRAY ignored;
-    isc_service_detach(ignored, &handle);
+// The ids of this process's threads that bear `name`, the name a thread
+// takes from the one that started it unless it is given another.
+std::set<long> ThreadsNamed(const std::string& name) {
+  std::set<long> ids;
+  std::error_code ec;
+  for (fs::directory_iterator it("/proc/self/task", ec), end; !ec && it != end; it.increment(ec)) {
+    std::ifstream comm(it->path() / "comm");
+    std::string threadName;
+    if (std::getline(comm, threadName) && threadName == name)
+      ids.insert(std::strtol(it->path().filename().c_str(), nullptr, 10));
   }
-};
+  return ids;
+}
 
-// Reads one answer of isc_info_svc_line: false when the service has no more
-// output. Truncation and "not ready" just mean asking again.
-bool ReadLine(const char* buffer, size_t size, std::string& line, bool& gotLine) {
-  gotLine = false;
-  const char* p = buffer;
-  const char* end = buffer + size;
-  while (p < end && *p != isc_info_end) {
-    const char item = *p++;
-    if (item == isc_info_svc_line) {
-      if (end - p < 2) return true;
-      const auto length = static_cast<size_t>(isc_vax_integer(p, 2));
-      p += 2;
-      if (length == 0) return false;
-      if (static_cast<size_t>(end - p) < length) return true;
-      line.assign(p, length);
-      gotLine = true;
-      p += length;
-    } else if (item == isc_info_truncated || item == isc_info_data_not_ready) {
-      continue;
-    } else {
-      break;
+// The embedded engine runs a service in a thread of its own, which still
+// works for a moment after the service has given its last answer, and which
+// the engine waits for neither when it is shut down nor when the process
+// ends: a library unloaded under it crashes the process after the work was
+// done. The thread is the one the start added (the start returns once it
+// runs); it is waited for when the run is over, for a while at most.
+class ServiceThread {
+public:
+  // Just before the start.
+  ServiceThread() {
+    std::ifstream comm("/proc/thread-self/comm");
+    std::getline(comm, name_);
+    before_ = ThreadsNamed(name_);
+  }
+
+  // Just after it.
+  void Started() {
+    std::set<long> started = ThreadsNamed(name_);
+    for (const long id : before_) started.erase(id);
+    before_.clear();
+    started_ = std::move(started);
+  }
+
+  void WaitForItsEnd() const {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < limit) {
+      const std::set<long> now = ThreadsNamed(name_);
+      if (std::none_of(started_.begin(), started_.end(),
+                       [&now](long id) { return now.count(id) > 0; }))
+        return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
   }
-  return true;
-}
+
+private:
+  std::string name_;
+  std::set<long> before_;
+  std::set<long> started_;
+};
+
+struct ServiceHandle {
+  isc_svc_handle handle = 0;
+  std::optional<ServiceThread> thread;  // of a service the local engine runs
+  ~ServiceHandle() {
+    if (handle != 0) {
+      ISC_STATUS_ARRAY ignored;
+      isc_service_detach(ignored, &handle);
+    }
+    if (thread) thread->WaitForItsEnd();
+  }
+};
 
 // Set while a run is working.
 struct ActiveFlag {
@@ -93,24 +131,24 @@ void RunRequest(const std::string& name, const std::string& attach, const std::s
     detail::ThrowStatus(status);
   }
   if (request.size() > 0xFFFF) throw DbError(0, "Petición de servicio demasiado larga");
+  if (name == DestinoConexion().NombreServicio()) service.thread.emplace();
   if (isc_service_start(status, &service.handle, nullptr,
                         static_cast<unsigned short>(request.size()), request.data()) != 0)
     detail::ThrowStatus(status);
+  if (service.thread) service.thread->Started();
 
-  // One line per query, so the caller can show each as it comes; the answer
-  // that holds no line is the end of the output, and a service that failed
-  // reports its error in the status of that query.
+  // One line per query, so the caller can show each as it comes, until the
+  // engine says the output has ended; a service that failed reports its
+  // error in the status of that query.
   const char items[] = {isc_info_svc_line};
   char buffer[4096];
-  std::string line;
   for (;;) {
     if (isc_service_query(status, &service.handle, nullptr, 0, nullptr, sizeof items, items,
                           sizeof buffer, buffer) != 0)
       detail::ThrowStatus(status);
-    bool gotLine = false;
-    const bool more = ReadLine(buffer, sizeof buffer, line, gotLine);
-    if (gotLine && onLine) onLine(line);
-    if (!more) break;
+    const ServiceLineAnswer answer = ReadServiceLine(std::string_view(buffer, sizeof buffer));
+    if (answer.line && onLine) onLine(*answer.line);
+    if (answer.ended) break;
   }
 }
 
@@ -252,10 +290,40 @@ int ServeApart(int argc, char** argv) {
       codes += (codes.empty() ? "" : ",") + std::to_string(code);
     send("E" + codes + " " + Escape(error.what()));
   }
+  ApagaMotor();
   return 0;
 }
 
 }  // namespace
+
+ServiceLineAnswer ReadServiceLine(std::string_view answer) {
+  ServiceLineAnswer read;
+  bool emptyLine = false;
+  bool notReady = false;
+  const char* p = answer.data();
+  const char* const end = p + answer.size();
+  while (p < end && *p != isc_info_end) {
+    const char item = *p++;
+    if (item == isc_info_svc_line) {
+      if (end - p < 2) return {};  // cut short: nothing to go by
+      const auto length = static_cast<size_t>(isc_vax_integer(p, 2));
+      p += 2;
+      if (static_cast<size_t>(end - p) < length) return {};
+      if (length == 0)
+        emptyLine = true;
+      else
+        read.line.emplace(p, length);
+      p += length;
+    } else if (item == isc_info_data_not_ready || item == isc_info_truncated ||
+               item == isc_info_svc_timeout) {
+      notReady = true;
+    } else {
+      return read;  // an item we did not ask for: ask again
+    }
+  }
+  read.ended = emptyLine && !notReady;
+  return read;
+}
 
 Service::Service() {
   if (std::getenv(kMarcaServicioAparte) == nullptr) return;
@@ -322,6 +390,13 @@ bool EjecutaServicioAparte(int argc, char** argv, int& codigo) {
   if (argc < 2 || std::string_view(argv[1]) != kServicioAparte) return false;
   codigo = ServeApart(argc, argv);
   return true;
+}
+
+void ApagaMotor() {
+  // Long enough for the engine to close what a run left open on a loaded
+  // machine; it gives up on its own after that.
+  constexpr unsigned kEsperaMs = 20000;
+  fb_shutdown(kEsperaMs, fb_shutrsn_app_stopped);
 }
 
 namespace detail {

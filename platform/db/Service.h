@@ -1,6 +1,8 @@
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/db/DestinoConexion.h"
 
@@ -37,7 +39,9 @@ public:
   // with verbose output also when that output does not reach the service's
   // last step: the engine lets some runs that stopped half way end without
   // an error (a backup file cut short is read up to where it ends, and then
-  // the restore reports success).
+  // the restore reports success). The output has ended only when the engine
+  // says so (ReadServiceLine), and on this machine the run returns once the
+  // engine's thread of the service has ended too.
   void Run(const std::function<void(const std::string& line)>& onLine = {});
 
   // The same, run by a helper process: this program started again (see
@@ -91,5 +95,27 @@ inline constexpr const char* kTextoAyudanteSinGancho =
 // helper, runs it, puts its exit status in `codigo` and answers true. The
 // helper of a program that does not call it ends as Service() says.
 bool EjecutaServicioAparte(int argc, char** argv, int& codigo);
+
+// Shuts the engine of the client library down: every attachment and
+// service of this process goes, and the engine's own threads end. Called
+// last by a process that used the engine (the helper once its answer is
+// written, main() before it returns): left running, an engine thread may
+// still work while the library's static objects are destroyed, and the
+// process that did its work ends by a crash. The shutdown does not wait for
+// the thread of a service, which is why a run waits for it (Run). Nothing
+// may use the engine after it.
+void ApagaMotor();
+
+// What one answer of the service manager to a request for a line of output
+// (isc_info_svc_line) says: the line, if it holds one, and whether the
+// output has ended. Only an empty line that the engine does not mark as
+// "not ready yet" is the end: while the service runs, an empty line with
+// that mark means no whole line was there when asked, and an answer cut
+// short (truncated) holds nothing to go by; either way, ask again.
+struct ServiceLineAnswer {
+  std::optional<std::string> line;
+  bool ended = false;
+};
+ServiceLineAnswer ReadServiceLine(std::string_view answer);
 
 }  // namespace db

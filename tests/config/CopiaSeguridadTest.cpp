@@ -1,17 +1,24 @@
 #include "config/CopiaSeguridad.h"
 
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <sstream>
 
 #include "platform/db/BackupService.h"
@@ -20,6 +27,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/RestoreService.h"
 #include "platform/db/Transaction.h"
+#include "platform/process/ProcessRunner.h"
 #include "tests/support/DiscoLleno.h"
 #include "tests/support/ProcesoHijo.h"
 #include "tests/support/TestDatabase.h"
@@ -92,6 +100,119 @@ int RestauraDesdeTerminal(const std::vector<std::string>& argumentos) {
 }
 const bool kTerminalRegistrado =
     testing_support::RegistraHijo("restaura-desde-terminal", RestauraDesdeTerminal);
+
+// A disk without hard links, as FAT or some network shares: link() fails as
+// it does there. Set while it lives.
+int SinEnlaces(const char*, const char*) {
+  errno = EPERM;
+  return -1;
+}
+class DiscoSinEnlaces {
+public:
+  DiscoSinEnlaces() : antes_(LlamadasCambio()) { LlamadasCambio().Enlaza = SinEnlaces; }
+  ~DiscoSinEnlaces() { LlamadasCambio() = antes_; }
+  DiscoSinEnlaces(const DiscoSinEnlaces&) = delete;
+  DiscoSinEnlaces& operator=(const DiscoSinEnlaces&) = delete;
+
+private:
+  TLlamadasCambio antes_;
+};
+
+// The swap's second rename (the new database to the company's name) says
+// "entre los renombres" and waits there to be killed.
+int RenombraHastaElSegundo(const char* origen, const char* destino) {
+  static int llamadas = 0;
+  if (++llamadas == 2) {
+    std::printf("entre los renombres\n");
+    std::fflush(stdout);
+    for (;;) ::pause();
+  }
+  return ::rename(origen, destino);
+}
+
+// A restore (backup, database) on a disk without hard links, cut between
+// the two renames of its swap.
+int RestauraSinEnlacesCortada(const std::vector<std::string>& argumentos) {
+  const DiscoSinEnlaces sinEnlaces;
+  LlamadasCambio().Renombra = RenombraHastaElSegundo;
+  db::RestoreService restore;
+  RestauraCopia(restore, argumentos.at(0), argumentos.at(1), {});
+  return 0;  // the run ended before the kill
+}
+const bool kSinEnlacesRegistrado =
+    testing_support::RegistraHijo("restaura-sin-enlaces-cortada", RestauraSinEnlacesCortada);
+
+// Makes `carpeta` read-only for this process and those it starts, in a
+// mount namespace of its own: as root, or as any user through a user
+// namespace of its own (a chmod would not stop root). Empty when done, else
+// why it could not be.
+std::string SoloLectura(const std::string& carpeta) {
+  const auto fallo = [](const char* que) { return std::string(que) + ": " + std::strerror(errno); };
+  if (::unshare(CLONE_NEWNS) != 0) {
+    const uid_t usuario = ::getuid();
+    const gid_t grupo = ::getgid();
+    if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return fallo("unshare");
+    const auto escribe = [](const char* ruta, const std::string& texto) {
+      std::ofstream(ruta) << texto;
+    };
+    escribe("/proc/self/setgroups", "deny");
+    escribe("/proc/self/uid_map", std::to_string(usuario) + " " + std::to_string(usuario) + " 1");
+    escribe("/proc/self/gid_map", std::to_string(grupo) + " " + std::to_string(grupo) + " 1");
+  }
+  if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+    return fallo("mount --make-rprivate /");
+  if (::mount(carpeta.c_str(), carpeta.c_str(), nullptr, MS_BIND, nullptr) != 0)
+    return fallo("mount --bind");
+  // A mount made by another namespace keeps its flags: they go again with
+  // the remount, or it is refused.
+  struct statvfs datos {};
+  if (::statvfs(carpeta.c_str(), &datos) != 0) return fallo("statvfs");
+  unsigned long banderas = MS_BIND | MS_REMOUNT | MS_RDONLY;
+  for (const auto& [st, ms] :
+       {std::pair{ST_NOSUID, MS_NOSUID}, std::pair{ST_NODEV, MS_NODEV},
+        std::pair{ST_NOEXEC, MS_NOEXEC}, std::pair{ST_NOATIME, MS_NOATIME},
+        std::pair{ST_NODIRATIME, MS_NODIRATIME}, std::pair{ST_RELATIME, MS_RELATIME}})
+    if ((datos.f_flag & st) != 0) banderas |= ms;
+  if (::mount(nullptr, carpeta.c_str(), nullptr, banderas, nullptr) != 0)
+    return fallo("mount -o remount,bind,ro");
+  return {};
+}
+
+// A restore (backup, database) whose folder is read-only: says "restaurada"
+// or "fallo" and the reason, or "sin solo lectura" and why it could not be
+// set up.
+int RestauraEnSoloLectura(const std::vector<std::string>& argumentos) {
+  const std::string destino = argumentos.at(1);
+  if (const std::string motivo = SoloLectura(fs::path(destino).parent_path().string());
+      !motivo.empty()) {
+    std::printf("sin solo lectura\n%s\n", motivo.c_str());
+    return 0;
+  }
+  db::RestoreService restore;
+  try {
+    RestauraCopia(restore, argumentos.at(0), destino, {});
+    std::printf("restaurada\n");
+  } catch (const db::DbError& error) {
+    std::printf("fallo\n%s\n", error.what());
+  }
+  return 0;
+}
+const bool kSoloLecturaRegistrado =
+    testing_support::RegistraHijo("restaura-en-solo-lectura", RestauraEnSoloLectura);
+
+// Every file under `ruta` (or `ruta` itself) with a hash of its bytes, short
+// enough to be shown when two differ.
+std::map<std::string, size_t> Contenido(const std::string& ruta) {
+  std::map<std::string, size_t> ficheros;
+  const std::hash<std::string> hash;
+  if (!fs::is_directory(fs::symlink_status(ruta))) {
+    ficheros[ruta] = hash(Lee(ruta));
+    return ficheros;
+  }
+  for (const fs::directory_entry& entrada : fs::recursive_directory_iterator(ruta))
+    ficheros[entrada.path().string()] = entrada.is_regular_file() ? hash(Lee(entrada.path())) : 0;
+  return ficheros;
+}
 
 class CopiaSeguridadTest : public ::testing::Test {
 protected:
@@ -226,6 +347,147 @@ TEST_F(CopiaSeguridadTest, AUsersFileBesideTheCompanyStaysAsItWas) {
   RestauraCopia(restore, copia, Empresa(), {});
   EXPECT_EQ(Filas(Empresa()), 3);
   EXPECT_TRUE(Lee(suya) == "copia a mano");
+  SinRestos(Empresa());
+}
+
+// The restore's folder is known by what it writes into it first: a plain
+// file of its name, a folder without that mark, or the restore's own folder
+// once it holds a file of the user's, is refused, named, and nothing of it
+// is touched. Before, the plain file was deleted under a success, and the
+// user's folder lost the two files named as the restore's before the
+// refusal.
+TEST_F(CopiaSeguridadTest, ANameBesideTheCompanyTheRestoreDidNotMakeIsRefusedUntouched) {
+  const std::string copia = CopiaBuena();
+  const std::string parcial = NombreEnCurso(Empresa());
+  const std::string leeme = parcial + "/LEEME.txt";
+  const auto ficheroSuyo = [&] { Escribe(parcial, "mío"); };
+  const auto carpetaSuya = [&] {
+    fs::create_directory(parcial);
+    for (const char* nombre : {"EMPRESA.FDB", "EMPRESA.FDB.anterior", "LEEME.txt"})
+      Escribe(parcial + "/" + nombre, std::string("suyo: ") + nombre);
+  };
+  const auto nuestraConLoSuyo = [&] {
+    {
+      ProcesoHijo hijo("restaura-hasta-que-la-maten", {copia, Empresa()});
+      ASSERT_TRUE(hijo.EsperaLinea("restaurando"));
+      ASSERT_TRUE(hijo.Mata()) << "the restore ended before the kill";
+    }
+    Escribe(leeme, "suyo");
+  };
+  struct Caso {
+    const char* nombre;
+    std::function<void()> prepara;
+    std::string nombrado;  // what the refusal names
+  };
+  const Caso casos[] = {
+      {"a file of the user's", ficheroSuyo, parcial},
+      {"a folder of the user's", carpetaSuya, parcial},
+      {"the restore's folder with a file of the user's", nuestraConLoSuyo, leeme},
+  };
+  const std::string antes = Lee(Empresa());
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nombre);
+    caso.prepara();
+    const std::map<std::string, size_t> suyo = Contenido(parcial);
+    db::RestoreService restore;
+    try {
+      RestauraCopia(restore, copia, Empresa(), {});
+      ADD_FAILURE() << "restored";
+    } catch (const db::DbError& error) {
+      EXPECT_NE(std::string(error.what()).find(caso.nombrado + ","), std::string::npos)
+          << error.what();
+      EXPECT_NE(std::string(error.what()).find("No se ha tocado nada"), std::string::npos)
+          << error.what();
+    }
+    EXPECT_EQ(Contenido(parcial), suyo);
+    EXPECT_TRUE(Lee(Empresa()) == antes);
+    fs::remove_all(parcial);
+  }
+  EXPECT_EQ(Filas(Empresa()), 2);
+}
+
+// Where the disk has no hard links, the swap renames the company aside and
+// the new database in: a kill between the two leaves the company's only copy
+// in the restore's folder and nothing at its name. The next restore puts it
+// back first and says so; beside another file at the company's name it
+// refuses, naming where the company is, and touches neither. Before, every
+// later restore was refused ("Directory not empty") saying nothing of the
+// company, and once a file was at its name the next one deleted that copy.
+TEST_F(CopiaSeguridadTest, ACompanySetAsideByASwapCutShortIsPutBackNeverDeleted) {
+  const std::string copia = CopiaBuena();
+  {
+    ProcesoHijo hijo("restaura-sin-enlaces-cortada", {copia, Empresa()});
+    ASSERT_TRUE(hijo.EsperaLinea("entre los renombres"));
+    ASSERT_TRUE(hijo.Mata()) << "the restore ended before the kill";
+  }
+  // The company as the swap left it (its check that no one used it wrote
+  // to its header).
+  const std::string apartada = NombreEnCurso(Empresa()) + "/EMPRESA.FDB.anterior";
+  ASSERT_FALSE(fs::exists(fs::symlink_status(Empresa())));
+  const std::string antes = Lee(apartada);
+
+  // Another file at the company's name: neither is touched.
+  Escribe(Empresa(), "otra cosa");
+  try {
+    db::RestoreService restore;
+    RestauraCopia(restore, copia, Empresa(), {});
+    ADD_FAILURE() << "restored";
+  } catch (const db::DbError& error) {
+    EXPECT_EQ(std::string(error.what()),
+              "La base de datos anterior de la empresa está en " + apartada +
+                  ", apartada por una restauración que no terminó, y en " + Empresa() +
+                  " hay otro fichero. No se ha tocado ninguno de los dos: compruebe cuál es la "
+                  "base de datos de la empresa y mueva el otro antes de restaurar la copia.");
+  }
+  EXPECT_TRUE(Lee(apartada) == antes);
+  EXPECT_TRUE(Lee(Empresa()) == "otra cosa");
+  fs::remove(Empresa());
+
+  // Nothing there: the company goes back first, even when this restore then
+  // fails (an empty backup).
+  const std::string vacia = Ruta("vacia.FBK");
+  Escribe(vacia, "");
+  std::vector<std::string> lineas;
+  db::RestoreService falla;
+  EXPECT_THROW(RestauraCopia(falla, vacia, Empresa(),
+                             [&lineas](const std::string& linea) { lineas.push_back(linea); }),
+               db::DbError);
+  ASSERT_FALSE(lineas.empty());
+  EXPECT_EQ(lineas.front(), "La base de datos de la empresa estaba apartada en " + apartada +
+                                " por una restauración que no terminó; se ha devuelto a " +
+                                Empresa() + ".");
+  EXPECT_TRUE(Lee(Empresa()) == antes);
+  SinRestos(Empresa());
+  EXPECT_EQ(Filas(Empresa()), 2);
+
+  // And a whole restore on that disk goes through by renames.
+  const DiscoSinEnlaces sinEnlaces;
+  db::RestoreService restore;
+  RestauraCopia(restore, copia, Empresa(), {});
+  EXPECT_EQ(Filas(Empresa()), 3);
+  SinRestos(Empresa());
+}
+
+// A folder that cannot be written is said so, naming it: nothing of an
+// earlier restore was there to be removed, as the message used to say.
+TEST_F(CopiaSeguridadTest, AFolderThatCannotBeWrittenIsSaidSo) {
+  const std::string copia = CopiaBuena();
+  const std::string antes = Lee(Empresa());
+  std::vector<std::string> salida;
+  process::RunOptions opciones;
+  opciones.onOutputLine = [&salida](const std::string& linea) { salida.push_back(linea); };
+  const std::string self = fs::read_symlink("/proc/self/exe").string();
+  const process::RunResult resultado =
+      process::Run(self, {self, "--hijo=restaura-en-solo-lectura", copia, Empresa()}, opciones);
+  ASSERT_TRUE(resultado.ExitedWith(0));
+  ASSERT_EQ(salida.size(), 2u);
+  if (salida[0] == "sin solo lectura")
+    GTEST_SKIP() << "no mount namespace for a read-only folder here: " << salida[1];
+  EXPECT_EQ(salida[0], "fallo");
+  EXPECT_EQ(salida[1], "No se puede escribir en la carpeta " + carpeta_.string() +
+                           " (Read-only file system): la restauración prepara allí la base de "
+                           "datos nueva antes de que ocupe el lugar de la actual.");
+  EXPECT_TRUE(Lee(Empresa()) == antes);
   SinRestos(Empresa());
 }
 

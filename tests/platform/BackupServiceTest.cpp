@@ -1,8 +1,12 @@
 #include "platform/db/BackupService.h"
 
+#include <ibase.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,6 +63,46 @@ TEST(BackupServiceTest, AHelperWhoseMainDoesNotServeItEndsAtOnceSayingWhy) {
     EXPECT_EQ(respuesta,
               marcado ? std::vector<std::string>{"E0 " + std::string(db::kTextoAyudanteSinGancho)}
                       : std::vector<std::string>{});
+  }
+}
+
+// The service manager's answers to a request for a line of output, byte for
+// byte as the engine gives them: a line, an empty line while the service
+// runs (marked not ready: no whole line was there yet, as when its output
+// filled up between two queries), the empty line that ends the output, and
+// answers cut short. An empty line used to end the reading whatever came
+// with it, and a good run was then reported as cut on a loaded machine.
+TEST(BackupServiceTest, TheOutputEndsOnlyWhenTheEngineSaysSo) {
+  const auto bytes = [](std::initializer_list<int> valores) {
+    std::string texto;
+    for (const int valor : valores) texto += static_cast<char>(valor);
+    return texto;
+  };
+  constexpr int kLine = isc_info_svc_line, kEnd = isc_info_end;
+  struct Caso {
+    const char* nombre;
+    std::string respuesta;
+    std::optional<std::string> linea;
+    bool fin;
+  };
+  const Caso casos[] = {
+      {"a line", bytes({kLine, 4, 0, 'g', 'b', 'a', 'k', kEnd}), "gbak", false},
+      {"an empty line, not ready", bytes({kLine, 0, 0, isc_info_data_not_ready, kEnd}),
+       std::nullopt, false},
+      {"an empty line, timed out", bytes({kLine, 0, 0, isc_info_svc_timeout, kEnd}), std::nullopt,
+       false},
+      {"the empty line alone", bytes({kLine, 0, 0, kEnd}), std::nullopt, true},
+      {"the empty line at the buffer's end", bytes({kLine, 0, 0}), std::nullopt, true},
+      {"truncated in place of the line", bytes({isc_info_truncated, kEnd}), std::nullopt, false},
+      {"a length cut short", bytes({kLine, 0}), std::nullopt, false},
+      {"a line cut short", bytes({kLine, 9, 0, 'g', 'b'}), std::nullopt, false},
+      {"no line asked for", bytes({kEnd}), std::nullopt, false},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nombre);
+    const db::ServiceLineAnswer leida = db::ReadServiceLine(caso.respuesta);
+    EXPECT_EQ(leida.line, caso.linea);
+    EXPECT_EQ(leida.ended, caso.fin);
   }
 }
 

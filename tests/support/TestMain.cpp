@@ -6,10 +6,15 @@
 // Every test binary starts here; shared fixtures (the test databases, the FTP
 // and SFTP servers) are created on first use and torn down at exit. A test
 // that started this binary again as a child of its own gets the child's role
-// run instead of the tests, and a service run apart its helper.
+// run instead of the tests, and a service run apart its helper. The engine is
+// shut down before main() returns, as the program does.
 int main(int argc, char** argv) {
   if (int codigo = 0; db::EjecutaServicioAparte(argc, argv, codigo)) return codigo;
-  if (int codigo = 0; testing_support::EjecutaHijo(argc, argv, codigo)) return codigo;
-  testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+  int codigo = 0;
+  if (!testing_support::EjecutaHijo(argc, argv, codigo)) {
+    testing::InitGoogleTest(&argc, argv);
+    codigo = RUN_ALL_TESTS();
+  }
+  db::ApagaMotor();
+  return codigo;
 }
