@@ -212,6 +212,12 @@ private:
   static constexpr const char* kTextoMarca =
       "Carpeta de trabajo de una restauración de la base de datos de la empresa.\n";
 
+  // The old database's second name is a link of the file at the target's
+  // name, not a copy of its own.
+  static bool MismoFichero(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+  }
+
   void Prepara(const LineaServicio& linea) {
     struct stat datos {};
     if (::lstat(ruta_.c_str(), &datos) == 0) {
@@ -298,7 +304,7 @@ private:
         if (linea)
           linea("La base de datos de la empresa estaba apartada en " + anterior_ +
                 " por una restauración que no terminó; se ha devuelto a " + destino_ + ".");
-      } else if (anterior.st_dev == actual.st_dev && anterior.st_ino == actual.st_ino) {
+      } else if (MismoFichero(anterior, actual)) {
         if (::unlink(anterior_.c_str()) != 0)
           FalloFichero("borrar lo que dejó una restauración anterior en", anterior_, UltimoError());
       } else {
@@ -325,9 +331,7 @@ private:
     struct stat anterior {};
     if (::lstat(anterior_.c_str(), &anterior) == 0) {
       struct stat actual {};
-      if (::lstat(destino_.c_str(), &actual) != 0 || anterior.st_dev != actual.st_dev ||
-          anterior.st_ino != actual.st_ino)
-        return;
+      if (::lstat(destino_.c_str(), &actual) != 0 || !MismoFichero(anterior, actual)) return;
       ::unlink(anterior_.c_str());
     }
     ::unlink(marca_.c_str());

@@ -263,6 +263,16 @@ protected:
         fs::copy_file(e.path(), fs::path(servidor.Root()) / "ENVIO" / e.path().filename());
   }
 
+  // Tien21's and Estrella Galicia's windows, which name their FTP wait alike.
+  template <class F>
+  static std::unique_ptr<F> VentanaFtp(const testing_support::LocalFileServer& servidor) {
+    auto f = std::make_unique<F>();
+    f->SetIntervaloEventos(0);
+    f->SetEsperaConexionFtp(10000);
+    ApuntaAlServidor(*f, servidor);
+    return f;
+  }
+
   // A partner window as the run tests drive it: its events processed at
   // every pause of a run, its FTP account on the test's own server, waiting
   // for a connection as long as a loaded machine may need.
@@ -284,20 +294,8 @@ protected:
       TFImportacionSpar::SetIntervaloEventos(0);
       return std::make_unique<TFImportacionSpar>(nullptr);
     }
-    if (socio == "Tien21") {
-      auto f = std::make_unique<TFImportacionTien21>();
-      f->SetIntervaloEventos(0);
-      f->SetEsperaConexionFtp(10000);
-      ApuntaAlServidor(*f, servidor);
-      return f;
-    }
-    if (socio == "Estrella Galicia") {
-      auto f = std::make_unique<TFImpExpEstrellaGalicia>();
-      f->SetIntervaloEventos(0);
-      f->SetEsperaConexionFtp(10000);
-      ApuntaAlServidor(*f, servidor);
-      return f;
-    }
+    if (socio == "Tien21") return VentanaFtp<TFImportacionTien21>(servidor);
+    if (socio == "Estrella Galicia") return VentanaFtp<TFImpExpEstrellaGalicia>(servidor);
     auto f = std::make_unique<TFExpCacaolat>();
     f->SetIntervaloEventos(0);
     f->SetEsperaConexion(10000);
