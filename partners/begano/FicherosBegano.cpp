@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <system_error>
 
 #include "partners/core/EstadoProceso.h"
 #include "partners/core/FicheroTexto.h"
+#include "platform/core/DateTime.h"
 #include "platform/core/Exception.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/core/TextUtils.h"
@@ -152,6 +154,11 @@ constexpr int kLineaSerie = 0;
 constexpr int kLineaNumero = 1;
 constexpr int kLineaFecha = 2;
 constexpr int kLineaTipo = 6;
+// The series and number of a CABE.TXT line, and the first of its "Fecha"'s
+// fields.
+constexpr size_t kCabeceraSerie = 0;
+constexpr size_t kCabeceraNumero = 1;
+constexpr int kCabeceraFecha = 2;
 // The customer's tax number among the layout's fields.
 constexpr size_t kCampoCif = 8;
 constexpr size_t kCampoReferencia = 0;
@@ -159,6 +166,22 @@ constexpr size_t kCampoReferencia = 0;
 std::string Fecha(const TRegistro& r, int campo) {
   const auto i = static_cast<size_t>(campo);
   return begano::Fecha(r.valores[i].texto, r.valores[i + 1].texto, r.valores[i + 2].texto);
+}
+
+// The date of three fields (year, month, day) when they are all digits and
+// name a day that exists: one written otherwise cannot be told from another.
+std::optional<TDateTime> FechaEnCifras(const TRegistro& r, int campo) {
+  int partes[3] = {};
+  const size_t anchos[3] = {4, 2, 2};
+  for (size_t k = 0; k < 3; ++k) {
+    const std::string& texto = r.valores[static_cast<size_t>(campo) + k].texto;
+    if (texto.size() != anchos[k] ||
+        !std::all_of(texto.begin(), texto.end(), [](char c) { return c >= '0' && c <= '9'; }))
+      return std::nullopt;
+    partes[k] = std::stoi(texto);
+  }
+  if (!IsValidDate(partes[0], partes[1], partes[2])) return std::nullopt;
+  return EncodeDate(partes[0], partes[1], partes[2]);
 }
 
 // What a column is to the import steps: a text, or a number or date the
@@ -477,20 +500,46 @@ bool AddArticuloBegano(TRegistrosCargados& lista, std::string_view linea,
 }
 
 void AddPedidoBegano(TRegistrosCargados& lista, std::string_view linea) {
+  const TRegistro r = Corta(TFicheroBegano::Pedidos, linea);
   try {
     std::vector<std::string> celdas;
     std::vector<double> valores;
-    CeldasDe(DisenoBegano(TFicheroBegano::Pedidos), Corta(TFicheroBegano::Pedidos, linea), celdas,
-             valores);
+    CeldasDe(DisenoBegano(TFicheroBegano::Pedidos), r, celdas, valores);
     Anade(lista, TFicheroBegano::Pedidos, kPedidoNuevo, imagen_begano::Importar, celdas, valores);
   } catch (const std::exception& e) {
     // The error goes into the customer-code column, so selecting the row
     // can show why it failed.
+    const TDisenoFila& diseno = DisenoFilaBegano(TFicheroBegano::Pedidos);
     std::vector<std::string> celdas(20);
     celdas[2] = std::string("No se ha podido cargar el pedido. ") + e.what();
+    std::vector<double> valores(diseno.Valores(), kValorNoLeido);
+    // Only an amount fails a header, and its key and "Fecha" come first: the
+    // row keeps them out of sight, so the run and the panel still count it
+    // among the headers of its key.
+    if (Utf8Length(r.valores[kCabeceraNumero].texto) == 6) {
+      celdas[0] =
+          begano::Clave(r.valores[kCabeceraSerie].texto, r.valores[kCabeceraNumero].texto, true);
+      if (const auto fecha = FechaEnCifras(r, kCabeceraFecha))
+        valores[diseno.Indice("FECHA")] = *fecha;
+    }
     std::vector<std::string_view> vistas(celdas.begin(), celdas.end());
-    lista.AddNoLeida({}, imagen_begano::Error, DisenoFilaBegano(TFicheroBegano::Pedidos), vistas);
+    lista.Add({}, imagen_begano::Error, vistas, diseno, valores.data());
   }
+}
+
+bool CabeceraNoCargadaBegano(const TRegistrosCargados& pedidos, size_t fila) {
+  // A header the load built read all its amounts.
+  return !pedidos.Leido(fila, "BASE");
+}
+
+std::optional<std::string> FechaCabeceraBegano(const TRegistrosCargados& pedidos, size_t fila) {
+  if (!CabeceraNoCargadaBegano(pedidos, fila)) return std::string(pedidos.Texto(fila, "FECHA"));
+  if (!pedidos.Leido(fila, "FECHA")) return std::nullopt;
+  // Eight digits when it was read: the text the list would have shown.
+  const DateParts d = DecodeDateTime(pedidos.Valor(fila, "FECHA"));
+  char texto[16];
+  std::snprintf(texto, sizeof texto, "%02d/%02d/%04d", d.day, d.month, d.year);
+  return std::string(texto);
 }
 
 bool LoadClientesBegano(std::string_view carpeta, const TClavesBegano& claves,
@@ -518,12 +567,18 @@ bool LoadPedidosBegano(std::string_view carpeta, TRegistrosCargados& lista, TCar
                });
 }
 
-TRepartoLineasBegano ReparteLineasBegano(const std::vector<std::string>& fechasCabeceras,
-                                         const std::vector<std::string>& fechasLineas) {
+TRepartoLineasBegano ReparteLineasBegano(
+    const std::vector<std::optional<std::string>>& fechasCabeceras,
+    const std::vector<std::string>& fechasLineas) {
   using TFallo = TRepartoLineasBegano::TFallo;
   TRepartoLineasBegano reparto;
   if (fechasCabeceras.size() == 1) {
     reparto.cabeceras.assign(fechasLineas.size(), 0);
+    return reparto;
+  }
+  if (std::find(fechasCabeceras.begin(), fechasCabeceras.end(), std::nullopt) !=
+      fechasCabeceras.end()) {
+    reparto.fallo = TFallo::FechaIlegible;
     return reparto;
   }
   for (size_t k = 0; k < fechasCabeceras.size(); ++k) {
@@ -531,7 +586,7 @@ TRepartoLineasBegano ReparteLineasBegano(const std::vector<std::string>& fechasC
                                 fechasCabeceras.end(), fechasCabeceras[k]);
     if (otra != fechasCabeceras.end()) {
       reparto.fallo = TFallo::FechaRepetida;
-      reparto.fecha = fechasCabeceras[k];
+      reparto.fecha = *fechasCabeceras[k];
       return reparto;
     }
   }
@@ -551,14 +606,16 @@ TRepartoLineasBegano ReparteLineasBegano(const std::vector<std::string>& fechasC
 
 void AddLineasPedidoBegano(TRegistrosCargados& lineas, const std::vector<std::string>& fichero,
                            const TRegistrosCargados& pedidos, size_t fila) {
+  // Its lines are stored nowhere: the run imports no such header.
+  if (CabeceraNoCargadaBegano(pedidos, fila)) return;
   const std::string clave(pedidos.Texto(fila, "CLAVE"));
   // The headers of the order's key, the order's own among them.
-  std::vector<std::string> fechasCabeceras;
+  std::vector<std::optional<std::string>> fechasCabeceras;
   size_t propia = 0;
   for (size_t i = 0; i < pedidos.Count(); ++i) {
     if (pedidos.Texto(i, "CLAVE") != clave) continue;
     if (i == fila) propia = fechasCabeceras.size();
-    fechasCabeceras.emplace_back(pedidos.Texto(i, "FECHA"));
+    fechasCabeceras.push_back(FechaCabeceraBegano(pedidos, i));
   }
   std::vector<TRegistro> registros;
   std::vector<std::string> fechasLineas;

@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -155,7 +156,18 @@ bool AddClienteBegano(TRegistrosCargados& lista, std::string_view linea,
                       const TClavesBegano& claves);
 bool AddArticuloBegano(TRegistrosCargados& lista, std::string_view linea,
                        const TClavesBegano& claves);
+// A header that cannot be listed still keeps its key (the hidden
+// "SerFactBegano" cell) and its "Fecha" (a value no cell shows): they come
+// before any amount, and its DETA.TXT lines must go to no other header of
+// that key.
 void AddPedidoBegano(TRegistrosCargados& lista, std::string_view linea);
+// Whether row `fila` of the header list is one the load could not build.
+bool CabeceraNoCargadaBegano(const TRegistrosCargados& pedidos, size_t fila);
+// The "Fecha" of row `fila` of the header list as the lists show a date,
+// which tells apart the headers of one key: the cell of a row the load built;
+// for one it could not, the date it read all the same, and nothing when that
+// date could not be read either.
+std::optional<std::string> FechaCabeceraBegano(const TRegistrosCargados& pedidos, size_t fila);
 
 // The three loaders of "Cargar": each finds its file in the folder, adds its
 // rows and counts what existed; a missing file is named in `carga`. True when
@@ -168,18 +180,21 @@ bool LoadPedidosBegano(std::string_view carpeta, TRegistrosCargados& lista, TCar
                        TEstadoProceso* estado);
 
 // How the DETA.TXT records of one key are shared out among the headers of
-// one CABE.TXT that carry that key. A record is its order's by the key alone:
-// its date (positions 9 to 16) need not be the header's "Fecha", and a header
-// alone with its key takes every record of the key. Begano starts its numbers
-// again each year and may give one number to two customers, so the date only
-// tells apart the headers that share a key: a record goes to the one whose
-// "Fecha" is its date. When two of them share a "Fecha" too, or a record's
+// one CABE.TXT that carry that key, those the load could not build among
+// them: their records are theirs and go to no other. A record is its order's
+// by the key alone: its date (positions 9 to 16) need not be the header's
+// "Fecha", and a header alone with its key takes every record of the key.
+// Begano starts its numbers again each year and may give one number to two
+// customers, so the date only tells apart the headers that share a key: a
+// record goes to the one whose "Fecha" is its date. When two of them share a
+// "Fecha" too, when one has no date that could be read, or when a record's
 // date is no header's, nothing tells which lines are whose: no header takes
 // any.
 struct TRepartoLineasBegano {
   enum class TFallo {
     Ninguno,
     FechaRepetida,     // two headers of the key share `fecha`
+    FechaIlegible,     // a header of the key has no date that could be read
     FechaSinCabecera,  // a record of `fecha`, which is no header's
   };
   TFallo fallo = TFallo::Ninguno;
@@ -187,16 +202,18 @@ struct TRepartoLineasBegano {
   // With no failure, each record's header: its index among the dates given.
   std::vector<size_t> cabeceras;
 };
-// `fechasCabeceras`: the "Fecha" of every header of the key, in list order;
-// `fechasLineas`: the date of every record of the key, in file order; both
-// as the lists show a date.
-TRepartoLineasBegano ReparteLineasBegano(const std::vector<std::string>& fechasCabeceras,
-                                         const std::vector<std::string>& fechasLineas);
+// `fechasCabeceras`: the "Fecha" of every header of the key, in list order
+// (FechaCabeceraBegano); `fechasLineas`: the date of every record of the key,
+// in file order; both as the lists show a date.
+TRepartoLineasBegano ReparteLineasBegano(
+    const std::vector<std::optional<std::string>>& fechasCabeceras,
+    const std::vector<std::string>& fechasLineas);
 
 // The lines of the order of row `fila` of the header list `pedidos`, of type
 // "1", from the lines of DETA.TXT: those of its "SerFactBegano" that
-// ReparteLineasBegano gives it among the rows of that key. A line that cannot
-// be cut raises Exception; the rows added before it stay.
+// ReparteLineasBegano gives it among the rows of that key; none for a row the
+// load could not build. A line that cannot be cut raises Exception; the rows
+// added before it stay.
 void AddLineasPedidoBegano(TRegistrosCargados& lineas, const std::vector<std::string>& fichero,
                            const TRegistrosCargados& pedidos, size_t fila);
 

@@ -534,16 +534,18 @@ struct TRunPedidos {
   }
 
   // The rows of the list (one CABE.TXT) by key: the headers among which the
-  // key's DETA.TXT records are shared out.
+  // key's DETA.TXT records are shared out, those the load could not build
+  // among them.
   std::unordered_map<std::string, std::vector<size_t>> cabeceras;
 
   // How the records of the key (none when DETA.TXT could not give them) go
   // to its headers.
   TRepartoLineasBegano Reparto(const std::string& clave,
                                const std::vector<TRegistro>* registros) const {
-    std::vector<std::string> fechasCabeceras, fechasLineas;
+    std::vector<std::optional<std::string>> fechasCabeceras;
+    std::vector<std::string> fechasLineas;
     for (size_t fila : cabeceras.at(clave))
-      fechasCabeceras.emplace_back(filas.Texto(fila, "FECHA"));
+      fechasCabeceras.push_back(FechaCabeceraBegano(filas, fila));
     if (registros != nullptr)
       for (const TRegistro& r : *registros) fechasLineas.push_back(FechaLinea(r));
     return ReparteLineasBegano(fechasCabeceras, fechasLineas);
@@ -573,6 +575,11 @@ struct TRunPedidos {
         return "El pedido " + clave + " del " + reparto.fecha +
                " está más de una vez en el fichero de cabeceras y sus líneas no se pueden "
                "distinguir. No importado.";
+      case TFallo::FechaIlegible:
+        return "El pedido " + clave +
+               " está más de una vez en el fichero de cabeceras y una de esas cabeceras, que no "
+               "se ha podido cargar, no tiene una fecha válida: no se puede saber de cuál son "
+               "sus líneas. No importado.";
       case TFallo::FechaSinCabecera:
         return "El pedido " + clave +
                " está más de una vez en el fichero de cabeceras y el fichero de líneas tiene "
@@ -1042,13 +1049,18 @@ struct TRunPedidos {
   }
 
   void Fila(size_t i) {
-    if (Trim(filas.Texto(i, "CLAVE")).empty()) {
-      // The load could not cut it: no key to number it by.
-      Log("0", "El pedido no se ha podido cargar del fichero. No importado.", imagen_begano::Error);
+    const std::string clave = Trim(filas.Texto(i, "CLAVE"));
+    if (CabeceraNoCargadaBegano(filas, i)) {
+      // Its key, when the load could read it, says which order it was.
+      if (clave.empty())
+        Log("0", "El pedido no se ha podido cargar del fichero. No importado.",
+            imagen_begano::Error);
+      else
+        Log(clave, "El pedido " + clave + " no se ha podido cargar del fichero. No importado.",
+            imagen_begano::Error);
       c.estado.Suma("PedidosErrores");
       return;
     }
-    const std::string clave = Trim(filas.Texto(i, "CLAVE"));
     // A.
     if (filas.Imagen(i) == imagen_begano::Existe) {
       Log(clave, "El pedido " + clave + " ya existe. No importado.", imagen_begano::Informacion);
@@ -1056,8 +1068,17 @@ struct TRunPedidos {
     }
     // B.
     TPedidoCliente pedido;
-    // Before its number is taken: an order stored already uses up none.
-    if (Guardado(pedido, i, clave)) {
+    // Before its number is taken: an order stored already uses up none. A
+    // look-up that fails (a tax number the database cannot hold) is this
+    // order's error; the others are still tried.
+    bool guardado = false;
+    try {
+      guardado = Guardado(pedido, i, clave);
+    } catch (const std::exception& e) {
+      Deshace(i, clave, 0, e.what(), db::DetalleDe(e));
+      return;
+    }
+    if (guardado) {
       Log(clave, "El pedido " + clave + " ya existe. No importado.", imagen_begano::Informacion);
       filas.SetImagen(i, imagen_begano::Existe);
       c.estado.Suma("PedidosExistentes");

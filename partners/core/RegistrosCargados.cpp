@@ -279,6 +279,12 @@ double TRegistrosCargados::Valor(size_t i, std::string_view nombre) const {
       (campo.tipo == TTipoCampo::Fecha ? "una fecha válida" : "un valor numérico válido"));
 }
 
+bool TRegistrosCargados::Leido(size_t i, std::string_view nombre) const {
+  const Registro& r = Fila(i);
+  if (r.diseno == 0) return false;
+  return !std::isnan(valores_[r.valores + disenos_[r.diseno - 1]->Indice(nombre)]);
+}
+
 void TRegistrosCargados::SetTexto(size_t i, std::string_view nombre, std::string texto) {
   const TDisenoFila* diseno = Diseno(i);
   if (diseno == nullptr) SinCampo(nombre);

@@ -141,6 +141,9 @@ public:
   // quoting the cell that shows it; std::logic_error for a name the row's
   // layout lacks.
   double Valor(size_t i, std::string_view nombre) const;
+  // Whether Valor has a value to give: false for a row without a layout and
+  // for a value the load could not convert.
+  bool Leido(size_t i, std::string_view nombre) const;
   // Shows a new text in a field's cell (a code the import chose).
   void SetTexto(size_t i, std::string_view nombre, std::string texto);
 

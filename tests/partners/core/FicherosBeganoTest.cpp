@@ -305,6 +305,13 @@ TEST(FicherosBeganoTest, RowsCarryTheirTextImageAndAnErrorRowInPlaceOfAFailure) 
   EXPECT_EQ(pedidos.Imagen(1), imagen_begano::Error);
   EXPECT_EQ(pedidos.Celdas(1), 21u);  // the caption and twenty sub-items
   EXPECT_EQ(pedidos.SubItem(1, 2).substr(0, 34), "No se ha podido cargar el pedido. ");
+  // Its key and "Fecha" are read all the same, for the sharing out of the
+  // lines, and the list shows neither.
+  EXPECT_EQ(pedidos.SubItem(1, 1), "");
+  EXPECT_FALSE(CabeceraNoCargadaBegano(pedidos, 0));
+  EXPECT_TRUE(CabeceraNoCargadaBegano(pedidos, 1));
+  EXPECT_EQ(pedidos.Texto(1, "CLAVE"), "A/000123");
+  EXPECT_EQ(FechaCabeceraBegano(pedidos, 1), "15/02/2024");
 }
 
 TEST(FicherosBeganoTest, OrderLinesAreTheTypeOneLinesOfTheKeyUpToABadQuantity) {

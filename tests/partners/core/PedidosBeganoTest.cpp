@@ -189,6 +189,15 @@ protected:
         "SELECT COALESCE(LIST(NUMEROSALIDA_), '') FROM (SELECT NUMEROSALIDA_ FROM SALIDAALMACEN "
         "WHERE TIPO_ = 9 ORDER BY NUMEROSALIDA_)");
   }
+  // Each stored order's Begano key with its lines' articles and quantities.
+  std::string LineasGuardadas() {
+    return Valor(
+        "SELECT COALESCE(LIST(T, ', '), '') FROM (SELECT S.REFERENCIA || ':' || "
+        "COALESCE(L.ARTICULO_ || 'x' || CAST(L.CANTIDAD AS INTEGER), '-') AS T FROM "
+        "SALIDAALMACEN S LEFT JOIN LINEASALIDA L ON L.TIPO_ = S.TIPO_ AND L.SERIE_ = S.SERIE_ "
+        "AND L.NUMERO_ = S.NUMEROSALIDA_ WHERE S.TIPO_ = 9 AND S.REFERENCIA IS NOT NULL ORDER "
+        "BY S.REFERENCIA, L.NUM_LIN)");
+  }
   void Deta(const std::vector<TLineaPrueba>& lineas) {
     std::ofstream out(carpeta_ / "DETA.TXT", std::ios::binary);
     for (const TLineaPrueba& l : lineas) out << Detalle(l) << "\r\n";
@@ -446,12 +455,6 @@ TEST_F(PedidosBeganoTest, ALineIsItsNumbersAndItsDateOnlyTellsApartTheHeadersOfO
        "El pedido AB/000002 del 01/03/2024 está más de una vez en el fichero de cabeceras y sus "
        "líneas no se pueden distinguir. No importado."},
   };
-  const std::string kLineas =
-      "SELECT COALESCE(LIST(T, ', '), '') FROM (SELECT S.REFERENCIA || ':' || "
-      "COALESCE(L.ARTICULO_ || 'x' || CAST(L.CANTIDAD AS INTEGER), '-') AS T FROM SALIDAALMACEN "
-      "S LEFT JOIN LINEASALIDA L ON L.TIPO_ = S.TIPO_ AND L.SERIE_ = S.SERIE_ AND L.NUMERO_ = "
-      "S.NUMEROSALIDA_ WHERE S.TIPO_ = 9 AND S.REFERENCIA IS NOT NULL ORDER BY S.REFERENCIA, "
-      "L.NUM_LIN)";
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.caso);
     SinPedidos();
@@ -483,7 +486,7 @@ TEST_F(PedidosBeganoTest, ALineIsItsNumbersAndItsDateOnlyTellsApartTheHeadersOfO
                              " cargados. " + std::to_string(primera ? 0 : guardados) +
                              " ya existentes. " + std::to_string(primera ? guardados : 0) +
                              " importados. " + std::to_string(errores) + " errores.");
-      EXPECT_EQ(Valor(kLineas), caso.guardados);
+      EXPECT_EQ(LineasGuardadas(), caso.guardados);
       EXPECT_EQ(std::stoi(Contador()), contador + guardados);
       for (size_t i = 0; i < n; ++i)
         EXPECT_EQ(pedidos_.Imagen(i), errores > 0 ? imagen_begano::Error : imagen_begano::Existe);
@@ -493,6 +496,202 @@ TEST_F(PedidosBeganoTest, ALineIsItsNumbersAndItsDateOnlyTellsApartTheHeadersOfO
             errores)
             << testing::PrintToString(grabadora_.incidencias);
       }
+    }
+  }
+}
+
+// A header whose row the load could not build (an amount that is no number)
+// still counts among the headers of its number: its key and "Fecha" come
+// before the amount. The lines of its date are its own, so no other header
+// takes them and they wait, stored nowhere, for the header to come readable;
+// when its "Fecha" cannot be read either, nothing tells whose the lines are.
+TEST_F(PedidosBeganoTest, AHeaderThatFailedToLoadKeepsTheLinesOfItsDateFromTheOthersOfItsNumber) {
+  estado_.Incidencias()->SetCeldas(
+      [](const std::string& clave) { return std::vector<std::string>{clave}; });
+  const auto conFecha = [](std::string cabecera, const std::string& fecha) {
+    return cabecera.replace(8, 8, fecha);
+  };
+  const auto baseMala = [](std::string cabecera) {
+    return cabecera.replace(250, 15, "         12a.50");
+  };
+  const std::string k2024 = conFecha(Cabecera("F1", "1"), "20240901");
+  const std::string k2025 = conFecha(Cabecera("F1", "1", "B111", "2025"), "20250901");
+  const std::vector<TLineaPrueba> kLineas = {
+      {.serie = "F1", .numero = "1", .cantidad = "1", .fecha = "20240901"},
+      {.serie = "F1", .numero = "1", .codigo = "BEG02", .cantidad = "2", .fecha = "20250901"}};
+  const std::string kNoCargado =
+      "El pedido F1/000001 no se ha podido cargar del fichero. No importado.";
+  const struct {
+    const char* caso;
+    std::vector<std::string> cabeceras;
+    std::string guardados;                 // each stored order's key, articles and quantities
+    std::vector<int> imagenes;             // each row's after the run
+    std::vector<std::string> panel;        // the quantities listed for each row the load built
+    std::vector<std::string> incidencias;  // each once, keyed by the order
+    // Begano sends the failed header again, readable: what is stored then.
+    std::vector<std::string> reenviadas;
+    std::string guardadosAlFinal;
+  } casos[] = {
+      {"one number in two years, the later header's Base not a number",
+       {k2024, baseMala(k2025)},
+       "F1/000001 20/02/2024 B111:A1x1",
+       {imagen_begano::Existe, imagen_begano::Error},
+       {"1", ""},
+       {kNoCargado},
+       {k2024, k2025},
+       "F1/000001 20/02/2024 B111:A1x1, F1/000001 20/02/2025 B111:A2x2"},
+      {"the failed header first",
+       {baseMala(k2025), k2024},
+       "F1/000001 20/02/2024 B111:A1x1",
+       {imagen_begano::Error, imagen_begano::Existe},
+       {"", "1"},
+       {kNoCargado},
+       {},
+       ""},
+      {"the failed header's Fecha not a date either",
+       {k2024, baseMala(conFecha(k2025, "20250931"))},
+       "",
+       {imagen_begano::Error, imagen_begano::Error},
+       {"", ""},
+       {kNoCargado,
+        "El pedido F1/000001 está más de una vez en el fichero de cabeceras y una de esas "
+        "cabeceras, que no se ha podido cargar, no tiene una fecha válida: no se puede saber de "
+        "cuál son sus líneas. No importado."},
+       {},
+       ""},
+      {"the failed header with the other's Fecha",
+       {k2024, baseMala(conFecha(k2025, "20240901"))},
+       "",
+       {imagen_begano::Error, imagen_begano::Error},
+       {"", ""},
+       {kNoCargado,
+        "El pedido F1/000001 del 01/09/2024 está más de una vez en el fichero de cabeceras y sus "
+        "líneas no se pueden distinguir. No importado."},
+       {},
+       ""},
+  };
+  std::vector<std::string> deta;
+  for (const TLineaPrueba& l : kLineas) deta.push_back(Detalle(l));
+  // What the lists and one run over `cabeceras` give, on a new window each time.
+  const auto corre = [&](const std::vector<std::string>& cabeceras) {
+    dialogs_.Clear();
+    grabadora_.incidencias.clear();
+    estado_.Incidencias()->Clear();
+    pedidos_.Clear();
+    Carga(cabeceras);
+    dialogs_.Expect(ui::ModalResult::OK);
+    Importa();
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    SinPedidos();
+    Deta(kLineas);
+    const int contador = std::stoi(Contador());
+    const int guardados = static_cast<int>(
+        std::count(caso.imagenes.begin(), caso.imagenes.end(), imagen_begano::Existe));
+    const int errores = static_cast<int>(caso.imagenes.size()) - guardados;
+    for (const bool primera : {true, false}) {
+      SCOPED_TRACE(primera ? "first run" : "second run");
+      corre(caso.cabeceras);
+      for (size_t i = 0; i < pedidos_.Count(); ++i) {
+        TRegistrosCargados lineas;
+        AddLineasPedidoBegano(lineas, deta, pedidos_, i);
+        std::string cantidades;
+        for (size_t k = 0; k < lineas.Count(); ++k)
+          cantidades += (k > 0 ? " " : "") + std::string(lineas.SubItem(k, 9));
+        EXPECT_EQ(cantidades, caso.panel.at(i)) << "header " << i;
+      }
+      ASSERT_EQ(dialogs_.Calls().size(), 1u);
+      EXPECT_EQ(Caja(0), "Se ha finalizado la importación de pedidos:\n2 cargados. " +
+                             std::to_string(primera ? 0 : guardados) + " ya existentes. " +
+                             std::to_string(primera ? guardados : 0) + " importados. " +
+                             std::to_string(errores) + " errores.");
+      EXPECT_EQ(LineasGuardadas(), caso.guardados);
+      EXPECT_EQ(std::stoi(Contador()), contador + guardados);
+      for (size_t i = 0; i < caso.imagenes.size(); ++i)
+        EXPECT_EQ(pedidos_.Imagen(i), caso.imagenes[i]) << "row " << i;
+      for (const std::string& texto : caso.incidencias) {
+        size_t veces = 0;
+        for (const TIncidencia& linea : estado_.Incidencias()->Lineas()) {
+          if (linea.texto != texto) continue;
+          ++veces;
+          EXPECT_EQ(linea.celdas, std::vector<std::string>{"F1/000001"}) << texto;
+        }
+        EXPECT_EQ(veces, 1u) << texto << "\n" << testing::PrintToString(grabadora_.incidencias);
+      }
+    }
+    if (caso.reenviadas.empty()) continue;
+    SCOPED_TRACE("the header sent again, readable");
+    corre(caso.reenviadas);
+    EXPECT_EQ(Caja(0),
+              "Se ha finalizado la importación de pedidos:\n2 cargados. 1 ya existentes. 1 "
+              "importados. 0 errores.");
+    EXPECT_EQ(LineasGuardadas(), caso.guardadosAlFinal);
+    EXPECT_EQ(std::stoi(Contador()), contador + 2);
+  }
+}
+
+// The look-up that finds an order an earlier run stored cannot search for a
+// tax number the database cannot hold: that is the order's own error, as
+// any other of its import, with the field named; the run goes on with the
+// next order, and the failed one takes no number.
+TEST_F(PedidosBeganoTest, AnOrderTheReRunCheckCannotLookUpIsAnErrorOfItsRowAndTheRunGoesOn) {
+  const std::string kMala = Cabecera("1", "2").replace(221, 4, "BŁ11");
+  Deta({{.serie = "1", .numero = "1"},
+        {.serie = "1", .numero = "2"},
+        {.serie = "1", .numero = "3"}});
+  const struct {
+    const char* caso;
+    std::vector<std::string> cabeceras;
+    size_t mala;  // the row of the order that cannot be looked up
+  } casos[] = {
+      {"the first order", {kMala, Cabecera("1", "3")}, 0},
+      {"between two orders", {Cabecera("1", "1"), kMala, Cabecera("1", "3")}, 1},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    SinPedidos();
+    const int contador = std::stoi(Contador());
+    const size_t n = caso.cabeceras.size();
+    for (const bool primera : {true, false}) {
+      SCOPED_TRACE(primera ? "first run" : "second run");
+      dialogs_.Clear();
+      grabadora_.incidencias.clear();
+      pedidos_.Clear();
+      Carga(caso.cabeceras);
+      dialogs_.Expect(ui::ModalResult::OK).Expect(ui::ModalResult::OK);
+      Importa();
+
+      // Step H's box, the engine's text; then the closing box.
+      ASSERT_EQ(dialogs_.Calls().size(), 2u);
+      EXPECT_EQ(dialogs_.Calls()[0].icon, ui::MsgIcon::None);
+      EXPECT_NE(Caja(0).find("transliterate"), std::string::npos) << Caja(0);
+      const std::string nota =
+          "El campo NIF no se puede buscar: el carácter «Ł» de «BŁ11» no existe en el juego de "
+          "caracteres de la base de datos.";
+      const std::string texto =
+          "Error " + Caja(0) + " al importar el pedido 1/000002. No importado.";
+      const auto linea = std::find_if(grabadora_.incidencias.begin(), grabadora_.incidencias.end(),
+                                      [&](const std::string& i) { return i.rfind(texto, 0) == 0; });
+      ASSERT_NE(linea, grabadora_.incidencias.end())
+          << testing::PrintToString(grabadora_.incidencias);
+      EXPECT_NE(linea->find(nota), std::string::npos) << *linea;
+      EXPECT_EQ(Caja(1), "Se ha finalizado la importación de pedidos:\n" + std::to_string(n) +
+                             " cargados. " + std::to_string(primera ? 0 : n - 1) +
+                             " ya existentes. " + std::to_string(primera ? n - 1 : 0) +
+                             " importados. 1 errores.");
+      for (size_t i = 0; i < n; ++i)
+        EXPECT_EQ(pedidos_.Imagen(i), i == caso.mala ? imagen_begano::Error : imagen_begano::Existe)
+            << "row " << i;
+      // The other orders took the numbers one after the other, each with its
+      // line; none is stored twice.
+      EXPECT_EQ(std::stoi(Contador()), contador + static_cast<int>(n) - 1);
+      EXPECT_EQ(Valor("SELECT COUNT(*) || '|' || COUNT(DISTINCT REFERENCIA) || '|' || "
+                      "MAX(NUMEROSALIDA_) FROM SALIDAALMACEN WHERE TIPO_ = 9 AND REFERENCIA IS "
+                      "NOT NULL"),
+                std::to_string(n - 1) + "|" + std::to_string(n - 1) + "|" +
+                    std::to_string(contador + static_cast<int>(n) - 2));
+      EXPECT_EQ(Valor("SELECT COUNT(*) FROM LINEASALIDA WHERE TIPO_ = 9"), std::to_string(n - 1));
     }
   }
 }
@@ -824,7 +1023,7 @@ TEST_F(PedidosBeganoTest, RowsThatCannotBeImported) {
     ASSERT_EQ(pedidos_.Imagen(0), imagen_begano::Error);
     dialogs_.Expect(ui::ModalResult::OK);
     Importa();
-    EXPECT_TRUE(Incidencia("El pedido no se ha podido cargar del fichero. No importado."));
+    EXPECT_TRUE(Incidencia("El pedido 1/000001 no se ha podido cargar del fichero. No importado."));
     EXPECT_EQ(Caja(0),
               "Se ha finalizado la importación de pedidos:\n1 cargados. 0 ya existentes. 0 "
               "importados. 1 errores.");

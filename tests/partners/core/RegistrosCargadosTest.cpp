@@ -138,6 +138,8 @@ TEST(RegistrosCargadosTest, FieldsReadByNameAndKeepTheirValuesThroughRewrites) {
     EXPECT_STREQ(e.what(), "'doce' no es un valor numérico válido");
   }
   EXPECT_THROW(lista.Valor(2, "ALTA"), Exception);
+  EXPECT_TRUE(lista.Leido(0, "ALTA"));
+  EXPECT_FALSE(lista.Leido(2, "ALTA"));
   try {
     lista.Valor(0, "PRECIO_COMPRA");
     ADD_FAILURE() << "a name the layout lacks";
@@ -159,6 +161,7 @@ TEST(RegistrosCargadosTest, ARowWithoutLayoutReadsEmptyAndHasNoValue) {
   EXPECT_EQ(lista.Diseno(0), nullptr);
   EXPECT_EQ(lista.Texto(0, "CODIGO"), "");
   EXPECT_THROW(lista.Valor(0, "PRECIO"), Exception);
+  EXPECT_FALSE(lista.Leido(0, "PRECIO"));
 }
 
 }  // namespace
