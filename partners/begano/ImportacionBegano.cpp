@@ -91,6 +91,14 @@ void Cierre(TContextoBegano& c, const TRegistrosCargados& filas, const char* pre
   c.estado.SetEnProceso(false);
 }
 
+// The box that ends a customer or an article run. The window looks the key
+// of every incidence up as a tax number, for its customer's name: a tax
+// number or an article code the database cannot hold fails there and ends
+// the run, and the note names the field and the code.
+std::string ErrorImportando(const std::exception& e) {
+  return ConDetalle("Error importando\n\nMensaje: " + std::string(e.what()), db::DetalleDe(e));
+}
+
 // A row the load could not build carries no columns to read.
 bool SinColumnas(const TRegistrosCargados& filas, size_t i) {
   return filas.Imagen(i) == imagen_begano::Error && filas.Celdas(i) <= 1;
@@ -1159,8 +1167,7 @@ void ImportClientesBegano(TContextoBegano& c, TRegistrosCargados& filas) {
     c.estado.FinProgreso();
   } catch (const std::exception& e) {
     // A half-done run stores nothing: its rows go back to be imported.
-    Caja(c.tituloAplicacion, "Error importando\n\nMensaje: " + std::string(e.what()),
-         ui::MsgIcon::Stop);
+    Caja(c.tituloAplicacion, ErrorImportando(e), ui::MsgIcon::Stop);
     c.importacionOk = false;
     if (c.transaction.InTransaction()) {
       try {
@@ -1201,8 +1208,7 @@ bool ImportArticulosBegano(TContextoBegano& c, TRegistrosCargados& filas,
     // 4.
     c.estado.FinProgreso();
   } catch (const std::exception& e) {
-    Caja(c.tituloAplicacion, "Error importando\n\nMensaje: " + std::string(e.what()),
-         ui::MsgIcon::Stop);
+    Caja(c.tituloAplicacion, ErrorImportando(e), ui::MsgIcon::Stop);
     c.importacionOk = false;
   }
   // 5.

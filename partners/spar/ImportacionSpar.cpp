@@ -549,7 +549,9 @@ struct TRunArticulos : TPasoSpar {
       }
     } catch (const std::exception& e) {
       completo = false;
-      const std::string texto = "Error importando artículos " + std::string(e.what());
+      // A code the database cannot look up ends the step here: the note
+      // names it.
+      const std::string texto = "Error importando artículos " + TextoError(e);
       ui::ShowMessage(c.titulo, texto, ui::MsgIcon::Stop, ui::mbOK);
       Log(texto);
     }

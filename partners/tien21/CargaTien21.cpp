@@ -8,6 +8,7 @@
 #include "partners/tien21/FicherosTien21.h"
 #include "platform/core/Exception.h"
 #include "platform/core/FormatSettings.h"
+#include "platform/db/DbError.h"
 
 namespace tien21 {
 
@@ -97,6 +98,7 @@ void TCargaTien21::LoadArticulos(const std::string& carpeta, const std::string& 
   LineasArticulos.clear();
   EstadosArticulos.clear();
   rellenos_.clear();
+  fallos_.clear();
   d.MuestraPagina(TListaTien21::Articulos);
   estado.ProcesaEventos();
 
@@ -136,9 +138,16 @@ void TCargaTien21::FillArticulo(size_t fila) {
   try {
     if (campos.size() == kCamposArticulo) {
       if (estadoFila == "0") {
-        const bool existe = existe_ && existe_(campos[0]);
-        nueva.caption = existe ? "El artículo ya existe." : "El artículo no existe.";
-        nueva.imagen = existe ? kImagenExiste : kImagenNoExiste;
+        try {
+          const bool existe = existe_ && existe_(campos[0]);
+          nueva.caption = existe ? "El artículo ya existe." : "El artículo no existe.";
+          nueva.imagen = existe ? kImagenExiste : kImagenNoExiste;
+        } catch (const std::exception& e) {
+          // The line was read; only the database could not look its code
+          // up. The row keeps the code, and the import says why it fails.
+          fallos_[fila] = {e.what(), db::DetalleDe(e)};
+          nueva.imagen = kImagenError;
+        }
         estadoFila = std::to_string(nueva.imagen);
       } else {
         nueva.imagen = StrToIntDef(estadoFila, 0);
@@ -163,6 +172,7 @@ void TCargaTien21::FillArticulo(size_t fila) {
     nueva.imagen = kImagenError;
     nueva.diseno = &DisenoArticulos();
     nueva.valores = ArticuloVacio();
+    if (FalloBusqueda(fila) != nullptr) nueva.subItems = {campos[0]};
   }
   articulos_.Replace(fila, std::move(nueva));
 }

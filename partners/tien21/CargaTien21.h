@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "partners/core/CacheNumeros.h"
@@ -73,10 +74,24 @@ public:
   void LoadArticulos(const std::string& carpeta, const std::string& patron, TEstadoProceso& estado,
                      TDestinoCargaTien21* destino = nullptr);
   // Completes row `fila` from its line the first time it is shown: the
-  // article's look-up runs here, once per line and load.
+  // article's look-up runs here, once per line and load. A look-up that
+  // fails (a code the database cannot hold) fails the row, which keeps what
+  // it read; FalloBusqueda says why.
   void FillArticulo(size_t fila);
   bool ArticuloRelleno(size_t fila) const {
     return fila < rellenos_.size() && rellenos_[fila] != 0;
+  }
+
+  // Why the article of row `fila` could not be looked up: the error's text
+  // and the database's note naming the field and the code; null when the
+  // look-up answered or has not run.
+  struct TFalloBusqueda {
+    std::string texto;
+    std::string detalle;
+  };
+  const TFalloBusqueda* FalloBusqueda(size_t fila) const {
+    const auto it = fallos_.find(fila);
+    return it == fallos_.end() ? nullptr : &it->second;
   }
 
   // The delivery lines, one row each, while the run flag stays set. A line
@@ -100,6 +115,7 @@ private:
   std::vector<double> valores_;
   TRegistrosCargados albaranes_;
   std::vector<char> rellenos_;
+  std::unordered_map<size_t, TFalloBusqueda> fallos_;
   TExisteArticulo existe_;
 };
 

@@ -119,10 +119,11 @@ void TImportacionTien21::ImportArticulos() {
         const std::string codigo = Campo(filas, i, "CODIGO");
         TArticuloConCompanias articulo;
         articulo->SetArticulo(codigo);
-        // A code wider than ARTICULO_ is no stored article; InsertArticulo
-        // refuses it.
-        const bool existe =
-            Utf8Length(codigo) <= TArticulo::kLongitudCodigo && articulo->Exists(impl_->query);
+        // A code wider than ARTICULO_ is no stored article, nor is one the
+        // load could not look up: InsertArticulo refuses both, saying why.
+        const bool existe = c_.carga.FalloBusqueda(i) == nullptr &&
+                            Utf8Length(codigo) <= TArticulo::kLongitudCodigo &&
+                            articulo->Exists(impl_->query);
         int imagen;
         if (existe) {
           e.AddIncidencia("El artículo código " + codigo + " ya existe. No importado.",
@@ -212,6 +213,15 @@ bool TImportacionTien21::InsertArticulo(int fila, const std::string& codigo, dou
   if (Utf8Length(codigoFila) > TArticulo::kLongitudCodigo) {
     e.AddIncidencia("El código de artículo " + codigoFila +
                         " tiene más caracteres de los soportados por Tarvex ERP. No importado.",
+                    kImagenError);
+    return false;
+  }
+  // The database could not look the code up when the row was loaded (a
+  // character it has not): asking again would end the run over one row.
+  if (const TCargaTien21::TFalloBusqueda* fallo = c_.carga.FalloBusqueda(i)) {
+    e.AddIncidencia(ConDetalle("Error " + fallo->texto + " al insertar el artículo código " +
+                                   codigoFila + ". No importado.",
+                               fallo->detalle),
                     kImagenError);
     return false;
   }

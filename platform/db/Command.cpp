@@ -27,13 +27,17 @@ std::string TraceValue(const Param& param) {
 // Our databases are Windows-1252; the few UTF-8 columns never raise this.
 // A parameter is named as its column, in capitals however the statement
 // spells it, and its value without the blanks a fixed-width field pads it
-// with. A look-up (a SELECT) cannot search for such a value, where a write
-// cannot store it.
-std::string CamposNoGuardables(const std::vector<Param>& params, bool busca) {
+// with. A value the statement only finds rows by (`soloBusca`, per
+// parameter: a SELECT's, a DELETE's, one in the WHERE of an UPDATE) cannot
+// be searched for; one it writes cannot be stored.
+std::string CamposNoGuardables(const std::vector<Param>& params,
+                               const std::vector<bool>& soloBusca) {
   std::string detalle;
-  for (const Param& param : params) {
+  for (size_t i = 0; i < params.size(); ++i) {
+    const Param& param = params[i];
     if (param.IsNull() || param.IsBlobBytes() || param.Value().GetType() != Variant::Type::Text)
       continue;
+    const bool busca = i < soloBusca.size() && soloBusca[i];
     const std::string texto(WithoutTrailingSpaces(param.Value().AsString()));
     const std::string caracter(FirstCharNotInWin1252(texto));
     if (caracter.empty()) continue;
@@ -138,8 +142,10 @@ void CommandImpl::Fail(DbError error) {
   // The engine finds the character it cannot convert where it first meets
   // the value: a write when it runs, a look-up often only when its rows are
   // fetched. Whichever step raised it, the parameters say which.
-  if (error.HasCode(isc_transliteration_failed_code) && error.Detalle().empty())
-    error.SetDetalle(CamposNoGuardables(params, stmt && stmt->IsSelect()));
+  if (error.HasCode(isc_transliteration_failed_code) && error.Detalle().empty()) {
+    const std::vector<bool> ninguno;
+    error.SetDetalle(CamposNoGuardables(params, parsed ? parsed->sql.findsOnly : ninguno));
+  }
   if (db != nullptr) db->Trace(tfError, "[Error] " + std::string(error.what()) + "\n" + sql);
   if (tr != nullptr && !error.Detalle().empty()) tr->Impl().detalle = error.Detalle();
   throw error;

@@ -310,4 +310,75 @@ TEST_F(StatementTest, AKeyStoredAlreadyIsToldApartFromALockConflict) {
   EXPECT_FALSE(db::DbError(db::isc_lock_conflict_code, "lock conflict").IsKeyTaken());
 }
 
+// A text the database's character set cannot hold fails the statement, and
+// the note says of each parameter holding one what the statement did with
+// it: a value it only finds rows by cannot be searched for, one it writes
+// cannot be stored. The table is left as it was.
+TEST_F(StatementTest, ANoteSaysAValueOnlyUsedToFindRowsCannotBeSearchedForAndAWrittenOneStored) {
+  TestDatabase::RunScript(database, R"(
+    RECREATE TABLE ST_TEXTS (CODE VARCHAR(10), NAME VARCHAR(20));
+    INSERT INTO ST_TEXTS VALUES ('A1', 'UNO');
+  )");
+  const std::string bad = "B\xC5\x81";  // "BŁ": no Windows-1252 character
+  const auto nota = [&](const char* campo, const char* uso) {
+    return std::string("El campo ") + campo + " no se puede " + uso + ": el carácter «Ł» de «" +
+           bad + "» no existe en el juego de caracteres de la base de datos.";
+  };
+  const struct {
+    const char* sql;
+    std::vector<std::pair<const char*, std::string>> params;
+    std::string detalle;
+  } casos[] = {
+      {"SELECT NAME FROM ST_TEXTS WHERE CODE = :CODE", {{"CODE", bad}}, nota("CODE", "buscar")},
+      {"DELETE FROM ST_TEXTS WHERE CODE = :CODE AND NAME = :NAME",
+       {{"CODE", bad}, {"NAME", "UNO"}},
+       nota("CODE", "buscar")},
+      {"UPDATE ST_TEXTS SET NAME = :NAME WHERE CODE = :CODE",
+       {{"NAME", bad}, {"CODE", "A1"}},
+       nota("NAME", "guardar")},
+      {"UPDATE ST_TEXTS SET NAME = :NAME WHERE CODE = :CODE",
+       {{"NAME", "DOS"}, {"CODE", bad}},
+       nota("CODE", "buscar")},
+      {"update ST_TEXTS set NAME = :name where CODE = :code",
+       {{"name", bad}, {"code", bad}},
+       nota("NAME", "guardar") + " " + nota("CODE", "buscar")},
+      {"UPDATE ST_TEXTS SET NAME = :CODE WHERE CODE = :CODE",
+       {{"CODE", bad}},
+       nota("CODE", "guardar")},
+      {"UPDATE ST_TEXTS SET NAME = 'X' WHERE CODE IN (SELECT CODE FROM ST_TEXTS WHERE NAME = "
+       ":NAME)",
+       {{"NAME", bad}},
+       nota("NAME", "buscar")},
+      {"INSERT INTO ST_TEXTS (CODE, NAME) VALUES (:CODE, :NAME)",
+       {{"CODE", "A2"}, {"NAME", bad}},
+       nota("NAME", "guardar")},
+      {"UPDATE OR INSERT INTO ST_TEXTS (CODE, NAME) VALUES (:CODE, :NAME) MATCHING (CODE)",
+       {{"CODE", bad}, {"NAME", "DOS"}},
+       nota("CODE", "guardar")},
+      {"INSERT INTO ST_TEXTS (CODE, NAME) SELECT CAST(:NUEVO AS VARCHAR(10)), NAME FROM "
+       "ST_TEXTS WHERE CODE = :CODE",
+       {{"NUEVO", "A3"}, {"CODE", bad}},
+       nota("CODE", "buscar")},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.sql);
+    st.SetSQL(caso.sql);
+    for (const auto& [nombre, valor] : caso.params) st.ParamByName(nombre).SetString(valor);
+    try {
+      st.ForEachRow([](db::Statement&) {});
+      ADD_FAILURE() << "no error";
+    } catch (const db::DbError& e) {
+      EXPECT_TRUE(e.HasCode(db::isc_transliteration_failed_code)) << e.what();
+      EXPECT_EQ(e.Detalle(), caso.detalle);
+    }
+    tr.Rollback();
+    db::Query q(database, tr);
+    q.SetSQL("SELECT LIST(CODE || '=' || NAME) FROM ST_TEXTS");
+    ASSERT_TRUE(q.OpenFirst());
+    EXPECT_EQ(q.Fields(0).AsString(), "A1=UNO");
+    q.Close();
+    tr.Rollback();
+  }
+}
+
 }  // namespace

@@ -110,6 +110,21 @@ std::string NewTerminator(const std::string& statement) {
   return tokens[2];
 }
 
+// What a statement does with the values of its parameters, by its first
+// word.
+enum class StatementUse {
+  Finds,             // SELECT, WITH ... SELECT, DELETE: only finds rows
+  StoresUntilWhere,  // UPDATE (OR INSERT), INSERT: stores up to its WHERE
+  Stores,            // anything else (MERGE, a procedure, a block): stores
+};
+
+StatementUse UseOf(const std::vector<std::string>& words) {
+  const std::string first = words.empty() ? std::string() : words[0];
+  if (first == "SELECT" || first == "WITH" || first == "DELETE") return StatementUse::Finds;
+  if (first == "UPDATE" || first == "INSERT") return StatementUse::StoresUntilWhere;
+  return StatementUse::Stores;
+}
+
 }  // namespace
 
 size_t NoCaseHash::operator()(std::string_view text) const {
@@ -143,7 +158,13 @@ ParsedSql ParseNamedParams(std::string_view sql) {
     return result;
   }
   const bool executeBlock = words.size() == 2 && words[0] == "EXECUTE" && words[1] == "BLOCK";
+  const StatementUse use = UseOf(words);
   bool paramsAllowed = true;
+  // Where the statement's own WHERE starts: a subquery's, inside
+  // parentheses, is not it.
+  int depth = 0;
+  bool pastWhere = false;
+  std::vector<bool> stored;
   result.positional.reserve(sql.size());
   size_t i = 0;
   const size_t n = sql.size();
@@ -164,23 +185,32 @@ ParsedSql ParseNamedParams(std::string_view sql) {
       if (index < 0) {
         index = static_cast<int>(result.names.size());
         result.names.emplace_back(name);
+        stored.push_back(false);
       }
+      if (use == StatementUse::Stores || (use == StatementUse::StoresUntilWhere && !pastWhere))
+        stored[static_cast<size_t>(index)] = true;
       result.slotNames.push_back(index);
       result.positional += '?';
       i = j;
       continue;
     }
-    if (executeBlock && paramsAllowed && IsIdentChar(c) && (i == 0 || !IsIdentChar(sql[i - 1]))) {
+    if (IsIdentChar(c) && (i == 0 || !IsIdentChar(sql[i - 1]))) {
       size_t j = i;
       while (j < n && IsIdentChar(sql[j])) ++j;
-      if (EqualsNoCase(sql.substr(i, j - i), "AS")) paramsAllowed = false;
-      result.positional.append(sql.substr(i, j - i));
+      const std::string_view word = sql.substr(i, j - i);
+      if (executeBlock && EqualsNoCase(word, "AS")) paramsAllowed = false;
+      if (depth == 0 && EqualsNoCase(word, "WHERE")) pastWhere = true;
+      result.positional.append(word);
       i = j;
       continue;
     }
+    if (c == '(') ++depth;
+    if (c == ')' && depth > 0) --depth;
     result.positional += c;
     ++i;
   }
+  result.findsOnly.reserve(stored.size());
+  for (const bool s : stored) result.findsOnly.push_back(!s);
   return result;
 }
 

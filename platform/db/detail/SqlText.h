@@ -26,6 +26,12 @@ struct ParsedSql {
   std::string positional;
   std::vector<std::string> names;
   std::vector<int> slotNames;
+  // Per name, whether the statement only finds rows by its value, never
+  // stores it: every use of it is in a SELECT, in a DELETE, or after the
+  // WHERE of an UPDATE or an INSERT (INSERT ... SELECT). A value written
+  // anywhere (an UPDATE's SET list, the VALUES of an INSERT or an UPDATE OR
+  // INSERT, a procedure's or a block's input) is stored.
+  std::vector<bool> findsOnly;
 };
 
 // Finds the named parameters. Colons inside string literals ('...' and

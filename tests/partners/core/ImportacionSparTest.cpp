@@ -388,6 +388,45 @@ TEST_F(ImportacionSparTest, ACapacityThatIsNoNumberEndsTheArticleStep) {
   EXPECT_EQ(filas.Imagen(2), 12);
 }
 
+// An article code the database cannot hold fails its existence check,
+// which ends the article step: its box and its incidence name the field and
+// the code after the engine's text. What came before it is stored; the rows
+// after it are not tried.
+TEST_F(ImportacionSparTest, ACodeTheDatabaseCannotLookUpEndsTheArticleStepNamingItsField) {
+  Maestros();
+  const struct {
+    const char* modif;
+    std::string antes, mala, despues;
+    const char* guardados;
+  } casos[] = {
+      {"A", Articulo("000001"), Articulo("00076\xC5\x81", "A"), Articulo("000003"), "000001"},
+      {"M", "", Articulo("00077\xC5\x81", "M"), Articulo("000013"), "000001"},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.modif);
+    dialogs_.Clear();
+    grabadora_.incidencias.clear();
+    Lista(TListaSpar::Articulos).Clear();
+    TRegistrosCargados& filas =
+        Carga(TListaSpar::Articulos, "\xEF\xBB\xBF" + caso.antes + caso.mala + caso.despues);
+    ASSERT_EQ(filas.Count(), caso.antes.empty() ? 2u : 3u);
+    dialogs_.Expect(ui::ModalResult::OK);
+    TContextoSpar c = Contexto();
+    EXPECT_FALSE(ImportArticulosSpar(c, filas));
+    ASSERT_EQ(dialogs_.Calls().size(), 1u);
+    const std::string& texto = dialogs_.Calls()[0].text;
+    const std::string codigo = caso.mala.substr(14, 7);
+    const std::string nota = "El campo ARTICULO_ no se puede buscar: el carácter «Ł» de «" +
+                             codigo + "» no existe en el juego de caracteres de la base de datos.";
+    EXPECT_EQ(texto.rfind("Error importando artículos ", 0), 0u) << texto;
+    EXPECT_EQ(texto.size() >= nota.size() ? texto.substr(texto.size() - nota.size()) : texto, nota);
+    ASSERT_FALSE(grabadora_.incidencias.empty());
+    EXPECT_EQ(grabadora_.incidencias.back(), texto);
+    EXPECT_EQ(Valor("SELECT LIST(TRIM(ARTICULO_)) FROM ARTICULO"), caso.guardados);
+    EXPECT_EQ(filas.Imagen(filas.Count() - 1), 12);
+  }
+}
+
 TEST_F(ImportacionSparTest, TheVatTypeIsFoundByItsRoundedPercentage) {
   Exec("INSERT INTO IVA (IVA_, IVA, REC) VALUES (1, 10.004, 0)");
   Exec("INSERT INTO IVA (IVA_, IVA, REC) VALUES (2, 21, 0)");

@@ -289,6 +289,58 @@ TEST_F(ImportacionTien21Test, ACodeTheDatabaseCannotLookUpIsNamedInTheBoxThatEnd
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM ARTICULO"), "0");
 }
 
+// The window's list looks every row's code up as it fills the row: a code
+// the database cannot hold fails that look-up, whether the list showed the
+// row before the import or the import filled it. The row keeps the code it
+// read and fails alone; its incidence names the code and the field, and the
+// rows around it are stored.
+TEST_F(ImportacionTien21Test, ACodeTheListCannotLookUpFailsItsRowNamingTheCodeAndTheField) {
+  db::Query query(db_, tr_);
+  carga_.SetExisteArticulo(ExisteEnBaseDatos(query));
+  const std::string codigo = "A\xC5\x81";
+  const std::string nota =
+      "El campo ARTICULO_ no se puede buscar: el carácter «Ł» de «AŁ» no existe en el juego de "
+      "caracteres de la base de datos.";
+  const struct {
+    const char* caso;
+    bool mostrada;  // the list filled its rows before the import
+    const char *antes, *despues;
+    const char* guardados;
+  } casos[] = {
+      {"mostrada", true, "M1", "M3", "M1,M3"},
+      {"rellenada al importar", false, "F1", "F3", "F1,F3,M1,M3"},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    grabadora_.incidencias.clear();
+    dialogs_.Clear();
+    CargaArticulos("\xEF\xBB\xBF" + Articulo(caso.antes) + Articulo(codigo) +
+                   Articulo(caso.despues));
+    if (caso.mostrada) {
+      for (size_t i = 0; i < 3; ++i) carga_.FillArticulo(i);
+      EXPECT_EQ(carga_.Articulos().Texto(1, "CODIGO"), codigo);
+      EXPECT_EQ(carga_.Articulos().Imagen(1), 4);
+    }
+    dialogs_.ExpectCustom(kSi);
+    ImportaArticulos();
+    // No box ends the import.
+    EXPECT_EQ(dialogs_.Calls().size(), 1u);
+    EXPECT_EQ(Valor("SELECT TRIM(ARTICULO_) FROM ARTICULO ORDER BY 1"), caso.guardados);
+    EXPECT_EQ(Imagenes(carga_.Articulos()), (std::vector<int>{9, 4, 9}));
+    EXPECT_EQ(carga_.Articulos().Texto(1, "CODIGO"), codigo);
+    EXPECT_EQ(carga_.Articulos().Caption(1),
+              "Error al importar el artículo. Revise las incidencias.");
+    const std::string fin = " al insertar el artículo código " + codigo + ". No importado. " + nota;
+    bool hallada = false;
+    for (const std::string& l : grabadora_.incidencias)
+      hallada = hallada || (l.rfind("Error ", 0) == 0 && l.size() > fin.size() &&
+                            l.compare(l.size() - fin.size(), fin.size(), fin) == 0);
+    EXPECT_TRUE(hallada) << testing::PrintToString(grabadora_.incidencias);
+    EXPECT_EQ(estado_.Contador("ArticulosImportados"), 2);
+    EXPECT_EQ(estado_.Contador("ArticulosErrores"), 1);
+  }
+}
+
 // ---- delivery notes
 
 class AlbaranesTien21Test : public ImportacionTien21Test {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -731,6 +732,76 @@ TEST_F(ImportarBeganoTest, ImportarTodoGoesOnToTheOrdersOnlyWhileNothingFailed) 
     EXPECT_EQ(form.bbImportar->text(), "Importar Pedidos");
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM ARTICULO WHERE ARTICULO_ = 'BEG02'"), "1");
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM SALIDAALMACEN WHERE TIPO_ = 9"), "3");
+  }
+}
+
+// A tax number or an article code the database cannot hold fails the
+// incidence's look-up of its customer's name, which ends the run; the box
+// that ends it names the field and the value. The customer run stores
+// nothing, the article run keeps the articles committed before it.
+TEST_F(ImportarBeganoTest, ACodeTheDatabaseCannotHoldEndsTheRunWithABoxNamingItsFieldAndValue) {
+  Exec("INSERT INTO IVA (IVA_, IVA, REC) VALUES (1, 21, 5.2)");
+  Exec("INSERT INTO IVA (IVA_, IVA, REC) VALUES (2, 10, 1.4)");
+  Exec("INSERT INTO ALMACEN (ALMACEN_, NOMBRE) VALUES ('001', 'Central')");
+  tr_.Commit();
+  // In UTF-8 behind its byte-order mark, "@" standing for "Ł": the layout
+  // counts characters.
+  const auto escribe = [&](const char* nombre, const std::vector<std::string>& lineas) {
+    std::ofstream out(fs::path(Carpeta()) / nombre, std::ios::binary);
+    out << "\xEF\xBB\xBF";
+    for (std::string l : lineas) {
+      if (const size_t i = l.find('@'); i != std::string::npos) l.replace(i, 1, "\xC5\x81");
+      out << l << "\r\n";
+    }
+  };
+  const struct {
+    const char* run;
+    std::function<void()> ficheros;
+    std::function<void(TFImportarBegano&)> importa;
+    const char* valor;  // the code the note quotes
+    const char* guardado;
+    std::string tras;  // what the company holds after the run
+  } casos[] = {
+      {"clientes",
+       [&] {
+         escribe("clie.txt", {Cliente("C2", "NUEVO", "B999"), Cliente("C9", "MALO", "B9@"),
+                              Cliente("C3", "OTRO", "B888")});
+       },
+       [](TFImportarBegano& form) { form.ImportClientes(); }, "B9\xC5\x81",
+       "SELECT LIST(TRIM(NIF), ' ') FROM (SELECT NIF FROM CLIENTE ORDER BY CLIENTE_)",
+       "B12345678 O'NEIL"},
+      {"artículos",
+       [&] {
+         escribe("ARTI.TXT",
+                 {Articulo("BEG02", "3"), Articulo("BE@", "4"), Articulo("BEG04", "5")});
+       },
+       [](TFImportarBegano& form) { form.ImportArticulos(); }, "BE\xC5\x81",
+       "SELECT LIST(TRIM(ARTICULO_), ' ') FROM (SELECT ARTICULO_ FROM ARTICULO ORDER BY 1)",
+       "000777 BEG02"},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.run);
+    EscribeFicheros();
+    caso.ficheros();
+    TFImportarBegano& form = Form();
+    form.bbAceptarClick();
+    DatosImportacion(form);
+    dialogs_.Clear();
+    // The record's own error, the box that ends the run, the closing box.
+    dialogs_.Expect(ui::ModalResult::OK).Expect(ui::ModalResult::OK).Expect(ui::ModalResult::OK);
+    caso.importa(form);
+    EXPECT_EQ(dialogs_.Pending(), 0u);
+    ASSERT_EQ(dialogs_.Calls().size(), 3u);
+    const std::string& texto = Llamada(1).text;
+    EXPECT_EQ(texto.rfind("Error importando\n\nMensaje: ", 0), 0u) << texto;
+    const std::string nota = std::string("El campo NIF no se puede buscar: el carácter «Ł» de «") +
+                             caso.valor +
+                             "» no existe en el juego de caracteres de la base de datos.";
+    EXPECT_EQ(texto.size() >= nota.size() ? texto.substr(texto.size() - nota.size()) : texto, nota);
+    EXPECT_EQ(Llamada(1).icon, ui::MsgIcon::Stop);
+    EXPECT_FALSE(form.ImportacionOk);
+    EXPECT_FALSE(form.EnProceso());
+    EXPECT_EQ(partners_test::Valor(db_, caso.guardado), caso.tras);
   }
 }
 
