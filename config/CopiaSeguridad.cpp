@@ -1,11 +1,13 @@
 #include "config/CopiaSeguridad.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string_view>
 #include <system_error>
@@ -34,13 +36,6 @@ constexpr int64_t kAbiertaEnOtroProceso = 335545107;  // isc_already_opened
 
 std::error_code UltimoError() { return {errno, std::generic_category()}; }
 
-// A file of ours left by a run that was cut short (a kill, a power cut).
-void BorraSobrante(const std::string& ruta) {
-  std::error_code ec;
-  fs::remove(ruta, ec);
-  if (ec) FalloFichero("borrar el fichero sobrante", ruta, ec);
-}
-
 // What was written reaches the disk before its name does: after a power cut
 // the name holds either the old file or the whole new one.
 void Sincroniza(const std::string& ruta) {
@@ -67,21 +62,6 @@ void Renombra(const std::string& origen, const std::string& destino,
   if (renombra(origen.c_str(), destino.c_str()) != 0)
     FalloFichero("dar el nombre " + destino + " a", origen, UltimoError());
 }
-
-// Removes a file of ours when the run ends before it was moved in.
-class Temporal {
-public:
-  explicit Temporal(std::string ruta) : ruta_(std::move(ruta)) {}
-  ~Temporal() {
-    if (!ruta_.empty()) ::unlink(ruta_.c_str());
-  }
-  Temporal(const Temporal&) = delete;
-  Temporal& operator=(const Temporal&) = delete;
-  void Conserva() { ruta_.clear(); }
-
-private:
-  std::string ruta_;
-};
 
 db::DestinoConexion En(const db::Service& servicio, const std::string& ruta) {
   return db::DestinoConexion(servicio.Destino().Servidor(), servicio.Destino().Puerto(), ruta);
@@ -165,6 +145,145 @@ void CompruebaSinUso(const db::Service& servicio, const std::string& destino) {
   if (q.Fields(0).AsInteger() > 0) throw db::DbError(0, enUso);
 }
 
+// Two names of one file (a link, or the file a descriptor holds and the one
+// its name holds now).
+bool MismoFichero(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// The folder beside a file that a run of ours works in on this machine,
+// `<file>.parcial`: made by us, its owner's only, and known for ours by a
+// marker, the first thing written into it, one for each kind of run. A file
+// or folder of that name without the marker is the user's, and so is a
+// folder that holds any name the run does not make: either is refused,
+// named, and nothing of it is touched.
+class CarpetaMarcada {
+public:
+  // Each kind of run: its marker, and the words its refusals use.
+  struct Uso {
+    const char* marca;
+    const char* textoMarca;  // for whoever opens the marker
+    const char* una;         // "una restauración"
+    const char* la;          // "la restauración"
+    const char* antesDe;     // what the user does once the name is free
+    const char* paraQue;     // why the run needs to write beside the file
+  };
+
+  CarpetaMarcada(std::string ruta, const Uso& uso)
+      : ruta_(std::move(ruta)), marca_(ruta_ + "/" + uso.marca), uso_(uso) {}
+
+  const std::string& Ruta() const { return ruta_; }
+  const std::string& Marca() const { return marca_; }
+
+  // Makes the folder and marks it; false when a folder of that name came
+  // first. A folder that could not be marked goes again.
+  bool Crea(const std::string& fichero) const {
+    if (::mkdir(ruta_.c_str(), 0700) != 0) {
+      const std::error_code ec = UltimoError();
+      if (ec == std::errc::file_exists) return false;
+      if (ec == std::errc::read_only_file_system || ec == std::errc::permission_denied ||
+          ec == std::errc::operation_not_permitted) {
+        const fs::path carpeta = fs::path(fichero).parent_path();
+        throw db::DbError(0, "No se puede escribir en la carpeta " +
+                                 (carpeta.empty() ? std::string(".") : carpeta.string()) + " (" +
+                                 ec.message() + "): " + uso_.paraQue + ".");
+      }
+      FalloFichero("crear la carpeta", ruta_, ec);
+    }
+    try {
+      // The umask may only take bits away; a mask such as 0277 would leave
+      // us unable to write in it.
+      if (::chmod(ruta_.c_str(), 0700) != 0)
+        FalloFichero("dar sus permisos a la carpeta", ruta_, UltimoError());
+      EscribeMarca();
+    } catch (...) {
+      ::unlink(marca_.c_str());
+      ::rmdir(ruta_.c_str());
+      throw;
+    }
+    return true;
+  }
+
+  // Ours: a folder (not a link to one) with our marker, holding no name but
+  // the marker and those `propio` takes for the run's, each a plain file.
+  // `datos` is what lstat() said of the folder's name.
+  void CompruebaQueEsNuestra(const struct stat& datos,
+                             const std::function<bool(const std::string& ruta)>& propio) const {
+    const std::string tocar = std::string(" No se ha tocado nada; ") + uso_.la +
+                              " necesita ese nombre: cámbielo o muévalo antes de " + uso_.antesDe +
+                              ".";
+    if (!S_ISDIR(datos.st_mode))
+      throw db::DbError(
+          0, "Ya existe " + ruta_ + ", que no es una carpeta de " + uso_.una + "." + tocar);
+    struct stat marca {};
+    const bool marcada = ::lstat(marca_.c_str(), &marca) == 0;
+    if (!marcada && errno != ENOENT) FalloFichero("leer la carpeta", ruta_, UltimoError());
+    if (!marcada || !S_ISREG(marca.st_mode))
+      throw db::DbError(0, "Ya existe la carpeta " + ruta_ +
+                               ", que no es la carpeta de trabajo de " + uso_.una + "." + tocar);
+    std::error_code ec;
+    for (fs::directory_iterator it(ruta_, ec), fin; !ec && it != fin; it.increment(ec)) {
+      const std::string ruta = it->path().string();
+      struct stat fichero {};
+      const bool nuestro = (ruta == marca_ || propio(ruta)) &&
+                           ::lstat(ruta.c_str(), &fichero) == 0 && S_ISREG(fichero.st_mode);
+      if (!nuestro)
+        throw db::DbError(0, "La carpeta " + ruta_ + ", que dejó " + uso_.una +
+                                 " anterior, contiene " + ruta + ", que no es de " + uso_.la +
+                                 ". No se ha tocado nada de la carpeta; mueva ese fichero antes "
+                                 "de " +
+                                 uso_.antesDe + ".");
+    }
+    if (ec) FalloFichero("leer la carpeta", ruta_, ec);
+  }
+
+  // The marker goes and the folder with it, once the run has taken out
+  // what it made. A name that came in meanwhile keeps the folder, and the
+  // marker goes back so that the folder is still known for ours.
+  void Quita() const noexcept {
+    ::unlink(marca_.c_str());
+    if (::rmdir(ruta_.c_str()) == 0 || errno == ENOENT) return;
+    try {
+      EscribeMarca();
+    } catch (const db::DbError&) {
+      // Left unmarked: the next run refuses it, naming it.
+    }
+  }
+
+private:
+  void EscribeMarca() const {
+    const int fd = ::open(marca_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) FalloFichero("crear el fichero", marca_, UltimoError());
+    const std::string_view texto = uso_.textoMarca;
+    const ssize_t escrito = ::write(fd, texto.data(), texto.size());
+    const std::error_code ec =
+        escrito < 0 ? UltimoError() : std::make_error_code(std::errc::no_space_on_device);
+    ::close(fd);
+    if (escrito != static_cast<ssize_t>(texto.size())) FalloFichero("escribir en", marca_, ec);
+  }
+
+  std::string ruta_;
+  std::string marca_;
+  const Uso& uso_;
+};
+
+constexpr CarpetaMarcada::Uso kUsoRestauracion{
+    ".tarvex-restauracion",
+    "Carpeta de trabajo de una restauración de la base de datos de la empresa.\n",
+    "una restauración",
+    "la restauración",
+    "restaurar la copia",
+    "la restauración prepara allí la base de datos nueva antes de que ocupe el lugar de la "
+    "actual"};
+
+constexpr CarpetaMarcada::Uso kUsoCopia{
+    ".tarvex-copia",
+    "Carpeta de trabajo de una copia de seguridad de la base de datos de la empresa.\n",
+    "una copia de seguridad",
+    "la copia de seguridad",
+    "hacer la copia",
+    "la copia de seguridad se escribe allí antes de tomar el nombre elegido"};
+
 // The folder a local restore works in, `<target>.parcial`, made by us and
 // its owner's only: the engine makes every database it creates readable by
 // its group (0660), whatever the umask, and a restore holds the users'
@@ -174,14 +293,12 @@ void CompruebaSinUso(const db::Service& servicio, const std::string& destino) {
 // power cut) stays out of everyone else's reach until the next restore
 // clears it. The folder and what we made in it go when the run ends.
 //
-// The first thing written into the folder is a marker (kMarca): a file or
-// folder of that name without it is the user's, and so is a folder that
-// holds any other name; either is refused, named, and nothing of it is
-// touched. The old database's second name goes only while it is the same
-// file as the one at the target's name (a link of it); a swap by renames cut
-// short between the two leaves there the company's only copy, which the next
-// restore puts back before anything else, or refuses to go on beside another
-// file at the target's name.
+// The folder is marked (CarpetaMarcada): a name there that the restore did
+// not make is refused, untouched. The old database's second name goes only
+// while it is the same file as the one at the target's name (a link of it);
+// a swap by renames cut short between the two leaves there the company's
+// only copy, which the next restore puts back before anything else, or
+// refuses to go on beside another file at the target's name.
 class CarpetaEnCurso {
 public:
   CarpetaEnCurso(const std::string& destino, const LineaServicio& linea)
@@ -189,7 +306,7 @@ public:
         ruta_(NombreEnCurso(destino)),
         nueva_(ruta_ + "/" + fs::path(destino).filename().string()),
         anterior_(nueva_ + ".anterior"),
-        marca_(ruta_ + "/" + kMarca) {
+        carpeta_(ruta_, kUsoRestauracion) {
     try {
       Prepara(linea);
     } catch (...) {
@@ -208,87 +325,19 @@ public:
   const std::string& Anterior() const { return anterior_; }
 
 private:
-  static constexpr const char* kMarca = ".tarvex-restauracion";
-  static constexpr const char* kTextoMarca =
-      "Carpeta de trabajo de una restauración de la base de datos de la empresa.\n";
-
-  // The old database's second name is a link of the file at the target's
-  // name, not a copy of its own.
-  static bool MismoFichero(const struct stat& a, const struct stat& b) {
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-  }
-
   void Prepara(const LineaServicio& linea) {
     struct stat datos {};
     if (::lstat(ruta_.c_str(), &datos) == 0) {
-      CompruebaQueEsNuestra(datos);
+      carpeta_.CompruebaQueEsNuestra(
+          datos, [this](const std::string& ruta) { return ruta == nueva_ || ruta == anterior_; });
       Recupera(linea);
     } else if (errno == ENOENT) {
-      Crea();
+      if (!carpeta_.Crea(destino_))
+        FalloFichero("crear la carpeta", ruta_, std::make_error_code(std::errc::file_exists));
     } else {
       FalloFichero("consultar", ruta_, UltimoError());
     }
     creada_ = true;
-    // The umask may only take bits away; a mask such as 0277 would leave us
-    // unable to write in it.
-    if (::chmod(ruta_.c_str(), 0700) != 0)
-      FalloFichero("dar sus permisos a la carpeta", ruta_, UltimoError());
-  }
-
-  void Crea() {
-    if (::mkdir(ruta_.c_str(), 0700) != 0) {
-      const std::error_code ec = UltimoError();
-      if (ec == std::errc::read_only_file_system || ec == std::errc::permission_denied ||
-          ec == std::errc::operation_not_permitted) {
-        const fs::path carpeta = fs::path(destino_).parent_path();
-        throw db::DbError(0, "No se puede escribir en la carpeta " +
-                                 (carpeta.empty() ? std::string(".") : carpeta.string()) + " (" +
-                                 ec.message() +
-                                 "): la restauración prepara allí la base de datos nueva antes "
-                                 "de que ocupe el lugar de la actual.");
-      }
-      FalloFichero("crear la carpeta", ruta_, ec);
-    }
-    creada_ = true;
-    const int fd = ::open(marca_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) FalloFichero("crear el fichero", marca_, UltimoError());
-    const std::string_view texto = kTextoMarca;
-    const ssize_t escrito = ::write(fd, texto.data(), texto.size());
-    const std::error_code ec =
-        escrito < 0 ? UltimoError() : std::make_error_code(std::errc::no_space_on_device);
-    ::close(fd);
-    if (escrito != static_cast<ssize_t>(texto.size())) FalloFichero("escribir en", marca_, ec);
-  }
-
-  // Ours: a folder (not a link to one) with our marker, holding no name
-  // but the marker, the new database and the old one's second name, each a
-  // plain file.
-  void CompruebaQueEsNuestra(const struct stat& datos) const {
-    const std::string tocar =
-        " No se ha tocado nada; la restauración necesita ese nombre: cámbielo o muévalo antes "
-        "de restaurar la copia.";
-    if (!S_ISDIR(datos.st_mode))
-      throw db::DbError(
-          0, "Ya existe " + ruta_ + ", que no es una carpeta de una restauración." + tocar);
-    struct stat marca {};
-    const bool marcada = ::lstat(marca_.c_str(), &marca) == 0;
-    if (!marcada && errno != ENOENT) FalloFichero("leer la carpeta", ruta_, UltimoError());
-    if (!marcada || !S_ISREG(marca.st_mode))
-      throw db::DbError(0, "Ya existe la carpeta " + ruta_ +
-                               ", que no es la carpeta de trabajo de una restauración." + tocar);
-    std::error_code ec;
-    for (fs::directory_iterator it(ruta_, ec), fin; !ec && it != fin; it.increment(ec)) {
-      const std::string ruta = it->path().string();
-      struct stat fichero {};
-      const bool nuestro = (ruta == marca_ || ruta == nueva_ || ruta == anterior_) &&
-                           ::lstat(ruta.c_str(), &fichero) == 0 && S_ISREG(fichero.st_mode);
-      if (!nuestro)
-        throw db::DbError(0, "La carpeta " + ruta_ +
-                                 ", que dejó una restauración anterior, contiene " + ruta +
-                                 ", que no es de la restauración. No se ha tocado nada de la "
-                                 "carpeta; mueva ese fichero antes de restaurar la copia.");
-    }
-    if (ec) FalloFichero("leer la carpeta", ruta_, ec);
   }
 
   // What a run cut short left in our folder: the company set aside goes
@@ -334,15 +383,14 @@ private:
       if (::lstat(destino_.c_str(), &actual) != 0 || !MismoFichero(anterior, actual)) return;
       ::unlink(anterior_.c_str());
     }
-    ::unlink(marca_.c_str());
-    ::rmdir(ruta_.c_str());
+    carpeta_.Quita();
   }
 
   std::string destino_;
   std::string ruta_;
   std::string nueva_;
   std::string anterior_;
-  std::string marca_;
+  CarpetaMarcada carpeta_;
   bool creada_ = false;
 };
 
@@ -394,6 +442,175 @@ void RestauraEnServidor(db::RestoreService& restore, const std::string& copia,
   RestauraComprobada(restore, copia, destino, linea);
 }
 
+// The file a backup on this machine is written into before it takes the
+// chosen name: its own, in the backup's marked folder `<backup>.parcial`.
+// Each run makes there a file of a name no other run can have (O_EXCL) and
+// holds a lock on it until the run ends, so that two backups to one name at
+// once (two workstations, one shared folder) each write into their own and
+// give the name only their own whole backup. A file there that no run holds
+// is what a run cut short (a kill, a power cut) left: the next run clears it
+// and goes on. The folder goes with the last run that was using it.
+//
+// The copy holds the users' passwords and badge ids as the ERP stores them:
+// the file is readable by its owner only, in a folder no one else may enter,
+// and the engine writes into it as it finds it, so it keeps that mode under
+// its name whatever file was there.
+class CopiaEnCurso {
+public:
+  explicit CopiaEnCurso(const std::string& fichero)
+      : carpeta_(NombreEnCurso(fichero), kUsoCopia),
+        prefijo_(carpeta_.Ruta() + "/" + fs::path(fichero).filename().string() + ".") {
+    try {
+      // Another run may remove the folder, or take a file of ours for a
+      // leftover, between two of our steps; each time we start again.
+      for (int intento = 0; intento < kIntentos; ++intento)
+        if (Prepara(fichero)) return;
+      throw db::DbError(0, "No se ha podido preparar la copia en " + carpeta_.Ruta() +
+                               ": otras copias de seguridad al mismo nombre la usaban a la vez. "
+                               "Repita la copia.");
+    } catch (...) {
+      Termina();
+      throw;
+    }
+  }
+  ~CopiaEnCurso() { Termina(); }
+  CopiaEnCurso(const CopiaEnCurso&) = delete;
+  CopiaEnCurso& operator=(const CopiaEnCurso&) = delete;
+
+  const std::string& Ruta() const { return ruta_; }
+
+  // The whole backup reaches the disk before its name does: after a power
+  // cut the name holds either the old file or the whole new one.
+  void DaNombre(const std::string& fichero) {
+    if (::fsync(fd_) != 0) FalloFichero("escribir en el disco", ruta_, UltimoError());
+    if (!EsLaNuestra())
+      throw db::DbError(0, "La copia que se escribía en " + ruta_ +
+                               " ya no está allí; no se ha dado el nombre " + fichero +
+                               " a nada. Repita la copia.");
+    Renombra(ruta_, fichero);
+    puesta_ = true;
+    SincronizaCarpeta(fichero);
+  }
+
+private:
+  static constexpr int kIntentos = 8;
+  static constexpr size_t kLetras = 6;  // the XXXXXX of mkostemp
+
+  bool Prepara(const std::string& fichero) {
+    struct stat datos {};
+    if (::lstat(carpeta_.Ruta().c_str(), &datos) == 0) {
+      carpeta_.CompruebaQueEsNuestra(datos,
+                                     [this](const std::string& ruta) { return DeUnaCopia(ruta); });
+      QuitaSobrantes();
+    } else if (errno != ENOENT) {
+      FalloFichero("consultar", carpeta_.Ruta(), UltimoError());
+    } else if (!carpeta_.Crea(fichero)) {
+      return false;
+    }
+    nuestra_ = true;
+    return CreaLaPropia();
+  }
+
+  // A run's file: the backup's name and the letters mkostemp chose.
+  bool DeUnaCopia(const std::string& ruta) const {
+    if (ruta.size() != prefijo_.size() + kLetras || ruta.rfind(prefijo_, 0) != 0) return false;
+    for (size_t i = prefijo_.size(); i < ruta.size(); ++i) {
+      const char c = ruta[i];
+      if ((c < '0' || c > '9') && (c < 'A' || c > 'Z') && (c < 'a' || c > 'z')) return false;
+    }
+    return true;
+  }
+
+  // A lock we get is a lock no live run holds: that file is a leftover. One
+  // we cannot tell (a disk without locks) stays.
+  void QuitaSobrantes() const {
+    std::error_code ec;
+    for (fs::directory_iterator it(carpeta_.Ruta(), ec), fin; !ec && it != fin; it.increment(ec)) {
+      const std::string ruta = it->path().string();
+      if (!DeUnaCopia(ruta)) continue;
+      const int fd = ::open(ruta.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+      if (fd < 0) continue;  // gone with its own run's end
+      if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && Nombra(fd, ruta)) ::unlink(ruta.c_str());
+      ::close(fd);
+    }
+  }
+
+  // False when another run took the new file for a leftover before we held
+  // it, or the folder went with the end of another run.
+  bool CreaLaPropia() {
+    std::string ruta = prefijo_ + std::string(kLetras, 'X');
+    const int fd = ::mkostemp(ruta.data(), O_CLOEXEC);
+    if (fd < 0) {
+      if (errno == ENOENT) return false;
+      FalloFichero("crear un fichero en la carpeta", carpeta_.Ruta(), UltimoError());
+    }
+    // The lock is held from here to the run's end; before we hold it, a run
+    // clearing leftovers may take the file. Where the disk has no locks,
+    // no run takes any.
+    const bool tomada =
+        ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? !Nombra(fd, ruta) : errno == EWOULDBLOCK;
+    if (tomada) {
+      ::close(fd);
+      return false;
+    }
+    fd_ = fd;
+    ruta_ = ruta;
+    // The umask may only take bits away; a mask such as 0277 would leave
+    // the engine unable to write into it.
+    if (::fchmod(fd_, 0600) != 0) FalloFichero("dar sus permisos a", ruta_, UltimoError());
+    return true;
+  }
+
+  // Our file goes unless it took the name, and the folder with the last run.
+  void Termina() noexcept {
+    if (fd_ >= 0) {
+      if (!puesta_ && EsLaNuestra()) ::unlink(ruta_.c_str());
+      ::close(fd_);
+      fd_ = -1;
+    }
+    if (nuestra_ && SoloQuedaLaMarca()) carpeta_.Quita();
+  }
+
+  // The file `fd` holds is still the one at `ruta`.
+  static bool Nombra(int fd, const std::string& ruta) {
+    struct stat abierto {};
+    struct stat nombrado {};
+    return ::fstat(fd, &abierto) == 0 && ::lstat(ruta.c_str(), &nombrado) == 0 &&
+           MismoFichero(abierto, nombrado);
+  }
+  bool EsLaNuestra() const { return Nombra(fd_, ruta_); }
+
+  bool SoloQuedaLaMarca() const {
+    std::error_code ec;
+    bool marcada = false;
+    for (fs::directory_iterator it(carpeta_.Ruta(), ec), fin; !ec && it != fin; it.increment(ec)) {
+      if (it->path().string() != carpeta_.Marca()) return false;
+      marcada = true;
+    }
+    return !ec && marcada;
+  }
+
+  CarpetaMarcada carpeta_;
+  std::string prefijo_;
+  std::string ruta_;
+  bool nuestra_ = false;  // the folder was found or made ours
+  int fd_ = -1;           // holds the lock while the run lives
+  bool puesta_ = false;
+};
+
+// The backup would take the database's place under its own name, and the
+// company would be left a file that opens as no database.
+void CompruebaQueNoEsLaBase(const std::string& base, const std::string& fichero) {
+  struct stat origen {};
+  struct stat destino {};
+  if (::stat(base.c_str(), &origen) != 0 || ::stat(fichero.c_str(), &destino) != 0) return;
+  if (!MismoFichero(origen, destino)) return;
+  throw db::DbError(0, "El fichero elegido para la copia, " + fichero +
+                           ", es la propia base de datos que se copia (" + base +
+                           "): la copia la reemplazaría. No se ha tocado nada; elija otro nombre "
+                           "para la copia de seguridad.");
+}
+
 }  // namespace
 
 std::string NombreEnCurso(const std::string& fichero) { return fichero + ".parcial"; }
@@ -410,21 +627,11 @@ void RealizaCopia(db::BackupService& backup, const std::string& fichero,
     backup.Run(linea);
     return;
   }
-  // The copy holds the users' passwords and badge ids as the ERP stores
-  // them: it is written into a file made readable by its owner only, and
-  // keeps that mode under its name whatever file was there.
-  const std::string parcial = NombreEnCurso(fichero);
-  BorraSobrante(parcial);
-  std::error_code ec;
-  CreaFicheroPrivado(parcial, ec);
-  if (ec) FalloFichero("crear el fichero", parcial, ec);
-  Temporal temporal(parcial);
-  backup.SetBackupFile(parcial);
+  CompruebaQueNoEsLaBase(backup.DatabaseName(), fichero);
+  CopiaEnCurso copia(fichero);
+  backup.SetBackupFile(copia.Ruta());
   backup.Run(linea);
-  Sincroniza(parcial);
-  Renombra(parcial, fichero);
-  temporal.Conserva();
-  SincronizaCarpeta(fichero);
+  copia.DaNombre(fichero);
 }
 
 void RestauraCopia(db::RestoreService& restore, const std::string& copia,

@@ -18,11 +18,19 @@ class RestoreService;
 using LineaServicio = std::function<void(const std::string& linea)>;
 
 // Backs the service's database up into `fichero`. On this machine the engine
-// writes a file beside it, readable by its owner only, which takes the name
-// once the service has ended without an error and its output shows the last
-// step; on a failure it goes, and a file of that name that was there stays
-// as it was. A backup a server writes goes straight to the name: its files
-// are beyond our reach.
+// writes a file of the run's own, readable by its owner only, in a folder
+// of the owner's only beside it (NombreEnCurso), and that file takes the
+// name once the service has ended without an error and its output shows
+// the last step; on a failure it goes, and a file of that name that was
+// there stays as it was. Two backups to one name at once each write their
+// own and give the name only their own whole backup. A backup a server
+// writes goes straight to the name: its files are beyond our reach.
+//
+// Refused before anything is written: a `fichero` that is the database
+// itself (the same file, whatever the path or link that names it), and a
+// name beside it that no backup made (a file, folder or link of the user's
+// at `NombreEnCurso(fichero)`), which is named and left untouched. What a
+// backup cut short left there is cleared.
 void RealizaCopia(db::BackupService& backup, const std::string& fichero,
                   const LineaServicio& linea);
 
@@ -48,9 +56,9 @@ void RealizaCopia(db::BackupService& backup, const std::string& fichero,
 void RestauraCopia(db::RestoreService& restore, const std::string& copia,
                    const std::string& destino, const LineaServicio& linea);
 
-// The name beside the target that a run works under: the backup being
-// written, the folder of a restore on this machine, the database a server
-// restores into first.
+// The name beside the target that a run works under: the folder of a
+// backup or a restore on this machine, the database a server restores into
+// first.
 std::string NombreEnCurso(const std::string& fichero);
 
 // The file-system calls of the restore's swap: link() and rename(). A test

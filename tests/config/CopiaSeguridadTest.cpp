@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -82,6 +83,57 @@ int CopiaHastaQueLaMaten(const std::vector<std::string>& argumentos) {
 }
 const bool kCopiaRegistrado =
     testing_support::RegistraHijo("copia-hasta-que-la-maten", CopiaHastaQueLaMaten);
+
+// A backup (database, file, pause) that stops at its first table's data,
+// says "copiando" and waits there until the test lets it go on (Pausa);
+// then says "copiada", or "fallo" and, on its standard error, why.
+int CopiaConPausa(const std::vector<std::string>& argumentos) {
+  db::BackupService backup;
+  backup.SetDatabaseName(argumentos.at(0));
+  const std::string pausa = argumentos.at(2);
+  bool parada = false;
+  try {
+    RealizaCopia(backup, argumentos.at(1), [&](const std::string& linea) {
+      if (parada || linea.find("writing data for table") == std::string::npos) return;
+      parada = true;
+      const int fd = ::open(pausa.c_str(), O_RDONLY | O_CLOEXEC);
+      std::printf("copiando\n");
+      std::fflush(stdout);
+      char sigue = 0;
+      while (::read(fd, &sigue, 1) < 0 && errno == EINTR) {
+      }
+      ::close(fd);
+    });
+    std::printf("copiada\n");
+  } catch (const db::DbError& error) {
+    std::printf("fallo\n");
+    std::fprintf(stderr, "%s\n", error.what());
+  }
+  return 0;
+}
+const bool kPausaRegistrado = testing_support::RegistraHijo("copia-con-pausa", CopiaConPausa);
+
+// Where a child of CopiaConPausa waits: a pipe by name, held open here for
+// writing from the start, so that the child never waits to open it and a
+// child gone early never leaves the test waiting.
+class Pausa {
+public:
+  explicit Pausa(std::string ruta) : ruta_(std::move(ruta)) {
+    if (::mkfifo(ruta_.c_str(), 0600) == 0) fd_ = ::open(ruta_.c_str(), O_RDWR | O_CLOEXEC);
+  }
+  ~Pausa() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Pausa(const Pausa&) = delete;
+  Pausa& operator=(const Pausa&) = delete;
+  const std::string& Ruta() const { return ruta_; }
+  bool Abierta() const { return fd_ >= 0; }
+  void Sigue() const { EXPECT_EQ(::write(fd_, "s", 1), 1); }
+
+private:
+  std::string ruta_;
+  int fd_ = -1;
+};
 
 // A restore (terminal, backup, database) by a program started from a
 // terminal: the terminal is its controlling one and its standard input.
@@ -200,15 +252,22 @@ int RestauraEnSoloLectura(const std::vector<std::string>& argumentos) {
 const bool kSoloLecturaRegistrado =
     testing_support::RegistraHijo("restaura-en-solo-lectura", RestauraEnSoloLectura);
 
-// Every file under `ruta` (or `ruta` itself) with a hash of its bytes, short
-// enough to be shown when two differ.
+// `ruta` and every file under it with a hash of its bytes, short enough to
+// be shown when two differ; a link, with a hash of where it leads.
 std::map<std::string, size_t> Contenido(const std::string& ruta) {
   std::map<std::string, size_t> ficheros;
   const std::hash<std::string> hash;
-  if (!fs::is_directory(fs::symlink_status(ruta))) {
+  const fs::file_status estado = fs::symlink_status(ruta);
+  if (!fs::exists(estado)) return ficheros;
+  if (fs::is_symlink(estado)) {
+    ficheros[ruta] = hash("-> " + fs::read_symlink(ruta).string());
+    return ficheros;
+  }
+  if (!fs::is_directory(estado)) {
     ficheros[ruta] = hash(Lee(ruta));
     return ficheros;
   }
+  ficheros[ruta] = hash("/");
   for (const fs::directory_entry& entrada : fs::recursive_directory_iterator(ruta))
     ficheros[entrada.path().string()] = entrada.is_regular_file() ? hash(Lee(entrada.path())) : 0;
   return ficheros;
@@ -235,16 +294,19 @@ protected:
   std::string Ruta(const std::string& nombre) const { return (carpeta_ / nombre).string(); }
   std::string Empresa() const { return Ruta("EMPRESA.FDB"); }
 
-  // A good backup of a database that differs from the company's (one more
-  // row), so a restore that took effect shows.
-  std::string CopiaBuena() {
+  // A database that differs from the company's (one more row).
+  std::string Otra() {
     const std::string otra = Ruta("OTRA.FDB");
     fs::copy_file(Empresa(), otra);
-    {
-      db::Database base;
-      TestDatabase::OpenEmbedded(base, otra);
-      TestDatabase::RunScript(base, "INSERT INTO BK_FILAS VALUES (3);\n");
-    }
+    db::Database base;
+    TestDatabase::OpenEmbedded(base, otra);
+    TestDatabase::RunScript(base, "INSERT INTO BK_FILAS VALUES (3);\n");
+    return otra;
+  }
+
+  // A good backup of Otra, so a restore that took effect shows.
+  std::string CopiaBuena() {
+    const std::string otra = Otra();
     const std::string copia = Ruta("OTRA.FBK");
     db::BackupService backup;
     backup.SetDatabaseName(otra);
@@ -261,6 +323,19 @@ protected:
     q.SetSQL("SELECT COUNT(*) FROM BK_FILAS");
     q.Open();
     return q.Fields(0).AsInteger();
+  }
+
+  // The rows of what `copia` restores to at `destino`, or -1 when it does
+  // not restore.
+  static int FilasRestauradas(const std::string& copia, const std::string& destino) {
+    db::RestoreService restore;
+    try {
+      RestauraCopia(restore, copia, destino, {});
+    } catch (const db::DbError& error) {
+      ADD_FAILURE() << copia << " does not restore: " << error.what();
+      return -1;
+    }
+    return Filas(destino);
   }
 
   // Nothing of a run is left beside the file it worked on.
@@ -569,6 +644,155 @@ TEST_F(CopiaSeguridadTest, ABackupCutShortLeavesNoFileUnderTheChosenName) {
   db::RestoreService restore;
   RestauraCopia(restore, copia, Ruta("DE-LA-COPIA.FDB"), {});
   EXPECT_EQ(Filas(Ruta("DE-LA-COPIA.FDB")), 2);
+}
+
+// A backup writes over neither the company's database nor a name beside
+// its file that no backup made. The company chosen as the backup's file, by
+// its path or through a link, is refused before anything is written: the
+// backup used to take its place and say it had succeeded, and the company
+// no longer opened (a link to the company itself was replaced instead). A
+// file, an empty folder or a link of the user's at the backup's working
+// name, or the backup's folder once it holds a file of the user's, is
+// refused, named, untouched: all but the last used to be deleted under a
+// success. What a killed backup left there is still cleared, and the backup
+// goes on.
+TEST_F(CopiaSeguridadTest, ABackupTouchesNeitherTheCompanyNorANameItDidNotMake) {
+  const std::string copia = Ruta("EMPRESA.FBK");
+  const std::string parcial = NombreEnCurso(copia);
+  const std::string enlace = Ruta("ENLACE.FBK");
+  const auto matada = [&] {
+    ProcesoHijo hijo("copia-hasta-que-la-maten", {Empresa(), copia});
+    ASSERT_TRUE(hijo.EsperaLinea("copiando"));
+    ASSERT_TRUE(hijo.Mata()) << "the backup ended before the kill";
+  };
+  const std::string noEsSuya = ", que no es una carpeta de una copia de seguridad.";
+  const std::string tocar =
+      " No se ha tocado nada; la copia de seguridad necesita ese nombre: cámbielo o muévalo "
+      "antes de hacer la copia.";
+  const std::string esLaEmpresa = ", es la propia base de datos que se copia (" + Empresa() +
+                                  "): la copia la reemplazaría. No se ha tocado nada; elija otro "
+                                  "nombre para la copia de seguridad.";
+  struct Caso {
+    const char* nombre;
+    std::function<void()> prepara;
+    std::string destino;             // the backup's chosen file
+    std::vector<std::string> suyos;  // what stays as it was
+    std::string mensaje;             // the refusal; empty: the backup goes through
+  };
+  const Caso casos[] = {
+      {"a file of the user's",
+       [&] { Escribe(parcial, "mío"); },
+       copia,
+       {parcial},
+       "Ya existe " + parcial + noEsSuya + tocar},
+      {"an empty folder of the user's",
+       [&] { fs::create_directory(parcial); },
+       copia,
+       {parcial},
+       "Ya existe la carpeta " + parcial +
+           ", que no es la carpeta de trabajo de una copia de seguridad." + tocar},
+      {"a link of the user's to a file",
+       [&] {
+         Escribe(Ruta("suyo.txt"), "suyo");
+         fs::create_symlink(Ruta("suyo.txt"), parcial);
+       },
+       copia,
+       {parcial, Ruta("suyo.txt")},
+       "Ya existe " + parcial + noEsSuya + tocar},
+      {"a link of the user's to a folder",
+       [&] {
+         fs::create_directory(Ruta("suya"));
+         Escribe(Ruta("suya/LEEME.txt"), "suyo");
+         fs::create_directory_symlink(Ruta("suya"), parcial);
+       },
+       copia,
+       {parcial, Ruta("suya")},
+       "Ya existe " + parcial + noEsSuya + tocar},
+      {"the backup's folder with a file of the user's",
+       [&] {
+         matada();
+         Escribe(parcial + "/LEEME.txt", "suyo");
+       },
+       copia,
+       {parcial},
+       "La carpeta " + parcial + ", que dejó una copia de seguridad anterior, contiene " + parcial +
+           "/LEEME.txt, que no es de la copia de seguridad. No se ha tocado nada de la carpeta; "
+           "mueva ese fichero antes de hacer la copia."},
+      {"what a killed backup left", matada, copia, {}, ""},
+      {"the company by its path",
+       [] {},
+       Empresa(),
+       {Empresa()},
+       "El fichero elegido para la copia, " + Empresa() + esLaEmpresa},
+      {"the company through a link to it",
+       [&] { fs::create_symlink(Empresa(), enlace); },
+       enlace,
+       {enlace, Empresa()},
+       "El fichero elegido para la copia, " + enlace + esLaEmpresa},
+      {"the company through a link to its folder",
+       [&] { fs::create_directory_symlink(carpeta_, enlace); },
+       enlace + "/EMPRESA.FDB",
+       {enlace, Empresa()},
+       "El fichero elegido para la copia, " + enlace + "/EMPRESA.FDB" + esLaEmpresa},
+  };
+  const auto contenido = [](const std::vector<std::string>& rutas) {
+    std::map<std::string, size_t> todo;
+    for (const std::string& ruta : rutas) todo.merge(Contenido(ruta));
+    return todo;
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nombre);
+    caso.prepara();
+    const std::map<std::string, size_t> antes = contenido(caso.suyos);
+    const bool habia = fs::exists(fs::symlink_status(caso.destino));
+    db::BackupService backup;
+    backup.SetDatabaseName(Empresa());
+    try {
+      RealizaCopia(backup, caso.destino, {});
+      EXPECT_TRUE(caso.mensaje.empty()) << "backed up";
+    } catch (const db::DbError& error) {
+      EXPECT_EQ(std::string(error.what()), caso.mensaje);
+    }
+    EXPECT_EQ(contenido(caso.suyos), antes);
+    if (std::find(caso.suyos.begin(), caso.suyos.end(), NombreEnCurso(caso.destino)) ==
+        caso.suyos.end())
+      SinRestos(caso.destino);
+    if (caso.mensaje.empty()) {
+      EXPECT_EQ(FilasRestauradas(caso.destino, Ruta("DE-LA-COPIA.FDB")), 2);
+    } else if (!habia) {
+      EXPECT_FALSE(fs::exists(fs::symlink_status(caso.destino)));
+    }
+    for (const std::string& ruta : {parcial, copia, enlace}) fs::remove_all(ruta);
+  }
+  EXPECT_EQ(Filas(Empresa()), 2);
+}
+
+// Two backups to one name at once (two workstations, one shared folder),
+// each of its own company, the first ending while the second still writes:
+// each writes into a file of its own, and each gives the name its own whole
+// backup. The second used to remove the first's file as a leftover and
+// write there; the first then gave the name the second's unfinished file
+// and said it had succeeded.
+TEST_F(CopiaSeguridadTest, TwoBackupsToOneNameAtOnceEachGiveItTheirOwnWholeBackup) {
+  const std::string otra = Otra();
+  const std::string copia = Ruta("COPIA.FBK");
+  const Pausa pausaPrimera(Ruta("pausa-1"));
+  const Pausa pausaSegunda(Ruta("pausa-2"));
+  ASSERT_TRUE(pausaPrimera.Abierta() && pausaSegunda.Abierta()) << std::strerror(errno);
+  ProcesoHijo primera("copia-con-pausa", {Empresa(), copia, pausaPrimera.Ruta()});
+  ASSERT_TRUE(primera.EsperaLinea("copiando"));
+  ProcesoHijo segunda("copia-con-pausa", {otra, copia, pausaSegunda.Ruta()});
+  ASSERT_TRUE(segunda.EsperaLinea("copiando"));
+
+  pausaPrimera.Sigue();
+  ASSERT_TRUE(primera.EsperaLinea("copiada"));
+  EXPECT_EQ(FilasRestauradas(copia, Ruta("DE-LA-PRIMERA.FDB")), 2);
+
+  pausaSegunda.Sigue();
+  ASSERT_TRUE(segunda.EsperaLinea("copiada"));
+  EXPECT_EQ(FilasRestauradas(copia, Ruta("DE-LA-SEGUNDA.FDB")), 3);
+  EXPECT_EQ(Modo(copia), fs::perms::owner_read | fs::perms::owner_write);
+  SinRestos(copia);
 }
 
 // A disk that fills up during the run: the restore leaves the company's
