@@ -8,11 +8,13 @@
 #include <cerrno>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string_view>
 #include <system_error>
 #include <vector>
 
+#include "platform/core/AtomicFile.h"
 #include "platform/db/BackupService.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
@@ -651,4 +653,95 @@ void RestauraCopia(db::RestoreService& restore, const std::string& copia,
   Sincroniza(carpeta.Nueva());
   CompruebaSinUso(restore, destino);
   PonEnSuSitio(carpeta.Nueva(), destino, carpeta.Anterior());
+}
+
+namespace {
+
+// A copy of the settings beside a backup, whole, or why not. Not a folder, a
+// device or a pipe, which would wait for a writer.
+bool LeeAjuste(const std::string& ruta, std::string& bytes, std::error_code& ec) {
+  bytes.clear();
+  const int fd = ::open(ruta.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    ec = UltimoError();
+    return false;
+  }
+  struct stat datos {};
+  if (::fstat(fd, &datos) != 0) {
+    ec = UltimoError();
+  } else if (S_ISDIR(datos.st_mode)) {
+    ec = std::make_error_code(std::errc::is_a_directory);
+  } else if (!S_ISREG(datos.st_mode)) {
+    ec = std::make_error_code(std::errc::invalid_argument);
+  } else {
+    char bloque[8192];
+    ssize_t leidos = 0;
+    while ((leidos = ::read(fd, bloque, sizeof bloque)) > 0)
+      bytes.append(bloque, static_cast<size_t>(leidos));
+    if (leidos < 0) ec = UltimoError();
+  }
+  ::close(fd);
+  return !ec;
+}
+
+}  // namespace
+
+bool RestauraAjustes(const std::vector<TAjusteCopia>& ajustes, const LineaServicio& linea) {
+  const auto dice = [&](const std::string& texto) {
+    if (linea) linea(texto);
+  };
+  const auto noCopiado = [&](const TAjusteCopia& ajuste, const std::error_code& ec) {
+    dice("No se ha podido copiar " + ajuste.junto + " a " + ajuste.destino + ": " + ec.message());
+  };
+  const std::string seQueda =
+      "la empresa conserva su número de configuración y sus ajustes actuales.";
+
+  std::vector<std::string> contenidos(ajustes.size());
+  size_t leidos = 0;
+  for (size_t i = 0; i < ajustes.size(); ++i) {
+    std::error_code ec;
+    if (LeeAjuste(ajustes[i].junto, contenidos[i], ec))
+      ++leidos;
+    else
+      noCopiado(ajustes[i], ec);
+  }
+  if (leidos < ajustes.size()) {
+    dice(leidos == 0 ? "La copia no trae los ajustes de la empresa: " + seQueda
+                     : "La copia no trae todos los ajustes de la empresa, así que no se ha "
+                       "copiado ninguno: " +
+                           seQueda);
+    return false;
+  }
+
+  const std::string noSePudo = "Los ajustes de la copia no se han podido copiar: " + seQueda;
+  // Each written whole beside its place before any takes it.
+  std::vector<std::unique_ptr<AtomicFile>> escritos;
+  for (size_t i = 0; i < ajustes.size(); ++i) {
+    try {
+      escritos.push_back(
+          std::make_unique<AtomicFile>(ajustes[i].destino, AtomicFile::NewMode::Private));
+      escritos.back()->Write(contenidos[i]);
+    } catch (const AtomicFileError& error) {
+      noCopiado(ajustes[i], error.Code());
+      dice(noSePudo);
+      return false;
+    }
+  }
+  std::vector<std::string> nuevos;  // made by this call, not written over
+  for (size_t i = 0; i < ajustes.size(); ++i) {
+    // A name that cannot be looked at counts as there: only what this call
+    // made may go.
+    struct stat datos {};
+    const bool estaba = ::lstat(ajustes[i].destino.c_str(), &datos) == 0 || errno != ENOENT;
+    try {
+      escritos[i]->Commit();
+    } catch (const AtomicFileError& error) {
+      noCopiado(ajustes[i], error.Code());
+      for (const std::string& nuevo : nuevos) ::unlink(nuevo.c_str());
+      dice(noSePudo);
+      return false;
+    }
+    if (!estaba) nuevos.push_back(ajustes[i].destino);
+  }
+  return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace db {
 class BackupService;
@@ -55,6 +56,24 @@ void RealizaCopia(db::BackupService& backup, const std::string& fichero,
 // refused, naming where the old company is.
 void RestauraCopia(db::RestoreService& restore, const std::string& copia,
                    const std::string& destino, const LineaServicio& linea);
+
+// One file of the company's settings that travels with a backup: its copy
+// beside the backup, and the file the restored company reads it from.
+struct TAjusteCopia {
+  std::string junto;
+  std::string destino;
+};
+
+// After a restore, brings the settings beside the backup back, all of them
+// or none: a company moved onto settings of which only part came would read
+// the rest as their defaults (an empty user name, a partner's folder that is
+// not there). Nothing is put in place until every copy beside the backup has
+// been read and written whole under a temporary name (AtomicFile); should
+// putting one in place still fail, the files this call made before it go
+// again. Each copy that could not be read or written gets a line, then a
+// last line says that the company keeps its own configuration number and
+// settings. True when every file came.
+bool RestauraAjustes(const std::vector<TAjusteCopia>& ajustes, const LineaServicio& linea);
 
 // The name beside the target that a run works under: the folder of a
 // backup or a restore on this machine, the database a server restores into

@@ -403,11 +403,13 @@ void TFDatosConexion::acRestoreExecute() {
     return;
 
   // The restored database is a company of its own: a fresh configuration
-  // number names its INI pair. An edited connection keeps its number, so the
-  // chooser updates its row. The working copy takes the numbers only once the
-  // restore has succeeded: a restore that failed or was refused leaves the
-  // company where it was, and a new number would move it onto settings that
-  // nothing was copied to.
+  // number names the INI pair the backup's settings are copied to. An edited
+  // connection keeps its number, so the chooser updates its row. The working
+  // copy takes the numbers only once the restore has succeeded and those
+  // settings came with it: a restore that failed or was refused, or a backup
+  // that carries no settings (Spar's) or whose copies cannot be read, leaves
+  // the company on its own number and settings, since a new number would
+  // move it onto settings that nothing was copied to.
   TConexionBD numeros;
   numeros.Assign(conexion_);
   const bool numerados = ui::ConErrores("Error", [&] {
@@ -423,10 +425,12 @@ void TFDatosConexion::acRestoreExecute() {
   restaurar.setWindowModality(Qt::ApplicationModal);
   FIBBackup = &restaurar;
   const bool restaurado = restaurar.RestoreCopia(copia);
-  if (restaurado) {
+  if (restaurado && restaurar.AjustesRestaurados) {
     conexion_.SetId(numeros.GetId());
     conexion_.SetPrefijoCfg(numeros.GetPrefijoCfg());
     MuestraPrefijo();
+  }
+  if (restaurado) {
     if (EDescripcion->text().trimmed().isEmpty())
       EDescripcion->setText(BeforeFirstDot(FileNameOf(ERutaBD->text())));
   }

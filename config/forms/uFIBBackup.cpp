@@ -268,6 +268,7 @@ void TFIBBackup::acBackupExecute() {
 
 void TFIBBackup::acRestoreExecute() {
   Restaurado = false;
+  AjustesRestaurados = false;
   if (FicheroRestaurar.isEmpty() &&
       ui::ShowMessage(
           "Restaurar copia",
@@ -317,8 +318,10 @@ void TFIBBackup::acRestoreExecute() {
     // place: a backup cut short or damaged leaves the company as it was.
     RestauraCopia(*Restore, copia.toStdString(), destino,
                   [this](const std::string& line) { AddLine(QString::fromStdString(line)); });
-    CopiaIni(CopiaJunto(copia, "general", NombreIni), IniComun());
-    CopiaIni(CopiaJunto(copia, "user", NombreIni), IniUsuario());
+    AjustesRestaurados =
+        RestauraAjustes({{CopiaJunto(copia, "general", NombreIni), IniComun()},
+                         {CopiaJunto(copia, "user", NombreIni), IniUsuario()}},
+                        [this](const std::string& line) { AddLine(QString::fromStdString(line)); });
   } catch (const db::DbError& error) {
     ui::ShowMessage("Backup", "Excepción haciendo restauración: " + TextoErrorServidor(error),
                     ui::MsgIcon::Stop);

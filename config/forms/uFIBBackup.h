@@ -61,6 +61,11 @@ public:
   db::Database* BaseDatos = nullptr;
   QString FicheroRestaurar;
   bool Restaurado = false;
+  // True once a restore has brought the whole INI pair from beside the
+  // backup to the pair of PrefijoCfg. A backup that carries none (Spar's
+  // question makes it without an INI file name) or whose copies cannot be
+  // read restores without them, and the list says the company keeps its own.
+  bool AjustesRestaurados = false;
   // The folders of the company's INI pair: the program's common and
   // per-user data folders.
   std::string RutaCommonAppData;

@@ -16,18 +16,18 @@
 
 namespace {
 
-// A panel wider than its least width (a long text widens it) would show the
-// end of its text beside a bar sized for the least width: the bar follows
+// A panel wider than its designed width (a long text widens it) would show
+// the end of its text beside a bar sized for that width: the bar follows
 // the width of the panel it lies over, keeping the margin the window's
 // design gives it. Over the status bar's left end it lies over panel 0.
 class BarraSobrePanel : public QObject {
 public:
-  BarraSobrePanel(QWidget* panel, bool hijaDelPanel, QProgressBar* barra, QRect geometria)
+  BarraSobrePanel(TPanelBarra* panel, bool hijaDelPanel, QProgressBar* barra, QRect geometria)
       : QObject(barra),
         barra_(barra),
         geometria_(geometria),
         hijaDelPanel_(hijaDelPanel),
-        margen_(std::max(0, panel->minimumWidth() - geometria.x() - geometria.width())) {
+        margen_(std::max(0, panel->AnchoDisenado() - geometria.x() - geometria.width())) {
     panel->installEventFilter(this);
   }
   bool eventFilter(QObject* objeto, QEvent* event) override {
@@ -67,9 +67,13 @@ TBarraEstado CreaBarraEstado(QWidget* ventana, const TDisenoBarraEstado& diseno)
   b.progreso = new QProgressBar(debajo);
   b.progreso->setObjectName(diseno.nombreProgreso);
   b.progreso->setGeometry(diseno.geometria);
-  if (!b.paneles.empty())
-    new BarraSobrePanel(b.paneles.at(static_cast<size_t>(std::max(0, diseno.panelProgreso))),
-                        diseno.panelProgreso >= 0, b.progreso, diseno.geometria);
+  if (!b.paneles.empty()) {
+    TPanelBarra* bajo = b.paneles.at(static_cast<size_t>(std::max(0, diseno.panelProgreso)));
+    new BarraSobrePanel(bajo, diseno.panelProgreso >= 0, b.progreso, diseno.geometria);
+    // While it runs, the progress bar keeps the room it was designed in;
+    // the rest of the time a long text in another panel may take it.
+    bajo->ReservaPara(b.progreso);
+  }
   b.progreso->setTextVisible(diseno.textoProgreso);
   b.progreso->setVisible(diseno.progresoVisible);
   return b;

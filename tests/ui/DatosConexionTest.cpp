@@ -2,6 +2,8 @@
 
 #include <fstream>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include <QAction>
 #include <QApplication>
@@ -58,13 +60,18 @@ protected:
   // The restore's window once its run and its result box are over: still up
   // and modal over the editor, to be read, until the user closes it with
   // "Cerrar"; its own restore, which would ask nothing, is off.
-  std::function<ModalResult(ui::ModalForm&)> CierraRestauracion(int* lineas = nullptr) {
+  std::function<ModalResult(ui::ModalForm&)> CierraRestauracion(
+      std::vector<std::string>* lineas = nullptr) {
     return [lineas](ui::ModalForm& modal) {
       auto& ventana = dynamic_cast<TFIBBackup&>(modal);
       EXPECT_TRUE(ventana.isVisible());
       EXPECT_TRUE(ventana.isModal());
       EXPECT_FALSE(ventana.Button1->isEnabled());
-      if (lineas) *lineas = ventana.lvStatus->ItemCount();
+      if (lineas) {
+        lineas->clear();
+        for (int fila = 0; fila < ventana.lvStatus->ItemCount(); ++fila)
+          lineas->push_back(ventana.lvStatus->Cell(fila, 0).toStdString());
+      }
       ventana.btnClose->click();
       EXPECT_FALSE(ventana.isVisible());
       return ModalResult::Cancel;
@@ -78,6 +85,18 @@ protected:
     backup.Run();
     return copia;
   }
+  // The company's INI pair beside a backup, as a backup made with its
+  // settings leaves it, and the program's folders the pair goes back to.
+  std::string ConAjustes(const std::string& copia) const {
+    config_test::WriteText(copia + ".general.KWOB.ini", "[Ulvestra]\nBeganoPath=/begano\n");
+    config_test::WriteText(copia + ".user.KWOB.ini", "[General]\nUltimoUsuario=kelpo\n");
+    fs::create_directories(CarpetaComun());
+    fs::create_directories(CarpetaUsuario());
+    return copia;
+  }
+  // The folders of the company's INI pair, "<number>KWOB.ini" in each.
+  std::string CarpetaComun() const { return folders.Common() + "/Vorteq sistemas/Tarvex ERP"; }
+  std::string CarpetaUsuario() const { return folders.User() + "/Vorteq sistemas/Tarvex ERP"; }
 
   std::string Picture(const std::string& name) {
     QImage image(20, 10, QImage::Format_RGB32);
@@ -240,8 +259,8 @@ TEST_F(DatosConexionTest, ChosenFileNamesAnEmptyDescription) {
 }
 
 TEST_F(DatosConexionTest, RestoreProposesAPathUnderTheCommonDataFolderAndNamesTheConnection) {
-  // EMPRESA.COPIA.FBK, a backup of a company database.
-  const std::string copia = Copia("EMPRESA.COPIA.FBK");
+  // EMPRESA.COPIA.FBK, a backup of a company database with its settings.
+  const std::string copia = ConAjustes(Copia("EMPRESA.COPIA.FBK"));
   const std::string propuesta = folders.Common() + "/Data/EMPRESA.fdb";
   fs::create_directories(folders.Common() + "/Data");
   TConexionBD nueva;
@@ -371,7 +390,7 @@ TEST_F(DatosConexionTest, TheRestoresWindowStaysUntilClosedThenTheEditorHasTheKe
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.caja);
     Edit([&](TFDatosConexion& form) {
-      int lineas = -1;
+      std::vector<std::string> lineas;
       dialogs.ExpectPath(c.copia)
           .Expect(ModalResult::Yes)
           .Expect(ModalResult::OK)
@@ -381,7 +400,7 @@ TEST_F(DatosConexionTest, TheRestoresWindowStaysUntilClosedThenTheEditorHasTheKe
       ASSERT_GE(dialogs.Calls().size(), 2u);
       EXPECT_EQ(dialogs.Calls().end()[-2].text.rfind(c.caja, 0), 0u);
       EXPECT_EQ(dialogs.Calls().back().text, "FIBBackup");
-      EXPECT_GT(lineas, 0);
+      EXPECT_FALSE(lineas.empty());
       EXPECT_EQ(FIBBackup, nullptr);
       EXPECT_TRUE(testing_support::WaitFor([&] { return form.isActiveWindow(); }));
       EXPECT_EQ(QApplication::focusWidget(), form.ERutaBD);
@@ -398,7 +417,7 @@ TEST_F(DatosConexionTest, TheRestoresWindowStaysUntilClosedThenTheEditorHasTheKe
 TEST_F(DatosConexionTest, OnlyASuccessfulRestoreGivesTheConnectionAFreshConfigurationNumber) {
   const std::string rota = Work("ROTA.FBK");
   std::ofstream(rota) << "no es una copia";
-  const std::string buena = Copia("BUENA.FBK");
+  const std::string buena = ConAjustes(Copia("BUENA.FBK"));
   struct Caso {
     const char* restauracion;
     std::string copia;
@@ -446,6 +465,140 @@ TEST_F(DatosConexionTest, OnlyASuccessfulRestoreGivesTheConnectionAFreshConfigur
     EXPECT_EQ(resultado, 1);
     EXPECT_EQ(conexion.GetId(), 4);
     EXPECT_EQ(conexion.GetPrefijoCfg() != 7, c.numerosNuevos) << conexion.GetPrefijoCfg();
+  }
+}
+
+// The backups a user makes, each restored from the editor and confirmed: the
+// connection takes a fresh configuration number only when the backup's
+// settings were copied to it. A backup that carries none (Spar's question
+// makes it without an INI file name) or whose copies cannot be read leaves
+// the connection on its own number, reading the settings it had, and the
+// restore's list says so; none of its settings is copied, so no number is
+// left holding half of them.
+TEST_F(DatosConexionTest, ARestoreMovesTheCompanyToAFreshNumberOnlyWithTheBackupsSettings) {
+  const std::string origen = Work("EMPRESA.FDB");
+  fs::copy_file(TestDatabase::Get().NewCompanyDatabase(), origen);
+  fs::create_directories(CarpetaComun());
+  fs::create_directories(CarpetaUsuario());
+  const auto escribeAjustes = [&](const std::string& usuario, const std::string& begano) {
+    config_test::WriteText(CarpetaComun() + "/7KWOB.ini",
+                           "[Ulvestra]\nBeganoPath=" + begano + "\n");
+    config_test::WriteText(CarpetaUsuario() + "/7KWOB.ini",
+                           "[General]\nUltimoUsuario=" + usuario + "\n");
+  };
+  // What the login and Begano's window read for the company of `prefijo`.
+  const auto ajustesDe = [&](int prefijo) {
+    TConfigAlmacen config(folders.CommonFile("KWOB.ini"));
+    config.SetRutaIniUsuario(folders.UserFile("KWOB.ini"));
+    config.SetRutaIniEmpresa(CarpetaComun() + "/" + std::to_string(prefijo) + "KWOB.ini");
+    config.SetRutaIniEmpresaUsuario(CarpetaUsuario() + "/" + std::to_string(prefijo) + "KWOB.ini");
+    return config.GetUltimoUsuario() + " " + config.GetBeganoPath();
+  };
+  // The company's INI files under any number but its own.
+  const auto otrosAjustes = [&] {
+    std::vector<std::string> nombres;
+    for (const std::string& carpeta : {CarpetaComun(), CarpetaUsuario()})
+      for (const auto& entrada : fs::directory_iterator(carpeta)) {
+        const std::string nombre = entrada.path().filename().string();
+        if (nombre != "7KWOB.ini" && nombre.find("KWOB.ini") != std::string::npos)
+          nombres.push_back(nombre);
+      }
+    return nombres;
+  };
+  const std::string seQueda =
+      "la empresa conserva su número de configuración y sus ajustes actuales.";
+
+  struct Caso {
+    const char* copia;
+    QString prefijo;  // of the backup dialog that makes it
+    QString nombreIni;
+    bool ilegible;  // the copy of the common settings beside it cannot be read
+    bool numeroNuevo;
+    std::string ajustes;      // read after "Aceptar"
+    std::string ultimaLinea;  // of the restore's list; empty: the engine's own
+  } casos[] = {
+      {"desde el editor, con sus ajustes", "7", "KWOB.ini", false, true, "kelpo /begano-copia", ""},
+      {"desde la pregunta de Spar", "", "", false, false, "ana /begano-actual",
+       "La copia no trae los ajustes de la empresa: " + seQueda},
+      {"con una copia de los ajustes que no se puede leer", "7", "KWOB.ini", true, false,
+       "ana /begano-actual",
+       "La copia no trae todos los ajustes de la empresa, así que no se ha copiado ninguno: " +
+           seQueda},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.copia);
+    const std::string copia = Work("EMPRESA.COPIA.FBK");
+    for (const char* tipo : {".general.KWOB.ini", ".user.KWOB.ini"}) fs::remove_all(copia + tipo);
+    // What an earlier case restored under a fresh number.
+    for (const std::string& carpeta : {CarpetaComun(), CarpetaUsuario()})
+      for (const auto& entrada : fs::directory_iterator(carpeta))
+        if (entrada.path().filename() != "7KWOB.ini") fs::remove(entrada.path());
+    escribeAjustes("kelpo", "/begano-copia");
+    {
+      TFIBBackup backup(nullptr, QString::fromStdString(origen), 'B', nullptr, c.prefijo,
+                        c.nombreIni);
+      dialogs.Clear();
+      dialogs.Expect(ModalResult::OK).ExpectPath(copia).Expect(ModalResult::OK);
+      backup.acBackupExecute();
+      ASSERT_EQ(dialogs.Calls().back().text, "Backup acabado con éxito!");
+      if (c.nombreIni.isEmpty()) {
+        // Spar's backup: the settings folder itself is what it fails to copy.
+        const std::string ultima =
+            backup.lvStatus->Cell(backup.lvStatus->ItemCount() - 1, 0).toStdString();
+        EXPECT_EQ(ultima.rfind("No se ha podido copiar " + CarpetaUsuario() + "/ a ", 0), 0u)
+            << ultima;
+      }
+    }
+    if (c.ilegible) {
+      fs::remove(copia + ".general.KWOB.ini");
+      fs::create_directory(copia + ".general.KWOB.ini");
+    }
+    // The company's settings as they are when the backup is restored.
+    escribeAjustes("ana", "/begano-actual");
+
+    conexion.SetId(4);
+    conexion.SetPrefijoCfg(7);
+    conexion.SetPath(Work("RESTAURADA.FDB"));
+    std::vector<std::string> lineas;
+    const int resultado = Edit([&](TFDatosConexion& form) {
+      dialogs.Clear();
+      dialogs.ExpectPath(copia)
+          .Expect(ModalResult::Yes)
+          .Expect(ModalResult::OK)
+          .ExpectForm(CierraRestauracion(&lineas));
+      form.acRestoreExecute();
+      EXPECT_EQ(dialogs.Pending(), 0u);
+      ASSERT_GE(dialogs.Calls().size(), 2u);
+      EXPECT_EQ(dialogs.Calls().end()[-2].text, "Restauración acabada con éxito!");
+      EXPECT_EQ(form.lbPrefijo->text(),
+                "(" + QString::number(form.Conexion().GetPrefijoCfg()) + ")");
+      form.acOkExecute();
+    });
+    EXPECT_EQ(resultado, 1);
+    EXPECT_EQ(conexion.GetId(), 4);
+    EXPECT_EQ(conexion.GetPrefijoCfg() != 7, c.numeroNuevo) << conexion.GetPrefijoCfg();
+    EXPECT_GT(conexion.GetPrefijoCfg(), 0);
+    EXPECT_EQ(ajustesDe(conexion.GetPrefijoCfg()), c.ajustes);
+    // The settings under the company's own number are untouched either way.
+    EXPECT_EQ(ajustesDe(7), "ana /begano-actual");
+    ASSERT_GE(lineas.size(), 2u);
+    if (c.numeroNuevo) {
+      for (const std::string& linea : lineas)
+        EXPECT_EQ(linea.find("ajustes"), std::string::npos) << linea;
+    } else {
+      EXPECT_EQ(lineas.back(), c.ultimaLinea);
+      EXPECT_EQ(otrosAjustes(), std::vector<std::string>{});
+    }
+    if (c.ilegible) {
+      // Named with the reason; the readable one of the pair is not copied.
+      const std::string& linea = lineas.end()[-2];
+      EXPECT_EQ(
+          linea.rfind(
+              "No se ha podido copiar " + copia + ".general.KWOB.ini a " + CarpetaComun() + "/", 0),
+          0u)
+          << linea;
+      EXPECT_TRUE(linea.ends_with("KWOB.ini: Is a directory")) << linea;
+    }
   }
 }
 

@@ -256,8 +256,16 @@ TEST_F(IBBackupTest, AFullDiskUnderTheSettingsCopyLeavesTheOldFileWhole) {
   EXPECT_EQ(dialogs.Calls()[0].text, "Restauración acabada con éxito!");
   EXPECT_TRUE(config_test::ReadText(CommonIni()) == empresa);
   EXPECT_EQ(restos(CommonIni()), std::vector<std::string>{});
-  EXPECT_EQ(ultimaLinea(form), "No se ha podido copiar " + junto + " a " + CommonIni() + ": " +
-                                   testing_support::DiscoLleno::Motivo());
+  const int filas = form.lvStatus->ItemCount();
+  ASSERT_GE(filas, 2);
+  EXPECT_EQ(form.lvStatus->Cell(filas - 2, 0).toStdString(),
+            "No se ha podido copiar " + junto + " a " + CommonIni() + ": " +
+                testing_support::DiscoLleno::Motivo());
+  // Neither file of the pair is copied, so the company stays on its own.
+  EXPECT_EQ(ultimaLinea(form),
+            "Los ajustes de la copia no se han podido copiar: la empresa conserva su número de "
+            "configuración y sus ajustes actuales.");
+  EXPECT_FALSE(form.AjustesRestaurados);
   EXPECT_EQ(Count(Work("RESTAURADA.FDB"), "SELECT COUNT(*) FROM RELLENO"), 0);
 }
 

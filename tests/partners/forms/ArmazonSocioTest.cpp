@@ -26,7 +26,7 @@ TEST(ArmazonSocioTest, TheFrameKeepsEachWindowsNamesWidthsAndPlaces) {
   EXPECT_EQ(sobrePanel.barra->objectName(), "StatusBar");
   ASSERT_EQ(sobrePanel.paneles.size(), 2u);
   EXPECT_EQ(sobrePanel.paneles[1]->objectName(), "StatusPanel1");
-  EXPECT_EQ(sobrePanel.paneles[0]->minimumWidth(), 420);
+  EXPECT_EQ(sobrePanel.paneles[0]->AnchoDisenado(), 420);
   EXPECT_EQ(sobrePanel.progreso->parentWidget(), sobrePanel.paneles[0]);
   EXPECT_TRUE(sobrePanel.progreso->isHidden());
   EXPECT_FALSE(sobrePanel.progreso->isTextVisible());

@@ -80,7 +80,7 @@ TEST_F(ImpExpHeinekenTest, OpensOnTheCustomerImportWithItsComponents) {
   EXPECT_FALSE(form.bbImportar->isEnabled());
   EXPECT_EQ(form.bbImportar->text(), "Importar Clientes");
   EXPECT_EQ(form.StatusPanel1->text(), "0 clientes filtrados. 0 exportados. ");
-  EXPECT_EQ(form.StatusPanel0->width(), 420);
+  EXPECT_EQ(form.StatusPanel0->AnchoDisenado(), 420);
   EXPECT_FALSE(form.pbBarraProgreso->isVisibleTo(&form));
   EXPECT_TRUE(form.cbUsarCodigosHeineken->isChecked());
   EXPECT_FALSE(form.cbUsarCodigosHeineken->isVisibleTo(&form));
