@@ -305,10 +305,9 @@ class CarpetaEnCurso {
 public:
   CarpetaEnCurso(const std::string& destino, const LineaServicio& linea)
       : destino_(destino),
-        ruta_(NombreEnCurso(destino)),
-        nueva_(ruta_ + "/" + fs::path(destino).filename().string()),
-        anterior_(nueva_ + ".anterior"),
-        carpeta_(ruta_, kUsoRestauracion) {
+        carpeta_(NombreEnCurso(destino), kUsoRestauracion),
+        nueva_(carpeta_.Ruta() + "/" + fs::path(destino).filename().string()),
+        anterior_(nueva_ + ".anterior") {
     try {
       Prepara(linea);
     } catch (...) {
@@ -329,15 +328,16 @@ public:
 private:
   void Prepara(const LineaServicio& linea) {
     struct stat datos {};
-    if (::lstat(ruta_.c_str(), &datos) == 0) {
+    if (::lstat(carpeta_.Ruta().c_str(), &datos) == 0) {
       carpeta_.CompruebaQueEsNuestra(
           datos, [this](const std::string& ruta) { return ruta == nueva_ || ruta == anterior_; });
       Recupera(linea);
     } else if (errno == ENOENT) {
       if (!carpeta_.Crea(destino_))
-        FalloFichero("crear la carpeta", ruta_, std::make_error_code(std::errc::file_exists));
+        FalloFichero("crear la carpeta", carpeta_.Ruta(),
+                     std::make_error_code(std::errc::file_exists));
     } else {
-      FalloFichero("consultar", ruta_, UltimoError());
+      FalloFichero("consultar", carpeta_.Ruta(), UltimoError());
     }
     creada_ = true;
   }
@@ -389,10 +389,9 @@ private:
   }
 
   std::string destino_;
-  std::string ruta_;
+  CarpetaMarcada carpeta_;
   std::string nueva_;
   std::string anterior_;
-  CarpetaMarcada carpeta_;
   bool creada_ = false;
 };
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <system_error>
@@ -536,10 +535,7 @@ std::optional<std::string> FechaCabeceraBegano(const TRegistrosCargados& pedidos
   if (!CabeceraNoCargadaBegano(pedidos, fila)) return std::string(pedidos.Texto(fila, "FECHA"));
   if (!pedidos.Leido(fila, "FECHA")) return std::nullopt;
   // Eight digits when it was read: the text the list would have shown.
-  const DateParts d = DecodeDateTime(pedidos.Valor(fila, "FECHA"));
-  char texto[16];
-  std::snprintf(texto, sizeof texto, "%02d/%02d/%04d", d.day, d.month, d.year);
-  return std::string(texto);
+  return FormatDateTime("dd/mm/yyyy", pedidos.Valor(fila, "FECHA"));
 }
 
 bool LoadClientesBegano(std::string_view carpeta, const TClavesBegano& claves,

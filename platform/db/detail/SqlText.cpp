@@ -164,7 +164,6 @@ ParsedSql ParseNamedParams(std::string_view sql) {
   // parentheses, is not it.
   int depth = 0;
   bool pastWhere = false;
-  std::vector<bool> stored;
   result.positional.reserve(sql.size());
   size_t i = 0;
   const size_t n = sql.size();
@@ -185,10 +184,10 @@ ParsedSql ParseNamedParams(std::string_view sql) {
       if (index < 0) {
         index = static_cast<int>(result.names.size());
         result.names.emplace_back(name);
-        stored.push_back(false);
+        result.findsOnly.push_back(true);
       }
       if (use == StatementUse::Stores || (use == StatementUse::StoresUntilWhere && !pastWhere))
-        stored[static_cast<size_t>(index)] = true;
+        result.findsOnly[static_cast<size_t>(index)] = false;
       result.slotNames.push_back(index);
       result.positional += '?';
       i = j;
@@ -209,8 +208,6 @@ ParsedSql ParseNamedParams(std::string_view sql) {
     result.positional += c;
     ++i;
   }
-  result.findsOnly.reserve(stored.size());
-  for (const bool s : stored) result.findsOnly.push_back(!s);
   return result;
 }
 
