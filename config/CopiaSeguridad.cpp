@@ -445,12 +445,22 @@ void RestauraEnServidor(db::RestoreService& restore, const std::string& copia,
 
 // The file a backup on this machine is written into before it takes the
 // chosen name: its own, in the backup's marked folder `<backup>.parcial`.
-// Each run makes there a file of a name no other run can have (O_EXCL) and
-// holds a lock on it until the run ends, so that two backups to one name at
-// once (two workstations, one shared folder) each write into their own and
-// give the name only their own whole backup. A file there that no run holds
-// is what a run cut short (a kill, a power cut) left: the next run clears it
-// and goes on. The folder goes with the last run that was using it.
+// Each run first makes there its claim, a small file of a name no other run
+// can have (O_EXCL, `<backup>.XXXXXX.lock`), and holds a lock on it until
+// the run ends; only then does it make its file, named after the claim
+// (`<backup>.XXXXXX`). So two backups to one name at once (two
+// workstations, one shared folder) each write into their own and give the
+// name only their own whole backup. The lock stands on the claim and never
+// on the file the engine writes: a share that makes locks mandatory (SMB)
+// fails every write to a locked file made through another descriptor.
+//
+// A claim there that no run holds is what a run cut short (a kill, a power
+// cut) left: the next run clears its file and then the claim, holding the
+// claim's lock, and goes on. A file without a claim was made by a run that
+// held its lock on the file itself, as earlier versions did; it goes once
+// that lock is got. Where the disk gives no locks at all, nothing tells a
+// leftover from a live run's file, and leftovers stay. The folder goes with
+// the last run that was using it.
 //
 // The copy holds the users' passwords and badge ids as the ERP stores them:
 // the file is readable by its owner only, in a folder no one else may enter,
@@ -462,7 +472,7 @@ public:
       : carpeta_(NombreEnCurso(fichero), kUsoCopia),
         prefijo_(carpeta_.Ruta() + "/" + fs::path(fichero).filename().string() + ".") {
     try {
-      // Another run may remove the folder, or take a file of ours for a
+      // Another run may remove the folder, or take a claim of ours for a
       // leftover, between two of our steps; each time we start again.
       for (int intento = 0; intento < kIntentos; ++intento)
         if (Prepara(fichero)) return;
@@ -495,7 +505,8 @@ public:
 
 private:
   static constexpr int kIntentos = 8;
-  static constexpr size_t kLetras = 6;  // the XXXXXX of mkostemp
+  static constexpr size_t kLetras = 6;  // the XXXXXX of mkostemps
+  static constexpr std::string_view kReserva = ".lock";
 
   bool Prepara(const std::string& fichero) {
     struct stat datos {};
@@ -512,49 +523,90 @@ private:
     return CreaLaPropia();
   }
 
-  // A run's file: the backup's name and the letters mkostemp chose.
-  bool DeUnaCopia(const std::string& ruta) const {
-    if (ruta.size() != prefijo_.size() + kLetras || ruta.rfind(prefijo_, 0) != 0) return false;
+  // A run's file: the backup's name and the letters mkostemps chose.
+  bool EsFichero(std::string_view ruta) const {
+    if (ruta.size() != prefijo_.size() + kLetras || !ruta.starts_with(prefijo_)) return false;
     for (size_t i = prefijo_.size(); i < ruta.size(); ++i) {
       const char c = ruta[i];
       if ((c < '0' || c > '9') && (c < 'A' || c > 'Z') && (c < 'a' || c > 'z')) return false;
     }
     return true;
   }
+  // A run's claim: its file's name and kReserva.
+  bool EsReserva(std::string_view ruta) const {
+    return ruta.ends_with(kReserva) && EsFichero(ruta.substr(0, ruta.size() - kReserva.size()));
+  }
+  bool DeUnaCopia(const std::string& ruta) const { return EsFichero(ruta) || EsReserva(ruta); }
 
-  // A lock we get is a lock no live run holds: that file is a leftover. One
-  // we cannot tell (a disk without locks) stays.
+  // A lock we get on a claim is one no live run holds: the claim and its
+  // file are a leftover. A file with no claim beside it has its lock on
+  // itself. One we cannot tell (a disk without locks) stays.
   void QuitaSobrantes() const {
     std::error_code ec;
     for (fs::directory_iterator it(carpeta_.Ruta(), ec), fin; !ec && it != fin; it.increment(ec)) {
       const std::string ruta = it->path().string();
-      if (!DeUnaCopia(ruta)) continue;
-      const int fd = ::open(ruta.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-      if (fd < 0) continue;  // gone with its own run's end
-      if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && Nombra(fd, ruta)) ::unlink(ruta.c_str());
-      ::close(fd);
+      if (EsReserva(ruta)) {
+        QuitaSiSobra(ruta, ruta.substr(0, ruta.size() - kReserva.size()));
+      } else if (EsFichero(ruta)) {
+        struct stat datos {};
+        const std::string reserva = ruta + std::string(kReserva);
+        if (::lstat(reserva.c_str(), &datos) != 0 && errno == ENOENT) QuitaSiSobra(ruta, ruta);
+      }
     }
   }
 
-  // False when another run took the new file for a leftover before we held
-  // it, or the folder went with the end of another run.
+  // `fichero`, then the claim `reserva` (the same name for a file that is
+  // its own claim), go when we get the claim's lock and the claim is still
+  // at its name: the lock is held until both are gone, so no run takes the
+  // letters between. Opened for writing, as a disk that locks through
+  // fcntl() (NFS) needs for an exclusive lock.
+  static void QuitaSiSobra(const std::string& reserva, const std::string& fichero) {
+    const int fd = ::open(reserva.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return;  // gone with its own run's end
+    if (LlamadasBloqueo().Bloquea(fd, LOCK_EX | LOCK_NB) == 0 && Nombra(fd, reserva)) {
+      if (fichero != reserva) ::unlink(fichero.c_str());
+      ::unlink(reserva.c_str());
+    }
+    ::close(fd);
+  }
+
+  // The claim first, locked, then the file named after it: a run's file is
+  // never without its held claim. False when another run took the new
+  // claim for a leftover before we held it, when a file of its letters was
+  // already there, or when the folder went with the end of another run.
   bool CreaLaPropia() {
-    std::string ruta = prefijo_ + std::string(kLetras, 'X');
-    const int fd = ::mkostemp(ruta.data(), O_CLOEXEC);
+    std::string reserva = prefijo_ + std::string(kLetras, 'X') + std::string(kReserva);
+    const int fd = ::mkostemps(reserva.data(), static_cast<int>(kReserva.size()), O_CLOEXEC);
     if (fd < 0) {
       if (errno == ENOENT) return false;
       FalloFichero("crear un fichero en la carpeta", carpeta_.Ruta(), UltimoError());
     }
     // The lock is held from here to the run's end; before we hold it, a run
-    // clearing leftovers may take the file. Where the disk has no locks,
+    // clearing leftovers may take the claim. Where the disk has no locks,
     // no run takes any.
-    const bool tomada =
-        ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? !Nombra(fd, ruta) : errno == EWOULDBLOCK;
+    const bool tomada = LlamadasBloqueo().Bloquea(fd, LOCK_EX | LOCK_NB) == 0
+                            ? !Nombra(fd, reserva)
+                            : errno == EWOULDBLOCK;
     if (tomada) {
       ::close(fd);
       return false;
     }
-    fd_ = fd;
+    reservaFd_ = fd;
+    reserva_ = reserva;
+    // The umask may only take bits away; a mask such as 0277 would leave
+    // the next run unable to open the claim for its lock should this one be
+    // cut short.
+    if (::fchmod(reservaFd_, 0600) != 0)
+      FalloFichero("dar sus permisos a", reserva_, UltimoError());
+
+    const std::string ruta = reserva_.substr(0, reserva_.size() - kReserva.size());
+    fd_ = ::open(ruta.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd_ < 0) {
+      if (errno != EEXIST) FalloFichero("crear el fichero", ruta, UltimoError());
+      // Left by a run whose claim has gone: the next round clears it.
+      SueltaReserva();
+      return false;
+    }
     ruta_ = ruta;
     // The umask may only take bits away; a mask such as 0277 would leave
     // the engine unable to write into it.
@@ -562,14 +614,25 @@ private:
     return true;
   }
 
-  // Our file goes unless it took the name, and the folder with the last run.
+  // Our file goes unless it took the name, then our claim, and the folder
+  // with the last run.
   void Termina() noexcept {
     if (fd_ >= 0) {
       if (!puesta_ && EsLaNuestra()) ::unlink(ruta_.c_str());
       ::close(fd_);
       fd_ = -1;
     }
+    SueltaReserva();
     if (nuestra_ && SoloQuedaLaMarca()) carpeta_.Quita();
+  }
+
+  // The claim goes, its lock with it, once its file is gone or has taken
+  // the name.
+  void SueltaReserva() noexcept {
+    if (reservaFd_ < 0) return;
+    if (Nombra(reservaFd_, reserva_)) ::unlink(reserva_.c_str());
+    ::close(reservaFd_);
+    reservaFd_ = -1;
   }
 
   // The file `fd` holds is still the one at `ruta`.
@@ -593,9 +656,11 @@ private:
 
   CarpetaMarcada carpeta_;
   std::string prefijo_;
+  std::string reserva_;
   std::string ruta_;
   bool nuestra_ = false;  // the folder was found or made ours
-  int fd_ = -1;           // holds the lock while the run lives
+  int reservaFd_ = -1;    // holds the lock on the claim while the run lives
+  int fd_ = -1;           // the file the engine writes: no lock stands on it
   bool puesta_ = false;
 };
 
@@ -618,6 +683,11 @@ std::string NombreEnCurso(const std::string& fichero) { return fichero + ".parci
 
 TLlamadasCambio& LlamadasCambio() {
   static TLlamadasCambio llamadas{::link, ::rename};
+  return llamadas;
+}
+
+TLlamadasBloqueo& LlamadasBloqueo() {
+  static TLlamadasBloqueo llamadas{::flock};
   return llamadas;
 }
 

@@ -27,11 +27,17 @@ using LineaServicio = std::function<void(const std::string& linea)>;
 // own and give the name only their own whole backup. A backup a server
 // writes goes straight to the name: its files are beyond our reach.
 //
+// The run's claim on its file, which keeps other runs from taking it for a
+// leftover, is a lock on a small file of its own beside it: no lock stands
+// on the file the engine writes, which a share that makes locks mandatory
+// (SMB) would then refuse to let the engine write.
+//
 // Refused before anything is written: a `fichero` that is the database
 // itself (the same file, whatever the path or link that names it), and a
 // name beside it that no backup made (a file, folder or link of the user's
 // at `NombreEnCurso(fichero)`), which is named and left untouched. What a
-// backup cut short left there is cleared.
+// backup cut short left there is cleared, on a disk that gives locks (NFS
+// too); on one that gives none it stays, to be removed by hand.
 void RealizaCopia(db::BackupService& backup, const std::string& fichero,
                   const LineaServicio& linea);
 
@@ -88,3 +94,12 @@ struct TLlamadasCambio {
   int (*Renombra)(const char* origen, const char* destino);
 };
 TLlamadasCambio& LlamadasCambio();
+
+// The lock a backup takes on its claim, and that its clean-up tries on what
+// a run cut short left: flock(). A test stands in for a network disk that
+// locks otherwise (NFS, where an exclusive lock needs a descriptor open for
+// writing); the program never changes it.
+struct TLlamadasBloqueo {
+  int (*Bloquea)(int fd, int operacion);
+};
+TLlamadasBloqueo& LlamadasBloqueo();

@@ -3,10 +3,12 @@
 #include <fcntl.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -20,6 +22,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "platform/db/BackupService.h"
@@ -169,6 +172,49 @@ public:
 private:
   TLlamadasCambio antes_;
 };
+
+// A network disk that locks as NFS does: flock() becomes a lock of the
+// whole file as fcntl() takes it, and an exclusive one on a descriptor not
+// open for writing fails with EBADF. Set while it lives.
+int BloqueaComoNfs(int fd, int operacion) {
+  if ((operacion & LOCK_EX) != 0 && (::fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDONLY) {
+    errno = EBADF;
+    return -1;
+  }
+  return ::flock(fd, operacion);
+}
+class DiscoComoNfs {
+public:
+  DiscoComoNfs() : antes_(LlamadasBloqueo()) { LlamadasBloqueo().Bloquea = BloqueaComoNfs; }
+  ~DiscoComoNfs() { LlamadasBloqueo() = antes_; }
+  DiscoComoNfs(const DiscoComoNfs&) = delete;
+  DiscoComoNfs& operator=(const DiscoComoNfs&) = delete;
+
+private:
+  TLlamadasBloqueo antes_;
+};
+
+// A file as /proc/locks names it: the device of its file system (major and
+// minor in hex) and its inode.
+std::string NombreEnLocks(const struct stat& datos) {
+  char nombre[64];
+  std::snprintf(nombre, sizeof nombre, "%02x:%02x:%lu", major(datos.st_dev), minor(datos.st_dev),
+                static_cast<unsigned long>(datos.st_ino));
+  return nombre;
+}
+
+// The files on which the kernel holds a lock now, whoever holds it, named
+// as NombreEnLocks names them.
+std::set<std::string> Bloqueados() {
+  std::set<std::string> bloqueados;
+  std::ifstream locks("/proc/locks");
+  for (std::string linea; std::getline(locks, linea);) {
+    std::istringstream campos(linea);
+    for (std::string campo; campos >> campo;)
+      if (std::count(campo.begin(), campo.end(), ':') == 2) bloqueados.insert(campo);
+  }
+  return bloqueados;
+}
 
 // The swap's second rename (the new database to the company's name) says
 // "entre los renombres" and waits there to be killed.
@@ -793,6 +839,59 @@ TEST_F(CopiaSeguridadTest, TwoBackupsToOneNameAtOnceEachGiveItTheirOwnWholeBacku
   EXPECT_EQ(FilasRestauradas(copia, Ruta("DE-LA-SEGUNDA.FDB")), 3);
   EXPECT_EQ(Modo(copia), fs::perms::owner_read | fs::perms::owner_write);
   SinRestos(copia);
+}
+
+// While a backup runs, no lock stands on the file the engine writes, the
+// one that becomes the backup: a share that makes locks mandatory (SMB)
+// fails every write to a locked file through another descriptor, and the
+// backup with it. The run's claim, that keeps other runs from taking its
+// file for a leftover, is a lock on another file of its folder.
+TEST_F(CopiaSeguridadTest, NoLockStandsOnTheFileTheEngineWrites) {
+  const std::string copia = Ruta("EMPRESA.FBK");
+  std::set<std::string> bloqueados;
+  std::set<std::string> enLaCarpeta;
+  db::BackupService backup;
+  backup.SetDatabaseName(Empresa());
+  RealizaCopia(backup, copia, [&](const std::string& linea) {
+    if (!bloqueados.empty() || linea.find("writing data for table") == std::string::npos) return;
+    bloqueados = Bloqueados();
+    for (const fs::directory_entry& entrada : fs::directory_iterator(NombreEnCurso(copia))) {
+      struct stat datos {};
+      if (::lstat(entrada.path().c_str(), &datos) == 0) enLaCarpeta.insert(NombreEnLocks(datos));
+    }
+  });
+  struct stat datos {};
+  ASSERT_EQ(::stat(copia.c_str(), &datos), 0);
+  const std::string escrito = NombreEnLocks(datos);
+  ASSERT_EQ(enLaCarpeta.count(escrito), 1u) << "the backup was not written in its folder";
+  EXPECT_EQ(bloqueados.count(escrito), 0u) << "a lock stood on the file the engine wrote";
+  enLaCarpeta.erase(escrito);
+  EXPECT_TRUE(std::any_of(enLaCarpeta.begin(), enLaCarpeta.end(), [&](const std::string& otro) {
+    return bloqueados.count(otro) > 0;
+  })) << "no file of the run's folder was locked";
+  SinRestos(copia);
+}
+
+// On a disk that locks as NFS does, what a killed backup left is cleared
+// by the next one, which goes through: the clean-up used to try its lock on
+// a descriptor open for reading only, never got it, and left there every
+// whole-size file of a run cut short, and the folder.
+TEST_F(CopiaSeguridadTest, OnADiskThatLocksAsNfsDoesTheNextBackupClearsWhatAKilledOneLeft) {
+  const std::string copia = Ruta("EMPRESA.FBK");
+  {
+    ProcesoHijo hijo("copia-hasta-que-la-maten", {Empresa(), copia});
+    ASSERT_TRUE(hijo.EsperaLinea("copiando"));
+    ASSERT_TRUE(hijo.Mata()) << "the backup ended before the kill";
+  }
+  ASSERT_TRUE(fs::is_directory(NombreEnCurso(copia)));
+  {
+    const DiscoComoNfs nfs;
+    db::BackupService backup;
+    backup.SetDatabaseName(Empresa());
+    RealizaCopia(backup, copia, {});
+  }
+  SinRestos(copia);
+  EXPECT_EQ(FilasRestauradas(copia, Ruta("DE-LA-COPIA.FDB")), 2);
 }
 
 // A disk that fills up during the run: the restore leaves the company's
