@@ -847,6 +847,19 @@ TEST_F(CopiaSeguridadTest, TwoBackupsToOneNameAtOnceEachGiveItTheirOwnWholeBacku
 // backup with it. The run's claim, that keeps other runs from taking its
 // file for a leftover, is a lock on another file of its folder.
 TEST_F(CopiaSeguridadTest, NoLockStandsOnTheFileTheEngineWrites) {
+  {
+    // Some file systems (btrfs, overlayfs) give stat() a device other than
+    // the one /proc/locks prints: there this reading would prove nothing.
+    const std::string prueba = Ruta("prueba-de-bloqueo");
+    const int fd = ::open(prueba.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    struct stat datos {};
+    const bool leido = ::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &datos) == 0 &&
+                       Bloqueados().count(NombreEnLocks(datos)) == 1;
+    ::close(fd);
+    ::unlink(prueba.c_str());
+    if (!leido) GTEST_SKIP() << "/proc/locks names the files of this disk otherwise";
+  }
   const std::string copia = Ruta("EMPRESA.FBK");
   std::set<std::string> bloqueados;
   std::set<std::string> enLaCarpeta;
