@@ -32,6 +32,8 @@ QVariant TListViewModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
     case Qt::EditRole:
       return Cell(index.row(), index.column());
+    case Qt::ToolTipRole:
+      return cellToolTips ? QVariant(Cell(index.row(), index.column())) : QVariant();
     case Qt::DecorationRole:
       if (index.column() == 0 && smallImages && item.ImageIndex >= 0)
         return smallImages->Icon(item.ImageIndex);
@@ -240,6 +242,11 @@ void TListView::SetSmallImages(TImageList* images) {
 
 void TListView::SetCheckBoxes(bool on) {
   model_->checkBoxes = on;
+  Changed();
+}
+
+void TListView::SetCellToolTips(bool on) {
+  model_->cellToolTips = on;
   Changed();
 }
 

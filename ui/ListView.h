@@ -41,6 +41,7 @@ public:
   std::vector<TListItem> items;
   TImageList* smallImages = nullptr;
   bool checkBoxes = false;
+  bool cellToolTips = false;
 
   // Text of a cell; a sub-item the row does not have reads as empty.
   QString Cell(int row, int column) const;
@@ -87,6 +88,9 @@ public:
 
   void SetSmallImages(TImageList* images);
   void SetCheckBoxes(bool on);
+  // Each cell's tooltip shows its whole text, for lists whose lines may be
+  // longer than what the view shows of them.
+  void SetCellToolTips(bool on);
 
   // The selected (current) row, or -1.
   int Selected() const;

@@ -34,6 +34,8 @@ const char* const kFiltro =
     "Copias de seguridad Firebird (*.FBK);;Copias de seguridad Interbase (*.GBK);;Todos los "
     "archivos (*)";
 const char* const kTituloFichero = "Seleccionar copia de seguridad ...";
+// The list's one column: its width on the form, and so its narrowest.
+constexpr int kAnchoLista = 640;
 const char* const kDestino =
     "Ruta y Nombre de la Base de Datos Destino (la ruta debe existir en el servidor donde estén "
     "los datos):";
@@ -91,8 +93,9 @@ TFIBBackup::TFIBBackup(QWidget* owner, const QString& database, QChar modo, db::
   edTargetDB->setReadOnly(true);
   lvStatus = new TListView(pnBaseMain);
   lvStatus->setObjectName("lvStatus");
-  lvStatus->AddColumn("", 640);
+  lvStatus->AddColumn("", kAnchoLista);
   lvStatus->setHeaderHidden(true);
+  lvStatus->SetCellToolTips(true);
   grid->addWidget(lbSourceDB, 0, 0);
   grid->addWidget(edSourceDB, 1, 0);
   grid->addWidget(lbTargetDB, 2, 0);
@@ -197,8 +200,20 @@ void TFIBBackup::done(int result) {
 
 void TFIBBackup::AddLine(const QString& line) {
   const int row = lvStatus->AddItem(line);
-  lvStatus->scrollTo(lvStatus->model()->index(row, 0));
+  const QModelIndex index = lvStatus->model()->index(row, 0);
+  // The lines that matter most are the longest: a settings copy that failed
+  // names both files and the reason at their end. The column takes the
+  // longest line as the view measures it, margins included, so that nothing
+  // is cut with "…" and the scroll bar reaches every line's end.
+  const int ancho = lvStatus->sizeHintForIndex(index).width();
+  if (ancho > lvStatus->columnWidth(0)) lvStatus->setColumnWidth(0, ancho);
+  lvStatus->scrollTo(index);
   QApplication::processEvents();
+}
+
+void TFIBBackup::LimpiaLista() {
+  lvStatus->ClearItems();
+  lvStatus->setColumnWidth(0, kAnchoLista);
 }
 
 std::string TFIBBackup::IniComun() const {
@@ -232,7 +247,7 @@ void TFIBBackup::acBackupExecute() {
       "Durante la copia, se recomienda no usar la aplicación en los puestos que trabajan con esta "
       "Base de Datos.",
       ui::MsgIcon::Information);
-  lvStatus->ClearItems();
+  LimpiaLista();
   ui::FileRequest request;
   request.caption = kTituloFichero;
   request.file = NombreCopia(RutaBD, Now()).toStdString();
@@ -256,8 +271,16 @@ void TFIBBackup::acBackupExecute() {
     // short must not leave a file that passes for a backup.
     RealizaCopia(*Backup, fichero,
                  [this](const std::string& line) { AddLine(QString::fromStdString(line)); });
-    CopiaIni(IniComun(), CopiaJunto(copia, "general", NombreIni));
-    CopiaIni(IniUsuario(), CopiaJunto(copia, "user", NombreIni));
+    // Spar's question makes its backup with no INI file name: the pair would
+    // name the settings folders themselves, which are no settings to copy.
+    if (NombreIni.isEmpty()) {
+      AddLine(
+          "La copia no lleva los ajustes de la empresa: no se ha indicado su fichero de "
+          "configuración.");
+    } else {
+      CopiaIni(IniComun(), CopiaJunto(copia, "general", NombreIni));
+      CopiaIni(IniUsuario(), CopiaJunto(copia, "user", NombreIni));
+    }
   } catch (const db::DbError& error) {
     ui::ShowMessage("Backup", "Excepción haciendo backup: " + TextoErrorServidor(error),
                     ui::MsgIcon::Stop);
@@ -278,7 +301,7 @@ void TFIBBackup::acRestoreExecute() {
           "¿Está seguro de continuar?",
           ui::MsgIcon::Question, ui::mbYesNo, ui::mbNo) != ui::ModalResult::Yes)
     return;
-  lvStatus->ClearItems();
+  LimpiaLista();
   QString copia = FicheroRestaurar;
   if (copia.isEmpty()) {
     ui::FileRequest request;

@@ -89,6 +89,8 @@ protected:
 
 private:
   void AddLine(const QString& line);
+  // Empties the list and gives its column back the form's width.
+  void LimpiaLista();
   void CopiaIni(const std::string& origen, const std::string& destino);
   std::string IniComun() const;
   std::string IniUsuario() const;

@@ -542,11 +542,10 @@ TEST_F(DatosConexionTest, ARestoreMovesTheCompanyToAFreshNumberOnlyWithTheBackup
       backup.acBackupExecute();
       ASSERT_EQ(dialogs.Calls().back().text, "Backup acabado con éxito!");
       if (c.nombreIni.isEmpty()) {
-        // Spar's backup: the settings folder itself is what it fails to copy.
-        const std::string ultima =
-            backup.lvStatus->Cell(backup.lvStatus->ItemCount() - 1, 0).toStdString();
-        EXPECT_EQ(ultima.rfind("No se ha podido copiar " + CarpetaUsuario() + "/ a ", 0), 0u)
-            << ultima;
+        // Spar's backup: with no INI file name there is nothing to copy.
+        EXPECT_EQ(backup.lvStatus->Cell(backup.lvStatus->ItemCount() - 1, 0).toStdString(),
+                  "La copia no lleva los ajustes de la empresa: no se ha indicado su fichero de "
+                  "configuración.");
       }
     }
     if (c.ilegible) {

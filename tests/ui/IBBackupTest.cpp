@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTimer>
 
 #include "tests/support/DiscoLleno.h"
@@ -148,6 +149,96 @@ TEST_F(IBBackupTest, AnIniCopyThatFailsIsListedInTheStatus) {
   EXPECT_NE(form.lvStatus->Cell(rows - 2, 0).toStdString().find(CommonIni()), std::string::npos);
   EXPECT_NE(form.lvStatus->Cell(rows - 1, 0).toStdString().find(UserIni()), std::string::npos);
   EXPECT_FALSE(fs::exists(Copy() + ".general.KWOB.ini"));
+}
+
+// The lines that name a file and a reason are the long ones, and used to be
+// cut with "…" at the form's 640 pixels, past the reach of the scroll bar:
+// in both runs the column takes the longest line whole, the scroll bar
+// reaches its end, each row's tooltip holds its text, and a new run gives
+// the column back its 640.
+TEST_F(IBBackupTest, EveryLineOfTheListCanBeReadToItsEnd) {
+  const std::string carpeta =
+      Work("copias de seguridad de la empresa guardadas por el encargado del almacen");
+  fs::create_directories(carpeta);
+  const std::string copia = carpeta + "/EMPRESA.FBK";
+  const auto seLeeEntera = [](TFIBBackup& form) {
+    QCoreApplication::processEvents();
+    const TListView& lista = *form.lvStatus;
+    int masLarga = 0;
+    int sinAyuda = 0;  // rows whose tooltip is not their whole text
+    for (int fila = 0; fila < lista.ItemCount(); ++fila) {
+      const QString texto = lista.Cell(fila, 0);
+      masLarga = std::max(masLarga, lista.fontMetrics().horizontalAdvance(texto));
+      if (lista.model()->data(lista.model()->index(fila, 0), Qt::ToolTipRole).toString() != texto)
+        ++sinAyuda;
+    }
+    EXPECT_EQ(sinAyuda, 0);
+    EXPECT_GT(masLarga, 640);
+    EXPECT_GE(lista.columnWidth(0), masLarga);
+    EXPECT_GE(lista.horizontalScrollBar()->maximum() + lista.viewport()->width(),
+              lista.columnWidth(0));
+  };
+
+  // No settings to copy: both copies fail, naming the long folder.
+  TFIBBackup backup(nullptr, QString::fromStdString(Source()), 'B', nullptr, "7", "KWOB.ini");
+  backup.show();
+  dialogs.Expect(ModalResult::OK).ExpectPath(copia).Expect(ModalResult::OK);
+  backup.acBackupExecute();
+  ASSERT_EQ(dialogs.Calls().back().text, "Backup acabado con éxito!");
+  {
+    SCOPED_TRACE("backup");
+    seLeeEntera(backup);
+  }
+  dialogs.Clear();
+  dialogs.Expect(ModalResult::OK).ExpectPath("", false);
+  backup.acBackupExecute();
+  EXPECT_EQ(backup.lvStatus->ItemCount(), 0);
+  EXPECT_EQ(backup.lvStatus->columnWidth(0), 640);
+
+  TFIBBackup restore(nullptr, QString::fromStdString(Work("RESTAURADA.FDB")), 'R', nullptr, "7",
+                     "KWOB.ini");
+  dialogs.Clear();
+  dialogs.Expect(ModalResult::OK);
+  ASSERT_TRUE(restore.RestoreCopia(QString::fromStdString(copia)));
+  const int filas = restore.lvStatus->ItemCount();
+  ASSERT_GE(filas, 3);
+  EXPECT_EQ(restore.lvStatus->Cell(filas - 3, 0)
+                .toStdString()
+                .rfind("No se ha podido copiar " + copia + ".general.KWOB.ini a ", 0),
+            0u);
+  EXPECT_EQ(restore.lvStatus->Cell(filas - 1, 0).toStdString(),
+            "La copia no trae los ajustes de la empresa: la empresa conserva su número de "
+            "configuración y sus ajustes actuales.");
+  SCOPED_TRACE("restore");
+  seLeeEntera(restore);
+}
+
+// Spar's question makes its backup with neither a prefix nor an INI file
+// name, so the pair names the settings folders: nothing is copied, and one
+// line says the settings did not come along, where two failed copies of a
+// folder used to stand under the success box.
+TEST_F(IBBackupTest, ABackupWithoutAnIniFileNameSaysItCarriesNoSettings) {
+  WritePair("original");
+  testing_support::FixedClock clock(EncodeDateTime({2025, 3, 9, 14, 5, 7}));
+  TFIBBackup form(nullptr, QString::fromStdString(Source()), 'B', nullptr, "", "");
+  dialogs.Expect(ModalResult::OK).ExpectPath(Copy()).Expect(ModalResult::OK);
+  form.acBackupExecute();
+  ASSERT_EQ(dialogs.Calls().size(), 3u);
+  EXPECT_EQ(dialogs.Calls()[2].text, "Backup acabado con éxito!");
+  EXPECT_GT(fs::file_size(Copy()), 0u);
+  const int filas = form.lvStatus->ItemCount();
+  ASSERT_GE(filas, 1);
+  for (int fila = 0; fila < filas; ++fila)
+    EXPECT_FALSE(form.lvStatus->Cell(fila, 0).startsWith("No se ha podido copiar"));
+  EXPECT_EQ(form.lvStatus->Cell(filas - 1, 0).toStdString(),
+            "La copia no lleva los ajustes de la empresa: no se ha indicado su fichero de "
+            "configuración.");
+  std::vector<std::string> junto;
+  for (const auto& entrada : fs::directory_iterator(Work("")))
+    if (entrada.path().filename().string().rfind("EMPRESA.", 0) == 0)
+      junto.push_back(entrada.path().filename().string());
+  std::sort(junto.begin(), junto.end());
+  EXPECT_EQ(junto, (std::vector<std::string>{"EMPRESA.20250309.140507.FBK", "EMPRESA.FDB"}));
 }
 
 // The backup holds the users' passwords and badge ids, the INI copies the
