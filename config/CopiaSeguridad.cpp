@@ -532,9 +532,15 @@ private:
     }
     return true;
   }
-  // A run's claim: its file's name and kReserva.
+  // A run's claim is named after its file: the file's name and kReserva.
+  static std::string ReservaDe(std::string_view fichero) {
+    return std::string(fichero) + std::string(kReserva);
+  }
+  static std::string FicheroDe(std::string_view reserva) {
+    return std::string(reserva.substr(0, reserva.size() - kReserva.size()));
+  }
   bool EsReserva(std::string_view ruta) const {
-    return ruta.ends_with(kReserva) && EsFichero(ruta.substr(0, ruta.size() - kReserva.size()));
+    return ruta.ends_with(kReserva) && EsFichero(FicheroDe(ruta));
   }
   bool DeUnaCopia(const std::string& ruta) const { return EsFichero(ruta) || EsReserva(ruta); }
 
@@ -546,11 +552,11 @@ private:
     for (fs::directory_iterator it(carpeta_.Ruta(), ec), fin; !ec && it != fin; it.increment(ec)) {
       const std::string ruta = it->path().string();
       if (EsReserva(ruta)) {
-        QuitaSiSobra(ruta, ruta.substr(0, ruta.size() - kReserva.size()));
+        QuitaSiSobra(ruta, FicheroDe(ruta));
       } else if (EsFichero(ruta)) {
         struct stat datos {};
-        const std::string reserva = ruta + std::string(kReserva);
-        if (::lstat(reserva.c_str(), &datos) != 0 && errno == ENOENT) QuitaSiSobra(ruta, ruta);
+        if (::lstat(ReservaDe(ruta).c_str(), &datos) != 0 && errno == ENOENT)
+          QuitaSiSobra(ruta, ruta);
       }
     }
   }
@@ -575,7 +581,7 @@ private:
   // claim for a leftover before we held it, when a file of its letters was
   // already there, or when the folder went with the end of another run.
   bool CreaLaPropia() {
-    std::string reserva = prefijo_ + std::string(kLetras, 'X') + std::string(kReserva);
+    std::string reserva = ReservaDe(prefijo_ + std::string(kLetras, 'X'));
     const int fd = ::mkostemps(reserva.data(), static_cast<int>(kReserva.size()), O_CLOEXEC);
     if (fd < 0) {
       if (errno == ENOENT) return false;
@@ -599,7 +605,7 @@ private:
     if (::fchmod(reservaFd_, 0600) != 0)
       FalloFichero("dar sus permisos a", reserva_, UltimoError());
 
-    const std::string ruta = reserva_.substr(0, reserva_.size() - kReserva.size());
+    const std::string ruta = FicheroDe(reserva_);
     fd_ = ::open(ruta.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd_ < 0) {
       if (errno != EEXIST) FalloFichero("crear el fichero", ruta, UltimoError());
