@@ -77,6 +77,19 @@ protected:
       return ModalResult::Cancel;
     };
   }
+  // The user restores `copia` from the editor: picks it, confirms, reads
+  // the result box and closes the restore's window. The result box's text.
+  std::string Restaura(TFDatosConexion& form, const std::string& copia,
+                       std::vector<std::string>* lineas = nullptr) {
+    dialogs.ExpectPath(copia)
+        .Expect(ModalResult::Yes)
+        .Expect(ModalResult::OK)
+        .ExpectForm(CierraRestauracion(lineas));
+    form.acRestoreExecute();
+    const auto& llamadas = dialogs.Calls();
+    EXPECT_GE(llamadas.size(), 2u);
+    return llamadas.size() >= 2 ? llamadas.end()[-2].text : std::string();
+  }
   std::string Copia(const std::string& nombre) {
     const std::string copia = Work(nombre);
     db::BackupService backup;
@@ -278,13 +291,7 @@ TEST_F(DatosConexionTest, RestoreProposesAPathUnderTheCommonDataFolderAndNamesTh
                             ".\n¿Quiere continuar?\n\n");
     EXPECT_EQ(ask.buttons, ui::mbYesNoCancel);
 
-    dialogs.ExpectPath(copia)
-        .Expect(ModalResult::Yes)
-        .Expect(ModalResult::OK)
-        .ExpectForm(CierraRestauracion());
-    form.acRestoreExecute();
-    ASSERT_GE(dialogs.Calls().size(), 2u);
-    EXPECT_EQ(dialogs.Calls().end()[-2].text, "Restauración acabada con éxito!");
+    EXPECT_EQ(Restaura(form, copia), "Restauración acabada con éxito!");
     EXPECT_EQ(form.EDescripcion->text(), "EMPRESA");
     EXPECT_GT(form.Conexion().GetId(), 0);
     EXPECT_GT(form.Conexion().GetPrefijoCfg(), 0);
@@ -298,11 +305,7 @@ TEST_F(DatosConexionTest, AnEditedConnectionKeepsItsNumberOnRestore) {
   const std::string copia = Copia("OTRA.FBK");
   conexion.SetPath(Work("OTRA.FDB"));
   Edit([&](TFDatosConexion& form) {
-    dialogs.ExpectPath(copia)
-        .Expect(ModalResult::Yes)
-        .Expect(ModalResult::OK)
-        .ExpectForm(CierraRestauracion());
-    form.acRestoreExecute();
+    Restaura(form, copia);
     EXPECT_EQ(form.Conexion().GetId(), 4);
     EXPECT_EQ(form.EDescripcion->text(), "Empresa");
   });
@@ -391,14 +394,8 @@ TEST_F(DatosConexionTest, TheRestoresWindowStaysUntilClosedThenTheEditorHasTheKe
     SCOPED_TRACE(c.caja);
     Edit([&](TFDatosConexion& form) {
       std::vector<std::string> lineas;
-      dialogs.ExpectPath(c.copia)
-          .Expect(ModalResult::Yes)
-          .Expect(ModalResult::OK)
-          .ExpectForm(CierraRestauracion(&lineas));
-      form.acRestoreExecute();
+      EXPECT_EQ(Restaura(form, c.copia, &lineas).rfind(c.caja, 0), 0u);
       EXPECT_EQ(dialogs.Pending(), 0u);
-      ASSERT_GE(dialogs.Calls().size(), 2u);
-      EXPECT_EQ(dialogs.Calls().end()[-2].text.rfind(c.caja, 0), 0u);
       EXPECT_EQ(dialogs.Calls().back().text, "FIBBackup");
       EXPECT_FALSE(lineas.empty());
       EXPECT_EQ(FIBBackup, nullptr);
@@ -561,14 +558,8 @@ TEST_F(DatosConexionTest, ARestoreMovesTheCompanyToAFreshNumberOnlyWithTheBackup
     std::vector<std::string> lineas;
     const int resultado = Edit([&](TFDatosConexion& form) {
       dialogs.Clear();
-      dialogs.ExpectPath(copia)
-          .Expect(ModalResult::Yes)
-          .Expect(ModalResult::OK)
-          .ExpectForm(CierraRestauracion(&lineas));
-      form.acRestoreExecute();
+      EXPECT_EQ(Restaura(form, copia, &lineas), "Restauración acabada con éxito!");
       EXPECT_EQ(dialogs.Pending(), 0u);
-      ASSERT_GE(dialogs.Calls().size(), 2u);
-      EXPECT_EQ(dialogs.Calls().end()[-2].text, "Restauración acabada con éxito!");
       EXPECT_EQ(form.lbPrefijo->text(),
                 "(" + QString::number(form.Conexion().GetPrefijoCfg()) + ")");
       form.acOkExecute();
