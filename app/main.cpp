@@ -27,6 +27,9 @@ int main(int argc, char** argv) {
   TSenalesTerminacion::Bloquea();
   FechasQtEnEspanol();
   QApplication qt(argc, argv);
+  // QApplication has just set the locale from the environment; the engine is
+  // used for the first time after it.
+  db::CaracteresUtf8ParaMotor();
   QApplication::setApplicationVersion(QStringLiteral(TARVEX_VERSION));
   CargaTraduccionesQt(qt);
   const QString titulo = QString::fromUtf8(kTituloAplicacion);

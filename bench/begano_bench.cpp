@@ -38,6 +38,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/ScriptRunner.h"
+#include "platform/db/Service.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 
@@ -361,6 +362,7 @@ void CasoPedidos(const fs::path& raiz) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  db::CaracteresUtf8ParaMotor();
   const size_t registros = argc > 1 ? std::max(1ul, std::strtoul(argv[1], nullptr, 10)) : 100000;
   const fs::path raiz = fs::temp_directory_path() / ("begano_bench_" + std::to_string(::getpid()));
   fs::create_directories(raiz);

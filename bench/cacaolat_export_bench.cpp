@@ -23,6 +23,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/ScriptRunner.h"
+#include "platform/db/Service.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 
@@ -169,6 +170,7 @@ double FiltrarYGenerar(db::Database& base, const std::string& carpeta) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  db::CaracteresUtf8ParaMotor();
   const int lineas = argc > 1 ? std::max(1000, std::atoi(argv[1])) : 100000;
   bench::TemporaryDatabase empresa;
   db::Database base;

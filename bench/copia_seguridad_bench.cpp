@@ -210,6 +210,7 @@ int CopiaYSale(const std::string& empresa, const std::string& copia) {
 
 int main(int argc, char** argv) {
   if (int codigo = 0; db::EjecutaServicioAparte(argc, argv, codigo)) return codigo;
+  db::CaracteresUtf8ParaMotor();
   if (argc == 4 && std::string_view(argv[1]) == kCopiaYSale) {
     const int codigo = CopiaYSale(argv[2], argv[3]);
     db::ApagaMotor();

@@ -25,6 +25,7 @@
 #include "platform/core/DateTime.h"
 #include "platform/db/Database.h"
 #include "platform/db/ScriptRunner.h"
+#include "platform/db/Service.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 
@@ -221,6 +222,7 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+  db::CaracteresUtf8ParaMotor();
   const int rows = argc > 1 ? std::max(1, std::atoi(argv[1])) : 100000;
   const char* tmp = std::getenv("TMPDIR");
   std::string folder =

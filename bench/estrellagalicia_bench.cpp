@@ -35,6 +35,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/ScriptRunner.h"
+#include "platform/db/Service.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "util/VistaPaths.h"
@@ -523,6 +524,7 @@ void CasoLista(const fs::path&, int registros) {
 }
 
 int main(int argc, char** argv) {
+  db::CaracteresUtf8ParaMotor();
   const int registros = argc > 1 ? std::max(1, std::atoi(argv[1])) : 100000;
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   const fs::path raiz = fs::temp_directory_path() / ("eg_bench_" + std::to_string(::getpid()));

@@ -48,6 +48,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/ScriptRunner.h"
+#include "platform/db/Service.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/DialogService.h"
@@ -156,6 +157,7 @@ int main(int argc, char** argv) {
   const int rondas = argc > 4 ? std::max(1, std::atoi(argv[4])) : 3;
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  db::CaracteresUtf8ParaMotor();
   Respuestas respuestas;
   ui::SetDialogs(&respuestas);
 

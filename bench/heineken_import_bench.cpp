@@ -27,6 +27,7 @@
 #include "platform/core/TextUtils.h"
 #include "platform/db/Database.h"
 #include "platform/db/ScriptRunner.h"
+#include "platform/db/Service.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/DialogService.h"
@@ -190,6 +191,7 @@ void CasoArticulos(size_t registros) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  db::CaracteresUtf8ParaMotor();
   const size_t registros = argc > 1 ? std::max(1ul, std::strtoul(argv[1], nullptr, 10)) : 3000;
   TDialogosSinEspera dialogos;
   ui::SetDialogs(&dialogos);

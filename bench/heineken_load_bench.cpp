@@ -30,6 +30,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/ScriptRunner.h"
+#include "platform/db/Service.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "ui/ConexionFormularios.h"
@@ -177,6 +178,7 @@ int main(int argc, char** argv) {
   const int registros = argc > 1 ? std::max(1, std::atoi(argv[1])) : 100000;
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  db::CaracteresUtf8ParaMotor();
 
   bench::TemporaryDatabase base;
   db::Database database;

@@ -17,8 +17,10 @@
 #include <exception>
 
 #include "bench/support/RawInsert.h"
+#include "platform/db/Service.h"
 
 int main(int argc, char** argv) {
+  db::CaracteresUtf8ParaMotor();
   const int rows = argc > 1 ? std::max(1, std::atoi(argv[1])) : 100000;
   const int commitRows = argc > 2 ? std::max(1, std::atoi(argv[2])) : std::min(rows, 3000);
   try {

@@ -45,6 +45,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/ScriptRunner.h"
+#include "platform/db/Service.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 
@@ -372,6 +373,7 @@ std::vector<int> Lista(const std::string& texto) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  db::CaracteresUtf8ParaMotor();
   if (argc == 6 && std::string(argv[1]) == "--puesto") {
     try {
       return MainPuesto(argv);

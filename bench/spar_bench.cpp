@@ -38,6 +38,7 @@
 #include "platform/core/FormatSettings.h"
 #include "platform/db/Database.h"
 #include "platform/db/ScriptRunner.h"
+#include "platform/db/Service.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 
@@ -269,6 +270,7 @@ void CasoLista(size_t registros) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  db::CaracteresUtf8ParaMotor();
   const size_t registros = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 100000;
   const size_t registrosPaso = argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 5000;
   const size_t registrosPrecio = argc > 3 ? std::strtoul(argv[3], nullptr, 10) : 5000;

@@ -29,6 +29,7 @@
 #include "platform/core/DateTime.h"
 #include "platform/db/Database.h"
 #include "platform/db/ScriptRunner.h"
+#include "platform/db/Service.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/DialogService.h"
@@ -113,6 +114,7 @@ void CreaEmpresa(db::Database& base, const std::string& ruta) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  db::CaracteresUtf8ParaMotor();
   const size_t articulos = argc > 1 ? std::max(1ul, std::strtoul(argv[1], nullptr, 10)) : 3000;
   size_t notas = argc > 2 ? std::max(1ul, std::strtoul(argv[2], nullptr, 10)) : 300;
   notas = std::min(notas, articulos / kLineasPorAlbaran);

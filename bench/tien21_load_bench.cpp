@@ -30,6 +30,7 @@
 #include "partners/tien21/forms/uImportacionTien21.h"
 #include "platform/db/Database.h"
 #include "platform/db/ScriptRunner.h"
+#include "platform/db/Service.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "ui/ConexionFormularios.h"
@@ -105,6 +106,7 @@ int main(int argc, char** argv) {
   const int lineas = argc > 1 ? std::max(1, std::atoi(argv[1])) : 100000;
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  db::CaracteresUtf8ParaMotor();
 
   bench::TemporaryDatabase base;
   const fs::path raiz = fs::path(base.Path()).parent_path();

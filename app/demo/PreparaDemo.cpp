@@ -242,6 +242,7 @@ int Prepara(const fs::path& carpetaScripts, const fs::path& carpetaDemo) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  db::CaracteresUtf8ParaMotor();
   if (argc != 2 && argc != 3) {
     std::fprintf(stderr,
                  "uso: %s <carpeta de los scripts de base de datos> [<carpeta de los datos de "

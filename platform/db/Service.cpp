@@ -2,11 +2,14 @@
 
 #include <fcntl.h>
 #include <ibase.h>
+#include <langinfo.h>
+#include <strings.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <clocale>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -255,8 +258,15 @@ bool WriteAll(int fd, std::string_view text) {
   return true;
 }
 
+bool CaracteresUtf8() {
+  const char* juego = nl_langinfo(CODESET);
+  return juego != nullptr && (strcasecmp(juego, "UTF-8") == 0 || strcasecmp(juego, "utf8") == 0);
+}
+
 // The helper's side of RunApart.
 int ServeApart(int argc, char** argv) {
+  // It returns before the program would set its locale.
+  CaracteresUtf8ParaMotor();
   if (argc != 5) return 2;
   const std::optional<std::string> request = FromHex(argv[4]);
   if (!request) return 2;
@@ -390,6 +400,12 @@ bool EjecutaServicioAparte(int argc, char** argv, int& codigo) {
   if (argc < 2 || std::string_view(argv[1]) != kServicioAparte) return false;
   codigo = ServeApart(argc, argv);
   return true;
+}
+
+void CaracteresUtf8ParaMotor() {
+  if (std::setlocale(LC_CTYPE, "") != nullptr && CaracteresUtf8()) return;
+  for (const char* nombre : {"C.UTF-8", "C.utf8"})
+    if (std::setlocale(LC_CTYPE, nombre) != nullptr && CaracteresUtf8()) return;
 }
 
 void ApagaMotor() {

@@ -96,6 +96,19 @@ inline constexpr const char* kTextoAyudanteSinGancho =
 // helper of a program that does not call it ends as Service() says.
 bool EjecutaServicioAparte(int argc, char** argv, int& codigo);
 
+// Gives this process the UTF-8 character type (LC_CTYPE) that the engine
+// needs to open a file by the name the program gives it: every name travels
+// as UTF-8 (as Qt keeps them on disk, whatever the locale), and the engine
+// turns it into the character type's set before it opens the file, once and
+// for good at its first use. In the C locale, whose set is ASCII, a folder
+// named "almacén" could then not be opened at all. The environment's own
+// character type where it is UTF-8, else C.UTF-8; messages, numbers and
+// dates stay as they are. Called by main() of every program that uses the
+// engine before its first use, and again after anything that sets the
+// locale from the environment (QApplication does); the helper of RunApart
+// calls it itself.
+void CaracteresUtf8ParaMotor();
+
 // Shuts the engine of the client library down: every attachment and
 // service of this process goes, and the engine's own threads end. Called
 // last by a process that used the engine (the helper once its answer is

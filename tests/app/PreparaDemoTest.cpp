@@ -1,4 +1,8 @@
+#include <signal.h>
+
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 #include <QDir>
 #include <QProcess>
@@ -12,6 +16,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/ini/IniFile.h"
+#include "tests/app/ProgramaPreparado.h"
 #include "tests/support/QtApp.h"
 #include "tests/support/TestDatabase.h"
 
@@ -23,7 +28,7 @@ namespace {
 TEST(PreparaDemoTest, FirstStartIsEmbeddedAndTheAdministratorLogsInWithThePrintedPassword) {
   testing_support::QtApp();
   // A name of our own: the default takes the application's name, which other
-  // tests set to the title with its accents, and the engine wants plain paths.
+  // tests set to the title.
   QTemporaryDir datos(QDir::tempPath() + "/tarvex-prepara-XXXXXX");
   ASSERT_TRUE(datos.isValid());
   QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
@@ -63,6 +68,41 @@ TEST(PreparaDemoTest, FirstStartIsEmbeddedAndTheAdministratorLogsInWithThePrinte
   usuario.SetPass(contrasena.captured(1).toStdString());
   EXPECT_GT(usuario.Login(query, ""), 0);
 }
+
+#if defined(TARVEX_PROGRAM)
+
+// The run command's first start for a user whose data folder's name holds
+// accents (a home folder "José"), in the session's own locale and in one
+// that is plain C: the preparation builds both databases there, the demo
+// company opens, and the program opens the system database. The engine is
+// handed the names as UTF-8 and turns them into the character set of the
+// process's locale, which in the C locale is ASCII.
+class PreparaDemoConAcentosTest : public ProgramaPreparado {};
+
+TEST_F(PreparaDemoConAcentosTest, DataFoldersNamedWithAccentsArePreparedAndOpened) {
+  struct Caso {
+    const char* nombre;
+    std::vector<std::pair<QString, QString>> entorno;
+  };
+  const Caso casos[] = {{"the session's locale", {}},
+                        {"plain C", {{"LC_ALL", "C"}, {"LANG", "C"}}}};
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nombre);
+    QTemporaryDir raiz(QDir::tempPath() + "/tarvex-prepara-XXXXXX");
+    ASSERT_TRUE(raiz.isValid());
+    Prepara(raiz.filePath("José/común"), caso.entorno);
+    if (HasFatalFailure()) return;
+    db::Database demo;
+    testing_support::TestDatabase::OpenEmbedded(demo, carpetaDatos_ + "/DEMO.FDB");
+    demo.Close();
+    auto programa = Arranca();
+    EsperaAbierto(*programa);
+    if (HasFatalFailure()) return;
+    TerminaCon(*programa, SIGTERM);
+  }
+}
+
+#endif
 
 #endif
 

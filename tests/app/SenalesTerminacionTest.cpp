@@ -17,6 +17,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/ini/IniFile.h"
+#include "tests/app/ProgramaPreparado.h"
 #include "tests/partners/core/BeganoLineas.h"
 #include "tests/support/QtApp.h"
 #include "tests/support/TestDatabase.h"
@@ -27,72 +28,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The real program on data folders of its own, prepared as the run command
-// prepares a first start: it opens the system database and waits in the
-// chooser. The embedded engine installs its own SIGINT and SIGTERM handlers
-// on that first attachment; the program must still end cleanly.
-class SenalesProgramaTest : public testing::Test {
+// The program prepared on data folders of its own. The embedded engine
+// installs its own SIGINT and SIGTERM handlers on that first attachment; the
+// program must still end cleanly.
+class SenalesProgramaTest : public ProgramaPreparado {
 protected:
   void SetUp() override {
-    testing_support::QtApp();
     ASSERT_TRUE(datos_.isValid());
-    ASSERT_TRUE(runtime_.isValid());
-    entorno_ = QProcessEnvironment::systemEnvironment();
-    entorno_.insert("QT_QPA_PLATFORM", "offscreen");
-    entorno_.insert("XDG_RUNTIME_DIR", runtime_.path());
-    entorno_.insert("TARVEX_USER_APPDATA", datos_.filePath("user"));
-    entorno_.insert("TARVEX_COMMON_APPDATA", datos_.filePath("common"));
-    entorno_.insert("TARVEX_USER_DOCUMENTS", datos_.filePath("udocs"));
-    entorno_.insert("TARVEX_COMMON_DOCUMENTS", datos_.filePath("cdocs"));
-    QProcess prepara;
-    prepara.setProcessEnvironment(entorno_);
-    prepara.start(QStringLiteral(TARVEX_PREPARA_DEMO), {QStringLiteral(TARVEX_DB_SCRIPTS)});
-    ASSERT_TRUE(prepara.waitForFinished(120000));
-    ASSERT_EQ(prepara.exitCode(), 0) << prepara.readAllStandardError().toStdString();
-    sistema_ = datos_.filePath("common/Vorteq sistemas/Tarvex ERP/Data/TARVEXERP.SISTEMA.FDB")
-                   .toStdString();
-    ASSERT_TRUE(fs::exists(sistema_));
-  }
-
-  std::unique_ptr<QProcess> Arranca() {
-    auto proceso = std::make_unique<QProcess>();
-    proceso->setProcessEnvironment(entorno_);
-    proceso->setProcessChannelMode(QProcess::ForwardedChannels);
-    proceso->start(QStringLiteral(TARVEX_PROGRAM));
-    return proceso;
-  }
-
-  // Whether the process holds the system database's file open: it has got
-  // past the single-instance guard and attached the engine.
-  bool TieneAbierto(const QProcess& proceso) const {
-    std::error_code ec;
-    const fs::path fds = "/proc/" + std::to_string(proceso.processId()) + "/fd";
-    for (const fs::directory_entry& fd : fs::directory_iterator(fds, ec))
-      if (fs::read_symlink(fd.path(), ec) == sistema_) return true;
-    return false;
-  }
-
-  void EsperaAbierto(QProcess& proceso) {
-    ASSERT_TRUE(proceso.waitForStarted(30000));
-    ASSERT_TRUE(testing_support::WaitFor(
-        [&] { return proceso.state() != QProcess::Running || TieneAbierto(proceso); }, 120000));
-    ASSERT_EQ(proceso.state(), QProcess::Running) << "the program ended on its own";
-  }
-
-  void TerminaCon(QProcess& proceso, int senal) {
-    ::kill(static_cast<pid_t>(proceso.processId()), senal);
-    const bool termino = proceso.waitForFinished(60000);
-    if (!termino) proceso.kill();
-    ASSERT_TRUE(termino) << "the program did not end after signal " << senal;
-    EXPECT_EQ(proceso.exitStatus(), QProcess::NormalExit) << "killed by the signal";
-    EXPECT_EQ(proceso.exitCode(), 0);
+    Prepara(datos_.path());
   }
 
   // Not named after the application, whose title other tests set with accents.
   QTemporaryDir datos_{QDir::tempPath() + "/tarvex-senales-XXXXXX"};
-  QTemporaryDir runtime_{QStringLiteral("/tmp/tarvex-senal-XXXXXX")};  // short socket paths
-  QProcessEnvironment entorno_;
-  std::string sistema_;
 };
 
 TEST_F(SenalesProgramaTest, SigtermAndCtrlCEndTheProgramCleanlyAndFreeItsGuardAndDatabase) {

@@ -138,6 +138,60 @@ private:
   int fd_ = -1;
 };
 
+// The rows of the test's table in the company at `ruta`.
+int Filas(const std::string& ruta) {
+  db::Database base;
+  TestDatabase::OpenEmbedded(base, ruta);
+  db::Transaction tr(base);
+  db::Query q(base, tr);
+  q.SetSQL("SELECT COUNT(*) FROM BK_FILAS");
+  q.Open();
+  return q.Fields(0).AsInteger();
+}
+
+// Under `raiz`, in folders named as Spanish users name theirs: a company
+// kept in "Distribución/Müller" (a copy of `empresa`) gets a row, is backed
+// up into "Copias año 2026/almacén", gets another row, and is restored over
+// itself from that backup, through the helper as the program runs it. Empty
+// when the company then holds the backup's rows, else what went wrong.
+std::string CopiaYRestauraConAcentos(const fs::path& raiz, const std::string& empresa) {
+  const fs::path carpetaEmpresa = raiz / "Distribución" / "Müller";
+  const fs::path carpetaCopia = raiz / "Copias año 2026" / "almacén";
+  const std::string destino = (carpetaEmpresa / "EMPRESA.FDB").string();
+  const std::string copia = (carpetaCopia / "c.FBK").string();
+  const auto anade = [&destino](int fila) {
+    db::Database base;
+    TestDatabase::OpenEmbedded(base, destino);
+    TestDatabase::RunScript(base, "INSERT INTO BK_FILAS VALUES (" + std::to_string(fila) + ");\n");
+  };
+  try {
+    fs::create_directories(carpetaEmpresa);
+    fs::create_directories(carpetaCopia);
+    fs::copy_file(empresa, destino, fs::copy_options::overwrite_existing);
+    anade(3);
+    db::BackupService backup;
+    backup.SetDatabaseName(destino);
+    RealizaCopia(backup, copia, {});
+    anade(4);
+    db::RestoreService restore;
+    RestauraCopia(restore, copia, destino, {});
+    const int filas = Filas(destino);
+    return filas == 3 ? "" : "la empresa restaurada tiene " + std::to_string(filas) + " filas";
+  } catch (const std::exception& error) {
+    return error.what();
+  }
+}
+
+// CopiaYRestauraConAcentos (folder, company) in a process of its own: says
+// "bien", or "fallo" and what went wrong.
+int CopiaYRestauraConAcentosAparte(const std::vector<std::string>& argumentos) {
+  const std::string fallo = CopiaYRestauraConAcentos(argumentos.at(0), argumentos.at(1));
+  std::printf(fallo.empty() ? "bien\n" : "fallo\n%s\n", fallo.c_str());
+  return 0;
+}
+const bool kAcentosRegistrado =
+    testing_support::RegistraHijo("copia-y-restaura-con-acentos", CopiaYRestauraConAcentosAparte);
+
 // A restore (terminal, backup, database) by a program started from a
 // terminal: the terminal is its controlling one and its standard input.
 int RestauraDesdeTerminal(const std::vector<std::string>& argumentos) {
@@ -359,16 +413,6 @@ protected:
     backup.SetBackupFile(copia);
     backup.Run();
     return copia;
-  }
-
-  static int Filas(const std::string& ruta) {
-    db::Database base;
-    TestDatabase::OpenEmbedded(base, ruta);
-    db::Transaction tr(base);
-    db::Query q(base, tr);
-    q.SetSQL("SELECT COUNT(*) FROM BK_FILAS");
-    q.Open();
-    return q.Fields(0).AsInteger();
   }
 
   // The rows of what `copia` restores to at `destino`, or -1 when it does
@@ -610,6 +654,29 @@ TEST_F(CopiaSeguridadTest, AFolderThatCannotBeWrittenIsSaidSo) {
                            "datos nueva antes de que ocupe el lugar de la actual.");
   EXPECT_TRUE(Lee(Empresa()) == antes);
   SinRestos(Empresa());
+}
+
+// The engine is handed every file name as UTF-8 and turns it into the
+// character set of the process's locale before it opens the file: in the C
+// locale, whose set is ASCII, a folder named "almacén" could not be opened
+// ("Cannot transliterate character between character sets"). A connection
+// to a company kept in such a folder, its backup into another and its
+// restore, through the helper, work under the test's own locale and in a
+// session whose locale is plain C, where the whole run happens in a process
+// of its own as it would in the program started there.
+TEST_F(CopiaSeguridadTest, FoldersNamedWithAccentsAreBackedUpIntoAndRestoredFrom) {
+  EXPECT_EQ(CopiaYRestauraConAcentos(carpeta_ / "propio", Empresa()), "");
+
+  std::vector<std::string> salida;
+  process::RunOptions opciones;
+  opciones.environment = {"LC_ALL=C", "LANG=C"};
+  opciones.onOutputLine = [&salida](const std::string& linea) { salida.push_back(linea); };
+  const std::string self = fs::read_symlink("/proc/self/exe").string();
+  const process::RunResult resultado = process::Run(
+      self, {self, "--hijo=copia-y-restaura-con-acentos", (carpeta_ / "c").string(), Empresa()},
+      opciones);
+  ASSERT_TRUE(resultado.ExitedWith(0));
+  EXPECT_EQ(salida, std::vector<std::string>{"bien"});
 }
 
 // Started from a terminal, the engine would ask there for the next volume of

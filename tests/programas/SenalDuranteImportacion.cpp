@@ -27,6 +27,7 @@
 #include "config/ConfigAlmacen.h"
 #include "partners/begano/forms/uImportarBegano.h"
 #include "platform/db/Database.h"
+#include "platform/db/Service.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/DialogService.h"
 #include "tests/support/TestDatabase.h"
@@ -80,6 +81,7 @@ int main(int argc, char** argv) {
   }
   TSenalesTerminacion::Bloquea();
   QApplication qt(argc, argv);
+  db::CaracteresUtf8ParaMotor();
   TSenalesTerminacion senales([](int) { TSenalesTerminacion::TerminaPrograma(); });
   TRespuestasAfirmativas respuestas;
   TTerminatingDialogs dialogos(respuestas);

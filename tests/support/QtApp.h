@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <QWidget>
 
+#include "platform/db/Service.h"
+
 namespace testing_support {
 
 // The one QApplication of a widget test binary, made on first use (CTest
@@ -20,6 +22,9 @@ inline QApplication& QtApp() {
   // Never destroyed: a QApplication torn down among the exit handlers
   // outlives Qt's own globals and crashes the binary at exit.
   static QApplication* app = new QApplication(argc, argv);
+  // It set the locale from the environment; the engine may not have been used
+  // yet (main() gave it a UTF-8 character type).
+  db::CaracteresUtf8ParaMotor();
   return *app;
 }
 
