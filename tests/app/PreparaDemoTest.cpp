@@ -22,26 +22,21 @@
 
 namespace {
 
-#if defined(TARVEX_PREPARA_DEMO) && defined(TARVEX_DB_SCRIPTS)
+#if defined(TARVEX_PROGRAM) && defined(TARVEX_PREPARA_DEMO) && defined(TARVEX_DB_SCRIPTS)
 
 // The run command's first-start preparation, on data folders of its own.
-TEST(PreparaDemoTest, FirstStartIsEmbeddedAndTheAdministratorLogsInWithThePrintedPassword) {
-  testing_support::QtApp();
+class PreparaDemoTest : public ProgramaPreparado {};
+
+TEST_F(PreparaDemoTest, FirstStartIsEmbeddedAndTheAdministratorLogsInWithThePrintedPassword) {
   // A name of our own: the default takes the application's name, which other
   // tests set to the title.
   QTemporaryDir datos(QDir::tempPath() + "/tarvex-prepara-XXXXXX");
   ASSERT_TRUE(datos.isValid());
-  QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
-  entorno.insert("TARVEX_USER_APPDATA", datos.filePath("user"));
-  entorno.insert("TARVEX_COMMON_APPDATA", datos.filePath("common"));
-  QProcess prepara;
-  prepara.setProcessEnvironment(entorno);
-  prepara.start(QStringLiteral(TARVEX_PREPARA_DEMO), {QStringLiteral(TARVEX_DB_SCRIPTS)});
-  ASSERT_TRUE(prepara.waitForFinished(120000));
-  ASSERT_EQ(prepara.exitCode(), 0) << prepara.readAllStandardError().toStdString();
-  const QString salida = QString::fromUtf8(prepara.readAllStandardOutput());
-  const QRegularExpressionMatch contrasena = QRegularExpression("Contraseña: (\\S+)").match(salida);
-  ASSERT_TRUE(contrasena.hasMatch()) << salida.toStdString();
+  Prepara(datos.path());
+  if (HasFatalFailure()) return;
+  const QRegularExpressionMatch contrasena =
+      QRegularExpression("Contraseña: (\\S+)").match(salida_);
+  ASSERT_TRUE(contrasena.hasMatch()) << salida_.toStdString();
 
   // No server runs on a fresh machine: the settings name the embedded
   // engine, and new connections start from them.
@@ -69,17 +64,13 @@ TEST(PreparaDemoTest, FirstStartIsEmbeddedAndTheAdministratorLogsInWithThePrinte
   EXPECT_GT(usuario.Login(query, ""), 0);
 }
 
-#if defined(TARVEX_PROGRAM)
-
 // The run command's first start for a user whose data folder's name holds
 // accents (a home folder "José"), in the session's own locale and in one
 // that is plain C: the preparation builds both databases there, the demo
 // company opens, and the program opens the system database. The engine is
 // handed the names as UTF-8 and turns them into the character set of the
 // process's locale, which in the C locale is ASCII.
-class PreparaDemoConAcentosTest : public ProgramaPreparado {};
-
-TEST_F(PreparaDemoConAcentosTest, DataFoldersNamedWithAccentsArePreparedAndOpened) {
+TEST_F(PreparaDemoTest, DataFoldersNamedWithAccentsArePreparedAndOpened) {
   struct Caso {
     const char* nombre;
     std::vector<std::pair<QString, QString>> entorno;
@@ -101,8 +92,6 @@ TEST_F(PreparaDemoConAcentosTest, DataFoldersNamedWithAccentsArePreparedAndOpene
     TerminaCon(*programa, SIGTERM);
   }
 }
-
-#endif
 
 #endif
 

@@ -40,6 +40,7 @@ protected:
     prepara.start(QStringLiteral(TARVEX_PREPARA_DEMO), {QStringLiteral(TARVEX_DB_SCRIPTS)});
     ASSERT_TRUE(prepara.waitForFinished(120000));
     ASSERT_EQ(prepara.exitCode(), 0) << prepara.readAllStandardError().toStdString();
+    salida_ = QString::fromUtf8(prepara.readAllStandardOutput());
     carpetaDatos_ = (raiz + "/common/Vorteq sistemas/Tarvex ERP/Data").toStdString();
     sistema_ = carpetaDatos_ + "/TARVEXERP.SISTEMA.FDB";
     ASSERT_TRUE(std::filesystem::exists(sistema_));
@@ -82,6 +83,7 @@ protected:
 
   QTemporaryDir runtime_{QStringLiteral("/tmp/tarvex-senal-XXXXXX")};  // short socket paths
   QProcessEnvironment entorno_;
+  QString salida_;            // what the preparation printed
   std::string carpetaDatos_;  // the folder of both databases
   std::string sistema_;       // the system database
 };
